@@ -1,0 +1,24 @@
+#pragma once
+// Every message box and yes/no question of the program goes through this service, so that the
+// logic below the screens can tell the operator something without including a widget, and a
+// test can read what was said and answer the questions. The screens' layer installs the real
+// one (message boxes captioned "ATENÇÃO").
+
+#include <QString>
+
+class Dialogos {
+public:
+    virtual ~Dialogos() = default;
+    // A failure or a refusal the operator must read.
+    virtual void aviso(const QString &texto) = 0;
+    // A plain piece of information ("Em desenvolvimento", "Backup concluído").
+    virtual void informacao(const QString &texto) = 0;
+    // A yes/no question; true for yes.
+    virtual bool pergunta(const QString &texto) = 0;
+};
+
+// The service in force. Until a screen layer or a test installs one, messages go to the
+// standard error stream and questions are answered no.
+Dialogos &dialogos();
+// Installs a service (not owned); nullptr goes back to the standard-error one.
+void definirDialogos(Dialogos *servico);

@@ -1,0 +1,34 @@
+#include "support/dialogos_teste.h"
+
+#include <gtest/gtest.h>
+
+void DialogosTeste::aviso(const QString &texto) { mensagens_.push_back({Mensagem::Aviso, texto}); }
+void DialogosTeste::informacao(const QString &texto) { mensagens_.push_back({Mensagem::Informacao, texto}); }
+
+bool DialogosTeste::pergunta(const QString &texto) {
+    mensagens_.push_back({Mensagem::Pergunta, texto});
+    if (respostas_.empty()) {
+        ADD_FAILURE() << "pergunta sem resposta preparada: " << texto.toStdString();
+        return false;
+    }
+    const bool r = respostas_.front();
+    respostas_.pop_front();
+    return r;
+}
+
+QStringList DialogosTeste::textos() const {
+    QStringList l;
+    for (const auto &m : mensagens_) l << m.texto;
+    return l;
+}
+
+bool DialogosTeste::disse(const QString &trecho) const {
+    for (const auto &m : mensagens_)
+        if (m.texto.contains(trecho)) return true;
+    return false;
+}
+
+DialogosTeste &dialogosTeste() {
+    static DialogosTeste d;
+    return d;
+}

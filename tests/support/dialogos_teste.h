@@ -1,0 +1,33 @@
+#pragma once
+// A dialogs service a test can read and answer: every message is recorded, questions take the
+// answers queued with responder() (no queued answer fails the test and answers no).
+
+#include "shell/dialogos.h"
+
+#include <QStringList>
+#include <deque>
+
+class DialogosTeste final : public Dialogos {
+public:
+    struct Mensagem {
+        enum Tipo { Aviso, Informacao, Pergunta } tipo;
+        QString texto;
+    };
+
+    void aviso(const QString &texto) override;
+    void informacao(const QString &texto) override;
+    bool pergunta(const QString &texto) override;
+
+    void responder(bool resposta) { respostas_.push_back(resposta); }
+    const std::vector<Mensagem> &mensagens() const { return mensagens_; }
+    QStringList textos() const;
+    bool disse(const QString &trecho) const;  // some message contains the text
+    void limpar() { mensagens_.clear(); respostas_.clear(); }
+
+private:
+    std::vector<Mensagem> mensagens_;
+    std::deque<bool> respostas_;
+};
+
+// The service installed for the whole test run by the test main.
+DialogosTeste &dialogosTeste();
