@@ -1,0 +1,42 @@
+#pragma once
+// Where the local database lives and how a new one is made. Firebird's embedded engine opens the
+// file in-process when no database server is named (or a loopback name has no server answering);
+// otherwise the connection goes through the Firebird server at `ip_servidor` ("host" or
+// "host/port"). A new database file is created through the Firebird client API itself, so no
+// statement text is built from the path.
+
+#include <QString>
+
+struct EnderecoBanco {
+    bool embutido = true;  // file opened in-process
+    QString host;          // server connections only
+    int porta = 3050;
+    QString caminho;       // embedded: absolute path; server: the path as the server sees it
+
+    // The name handed to the client library: "path", or "host/port:path".
+    QString nomeConexao() const;
+};
+
+inline constexpr int kPortaFirebirdPadrao = 3050;
+
+// Sets what the embedded engine needs before the client library is first used: a lock folder of
+// this user's own (FIREBIRD_LOCK, unless the environment already names one). Idempotent.
+void Preparar_Ambiente_Firebird();
+
+// True when something accepts a TCP connection at host:porta within the time given.
+bool Servidor_Firebird_Responde(const QString &host, int porta, int milissegundos = 300);
+
+// The address of the local database from the settings: `ip_servidor` (empty, a loopback name, a
+// host or "host/port") and `caminho_banco` (relative paths are under the program folder for the
+// embedded engine).
+EnderecoBanco Resolver_Endereco_Banco(const QString &ipServidor, const QString &caminhoBanco);
+
+// Creates an empty database (page size 8192, SQL dialect 3, default character set UTF8). Throws
+// ErroBanco when the file exists or cannot be made.
+void Criar_Arquivo_Banco(const EnderecoBanco &endereco, const QString &usuario, const QString &senha);
+
+// Login of the local database: INI `usuario_banco` and `senha_banco` of the program's settings
+// file, "SYSDBA" and "masterkey" when absent (the engine's usual pair). The embedded engine
+// checks no password.
+QString Usuario_Banco();
+QString Senha_Banco();

@@ -1,0 +1,66 @@
+#include "support/banco_teste.h"
+
+#include "shell/chave_primaria.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+QString BancoTeste::modelo() {
+    static QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/velkaro-modelo-XXXXXX"));
+    static std::once_flag feito;
+    static QString arquivo;
+    std::call_once(feito, [] {
+        EnderecoBanco e;
+        e.embutido = true;
+        e.caminho = pasta.filePath(QStringLiteral("modelo.fdb"));
+        Criar_Banco_Completo(e, QStringLiteral("SYSDBA"), QString());
+        arquivo = e.caminho;
+    });
+    return arquivo;
+}
+
+BancoTeste::BancoTeste() {
+    const QString destino = pasta_.arquivo(QStringLiteral("banco.fdb"));
+    if (!QFile::copy(modelo(), destino)) throw std::runtime_error("não foi possível copiar o banco modelo");
+    QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
+    dm_ = std::make_unique<TDM2>();
+    EnderecoBanco e;
+    e.embutido = true;
+    e.caminho = destino;
+    dm_->Conectar(e, QStringLiteral("SYSDBA"), QString());
+    anterior_ = DM2;
+    DM2 = dm_.get();
+}
+
+BancoTeste::~BancoTeste() {
+    Liberar_Queries();
+    DM2 = anterior_;
+    dm_.reset();
+}
+
+QString BancoTeste::caminho() const { return pasta_.arquivo(QStringLiteral("banco.fdb")); }
+
+void BancoTeste::executar(const QString &sql) {
+    auto q = dm_->Nova_Consulta();
+    q->SetSQL(sql);
+    try {
+        q->ExecSQL();
+    } catch (const ErroBanco &e) {
+        ADD_FAILURE() << e.mensagem().toStdString();
+    }
+}
+
+QString BancoTeste::valor(const QString &sql) {
+    auto q = dm_->Nova_Consulta();
+    q->SetSQL(sql);
+    try {
+        q->Open();
+    } catch (const ErroBanco &e) {
+        ADD_FAILURE() << e.mensagem().toStdString();
+        return {};
+    }
+    return q->Eof() ? QString() : q->Fields(0).AsString();
+}
