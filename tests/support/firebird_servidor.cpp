@@ -1,0 +1,142 @@
+#include "support/firebird_servidor.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QThread>
+
+
+namespace {
+const char *kPastaFirebird = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
+
+QString programa(const QString &nome, const QStringList &lugares) {
+    for (const QString &l : lugares)
+        if (QFile::exists(l + '/' + nome)) return l + '/' + nome;
+    return QStandardPaths::findExecutable(nome);
+}
+
+int portaLivre() {
+    QTcpServer s;
+    if (!s.listen(QHostAddress::LocalHost, 0)) return 0;
+    const int p = s.serverPort();
+    s.close();
+    return p;
+}
+
+QProcessEnvironment ambiente(const QString &raiz) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD"), raiz);
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), raiz + QStringLiteral("/lock"));
+    env.insert(QStringLiteral("FIREBIRD_TMP"), raiz + QStringLiteral("/tmp"));
+    env.remove(QStringLiteral("ISC_USER"));
+    env.remove(QStringLiteral("ISC_PASSWORD"));
+    return env;
+}
+} // namespace
+
+ServidorFirebird::ServidorFirebird() : raiz_(QDir::tempPath() + QStringLiteral("/velkaro-fbsrv-XXXXXX")) {
+    const QByteArray letras("abcdefghijkmnpqrstuvwxyz23456789");
+    for (int i = 0; i < 16; ++i) senha_ += QLatin1Char(letras.at(QRandomGenerator::global()->bounded(letras.size())));
+    if (prepararConfiguracao()) iniciar();
+}
+
+ServidorFirebird::~ServidorFirebird() { parar(); }
+
+
+EnderecoBanco ServidorFirebird::endereco(const QString &arquivo) const {
+    EnderecoBanco e;
+    e.embutido = false;
+    e.host = host();
+    e.porta = porta_;
+    e.caminho = raiz_.path() + QStringLiteral("/dados/") + arquivo;
+    return e;
+}
+
+bool ServidorFirebird::prepararConfiguracao() {
+    if (!raiz_.isValid()) {
+        erro_ = QStringLiteral("pasta temporária");
+        return false;
+    }
+    const QString r = raiz_.path();
+    const QString isql = programa(QStringLiteral("isql-fb"), {QStringLiteral("/usr/bin")});
+    if (isql.isEmpty() || !QFile::exists(programa(QStringLiteral("firebird"), {QStringLiteral("/usr/sbin")})) ||
+        !QFile::exists(QString::fromLatin1(kPastaFirebird) + QStringLiteral("/plugins/libEngine12.so"))) {
+        erro_ = QStringLiteral("Firebird server not installed (scripts/install-deps --tests installs firebird3.0-server)");
+        return false;
+    }
+    for (const char *d : {"lock", "tmp", "dados"}) QDir(r).mkpath(QLatin1String(d));
+    for (const char *f : {"plugins", "intl", "lib", "UDF", "firebird.msg", "plugins.conf"})
+        QFile::link(QString::fromLatin1(kPastaFirebird) + '/' + QLatin1String(f), r + '/' + QLatin1String(f));
+    QFile(r + QStringLiteral("/databases.conf")).open(QIODevice::WriteOnly);
+    porta_ = portaLivre();
+    QFile conf(r + QStringLiteral("/firebird.conf"));
+    if (porta_ == 0 || !conf.open(QIODevice::WriteOnly)) {
+        erro_ = QStringLiteral("no free port or config not writable");
+        return false;
+    }
+    conf.write(QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2/security3.fdb\n"
+                              "ServerMode = Super\nAuthServer = Srp\nUserManager = Srp\nWireCrypt = Enabled\n")
+                   .arg(porta_)
+                   .arg(r)
+                   .toUtf8());
+    conf.close();
+
+    // The security database with the fixture's SYSDBA, made through the embedded engine.
+    QProcess p;
+    p.setProcessEnvironment(ambiente(r));
+    p.setWorkingDirectory(r);
+    p.start(isql, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA")});
+    if (!p.waitForStarted(10000)) {
+        erro_ = QStringLiteral("isql-fb did not start");
+        return false;
+    }
+    p.write(QStringLiteral("create database '%1/security3.fdb';\ncreate user SYSDBA password '%2';\ncommit;\nquit;\n")
+                .arg(r, senha_)
+                .toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    if (!QFile::exists(r + QStringLiteral("/security3.fdb")) || p.exitCode() != 0) {
+        erro_ = QStringLiteral("security database: ") + QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput());
+        return false;
+    }
+    return true;
+}
+
+bool ServidorFirebird::iniciar() {
+    if (processo_) return true;
+    if (porta_ == 0) return false;
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(ambiente(raiz_.path()));
+    p->setWorkingDirectory(raiz_.path());
+    p->setStandardOutputFile(raiz_.path() + QStringLiteral("/servidor.log"), QIODevice::Append);
+    p->setStandardErrorFile(raiz_.path() + QStringLiteral("/servidor.log"), QIODevice::Append);
+    p->start(programa(QStringLiteral("firebird"), {QStringLiteral("/usr/sbin")}), {});
+    if (!p->waitForStarted(10000)) {
+        erro_ = QStringLiteral("firebird server did not start");
+        return false;
+    }
+    processo_ = std::move(p);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000 && processo_->state() == QProcess::Running) {
+        if (Servidor_Firebird_Responde(host(), porta_, 200)) {
+            erro_.clear();
+            return true;
+        }
+        QThread::msleep(50);
+    }
+    erro_ = QStringLiteral("firebird server did not answer on port %1").arg(porta_);
+    parar();
+    return false;
+}
+
+void ServidorFirebird::parar() {
+    if (!processo_) return;
+    processo_->kill();
+    processo_->waitForFinished(10000);
+    processo_.reset();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// A Firebird server of the test's own: a private configuration folder (its own firebird.conf,
+// security database and lock folder, the packaged plugins linked in), listening only on a free
+// 127.0.0.1 port, with a SYSDBA password chosen here. It does not touch the system's service.
+// Starting it fails the test when the server package is missing.
+
+#include "shell/banco_criacao.h"
+
+#include <QString>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class ServidorFirebird {
+public:
+    ServidorFirebird();
+    ~ServidorFirebird();
+    ServidorFirebird(const ServidorFirebird &) = delete;
+    ServidorFirebird &operator=(const ServidorFirebird &) = delete;
+
+    bool ativo() const { return processo_ != nullptr; }
+    // Why the server could not start (empty when it runs).
+    const QString &erro() const { return erro_; }
+
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    int porta() const { return porta_; }
+    QString usuario() const { return QStringLiteral("SYSDBA"); }
+    QString senha() const { return senha_; }
+    // "127.0.0.1/port", as INI `ip_servidor` would hold it.
+    QString ipServidor() const { return host() + QLatin1Char('/') + QString::number(porta_); }
+    // Address of a database file kept in the server's data folder.
+    EnderecoBanco endereco(const QString &arquivo) const;
+
+    // Kills the server process, as a crash or a power cut would (connections die with it); iniciar
+    // starts it again on the same port.
+    void parar();
+    bool iniciar();
+
+private:
+    bool prepararConfiguracao();
+
+    QTemporaryDir raiz_;
+    QString erro_;
+    QString senha_;
+    int porta_ = 0;
+    std::unique_ptr<QProcess> processo_;
+};
