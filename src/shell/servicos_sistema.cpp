@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -24,7 +25,13 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,17 +46,42 @@ const char kComandoGaveta[] = {27, 'p', 0, 25, char(250), '\r', '\n'};
 
 bool abrirGavetaEpson() {
     const QString dispositivo = Dispositivo_Gaveta(lerIni(QStringLiteral("GAVETA_PORTA"), QString()));
-    QFile porta(dispositivo);
-    // ExistingOnly: a missing device must be reported, not created as a plain file under /dev.
-    if (!porta.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+    const QByteArray caminho = QFile::encodeName(dispositivo);
+    // Never O_CREAT: a missing device must be reported, not made into a plain file under /dev.
+    // Non-blocking, so a printer that is off or busy cannot freeze the till; the command is
+    // given a few seconds to go out.
+    const int fd = ::open(caminho.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_TRUNC);
+    if (fd < 0) {
         dialogos().aviso(QStringLiteral("Não foi possível abrir a gaveta: o dispositivo %1 não pôde ser aberto (%2).")
-                             .arg(dispositivo, porta.errorString()));
+                             .arg(dispositivo, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
-    const qint64 n = porta.write(kComandoGaveta, sizeof kComandoGaveta);
-    if (n != qint64(sizeof kComandoGaveta)) {
+    size_t enviados = 0;
+    QElapsedTimer relogio;
+    relogio.start();
+    QString falha;
+    while (enviados < sizeof kComandoGaveta) {
+        const ssize_t n = ::write(fd, kComandoGaveta + enviados, sizeof kComandoGaveta - enviados);
+        if (n > 0) {
+            enviados += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) {
+            falha = QString::fromLocal8Bit(std::strerror(errno));
+            break;
+        }
+        const qint64 resta = 3000 - relogio.elapsed();
+        pollfd p{fd, POLLOUT, 0};
+        if (resta <= 0 || ::poll(&p, 1, int(resta)) <= 0) {
+            falha = QStringLiteral("o dispositivo não respondeu");
+            break;
+        }
+    }
+    ::close(fd);
+    if (!falha.isEmpty()) {
         dialogos().aviso(QStringLiteral("Não foi possível abrir a gaveta: falha ao enviar o comando para %1 (%2).")
-                             .arg(dispositivo, porta.errorString()));
+                             .arg(dispositivo, falha));
         return false;
     }
     return true;

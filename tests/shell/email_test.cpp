@@ -126,7 +126,8 @@ TEST_F(Email, PlainTextMailAndClearingBetweenMessages) {
 
     mail.Limpar();
     mail.AdicionarDestinatario(QStringLiteral("outro@exemplo.com"));
-    mail.DefinirAssunto(QStringLiteral("Teste"));
+    // A line break in the subject must not start a header of its own.
+    mail.DefinirAssunto(QStringLiteral("Teste\r\nBcc: intruso@exemplo.com"));
     mail.DefinirCorpo(QStringLiteral("Teste de e-mail"));
     ASSERT_TRUE(mail.Enviar()) << mail.Erro().toStdString();
 
@@ -137,7 +138,8 @@ TEST_F(Email, PlainTextMailAndClearingBetweenMessages) {
     EXPECT_EQ(recebidas[0][QStringLiteral("anexos")].toArray().size(), 1);
     EXPECT_EQ(recebidas[1][QStringLiteral("rcpt_to")].toArray(), QJsonArray({QStringLiteral("outro@exemplo.com")}));
     EXPECT_TRUE(recebidas[1][QStringLiteral("anexos")].toArray().isEmpty());
-    EXPECT_EQ(recebidas[1][QStringLiteral("assunto")].toString(), QStringLiteral("Teste"));
+    EXPECT_EQ(recebidas[1][QStringLiteral("assunto")].toString(), QStringLiteral("Teste Bcc: intruso@exemplo.com"));
+    EXPECT_FALSE(recebidas[1][QStringLiteral("tem_bcc")].toBool());
 }
 
 TEST_F(Email, WrongPasswordIsRefusedWithoutShowingIt) {
@@ -158,6 +160,15 @@ TEST_F(Email, TlsDemandedIsNeverDroppedToAPlainConnection) {
     mail.DefinirAssunto(QStringLiteral("Teste"));
     EXPECT_FALSE(mail.Enviar());
     EXPECT_TRUE(mail.Erro().contains(QStringLiteral("não oferece conexão segura"))) << mail.Erro().toStdString();
+
+    // SSL from the first byte against a server that speaks plain SMTP: refused, not downgraded.
+    pasta.definir(QStringLiteral("EMAIL_AUTENTICAR_TSL"), QStringLiteral("0"));
+    pasta.definir(QStringLiteral("EMAIL_AUTENTICAR_SSL"), QStringLiteral("1"));
+    TEmail ssl;
+    ssl.Configuracao().tempoLimiteSegundos = 5;
+    ssl.AdicionarDestinatario(QStringLiteral("cliente@exemplo.com.br"));
+    EXPECT_FALSE(ssl.Enviar());
+    EXPECT_FALSE(ssl.Erro().isEmpty());
     EXPECT_TRUE(servidor.mensagens().isEmpty());
 }
 

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +70,18 @@ TEST(Gaveta, MissingDeviceIsReportedAndTheProgramGoesOn) {
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Não foi possível abrir a gaveta")));
     EXPECT_TRUE(dialogosTeste().disse(dispositivo));
     EXPECT_FALSE(QFile::exists(dispositivo));
+
+    // A port nobody is listening on (a fifo without a reader stands in for a printer that is
+    // off) is reported at once instead of freezing the till.
+    const QString semLeitor = pasta.arquivo(QStringLiteral("lp_desligada"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(semLeitor).constData(), 0600), 0);
+    pasta.definir(QStringLiteral("GAVETA_PORTA"), semLeitor);
+    dialogosTeste().limpar();
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_FALSE(Abrir_Gaveta());
+    EXPECT_LT(relogio.elapsed(), 4000);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Não foi possível abrir a gaveta")));
 
     // A device that exists but cannot be written (a port of another user) is reported too.
     if (::geteuid() != 0) {
@@ -151,6 +164,19 @@ TEST(AbrirArquivo, AddressesGoToTheDesktopHandlerOfTheirScheme) {
     ASSERT_EQ(receptor.recebidas.size(), 2);
     EXPECT_EQ(receptor.recebidas[0].query(), QStringLiteral("api=1&origin=a&destination=b"));
     EXPECT_EQ(receptor.recebidas[1], QUrl(QStringLiteral("http://www.velkaro.com.br")));
+    EXPECT_TRUE(dialogosTeste().mensagens().empty());
+}
+
+TEST(AbrirArquivo, FilesOfTheProgramFolderOpenAsLocalDocuments) {
+    PastaTeste pasta;
+    escreverArquivo(pasta.arquivo(QStringLiteral("log_cont.txt")), "NFC-e pendentes");
+    Receptor receptor;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &receptor, "abrir");
+    EXPECT_TRUE(Abrir_Arquivo(QStringLiteral("log_cont.txt")));
+    EXPECT_TRUE(Abrir_Arquivo(pasta.arquivo(QStringLiteral("log_cont.txt"))));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(receptor.recebidas.size(), 2);
+    for (const QUrl &u : receptor.recebidas) EXPECT_EQ(u.toLocalFile(), pasta.arquivo(QStringLiteral("log_cont.txt")));
     EXPECT_TRUE(dialogosTeste().mensagens().empty());
 }
 
