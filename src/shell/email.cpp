@@ -306,7 +306,8 @@ bool TEmail::Enviar() {
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detalhe);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(qMax(1, cfg_.tempoConexaoSegundos)));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(qMax(1, cfg_.tempoLimiteSegundos)));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(qMax(1, cfg_.tempoSemRespostaSegundos)));
 
     const CURLcode r = curl_easy_perform(c);
     if (r != CURLE_OK) {

@@ -17,8 +17,11 @@ struct ConfiguracaoEmail {
     int porta = 0;          // 0: the protocol's own (25, or 465 with SSL)
     bool tls = false;       // STARTTLS demanded: no mail goes out over a plain connection
     bool ssl = false;       // TLS from the first byte (smtps)
+    // Reaching the server, up to its greeting and the TLS handshake.
     int tempoConexaoSegundos = 15;
-    int tempoLimiteSegundos = 120;  // the whole send, attachments included
+    // Then a send is given up when nothing moves for this long; a large attachment on a slow
+    // line has no total limit.
+    int tempoSemRespostaSegundos = 60;
 };
 
 // The workstation's mail settings from ini_configuracoes.ini: EMAIL_REMETENTE (sender and user

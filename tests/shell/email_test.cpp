@@ -165,7 +165,7 @@ TEST_F(Email, TlsDemandedIsNeverDroppedToAPlainConnection) {
     pasta.definir(QStringLiteral("EMAIL_AUTENTICAR_TSL"), QStringLiteral("0"));
     pasta.definir(QStringLiteral("EMAIL_AUTENTICAR_SSL"), QStringLiteral("1"));
     TEmail ssl;
-    ssl.Configuracao().tempoLimiteSegundos = 5;
+    ssl.Configuracao().tempoConexaoSegundos = 5;
     ssl.AdicionarDestinatario(QStringLiteral("cliente@exemplo.com.br"));
     EXPECT_FALSE(ssl.Enviar());
     EXPECT_FALSE(ssl.Erro().isEmpty());
@@ -215,7 +215,7 @@ TEST(EmailFalhas, UnreachableOrSilentServerGivesAClearErrorInTime) {
     ServidorTcpTeste mudo(ServidorTcpTeste::Mudo);
     configurarIni(pasta, mudo.porta());
     TEmail mail;
-    mail.Configuracao().tempoLimiteSegundos = 2;
+    mail.Configuracao().tempoConexaoSegundos = 2;
     mail.AdicionarDestinatario(QStringLiteral("cliente@exemplo.com.br"));
     t.restart();
     EXPECT_FALSE(mail.Enviar());
