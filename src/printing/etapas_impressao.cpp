@@ -1,0 +1,155 @@
+#include "printing/etapas_impressao.h"
+
+#include "printing/relatorio.h"
+#include "printing/saida_impressora.h"
+#include "printing/visualizacao.h"
+#include "shell/dialogos.h"
+#include "shell/imagens.h"
+#include "shell/ini_file.h"
+#include "shell/pasta_programa.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <qrencode.h>
+
+namespace {
+
+QString lerIni(const QString &chave, const QString &padrao) {
+    TIniFile ini(Arquivo_Ini_Configuracoes());
+    return ini.ReadString(kSecaoIni, chave, padrao);
+}
+
+} // namespace
+
+bool Perguntar_Imprimir(bool &Imprimir_Sem_Perguntar) {
+    const bool perguntar = !Imprimir_Sem_Perguntar && lerIni(QStringLiteral("PERGUNTAR_IMPRIMIR"), QStringLiteral("0")) == QLatin1String("1");
+    Imprimir_Sem_Perguntar = false;
+    if (!perguntar) return true;
+    return dialogos().pergunta(QStringLiteral("Deseja imprimir?"));
+}
+
+QString Impressora_Da_Chave(const QString &chave) {
+    return lerIni(chave, QStringLiteral("Nenhuma")).trimmed();
+}
+
+QString Endereco_Com_Telefone(const DadosEmpresaRecibo &empresa) {
+    const QString telefone = empresa.telefone.trimmed();
+    if (telefone.isEmpty()) return empresa.endereco;
+    if (lerIni(QStringLiteral("40COL_ENTER_TELEFONE"), QStringLiteral("1")) == QLatin1String("1"))
+        return empresa.endereco + QLatin1Char('\r') + QStringLiteral("TEL:") + telefone;
+    return empresa.endereco + QStringLiteral(" - TEL:") + telefone;
+}
+
+double Tamanho_Fonte_Endereco_Px() {
+    TIniFile ini(Arquivo_Ini_Configuracoes());
+    int pontos = ini.ReadInteger(kSecaoIni, QStringLiteral("FONTE_ENDERECO"), 10);
+    if (pontos <= 0) pontos = 10;
+    return FonteRelatorio::pontos(pontos).tamanho_px;
+}
+
+void Preencher_Bloco_Empresa(Relatorio &relatorio, const DadosEmpresaRecibo &empresa, bool dimensionarEndereco,
+                             const QString &slotFantasia, const QString &slotEndereco) {
+    relatorio.elemento(slotFantasia).definirTexto(empresa.fantasia);
+    Elemento &endereco = relatorio.elemento(slotEndereco);
+    endereco.definirTexto(Endereco_Com_Telefone(empresa));
+    if (dimensionarEndereco) endereco.fonte.tamanho_px = Tamanho_Fonte_Endereco_Px();
+}
+
+LogoCarregado Carregar_Logo(const QByteArray &logo) {
+    LogoCarregado r;
+    if (logo.isEmpty()) {
+        r.ok = true;
+        return r;
+    }
+    QTemporaryDir pasta;
+    if (!pasta.isValid()) return r;
+    static const char *const formatos[][2] = {{"xx.png", "PNG"}, {"xx.bmp", "BMP"}, {"xx.jpg", "JPG"}};
+    for (const auto &f : formatos) {
+        const QString arquivo = pasta.filePath(QString::fromLatin1(f[0]));
+        QFile saida(arquivo);
+        if (!saida.open(QIODevice::WriteOnly) || saida.write(logo) != logo.size()) return r;
+        saida.close();
+        QImage imagem;
+        if (imagem.load(arquivo, f[1])) {
+            r.ok = true;
+            r.imagem = imagem;
+            return r;
+        }
+    }
+    return r;
+}
+
+bool Aplicar_Logo(Relatorio &relatorio, const QByteArray &logo, const QString &slot) {
+    const LogoCarregado carregado = Carregar_Logo(logo);
+    if (!carregado.ok) {
+        dialogos().aviso(QStringLiteral("O logotipo gravado nas configurações não é uma imagem PNG, BMP ou JPEG "
+                                        "e a impressão foi cancelada."));
+        return false;
+    }
+    relatorio.elemento(slot).definirImagem(carregado.imagem);
+    return true;
+}
+
+QString Mensagem_Com_Assinatura(const QString &mensagem, bool &Assinatura_Nota_Pendente, bool linhaCurta) {
+    QString texto = mensagem.trimmed();
+    if (Assinatura_Nota_Pendente) {
+        const QString linha = linhaCurta ? QStringLiteral("Ass. _________________")
+                                         : QStringLiteral("Ass. _______________________________");
+        texto += QLatin1Char('\r') + linha + QStringLiteral("\r\r");
+    }
+    Assinatura_Nota_Pendente = false;
+    return texto;
+}
+
+bool Chaves_Pix_Preenchidas() {
+    TIniFile ini(Arquivo_Ini_Configuracoes());
+    for (const char *chave : {"PIX_CHAVE", "PIX_BENEFICIARIO", "PIX_CIDADE"})
+        if (ini.ReadString(kSecaoIni, QString::fromLatin1(chave), QString()).trimmed().isEmpty()) return false;
+    return true;
+}
+
+QImage Gerar_Qr_Code(const QString &texto) {
+    const QByteArray bytes = texto.toUtf8();
+    if (bytes.isEmpty()) return {};
+    QRcode *codigo = QRcode_encodeData(static_cast<int>(bytes.size()),
+                                       reinterpret_cast<const unsigned char *>(bytes.constData()), 0, QR_ECLEVEL_M);
+    if (!codigo) return {};
+    const int n = codigo->width;
+    QImage img(n + 2, n + 2, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            if (codigo->data[y * n + x] & 1) img.setPixel(x + 1, y + 1, qRgb(0, 0, 0));
+    QRcode_free(codigo);
+    return img;
+}
+
+QImage Qr_Code_Pix(const QString &copiaCola) {
+    const QImage qr = Gerar_Qr_Code(copiaCola);
+    if (qr.isNull()) return {};
+    QImage grande;
+    Redimensionar_Bitmap(qr, grande, 400, 400);
+    return grande;
+}
+
+bool Imprimir_Qr_Pix(Relatorio &relatorio, const QString &copiaCola, const QString &slot) {
+    const QImage qr = Qr_Code_Pix(copiaCola);
+    if (qr.isNull()) return false;
+    relatorio.elemento(slot).definirImagem(qr).definirVisivel(true);
+    relatorio.bandaDe(slot).altura = 150;
+    return true;
+}
+
+DestinoImpressao Destino_Impressao() {
+    const QString valor = lerIni(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("IMP+TELA")).trimmed();
+    DestinoImpressao d;
+    d.imprimir = valor == QLatin1String("IMP") || valor == QLatin1String("IMP+TELA");
+    d.visualizar = valor == QLatin1String("TELA") || valor == QLatin1String("IMP+TELA");
+    return d;
+}
+
+void Enviar_Ao_Destino(const Relatorio &relatorio, const QString &impressora, DestinoImpressao destino) {
+    if (destino.imprimir) Imprimir_Relatorio(relatorio, impressora);
+    if (destino.visualizar) Visualizar_Relatorio(relatorio);
+}

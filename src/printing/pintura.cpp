@@ -1,0 +1,99 @@
+#include "printing/pintura.h"
+
+#include "printing/relatorio.h"
+
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace {
+
+QPageSize tamanhoPagina(const PaginaPosta &p) {
+    return QPageSize(QSizeF(p.largura_mm, p.altura_mm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
+void desenharTexto(QPainter &pintor, const PecaPosta &p) {
+    const QFont fonte = Fonte_Qt(p.fonte);
+    pintor.setFont(fonte);
+    const QFontMetricsF fm(fonte, pintor.device());
+    for (const LinhaPosta &l : p.linhas) {
+        const double base = l.y + fm.ascent();
+        if (l.justificar) {
+            const QStringList palavras = l.texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (palavras.size() > 1) {
+                double ocupado = 0;
+                for (const QString &w : palavras) ocupado += fm.horizontalAdvance(w);
+                const double folga = (p.largura - ocupado) / static_cast<double>(palavras.size() - 1);
+                double x = p.x;
+                for (const QString &w : palavras) {
+                    pintor.drawText(QPointF(x, base), w);
+                    x += fm.horizontalAdvance(w) + folga;
+                }
+                continue;
+            }
+        }
+        const double largura = fm.horizontalAdvance(l.texto);
+        double x = p.x;
+        if (p.alinhamento == Alinhamento::Direita) x = p.x + p.largura - largura;
+        else if (p.alinhamento == Alinhamento::Centro) x = p.x + (p.largura - largura) / 2.0;
+        pintor.drawText(QPointF(x, base), l.texto);
+    }
+}
+
+void desenharImagem(QPainter &pintor, const PecaPosta &p) {
+    if (p.esticar) {
+        pintor.drawImage(QRectF(p.x, p.y, p.largura, p.altura), p.imagem);
+        return;
+    }
+    double x = p.x, y = p.y;
+    if (p.centralizar) {
+        x += (p.largura - p.imagem.width()) / 2.0;
+        y += (p.altura - p.imagem.height()) / 2.0;
+    }
+    pintor.drawImage(QPointF(x, y), p.imagem);
+}
+
+void desenharRegua(QPainter &pintor, const PecaPosta &p) {
+    QPen caneta(Qt::black);
+    caneta.setWidthF(1.0);
+    caneta.setStyle(p.estilo == EstiloRegua::Pontilhada ? Qt::DotLine : Qt::SolidLine);
+    pintor.setPen(caneta);
+    pintor.drawLine(QPointF(p.x, p.y + 0.5), QPointF(p.x + p.largura, p.y + 0.5));
+    pintor.setPen(Qt::black);
+}
+
+} // namespace
+
+bool Pintar_Disposicao(const Disposicao &d, QPagedPaintDevice &dispositivo) {
+    if (d.paginas.empty()) return false;
+    if (auto *pdf = dynamic_cast<QPdfWriter *>(&dispositivo)) pdf->setResolution(96);
+    if (auto *impressora = dynamic_cast<QPrinter *>(&dispositivo)) {
+        impressora->setResolution(96);
+        impressora->setFullPage(true);
+    }
+    dispositivo.setPageSize(tamanhoPagina(d.paginas.front()));
+    dispositivo.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter pintor;
+    if (!pintor.begin(&dispositivo)) return false;
+    // Pictures keep their pixels (the QR code must stay sharp); text and rules are vectors.
+    pintor.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    pintor.setPen(Qt::black);
+    for (size_t i = 0; i < d.paginas.size(); ++i) {
+        const PaginaPosta &pagina = d.paginas[i];
+        if (i > 0) {
+            dispositivo.setPageSize(tamanhoPagina(pagina));
+            if (!dispositivo.newPage()) return pintor.end(), false;
+        }
+        for (const PecaPosta &p : pagina.pecas) {
+            switch (p.tipo) {
+            case TipoElemento::Texto: desenharTexto(pintor, p); break;
+            case TipoElemento::Imagem: desenharImagem(pintor, p); break;
+            case TipoElemento::Regua: desenharRegua(pintor, p); break;
+            }
+        }
+    }
+    return pintor.end();
+}

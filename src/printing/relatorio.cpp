@@ -1,0 +1,540 @@
+#include "printing/relatorio.h"
+
+#include "base/currency.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
+#include <stdexcept>
+
+// ---------------------------------------------------------------- datasets
+
+void ConjuntoDados::definirColunas(const QStringList &colunas) {
+    colunas_.clear();
+    indices_.clear();
+    tamanhos_.clear();
+    linhas_.clear();
+    for (const QString &c : colunas) {
+        indices_[c.toUpper()] = static_cast<int>(colunas_.size());
+        colunas_ << c;
+    }
+    armazenadas_ = static_cast<int>(colunas_.size());
+}
+
+void ConjuntoDados::adicionarCalculado(const QString &nome, int tamanho) {
+    const int i = static_cast<int>(colunas_.size());
+    indices_[nome.toUpper()] = i;
+    colunas_ << nome;
+    tamanhos_[i] = tamanho;
+}
+
+void ConjuntoDados::adicionarLinha(const QVariantList &valores) {
+    QVariantList linha = valores;
+    while (linha.size() < armazenadas_) linha << QVariant();
+    linha = linha.mid(0, armazenadas_);
+    linhas_.push_back(std::move(linha));
+}
+
+int ConjuntoDados::indice(const QString &coluna) const {
+    const auto it = indices_.find(coluna.toUpper());
+    return it == indices_.end() ? -1 : it->second;
+}
+
+int ConjuntoDados::tamanhoCalculado(int i) const {
+    const auto it = tamanhos_.find(i);
+    return it == tamanhos_.end() ? 0 : it->second;
+}
+
+LinhaDados ConjuntoDados::linha(int i) const {
+    LinhaDados l;
+    l.conjunto_ = this;
+    const QVariantList &origem = linhas_.at(static_cast<size_t>(i));
+    l.valores_.assign(origem.begin(), origem.end());
+    l.valores_.resize(colunas_.size());
+    if (calculo_) calculo_(l);
+    return l;
+}
+
+std::vector<LinhaDados> ConjuntoDados::buscarTodas() const {
+    std::vector<LinhaDados> todas;
+    todas.reserve(linhas_.size());
+    for (int i = 0; i < quantidade(); ++i) todas.push_back(linha(i));
+    return todas;
+}
+
+void ConjuntoDados::carregar(QSqlQuery &consulta) {
+    const QSqlRecord rec = consulta.record();
+    QStringList nomes;
+    for (int i = 0; i < rec.count(); ++i) nomes << rec.fieldName(i);
+    // Keep calculated fields declared before the load.
+    std::vector<std::pair<QString, int>> calculados;
+    for (const auto &[indiceCol, tamanho] : tamanhos_) calculados.emplace_back(colunas_.at(indiceCol), tamanho);
+    definirColunas(nomes);
+    for (const auto &[nome, tamanho] : calculados) adicionarCalculado(nome, tamanho);
+    while (consulta.next()) {
+        QVariantList valores;
+        for (int i = 0; i < rec.count(); ++i) valores << consulta.value(i);
+        linhas_.push_back(std::move(valores));
+    }
+}
+
+QVariant LinhaDados::valor(const QString &coluna) const {
+    const int i = conjunto_ ? conjunto_->indice(coluna) : -1;
+    return i < 0 ? QVariant() : valores_[static_cast<size_t>(i)];
+}
+
+QString LinhaDados::texto(const QString &coluna) const { return valor(coluna).toString(); }
+
+bool LinhaDados::temColuna(const QString &coluna) const { return conjunto_ && conjunto_->indice(coluna) >= 0; }
+
+void LinhaDados::definir(const QString &coluna, const QVariant &v) {
+    const int i = conjunto_ ? conjunto_->indice(coluna) : -1;
+    if (i < 0) throw std::logic_error("campo inexistente: " + coluna.toStdString());
+    const int tamanho = conjunto_->tamanhoCalculado(i);
+    if (tamanho > 0 && v.typeId() == QMetaType::QString) {
+        valores_[static_cast<size_t>(i)] = v.toString().left(tamanho);
+    } else {
+        valores_[static_cast<size_t>(i)] = v;
+    }
+}
+
+// ---------------------------------------------------------------- bands and report
+
+Elemento &Elemento::definirLinhas(const QStringList &linhas) {
+    texto = linhas.join(QLatin1Char('\r'));
+    return *this;
+}
+
+Elemento &Banda::rotulo(const QString &nome, double x, double y, double largura, const QString &texto,
+                        FonteRelatorio fonte, Alinhamento al) {
+    Elemento e;
+    e.nome = nome;
+    e.x = x;
+    e.y = y;
+    e.largura = largura;
+    e.texto = texto;
+    e.fonte = fonte;
+    e.alinhamento = al;
+    elementos.push_back(std::move(e));
+    return elementos.back();
+}
+
+Elemento &Banda::memo(const QString &nome, double x, double y, double largura, double altura, const QString &texto,
+                      FonteRelatorio fonte, Alinhamento al) {
+    Elemento &e = rotulo(nome, x, y, largura, texto, fonte, al);
+    e.altura = altura;
+    e.quebra = true;
+    e.cresce = true;
+    return e;
+}
+
+Elemento &Banda::campo(const QString &nome, const QString &coluna, double x, double y, double largura,
+                       FonteRelatorio fonte, Alinhamento al, FormatoCampo formato) {
+    Elemento &e = rotulo(nome, x, y, largura, {}, fonte, al);
+    e.campo = coluna;
+    e.formato = formato;
+    return e;
+}
+
+Elemento &Banda::campoMemo(const QString &nome, const QString &coluna, double x, double y, double largura,
+                           double altura, FonteRelatorio fonte, Alinhamento al) {
+    Elemento &e = memo(nome, x, y, largura, altura, {}, fonte, al);
+    e.campo = coluna;
+    return e;
+}
+
+Elemento &Banda::imagem(const QString &nome, double x, double y, double largura, double altura, bool esticar,
+                        bool centralizar) {
+    Elemento e;
+    e.nome = nome;
+    e.tipo = TipoElemento::Imagem;
+    e.x = x;
+    e.y = y;
+    e.largura = largura;
+    e.altura = altura;
+    e.esticar = esticar;
+    e.centralizar = centralizar;
+    elementos.push_back(std::move(e));
+    return elementos.back();
+}
+
+Elemento &Banda::regua(const QString &nome, double x, double y, double largura, EstiloRegua estilo, bool noFundo) {
+    Elemento e;
+    e.nome = nome;
+    e.tipo = TipoElemento::Regua;
+    e.x = x;
+    e.y = y;
+    e.largura = largura;
+    e.altura = 1;
+    e.estilo = estilo;
+    e.noFundo = noFundo;
+    elementos.push_back(std::move(e));
+    return elementos.back();
+}
+
+Papel Papel::Bobina73(double margemEsquerda) {
+    Papel p;
+    p.largura_mm = 73;
+    p.margem_esquerda_mm = margemEsquerda;
+    return p;
+}
+
+Papel Papel::Bobina58(double margemEsquerda) {
+    Papel p;
+    p.largura_mm = 58;
+    p.margem_esquerda_mm = margemEsquerda;
+    return p;
+}
+
+Papel Papel::A4(double margem) {
+    Papel p;
+    p.largura_mm = 210;
+    p.altura_mm = 297;
+    p.margem_esquerda_mm = p.margem_direita_mm = p.margem_superior_mm = p.margem_inferior_mm = margem;
+    p.continuo = false;
+    return p;
+}
+
+Relatorio::Relatorio(const QString &n, Papel p) : nome(n), papel(p) {}
+
+Banda &Relatorio::adicionarBanda(TipoBanda tipo, const QString &n, double altura, bool cresce) {
+    Banda b;
+    b.nome = n;
+    b.tipo = tipo;
+    b.altura = altura;
+    b.cresce = cresce;
+    bandas_.push_back(std::move(b));
+    return bandas_.back();
+}
+
+Elemento &Relatorio::elemento(const QString &n) {
+    for (Banda &b : bandas_)
+        for (Elemento &e : b.elementos)
+            if (e.nome == n) return e;
+    throw std::logic_error("elemento inexistente no relatório: " + n.toStdString());
+}
+
+Banda &Relatorio::banda(const QString &n) {
+    for (Banda &b : bandas_)
+        if (b.nome == n) return b;
+    throw std::logic_error("banda inexistente no relatório: " + n.toStdString());
+}
+
+Banda &Relatorio::bandaDe(const QString &n) {
+    for (Banda &b : bandas_)
+        for (const Elemento &e : b.elementos)
+            if (e.nome == n) return b;
+    throw std::logic_error("elemento inexistente no relatório: " + n.toStdString());
+}
+
+bool Relatorio::temElemento(const QString &n) const {
+    for (const Banda &b : bandas_)
+        for (const Elemento &e : b.elementos)
+            if (e.nome == n) return true;
+    return false;
+}
+
+bool Relatorio::temConteudo() const { return !principal_ || !principal_->vazio(); }
+
+std::vector<const PecaPosta *> Disposicao::pecas(const QString &nome) const {
+    std::vector<const PecaPosta *> r;
+    for (const PaginaPosta &p : paginas)
+        for (const PecaPosta &peca : p.pecas)
+            if (peca.nome == nome) r.push_back(&peca);
+    return r;
+}
+
+// ---------------------------------------------------------------- fonts and text
+
+QFont Fonte_Qt(const FonteRelatorio &f) {
+    QFont fonte;
+    fonte.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    fonte.setStyleHint(QFont::SansSerif);
+    // Pixel sizes at 96 dpi: the reference device of the layout and the outputs run at 96 dpi.
+    fonte.setPointSizeF(f.tamanho_px * 72.0 / 96.0);
+    fonte.setBold(f.negrito);
+    // Unhinted metrics are the same on every device, so the lines break the same on paper,
+    // in the PDF and in the text lines.
+    fonte.setHintingPreference(QFont::PreferNoHinting);
+    return fonte;
+}
+
+namespace {
+
+// A paint device of 96 dpi that the metrics are taken against.
+const QImage &dispositivoReferencia() {
+    static const QImage img = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        const int dpm = static_cast<int>(std::lround(96.0 / 0.0254));
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return img;
+}
+
+// Metrics of the fonts in use, kept for the run: every layout asks for the same few sizes.
+const QFontMetricsF &metricas(const FonteRelatorio &f) {
+    static std::map<std::pair<long, bool>, std::unique_ptr<QFontMetricsF>> cache;
+    const std::pair<long, bool> chave{std::lround(f.tamanho_px * 100), f.negrito};
+    auto it = cache.find(chave);
+    if (it == cache.end()) {
+        auto m = std::make_unique<QFontMetricsF>(Fonte_Qt(f), &dispositivoReferencia());
+        it = cache.emplace(chave, std::move(m)).first;
+    }
+    return *it->second;
+}
+
+struct LinhaQuebrada {
+    QString texto;
+    bool continua;  // broken by the width, not by a line break: justified lines stretch
+};
+
+std::vector<QString> paragrafos(const QString &texto) {
+    std::vector<QString> r;
+    QString atual;
+    for (int i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            r.push_back(atual);
+            atual.clear();
+            if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('\n')) ++i;
+        } else {
+            atual += c;
+        }
+    }
+    r.push_back(atual);
+    return r;
+}
+
+std::vector<LinhaQuebrada> quebrar(const QString &texto, const FonteRelatorio &fonte, double largura, bool quebra) {
+    std::vector<LinhaQuebrada> r;
+    const QFontMetricsF &fm = metricas(fonte);
+    for (const QString &par : paragrafos(texto)) {
+        if (!quebra || largura <= 0 || fm.horizontalAdvance(par) <= largura) {
+            r.push_back({par, false});
+            continue;
+        }
+        // Word wrap; a word wider than the memo is broken between characters.
+        QString linha;
+        const QStringList palavras = par.split(QLatin1Char(' '));
+        for (int w = 0; w < palavras.size(); ++w) {
+            QString palavra = palavras[w];
+            QString tentativa = linha.isEmpty() ? palavra : linha + QLatin1Char(' ') + palavra;
+            if (fm.horizontalAdvance(tentativa) <= largura) {
+                linha = tentativa;
+                continue;
+            }
+            if (!linha.isEmpty()) {
+                r.push_back({linha, true});
+                linha.clear();
+            }
+            while (!palavra.isEmpty() && fm.horizontalAdvance(palavra) > largura) {
+                int n = 1;
+                while (n < palavra.size() && fm.horizontalAdvance(palavra.left(n + 1)) <= largura) ++n;
+                r.push_back({palavra.left(n), true});
+                palavra = palavra.mid(n);
+            }
+            linha = palavra;
+        }
+        r.push_back({linha, false});
+    }
+    return r;
+}
+
+QString numeroSimples(const QVariant &v) {
+    QString t = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float
+                    ? QString::number(v.toDouble(), 'f', 4)
+                    : v.toString().trimmed();
+    std::optional<Currency> c = Currency::parseSql(t.toStdString());
+    if (!c) c = Currency::parse(t);
+    if (!c) return t;
+    const std::int64_t raw = c->raw();
+    const std::int64_t abs = raw < 0 ? -raw : raw;
+    QString s = QString::number(abs / Currency::Scale);
+    QString frac = QStringLiteral("%1").arg(abs % Currency::Scale, 4, 10, QLatin1Char('0'));
+    while (frac.endsWith(QLatin1Char('0'))) frac.chop(1);
+    if (!frac.isEmpty()) s += QLatin1Char(',') + frac;
+    return raw < 0 ? QLatin1Char('-') + s : s;
+}
+
+QString moeda(const QVariant &v) {
+    if (v.isNull()) return {};
+    const QString t = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float
+                          ? QString::number(v.toDouble(), 'f', 4)
+                          : v.toString().trimmed();
+    std::optional<Currency> c = Currency::parseSql(t.toStdString());
+    if (!c) c = Currency::parse(t);
+    return c ? c->formatQ(2) : t;
+}
+
+QString textoElemento(const Elemento &e, const LinhaDados *linha) {
+    if (e.campo.isEmpty()) return e.texto;
+    if (!linha) return {};
+    const QVariant v = linha->valor(e.campo);
+    switch (e.formato) {
+    case FormatoCampo::NumeroSimples: return v.isNull() ? QString() : numeroSimples(v);
+    case FormatoCampo::Moeda: return moeda(v);
+    case FormatoCampo::Texto: break;
+    }
+    return v.toString();
+}
+
+struct Instancia {
+    const Banda *banda;
+    const LinhaDados *linha;
+};
+
+class Montador {
+public:
+    explicit Montador(const Relatorio &r) : rel_(r) {
+        d_.larguraUtilPx = r.papel.larguraUtilPx();
+        d_.margemEsquerdaPx = Mm_Para_Px(r.papel.margem_esquerda_mm);
+    }
+
+    Disposicao montar() {
+        if (!rel_.temConteudo()) return std::move(d_);
+        std::vector<LinhaDados> principais;
+        if (rel_.dadosPrincipais()) principais = rel_.dadosPrincipais()->buscarTodas();
+        else principais.emplace_back();
+        std::map<const ConjuntoDados *, std::vector<LinhaDados>> sub;
+        for (const Banda &b : rel_.bandas())
+            if (b.tipo == TipoBanda::Detalhe && b.dados && b.dados != rel_.dadosPrincipais() && !sub.count(b.dados))
+                sub[b.dados] = b.dados->buscarTodas();
+
+        novaPagina();
+        for (const Banda &b : rel_.bandas())
+            if (b.tipo == TipoBanda::Titulo) colocar({&b, &principais.front()});
+        colocarCabecalhos(&principais.front());
+        for (const LinhaDados &lp : principais) {
+            for (const Banda &b : rel_.bandas()) {
+                if (b.tipo != TipoBanda::Detalhe) continue;
+                if (!b.dados || b.dados == rel_.dadosPrincipais()) {
+                    colocar({&b, &lp});
+                    continue;
+                }
+                for (const LinhaDados &ls : sub[b.dados]) colocar({&b, &ls});
+            }
+        }
+        for (const Banda &b : rel_.bandas())
+            if (b.tipo == TipoBanda::Sumario) colocar({&b, &principais.back()});
+        fecharPagina();
+        return std::move(d_);
+    }
+
+private:
+    double alturaPaginaPx() const { return Mm_Para_Px(rel_.papel.altura_mm); }
+    double topoPx() const { return Mm_Para_Px(rel_.papel.margem_superior_mm); }
+    double fundoPx() const { return alturaPaginaPx() - Mm_Para_Px(rel_.papel.margem_inferior_mm); }
+
+    void novaPagina() {
+        d_.paginas.emplace_back();
+        d_.paginas.back().largura_mm = rel_.papel.largura_mm;
+        d_.paginas.back().altura_mm = rel_.papel.altura_mm;
+        y_ = topoPx();
+        soCabecalho_ = true;
+    }
+
+    void fecharPagina() {
+        if (rel_.papel.continuo) {
+            PaginaPosta &p = d_.paginas.back();
+            p.altura_mm = std::max(rel_.papel.altura_mm, Px_Para_Mm(y_) + rel_.papel.margem_inferior_mm);
+        }
+    }
+
+    void colocarCabecalhos(const LinhaDados *linha) {
+        for (const Banda &b : rel_.bandas())
+            if (b.tipo == TipoBanda::CabecalhoColuna) colocar({&b, linha}, true);
+    }
+
+    struct TextoMedido {
+        const Elemento *e;
+        std::vector<LinhaQuebrada> linhas;
+        double alturaLinha;
+        double altura;
+    };
+
+    void colocar(const Instancia &inst, bool cabecalho = false) {
+        const Banda &b = *inst.banda;
+        if (!b.visivel) return;
+        std::vector<TextoMedido> textos;
+        double altura = b.altura;
+        for (const Elemento &e : b.elementos) {
+            if (!e.visivel || e.tipo != TipoElemento::Texto) continue;
+            TextoMedido t{&e, quebrar(textoElemento(e, inst.linha), e.fonte, e.largura, e.quebra),
+                          metricas(e.fonte).height(), 0};
+            const double alturaTexto = t.alturaLinha * static_cast<double>(t.linhas.size());
+            t.altura = e.cresce ? std::max(e.altura, alturaTexto) : (e.altura > 0 ? e.altura : alturaTexto);
+            // A memo that grows pushes the band's bottom down by as much, keeping the space
+            // the form left under it.
+            if (b.cresce && e.cresce) altura = std::max(altura, std::max(e.y + t.altura, b.altura + t.altura - e.altura));
+            textos.push_back(std::move(t));
+        }
+        if (!rel_.papel.continuo && !soCabecalho_ && y_ + altura > fundoPx()) {
+            novaPagina();
+            colocarCabecalhos(inst.linha);
+        }
+        if (!cabecalho) soCabecalho_ = false;
+
+        PaginaPosta &pagina = d_.paginas.back();
+        const double x0 = d_.margemEsquerdaPx;
+        size_t iTexto = 0;
+        for (const Elemento &e : b.elementos) {
+            if (!e.visivel) continue;
+            PecaPosta p;
+            p.tipo = e.tipo;
+            p.nome = e.nome;
+            p.x = x0 + e.x;
+            p.y = y_ + e.y;
+            p.largura = e.largura;
+            p.altura = e.altura;
+            switch (e.tipo) {
+            case TipoElemento::Texto: {
+                const TextoMedido &t = textos[iTexto++];
+                p.fonte = e.fonte;
+                p.alinhamento = e.alinhamento;
+                p.alturaLinha = t.alturaLinha;
+                p.altura = t.altura;
+                double yl = p.y;
+                for (const LinhaQuebrada &l : t.linhas) {
+                    p.linhas.push_back({l.texto, yl, e.alinhamento == Alinhamento::Justificado && l.continua});
+                    yl += t.alturaLinha;
+                }
+                break;
+            }
+            case TipoElemento::Imagem:
+                if (e.imagem.isNull()) continue;
+                p.imagem = e.imagem;
+                p.esticar = e.esticar;
+                p.centralizar = e.centralizar;
+                break;
+            case TipoElemento::Regua:
+                p.estilo = e.estilo;
+                if (e.noFundo) p.y = y_ + altura - 1;
+                break;
+            }
+            pagina.pecas.push_back(std::move(p));
+        }
+        y_ += altura;
+    }
+
+    const Relatorio &rel_;
+    Disposicao d_;
+    double y_ = 0;
+    bool soCabecalho_ = true;
+};
+
+} // namespace
+
+QStringList Quebrar_Texto(const QString &texto, const FonteRelatorio &fonte, double largura) {
+    QStringList r;
+    for (const LinhaQuebrada &l : quebrar(texto, fonte, largura, true)) r << l.texto;
+    return r;
+}
+
+Disposicao Dispor_Relatorio(const Relatorio &relatorio) { return Montador(relatorio).montar(); }

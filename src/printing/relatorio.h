@@ -1,0 +1,259 @@
+#pragma once
+// The report engine every print of the program uses: a report is a paper, a list of bands
+// (titles, column header, detail rows, summary) and the datasets that drive them. Bands hold
+// labels, memos, data fields, images and rules placed in pixels at 96 dpi; paper sizes and
+// margins are in millimetres. A form describes its bands once and a generator fills the named
+// slots (captions, memo lines, visibility, pictures, heights) before one print.
+//
+// Print order: the title bands once, the column header bands (again at the top of every page
+// on paged paper), then for every row of the main dataset each detail band (a detail band with
+// a dataset of its own prints one row per row of that dataset, as a sub-report), then the
+// summary bands once. A report whose main dataset has no rows produces nothing at all.
+//
+// Roll paper is one continuous page: it is at least the paper height and grows with its
+// content, never breaking. Paged paper (A4) breaks before a band that does not fit.
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+
+// 96 dpi, the unit in which every layout of the program is given.
+inline constexpr double kPxPorMm = 96.0 / 25.4;
+inline double Mm_Para_Px(double mm) { return mm * kPxPorMm; }
+inline double Px_Para_Mm(double px) { return px / kPxPorMm; }
+
+// Character height in pixels at 96 dpi. The program's layouts name Arial; the metric-compatible
+// Liberation Sans stands in for it.
+struct FonteRelatorio {
+    double tamanho_px = 13;
+    bool negrito = false;
+
+    static FonteRelatorio px(double tamanho, bool negrito = false) { return {tamanho, negrito}; }
+    // Sizes given in points (the address font size of the settings).
+    static FonteRelatorio pontos(double pt, bool negrito = false) { return {pt * 96.0 / 72.0, negrito}; }
+};
+
+enum class Alinhamento { Esquerda, Centro, Direita, Justificado };
+enum class EstiloRegua { Solida, Pontilhada };
+enum class TipoElemento { Texto, Imagem, Regua };
+// How a data field shows its value: as it is; a number's plain text with a decimal comma and
+// no grouping (1, 2, 0,5); money "##,##0.00" without a currency sign.
+enum class FormatoCampo { Texto, NumeroSimples, Moeda };
+
+struct Elemento {
+    QString nome;
+    TipoElemento tipo = TipoElemento::Texto;
+    double x = 0, y = 0, largura = 0, altura = 0;  // px, relative to the band
+    bool visivel = true;
+
+    // Text: a fixed caption or memo text, or the value of a column of the current row.
+    QString texto;
+    QString campo;
+    FormatoCampo formato = FormatoCampo::Texto;
+    FonteRelatorio fonte;
+    Alinhamento alinhamento = Alinhamento::Esquerda;
+    bool quebra = false;  // memo: wraps at its width and starts a new line at CR, LF or CR LF
+    bool cresce = false;  // grows downwards with its lines (and its band with it)
+
+    // Picture: stretched to the rectangle, or drawn at its size (centred if asked).
+    QImage imagem;
+    bool esticar = false;
+    bool centralizar = false;
+
+    EstiloRegua estilo = EstiloRegua::Solida;
+    // Placed at the bottom of its band whatever the band's final height (the rule under a
+    // detail row that grew with its text).
+    bool noFundo = false;
+
+    // Slot operations of the generators.
+    Elemento &definirTexto(const QString &t) { texto = t; return *this; }
+    Elemento &definirLinhas(const QStringList &linhas);
+    Elemento &definirVisivel(bool v) { visivel = v; return *this; }
+    Elemento &definirImagem(const QImage &img) { imagem = img; return *this; }
+    Elemento &definirFonte(FonteRelatorio f) { fonte = f; return *this; }
+};
+
+// One row of a dataset, as the bands and the calculated-field handlers see it. Column names
+// are case-insensitive.
+class ConjuntoDados;
+class LinhaDados {
+public:
+    QVariant valor(const QString &coluna) const;
+    QString texto(const QString &coluna) const;
+    bool temColuna(const QString &coluna) const;
+    // Writes a column; a calculated text longer than its field's size is cut at that size.
+    void definir(const QString &coluna, const QVariant &valor);
+
+private:
+    friend class ConjuntoDados;
+    const ConjuntoDados *conjunto_ = nullptr;
+    std::vector<QVariant> valores_;
+};
+
+// An in-memory dataset: named columns, rows of values, and calculated text fields filled by
+// a handler for every row as the report fetches it. The report fetches (and calculates) every
+// row of a dataset, in order, before it lays anything out.
+class ConjuntoDados {
+public:
+    ConjuntoDados() = default;
+    explicit ConjuntoDados(const QStringList &colunas) { definirColunas(colunas); }
+
+    void definirColunas(const QStringList &colunas);
+    // A calculated text field of the given size in characters.
+    void adicionarCalculado(const QString &nome, int tamanho);
+    void aoCalcular(std::function<void(LinhaDados &)> handler) { calculo_ = std::move(handler); }
+
+    // Values in column order (calculated fields excluded).
+    void adicionarLinha(const QVariantList &valores);
+    void limpar() { linhas_.clear(); }
+    int quantidade() const { return static_cast<int>(linhas_.size()); }
+    bool vazio() const { return linhas_.empty(); }
+
+    // Row i with its calculated fields worked out now.
+    LinhaDados linha(int i) const;
+    // Every row, calculated in order.
+    std::vector<LinhaDados> buscarTodas() const;
+
+    // Copies the rows of an executed query (columns as the query names them). Read money
+    // columns with QSql::HighPrecision so they arrive as exact decimal text.
+    void carregar(QSqlQuery &consulta);
+
+    int indice(const QString &coluna) const;  // -1 when absent
+    int tamanhoCalculado(int indice) const;   // 0 for stored columns
+
+private:
+    friend class LinhaDados;
+    QStringList colunas_;
+    std::map<QString, int> indices_;
+    std::map<int, int> tamanhos_;  // calculated column index -> size
+    int armazenadas_ = 0;
+    std::vector<QVariantList> linhas_;
+    std::function<void(LinhaDados &)> calculo_;
+};
+
+enum class TipoBanda { Titulo, CabecalhoColuna, Detalhe, Sumario };
+
+struct Banda {
+    QString nome;
+    TipoBanda tipo = TipoBanda::Titulo;
+    double altura = 0;    // px
+    bool cresce = false;  // grows to hold its growing memos
+    bool visivel = true;
+    // Detail bands only: the dataset this band runs over (a sub-report); none, or the main
+    // dataset itself, means one print per row of the report's main dataset.
+    const ConjuntoDados *dados = nullptr;
+    std::deque<Elemento> elementos;
+
+    Elemento &rotulo(const QString &nome, double x, double y, double largura, const QString &texto,
+                     FonteRelatorio fonte = {}, Alinhamento al = Alinhamento::Esquerda);
+    Elemento &memo(const QString &nome, double x, double y, double largura, double altura,
+                   const QString &texto, FonteRelatorio fonte = {}, Alinhamento al = Alinhamento::Esquerda);
+    Elemento &campo(const QString &nome, const QString &coluna, double x, double y, double largura,
+                    FonteRelatorio fonte = {}, Alinhamento al = Alinhamento::Esquerda,
+                    FormatoCampo formato = FormatoCampo::Texto);
+    // A data memo: a column's text that wraps and grows.
+    Elemento &campoMemo(const QString &nome, const QString &coluna, double x, double y, double largura,
+                        double altura, FonteRelatorio fonte = {}, Alinhamento al = Alinhamento::Esquerda);
+    Elemento &imagem(const QString &nome, double x, double y, double largura, double altura,
+                     bool esticar = true, bool centralizar = false);
+    Elemento &regua(const QString &nome, double x, double y, double largura,
+                    EstiloRegua estilo = EstiloRegua::Solida, bool noFundo = false);
+};
+
+struct Papel {
+    double largura_mm = 73;
+    double altura_mm = 200;  // nominal height; roll paper grows beyond it
+    double margem_esquerda_mm = 3, margem_superior_mm = 0, margem_direita_mm = 0, margem_inferior_mm = 0;
+    bool continuo = true;  // one page of unlimited height (roll paper)
+
+    // 73 mm roll (40 columns) and 58 mm roll (32 columns), 200 mm nominal height.
+    static Papel Bobina73(double margemEsquerda = 3);
+    static Papel Bobina58(double margemEsquerda);
+    static Papel A4(double margem = 10);
+
+    double larguraUtilPx() const { return Mm_Para_Px(largura_mm - margem_esquerda_mm - margem_direita_mm); }
+};
+
+class Relatorio {
+public:
+    explicit Relatorio(const QString &nome = {}, Papel papel = Papel::Bobina73());
+    Relatorio(const Relatorio &) = delete;
+    Relatorio &operator=(const Relatorio &) = delete;
+
+    QString nome;  // the print job's title
+    Papel papel;
+
+    Banda &adicionarBanda(TipoBanda tipo, const QString &nome, double altura, bool cresce = false);
+    // The report prints once per row of this dataset; none set means one print.
+    void definirDadosPrincipais(const ConjuntoDados *dados) { principal_ = dados; }
+    const ConjuntoDados *dadosPrincipais() const { return principal_; }
+
+    // Slots by name; an unknown name is a mistake in the form and throws std::logic_error.
+    Elemento &elemento(const QString &nome);
+    Banda &banda(const QString &nome);
+    // The band that holds an element (the QR code's band is resized with it).
+    Banda &bandaDe(const QString &nomeElemento);
+    bool temElemento(const QString &nome) const;
+
+    const std::deque<Banda> &bandas() const { return bandas_; }
+    // False when the main dataset is set and has no rows: nothing is printed.
+    bool temConteudo() const;
+
+private:
+    std::deque<Banda> bandas_;
+    const ConjuntoDados *principal_ = nullptr;
+};
+
+// ---- Layout: what the outputs draw ----
+
+struct LinhaPosta {
+    QString texto;
+    double y = 0;         // top of the line, page px
+    bool justificar = false;  // a justified line that is not the last of its paragraph
+};
+
+struct PecaPosta {
+    TipoElemento tipo = TipoElemento::Texto;
+    QString nome;
+    double x = 0, y = 0, largura = 0, altura = 0;  // page px (margins included)
+    FonteRelatorio fonte;
+    Alinhamento alinhamento = Alinhamento::Esquerda;
+    double alturaLinha = 0;
+    std::vector<LinhaPosta> linhas;
+    QImage imagem;
+    bool esticar = false, centralizar = false;
+    EstiloRegua estilo = EstiloRegua::Solida;
+};
+
+struct PaginaPosta {
+    double largura_mm = 0, altura_mm = 0;
+    std::vector<PecaPosta> pecas;
+};
+
+struct Disposicao {
+    std::vector<PaginaPosta> paginas;  // empty: nothing to print
+    double larguraUtilPx = 0;
+    double margemEsquerdaPx = 0;
+    bool vazia() const { return paginas.empty(); }
+    // Pieces by element name, over all pages (tests and diagnostics).
+    std::vector<const PecaPosta *> pecas(const QString &nome) const;
+};
+
+// Lays the report out. Needs a QGuiApplication (font metrics).
+Disposicao Dispor_Relatorio(const Relatorio &relatorio);
+
+// The font the engine prints a size with (Liberation Sans, DejaVu Sans when it is missing).
+class QFont;
+QFont Fonte_Qt(const FonteRelatorio &fonte);
+// Lines of a text as a memo of that width shows them.
+QStringList Quebrar_Texto(const QString &texto, const FonteRelatorio &fonte, double largura);

@@ -1,0 +1,31 @@
+#include "printing/visualizacao.h"
+
+#include "printing/relatorio.h"
+#include "printing/saida_pdf.h"
+
+#include <cstdio>
+
+namespace {
+
+class VisualizadorConsole final : public Visualizador {
+public:
+    void visualizar(const QByteArray &pdf, const QString &titulo) override {
+        std::fprintf(stderr, "Visualização indisponível: %s (%lld bytes de PDF)\n", qPrintable(titulo),
+                     static_cast<long long>(pdf.size()));
+    }
+};
+
+VisualizadorConsole g_console;
+Visualizador *g_atual = &g_console;
+
+} // namespace
+
+Visualizador &visualizador() { return *g_atual; }
+void definirVisualizador(Visualizador *servico) { g_atual = servico ? servico : &g_console; }
+
+bool Visualizar_Relatorio(const Relatorio &relatorio) {
+    const QByteArray pdf = Pdf_Em_Memoria(relatorio);
+    if (pdf.isEmpty()) return false;
+    visualizador().visualizar(pdf, relatorio.nome);
+    return true;
+}

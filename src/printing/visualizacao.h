@@ -1,0 +1,24 @@
+#pragma once
+// The preview of a report. The logic below the screens asks for it through this service; the
+// screens' layer installs the window (Tform_visualizar_relatorio) and a test can install one
+// that only records what it was shown.
+
+#include <QByteArray>
+#include <QString>
+
+class Relatorio;
+
+class Visualizador {
+public:
+    virtual ~Visualizador() = default;
+    // Shows a PDF; returns when the operator closes the preview.
+    virtual void visualizar(const QByteArray &pdf, const QString &titulo) = 0;
+};
+
+// The service in force; until one is installed a preview is only announced on standard error.
+Visualizador &visualizador();
+// Installs a service (not owned); nullptr goes back to the default.
+void definirVisualizador(Visualizador *servico);
+
+// Previews a report; false when there was nothing to show.
+bool Visualizar_Relatorio(const Relatorio &relatorio);

@@ -1,0 +1,323 @@
+// The report engine: bands, growing detail rows, continuous and paged paper, nothing to print,
+// the text lines and the PDF.
+
+#include "printing/relatorio.h"
+#include "printing/saida_pdf.h"
+#include "printing/saida_texto.h"
+#include "recibo_exemplo.h"
+#include "support/cups_teste.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString pdfinfo(const QString &arquivo) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {arquivo});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Page size in millimetres as pdfinfo reports it (points).
+QSizeF tamanhoPaginaMm(const QString &arquivo, int pagina = 1) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
+                                        QString::number(pagina), arquivo});
+    p.waitForFinished(30000);
+    const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression re(QStringLiteral("Page\\s+%1 size:\\s+([0-9.]+) x ([0-9.]+) pts").arg(pagina));
+    const auto m = re.match(saida);
+    if (!m.hasMatch()) return {};
+    return {m.captured(1).toDouble() * 25.4 / 72.0, m.captured(2).toDouble() * 25.4 / 72.0};
+}
+
+QString normalizar(QString s) { return s.simplified(); }
+
+void preencherTotais(ReciboExemplo &r) {
+    r.rel->elemento(QStringLiteral("lb_sub")).definirTexto(QStringLiteral("1.271,50"));
+    r.rel->elemento(QStringLiteral("lb_taxa")).definirTexto(QStringLiteral("127,15"));
+    r.rel->elemento(QStringLiteral("lb_total")).definirTexto(QStringLiteral("1.398,65"));
+    r.rel->elemento(QStringLiteral("lb_forma_pagamento"))
+        .definirTexto(QStringLiteral("DINHEIRO R$ 1.000,00\rCARTÃO VISA R$ 398,65"));
+    r.rel->elemento(QStringLiteral("lb_msg")).definirTexto(QStringLiteral("Obrigado pela preferência!"));
+    r.rel->elemento(QStringLiteral("lb_couvert")).definirVisivel(false);
+    r.rel->elemento(QStringLiteral("lb_couvert_legenda")).definirVisivel(false);
+}
+
+} // namespace
+
+TEST(Relatorio, ArialViraLiberationSans) {
+    const QFontInfo info(Fonte_Qt(FonteRelatorio::px(13, true)));
+    EXPECT_EQ(info.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_TRUE(info.bold());
+    EXPECT_NEAR(FonteRelatorio::pontos(10).tamanho_px, 13.333, 0.001);
+    EXPECT_NEAR(Mm_Para_Px(70), 264.57, 0.01);  // the 265 px printable band of 40 columns
+    EXPECT_NEAR(Papel::Bobina58(6).larguraUtilPx(), 196.5, 0.1);
+}
+
+TEST(Relatorio, LinhasDeUmReciboDeQuarentaColunas) {
+    ReciboExemplo r;
+    r.item(QStringLiteral("2.0000"), QStringLiteral("X-BURGER"), QStringLiteral("SEM CEBOLA"), QStringLiteral("37.0000"));
+    r.item(QStringLiteral("0.5000"), QStringLiteral("PIZZA GRANDE MEIA CALABRESA MEIA MUSSARELA COM BORDA"), QString(),
+           QStringLiteral("1234.5000"));
+    preencherTotais(r);
+    const QStringList esperado = {
+        QStringLiteral("Nº MESA: 007"),
+        QStringLiteral("----------------------------------------"),
+        QStringLiteral("                 PIZZARIA BELLA NAPOLI"),
+        QStringLiteral("      RUA DAS FLORES, 100 - CENTRO"),
+        QStringLiteral("----------------------------------------"),
+        QStringLiteral("     Data: 05/03/2026 Hora: 20:15:00"),
+        QStringLiteral("----------------------------------------"),
+        QStringLiteral("Qtd  Item                               Total R$"),
+        QStringLiteral("2     X-BURGER                     37,00"),
+        QStringLiteral("      Obs: SEM CEBOLA"),
+        QStringLiteral("........................................"),
+        QStringLiteral("0,5   PIZZA GRANDE MEIA         1.234,50"),
+        QStringLiteral("      CALABRESA MEIA"),
+        QStringLiteral("      MUSSARELA COM BORDA"),
+        QStringLiteral("........................................"),
+        QStringLiteral("Sub.Total R$                    1.271,50"),
+        QStringLiteral("Taxa Serviço R$                   127,15"),
+        QStringLiteral("Desconto R$                         0,00"),
+        QStringLiteral("Acréscimo R$                        0,00"),
+        QStringLiteral("----------------------------------------"),
+        QStringLiteral("Valor Total R$                  1.398,65"),
+        QStringLiteral("Troco R$                            0,00"),
+        QStringLiteral("----------------------------------------"),
+        QStringLiteral("           Forma de pagamento"),
+        QStringLiteral("DINHEIRO R$ 1.000,00"),
+        QStringLiteral("CARTÃO VISA R$ 398,65"),
+        QStringLiteral("Obrigado pela preferência!"),
+    };
+    EXPECT_EQ(Linhas_Texto(*r.rel, 40), esperado);
+
+    // Without rules: what a reader of the paper (or of the PDF's text) sees.
+    QStringList semReguas = esperado;
+    semReguas.removeIf([](const QString &l) { return !l.isEmpty() && l.count(QLatin1Char('-')) + l.count(QLatin1Char('.')) == l.size(); });
+    EXPECT_EQ(Linhas_Texto(*r.rel, 40, false), semReguas);
+}
+
+TEST(Relatorio, TrintaEDuasColunasQuebraOItemNaLarguraDaColuna) {
+    ReciboExemplo r(false);
+    r.item(QStringLiteral("1"), QStringLiteral("SUCO UVA LATA 350ML"), QString(), QStringLiteral("6.5"));
+    const QStringList linhas = Linhas_Texto(*r.rel, 32);
+    ASSERT_GE(linhas.size(), 12);
+    EXPECT_EQ(linhas[0], QStringLiteral("Nº MESA: 007"));
+    EXPECT_EQ(linhas[1], QString(32, QLatin1Char('-')));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Qtd  Item                  Total R$")));
+    // 92 px of item text: the name breaks between words, the total stays on the first line.
+    const int i = linhas.indexOf(QStringLiteral("1     SUCO UVA             6,50"));
+    ASSERT_GE(i, 0) << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(linhas[i + 1], QStringLiteral("      LATA 350ML"));
+    EXPECT_EQ(linhas[i + 2], QString(32, QLatin1Char('.')));
+}
+
+TEST(Relatorio, LinhaDeItemCresceComOTextoEARéguaFicaEmbaixo) {
+    ReciboExemplo r;
+    r.item(QStringLiteral("1"), QStringLiteral("CAFE"), QString(), QStringLiteral("5"));
+    r.item(QStringLiteral("1"), QStringLiteral("X-TUDO"), QStringLiteral("SEM ALFACE\r\n1 - PAO BRIOCHE\r+R$4,50 BACON"),
+           QStringLiteral("30"));
+    r.item(QStringLiteral("1"), QStringLiteral("AGUA"), QString(), QStringLiteral("4"));
+    const Disposicao d = Dispor_Relatorio(*r.rel);
+    const auto reguas = d.pecas(QStringLiteral("regua_item"));
+    const auto textos = d.pecas(QStringLiteral("autoDescricao"));
+    ASSERT_EQ(reguas.size(), 3u);
+    ASSERT_EQ(textos.size(), 3u);
+    EXPECT_EQ(textos[0]->linhas.size(), 1u);
+    ASSERT_EQ(textos[1]->linhas.size(), 4u);  // name, note, option, extra
+    EXPECT_EQ(textos[1]->linhas[3].texto, QStringLiteral("+R$4,50 BACON"));
+    const double linha = textos[1]->alturaLinha;
+    const double alturaSimples = reguas[0]->y - (textos[0]->y - 4) + 1;
+    const double alturaGrande = reguas[1]->y - reguas[0]->y;
+    EXPECT_DOUBLE_EQ(alturaSimples, 25);  // the row's design height
+    EXPECT_NEAR(alturaGrande, 25 + 4 * linha - 16, 0.01);  // grown by the memo's extra lines
+    // Each rule lies under its row's last line, and the next row starts under the rule.
+    EXPECT_GE(reguas[1]->y, textos[1]->linhas.back().y + linha);
+    EXPECT_GT(textos[2]->y, reguas[1]->y);
+}
+
+TEST(Relatorio, CamposCalculadosEFormatos) {
+    ConjuntoDados dados({QStringLiteral("qtd"), QStringLiteral("nome"), QStringLiteral("total")});
+    dados.adicionarCalculado(QStringLiteral("autoNome"), 10);
+    int chamadas = 0;
+    dados.aoCalcular([&](LinhaDados &l) {
+        ++chamadas;
+        l.definir(QStringLiteral("AUTONOME"), l.texto(QStringLiteral("NOME")) + QStringLiteral(" - com um texto longo"));
+    });
+    const struct { QVariant qtd; QVariant total; const char *qtdImpressa; const char *totalImpresso; } casos[] = {
+        {QStringLiteral("2.0000"), QStringLiteral("37.0000"), "2", "37,00"},
+        {QStringLiteral("0.5000"), QStringLiteral("1234.5"), "0,5", "1.234,50"},
+        {1.25, 0.1, "1,25", "0,10"},
+        {3, QStringLiteral("-12.3456"), "3", "-12,35"},
+        {QStringLiteral("0,75"), QVariant(), "0,75", ""},
+    };
+    for (const auto &c : casos) dados.adicionarLinha({c.qtd, QStringLiteral("ITEM"), c.total});
+
+    Relatorio rel(QStringLiteral("formatos"));
+    Banda &b = rel.adicionarBanda(TipoBanda::Detalhe, QStringLiteral("d"), 20);
+    b.campo(QStringLiteral("q"), QStringLiteral("QTD"), 0, 0, 40, {}, Alinhamento::Esquerda, FormatoCampo::NumeroSimples);
+    b.campo(QStringLiteral("n"), QStringLiteral("autonome"), 50, 0, 100);
+    b.campo(QStringLiteral("t"), QStringLiteral("Total"), 190, 0, 70, {}, Alinhamento::Direita, FormatoCampo::Moeda);
+    rel.definirDadosPrincipais(&dados);
+    const Disposicao d = Dispor_Relatorio(rel);
+    EXPECT_EQ(chamadas, 5);  // once per row as it is fetched
+    const auto q = d.pecas(QStringLiteral("q")), n = d.pecas(QStringLiteral("n")), t = d.pecas(QStringLiteral("t"));
+    ASSERT_EQ(q.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(q[i]->linhas[0].texto, QString::fromUtf8(casos[i].qtdImpressa)) << i;
+        EXPECT_EQ(t[i]->linhas[0].texto, QString::fromUtf8(casos[i].totalImpresso)) << i;
+        EXPECT_EQ(n[i]->linhas[0].texto, QStringLiteral("ITEM - com"));  // cut at the field's 10 characters
+    }
+}
+
+TEST(Relatorio, NadaAImprimirNadaImpresso) {
+    ReciboExemplo r;  // no items: the main dataset is empty
+    EXPECT_FALSE(r.rel->temConteudo());
+    EXPECT_TRUE(Dispor_Relatorio(*r.rel).vazia());
+    EXPECT_TRUE(Linhas_Texto(*r.rel, 40).isEmpty());
+    EXPECT_TRUE(Pdf_Em_Memoria(*r.rel).isEmpty());
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("vazio.pdf"));
+    EXPECT_EQ(Gerar_Pdf(*r.rel, arquivo), ResultadoPdf::NadaAImprimir);
+    EXPECT_FALSE(QFile::exists(arquivo));
+}
+
+TEST(Relatorio, BandasEElementosOcultosNaoImprimem) {
+    ReciboExemplo r;
+    r.item(QStringLiteral("1"), QStringLiteral("CAFE"), QString(), QStringLiteral("5"));
+    r.rel->banda(QStringLiteral("titulo2")).visivel = false;
+    r.rel->elemento(QStringLiteral("lb_troco")).definirVisivel(false);
+    r.rel->elemento(QStringLiteral("lb_troco_legenda")).definirVisivel(false);
+    const QStringList linhas = Linhas_Texto(*r.rel, 40);
+    EXPECT_FALSE(linhas.join(QLatin1Char('\n')).contains(QStringLiteral("RUA DAS FLORES")));
+    EXPECT_FALSE(linhas.join(QLatin1Char('\n')).contains(QStringLiteral("Troco")));
+    // The QR picture stays out until a generator shows it; an empty logo is simply absent.
+    const Disposicao d = Dispor_Relatorio(*r.rel);
+    EXPECT_TRUE(d.pecas(QStringLiteral("img_qrcode")).empty());
+    EXPECT_TRUE(d.pecas(QStringLiteral("img_logo")).empty());
+    EXPECT_THROW(r.rel->elemento(QStringLiteral("nao_existe")), std::logic_error);
+}
+
+TEST(Relatorio, BobinaEUmaPaginaSoQueCresceComOConteudo) {
+    QTemporaryDir pasta;
+    {
+        ReciboExemplo r;
+        r.item(QStringLiteral("1"), QStringLiteral("CAFE"), QString(), QStringLiteral("5"));
+        const Disposicao d = Dispor_Relatorio(*r.rel);
+        ASSERT_EQ(d.paginas.size(), 1u);
+        EXPECT_DOUBLE_EQ(d.paginas[0].altura_mm, 200);  // short receipt: the nominal height
+        const QString arquivo = pasta.filePath(QStringLiteral("curto.pdf"));
+        ASSERT_EQ(Gerar_Pdf(*r.rel, arquivo), ResultadoPdf::Gerado);
+        const QSizeF mm = tamanhoPaginaMm(arquivo);
+        EXPECT_NEAR(mm.width(), 73, 0.3);
+        EXPECT_NEAR(mm.height(), 200, 0.3);
+    }
+    {
+        ReciboExemplo r(false);
+        for (int i = 0; i < 60; ++i)
+            r.item(QStringLiteral("1"), QStringLiteral("ITEM %1").arg(i), QString(), QStringLiteral("1"));
+        const Disposicao d = Dispor_Relatorio(*r.rel);
+        ASSERT_EQ(d.paginas.size(), 1u);  // never breaks
+        EXPECT_GT(d.paginas[0].altura_mm, 400);
+        const QString arquivo = pasta.filePath(QStringLiteral("longo.pdf"));
+        ASSERT_EQ(Gerar_Pdf(*r.rel, arquivo), ResultadoPdf::Gerado);
+        EXPECT_TRUE(pdfinfo(arquivo).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+        const QSizeF mm = tamanhoPaginaMm(arquivo);
+        EXPECT_NEAR(mm.width(), 58, 0.3);
+        EXPECT_NEAR(mm.height(), d.paginas[0].altura_mm, 0.5);
+        // Every item is on the one page, and the summary after the last of them.
+        const QString texto = Texto_Do_Pdf(arquivo);
+        EXPECT_TRUE(texto.contains(QStringLiteral("ITEM 0")));
+        EXPECT_LT(texto.indexOf(QStringLiteral("ITEM 59")), texto.indexOf(QStringLiteral("Sub.Total R$")));
+    }
+}
+
+TEST(Relatorio, FolhaA4QuebraPaginasERepeteOCabecalho) {
+    ConjuntoDados linhas({QStringLiteral("N")});
+    for (int i = 1; i <= 120; ++i) linhas.adicionarLinha({QStringLiteral("Linha %1").arg(i, 3, 10, QLatin1Char('0'))});
+    Relatorio rel(QStringLiteral("A4"), Papel::A4(10));
+    rel.adicionarBanda(TipoBanda::Titulo, QStringLiteral("t"), 40)
+        .rotulo(QStringLiteral("titulo"), 0, 0, 700, QStringLiteral("RELATÓRIO DE TESTE"), FonteRelatorio::px(19, true),
+                Alinhamento::Centro);
+    rel.adicionarBanda(TipoBanda::CabecalhoColuna, QStringLiteral("c"), 20)
+        .rotulo(QStringLiteral("cabecalho"), 0, 0, 300, QStringLiteral("Descrição"), FonteRelatorio::px(13, true));
+    rel.adicionarBanda(TipoBanda::Detalhe, QStringLiteral("d"), 18).campo(QStringLiteral("n"), QStringLiteral("N"), 0, 0, 300);
+    rel.adicionarBanda(TipoBanda::Sumario, QStringLiteral("s"), 20)
+        .rotulo(QStringLiteral("fim"), 0, 0, 300, QStringLiteral("Total de linhas: 120"));
+    rel.definirDadosPrincipais(&linhas);
+
+    const Disposicao d = Dispor_Relatorio(rel);
+    ASSERT_GE(d.paginas.size(), 2u);
+    EXPECT_EQ(d.pecas(QStringLiteral("titulo")).size(), 1u);
+    EXPECT_EQ(d.pecas(QStringLiteral("cabecalho")).size(), d.paginas.size());
+    EXPECT_EQ(d.pecas(QStringLiteral("n")).size(), 120u);
+    const double fundo = Mm_Para_Px(297 - 10);
+    for (const PaginaPosta &p : d.paginas) {
+        EXPECT_DOUBLE_EQ(p.altura_mm, 297);
+        EXPECT_EQ(p.pecas.front().nome == QStringLiteral("cabecalho") || p.pecas.front().nome == QStringLiteral("titulo"), true);
+        for (const PecaPosta &peca : p.pecas) EXPECT_LE(peca.y + 18, fundo + 0.01) << peca.nome.toStdString();
+    }
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("a4.pdf"));
+    ASSERT_EQ(Gerar_Pdf(rel, arquivo), ResultadoPdf::Gerado);
+    EXPECT_TRUE(pdfinfo(arquivo).contains(
+        QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(d.paginas.size()))));
+    const QSizeF mm = tamanhoPaginaMm(arquivo, 2);
+    EXPECT_NEAR(mm.width(), 210, 0.3);
+    EXPECT_NEAR(mm.height(), 297, 0.3);
+    const QString texto = Texto_Do_Pdf(arquivo);
+    EXPECT_EQ(texto.count(QStringLiteral("Descrição")), static_cast<int>(d.paginas.size()));
+    EXPECT_LT(texto.indexOf(QStringLiteral("Linha 120")), texto.indexOf(QStringLiteral("Total de linhas: 120")));
+}
+
+TEST(Relatorio, QuebraDeTextoDasMemos) {
+    const FonteRelatorio f = FonteRelatorio::px(12);
+    EXPECT_EQ(Quebrar_Texto(QStringLiteral("A\r\nB\rC\nD"), f, 200),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}));
+    EXPECT_EQ(Quebrar_Texto(QStringLiteral("texto\r\r"), f, 200),
+              (QStringList{QStringLiteral("texto"), QString(), QString()}));
+    // A word wider than the memo is broken between characters.
+    const QStringList partes = Quebrar_Texto(QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"), f, 60);
+    ASSERT_GT(partes.size(), 1);
+    EXPECT_EQ(partes.join(QString()), QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"));
+}
+
+TEST(Relatorio, PdfTemAsMesmasLinhasQueOTexto) {
+    ReciboExemplo r;
+    r.item(QStringLiteral("2"), QStringLiteral("X-BURGER"), QStringLiteral("SEM CEBOLA"), QStringLiteral("37"));
+    r.item(QStringLiteral("1"), QStringLiteral("SUCO DE LARANJA 500ML"), QString(), QStringLiteral("12.9"));
+    preencherTotais(r);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("recibo.pdf"));
+    QString erro;
+    ASSERT_EQ(Gerar_Pdf(*r.rel, arquivo, &erro), ResultadoPdf::Gerado) << erro.toStdString();
+    QStringList doPdf;
+    for (const QString &l : Texto_Do_Pdf(arquivo, true).split(QLatin1Char('\n')))
+        if (!normalizar(l).isEmpty()) doPdf << normalizar(l);
+    QStringList doTexto;
+    for (const QString &l : Linhas_Texto(*r.rel, 40, false))
+        if (!normalizar(l).isEmpty()) doTexto << normalizar(l);
+    EXPECT_EQ(doPdf, doTexto);
+
+    QProcess fontes;
+    fontes.start(QStringLiteral("pdffonts"), {arquivo});
+    fontes.waitForFinished(30000);
+    const QString listadas = QString::fromUtf8(fontes.readAllStandardOutput());
+    EXPECT_TRUE(listadas.contains(QStringLiteral("LiberationSans-Bold")));
+    EXPECT_TRUE(listadas.contains(QStringLiteral("LiberationSans ")));
+}
+
+TEST(Relatorio, PdfEmArquivoInacessivelFalhaSemArquivo) {
+    ReciboExemplo r;
+    r.item(QStringLiteral("1"), QStringLiteral("CAFE"), QString(), QStringLiteral("5"));
+    QString erro;
+    EXPECT_EQ(Gerar_Pdf(*r.rel, QStringLiteral("/nao/existe/recibo.pdf"), &erro), ResultadoPdf::Falha);
+    EXPECT_TRUE(erro.contains(QStringLiteral("/nao/existe/recibo.pdf")));
+}
