@@ -107,7 +107,11 @@ bool abrirGavetaPelaImpressora() {
     p.setPen(caneta);
     p.drawText(12, 20, QStringLiteral("  "));
     p.drawText(12, 25 + QFontMetrics(p.font()).height(), QStringLiteral("  "));
-    return p.end();
+    if (!p.end()) {
+        dialogos().aviso(QStringLiteral("Não foi possível enviar o comando da gaveta para a impressora ") + nome + QLatin1Char('.'));
+        return false;
+    }
+    return true;
 }
 
 bool nomeSeguroParaOpcao(const QString &v) {
