@@ -195,7 +195,7 @@ TEST(EmailTls, ServerCertificateIsVerified) {
     mail.AdicionarDestinatario(QStringLiteral("cliente@exemplo.com.br"));
     mail.DefinirAssunto(QStringLiteral("Teste"));
     EXPECT_FALSE(mail.Enviar());
-    EXPECT_TRUE(mail.Erro().contains(QStringLiteral("certificado")) || mail.Erro().contains(QStringLiteral("conexão segura")))
+    EXPECT_TRUE(mail.Erro().contains(QStringLiteral("certificado do servidor de e-mail não é válido")))
         << mail.Erro().toStdString();
     EXPECT_TRUE(servidor.mensagens().isEmpty());
 }
