@@ -146,9 +146,9 @@ constexpr Par<SP> kIndSomaPISST[] = {
     {"", SP::ispNenhum}, {"0", SP::ispPISSTNaoCompoe}, {"1", SP::ispPISSTCompoe},
 };
 
-using SC = TIndSomaCOFINSST;
-constexpr Par<SC> kIndSomaCOFINSST[] = {
-    {"", SC::iscNenhum}, {"0", SC::iscCOFINSSTNaoCompoe}, {"1", SC::iscCOFINSSTCompoe},
+using SCO = TIndSomaCOFINSST;
+constexpr Par<SCO> kIndSomaCOFINSST[] = {
+    {"", SCO::iscNenhum}, {"0", SCO::iscCOFINSSTNaoCompoe}, {"1", SCO::iscCOFINSSTCompoe},
 };
 
 using ST = TdfeISSQNcSitTrib;

@@ -42,14 +42,14 @@ constexpr ParTexto<CV> kCondicaoVeiculo[] = {
     {"3", CV::cvSemiAcabado, "3-SEMI-ACABADO"},
 };
 
-using TA = TdfeTipoArma;
-constexpr ParTexto<TA> kTipoArma[] = {
-    {"0", TA::taUsoPermitido, "0-USO PERMITIDO"},
-    {"1", TA::taUsoRestrito, "1-USO RESTRITO"},
+using TAR = TdfeTipoArma;
+constexpr ParTexto<TAR> kTipoArma[] = {
+    {"0", TAR::taUsoPermitido, "0-USO PERMITIDO"},
+    {"1", TAR::taUsoRestrito, "1-USO RESTRITO"},
 };
 
-using IE = TdfeIndEscala;
-constexpr Par<IE> kIndEscala[] = {{"S", IE::ieRelevante}, {"N", IE::ieNaoRelevante}, {"", IE::ieNenhum}};
+using IES = TdfeIndEscala;
+constexpr Par<IES> kIndEscala[] = {{"S", IES::ieRelevante}, {"N", IES::ieNaoRelevante}, {"", IES::ieNenhum}};
 
 using MF = TdfeModalidadeFrete;
 constexpr Par<MF> kModalidadeFrete[] = {

@@ -66,9 +66,9 @@ constexpr ParTexto<BC> kBandeiraCartao[] = {
     {"", BC::bcNaoInformado, ""},
 };
 
-using TI = TtpIntegra;
-constexpr dfe_tabela::Par<TI> kTpIntegra[] = {
-    {"", TI::tiNaoInformado}, {"1", TI::tiPagIntegrado}, {"2", TI::tiPagNaoIntegrado},
+using TIN = TtpIntegra;
+constexpr dfe_tabela::Par<TIN> kTpIntegra[] = {
+    {"", TIN::tiNaoInformado}, {"1", TIN::tiPagIntegrado}, {"2", TIN::tiPagNaoIntegrado},
 };
 
 } // namespace

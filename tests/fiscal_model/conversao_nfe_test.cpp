@@ -57,6 +57,16 @@ TEST(ConversaoNFe, CamposComCodigo) {
                      {{MR::motTranspColetivo, "1"}, {MR::motOutros, "9"}}, MR::motTranspColetivo, "0");
 }
 
+TEST(ConversaoNFe, EnumeracoesSemCodigo) {
+    EXPECT_EQ(Ordinal(TStatusZARuNFe::stIdle), 0);
+    EXPECT_EQ(Ordinal(TStatusZARuNFe::stNFeEmail), 9);
+    EXPECT_EQ(Ordinal(TStatusZARuNFe::stEnvioWebService), 16);
+    EXPECT_EQ(Ordinal(TdfeInformacoesDePagamento::eipQuadro), 2);
+    EXPECT_EQ(Ordinal(TdfeVersaoDF::ve400), 3);
+    EXPECT_EQ(Ordinal(TdfeModalidadeFrete::mfSemFrete), 5);
+    static_assert(sizeof(TStatusZARuNFe) == 1 && sizeof(TSchemaNFe) == 1 && sizeof(TLayOut) == 1);
+}
+
 TEST(ConversaoNFe, IndEscalaVazioLeComoNenhum) {
     bool ok = false;
     EXPECT_EQ(StrToIndEscala(ok, ""), TdfeIndEscala::ieNenhum);
