@@ -2,6 +2,7 @@
 
 #include "shell/ini_file.h"
 #include "shell/pasta_programa.h"
+#include "support/cups_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/mariadb_servidor.h"
 #include "support/pasta_teste.h"
@@ -127,7 +128,23 @@ TEST(Gaveta, PortNamesOfTheSettingsMapToDevices) {
     for (const auto &c : casos) EXPECT_EQ(Dispositivo_Gaveta(c.porta), c.dispositivo) << c.porta.toStdString();
 }
 
+// The print system is asked through the private CUPS server of the test run, started before
+// anything in the process looks for printers.
+TEST(Gaveta, PrinterModelPrintsATinyJobOnTheNamedPrinter) {
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
+    PastaTeste pasta;
+    pasta.definir(QStringLiteral("GAVETA_MODELO"), QStringLiteral("PADRAO"));
+    pasta.definir(QStringLiteral("GAVETA_PORTA"), cups.fila());
+    const QStringList antes = cups.pdfs();
+    EXPECT_TRUE(Abrir_Gaveta());
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_FALSE(cups.aguardarNovoPdf(antes).isEmpty()) << "the job never reached the printer";
+}
+
 TEST(Gaveta, PrinterModelWithAMissingPrinterGivesTheMessage) {
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
     PastaTeste pasta;
     pasta.definir(QStringLiteral("GAVETA_MODELO"), QStringLiteral("PADRAO"));
     pasta.definir(QStringLiteral("GAVETA_PORTA"), QStringLiteral("Impressora_Que_Nao_Existe"));
