@@ -5,13 +5,15 @@
 #include <QJsonDocument>
 #include <QStandardPaths>
 
+#include "support/base/caminhos.h"
+
 ServidorSmtpTeste::ServidorSmtpTeste(const Opcoes &opcoes) {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty()) {
         erro_ = QStringLiteral("python3 não encontrado");
         return;
     }
-    QStringList args{QStringLiteral(VELKARO_SOURCE_DIR "/tests/support/servidor_smtp.py"), QStringLiteral("--pasta"),
+    QStringList args{Pasta_Fonte() + QStringLiteral("/tests/support/servidor_smtp.py"), QStringLiteral("--pasta"),
                      pasta_.path()};
     if (!opcoes.usuario.isEmpty()) args << QStringLiteral("--usuario") << opcoes.usuario << QStringLiteral("--senha") << opcoes.senha;
     if (!opcoes.certificado.isEmpty())
