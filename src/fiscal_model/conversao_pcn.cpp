@@ -19,15 +19,19 @@ char Minuscula(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - '
 } // namespace
 
 bool CodigosIguais(std::string_view texto, std::string_view codigo) {
-    if (SoAscii(texto) && SoAscii(codigo)) {
+    const bool textoAscii = SoAscii(texto);
+    const bool codigoAscii = SoAscii(codigo);
+    // The codes of the fiscal layouts are ASCII: a text with other characters is none of them,
+    // even where Unicode folding would map a letter onto ASCII (the long s, the Kelvin sign).
+    if (textoAscii != codigoAscii) return false;
+    if (textoAscii) {
         if (texto.size() != codigo.size()) return false;
         for (std::size_t i = 0; i < texto.size(); ++i)
             if (Minuscula(texto[i]) != Minuscula(codigo[i])) return false;
         return true;
     }
-    // Texts outside ASCII (status words of devices, operator input): fold the case of every
-    // character. A byte sequence that is not UTF-8 becomes replacement characters, which no
-    // code of ours contains.
+    // Codes outside ASCII (words of a caller's own list): fold the case of every character. A
+    // byte sequence that is not UTF-8 becomes replacement characters, which match nothing.
     const QString a = QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
     const QString b = QString::fromUtf8(codigo.data(), static_cast<qsizetype>(codigo.size()));
     if (a.contains(QChar::ReplacementCharacter) || b.contains(QChar::ReplacementCharacter)) return false;

@@ -54,6 +54,11 @@ TEST(ValorEnumerado, IgnoresLetterCaseOfAccentedLetters) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(StrToValorEnumerado(ok, "BLOQUEIO AUTONOMO", {"DESBLOQUEADO", "BLOQUEIO AUTÔNOMO"}, {0, 1}), 0);
     EXPECT_FALSE(ok);
+    // Letters outside ASCII that Unicode folds onto ASCII letters are not the ASCII codes.
+    EXPECT_EQ(StrToValorEnumerado(ok, "\u017Fn", {"00", "SN"}, {0, 1}), 0);  // long s
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(StrToValorEnumerado(ok, "\u212A", {"X", "k"}, {0, 1}), 0);     // Kelvin sign
+    EXPECT_FALSE(ok);
 }
 
 TEST(ValorEnumerado, ListsOfTheCallersOwn) {
