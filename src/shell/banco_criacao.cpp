@@ -64,13 +64,18 @@ EnderecoBanco Resolver_Endereco_Banco(const QString &ipServidor, const QString &
         ip = ip.left(barra);
     }
     e.embutido = ip.isEmpty() || (nomeLocal(ip) && !Servidor_Firebird_Responde(ip, e.porta));
-    if (e.embutido) {
+    if (e.embutido || nomeLocal(ip)) {
+        // The file is on this computer: a relative name is under the program folder, for the
+        // engine in-process and for a server running here alike.
         caminho.replace('\\', '/');
-        e.caminho = QDir::isAbsolutePath(caminho) ? QDir::cleanPath(caminho) : Caminho_Programa(caminho);
+        // A Windows drive ("c:/velkarofood/banco.fdb") names a folder under the program folder.
+        const bool unidade = caminho.size() >= 2 && caminho.at(1) == QLatin1Char(':') && caminho.at(0).isLetter();
+        if (unidade) caminho.remove(0, 2);
+        e.caminho = !unidade && QDir::isAbsolutePath(caminho) ? QDir::cleanPath(caminho) : Caminho_Programa(caminho);
     } else {
-        e.host = ip;
         e.caminho = caminho;
     }
+    if (!e.embutido) e.host = ip;
     return e;
 }
 

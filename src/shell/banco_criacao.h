@@ -27,8 +27,9 @@ void Preparar_Ambiente_Firebird();
 bool Servidor_Firebird_Responde(const QString &host, int porta, int milissegundos = 300);
 
 // The address of the local database from the settings: `ip_servidor` (empty, a loopback name, a
-// host or "host/port") and `caminho_banco` (relative paths are under the program folder for the
-// embedded engine).
+// host or "host/port") and `caminho_banco`. For a file on this computer (embedded, or a server at a
+// loopback name) a relative path, or a Windows path with its drive letter, is taken under the
+// program folder; for another host the path is the server's own.
 EnderecoBanco Resolver_Endereco_Banco(const QString &ipServidor, const QString &caminhoBanco);
 
 // Creates an empty database (page size 8192, SQL dialect 3, default character set UTF8). Throws

@@ -161,6 +161,14 @@ TEST_F(ServidorTest, ALostServerGivesTheCallerAClearErrorAndTheConnectionCanBeOp
     EXPECT_EQ(Gerar_Chave(dm.IBStoredProc1, QStringLiteral("CD_DESC")), 2);
 }
 
+TEST_F(ServidorTest, ALoopbackAddressWithAServerAnsweringGoesThroughTheServer) {
+    const EnderecoBanco e = Resolver_Endereco_Banco(servidor.ipServidor(), QStringLiteral("/srv/banco.fdb"));
+    EXPECT_FALSE(e.embutido);
+    EXPECT_EQ(e.host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(e.porta, servidor.porta());
+    EXPECT_EQ(e.nomeConexao(), QStringLiteral("127.0.0.1/%1:/srv/banco.fdb").arg(servidor.porta()));
+}
+
 TEST_F(ServidorTest, AWrongPasswordIsRefusedWithAMessage) {
     const EnderecoBanco e = servidor.endereco(QStringLiteral("banco.fdb"));
     Criar_Banco_Completo(e, servidor.usuario(), servidor.senha());

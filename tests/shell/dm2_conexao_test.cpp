@@ -3,6 +3,7 @@
 #include "shell/leitura.h"
 #include "support/banco_teste.h"
 
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,6 +185,58 @@ TEST(Dm2Leitura, TextDatesAndTimesInTheirSqlForms) {
     EXPECT_EQ(Ler_Moeda(QStringLiteral("0.29000000000000004")).raw(), 2900);
     EXPECT_TRUE(Ler_Moeda(QStringLiteral("abc")).isZero());
     EXPECT_EQ(Ler_Texto(QStringLiteral("  ABERTO   ")), QStringLiteral("  ABERTO"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Dm2Endereco, SettingsNameTheEngineInProcessOrAServer) {
+    PastaTeste pasta;
+    const QString p = pasta.caminho();
+    QTcpServer livre;  // a port where no Firebird server answers
+    ASSERT_TRUE(livre.listen(QHostAddress::LocalHost, 0));
+    const int portaFechada = livre.serverPort();
+    livre.close();
+    struct Caso {
+        QString ip, caminho;
+        bool embutido;
+        QString host;
+        int porta;
+        QString esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"", "banco.fdb", true, "", 3050, p + "/banco.fdb"},
+        {"  ", "", true, "", 3050, p + "/banco.fdb"},
+        {"127.0.0.1/" + QString::number(portaFechada), "dados\\banco.fdb", true, "", portaFechada, p + "/dados/banco.fdb"},
+        {"localhost/" + QString::number(portaFechada), "c:\\velkarofood\\banco.fdb", true, "", portaFechada,
+         p + "/velkarofood/banco.fdb"},
+        {"", "/srv/dados/banco.fdb", true, "", 3050, "/srv/dados/banco.fdb"},
+        {"192.0.2.10", "c:\\sistema\\banco.fdb", false, "192.0.2.10", 3050, "c:\\sistema\\banco.fdb"},
+        {"servidor/3051", "/var/lib/velkaro/banco.fdb", false, "servidor", 3051, "/var/lib/velkaro/banco.fdb"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE((c.ip + " | " + c.caminho).toStdString());
+        const EnderecoBanco e = Resolver_Endereco_Banco(c.ip, c.caminho);
+        EXPECT_EQ(e.embutido, c.embutido);
+        EXPECT_EQ(e.host, c.host);
+        EXPECT_EQ(e.porta, c.porta);
+        EXPECT_EQ(e.caminho, c.esperado);
+    }
+    EXPECT_EQ(Resolver_Endereco_Banco(QStringLiteral("servidor"), QStringLiteral("/d/b.fdb")).nomeConexao(),
+              QStringLiteral("servidor:/d/b.fdb"));
+    EXPECT_EQ(Resolver_Endereco_Banco(QStringLiteral("servidor/3051"), QStringLiteral("/d/b.fdb")).nomeConexao(),
+              QStringLiteral("servidor/3051:/d/b.fdb"));
+}
+
+TEST(Dm2Endereco, DatabaseLoginComesFromTheSettingsWithTheEnginesUsualDefault) {
+    PastaTeste pasta;
+    EXPECT_EQ(Usuario_Banco(), QStringLiteral("SYSDBA"));
+    EXPECT_EQ(Senha_Banco(), QStringLiteral("masterkey"));
+    pasta.definir(QStringLiteral("usuario_banco"), QStringLiteral("CAIXA"));
+    pasta.definir(QStringLiteral("senha_banco"), QStringLiteral("s3nh@"));
+    EXPECT_EQ(Usuario_Banco(), QStringLiteral("CAIXA"));
+    EXPECT_EQ(Senha_Banco(), QStringLiteral("s3nh@"));
 }
 
 } // namespace
