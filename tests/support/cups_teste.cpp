@@ -162,7 +162,11 @@ bool CupsTeste::iniciar() {
     QString saida;
     if (!executar(QStringLiteral("/usr/sbin/lpadmin"),
                   {QStringLiteral("-h"), servidor(), QStringLiteral("-p"), fila_, QStringLiteral("-E"), QStringLiteral("-v"),
-                   QStringLiteral("cups-pdf:/") + fila_, QStringLiteral("-P"), QString::fromLatin1(kPpd)},
+                   QStringLiteral("cups-pdf:/") + fila_, QStringLiteral("-P"), QString::fromLatin1(kPpd),
+                   // The PDF reaches cups-pdf as PostScript; drawn through cairo its text stays
+                   // text, so pdftotext reads the printed lines back (the default renderer
+                   // leaves glyphs without their characters).
+                   QStringLiteral("-o"), QStringLiteral("pdftops-renderer-default=pdftocairo")},
                   &saida)) {
         erro_ = QStringLiteral("lpadmin não criou a fila %1: %2").arg(fila_, saida);
         return false;
