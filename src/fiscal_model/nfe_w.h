@@ -1,0 +1,110 @@
+#pragma once
+// The NF-e/NFC-e XML writer: computes the access key, writes every group of the document in the
+// layout's order through the field writer (which checks each value and collects alerts instead of
+// stopping), appends the signature and, for an authorized document, the protocol in nfeProc.
+// Layout 4.00 is the one in use; 2.00, 3.00 and 3.10 are written by the document's version.
+
+#include "fiscal_model/conversao_pcn.h"
+#include "fiscal_model/gerador.h"
+#include "fiscal_model/nfe_classes.h"
+
+#include <string>
+
+namespace dfeNFeW {
+
+// Options of the NF-e writer (the field writer has its own options class of the same name).
+class TGeradorOpcoes {
+public:
+    bool GerarTagIPIparaNaoTributado() const { return true; }
+    bool GerarTXTSimultaneamente = false;
+    // Look municipality names and codes of the addresses up in the municipality table file.
+    bool NormatizarMunicipios = false;
+    TdfeTagAssinatura GerarTagAssinatura = TdfeTagAssinatura::taSomenteSeAssinada;
+    // Folder of the municipality table file.
+    std::string PathArquivoMunicipios;
+    // The writer checks no state registration against its state, and no service list.
+    bool ValidarInscricoes() const { return false; }
+    bool ValidarListaServicos() const { return false; }
+    bool CamposFatObrigatorios = true;
+    TForcarGeracaoTag ForcarGerarTagRejeicao938 = TForcarGeracaoTag::fgtNunca;
+    TForcarGeracaoTag ForcarGerarTagRejeicao906 = TForcarGeracaoTag::fgtNunca;
+};
+
+class TNFeW {
+public:
+    // The writer is bound to one document for its whole life and never owns it.
+    explicit TNFeW(dfeNFe::TNFe &nfe);
+    TNFeW(const TNFeW &) = delete;
+    TNFeW &operator=(const TNFeW &) = delete;
+
+    // Writes the document into Gerador.ArquivoFormatoXML; true when no alert was recorded (the
+    // alerts are in Gerador.ListaDeAlertas). Sets the document's infNFe.ID, Ide.cDV, Ide.cNF and
+    // signature.URI, and before layout 3.10 Dest.indIEDest. Every call starts afresh.
+    bool GerarXml();
+    // The 44 digits of the key followed by "-nfe.xml".
+    std::string ObterNomeArquivo() const;
+
+    TGerador Gerador;
+    dfeNFe::TNFe &NFe;
+    TGeradorOpcoes Opcoes;
+    // Set by GerarXml: layout 3.10 or later (four-decimal percentages).
+    bool FUsar_tcDe4 = false;
+    // Set by GerarXml: the version as written in the version attribute ("4.00").
+    std::string FVersao;
+    // Set by GerarXml: the access key.
+    std::string FChaveNFe;
+    // The technical responsible's code and its identifier, given by the caller.
+    int IdCSRT = 0;
+    std::string CSRT;
+
+private:
+    struct EnderecoPais {
+        int cMun = 0;
+        std::string xMun;
+        std::string UF;
+    };
+
+    double Versao() const { return NFe.infNFe.Versao(); }
+
+    void GerarInfNFe();
+    void GerarIde();
+    void GerarIdeNFref();
+    void GerarRefNFe(const dfeNFe::TNFrefCollectionItem &ref);
+    void GerarRefNF(const dfeNFe::TRefNF &ref);
+    void GerarRefNFP(const dfeNFe::TRefNFP &ref);
+    void GerarRefCTe(const dfeNFe::TNFrefCollectionItem &ref);
+    void GerarRefECF(const dfeNFe::TRefECF &ref);
+    void GerarEmit();
+    void GerarEmitEnderEmit();
+    void GerarAvulsa();
+    void GerarDest();
+    void GerarDestEnderDest();
+    void GerarRetirada();
+    void GerarEntrega();
+    void GerarAutXML();
+
+    // The groups after the parties, written by the writers of items, totals, transport,
+    // payment and additional information; each is called at its place in the layout's order.
+    void GerarDet();
+    void GerarGrupoTotal();
+    void GerarGrupoTransp();
+    void GerarGrupoCobr();
+    void GerarGrupoPag();
+    void GerarGrupoInfIntermed();
+    void GerarInfAdic();
+    void GerarExporta();
+    void GerarCompra();
+    void GerarCana();
+    void GerarInfRespTec();
+
+    void GerarInfNFeSupl();
+    void GerarAssinatura();
+    void GerarProtNFe();
+
+    // Municipality code, name and state written for an address in the given country.
+    EnderecoPais AjustarEnderecoPais(int cMun, const std::string &xMun, const std::string &UF, int cPais);
+    // Records "Conteúdo inválido" for a field whose check failed.
+    void AlertaConteudoInvalido(const char *id, const char *tag, const char *descricao);
+};
+
+} // namespace dfeNFeW
