@@ -7,6 +7,7 @@
 #include "shell/imagens.h"
 #include "shell/ini_file.h"
 #include "shell/pasta_programa.h"
+#include "shell/pix.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -139,6 +140,21 @@ bool Imprimir_Qr_Pix(Relatorio &relatorio, const QString &copiaCola, const QStri
     relatorio.elemento(slot).definirImagem(qr).definirVisivel(true);
     relatorio.bandaDe(slot).altura = 150;
     return true;
+}
+
+QString Texto_Pix_Das_Configuracoes(Currency valor, const QString &identificador) {
+    TIniFile ini(Arquivo_Ini_Configuracoes());
+    return Gerar_Pix_Copia_Cola(ini.ReadString(kSecaoIni, QStringLiteral("PIX_CHAVE"), QString()).trimmed(),
+                                ini.ReadString(kSecaoIni, QStringLiteral("PIX_BENEFICIARIO"), QString()),
+                                ini.ReadString(kSecaoIni, QStringLiteral("PIX_CIDADE"), QString()), identificador, valor);
+}
+
+bool Imprimir_Qr_Pix_Das_Configuracoes(Relatorio &relatorio, Currency valor, const QString &identificador,
+                                       QString &Texto_Aux, const QString &slot) {
+    const QString texto = Texto_Pix_Das_Configuracoes(valor, identificador);
+    if (texto.isEmpty()) return false;
+    Texto_Aux = texto;
+    return Imprimir_Qr_Pix(relatorio, texto, slot);
 }
 
 DestinoImpressao Destino_Impressao() {

@@ -5,6 +5,8 @@
 // settings file at the moment of use. The program-wide one-shot flags are passed in by
 // reference: they belong to the shell, which owns the program-wide values.
 
+#include "base/currency.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -62,6 +64,15 @@ QImage Qr_Code_Pix(const QString &copiaCola);
 // Draws the Pix copy-and-paste text into the report's QR slot, shows it and sets the height of
 // the band that holds it to 150 px. False (and nothing changed) when it cannot be encoded.
 bool Imprimir_Qr_Pix(Relatorio &relatorio, const QString &copiaCola, const QString &slot = QStringLiteral("img_qrcode"));
+
+// The Pix copy-and-paste text of an amount from PIX_CHAVE, PIX_BENEFICIARIO and PIX_CIDADE
+// with the identifier given ("MESA" + the order key); empty when the payload routine refuses
+// the settings or the amount.
+QString Texto_Pix_Das_Configuracoes(Currency valor, const QString &identificador);
+// The whole step: builds the text, keeps it in the shared scratch text and prints it as the
+// report's QR code. False, with nothing shown, when no text could be built.
+bool Imprimir_Qr_Pix_Das_Configuracoes(Relatorio &relatorio, Currency valor, const QString &identificador,
+                                       QString &Texto_Aux, const QString &slot = QStringLiteral("img_qrcode"));
 
 // DESTINO_IMPRESSAO_40COL (default "IMP+TELA"): "IMP" prints, "TELA" previews, "IMP+TELA"
 // prints and then previews, anything else does neither.

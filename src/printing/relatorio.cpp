@@ -1,13 +1,12 @@
 #include "printing/relatorio.h"
 
 #include "base/currency.h"
+#include "shell/dm2.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <cmath>
 #include <stdexcept>
@@ -67,20 +66,20 @@ std::vector<LinhaDados> ConjuntoDados::buscarTodas() const {
     return todas;
 }
 
-void ConjuntoDados::carregar(QSqlQuery &consulta) {
-    const QSqlRecord rec = consulta.record();
-    QStringList nomes;
-    for (int i = 0; i < rec.count(); ++i) nomes << rec.fieldName(i);
+void ConjuntoDados::carregar(TConsulta &consulta) {
     // Keep calculated fields declared before the load.
     std::vector<std::pair<QString, int>> calculados;
     for (const auto &[indiceCol, tamanho] : tamanhos_) calculados.emplace_back(colunas_.at(indiceCol), tamanho);
-    definirColunas(nomes);
+    definirColunas(consulta.FieldNames());
     for (const auto &[nome, tamanho] : calculados) adicionarCalculado(nome, tamanho);
-    while (consulta.next()) {
+    const int n = consulta.FieldCount();
+    for (consulta.First(); !consulta.Eof(); consulta.Next()) {
         QVariantList valores;
-        for (int i = 0; i < rec.count(); ++i) valores << consulta.value(i);
+        valores.reserve(n);
+        for (int i = 0; i < n; ++i) valores << consulta.Fields(i).Value();
         linhas_.push_back(std::move(valores));
     }
+    consulta.First();
 }
 
 QVariant LinhaDados::valor(const QString &coluna) const {

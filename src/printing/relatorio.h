@@ -25,7 +25,7 @@
 #include <memory>
 #include <vector>
 
-class QSqlQuery;
+class TConsulta;
 
 // 96 dpi, the unit in which every layout of the program is given.
 inline constexpr double kPxPorMm = 96.0 / 25.4;
@@ -124,9 +124,10 @@ public:
     // Every row, calculated in order.
     std::vector<LinhaDados> buscarTodas() const;
 
-    // Copies the rows of an executed query (columns as the query names them). Read money
-    // columns with QSql::HighPrecision so they arrive as exact decimal text.
-    void carregar(QSqlQuery &consulta);
+    // Takes the columns and rows of an opened query of the local database (columns as the
+    // query names them; calculated fields declared before stay). The query is left on its
+    // first row.
+    void carregar(TConsulta &consulta);
 
     int indice(const QString &coluna) const;  // -1 when absent
     int tamanhoCalculado(int indice) const;   // 0 for stored columns

@@ -11,6 +11,7 @@
 #include "support/dialogos_teste.h"
 #include "support/pasta_teste.h"
 #include "shell/pasta_programa.h"
+#include "shell/pix.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -238,4 +239,41 @@ TEST(EtapasImpressao, EnviarAoDestinoVisualizaOPdfDoRelatorio) {
     ReciboExemplo vazio;
     Enviar_Ao_Destino(*vazio.rel, QStringLiteral("Nenhuma"), {false, true});
     EXPECT_EQ(tela.pdfs.size(), 1u);
+}
+
+TEST(EtapasImpressao, PixDasConfiguracoesImpressoComCrcConferido) {
+    PastaTeste pasta;
+    pasta.definir(QStringLiteral("PIX_CHAVE"), QStringLiteral(" pix@pizzariabela.com.br "));
+    pasta.definir(QStringLiteral("PIX_BENEFICIARIO"), QStringLiteral("Pizzaria Bela Nápoli"));
+    pasta.definir(QStringLiteral("PIX_CIDADE"), QStringLiteral("São Paulo"));
+    EXPECT_TRUE(Chaves_Pix_Preenchidas());
+    ReciboExemplo r;
+    r.item(QStringLiteral("1"), QStringLiteral("PIZZA"), QString(), QStringLiteral("1234.5"));
+    QString textoAux = QStringLiteral("anterior");
+    ASSERT_TRUE(Imprimir_Qr_Pix_Das_Configuracoes(*r.rel, Currency::fromCents(123450), QStringLiteral("MESA42"), textoAux));
+    EXPECT_TRUE(textoAux.contains(QStringLiteral("pix@pizzariabela.com.br")));
+    EXPECT_TRUE(textoAux.contains(QStringLiteral("54071234.50")));
+    EXPECT_TRUE(textoAux.contains(QStringLiteral("MESA42")));
+    const QString arquivo = pasta.arquivo(QStringLiteral("pix.pdf"));
+    ASSERT_EQ(Gerar_Pdf(*r.rel, arquivo), ResultadoPdf::Gerado);
+    const QList<QByteArray> lidos = Qr_Codes_Do_Pdf(arquivo);
+    ASSERT_EQ(lidos.size(), 1);
+    EXPECT_EQ(lidos[0], textoAux.toUtf8());
+    // What a bank app reads checks out: the CRC over everything before it.
+    const QByteArray lido = lidos[0];
+    ASSERT_GT(lido.size(), 8);
+    EXPECT_EQ(lido.mid(lido.size() - 8, 4), QByteArray("6304"));
+    const QByteArray crc = QByteArray::number(Pix_CRC16(lido.left(lido.size() - 4)), 16).toUpper().rightJustified(4, '0');
+    EXPECT_EQ(lido.right(4), crc);
+
+    // Settings the payload routine refuses: no code, nothing shown, the scratch text kept.
+    pasta.definir(QStringLiteral("PIX_CIDADE"), QStringLiteral("   "));
+    EXPECT_FALSE(Chaves_Pix_Preenchidas());
+    ReciboExemplo r2;
+    r2.item(QStringLiteral("1"), QStringLiteral("PIZZA"), QString(), QStringLiteral("1"));
+    QString aux2 = QStringLiteral("anterior");
+    EXPECT_FALSE(Imprimir_Qr_Pix_Das_Configuracoes(*r2.rel, Currency::fromUnits(10), QStringLiteral("MESA1"), aux2));
+    EXPECT_EQ(aux2, QStringLiteral("anterior"));
+    EXPECT_FALSE(r2.rel->elemento(QStringLiteral("img_qrcode")).visivel);
+    EXPECT_EQ(r2.rel->banda(QStringLiteral("banda_qr")).altura, 4);
 }
