@@ -721,6 +721,29 @@ TEST_F(NFeW, OlderLayoutReceiptTimeHasNoOffset) {
     EXPECT_NE(xml.find("<dhRecbto>2024-03-15T12:31:05</dhRecbto>"), std::string::npos) << xml;
 }
 
+TEST_F(NFeW, IndentedOutputStaysValid) {
+    TNFe nfe;
+    Preencher(nfe, 4, 55);
+    Assinar(nfe);
+    nfe.procNFe.nProt = "135240000123456";
+    nfe.procNFe.chNFe = "35240311222333000181550010000001231123456788";
+    nfe.procNFe.dhRecbto = TDataHora::DataHora(2024, 3, 15, 12, 31, 5);
+    nfe.procNFe.verAplic = "SP_NFE_PL009_V4";
+    nfe.procNFe.digVal = "aWv6LeEM4X6u4+qBI2OYZ8grigw=";
+    nfe.procNFe.cStat = 100;
+    nfe.procNFe.xMotivo = "Autorizado o uso da NF-e";
+    TNFeW w(nfe);
+    w.Gerador.Opcoes.IdentarXML = true;
+    EXPECT_TRUE(w.GerarXml()) << Alertas(w);
+    const std::string &xml = w.Gerador.ArquivoFormatoXML;
+    // nfeProc, NFe and infNFe are open around ide: three levels of three blanks.
+    EXPECT_NE(xml.find("\r\n         <ide>\r\n            <cUF>35</cUF>\r\n"), std::string::npos) << xml;
+    // The signature's own writer starts at the margin.
+    EXPECT_NE(xml.find("</infNFe>\r\n<Signature xmlns="), std::string::npos);
+    EXPECT_TRUE(BemFormado(xml));
+    ValidarNoSchema(xml, "identado");
+}
+
 // ---- bad input -----------------------------------------------------------------------------------
 
 TEST_F(NFeW, BadInputGivesThePartsAlertsAndStillTheWholeDocument) {
