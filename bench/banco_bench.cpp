@@ -37,7 +37,7 @@ TDM2 &banco() {
         EnderecoBanco e;
         e.caminho = pasta().filePath(QStringLiteral("banco.fdb"));
         dm = std::make_unique<TDM2>();
-        dm->Conectar(e, QStringLiteral("SYSDBA"), QString());
+        dm->Conectar(e, QStringLiteral("SYSDBA"), QString(), true);
     }
     return *dm;
 }

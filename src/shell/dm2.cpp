@@ -28,7 +28,7 @@ ErroBanco Erro_Banco_De(const QString &acao, const QString &textoDriver) {
     const QString t = textoDriver.toUpper();
     const bool perdida = contem(t, {"NETWORK REQUEST", "ERROR READING DATA", "ERROR WRITING DATA", "CONNECTION SHUTDOWN",
                                     "CONNECTION LOST", "CONNECTION REJECTED", "DATABASE SHUTDOWN", "NOT CONNECTED",
-                                    "CONNECTION IS NOT OPEN", "I/O ERROR"});
+                                    "CONNECTION IS NOT OPEN"});
     const bool conflito = contem(t, {"UPDATE CONFLICTS", "LOCK CONFLICT", "DEADLOCK", "CONCURRENT UPDATE"});
     QString mensagem;
     if (perdida)
@@ -279,9 +279,14 @@ TDM2::~TDM2() {
     if (DM2 == this) DM2 = nullptr;
 }
 
-bool TDM2::Conectar(const EnderecoBanco &endereco, const QString &usuario, const QString &senha) {
+bool TDM2::Conectar(const EnderecoBanco &endereco, const QString &usuario, const QString &senha, bool criarSeAusente) {
+    // A block left open on the previous connection ended with it.
+    IBTransaction1.Rollback();
     bool criado = false;
     if (endereco.embutido && !QFileInfo::exists(endereco.caminho)) {
+        if (!criarSeAusente)
+            throw ErroBanco(QStringLiteral("O arquivo do banco de dados não existe: %1").arg(endereco.caminho),
+                            QStringLiteral("I/O error: file not found"), false);
         Criar_Banco_Completo(endereco, usuario, senha);
         criado = true;
     }

@@ -205,9 +205,12 @@ public:
     // "select * from parametros": the one settings and counters row.
     TConsulta tb_Parametros;
 
-    // Opens the local database at the address given. An embedded database whose file does not
-    // exist is created first with the base schema; returns true when it was created.
-    bool Conectar(const EnderecoBanco &endereco, const QString &usuario, const QString &senha);
+    // Opens the local database at the address given; throws ErroBanco when it cannot. With
+    // `criarSeAusente`, an embedded database whose file does not exist is first created with the
+    // base schema (a new installation); returns true when it was created. Without it a missing
+    // file is an error, so that the start-up can try its other paths before making a new one.
+    bool Conectar(const EnderecoBanco &endereco, const QString &usuario, const QString &senha,
+                  bool criarSeAusente = false);
 
     // A query bound to this container's connection and shared transaction.
     std::unique_ptr<TConsulta> Nova_Consulta();

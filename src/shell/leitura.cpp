@@ -41,7 +41,12 @@ qint64 Ler_Inteiro(const QVariant &valor, qint64 padrao) {
     const qint64 v = valor.toLongLong(&ok);
     if (ok) return v;
     const qint64 t = valor.toString().trimmed().toLongLong(&ok);
-    return ok ? t : padrao;
+    if (ok) return t;
+    // A numeric with decimals ("2.5000"): rounded, half away from zero.
+    const QByteArray texto = valor.toString().trimmed().toLatin1();
+    if (auto c = Currency::parseSql(std::string_view(texto.constData(), static_cast<size_t>(texto.size()))))
+        return c->rounded(0).raw() / Currency::Scale;
+    return padrao;
 }
 
 QDate Ler_Data(const QVariant &valor) {

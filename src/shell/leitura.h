@@ -21,7 +21,8 @@
 Currency Ler_Moeda(const QVariant &valor);
 // A text column without the blank padding of CHAR columns (D_STRING).
 QString Ler_Texto(const QVariant &valor);
-// Integer columns; null or unreadable gives the default.
+// Integer columns (a numeric with decimals is rounded half away from zero); null or
+// unreadable gives the default.
 qint64 Ler_Inteiro(const QVariant &valor, qint64 padrao = 0);
 // DATE, TIME and TIMESTAMP columns; null gives an invalid value. Text in 'dd.mm.yyyy',
 // 'dd/mm/yyyy' or 'yyyy-mm-dd' (dates kept in text columns) is read as well.

@@ -14,7 +14,9 @@ TEST(Dm2Conexao, EmptyProgramFolderCreatesAndOpensTheDatabase) {
     const EnderecoBanco e = Resolver_Endereco_Banco(QString(), QStringLiteral("banco.fdb"));
     ASSERT_TRUE(e.embutido);
     EXPECT_EQ(e.caminho, pasta.arquivo(QStringLiteral("banco.fdb")));
-    EXPECT_TRUE(dm.Conectar(e, QStringLiteral("SYSDBA"), QString()));
+    EXPECT_THROW(dm.Conectar(e, QStringLiteral("SYSDBA"), QString()), ErroBanco);  // never made unasked
+    EXPECT_FALSE(QFile::exists(e.caminho));
+    EXPECT_TRUE(dm.Conectar(e, QStringLiteral("SYSDBA"), QString(), true));
     ASSERT_TRUE(dm.banco.Connected());
     dm.tb_Parametros.Open();
     ASSERT_EQ(dm.tb_Parametros.RecordCount(), 1);
@@ -23,7 +25,7 @@ TEST(Dm2Conexao, EmptyProgramFolderCreatesAndOpensTheDatabase) {
     dm.banco.Close();
     // The second start opens the same file and creates nothing.
     TDM2 outro;
-    EXPECT_FALSE(outro.Conectar(e, QStringLiteral("SYSDBA"), QString()));
+    EXPECT_FALSE(outro.Conectar(e, QStringLiteral("SYSDBA"), QString(), true));
 }
 
 } // namespace
@@ -185,6 +187,10 @@ TEST(Dm2Leitura, TextDatesAndTimesInTheirSqlForms) {
     EXPECT_EQ(Ler_Moeda(QStringLiteral("0.29000000000000004")).raw(), 2900);
     EXPECT_TRUE(Ler_Moeda(QStringLiteral("abc")).isZero());
     EXPECT_EQ(Ler_Texto(QStringLiteral("  ABERTO   ")), QStringLiteral("  ABERTO"));
+    EXPECT_EQ(Ler_Inteiro(QStringLiteral("2.5")), 3);
+    EXPECT_EQ(Ler_Inteiro(QStringLiteral("-2.5")), -3);
+    EXPECT_EQ(Ler_Inteiro(QStringLiteral("7")), 7);
+    EXPECT_EQ(Ler_Inteiro(QVariant(), -1), -1);
 }
 
 } // namespace
