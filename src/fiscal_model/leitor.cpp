@@ -1,6 +1,8 @@
 #include "fiscal_model/leitor.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -13,10 +15,12 @@ namespace {
 
 constexpr int kNiveis = 11;
 
-// 1-based position of sub in s, 0 when absent.
+// 1-based position of sub in s, 0 when absent. memmem: tags start with "<", the most frequent
+// character of a document, which makes a first-character scan slow.
 size_t Pos(std::string_view sub, std::string_view s) {
-    const size_t p = s.find(sub);
-    return p == std::string_view::npos ? 0 : p + 1;
+    if (sub.empty() || sub.size() > s.size()) return 0;
+    const void *p = ::memmem(s.data(), s.size(), sub.data(), sub.size());
+    return p ? static_cast<size_t>(static_cast<const char *>(p) - s.data()) + 1 : 0;
 }
 
 // Characters de..de+n-1 (1-based), clipped.
@@ -74,7 +78,7 @@ std::string Utf16ParaUtf8(std::string_view b, bool bigEndian) {
 
 } // namespace
 
-TLeitor::TLeitor() : FNivel(kNiveis) {}
+TLeitor::TLeitor() : FNivel(kNiveis), FVersao(kNiveis, 1), FRetomada(kNiveis) {}
 
 void TLeitor::SetGrupo(std::string texto) {
     FGrupo = std::move(texto);
@@ -129,21 +133,38 @@ bool TLeitor::CarregarArquivo(std::istream &Stream) {
 }
 
 std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim, int item) {
-    FNivel[0] = FArquivo;
+    // Level 0 is the document itself; it is read in place rather than copied at every call.
     const std::string tagIni = Aparar(TagInicio);
     std::string tagFim = Aparar(TagFim);
     if (tagFim.empty()) tagFim = tagIni;
     SetGrupo({});
     if (nivel < 1 || nivel >= kNiveis) return {};
-    std::string_view t = FNivel[static_cast<size_t>(nivel - 1)];
+    const std::string_view pai = nivel == 1 ? std::string_view(FArquivo) : std::string_view(FNivel[static_cast<size_t>(nivel - 1)]);
     const std::string fimFecha = "</" + tagFim + ">";
     const std::string fimPrefixo = "</" + tagFim + ":";
     const size_t lenFim = tagFim.size();
 
-    for (int k = 1; k < item; ++k) {
+    // Skips item - 1 end tags; each skip drops the text through the end tag found (or, when none
+    // is left, the tag's length plus two characters).
+    Retomada &r = FRetomada[static_cast<size_t>(nivel)];
+    const unsigned long long versaoPai = FVersao[static_cast<size_t>(nivel - 1)];
+    int k = 1;
+    size_t deslocamento = 0;
+    if (item >= 1 && r.versaoPai == versaoPai && r.tagFim == tagFim && r.item >= 1 && r.item <= item) {
+        k = r.item;
+        deslocamento = r.deslocamento;
+    }
+    std::string_view t = pai.substr(std::min(deslocamento, pai.size()));
+    for (; k < item; ++k) {
         const size_t p = Pos(fimFecha, t);
         const size_t de = p + lenFim + 3;
         t = de - 1 <= t.size() ? t.substr(de - 1) : std::string_view();
+    }
+    if (item >= 1) {
+        r.tagFim = tagFim;
+        r.item = item;
+        r.deslocamento = pai.size() - t.size();
+        r.versaoPai = versaoPai;
     }
     auto posFim = [&](std::string_view s) {
         size_t p = Pos(fimFecha, s);
@@ -161,6 +182,7 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
     const size_t e = posFim(t);
     std::string resultado = ApararDireita(t.substr(0, std::min(t.size(), e + lenFim + 2)));
     FNivel[static_cast<size_t>(nivel)] = resultado;
+    ++FVersao[static_cast<size_t>(nivel)];
     SetGrupo(resultado);
     return resultado;
 }
@@ -190,7 +212,7 @@ std::string TLeitor::LerConteudo(std::string_view tag, std::string_view tagParad
         const size_t ultimo = PosLast(">", std::string_view(FGrupo).substr(0, f));
         inicio = ultimo == 0 ? 1 : ultimo + 1;
     }
-    const size_t fim = Pos(fecha, g);
+    const size_t fim = parada.empty() ? f : Pos(fecha, g);
     if (fim == 0 || fim < inicio) return {};
     return Aparar(std::string_view(FGrupo).substr(inicio - 1, fim - inicio));
 }
@@ -286,11 +308,20 @@ TVariante TLeitor::rCampo(TdfeTipoCampo Tipo, std::string_view TAG, std::string_
             t.erase(t.find('.'), 1);
             --seps;
         }
-        TVariante v(t);
-        bool neg;
-        std::string i, f;
-        if (!v.ComoDecimal(neg, i, f)) return TVariante(0.0);
-        return TVariante(v.ComoDouble());
+        // Sign, digits and one point only: what from_chars would also take (inf, nan, exponents)
+        // is not a number here.
+        size_t k = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
+        bool digito = false;
+        for (size_t j = k; j < t.size(); ++j) {
+            if (t[j] >= '0' && t[j] <= '9') digito = true;
+            else if (t[j] != '.') return TVariante(0.0);
+        }
+        if (!digito) return TVariante(0.0);
+        double v = 0;
+        const char *ini = t.data() + (t[0] == '+' ? 1 : 0);
+        const auto res = std::from_chars(ini, t.data() + t.size(), v);
+        if (res.ec != std::errc()) return TVariante(0.0);
+        return TVariante(v);
     }
     default:
         throw EZARuDFeException("Tag <" + MaiusculasAscii(Aparar(TAG)) + "> com conteúdo inválido. " + c);

@@ -16,7 +16,10 @@ public:
     TLeitor();
 
     const std::string &Arquivo() const { return FArquivo; }
-    void SetArquivo(std::string texto) { FArquivo = std::move(texto); }
+    void SetArquivo(std::string texto) {
+        FArquivo = std::move(texto);
+        ++FVersao[0];
+    }
     const std::string &Grupo() const { return FGrupo; }
     void SetGrupo(std::string texto);
     bool FloatIsIntString = false;
@@ -48,4 +51,15 @@ private:
     std::vector<std::string> FGroup;
     std::string FGrupoMaiusculo;
     bool FMaiusculoValido = false;
+    // Walking a repeated group asks for occurrence 1, 2, 3...: where the previous call of a level
+    // stopped skipping is kept, so that each call does not search again from the start. A level's
+    // version changes whenever its text does.
+    struct Retomada {
+        std::string tagFim;
+        int item = 0;
+        size_t deslocamento = 0;
+        unsigned long long versaoPai = 0;
+    };
+    std::vector<unsigned long long> FVersao;
+    std::vector<Retomada> FRetomada;
 };

@@ -68,6 +68,24 @@ TEST(Leitor, GroupsByLevelAndOccurrence) {
     EXPECT_EQ(l.rExtrai(11, "infNFe"), "");
 }
 
+TEST(Leitor, WalkingRepeatedGroupsInAnyOrder) {
+    TLeitor l = Leitor("<a><i>1</i><i>2</i><i>3</i></a>");
+    EXPECT_EQ(l.rExtrai(1, "i", "", 2), "<i>2</i>");
+    EXPECT_EQ(l.rExtrai(1, "i", "", 3), "<i>3</i>");
+    EXPECT_EQ(l.rExtrai(1, "i", "", 1), "<i>1</i>");
+    EXPECT_EQ(l.rExtrai(1, "i", "", 4), "");
+    EXPECT_EQ(l.rExtrai(1, "i", "", 3), "<i>3</i>");
+    // A new document, or a new parent group, starts the walk again.
+    l.SetArquivo("<a><i>x</i><i>y</i><i>z</i><i>w</i></a>");
+    EXPECT_EQ(l.rExtrai(1, "i", "", 4), "<i>w</i>");
+    TLeitor n = Leitor("<d><g><i>1</i><i>2</i></g><g><i>3</i><i>4</i></g></d>");
+    n.rExtrai(1, "g", "", 1);
+    EXPECT_EQ(n.rExtrai(2, "i", "", 2), "<i>2</i>");
+    n.rExtrai(1, "g", "", 2);
+    EXPECT_EQ(n.rExtrai(2, "i", "", 2), "<i>4</i>");
+    EXPECT_EQ(n.rExtrai(2, "i", "", 1), "<i>3</i>");
+}
+
 TEST(Leitor, FieldsIgnoreLetterCase) {
     TLeitor l = Leitor(kDoc);
     l.rExtrai(1, "ide");
