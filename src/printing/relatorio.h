@@ -12,6 +12,8 @@
 //
 // Roll paper is one continuous page: it is at least the paper height and grows with its
 // content, never breaking. Paged paper (A4) breaks before a band that does not fit.
+//
+// Reports are built and laid out on the user-interface thread (the font metrics are shared).
 
 #include <QImage>
 #include <QSizeF>
