@@ -233,7 +233,12 @@ bool Isento(std::string_view t) {
 
 int ConsisteInscricaoEstadual(std::string_view inscricao, std::string_view uf) {
     if (Isento(inscricao)) {
-        return uf.size() == 2 ? 0 : 1;
+        static constexpr std::string_view kUFs[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO",
+                                                    "MA", "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI",
+                                                    "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
+        for (std::string_view u : kUFs)
+            if (u == uf) return 0;
+        return 1;
     }
     Digitos s;
     bool produtorSP = false;

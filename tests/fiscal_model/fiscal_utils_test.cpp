@@ -225,6 +225,34 @@ TEST(HorarioDeVerao, CalendarRoutines) {
     EXPECT_TRUE(FimHorarioDeVerao(2020).Vazia());
 }
 
+TEST(HorarioDeVerao, PeriodsOfEveryYearOfTheRule) {
+    // Start (third Sunday of October, first Sunday of November in 2018) and end (third Sunday of
+    // February, a week later when that is carnival Sunday) as the decrees set them.
+    struct Periodo { int ano; int mesInicio, diaInicio; int diaFim; };
+    const Periodo periodos[] = {
+        {2008, 10, 19, 15}, {2009, 10, 18, 21}, {2010, 10, 17, 20}, {2011, 10, 16, 26},
+        {2012, 10, 21, 17}, {2013, 10, 20, 16}, {2014, 10, 19, 22}, {2015, 10, 18, 21},
+        {2016, 10, 16, 19}, {2017, 10, 15, 18}, {2018, 11, 4, 17},
+    };
+    for (const auto &p : periodos) {
+        EXPECT_EQ(InicioHorarioDeVerao(p.ano), TDataHora::Data(p.ano, p.mesInicio, p.diaInicio)) << p.ano;
+        EXPECT_EQ(FimHorarioDeVerao(p.ano + 1), TDataHora::Data(p.ano + 1, 2, p.diaFim)) << p.ano + 1;
+        const TDataHora inicio = TDataHora::Data(p.ano, p.mesInicio, p.diaInicio);
+        const TDataHora fim = TDataHora::Data(p.ano + 1, 2, p.diaFim);
+        EXPECT_FALSE(EmHorarioDeVerao("RS", inicio - 1.0 / 24)) << p.ano;
+        EXPECT_TRUE(EmHorarioDeVerao("RS", inicio)) << p.ano;
+        EXPECT_TRUE(EmHorarioDeVerao("RS", fim)) << p.ano;
+        EXPECT_FALSE(EmHorarioDeVerao("RS", fim + 1.0 / 24)) << p.ano;
+        EXPECT_EQ(FusoHorarioTabelaUF("GO", fim), "-02:00") << p.ano;
+        EXPECT_EQ(FusoHorarioTabelaUF("GO", fim + 1), "-03:00") << p.ano;
+    }
+    // After the rule's end no date is in summer time.
+    for (int ano = 2019; ano <= 2030; ++ano) {
+        EXPECT_FALSE(EmHorarioDeVerao("SP", TDataHora::Data(ano, 12, 15))) << ano;
+        EXPECT_FALSE(EmHorarioDeVerao("SP", TDataHora::Data(ano + 1, 1, 15))) << ano;
+    }
+}
+
 TEST(HorarioDeVerao, BoundariesAcrossTheYears) {
     struct Caso { const char *uf; TDataHora dh; bool verao; };
     const Caso casos[] = {
@@ -268,12 +296,12 @@ TEST_F(FusoTeste, OffsetPerStateInEachMode) {
     TTimeZoneConf &conf = TimeZoneConfGlobal();
 
     conf.SetModoDeteccao(tzSistema);
-    Fuso("America/Manaus");
+    Fuso("<-04>4");  // POSIX form: no time-zone database needed
     EXPECT_EQ(FusoHorarioSistema(), "-04:00");
     EXPECT_EQ(DataHoraISOComFusoSiglaUF("SP", dh), "2024-12-10T14:30:00-04:00");
-    Fuso("Asia/Kolkata");
+    Fuso("<+0530>-5:30");
     EXPECT_EQ(FusoHorarioUF("SP", dh), "+05:30");
-    Fuso("UTC");
+    Fuso("UTC0");
     EXPECT_EQ(FusoHorarioUF("AC", dh), "+00:00");
 
     conf.SetModoDeteccao(tzDFE);
@@ -287,7 +315,7 @@ TEST_F(FusoTeste, OffsetPerStateInEachMode) {
     EXPECT_EQ(DataHoraDaUF(12, dh), dh);
     EXPECT_EQ(DataHoraDaSiglaUF("AM", dh), dh);
 
-    Fuso("America/Sao_Paulo");
+    Fuso("<-03>3");
     conf.SetModoDeteccao(tzManual);
     EXPECT_EQ(conf.TimeZoneStr(), "-03:00");  // filled with the system's offset
     conf.SetTimeZoneStr("-03:30");
@@ -296,7 +324,7 @@ TEST_F(FusoTeste, OffsetPerStateInEachMode) {
 }
 
 TEST_F(FusoTeste, SettersAndTheirMessages) {
-    Fuso("America/Sao_Paulo");
+    Fuso("<-03>3");
     TTimeZoneConf conf;
     EXPECT_EQ(conf.ModoDeteccao(), tzSistema);
     conf.SetTimeZoneStr("-03:00");

@@ -79,6 +79,7 @@ TEST(InscricaoEstadual, FormatAndStateRules) {
     // Exempt parties, unknown states and empty text.
     EXPECT_EQ(ConsisteInscricaoEstadual("ISENTO", "SP"), 0);
     EXPECT_EQ(ConsisteInscricaoEstadual(" isento ", "BA"), 0);
+    EXPECT_EQ(ConsisteInscricaoEstadual("ISENTO", "XX"), 1);
     EXPECT_EQ(ConsisteInscricaoEstadual("110.042.490.114", "XX"), 1);
     EXPECT_EQ(ConsisteInscricaoEstadual("", "SP"), 1);
     EXPECT_EQ(ConsisteInscricaoEstadual("...", "SP"), 1);
