@@ -321,3 +321,42 @@ TEST(Relatorio, PdfEmArquivoInacessivelFalhaSemArquivo) {
     EXPECT_EQ(Gerar_Pdf(*r.rel, QStringLiteral("/nao/existe/recibo.pdf"), &erro), ResultadoPdf::Falha);
     EXPECT_TRUE(erro.contains(QStringLiteral("/nao/existe/recibo.pdf")));
 }
+
+TEST(Relatorio, GrupoDeDoisSubRelatoriosSobUmaLinhaPrincipal) {
+    // The bill's shape: one main row (the order) and, under it, the item lines and then the
+    // pizza lines, each from a dataset of its own; title and summary read the main row.
+    ConjuntoDados pedido({QStringLiteral("cd_pedido"), QStringLiteral("mesa")});
+    ConjuntoDados itens({QStringLiteral("NOME")});
+    ConjuntoDados pizzas({QStringLiteral("NOME")});
+    itens.adicionarLinha({QStringLiteral("CAFE")});
+    itens.adicionarLinha({QStringLiteral("AGUA")});
+    pizzas.adicionarLinha({QStringLiteral("PIZZA CALABRESA")});
+    Relatorio rel(QStringLiteral("conta"), Papel::Bobina58(6));
+    rel.adicionarBanda(TipoBanda::Titulo, QStringLiteral("t"), 20).campo(QStringLiteral("mesa"), QStringLiteral("MESA"), 0, 0, 100);
+    Banda &bp = rel.adicionarBanda(TipoBanda::Detalhe, QStringLiteral("pizzas"), 20);
+    bp.dados = &pizzas;
+    bp.campo(QStringLiteral("pizza"), QStringLiteral("NOME"), 0, 0, 190);
+    Banda &bi = rel.adicionarBanda(TipoBanda::Detalhe, QStringLiteral("itens"), 20);
+    bi.dados = &itens;
+    bi.campo(QStringLiteral("item"), QStringLiteral("NOME"), 0, 0, 190);
+    // Bands of one kind print in the order they were described; kinds in their fixed order.
+    rel.adicionarBanda(TipoBanda::Sumario, QStringLiteral("s"), 20).campo(QStringLiteral("pedido"), QStringLiteral("CD_PEDIDO"), 0, 0, 190);
+    rel.definirDadosPrincipais(&pedido);
+
+    EXPECT_TRUE(Linhas_Texto(rel, 32).isEmpty());  // no order row: nothing, whatever the items
+    pedido.adicionarLinha({42, QStringLiteral("MESA 7")});
+    EXPECT_EQ(Linhas_Texto(rel, 32), (QStringList{QStringLiteral("MESA 7"), QStringLiteral("PIZZA CALABRESA"),
+                                                   QStringLiteral("CAFE"), QStringLiteral("AGUA"), QStringLiteral("42")}));
+    // Swapping the description order swaps the groups.
+    Relatorio rel2(QStringLiteral("conta"), Papel::Bobina58(6));
+    Banda &i2 = rel2.adicionarBanda(TipoBanda::Detalhe, QStringLiteral("itens"), 20);
+    i2.dados = &itens;
+    i2.campo(QStringLiteral("item"), QStringLiteral("NOME"), 0, 0, 190);
+    Banda &p2 = rel2.adicionarBanda(TipoBanda::Detalhe, QStringLiteral("pizzas"), 20);
+    p2.dados = &pizzas;
+    p2.campo(QStringLiteral("pizza"), QStringLiteral("NOME"), 0, 0, 190);
+    rel2.adicionarBanda(TipoBanda::Titulo, QStringLiteral("t"), 20).rotulo(QStringLiteral("x"), 0, 0, 100, QStringLiteral("TOPO"));
+    rel2.definirDadosPrincipais(&pedido);
+    EXPECT_EQ(Linhas_Texto(rel2, 32), (QStringList{QStringLiteral("TOPO"), QStringLiteral("CAFE"), QStringLiteral("AGUA"),
+                                                    QStringLiteral("PIZZA CALABRESA")}));
+}

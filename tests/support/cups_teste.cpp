@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -102,6 +104,12 @@ bool CupsTeste::iniciar() {
     }
     // One queue name per process, so that two test programs never share the cups-pdf settings.
     fila_ = QStringLiteral("velkaro_pdf_%1").arg(QCoreApplication::applicationPid());
+    // Settings left behind by test programs that were killed before their tear-down.
+    const QDir etc(QStringLiteral("/etc/cups"));
+    for (const QString &n : etc.entryList({QStringLiteral("cups-pdf-velkaro_pdf_*.conf")}, QDir::Files)) {
+        const QString pid = n.mid(21, n.size() - 21 - 5);
+        if (!QFileInfo::exists(QStringLiteral("/proc/") + pid)) QFile::remove(etc.filePath(n));
+    }
 
     const QString arquivos = QStringLiteral(
         "ServerRoot %1/etc\nRequestRoot %1/spool\nTempDir %1/spool/tmp\nCacheDir %1/cache\nStateDir %1/state\n"
@@ -133,6 +141,8 @@ bool CupsTeste::iniciar() {
 
     cupsd_ = std::make_unique<QProcess>();
     cupsd_->setProcessChannelMode(QProcess::MergedChannels);
+    // A test program that dies without its tear-down takes its cupsd with it.
+    cupsd_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     cupsd_->start(QStringLiteral("/usr/sbin/cupsd"),
                   {QStringLiteral("-f"), QStringLiteral("-c"), raiz + QStringLiteral("/etc/cupsd.conf"),
                    QStringLiteral("-s"), raiz + QStringLiteral("/etc/cups-files.conf")});
