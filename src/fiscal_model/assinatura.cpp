@@ -1,5 +1,7 @@
 #include "fiscal_model/assinatura.h"
 
+#include "fiscal_model/fiscal_utils.h"
+
 void TSignature::Clear() {
     URI.clear();
     DigestValue.clear();
@@ -28,7 +30,7 @@ bool TSignature::GerarXML() {
     g.wGrupo("SignedInfo", "XS02");
     g.wGrupo(std::string("CanonicalizationMethod Algorithm=\"") + kAlgoritmoC14N + "\"/", "XS03");
     g.wGrupo(std::string("SignatureMethod Algorithm=\"") + kAlgoritmoRSASHA1 + "\"/", "XS05");
-    g.wGrupo("Reference URI=\"" + URI + "\"", "XS07");
+    g.wGrupo("Reference URI=\"" + EscaparXML(URI) + "\"", "XS07");
     g.wGrupo("Transforms", "XS10");
     g.wGrupo(std::string("Transform Algorithm=\"") + kAlgoritmoEnveloped + "\"/", "SX12");
     g.wGrupo(std::string("Transform Algorithm=\"") + kAlgoritmoC14N + "\"/", "SX12");

@@ -65,7 +65,9 @@ std::string TProcNFe::ProtocoloDasPropriedades() {
         dh += FusoHorarioUF(uf, dhRecbto);
     }
     const std::string id = nProt.find("ID") != std::string::npos ? nProt : "ID" + nProt;
+    // The authorizer's texts are copied as it wrote them: escaped, but with their accents.
     TGerador g;
+    g.Opcoes.RetirarAcentos = false;
     g.wGrupo("protNFe versao=\"" + EscaparXML(Versao) + "\"");
     g.wGrupo("infProt Id=\"" + EscaparXML(id) + "\"");
     g.wCampo(TdfeTipoCampo::tcStr, "", "tpAmb", 0, 1, 1, TipoAmbienteToStr(tpAmb));

@@ -166,10 +166,14 @@ TEST(Assinatura, LongValuesAreAcceptedAndEachDocumentStartsClean) {
     s.X509Certificate = std::string(1500, 'A');
     s.SignatureValue = std::string(3000, 'B');
     s.DigestValue = "abc+/=";
+    s.URI = "#NFe1\"><x";
     EXPECT_TRUE(s.GerarXML());
     EXPECT_NE(s.Gerador.ArquivoFormatoXML.find("<X509Certificate>" + std::string(1500, 'A') + "</X509Certificate>"),
               std::string::npos);
     EXPECT_NE(s.Gerador.ArquivoFormatoXML.find("<DigestValue>abc+/=</DigestValue>"), std::string::npos);
+    EXPECT_NE(s.Gerador.ArquivoFormatoXML.find("<Reference URI=\"#NFe1&quot;&gt;&lt;x\">"), std::string::npos);
+    s.URI = "#NFe1";
+    ASSERT_TRUE(s.GerarXML());
     // An alert left from other work does not fail the next document, nor does its text stay.
     s.Gerador.wAlerta("X", "t", "d", "antigo");
     const std::string primeiro = s.Gerador.ArquivoFormatoXML;
@@ -339,7 +343,9 @@ TEST_F(ProcNFeArquivos, FromTheProperties) {
     sv.verAplic = "SVRS201805";
     sv.nProt = "ID135";
     sv.dhRecbto = TDataHora::DataHora(2017, 12, 1, 10, 0, 0);
+    sv.xMotivo = "Rejeição: <teste> & cia";
     ASSERT_TRUE(sv.GerarXML());
+    EXPECT_NE(sv.XML_prot.find("<xMotivo>Rejeição: &lt;teste&gt; &amp; cia</xMotivo>"), std::string::npos);
     EXPECT_NE(sv.XML_prot.find("<infProt Id=\"ID135\">"), std::string::npos);
     EXPECT_NE(sv.XML_prot.find("<dhRecbto>2017-12-01T10:00:00-03:00</dhRecbto>"), std::string::npos);
     TProcNFe antigo;
