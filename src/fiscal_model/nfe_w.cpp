@@ -437,16 +437,12 @@ void TNFeW::GerarAutXML() {
         Gerador.wAlerta("G50", "autXML", "", "Número de ocorrências maior que o máximo permitido - Máximo 10");
 }
 
-// ---- groups of the item, totals and closing writers ----------------------------------------------
-// Their writers come with the items, taxes, totals, transport, payment and additional groups;
-// until then the frame writes nothing in their places.
+// ---- closing groups still to come -----------------------------------------------------------------
+// Their writers come with the additional groups; until then the frame writes nothing there.
 
-void TNFeW::GerarDet() {}
-void TNFeW::GerarGrupoTotal() {}
-void TNFeW::GerarGrupoTransp() {}
-void TNFeW::GerarGrupoCobr() {}
-void TNFeW::GerarGrupoPag() {}
-void TNFeW::GerarGrupoInfIntermed() {}
+// The items, their ICMS and the groups from total to infIntermed are in nfe_w_itens.cpp,
+// nfe_w_icms.cpp and nfe_w_totais.cpp.
+
 void TNFeW::GerarInfAdic() {}
 void TNFeW::GerarExporta() {}
 void TNFeW::GerarCompra() {}

@@ -4,6 +4,7 @@
 // stopping), appends the signature and, for an authorized document, the protocol in nfeProc.
 // Layout 4.00 is the one in use; 2.00, 3.00 and 3.10 are written by the document's version.
 
+#include "fiscal_model/conversao_cst.h"
 #include "fiscal_model/conversao_pcn.h"
 #include "fiscal_model/gerador.h"
 #include "fiscal_model/nfe_classes.h"
@@ -57,6 +58,16 @@ public:
     int IdCSRT = 0;
     std::string CSRT;
 
+    // Writes the ICMS element of the item at that zero-based position of NFe.Det.
+    void GerarGrupoICMS(int Index);
+    // The suffix of the ICMS group element of a situation code ("00", "40", "Part", "ST"; empty
+    // for a code without a group of its own).
+    std::string SufixoGrupoICMS(TdfeCSTIcms CST) const;
+    // Whether the fields that rejections 938 and 906 ask for are written even when zero, by the
+    // options and the document's environment (906 only for a final consumer).
+    bool ForcarTagRejeicao938() const;
+    bool ForcarTagRejeicao906() const;
+
 private:
     struct EnderecoPais {
         int cMun = 0;
@@ -86,9 +97,42 @@ private:
     // The groups after the parties, written by the writers of items, totals, transport,
     // payment and additional information; each is called at its place in the layout's order.
     void GerarDet();
+    void GerarDetProd(int Index);
+    void GerarDetProdNVE(const dfeNFe::TProd &prod);
+    void GerarDetProdDI(const dfeNFe::TProd &prod);
+    void GerarDetProdDetExport(const dfeNFe::TProd &prod);
+    void GerarDetProdRastro(const dfeNFe::TProd &prod);
+    void GerarDetProdVeicProd(const dfeNFe::TProd &prod);
+    void GerarDetProdMed(const dfeNFe::TProd &prod);
+    void GerarDetProdArma(const dfeNFe::TProd &prod);
+    void GerarDetProdComb(const dfeNFe::TProd &prod);
+    void GerarDetImposto(int Index);
+    // The item taxes other than ICMS, the returned-goods tax and the item observations: their
+    // writers come with the other item taxes; each is called at its place in the item.
+    void GerarDetImpostoIPI(int Index);
+    void GerarDetImpostoII(int Index);
+    void GerarDetImpostoISSQN(int Index);
+    void GerarDetImpostoPIS(int Index);
+    void GerarDetImpostoPISST(int Index);
+    void GerarDetImpostoCOFINS(int Index);
+    void GerarDetImpostoCOFINSST(int Index);
+    void GerarDetImpostoICMSUFDest(int Index);
+    void GerarDetImpostoDevol(int Index);
+    void GerarDetObsItem(int Index);
     void GerarGrupoTotal();
+    void GerarGrupoICMSTot();
+    void GerarGrupoISSQNtot();
+    void GerarGrupoRetTrib();
     void GerarGrupoTransp();
+    void GerarGrupoTransporta();
+    void GerarGrupoRetTransp();
+    void GerarGrupoVeicTransp();
+    void GerarGrupoReboque();
+    void GerarGrupoVol();
+    void GerarGrupoLacres(const dfeNFe::TVolCollectionItem &vol);
     void GerarGrupoCobr();
+    void GerarGrupoFat();
+    void GerarGrupoDup();
     void GerarGrupoPag();
     void GerarGrupoInfIntermed();
     void GerarInfAdic();

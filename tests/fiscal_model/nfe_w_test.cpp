@@ -121,6 +121,28 @@ void Preencher(TNFe &nfe, double versao, int modelo) {
 
     nfe.autXML.Add().CNPJCPF = "11.222.333/0001-81";
     nfe.autXML.Add().CNPJCPF = "12345678909";
+
+    // One pizza paid in cash, so that every layout-4.00 document is whole.
+    TDetCollectionItem &det = nfe.Det.New();
+    det.Prod.nItem = 1;
+    det.Prod.cProd = "000001";
+    det.Prod.xProd = "PIZZA CALABRESA";
+    det.Prod.NCM = "21069090";
+    det.Prod.CFOP = "5102";
+    det.Prod.uCom = "UN";
+    det.Prod.qCom = Currency::fromUnits(1);
+    det.Prod.vUnCom = 50;
+    det.Prod.vProd = Currency::fromUnits(50);
+    det.Prod.uTrib = "UN";
+    det.Prod.qTrib = Currency::fromUnits(1);
+    det.Prod.vUnTrib = 50;
+    det.Imposto.ICMS.CSOSN = TdfeCSOSNIcms::csosn102;
+    nfe.Total.ICMSTot.vProd = Currency::fromUnits(50);
+    nfe.Total.ICMSTot.vNF = Currency::fromUnits(50);
+    nfe.Transp.modFrete = TdfeModalidadeFrete::mfSemFrete;
+    TpagCollectionItem &pag = nfe.pag.New();
+    pag.tPag = TdfeFormaPagamento::fpDinheiro;
+    pag.vPag = Currency::fromUnits(50);
 }
 
 // Well-formed Base64 values in every signature field.
@@ -152,33 +174,9 @@ bool BemFormado(const std::string &xml) {
     return ok;
 }
 
-// Until the items, totals, transport and payment are written by their own writers, the frame's
-// output is completed with these groups, valid in layout 4.00, so that the frame's groups and
-// their order meet the schema.
-const std::string kGruposFixos =
-    "<det nItem=\"1\"><prod><cProd>000001</cProd><cEAN>SEM GTIN</cEAN><xProd>PIZZA CALABRESA</xProd>"
-    "<NCM>21069090</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>1.0000</qCom><vUnCom>50.0000000000</vUnCom>"
-    "<vProd>50.00</vProd><cEANTrib>SEM GTIN</cEANTrib><uTrib>UN</uTrib><qTrib>1.0000</qTrib>"
-    "<vUnTrib>50.0000000000</vUnTrib><indTot>1</indTot></prod><imposto><ICMS><ICMSSN102><orig>0</orig>"
-    "<CSOSN>102</CSOSN></ICMSSN102></ICMS></imposto></det>"
-    "<total><ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00</vICMSDeson><vFCP>0.00</vFCP>"
-    "<vBCST>0.00</vBCST><vST>0.00</vST><vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet><vProd>50.00</vProd>"
-    "<vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.00</vIPI>"
-    "<vIPIDevol>0.00</vIPIDevol><vPIS>0.00</vPIS><vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro><vNF>50.00</vNF>"
-    "</ICMSTot></total>"
-    "<transp><modFrete>9</modFrete></transp>"
-    "<pag><detPag><tPag>01</tPag><vPag>50.00</vPag></detPag></pag>";
-
-std::string Completar(std::string xml) {
-    const auto p = xml.find("</infNFe>");
-    if (p != std::string::npos) xml.insert(p, kGruposFixos);
-    return xml;
-}
-
 // A layout-4.00 document against nfe_v4.00.xsd of both packages, and against procNFe_v4.00.xsd
 // when it carries a protocol.
-void ValidarNoSchema(const std::string &xml, const std::string &caso) {
-    const std::string completo = Completar(xml);
+void ValidarNoSchema(const std::string &completo, const std::string &caso) {
     const bool comProtocolo = completo.find("<nfeProc") != std::string::npos;
     for (const auto &pacote : Pacotes_NFe400()) {
         const auto r = Validar_Xsd(completo, pacote + (comProtocolo ? "/procNFe_v4.00.xsd" : "/nfe_v4.00.xsd"));
@@ -779,7 +777,7 @@ TEST_F(NFeW, BadInputGivesThePartsAlertsAndStillTheWholeDocument) {
         const auto &alertas = w.Gerador.ListaDeAlertas;
         EXPECT_NE(std::find(alertas.begin(), alertas.end(), c.alerta), alertas.end()) << c.caso << "\n" << Alertas(w);
         const std::string &xml = w.Gerador.ArquivoFormatoXML;
-        EXPECT_NE(xml.find("</autXML></infNFe><Signature"), std::string::npos) << c.caso;
+        EXPECT_NE(xml.find("</pag></infNFe><Signature"), std::string::npos) << c.caso;
         EXPECT_EQ(xml.substr(xml.size() - 6), "</NFe>") << c.caso;
         EXPECT_TRUE(BemFormado(xml)) << c.caso;
 
