@@ -291,7 +291,7 @@ TEST_F(Inutilizacao, StoredTextInWindows1252IsRead) {
 }
 
 TEST_F(Inutilizacao, BadStoredTextGivesFalseWithoutRaising) {
-    for (const std::string texto : {std::string("nao e XML"), std::string(), Fixture("procInutNFe.xml").substr(0, 200)}) {
+    for (const std::string &texto : {std::string("nao e XML"), std::string(), Fixture("procInutNFe.xml").substr(0, 200)}) {
         TinutNFe lido;
         bool ok = true;
         EXPECT_NO_THROW(ok = lido.LerXMLFromString(texto));
