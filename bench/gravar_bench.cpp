@@ -1,0 +1,134 @@
+// The record writer: a whole record of 15 columns (count, then insert or update, with its commit)
+// on embedded Firebird with the cloud off, and with the cloud on a local MariaDB; and the local
+// schema upgrade at start-up of a database that is already current. Each reports the median of
+// one operation in microseconds.
+
+#include "shell/chave_primaria.h"
+#include "shell/dm2.h"
+#include "shell/esquema_upgrade.h"
+#include "shell/gravar_registro.h"
+#include "support/mariadb_servidor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void aplicacao() {
+    static int argc = 1;
+    static char nome[] = "velkaro_bench";
+    static char *argv[] = {nome, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+}
+
+// A database of the current layout with a 15-column table, made once per run.
+TDM2 &banco() {
+    static QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/velkaro-gravar-bench-XXXXXX"));
+    static std::unique_ptr<TDM2> dm;
+    if (!dm) {
+        aplicacao();
+        EnderecoBanco e;
+        e.caminho = pasta.filePath(QStringLiteral("banco.fdb"));
+        dm = std::make_unique<TDM2>();
+        dm->Conectar(e, QStringLiteral("SYSDBA"), QString(), true);
+        DM2 = dm.get();
+        Criar_Campos_Novos({});
+        auto q = dm->Nova_Consulta();
+        q->SetSQL(QStringLiteral("CREATE TABLE BENCH_GRAVAR (CODIGO INTEGER, C1 D_STRING, C2 D_STRING, C3 D_STRING, "
+                                 "C4 D_STRING, C5 D_STRING, V1 MOEDA, V2 MOEDA, V3 MOEDA, V4 MOEDA, I1 INTEGER, I2 INTEGER, "
+                                 "D1 DATE, D2 DATE, H1 TIME)"));
+        q->ExecSQL();
+    }
+    DM2 = dm.get();
+    return *dm;
+}
+
+void registro(int codigo) {
+    const QString t = QStringLiteral("BENCH_GRAVAR");
+    for (int i = 1; i <= 5; ++i) Gravar_Registro(t, QStringLiteral("C%1").arg(i), QStringLiteral("texto d'água %1").arg(codigo), false);
+    for (int i = 1; i <= 4; ++i) Gravar_Registro(t, QStringLiteral("V%1").arg(i), Currency::fromCents(1234 + i), false);
+    Gravar_Registro(t, QStringLiteral("I1"), codigo, false);
+    Gravar_Registro(t, QStringLiteral("I2"), 2, false);
+    Gravar_Registro(t, QStringLiteral("D1"), QDate(2024, 3, 15), false);
+    Gravar_Registro(t, QStringLiteral("D2"), QDate(2024, 3, 16), false);
+    Gravar_Registro(t, QStringLiteral("H1"), QTime(12, 0, 0), false);
+    Gravar_Registro(t, QStringLiteral("CODIGO"), codigo, true);
+}
+
+void mediana(benchmark::State &state, std::vector<qint64> &ns) {
+    if (ns.empty()) return;
+    std::nth_element(ns.begin(), ns.begin() + static_cast<long>(ns.size() / 2), ns.end());
+    state.counters["mediana_us"] = static_cast<double>(ns[ns.size() / 2]) / 1000.0;
+}
+
+// Half the writes insert a new record, half update an existing one.
+void gravar(benchmark::State &state) {
+    std::vector<qint64> ns;
+    QElapsedTimer t;
+    int n = 0;
+    for (auto _ : state) {
+        const int codigo = (n % 2 == 0) ? 1000000 + n : 1000000 + n - 1;
+        ++n;
+        t.start();
+        registro(codigo);
+        ns.push_back(t.nsecsElapsed());
+    }
+    mediana(state, ns);
+}
+
+void BM_GravarRegistroSoLocal(benchmark::State &state) {
+    banco();
+    Modo_Nuvem() = TModoNuvem{};
+    gravar(state);
+}
+BENCHMARK(BM_GravarRegistroSoLocal)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+void BM_GravarRegistroComNuvem(benchmark::State &state) {
+    banco();
+    MariaDBServidor &s = mariadbServidor();
+    if (!s.iniciado()) {
+        state.SkipWithError(s.erro().toStdString().c_str());
+        return;
+    }
+    {
+        QSqlDatabase db = s.conexao(QStringLiteral("MyConnection_Servidor"));
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("DROP TABLE IF EXISTS bench_gravar"));
+        q.exec(QStringLiteral("CREATE TABLE bench_gravar (Id int(11) NOT NULL AUTO_INCREMENT, CODIGO int(11), C1 varchar(255), "
+                              "C2 varchar(255), C3 varchar(255), C4 varchar(255), C5 varchar(255), V1 decimal(10,2), "
+                              "V2 decimal(10,2), V3 decimal(10,2), V4 decimal(10,2), I1 int(11), I2 int(11), D1 date, D2 date, "
+                              "H1 time, PRIMARY KEY (Id)) ENGINE=InnoDB DEFAULT CHARSET=utf8 COLLATE=utf8_unicode_ci"));
+    }
+    Modo_Nuvem() = TModoNuvem{};
+    Modo_Nuvem().Nivel_Estacao = 2;
+    Modo_Nuvem().Nivel_Replicacao = 2;
+    Modo_Nuvem().Replicar_Nuvem = 1;
+    Modo_Nuvem().Conectado_Nuvem = true;
+    gravar(state);
+    Modo_Nuvem() = TModoNuvem{};
+}
+BENCHMARK(BM_GravarRegistroComNuvem)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+void BM_UpgradeBancoAtual(benchmark::State &state) {
+    banco();
+    Modo_Nuvem() = TModoNuvem{};
+    std::vector<qint64> ns;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        benchmark::DoNotOptimize(Criar_Campos_Novos({}).versao);
+        ns.push_back(t.nsecsElapsed());
+    }
+    mediana(state, ns);
+}
+BENCHMARK(BM_UpgradeBancoAtual)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
