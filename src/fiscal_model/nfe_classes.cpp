@@ -1,5 +1,8 @@
 #include "fiscal_model/nfe_classes.h"
 
+#include "fiscal_model/cp1252.h"
+#include "fiscal_model/nfe_r.h"
+
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -79,6 +82,12 @@ void TNFe::Assign(const TNFe &origem) {
     procNFe.Assign(origem.procNFe);
     infRespTec.Assign(origem.infRespTec);
     infNFe.SetVersao(origem.infNFe.Versao());
+}
+
+void TNFe::SetXMLString(const std::string &AValue) {
+    dfeNFeR::TNFeR leitor(*this);
+    leitor.Leitor.SetArquivo(Cp1252ParaUtf8(AValue));
+    leitor.LerXml();
 }
 
 } // namespace dfeNFe

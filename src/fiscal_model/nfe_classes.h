@@ -315,6 +315,10 @@ public:
     // here as 2.
     void Assign(const TNFe &origem);
 
+    // Fills this document from an XML text in Windows-1252 through the NF-e reader; the
+    // reader's errors (missing Id or versao, impossible dates) reach the caller.
+    void SetXMLString(const std::string &AValue);
+
     TInfNFe infNFe;
     TIde Ide;
     TEmit Emit;

@@ -1,0 +1,53 @@
+#pragma once
+// Field reads shared by the parts of the NF-e reader: each reads one element of the field
+// reader's current group and gives it in the model's own type.
+
+#include "base/currency.h"
+#include "fiscal_model/data_hora.h"
+#include "fiscal_model/leitor.h"
+
+#include <string>
+#include <string_view>
+
+namespace dfeNFeR::campos {
+
+constexpr auto tcStr = TdfeTipoCampo::tcStr;
+constexpr auto tcEsp = TdfeTipoCampo::tcEsp;
+constexpr auto tcInt = TdfeTipoCampo::tcInt;
+constexpr auto tcDat = TdfeTipoCampo::tcDat;
+constexpr auto tcHor = TdfeTipoCampo::tcHor;
+constexpr auto tcDatHor = TdfeTipoCampo::tcDatHor;
+constexpr auto tcDe2 = TdfeTipoCampo::tcDe2;
+constexpr auto tcDe3 = TdfeTipoCampo::tcDe3;
+constexpr auto tcDe4 = TdfeTipoCampo::tcDe4;
+constexpr auto tcDe10 = TdfeTipoCampo::tcDe10;
+
+inline std::string Str(TLeitor &l, std::string_view tag) { return l.rCampo(tcStr, tag).ComoTexto(); }
+inline std::string Esp(TLeitor &l, std::string_view tag) { return l.rCampo(tcEsp, tag).ComoTexto(); }
+inline int Int(TLeitor &l, std::string_view tag) { return l.rCampo(tcInt, tag).ComoInteiro(); }
+// The integer of the element as text: the form in which the conversions of numeric codes take it.
+inline std::string IntTexto(TLeitor &l, std::string_view tag) { return l.rCampo(tcInt, tag).ComoTexto(); }
+inline Currency Cur(TLeitor &l, TdfeTipoCampo tipo, std::string_view tag) { return l.rCampo(tipo, tag).ComoCurrency(); }
+inline double Dbl(TLeitor &l, TdfeTipoCampo tipo, std::string_view tag) { return l.rCampo(tipo, tag).ComoDouble(); }
+inline TDataHora Data(TLeitor &l, TdfeTipoCampo tipo, std::string_view tag) {
+    return l.rCampo(tipo, tag).ComoDataHora();
+}
+
+// A code through its conversion; a code outside the table is stored as the conversion gives it.
+template <class F>
+auto Conv(F conversao, const std::string &codigo) {
+    bool ok = false;
+    return conversao(ok, codigo);
+}
+
+// Walks a repeated group: occurrences 1, 2, 3 ... at one level until none is left, calling
+// ler for each while it is the current group.
+template <class F>
+void Repetido(TLeitor &l, int nivel, std::string_view tag, F ler) {
+    for (int i = 1;; ++i) {
+        if (l.rExtrai(nivel, tag, {}, i).empty()) break;
+        ler();
+    }
+}
+
+} // namespace dfeNFeR::campos
