@@ -1,0 +1,224 @@
+#pragma once
+// Documents of a restaurant and of a wholesale sale for the NF-e writer's tests, the writing of a
+// document with its alerts, and the schema check that every layout-4.00 document written without
+// alerts goes through.
+
+#include "fiscal_model/dfe_util.h"
+#include "fiscal_model/fiscal_utils.h"
+#include "fiscal_model/nfe_w.h"
+#include "fiscal_model/proc_nfe.h"
+#include "support/base/validacao_xsd.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nfe_teste {
+
+using namespace dfeNFe;
+
+// Offsets from the fixed table, so that the dates do not depend on the machine's zone.
+class FusoFixo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        anterior_.Assign(&TimeZoneConfGlobal());
+        TimeZoneConfGlobal().SetModoDeteccao(tzDFE);
+    }
+    void TearDown() override { TimeZoneConfGlobal().Assign(&anterior_); }
+
+private:
+    TTimeZoneConf anterior_;
+};
+
+inline Currency Reais(const char *texto) { return *Currency::parse(texto, '.'); }
+
+// Well-formed Base64 values in every signature field.
+inline void Assinar(TNFe &nfe) {
+    nfe.signature.DigestValue = "aWv6LeEM4X6u4+qBI2OYZ8grigw=";
+    nfe.signature.SignatureValue = QByteArray(256, '\x5a').toBase64().toStdString();
+    nfe.signature.X509Certificate = QByteArray(700, '\x30').toBase64().toStdString();
+}
+
+// Identification and issuer of a restaurant in São Paulo; an NFC-e has no recipient.
+inline void PreencherCabecalho(TNFe &nfe, double versao, int modelo, TdfeCRT crt) {
+    nfe.infNFe.SetVersao(versao);
+    TIde &ide = nfe.Ide;
+    ide.cUF = 35;
+    ide.cNF = 24681357;
+    ide.natOp = "VENDA AO CONSUMIDOR";
+    ide.indPag = TdfeIndicadorPagamento::ipVista;
+    ide.modelo = modelo;
+    ide.serie = 1;
+    ide.nNF = 4521;
+    ide.dEmi = TDataHora::DataHora(2024, 6, 14, 20, 15, 0);
+    if (modelo == 55) ide.dSaiEnt = TDataHora::DataHora(2024, 6, 14, 20, 15, 0);
+    ide.tpNF = TdfeTipoNFe::tnSaida;
+    ide.idDest = TdfeDestinoOperacao::doInterna;
+    ide.cMunFG = 3550308;
+    ide.tpImp = modelo == 55 ? TdfeTipoImpressao::tiRetrato : TdfeTipoImpressao::tiNFCe;
+    ide.tpEmis = TdfeTipoEmissao::teNormal;
+    ide.tpAmb = TdfeTipoAmbiente::taProducao;
+    ide.finNFe = TdfeFinalidadeNFe::fnNormal;
+    ide.indFinal = TdfeConsumidorFinal::cfConsumidorFinal;
+    ide.indPres = TdfePresencaComprador::pcPresencial;
+    ide.indIntermed = TindIntermed::iiOperacaoSemIntermediador;
+    ide.verProc = "VelkaroFood 1.0";
+
+    nfe.Emit.CNPJCPF = "11.222.333/0001-81";
+    nfe.Emit.xNome = "CANTINA VELKARO LTDA";
+    nfe.Emit.xFant = "CANTINA VELKARO";
+    nfe.Emit.EnderEmit.xLgr = "RUA DOS ITALIANOS";
+    nfe.Emit.EnderEmit.nro = "250";
+    nfe.Emit.EnderEmit.xBairro = "BELA VISTA";
+    nfe.Emit.EnderEmit.cMun = 3550308;
+    nfe.Emit.EnderEmit.xMun = "SAO PAULO";
+    nfe.Emit.EnderEmit.UF = "SP";
+    nfe.Emit.EnderEmit.CEP = 1323000;
+    nfe.Emit.EnderEmit.fone = "(11) 3222-1100";
+    nfe.Emit.IE = "111.111.111.111";
+    nfe.Emit.CRT = crt;
+    Assinar(nfe);
+}
+
+// An item with its quantity, unit price and total, ICMS to be set by the caller.
+inline TDetCollectionItem &NovoItem(TNFe &nfe, const char *cProd, const char *xProd, const char *qtd,
+                                    const char *unitario, const char *total, const char *ncm = "21069090",
+                                    const char *cfop = "5.102") {
+    TDetCollectionItem &det = nfe.Det.New();
+    det.Prod.nItem = nfe.Det.Count();
+    det.Prod.cProd = cProd;
+    det.Prod.xProd = xProd;
+    det.Prod.NCM = ncm;
+    det.Prod.CFOP = cfop;
+    det.Prod.uCom = "UN";
+    det.Prod.qCom = Reais(qtd);
+    det.Prod.vUnCom = std::stod(unitario);
+    det.Prod.vProd = Reais(total);
+    det.Prod.uTrib = "UN";
+    det.Prod.qTrib = Reais(qtd);
+    det.Prod.vUnTrib = std::stod(unitario);
+    return det;
+}
+
+// One item of 10.00 under CSOSN 102, its totals, no freight and one cash payment: the least a
+// whole layout-4.00 document needs, for tests that look at one group.
+inline void PreencherMinimo(TNFe &nfe, double versao = 4, int modelo = 65, TdfeCRT crt = TdfeCRT::crtSimplesNacional) {
+    PreencherCabecalho(nfe, versao, modelo, crt);
+    if (modelo == 55) {
+        nfe.Dest.CNPJCPF = "123.456.789-09";
+        nfe.Dest.xNome = "JOSE DA SILVA";
+        nfe.Dest.EnderDest.xLgr = "RUA AUGUSTA";
+        nfe.Dest.EnderDest.nro = "10";
+        nfe.Dest.EnderDest.xBairro = "CONSOLACAO";
+        nfe.Dest.EnderDest.cMun = 3550308;
+        nfe.Dest.EnderDest.xMun = "SAO PAULO";
+        nfe.Dest.EnderDest.UF = "SP";
+        nfe.Dest.EnderDest.CEP = 1305000;
+        nfe.Dest.indIEDest = TdfeindIEDest::inNaoContribuinte;
+    }
+    TDetCollectionItem &det = NovoItem(nfe, "000010", "ESFIHA DE CARNE", "2", "5", "10.00");
+    det.Imposto.ICMS.CST = crt == TdfeCRT::crtSimplesNacional ? TdfeCSTIcms::cst00 : TdfeCSTIcms::cst41;
+    det.Imposto.ICMS.CSOSN = TdfeCSOSNIcms::csosn102;
+    nfe.Total.ICMSTot.vProd = Reais("10.00");
+    nfe.Total.ICMSTot.vNF = Reais("10.00");
+    nfe.Transp.modFrete = TdfeModalidadeFrete::mfSemFrete;
+    TpagCollectionItem &p = nfe.pag.New();
+    p.tPag = TdfeFormaPagamento::fpDinheiro;
+    p.vPag = Reais("10.00");
+}
+
+// Errors of the text against a schema of both layout-4.00 packages; empty when both accept it.
+inline std::string ErrosXsd(const std::string &xml, const std::string &schema) {
+    std::string erros;
+    for (const auto &pacote : Pacotes_NFe400()) {
+        const auto r = Validar_Xsd(xml, pacote + "/" + schema);
+        if (!r.valido) erros += pacote + ":\n" + r.texto() + "\n";
+    }
+    return erros;
+}
+
+inline std::string Fragmento(const std::string &xml, const std::string &tag);
+
+struct Escrita {
+    bool ok = false;
+    std::string xml;
+    std::vector<std::string> alertas;
+    std::string chave;
+
+    std::string Alertas() const {
+        std::string s;
+        for (const auto &a : alertas) s += a + "\n";
+        return s;
+    }
+    bool TemAlerta(const std::string &a) const {
+        for (const auto &x : alertas)
+            if (x == a) return true;
+        return false;
+    }
+};
+
+// Writes the document; a layout-4.00 document written without alerts must pass the schemas.
+inline Escrita Escrever(TNFe &nfe, const std::function<void(dfeNFeW::TNFeW &)> &ajustar = {}) {
+    dfeNFeW::TNFeW w(nfe);
+    if (ajustar) ajustar(w);
+    Escrita e;
+    e.ok = w.GerarXml();
+    e.xml = w.Gerador.ArquivoFormatoXML;
+    e.alertas = w.Gerador.ListaDeAlertas;
+    e.chave = w.FChaveNFe;
+    EXPECT_EQ(e.ok, e.alertas.empty());
+    if (e.ok && nfe.infNFe.Versao() >= 4) {
+        const std::string schema = e.xml.rfind("<nfeProc", 0) == 0 ? "procNFe_v4.00.xsd" : "nfe_v4.00.xsd";
+        EXPECT_EQ(ErrosXsd(e.xml, schema), "") << Fragmento(e.xml, "det");
+    }
+    return e;
+}
+
+// The first element named tag (its attributes allowed), with what it holds.
+inline std::string Fragmento(const std::string &xml, const std::string &tag) {
+    auto abre = [&](std::size_t de) {
+        for (std::size_t p = xml.find("<" + tag, de); p != std::string::npos; p = xml.find("<" + tag, p + 1)) {
+            const char c = xml[p + 1 + tag.size()];
+            if (c == '>' || c == ' ' || c == '/') return p;
+        }
+        return std::string::npos;
+    };
+    const std::size_t ini = abre(0);
+    if (ini == std::string::npos) return {};
+    const std::string fecha = "</" + tag + ">";
+    int nivel = 1;
+    std::size_t pos = ini + 1;
+    while (true) {
+        const std::size_t a = abre(pos);
+        const std::size_t f = xml.find(fecha, pos);
+        if (f == std::string::npos) return {};
+        if (a != std::string::npos && a < f) {
+            ++nivel;
+            pos = a + 1;
+        } else {
+            if (--nivel == 0) return xml.substr(ini, f + fecha.size() - ini);
+            pos = f + 1;
+        }
+    }
+}
+
+inline std::size_t Ocorrencias(const std::string &xml, const std::string &texto) {
+    std::size_t n = 0;
+    for (std::size_t p = xml.find(texto); p != std::string::npos; p = xml.find(texto, p + 1)) ++n;
+    return n;
+}
+
+// The authorizer's protocol of a key.
+inline std::string Protocolo(const std::string &chave) {
+    return "<protNFe versao=\"4.00\"><infProt Id=\"ID135240000012345\"><tpAmb>1</tpAmb>"
+           "<verAplic>SP_NFCE_PL_009_V400</verAplic><chNFe>" + chave + "</chNFe>"
+           "<dhRecbto>2024-06-14T20:15:07-03:00</dhRecbto><nProt>135240000012345</nProt>"
+           "<digVal>AbCdEfGhIjKlMnOpQrStUvWxYz0=</digVal><cStat>100</cStat>"
+           "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
+}
+
+} // namespace nfe_teste
