@@ -48,6 +48,7 @@ TResultadoReplay Replicar_SQL_Pendente() {
     if (!Nuvem_Conectada()) return r;
     r.conectado = true;
     QSqlDatabase nuvem = Conexao_Nuvem();
+    TTransacaoLocal &transacao = DM2->IBTransaction1;
 
     TConsulta &ler = pool().Qy_SQL_Pendente_Ler;
     ler.Close();
@@ -61,19 +62,47 @@ TResultadoReplay Replicar_SQL_Pendente() {
         const QString sql = (bruto.typeId() == QMetaType::QByteArray ? QString::fromUtf8(bruto.toByteArray())
                                                                      : bruto.toString())
                                 .trimmed();
+        // Every workstation with a cloud connection replays the same outbox. The row is taken
+        // (deleted in an open block) before its statement runs, so a row that another
+        // workstation has taken or already sent is left to it and runs only once; the delete
+        // is undone when the statement fails.
+        const bool bloco = !transacao.InTransaction();
+        if (bloco) {
+            transacao.StartTransaction();
+            try {
+                apagar.Close();
+                apagar.ClearParams();
+                apagar.SetSQL(QStringLiteral("delete from SQL_PENDENTE where ID = ?"));
+                apagar.AddParam(id);
+                apagar.ExecSQL();
+            } catch (const ErroBanco &e) {
+                transacao.Rollback();
+                if (e.conexaoPerdida()) throw;
+                continue;  // taken by another workstation at this moment
+            }
+            if (apagar.RowsAffected() == 0) {
+                transacao.Rollback();
+                continue;
+            }
+        }
         QSqlQuery q(nuvem);
         if (!q.exec(sql)) {
+            if (bloco) transacao.Rollback();
             ++r.falhas;
             r.ultimoErro = q.lastError().text();
             salvarDiagnostico(sql);
             continue;
         }
-        apagar.Close();
-        apagar.ClearParams();
-        apagar.SetSQL(QStringLiteral("delete from SQL_PENDENTE where ID = ?"));
-        apagar.AddParam(id);
-        apagar.ExecSQL();
-        DM2->IBTransaction1.CommitRetaining();
+        if (bloco) {
+            transacao.Commit();
+        } else {
+            apagar.Close();
+            apagar.ClearParams();
+            apagar.SetSQL(QStringLiteral("delete from SQL_PENDENTE where ID = ?"));
+            apagar.AddParam(id);
+            apagar.ExecSQL();
+            transacao.CommitRetaining();
+        }
         ++r.executados;
     }
     ler.Close();

@@ -69,9 +69,15 @@ bool TValorSql::operator==(const TValorSql &outro) const {
 QString Sql_Texto_Firebird(const QString &texto) {
     if (texto.size() > kMaximoLiteralFirebird)
         throw std::length_error("texto longo demais para um literal do Firebird; use um parâmetro");
-    QString s = texto;
-    s.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
+    auto literal = [](QString s) {
+        s.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return QLatin1Char('\'') + s + QLatin1Char('\'');
+    };
+    if (!texto.contains(QChar(0))) return literal(texto);
+    // The client library ends a statement's text at a NUL byte: the character goes in by its code.
+    QStringList partes;
+    for (const QString &p : texto.split(QChar(0))) partes << literal(p);
+    return QLatin1Char('(') + partes.join(QStringLiteral(" || ASCII_CHAR(0) || ")) + QLatin1Char(')');
 }
 
 QString Sql_Texto_MySQL(const QString &texto) {

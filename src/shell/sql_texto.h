@@ -3,7 +3,8 @@
 // answers of web services) never reaches a statement as raw text: it travels as a typed value
 // and is either bound as a parameter (local database) or written by the quoting routine of the
 // statement's dialect, which keeps every character of the value inside its literal:
-//  - Firebird: '...' with inner quotes doubled; Firebird gives the backslash no meaning;
+//  - Firebird: '...' with inner quotes doubled; Firebird gives the backslash no meaning; a NUL
+//    character is joined in as ASCII_CHAR(0);
 //  - MySQL/MariaDB: '...' with inner quotes doubled when the text holds no backslash and no NUL;
 //    otherwise the UTF-8 bytes as a hex literal with its character-set introducer
 //    (_utf8mb4 X'...'), which reads the same whether or not the server's mode treats the

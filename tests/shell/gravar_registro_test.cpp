@@ -15,7 +15,10 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -257,6 +260,43 @@ TEST_F(Gravar, FailingReplayedStatementKeepsItsRowAndTheOthersRun) {
     nuvem(QStringLiteral("DROP TABLE tabela_que_nao_existe"));
 }
 
+TEST_F(Gravar, RowTakenByAnotherWorkstationIsNotReplayedTwice) {
+    const qint64 um = Enfileirar_SQL_Pendente(QStringLiteral("insert into teste_gravar (CODIGO) values (1)"));
+    Enfileirar_SQL_Pendente(QStringLiteral("insert into teste_gravar (CODIGO) values (2)"));
+    // Another workstation, on its own connection, has taken the first row and is sending it.
+    std::atomic<bool> tomou{false};
+    std::atomic<bool> ok{false};
+    const QString caminho = banco_->caminho();
+    std::thread outra([&] {
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("outra_estacao"));
+            c.setDatabaseName(caminho);
+            c.setUserName(QStringLiteral("SYSDBA"));
+            c.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+            if (c.open() && c.transaction()) {
+                QSqlQuery q(c);
+                ok = q.exec(QStringLiteral("delete from SQL_PENDENTE where ID = %1").arg(um)) && q.numRowsAffected() == 1;
+                q.finish();
+                tomou = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(700));
+                c.commit();
+            }
+            tomou = true;
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+    });
+    while (!tomou) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const TResultadoReplay r = Replicar_SQL_Pendente();
+    outra.join();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(r.executados, 1);
+    EXPECT_EQ(r.falhas, 0);
+    EXPECT_EQ(nuvemValor(QStringLiteral("select count(*) from teste_gravar where CODIGO = 1")).toInt(), 0);
+    EXPECT_EQ(nuvemValor(QStringLiteral("select count(*) from teste_gravar where CODIGO = 2")).toInt(), 1);
+    EXPECT_EQ(pendentes(), 0);
+}
+
 TEST_F(Gravar, CloudStatementThatFailsWhileConnectedIsQueuedNotDropped) {
     nuvem(QStringLiteral("ALTER TABLE teste_gravar DROP COLUMN MODULO"));
     ASSERT_TRUE(gravar(3, QStringLiteral("sem coluna na nuvem")));
@@ -278,6 +318,7 @@ TEST_F(Gravar, HostileValuesRoundTripThroughLocalCloudAndOutbox) {
         QStringLiteral("linha\nnova; \"aspas\" `crase` /* */ #"),
         QStringLiteral("Coração de frango à parmegiana"),
         QString(250, QLatin1Char('\'')),
+        QStringLiteral("nul") + QChar(0) + QStringLiteral("'; --"),
     };
     const QString longo = QString(60000, QLatin1Char('\\')) + QStringLiteral("';--") + QString(60000, QLatin1Char('x'));
     for (bool fora : {false, true}) {

@@ -150,6 +150,19 @@ TEST_F(SqlTextoMySQL, LiteralsRoundTripInTheServersModes) {
     idaEVolta(QStringLiteral("ANSI_QUOTES,STRICT_ALL_TABLES"));
 }
 
+TEST(SqlTexto, FirebirdNulCharacterStaysInsideItsLiteral) {
+    BancoTeste banco;
+    banco.executar(QStringLiteral("CREATE TABLE TESTE_ASPAS (ID INTEGER, TEXTO BLOB SUB_TYPE TEXT)"));
+    const QString t = QStringLiteral("antes") + QChar(0) + QStringLiteral("' depois");
+    auto q = banco.dm().Nova_Consulta();
+    q->SetSQL(QStringLiteral("INSERT INTO TESTE_ASPAS (ID, TEXTO) VALUES (1, %1)").arg(Sql_Texto_Firebird(t)));
+    ASSERT_NO_THROW(q->ExecSQL());
+    q->SetSQL(QStringLiteral("SELECT TEXTO FROM TESTE_ASPAS WHERE ID = 1"));
+    q->Open();
+    const QVariant v = q->Fields(0).Value();
+    EXPECT_EQ(v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString(), t);
+}
+
 TEST_F(SqlTextoMySQL, NulCharacterStaysInsideItsLiteral) {
     const QString t = QStringLiteral("antes") + QChar(0) + QStringLiteral("' depois");
     QSqlQuery q(db_);
