@@ -1,0 +1,40 @@
+#include "printing/bandas_recibo.h"
+
+#include <QDateTime>
+
+Banda &Banda_Data_Cabecalho(Relatorio &rel, const QString &banda, double largura, const QString &slotData,
+                            double fonteData, const QString &slotCabecalho, const QString &cabecalho) {
+    Banda &b = rel.adicionarBanda(TipoBanda::Titulo, banda, 46);
+    b.regua(banda + QStringLiteral("_regua1"), 0, 1, largura);
+    b.rotulo(slotData, 0, 4, largura, QString(), FonteRelatorio::px(fonteData, true), Alinhamento::Centro);
+    b.regua(banda + QStringLiteral("_regua2"), 0, 24, largura);
+    b.rotulo(slotCabecalho, 0, 28, largura, cabecalho, FonteRelatorio::px(13, true));
+    return b;
+}
+
+Banda &Banda_Itens(Relatorio &rel, const QString &banda, const ConjuntoDados *dados, double largura,
+                   const ColunasItem &c, const QString &colQtd, const QString &colTexto, const QString &colTotal,
+                   FormatoCampo formatoQtd) {
+    Banda &b = rel.adicionarBanda(TipoBanda::Detalhe, banda, 25, true);
+    b.dados = dados;
+    b.campo(colQtd, colQtd, c.xQtd, 3, c.wQtd, FonteRelatorio::px(16, true), Alinhamento::Esquerda, formatoQtd);
+    b.campoMemo(colTexto, colTexto, c.xTexto, 4, c.wTexto, 16, FonteRelatorio::px(c.fonteTexto));
+    if (!colTotal.isEmpty() && c.wTotal > 0)
+        b.campo(colTotal, colTotal, c.xTotal, 4, c.wTotal, FonteRelatorio::px(c.fonteTexto), Alinhamento::Direita,
+                FormatoCampo::Moeda);
+    b.regua(banda + QStringLiteral("_regua"), 0, 0, largura, EstiloRegua::Pontilhada, true);
+    return b;
+}
+
+Banda &Banda_Cliente(Relatorio &rel, const QString &banda, double largura, const QString &slotTitulo,
+                     const QString &titulo, const QString &slotMemo) {
+    Banda &b = rel.adicionarBanda(TipoBanda::Sumario, banda, 42, true);
+    b.rotulo(slotTitulo, 0, 4, largura, titulo, FonteRelatorio::px(15, true), Alinhamento::Centro);
+    b.memo(slotMemo, 0, 24, largura, 16, QString(), FonteRelatorio::px(13), Alinhamento::Justificado);
+    return b;
+}
+
+QString Texto_Data_Hora(const QDateTime &quando) {
+    return QStringLiteral("Data: ") + quando.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Hora: ") +
+           quando.time().toString(QStringLiteral("hh:mm:ss"));
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Bands that the receipt and ticket forms share: the date line between two solid rules with the
+// column header under it, the item line (quantity, growing item text, line total on printouts
+// with money, dotted rule under it) and the customer block of the tickets. Positions are in
+// pixels at 96 dpi from the left edge of the printable band.
+
+#include "printing/relatorio.h"
+
+#include <QString>
+
+// Column headers: "Qtd", two blanks, "Item" and blanks, "Total R$" over the money column.
+inline const QString kCabecalhoConta40 = QStringLiteral("Qtd  Item                               Total R$");
+inline const QString kCabecalhoConta32 = QStringLiteral("Qtd  Item                  Total R$");
+inline const QString kCabecalhoMoeda40 = QStringLiteral("Qtd  Item                                     Total R$");
+inline const QString kCabecalhoTicket40 = QStringLiteral("Qtd  Item                                     ");
+inline const QString kCabecalhoTicket32 = QStringLiteral("Qtd  Item               ");
+
+// Column positions of an item line; a total width of 0 means no money column.
+struct ColunasItem {
+    double xQtd = 3, wQtd = 38;
+    double xTexto = 37, wTexto = 236;
+    double xTotal = 0, wTotal = 0;
+    double fonteTexto = 13;
+};
+
+// Solid rule, date line (bold, centred), solid rule, column header (13 px bold, at the left).
+Banda &Banda_Data_Cabecalho(Relatorio &rel, const QString &banda, double largura, const QString &slotData,
+                            double fonteData, const QString &slotCabecalho, const QString &cabecalho);
+
+// One item line per row of `dados` (a sub-report when it is not the report's main dataset).
+// Slots are named after the columns.
+Banda &Banda_Itens(Relatorio &rel, const QString &banda, const ConjuntoDados *dados, double largura,
+                   const ColunasItem &colunas, const QString &colQtd, const QString &colTexto,
+                   const QString &colTotal = QString(), FormatoCampo formatoQtd = FormatoCampo::NumeroSimples);
+
+// The customer block of the tickets: a heading (15 px bold, centred) and a justified memo that grows.
+Banda &Banda_Cliente(Relatorio &rel, const QString &banda, double largura, const QString &slotTitulo,
+                     const QString &titulo, const QString &slotMemo);
+
+// "Data: dd/mm/yyyy Hora: hh:mm:ss".
+class QDateTime;
+QString Texto_Data_Hora(const QDateTime &quando);

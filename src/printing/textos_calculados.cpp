@@ -1,0 +1,95 @@
+#include "printing/textos_calculados.h"
+
+#include "shell/dm2.h"
+#include "shell/leitura.h"
+
+#include <optional>
+
+namespace {
+
+const QString kCR = QStringLiteral("\r");
+
+QString nomeTabela(TabelaAdicionais t) {
+    switch (t) {
+    case TabelaAdicionais::Mesas: return QStringLiteral("mesas_descricao_adicion");
+    case TabelaAdicionais::Comanda: return QStringLiteral("comanda_descricao_adicion");
+    case TabelaAdicionais::Pedidos: return QStringLiteral("pedidos_descricao_adicion");
+    }
+    return {};
+}
+
+std::optional<qint64> chave(const QVariant &cd_desc) {
+    if (cd_desc.isNull()) return std::nullopt;
+    bool ok = false;
+    const qint64 n = cd_desc.toString().trimmed().toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return n;
+}
+
+struct Adicional {
+    Currency quant;
+    Currency preco;
+    QString nome;
+};
+
+// Rows of one table for the item, options or extras, in the order the database returns them.
+std::vector<Adicional> buscar(TDM2 &dm, TabelaAdicionais tabela, qint64 cd_desc, bool extras) {
+    auto q = dm.Nova_Consulta();
+    q->SetSQL(QStringLiteral("select * from ") + nomeTabela(tabela) +
+              (extras ? QStringLiteral(" where codigo = 'ADICIONAL'") : QStringLiteral(" where codigo <> 'ADICIONAL'")) +
+              QStringLiteral(" and cd_desc = :cd_desc"));
+    q->ParamByName(QStringLiteral("cd_desc"), cd_desc);
+    q->Open();
+    std::vector<Adicional> r;
+    for (q->First(); !q->Eof(); q->Next())
+        r.push_back({q->FieldByName(QStringLiteral("QUANT")).AsCurrency(), q->FieldByName(QStringLiteral("PRECO")).AsCurrency(),
+                     q->FieldByName(QStringLiteral("NOME")).AsString().trimmed()});
+    return r;
+}
+
+std::vector<Adicional> buscarComReserva(TDM2 &dm, TabelaAdicionais primeira, qint64 cd_desc, bool extras) {
+    std::vector<Adicional> r = buscar(dm, primeira, cd_desc, extras);
+    if (r.empty() && primeira != TabelaAdicionais::Pedidos) r = buscar(dm, TabelaAdicionais::Pedidos, cd_desc, extras);
+    return r;
+}
+
+QString linhaExtra(const Adicional &a) { return kCR + QStringLiteral("+R$") + a.preco.formatQ(2) + QLatin1Char(' ') + a.nome; }
+
+} // namespace
+
+QString Quantidade_Simples(Currency quantidade) {
+    const std::int64_t raw = quantidade.raw();
+    const std::int64_t abs = raw < 0 ? -raw : raw;
+    QString s = QString::number(abs / Currency::Scale);
+    QString frac = QStringLiteral("%1").arg(abs % Currency::Scale, 4, 10, QLatin1Char('0'));
+    while (frac.endsWith(QLatin1Char('0'))) frac.chop(1);
+    if (!frac.isEmpty()) s += QLatin1Char(',') + frac;
+    return raw < 0 ? QLatin1Char('-') + s : s;
+}
+
+QString Texto_Item_Simples(const QString &nome, const QString &obs, const QString &prefixo) {
+    const QString n = nome.trimmed();
+    const QString o = obs.trimmed();
+    if (o.isEmpty()) return n;
+    return n + QStringLiteral("\r\n") + prefixo + o;
+}
+
+QString Texto_Item_Com_Opcoes(TDM2 &dm, const QString &nome, const QString &obs, const QVariant &cd_desc,
+                              TabelaAdicionais primeiraTabela) {
+    QString texto = Texto_Item_Simples(nome, obs);
+    const auto k = chave(cd_desc);
+    if (!k) return texto;
+    for (const Adicional &a : buscarComReserva(dm, primeiraTabela, *k, false))
+        texto += kCR + Quantidade_Simples(a.quant) + QStringLiteral(" - ") + a.nome;
+    for (const Adicional &a : buscarComReserva(dm, primeiraTabela, *k, true)) texto += linhaExtra(a);
+    return texto;
+}
+
+QString Texto_Pizza(TDM2 &dm, const QString &nome, const QString &obs, const QVariant &cd_desc) {
+    QString texto = Texto_Item_Simples(nome, obs);
+    const auto k = chave(cd_desc);
+    if (!k) return texto;
+    for (const Adicional &a : buscar(dm, TabelaAdicionais::Mesas, *k, false)) texto += kCR + a.nome;
+    for (const Adicional &a : buscar(dm, TabelaAdicionais::Mesas, *k, true)) texto += linhaExtra(a);
+    return texto;
+}
