@@ -63,7 +63,9 @@ void TNFeW::GerarDetProd(int Index) {
         if (EmBranco(prod.cEAN)) prod.cEAN = kSemGTIN;
         if (EmBranco(prod.cEANTrib)) prod.cEANTrib = kSemGTIN;
     }
-    auto alertaGTIN = [this](const char *id, const char *tag, const char *desc, const std::string &gtin) {
+    auto alertaGTIN = [this](const char *id, const char *tag, const char *desc, const std::string &valor) {
+        // The field writer trims what it writes; the check looks at the same text.
+        const std::string gtin = Aparar(valor);
         if (gtin.empty() || gtin == kSemGTIN) return;
         const std::string msg = ValidarGTIN(gtin);
         if (!msg.empty()) Gerador.wAlerta(id, tag, desc, msg);
