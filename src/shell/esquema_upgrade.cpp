@@ -309,12 +309,11 @@ void outbox(Upgrade &u) {
     const Coluna *c = u.coluna(t, QStringLiteral("SQL"));
     if (c && c->tipo != kTipoBlob)
         u.converter(t, QStringLiteral("SQL"), QStringLiteral("BLOB SUB_TYPE TEXT"), QStringLiteral("SQL"));
-    if (!u.temGerador(kGeradorSqlPendente)) {
-        if (u.executar(QStringLiteral("CREATE SEQUENCE ") + kGeradorSqlPendente)) {
-            const qint64 maximo = Ler_Inteiro(u.valor(QStringLiteral("select max(ID) from SQL_PENDENTE")), 0);
-            if (maximo > 0) u.executar(QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2").arg(kGeradorSqlPendente).arg(maximo));
-        }
-    }
+    if (!u.temGerador(kGeradorSqlPendente) && !u.executar(QStringLiteral("CREATE SEQUENCE ") + kGeradorSqlPendente)) return;
+    // Past the ids already queued (by max + 1); gen_id moves it the same way on every server version.
+    const qint64 maximo = Ler_Inteiro(u.valor(QStringLiteral("select max(ID) from SQL_PENDENTE")), 0);
+    const qint64 atual = Ler_Inteiro(u.valor(QStringLiteral("select gen_id(%1, 0) from rdb$database").arg(kGeradorSqlPendente)), 0);
+    if (maximo > atual) u.valor(QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(kGeradorSqlPendente).arg(maximo - atual));
 }
 
 void versao1(Upgrade &u, const TContextoUpgrade &ctx, TResultadoUpgrade &r, bool *ipComandaNovo) {

@@ -257,6 +257,35 @@ TEST(EsquemaUpgrade, OrderPadServerAddressAndDataFixesAtEveryStart) {
     }
 }
 
+TEST(EsquemaUpgrade, TableItemColumnsKeptAsTextAreConvertedOrLeftWithTheirValues) {
+    BancoTeste b;
+    for (const char *t : {"MESAS_DESCRICAO", "MESAS_DESCRICAO_MOV"}) {
+        b.executar(QStringLiteral("ALTER TABLE %1 ADD HORA D_STRING").arg(QLatin1String(t)));
+        b.executar(QStringLiteral("ALTER TABLE %1 ADD TX_ADICIONAL D_STRING").arg(QLatin1String(t)));
+        b.executar(QStringLiteral("INSERT INTO %1 (CD_DESC, HORA, TX_ADICIONAL) VALUES (1, 'meio-dia', '2.5')").arg(QLatin1String(t)));
+    }
+    // A value that is not a time: the column stays as it was, with its values, and the layout's
+    // version is not written, so the next start tries again.
+    TResultadoUpgrade r = Criar_Campos_Novos(contexto());
+    EXPECT_FALSE(r.falhas.isEmpty());
+    EXPECT_EQ(r.versao, 0);
+    EXPECT_EQ(b.valor(QStringLiteral("select HORA from MESAS_DESCRICAO")), QStringLiteral("meio-dia"));
+    EXPECT_EQ(fonte(b.dm(), QStringLiteral("MESAS_DESCRICAO"), QStringLiteral("HORA")), QStringLiteral("D_STRING"));
+    EXPECT_EQ(b.valor(QStringLiteral("select TX_ADICIONAL from MESAS_DESCRICAO")), QStringLiteral("2.5"));
+
+    for (const char *t : {"MESAS_DESCRICAO", "MESAS_DESCRICAO_MOV"})
+        b.executar(QStringLiteral("UPDATE %1 SET HORA = ' 08:15:00'").arg(QLatin1String(t)));
+    r = Criar_Campos_Novos(contexto());
+    EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.versao, kVersaoEsquemaAtual);
+    conferirLayoutAtual(b.dm());
+    for (const char *t : {"MESAS_DESCRICAO", "MESAS_DESCRICAO_MOV"}) {
+        EXPECT_EQ(b.valor(QStringLiteral("select HORA from %1").arg(QLatin1String(t))), QStringLiteral("08:15:00")) << t;
+        EXPECT_EQ(b.valor(QStringLiteral("select TX_ADICIONAL from %1").arg(QLatin1String(t))), QStringLiteral("2.5")) << t;
+        EXPECT_EQ(fonte(b.dm(), QLatin1String(t), QStringLiteral("TX_ADICIONAL")), QStringLiteral("MOEDA")) << t;
+    }
+}
+
 // ---------------------------------------------------------------- cloud
 
 class EsquemaNuvem : public ::testing::Test {
