@@ -38,3 +38,22 @@ QString Texto_Data_Hora(const QDateTime &quando) {
     return QStringLiteral("Data: ") + quando.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Hora: ") +
            quando.time().toString(QStringLiteral("hh:mm:ss"));
 }
+
+Banda &Banda_Titulo_Ticket(Relatorio &r, double w, const QString &slotSetor, const QString &slotTitulo, double fonteTitulo,
+                           const QString &slotSegunda, double fonteSegunda) {
+    const double alturaTitulo = fonteTitulo * 1.2;
+    const double h = 18 + alturaTitulo + (slotSegunda.isEmpty() ? 0 : fonteSegunda * 1.2) + 2;
+    Banda &b = r.adicionarBanda(TipoBanda::Titulo, slotTitulo + QStringLiteral("_banda"), h);
+    b.rotulo(slotSetor, 0, 0, w, QString(), FonteRelatorio::px(12, true));
+    b.rotulo(slotTitulo, 0, 16, w, QString(), FonteRelatorio::px(fonteTitulo, true), Alinhamento::Centro);
+    if (!slotSegunda.isEmpty())
+        b.rotulo(slotSegunda, 0, 16 + alturaTitulo, w, QString(), FonteRelatorio::px(fonteSegunda, true), Alinhamento::Centro);
+    return b;
+}
+
+Banda &Banda_Regua_Linha(Relatorio &r, double w, const QString &slot, Alinhamento al) {
+    Banda &b = r.adicionarBanda(TipoBanda::Titulo, slot + QStringLiteral("_banda"), 24);
+    b.regua(slot + QStringLiteral("_regua"), 0, 1, w);
+    b.rotulo(slot, 0, 5, w, QString(), FonteRelatorio::px(13, true), al);
+    return b;
+}

@@ -15,6 +15,13 @@ inline const QString kCabecalhoMoeda40 = QStringLiteral("Qtd  Item              
 inline const QString kCabecalhoTicket40 = QStringLiteral("Qtd  Item                                     ");
 inline const QString kCabecalhoTicket32 = QStringLiteral("Qtd  Item               ");
 
+// Title band of the tickets: the sector line (12 px bold, at the left), the big title (bold,
+// centred) and an optional second big line under it.
+Banda &Banda_Titulo_Ticket(Relatorio &rel, double largura, const QString &slotSetor, const QString &slotTitulo,
+                           double fonteTitulo, const QString &slotSegunda = {}, double fonteSegunda = 0);
+// A solid rule and a 13 px bold line under it (the waiter or order number line).
+Banda &Banda_Regua_Linha(Relatorio &rel, double largura, const QString &slot, Alinhamento al = Alinhamento::Esquerda);
+
 // Column positions of an item line; a total width of 0 means no money column.
 struct ColunasItem {
     double xQtd = 3, wQtd = 38;

@@ -93,26 +93,6 @@ void montarConta(Relatorio &r, bool quarenta, TRelatorioContaMesa &f) {
     r.definirDadosPrincipais(&f.Qy_Principal.dados);
 }
 
-// The ticket layout of the forms: sector line, big title(s), a rule and the number line.
-Banda &bandaTituloTicket(Relatorio &r, double w, const QString &slotSetor, const QString &slotTitulo, double fonteTitulo,
-                         const QString &slotSegunda = {}, double fonteSegunda = 0) {
-    const double alturaTitulo = fonteTitulo * 1.2;
-    const double h = 18 + alturaTitulo + (slotSegunda.isEmpty() ? 0 : fonteSegunda * 1.2) + 2;
-    Banda &b = r.adicionarBanda(TipoBanda::Titulo, r.nome + QStringLiteral("_titulo1"), h);
-    b.rotulo(slotSetor, 0, 0, w, QString(), FonteRelatorio::px(12, true));
-    b.rotulo(slotTitulo, 0, 16, w, QString(), FonteRelatorio::px(fonteTitulo, true), Alinhamento::Centro);
-    if (!slotSegunda.isEmpty())
-        b.rotulo(slotSegunda, 0, 16 + alturaTitulo, w, QString(), FonteRelatorio::px(fonteSegunda, true), Alinhamento::Centro);
-    return b;
-}
-
-Banda &bandaRegraLinha(Relatorio &r, double w, const QString &slot, Alinhamento al = Alinhamento::Esquerda) {
-    Banda &b = r.adicionarBanda(TipoBanda::Titulo, r.nome + QStringLiteral("_titulo2"), 24);
-    b.regua(r.nome + QStringLiteral("_regua_titulo"), 0, 1, w);
-    b.rotulo(slot, 0, 5, w, QString(), FonteRelatorio::px(13, true), al);
-    return b;
-}
-
 } // namespace
 
 TRelatorioContaMesa::TRelatorioContaMesa(bool quarenta)
@@ -143,9 +123,9 @@ Tform_imprimir_MESA::Tform_imprimir_MESA()
 
     // Cancellation ticket.
     Relatorio &c = RL_Cancelamento;
-    Banda &c1 = bandaTituloTicket(c, w, QStringLiteral("lb_impressao_C"), QStringLiteral("LB_titulo_C"), 29);
+    Banda &c1 = Banda_Titulo_Ticket(c, w, QStringLiteral("lb_impressao_C"), QStringLiteral("LB_titulo_C"), 29);
     c1.elementos.front().definirTexto(QStringLiteral("Impressão: Cancelamento"));
-    bandaRegraLinha(c, w, QStringLiteral("lb_garcom_C"));
+    Banda_Regua_Linha(c, w, QStringLiteral("lb_garcom_C"));
     Banda_Data_Cabecalho(c, QStringLiteral("RLBand_data_C"), w, QStringLiteral("lb_data_hora_C"), 15,
                          QStringLiteral("lb_titulo1"), kCabecalhoTicket40);
     Banda_Itens(c, QStringLiteral("RLBand_itens_C"), &qy_Cancelamento.dados, w, ticket, QStringLiteral("QUANT"),
@@ -159,8 +139,8 @@ Tform_imprimir_MESA::Tform_imprimir_MESA()
     // Pizza ticket of tables.
     Relatorio &p = RLReport_Pizza;
     Query_Comanda_Pizza.calcular = [this](const LinhaDados &l) { return Query_Comanda_PizzaCalcFields(l); };
-    bandaTituloTicket(p, w, QStringLiteral("lb_impressao_pizza"), QStringLiteral("LB_titulo_pizza"), 29);
-    bandaRegraLinha(p, w, QStringLiteral("lb_numero_entrega_pizza"), Alinhamento::Centro);
+    Banda_Titulo_Ticket(p, w, QStringLiteral("lb_impressao_pizza"), QStringLiteral("LB_titulo_pizza"), 29);
+    Banda_Regua_Linha(p, w, QStringLiteral("lb_numero_entrega_pizza"), Alinhamento::Centro);
     Banda_Data_Cabecalho(p, QStringLiteral("RLBand_data_pizza"), w, QStringLiteral("lb_data_hora_pizza"), 15,
                          QStringLiteral("RLLabel_cabecalho_pizza"), kCabecalhoTicket40);
     Banda_Itens(p, QStringLiteral("RLBand_itens_pizza"), &Query_Comanda_Pizza.dados, w, ticket, QStringLiteral("QTD"),
@@ -191,8 +171,8 @@ Tform_imprimir_MESA::Tform_imprimir_MESA()
     // Counter-sale kitchen ticket.
     Relatorio &k = Rpt_Comanda_Interna;
     Query_Comanda.calcular = [this](const LinhaDados &l) { return Query_ComandaCalcFields(l); };
-    bandaTituloTicket(k, w, QStringLiteral("lb_impressao"), QStringLiteral("LB_titulo"), 24, QStringLiteral("lb_senha_02"), 24);
-    bandaRegraLinha(k, w, QStringLiteral("lb_numero_entrega_02"));
+    Banda_Titulo_Ticket(k, w, QStringLiteral("lb_impressao"), QStringLiteral("LB_titulo"), 24, QStringLiteral("lb_senha_02"), 24);
+    Banda_Regua_Linha(k, w, QStringLiteral("lb_numero_entrega_02"));
     Banda_Data_Cabecalho(k, QStringLiteral("RLBand_data"), w, QStringLiteral("lb_data_hora_02"), 15,
                          QStringLiteral("RLLabel_cabecalho"), kCabecalhoTicket40);
     Banda_Itens(k, QStringLiteral("RLBand_itens"), &Query_Comanda.dados, w, ticket, QStringLiteral("QTD"),
@@ -219,8 +199,8 @@ Tform_imprimir_MESA_32::Tform_imprimir_MESA_32()
     Relatorio &k = Rpt_Comanda_Interna;
     const double w = k.papel.larguraUtilPx();
     Query_Comanda.calcular = [this](const LinhaDados &l) { return Query_ComandaCalcFields(l); };
-    bandaTituloTicket(k, w, QStringLiteral("lb_impressao"), QStringLiteral("lb_modulo"), 24, QStringLiteral("lb_senha_02"), 21);
-    bandaRegraLinha(k, w, QStringLiteral("lb_numero_entrega_02"));
+    Banda_Titulo_Ticket(k, w, QStringLiteral("lb_impressao"), QStringLiteral("lb_modulo"), 24, QStringLiteral("lb_senha_02"), 21);
+    Banda_Regua_Linha(k, w, QStringLiteral("lb_numero_entrega_02"));
     Banda_Data_Cabecalho(k, QStringLiteral("RLBand_data"), w, QStringLiteral("lb_data_hora_02"), 11,
                          QStringLiteral("RLLabel_cabecalho"), kCabecalhoTicket32);
     ColunasItem ticket;
