@@ -1,20 +1,39 @@
 // Start-up only: everything the program does lives in the subsystem folders.
 
+#include "printing/unit_visualizar_relatorio.h"
+#include "printing/visualizacao.h"
+#include "shell/banco_criacao.h"
+#include "shell/chave_primaria.h"
 #include "shell/dialogos.h"
-#include "shell/ini_file.h"
+#include "shell/dm2.h"
+#include "shell/inicializacao.h"
+#include "shell/instancia_unica.h"
 #include "shell/pasta_programa.h"
+#include "shell/restauracao.h"
 #include "shell/unit_dialogos.h"
+#include "shell/unit_principal.h"
+#include "shell/unit_sombra.h"
+#include "shell/unit_tela_servidor.h"
+#include "shell/variaveis_globais.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
+#include <QScreen>
+
+#include <cstdio>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VelkaroFood"));
     QApplication::setApplicationVersion(QStringLiteral(VELKARO_VERSION));
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 10));
 
     TDialogosTela telas;
     definirDialogos(&telas);
+    TVisualizadorTela visualizador;
+    definirVisualizador(&visualizador);
 
     const QString pasta = Resolver_Pasta_Programa(QApplication::arguments());
     if (!QDir().mkpath(pasta)) {
@@ -23,16 +42,57 @@ int main(int argc, char *argv[]) {
     }
     Definir_Pasta_Programa(pasta);
 
-    TIniFile ini(Arquivo_Ini_Configuracoes());
-    if (!ini.Readable()) {
-        dialogos().aviso(QStringLiteral("Não foi possível ler o arquivo de configurações: %1")
-                             .arg(Arquivo_Ini_Configuracoes()));
+    // One copy per program folder: a second start shows the first one's window and ends.
+    TInstanciaUnica instancia(pasta);
+    if (!instancia.Adquirir()) return 0;
+
+    const TResultadoRestauracao restauracao = Restaurar_Backup_Pendente();
+    QString erro;
+    if (!Abrir_Configuracoes(&erro)) {
+        dialogos().aviso(erro);
         return 1;
     }
-    if (!ini.SectionExists(kSecaoIni)) ini.WriteString(kSecaoIni, QStringLiteral("SOFTWARE"), QStringLiteral("VELKAROFOOD"));
+    Mover_Nomes_Antigos();
+    Fixar_Caminho_Banco(Ini_Configuracoes());
+    if (!restauracao.mensagem.isEmpty()) dialogos().aviso(restauracao.mensagem);
 
-    dialogos().informacao(QStringLiteral("VelkaroFood %1\nPasta do programa: %2\n\n"
-                                         "A abertura do banco de dados e o login ainda não estão disponíveis.")
-                              .arg(QApplication::applicationVersion(), pasta));
-    return 0;
+    const bool revenda = QFile::exists(Caminho_Programa(QStringLiteral("rev.dll")));
+    const QString titulo = revenda ? QStringLiteral("Corvisto") : QStringLiteral("VelkaroFood");
+    QApplication::setApplicationDisplayName(titulo);
+
+    Preparar_Ambiente_Firebird();
+    TDM2 dm;
+    DM2 = &dm;
+    Verificar_Atualizacao_Inicio();
+
+    int resultado = 0;
+    {
+        Criar_Sombras();
+        std::unique_ptr<Tform_principal> principal;
+        TServicosInicio servicos;
+        servicos.Configurar_Rede = [&principal] {
+            Tform_sombra *sombra = Sombra(1);
+            if (sombra) sombra->show();
+            Tform_tela_servidor tela(principal->inicializacao().armazem());
+            const bool ok = tela.exec() == QDialog::Accepted;
+            if (sombra) sombra->hide();
+            return ok;
+        };
+        principal = std::make_unique<Tform_principal>(dm, servicos);
+        principal->setWindowTitle(titulo);
+        instancia.AoPedirJanela = [&principal] { principal->Trazer_Para_Frente(); };
+        if (principal->FormCreate()) {
+            principal->showFullScreen();
+            resultado = app.exec();
+        } else {
+            resultado = 1;
+        }
+        principal.reset();
+        Liberar_Sombras();
+    }
+    Liberar_Queries();
+    DM2 = nullptr;
+    definirVisualizador(nullptr);
+    definirDialogos(nullptr);
+    return resultado;
 }

@@ -1,0 +1,64 @@
+#pragma once
+// The cloud database at start-up: the connection's settings from endereco.ini, the one connection
+// attempt of the main window's show (a failure turns the workstation to local only for the run),
+// the registration of this desktop, the check that the cloud database belongs to this company,
+// and the maker's update record.
+
+#include <QString>
+#include <QStringList>
+
+class TIniFile;
+struct TVarEmpresa;
+
+// Connection time-out of the cloud database, in seconds.
+inline constexpr int kTempoLimiteNuvem = 9;
+
+// Creates the cloud connection (closed) when missing and gives it server, port, user, password
+// and database from endereco.ini (servidor_host, servidor_host_porta, servidor_usuario,
+// servidor_senha, servidor_banco). Throws std::invalid_argument when the port is not a number.
+void Configurar_Conexao_Nuvem(const TIniFile &endereco);
+
+// True when endereco.ini names a cloud server.
+bool Nuvem_Configurada(const TIniFile &endereco);
+
+// The workstation's configured cloud mode (INI NIVEL_REPLICACAO; 2 when a cloud server is named,
+// else 1).
+int Nivel_Replicacao_Configurado(const TIniFile &ini, const TIniFile &endereco);
+
+// Opens the cloud connection once; false (connection closed) on any failure.
+bool Abrir_Nuvem(QString *erro = nullptr);
+
+struct TResultadoConexaoNuvem {
+    bool tentado = false;     // the workstation's mode and the online flag allowed an attempt
+    bool conectado = false;
+    QString mensagemApp;      // app_parametros.msg_usuario, trimmed
+    QString erro;             // why it failed
+    QString idConexao;        // the server's id of this connection
+};
+
+// The show's cloud block: when Nivel_Estacao is 2 or more and the online flag is set, one attempt
+// on the configured host; read app_parametros (its user message is shown) and register this
+// desktop in ids_conectados. A failed attempt sets Nivel_Estacao to 1 silently; a failure of the
+// registration is shown when the connection names a database.
+TResultadoConexaoNuvem Conectar_Nuvem(const TIniFile &endereco, const QString &identificadorComputador);
+
+// The cloud ownership check: app_parametros.cnpj must be this company's CNPJ; an empty one is
+// claimed; another company's turns this workstation to local only with a message.
+void Verificar_Dono_Nuvem(const TVarEmpresa &empresa);
+
+// Compares two build numbers part by part ("1.0.10.2" against "1.0.9.15"); a missing part counts
+// as 0. Negative, zero or positive like strcmp. Throws std::invalid_argument for a part that is not
+// a number.
+int Comparar_Compilacoes(const QString &a, const QString &b);
+
+struct TResultadoAtualizacao {
+    bool configurado = false;  // an update server is named in the settings
+    bool lido = false;         // its record was read
+    QString erro;
+};
+
+// Reads the maker's update record (settings atualizacao_host, atualizacao_porta,
+// atualizacao_usuario, atualizacao_senha, atualizacao_banco of endereco.ini; table atualizacao)
+// into the start-up variables and sets Atualizacao_Pendente when the newest build is later than
+// `versaoPrograma` and not the one the user declined. Nothing is downloaded or run.
+TResultadoAtualizacao Verificar_Atualizacao(TIniFile &ini, const TIniFile &endereco, const QString &versaoPrograma);

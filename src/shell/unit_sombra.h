@@ -1,0 +1,31 @@
+#pragma once
+// The dimming overlay windows Tform_sombra1 to Tform_sombra7: full-screen, borderless windows of
+// the button-face colour laid translucently over what lies behind the screen shown above them.
+// Overlays 1 to 6 are shown at 220 of 255 (reset at every show) and hidden by Esc; 7 is opaque.
+
+#include <QWidget>
+
+class Tform_sombra : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tform_sombra(int numero);
+    int numero() const { return numero_; }
+    // Opacity out of 255; the show puts the overlay's own value back.
+    void definirOpacidade(int valor);
+    int opacidade() const { return opacidade_; }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    int numero_;
+    int opacidade_;
+};
+
+// Creates the seven overlays (once); an overlay that cannot be made is left out.
+void Criar_Sombras();
+// Overlay 1 to 7; null before Criar_Sombras.
+Tform_sombra *Sombra(int numero);
+void Liberar_Sombras();
