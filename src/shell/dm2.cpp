@@ -7,6 +7,7 @@
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -163,7 +164,8 @@ QString TCampo::AsString() const {
     if (valor_.typeId() == QMetaType::QDate) return valor_.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     if (valor_.typeId() == QMetaType::QTime) return valor_.toTime().toString(QStringLiteral("hh:mm:ss"));
     if (valor_.typeId() == QMetaType::QDateTime) return valor_.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    return Ler_Texto(valor_);
+    if (valor_.isNull()) return {};
+    return textoFixo_ ? Ler_Texto(valor_) : valor_.toString();
 }
 int TCampo::AsInteger() const { return static_cast<int>(Ler_Inteiro(valor_)); }
 qint64 TCampo::AsLargeInt() const { return Ler_Inteiro(valor_); }
@@ -179,6 +181,7 @@ void TConsulta::Close() {
     ativo_ = false;
     linhas_.clear();
     nomes_.clear();
+    fixos_.clear();
     indice_.clear();
     atual_ = 0;
 }
@@ -223,8 +226,8 @@ TCampo TConsulta::FieldByName(const QString &nome) const {
 
 TCampo TConsulta::Fields(int i) const {
     if (i < 0 || i >= nomes_.size()) throw ErroBanco(QStringLiteral("Campo %1 não existe na consulta.").arg(i), {}, false);
-    if (!ativo_ || Eof()) return TCampo(nomes_.at(i), QVariant());
-    return TCampo(nomes_.at(i), linhas_[static_cast<size_t>(atual_)].at(i));
+    if (!ativo_ || Eof()) return TCampo(nomes_.at(i), QVariant(), fixos_[static_cast<size_t>(i)]);
+    return TCampo(nomes_.at(i), linhas_[static_cast<size_t>(atual_)].at(i), fixos_[static_cast<size_t>(i)]);
 }
 
 void TConsulta::Open() { executar(true); }
@@ -235,10 +238,12 @@ void TConsulta::executar(bool selecao) {
     if (sql_.trimmed().isEmpty()) throw ErroBanco(QStringLiteral("A consulta não tem comando SQL."), {}, false);
     std::vector<QVariantList> linhas;
     QStringList nomes;
+    std::vector<bool> fixos;
     int afetadas = 0;
     transacao_->executar([&] {
         QSqlQuery q(banco_->conexao());
-        q.setForwardOnly(true);
+        // Not forward-only: in that mode Qt's driver hands the output row of EXECUTE PROCEDURE and
+        // of RETURNING over and over without end.
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!q.prepare(sql_)) throw Erro_Banco_De(QStringLiteral("preparar comando"), q.lastError().text());
         for (const auto &p : nomeados_) q.bindValue(p.first, p.second);
@@ -247,7 +252,14 @@ void TConsulta::executar(bool selecao) {
         // Rows of a select, and the output row of EXECUTE PROCEDURE or of a RETURNING clause.
         if (q.isSelect()) {
             const QSqlRecord r = q.record();
-            for (int i = 0; i < r.count(); ++i) nomes << r.fieldName(i).toUpper();
+            for (int i = 0; i < r.count(); ++i) {
+                nomes << r.fieldName(i).toUpper();
+                // The driver's own type: 452 is Firebird's CHAR (the low bit marks nullable).
+                QT_WARNING_PUSH
+                QT_WARNING_DISABLE_DEPRECATED
+                fixos.push_back((r.field(i).typeID() & ~1) == 452);
+                QT_WARNING_POP
+            }
             while (q.next()) {
                 QVariantList linha;
                 linha.reserve(r.count());
@@ -260,6 +272,7 @@ void TConsulta::executar(bool selecao) {
         q.finish();
     });
     nomes_ = nomes;
+    fixos_ = std::move(fixos);
     for (int i = 0; i < nomes_.size(); ++i) indice_.insert(nomes_.at(i), i);
     linhas_ = std::move(linhas);
     afetadas_ = afetadas;

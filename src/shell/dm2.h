@@ -111,12 +111,13 @@ private:
 class TCampo {
 public:
     TCampo() = default;
-    TCampo(QString nome, QVariant valor) : nome_(std::move(nome)), valor_(std::move(valor)) {}
+    TCampo(QString nome, QVariant valor, bool textoFixo = true)
+        : nome_(std::move(nome)), valor_(std::move(valor)), textoFixo_(textoFixo) {}
 
     const QString &FieldName() const { return nome_; }
     const QVariant &Value() const { return valor_; }
     bool IsNull() const { return valor_.isNull(); }
-    QString AsString() const;  // without the blank padding of CHAR columns
+    QString AsString() const;  // without the blank padding of CHAR columns; other text as stored
     int AsInteger() const;
     qint64 AsLargeInt() const;
     Currency AsCurrency() const;
@@ -128,6 +129,7 @@ public:
 private:
     QString nome_;
     QVariant valor_;
+    bool textoFixo_ = true;
 };
 
 // A query of the local database: close it, give it its SQL text (and parameters), then Open a
@@ -178,6 +180,7 @@ private:
     std::vector<std::pair<QString, QVariant>> nomeados_;
     QVariantList posicionais_;
     QStringList nomes_;
+    std::vector<bool> fixos_;  // CHAR columns, whose blank padding is not part of the value
     QHash<QString, int> indice_;
     std::vector<QVariantList> linhas_;
     int atual_ = 0;

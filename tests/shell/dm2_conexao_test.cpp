@@ -137,6 +137,11 @@ TEST(Dm2Consulta, ParametersCarryOutsideTextAsDataAndFieldsReadBack) {
     q->Open();
     ASSERT_EQ(q->RecordCount(), 1);
     EXPECT_EQ(q->FieldByName(QStringLiteral("nome")).AsString(), hostil);  // CHAR padding gone
+    auto v = banco.dm().Nova_Consulta();
+    v->SetSQL(QStringLiteral("select cast(' a  ' as varchar(10)), cast(' a  ' as char(6)) from rdb$database"));
+    v->Open();
+    EXPECT_EQ(v->Fields(0).AsString(), QStringLiteral(" a  "));  // VARCHAR text as stored
+    EXPECT_EQ(v->Fields(1).AsString(), QStringLiteral(" a"));
     EXPECT_EQ(q->FieldByName(QStringLiteral("DATA")).AsDate(), QDate(2024, 2, 29));
     EXPECT_EQ(q->FieldByName(QStringLiteral("hora")).AsTime(), QTime(23, 59, 58));
     EXPECT_EQ(q->FieldByName(QStringLiteral("QTD_REAL")).AsCurrency(), Currency::fromRaw(12345));
@@ -146,6 +151,36 @@ TEST(Dm2Consulta, ParametersCarryOutsideTextAsDataAndFieldsReadBack) {
     q->Next();
     EXPECT_TRUE(q->Eof());
     EXPECT_TRUE(q->FieldByName(QStringLiteral("NOME")).IsNull());  // past the end: no value, no crash
+}
+
+TEST(Dm2Consulta, ReturningRowsPicturesAndLongQueuedStatementsComeBackWhole) {
+    BancoTeste banco;
+    auto q = banco.dm().Nova_Consulta();
+    q->SetSQL(QStringLiteral("insert into LOG (CD_DESC, NOME) values (41, 'x') returning CD_DESC"));
+    q->ExecSQL();
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("CD_DESC")).AsInteger(), 41);
+    q->SetSQL(QStringLiteral("execute procedure CH_PRIMARIA('CD_PEDIDO')"));
+    q->ExecSQL();
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->Fields(0).AsInteger(), 1);
+
+    QByteArray figura;
+    for (int i = 0; i < 70000; ++i) figura.append(static_cast<char>(i * 7));
+    const QString comando = QStringLiteral("insert into produtos (codigo, nome) values ('1', 'Pão de queijo ação') ").repeated(400);
+    q->SetSQL(QStringLiteral("insert into SQL_PENDENTE (ID, SQL) values (next value for GEN_SQL_PENDENTE_ID, ?)"));
+    q->AddParam(comando);
+    q->ExecSQL();
+    q->SetSQL(QStringLiteral("update parametros set LOGO_40COL = ?"));
+    q->AddParam(figura);
+    q->ExecSQL();
+
+    q->SetSQL(QStringLiteral("select ID, SQL from SQL_PENDENTE"));
+    q->Open();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("ID")).AsInteger(), 1);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("SQL")).AsString(), comando);
+    banco.dm().tb_Parametros.Open();
+    EXPECT_EQ(banco.dm().tb_Parametros.FieldByName(QStringLiteral("LOGO_40COL")).AsBytes(), figura);
 }
 
 TEST(Dm2Consulta, MoneyRoundTripsExactlyToFourDecimals) {

@@ -15,6 +15,7 @@ public:
     ~BancoTeste();
 
     PastaTeste &pasta() { return pasta_; }
+    const PastaTeste &pasta() const { return pasta_; }
     TDM2 &dm() { return *dm_; }
     QString caminho() const;
 
