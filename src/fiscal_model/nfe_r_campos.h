@@ -27,7 +27,11 @@ inline std::string Esp(TLeitor &l, std::string_view tag) { return l.rCampo(tcEsp
 inline int Int(TLeitor &l, std::string_view tag) { return l.rCampo(tcInt, tag).ComoInteiro(); }
 // The integer of the element as text: the form in which the conversions of numeric codes take it.
 inline std::string IntTexto(TLeitor &l, std::string_view tag) { return l.rCampo(tcInt, tag).ComoTexto(); }
-inline Currency Cur(TLeitor &l, TdfeTipoCampo tipo, std::string_view tag) { return l.rCampo(tipo, tag).ComoCurrency(); }
+// Decimal fields come from the field reader as doubles; they are kept to the money type's four
+// decimals.
+inline Currency Cur(TLeitor &l, TdfeTipoCampo tipo, std::string_view tag) {
+    return Currency::fromDouble(l.rCampo(tipo, tag).ComoDouble());
+}
 inline double Dbl(TLeitor &l, TdfeTipoCampo tipo, std::string_view tag) { return l.rCampo(tipo, tag).ComoDouble(); }
 inline TDataHora Data(TLeitor &l, TdfeTipoCampo tipo, std::string_view tag) {
     return l.rCampo(tipo, tag).ComoDataHora();

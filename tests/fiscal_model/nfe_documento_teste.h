@@ -8,6 +8,7 @@
 #include "fiscal_model/nfe_w.h"
 #include "fiscal_model/proc_nfe.h"
 #include "support/base/validacao_xsd.h"
+#include "nfe_r_ida_volta.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,8 @@ inline Escrita Escrever(TNFe &nfe, const std::function<void(dfeNFeW::TNFeW &)> &
         const std::string schema = e.xml.rfind("<nfeProc", 0) == 0 ? "procNFe_v4.00.xsd" : "nfe_v4.00.xsd";
         EXPECT_EQ(ErrosXsd(e.xml, schema), "") << Fragmento(e.xml, "det");
     }
+    // Read back into a fresh document and written again with the same options, the text is the same.
+    if (e.ok) EXPECT_EQ(nfe_r_teste::DiferencaIdaVolta(nfe, e.xml, ajustar), "");
     return e;
 }
 
