@@ -1,0 +1,56 @@
+#pragma once
+// FTP transfers of the cloud backup and of the product pictures, through libcurl: passive mode,
+// binary transfers, TLS whenever the server offers it (the login then travels encrypted), a
+// bounded wait for the connection so that an unreachable server is told to the operator instead
+// of freezing the till. One object keeps its connection open between transfers.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The FTP settings shared by the backup and the picture upload (ini_configuracoes.ini, section
+// velkarofood): ftp_endereco_HOST, ftp_endereco_PORT (default 21), ftp_endereco_USER (default
+// "acct5824"), ftp_endereco_PASS (default empty: the account's password is the installation's).
+struct ConfiguracaoFtp {
+    QString host;
+    int porta = 21;
+    QString usuario;
+    QString senha;
+    bool ativo = false;  // active mode (the picture upload); passive otherwise
+};
+ConfiguracaoFtp Ler_Configuracao_Ftp();
+
+// How a transfer ended.
+struct ResultadoFtp {
+    enum Situacao { Ok, ArquivoInexistente, Falha } situacao = Falha;
+    QString erro;  // the library's description, for the operator; never holds the password
+    bool ok() const { return situacao == Ok; }
+};
+
+// Bytes moved so far in the current transfer.
+using ProgressoFtp = std::function<void(qint64)>;
+
+class TClienteFtp {
+public:
+    explicit TClienteFtp(const ConfiguracaoFtp &configuracao);
+    ~TClienteFtp();
+    TClienteFtp(const TClienteFtp &) = delete;
+    TClienteFtp &operator=(const TClienteFtp &) = delete;
+
+    void definirProgresso(ProgressoFtp progresso) { progresso_ = std::move(progresso); }
+
+    // Puts the local file at the remote path ("/www/backup_velkaro/x.zip", made of folders that
+    // are created when missing). The server's previous copy is replaced only once the new one
+    // has arrived whole: the file travels under a temporary name and is renamed at the end.
+    ResultadoFtp Enviar(const QString &arquivoLocal, const QString &caminhoRemoto);
+    // Fetches the remote file into the local path (replaced only when the download succeeds).
+    ResultadoFtp Baixar(const QString &caminhoRemoto, const QString &arquivoLocal);
+    // Closes the connection kept between transfers.
+    void Desconectar();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    ProgressoFtp progresso_;
+};

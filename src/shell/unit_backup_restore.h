@@ -1,0 +1,49 @@
+#pragma once
+// The cloud backup and restore screen of the system menu. The caller sets Papel_Rede (the
+// network role: "0" a station) and the company's CNPJ; both operations run only on the database
+// server computer and only after an administrator's authorisation (permission "99.").
+
+#include "shell/backup_nuvem.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class TDM2;
+
+class Tform_backup_restore : public QDialog {
+    Q_OBJECT
+public:
+    // `dm`: the data container whose database is backed up (the run's DM2 when null).
+    explicit Tform_backup_restore(QWidget *parent = nullptr, TDM2 *dm = nullptr);
+
+    QString Papel_Rede = QStringLiteral("1");
+    QString var_empresa_CNPJ;
+
+    QLabel *lb_encerramento = nullptr;
+    QPushButton *bt_backup = nullptr;
+    QPushButton *bt_restaurar = nullptr;
+    QPushButton *bt_fechar = nullptr;
+
+    // The permission prompt: true when an operator holding the code authorised the action. Set
+    // by the operators subsystem; while none is set, backup and restore are refused.
+    static std::function<bool(const QString &codigo)> Pedir_Permissao;
+    // Shows the download link so that the operator can copy it; an input box unless replaced.
+    std::function<void(const QString &link)> Mostrar_Link;
+    // Asks the program to end after a restore (the application's quit unless replaced).
+    std::function<void()> Encerrar_Programa;
+
+    void Fazer_Backup();
+    void Iniciar_Restauracao();
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+
+private:
+    bool autorizado();
+    void habilitar(bool sim);
+    void progresso(qint64 bytes);
+    TDM2 *dm_;
+};

@@ -1,0 +1,209 @@
+// Cloud backup and restore against a real FTP server on 127.0.0.1 and a real database file.
+
+#include "shell/backup_nuvem.h"
+#include "shell/dm2.h"
+#include "shell/ini_file.h"
+#include "shell/pasta_programa.h"
+#include "support/banco_teste.h"
+#include "support/servidor_ftp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCnpj = QStringLiteral("12.345.678/0001-95");
+const QString kArquivo = QStringLiteral("12345678000195.zip");
+
+QByteArray lerArquivo(const QString &caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void gravarArquivo(const QString &caminho, const QByteArray &dados) {
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(dados);
+}
+
+int portaFechada() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();  // nothing listens once the server goes out of scope
+}
+
+class BackupNuvemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ftp.iniciado()) << ftp.erro().toStdString();
+        configurar(ftp.porta());
+        banco.pasta().definir(QStringLiteral("backup_senha_arquivo"), QStringLiteral("Senha do backup 1"));
+        banco.pasta().definir(QStringLiteral("MARCA"), QStringLiteral("antes"));
+        banco.pasta().endereco().WriteString(kSecaoIni, QStringLiteral("ip_nuvem"), QStringLiteral("10.0.0.1"));
+        banco.executar(QStringLiteral("create table teste_backup (nome varchar(40))"));
+        banco.executar(QStringLiteral("insert into teste_backup (nome) values ('antes')"));
+    }
+
+    void configurar(int porta) {
+        banco.pasta().definir(QStringLiteral("ftp_endereco_HOST"), QStringLiteral("127.0.0.1"));
+        banco.pasta().definir(QStringLiteral("ftp_endereco_PORT"), QString::number(porta));
+        banco.pasta().definir(QStringLiteral("ftp_endereco_USER"), QStringLiteral("loja"));
+        banco.pasta().definir(QStringLiteral("ftp_endereco_PASS"), QStringLiteral("ftp-segredo"));
+    }
+
+    QString remoto() const { return ftp.arquivo(QStringLiteral("www/backup_velkaro/") + kArquivo); }
+    QString local(const QString &nome) { return banco.pasta().arquivo(QStringLiteral("Backup/") + nome); }
+    bool marcado() { return QFile::exists(banco.pasta().arquivo(kMarcadorRestauracao)); }
+
+    // Nothing of a restore was left behind: no marker, no extracted files.
+    void nadaRestaurado() {
+        EXPECT_FALSE(marcado());
+        for (const char *n : {"banco.fdb", "endereco.ini", "ini_configuracoes.ini"})
+            EXPECT_FALSE(QFile::exists(local(QString::fromLatin1(n)))) << n;
+        EXPECT_EQ(banco.valor(QStringLiteral("select nome from teste_backup")), QStringLiteral("depois"));
+    }
+
+    ServidorFtpTeste ftp{QStringLiteral("loja"), QStringLiteral("ftp-segredo")};
+    BancoTeste banco;
+    TBackupNuvem backup{banco.dm().banco, kCnpj};
+};
+
+TEST(BackupNuvemNome, ArquivoLevaSoOsDigitosDoCnpj) {
+    EXPECT_EQ(Nome_Arquivo_Backup(kCnpj), kArquivo);
+    EXPECT_EQ(Nome_Arquivo_Backup(QStringLiteral("12345678000195")), kArquivo);
+    EXPECT_EQ(Nome_Arquivo_Backup(QStringLiteral(" ./- ")), QString());
+}
+
+TEST_F(BackupNuvemTest, BackupERestauracaoTrazemDeVoltaOsDadosAnteriores) {
+    qint64 ultimoProgresso = 0;
+    backup.definirProgresso([&](qint64 n) { ultimoProgresso = n; });
+    banco.pasta().definir(QStringLiteral("backup_endereco_WEB"), QStringLiteral("web.exemplo.com.br"));
+    const ResultadoBackup feito = backup.Fazer_Backup();
+    ASSERT_TRUE(feito.ok) << feito.mensagem.toStdString();
+    EXPECT_EQ(feito.mensagem, QStringLiteral("Operação concluída com êxito."));
+    EXPECT_EQ(feito.link, QStringLiteral("https://web.exemplo.com.br/~loja/backup_velkaro/") + kArquivo);
+    EXPECT_TRUE(QFile::exists(remoto()));
+    EXPECT_FALSE(QFile::exists(remoto() + QStringLiteral(".part")));
+    EXPECT_EQ(lerArquivo(remoto()), lerArquivo(local(kArquivo)));
+    EXPECT_EQ(ultimoProgresso, QFileInfo(remoto()).size());
+    // The archive is not readable without the password.
+    EXPECT_FALSE(lerArquivo(remoto()).contains("Senha do backup 1"));
+    EXPECT_FALSE(lerArquivo(remoto()).contains("ftp-segredo"));
+    // The connection is back after the copy.
+    ASSERT_TRUE(banco.dm().banco.Connected());
+
+    banco.executar(QStringLiteral("update teste_backup set nome = 'depois'"));
+    banco.pasta().definir(QStringLiteral("MARCA"), QStringLiteral("depois"));
+
+    const ResultadoBackup restaurado = backup.Iniciar_Restauracao();
+    ASSERT_TRUE(restaurado.ok) << restaurado.mensagem.toStdString();
+    EXPECT_EQ(restaurado.mensagem,
+              QStringLiteral("Operação concluída.\n\nAbra o programa novamente para carregar o novo banco de dados."));
+    EXPECT_TRUE(marcado());
+    // Until the next start the current data stay in use.
+    EXPECT_EQ(banco.valor(QStringLiteral("select nome from teste_backup")), QStringLiteral("depois"));
+
+    // The next start.
+    banco.dm().banco.Close();
+    ASSERT_TRUE(Aplicar_Restauracao_Pendente(banco.caminho()));
+    banco.dm().banco.Open();
+    EXPECT_EQ(banco.valor(QStringLiteral("select nome from teste_backup")), QStringLiteral("antes"));
+    TIniFile ini(Arquivo_Ini_Configuracoes());
+    EXPECT_EQ(ini.ReadString(kSecaoIni, QStringLiteral("MARCA"), QString()), QStringLiteral("antes"));
+    TIniFile endereco(Arquivo_Ini_Endereco());
+    EXPECT_EQ(endereco.ReadString(kSecaoIni, QStringLiteral("ip_nuvem"), QString()), QStringLiteral("10.0.0.1"));
+    EXPECT_FALSE(marcado());
+    const QStringList guardados = QDir(banco.pasta().caminho())
+                                      .entryList({QStringLiteral("banco_*.fdb"), QStringLiteral("velkarofood_*.ini"),
+                                                  QStringLiteral("endereco_*.ini")});
+    EXPECT_EQ(guardados.size(), 3) << guardados.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(Aplicar_Restauracao_Pendente(banco.caminho())) << "the marker is used once";
+}
+
+TEST_F(BackupNuvemTest, SegundoBackupSubstituiAsDuasCopias) {
+    ASSERT_TRUE(backup.Fazer_Backup().ok);
+    const QByteArray primeiro = lerArquivo(remoto());
+    banco.executar(QStringLiteral("insert into teste_backup (nome) values ('outro')"));
+    ASSERT_TRUE(backup.Fazer_Backup().ok);
+    EXPECT_NE(lerArquivo(remoto()), primeiro);
+    EXPECT_EQ(lerArquivo(remoto()), lerArquivo(local(kArquivo)));
+}
+
+TEST_F(BackupNuvemTest, SemSenhaDoArquivoNadaEEnviado) {
+    banco.pasta().definir(QStringLiteral("backup_senha_arquivo"), QString());
+    const ResultadoBackup r = backup.Fazer_Backup();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("senha do arquivo de backup")));
+    EXPECT_FALSE(QFile::exists(remoto()));
+}
+
+TEST_F(BackupNuvemTest, SenhaErradaNaoRestauraNada) {
+    ASSERT_TRUE(backup.Fazer_Backup().ok);
+    const QByteArray arquivoLocal = lerArquivo(local(kArquivo));
+    banco.executar(QStringLiteral("update teste_backup set nome = 'depois'"));
+    banco.pasta().definir(QStringLiteral("backup_senha_arquivo"), QStringLiteral("outra senha"));
+    const ResultadoBackup r = backup.Iniciar_Restauracao();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Senha do arquivo de backup incorreta."))) << r.mensagem.toStdString();
+    nadaRestaurado();
+    EXPECT_EQ(lerArquivo(local(kArquivo)), arquivoLocal);
+}
+
+TEST_F(BackupNuvemTest, ServidorInalcancavelNaoRestauraOArquivoLocalAntigo) {
+    ASSERT_TRUE(backup.Fazer_Backup().ok);  // a local archive from an earlier backup
+    banco.executar(QStringLiteral("update teste_backup set nome = 'depois'"));
+    configurar(portaFechada());
+    const ResultadoBackup r = backup.Iniciar_Restauracao();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Não foi possível baixar o backup de o servidor de backup 127.0.0.1")) ||
+                r.mensagem.contains(QStringLiteral("127.0.0.1")))
+        << r.mensagem.toStdString();
+    EXPECT_FALSE(r.mensagem.contains(QStringLiteral("ftp-segredo")));
+    nadaRestaurado();
+
+    const ResultadoBackup envio = backup.Fazer_Backup();
+    EXPECT_FALSE(envio.ok);
+    EXPECT_TRUE(envio.mensagem.contains(QStringLiteral("não foi enviado"))) << envio.mensagem.toStdString();
+    EXPECT_TRUE(banco.dm().banco.Connected());
+}
+
+TEST_F(BackupNuvemTest, ArquivoDanificadoNaNuvemNaoRestauraNada) {
+    ASSERT_TRUE(backup.Fazer_Backup().ok);
+    const QByteArray bom = lerArquivo(remoto());
+    banco.executar(QStringLiteral("update teste_backup set nome = 'depois'"));
+    QByteArray trocado = bom;
+    trocado[trocado.size() / 2] = static_cast<char>(trocado[trocado.size() / 2] ^ 0x5a);
+    const QList<QByteArray> casos{QByteArray("isto não é um zip"), bom.left(bom.size() / 2), trocado};
+    for (const QByteArray &conteudo : casos) {
+        gravarArquivo(remoto(), conteudo);
+        const ResultadoBackup r = backup.Iniciar_Restauracao();
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.mensagem.contains(QStringLiteral("danificado")) || r.mensagem.contains(QStringLiteral("Senha")))
+            << r.mensagem.toStdString();
+        nadaRestaurado();
+    }
+}
+
+TEST_F(BackupNuvemTest, SemArquivoNaNuvem) {
+    const ResultadoBackup r = backup.Iniciar_Restauracao();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Não existe arquivo de backup na nuvem."));
+    EXPECT_FALSE(marcado());
+}
+
+TEST_F(BackupNuvemTest, MarcadorSemPastaBackupCompletaNaoMexeNosArquivos) {
+    gravarArquivo(banco.pasta().arquivo(kMarcadorRestauracao), "x\n");
+    gravarArquivo(local(QStringLiteral("banco.fdb")), "restaurado");
+    banco.dm().banco.Close();
+    EXPECT_FALSE(Aplicar_Restauracao_Pendente(banco.caminho()));
+    EXPECT_FALSE(marcado());
+    banco.dm().banco.Open();
+    EXPECT_EQ(banco.valor(QStringLiteral("select nome from teste_backup")), QStringLiteral("antes"));
+    EXPECT_TRUE(QDir(banco.pasta().caminho()).entryList({QStringLiteral("banco_*.fdb")}).isEmpty());
+}
+
+}  // namespace
