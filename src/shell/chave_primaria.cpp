@@ -15,6 +15,16 @@ void TProcChave::ParamByName(const QString &nome, const QVariant &valor) {
 void TProcChave::ExecProc() {
     saida_ = QVariant();
     if (campo_.isEmpty()) throw ErroBanco(QStringLiteral("Informe o contador (CAMPO) para gerar a chave."), {}, false);
+    if (transacao_.BlocoTocouParametros()) {
+        // The open block may hold the counters' row: a draw on the other connection would wait
+        // for this very thread. The draw joins the block and lands (or not) with it.
+        TConsulta q(banco_, transacao_);
+        q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA(?)"));
+        q.AddParam(campo_);
+        q.ExecSQL();
+        saida_ = q.Fields(0).Value();
+        return;
+    }
     QSqlDatabase &db = banco_.conexaoChaves();
     QElapsedTimer relogio;
     relogio.start();

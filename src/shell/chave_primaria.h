@@ -7,7 +7,10 @@
 // Each draw runs in a short transaction of its own on the generator's connection and is
 // committed before ExecProc returns, so no two draws, on any workstations, get the same key, and
 // a draw never waits on the caller's open work. When two workstations hit the counter row at the
-// same moment the later one gets Firebird's update conflict; the draw is then repeated.
+// same moment the later one gets Firebird's update conflict; the draw is then repeated. Only when
+// the shared transaction has a block open that has already worked on `parametros` does the draw
+// run inside that block (it could otherwise wait on this very workstation's lock); it then lands
+// with the block, as in the original's commit-retaining sequence.
 //
 // The callers' sequence stays as it was: set CAMPO, ExecProc, commit-retaining on the shared
 // transaction (nothing left to do there), read Params(0) as an integer or as trimmed text.

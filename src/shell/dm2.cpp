@@ -136,6 +136,7 @@ void TTransacaoLocal::StartTransaction() {
     if (emBloco_) throw ErroBanco(QStringLiteral("A transação já está aberta."), {}, false);
     iniciar();
     emBloco_ = true;
+    tocouParametros_ = false;
 }
 
 void TTransacaoLocal::Commit() {
@@ -150,6 +151,13 @@ void TTransacaoLocal::CommitRetaining() {
     confirmar();
     iniciar();
     emBloco_ = true;
+    tocouParametros_ = false;
+}
+
+void TTransacaoLocal::Registrar_Comando(const QString &sql) {
+    if (emBloco_ && !tocouParametros_)
+        tocouParametros_ = sql.contains(QLatin1String("PARAMETROS"), Qt::CaseInsensitive) ||
+                           sql.contains(QLatin1String("CH_PRIMARIA"), Qt::CaseInsensitive);
 }
 
 void TTransacaoLocal::Rollback() {
@@ -240,6 +248,7 @@ void TConsulta::executar(bool selecao) {
     QStringList nomes;
     std::vector<bool> fixos;
     int afetadas = 0;
+    transacao_->Registrar_Comando(sql_);
     transacao_->executar([&] {
         QSqlQuery q(banco_->conexao());
         // Not forward-only: in that mode Qt's driver hands the output row of EXECUTE PROCEDURE and

@@ -88,6 +88,10 @@ public:
     // The connection is open: the shared transaction is usable.
     bool Active() const { return banco_.Connected(); }
     bool InTransaction() const { return emBloco_; }
+    // The open block has run a statement on the settings and counters row (or the key
+    // procedure): it may hold that row's lock until it ends.
+    bool BlocoTocouParametros() const { return emBloco_ && tocouParametros_; }
+    void Registrar_Comando(const QString &sql);
 
     void StartTransaction();
     void Commit();
@@ -105,6 +109,7 @@ private:
 
     TBancoLocal &banco_;
     bool emBloco_ = false;
+    bool tocouParametros_ = false;
 };
 
 // One column value of a row.

@@ -72,6 +72,25 @@ TEST(Dm2Chave, ADrawCommitsOnItsOwnWhileTheSharedTransactionHasABlockOpen) {
     EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 2);
 }
 
+TEST(Dm2Chave, ABlockThatChangedParametrosDrawsInsideItselfInsteadOfWaitingOnItsOwnLock) {
+    BancoTeste banco;
+    auto &t = banco.dm().IBTransaction1;
+    t.StartTransaction();
+    banco.executar(QStringLiteral("update parametros set nfce = 5"));
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 1);
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 2);
+    t.Rollback();
+    EXPECT_EQ(banco.valor(QStringLiteral("select nfce || '/' || cd_desc from parametros")), QStringLiteral("0/0"));
+    t.StartTransaction();
+    banco.executar(QStringLiteral("update parametros set nfce = 5"));
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 1);
+    t.CommitRetaining();
+    // A new block that has not touched the row draws on its own again.
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 2);
+    t.Rollback();
+    EXPECT_EQ(banco.valor(QStringLiteral("select nfce || '/' || cd_desc from parametros")), QStringLiteral("5/2"));
+}
+
 TEST(Dm2Chave, WithoutTheSettingsRowTheDrawFailsWithAMessage) {
     BancoTeste banco;
     banco.executar(QStringLiteral("delete from parametros"));
