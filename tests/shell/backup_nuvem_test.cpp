@@ -207,3 +207,82 @@ TEST_F(BackupNuvemTest, MarcadorSemPastaBackupCompletaNaoMexeNosArquivos) {
 }
 
 }  // namespace
+
+// ---- the screen
+
+#include "shell/unit_backup_restore.h"
+#include "support/dialogos_teste.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class BackupTelaTest : public BackupNuvemTest {
+protected:
+    void SetUp() override {
+        BackupNuvemTest::SetUp();
+        dialogosTeste().limpar();
+        tela.var_empresa_CNPJ = kCnpj;
+        tela.Mostrar_Link = [this](const QString &l) { link = l; };
+        tela.Encerrar_Programa = [this] { ++encerramentos; };
+        tela.show();
+    }
+    void TearDown() override { Tform_backup_restore::Pedir_Permissao = nullptr; }
+
+    Tform_backup_restore tela{nullptr, &banco.dm()};
+    QString link;
+    int encerramentos = 0;
+    QStringList pedidos;
+};
+
+TEST_F(BackupTelaTest, StationIsRefusedForBothOperations) {
+    Tform_backup_restore::Pedir_Permissao = [this](const QString &c) {
+        pedidos << c;
+        return true;
+    };
+    tela.Papel_Rede = QStringLiteral("0");
+    QTest::mouseClick(tela.bt_backup, Qt::LeftButton);
+    QTest::mouseClick(tela.bt_restaurar, Qt::LeftButton);
+    EXPECT_EQ(dialogosTeste().textos(), QStringList(2, QStringLiteral("Operação só pode ser executada pelo servidor.")));
+    EXPECT_TRUE(pedidos.isEmpty());
+    EXPECT_FALSE(QFile::exists(remoto()));
+    EXPECT_FALSE(QFile::exists(local(kArquivo)));
+}
+
+TEST_F(BackupTelaTest, BothOperationsNeedTheAdministratorsAuthorisation) {
+    QTest::mouseClick(tela.bt_backup, Qt::LeftButton);  // no permission prompt available
+    EXPECT_FALSE(QFile::exists(local(kArquivo)));
+    Tform_backup_restore::Pedir_Permissao = [this](const QString &c) {
+        pedidos << c;
+        return false;
+    };
+    QTest::mouseClick(tela.bt_backup, Qt::LeftButton);
+    QTest::mouseClick(tela.bt_restaurar, Qt::LeftButton);
+    EXPECT_EQ(pedidos, (QStringList{QStringLiteral("99."), QStringLiteral("99.")}));
+    EXPECT_FALSE(QFile::exists(remoto()));
+    EXPECT_FALSE(QFile::exists(local(kArquivo)));
+    EXPECT_FALSE(marcado());
+}
+
+TEST_F(BackupTelaTest, BackupThenRestoreThroughTheButtons) {
+    Tform_backup_restore::Pedir_Permissao = [](const QString &) { return true; };
+    banco.pasta().definir(QStringLiteral("backup_endereco_WEB"), QStringLiteral("web.exemplo.com.br"));
+    QTest::mouseClick(tela.bt_backup, Qt::LeftButton);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Operação concluída com êxito."))) << dialogosTeste().textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(link.endsWith(QStringLiteral("/backup_velkaro/12345678000195.zip"))) << link.toStdString();
+    EXPECT_TRUE(QFile::exists(remoto()));
+    EXPECT_TRUE(tela.bt_backup->isEnabled() && tela.bt_restaurar->isEnabled() && tela.bt_fechar->isEnabled());
+    EXPECT_EQ(tela.lb_encerramento->text(), QStringLiteral("Backup / Restore from cloud"));
+    EXPECT_EQ(encerramentos, 0);
+
+    QTest::mouseClick(tela.bt_restaurar, Qt::LeftButton);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Abra o programa novamente para carregar o novo banco de dados.")));
+    EXPECT_TRUE(marcado());
+    EXPECT_EQ(encerramentos, 1);
+    QTest::mouseClick(tela.bt_fechar, Qt::LeftButton);
+    EXPECT_FALSE(tela.isVisible());
+}
+
+}  // namespace
