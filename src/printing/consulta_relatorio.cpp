@@ -20,9 +20,13 @@ QVariant normalizar(const QVariant &v) {
 
 } // namespace
 
+void ConsultaRelatorio::adicionarCalculado(const QString &nome, std::function<QVariant(const LinhaDados &)> funcao) {
+    extras_.emplace_back(nome, std::move(funcao));
+}
+
 void ConsultaRelatorio::Close() {
     dados.limpar();
-    textos_.clear();
+    calculados_.clear();
     ativa_ = false;
 }
 
@@ -47,6 +51,7 @@ void ConsultaRelatorio::Open(TDM2 *dm) {
     colunas << kColunaLinha;
     dados.definirColunas(colunas);
     if (!campo_.isEmpty()) dados.adicionarCalculado(campo_, tamanho_);
+    for (const auto &e : extras_) dados.adicionarCalculado(e.first, 0);
     dados.aoCalcular({});
     const int n = consulta->FieldCount();
     int numero = 0;
@@ -58,19 +63,27 @@ void ConsultaRelatorio::Open(TDM2 *dm) {
         dados.adicionarLinha(valores);
     }
     ativa_ = true;
-    if (campo_.isEmpty()) return;
+    if (campo_.isEmpty() && extras_.empty()) return;
 
     // Every row is calculated once, in fetch order (a calculation may leave a value behind in
-    // the form, as the pizza ticket's waiter line does); the report then reads the kept texts.
-    textos_.reserve(static_cast<size_t>(dados.quantidade()));
-    dados.aoCalcular([this](LinhaDados &l) {
-        l.definir(campo_, calcular ? calcular(l) : QString());
-        textos_.push_back(l.texto(campo_));
+    // the form, as the pizza ticket's waiter line does); the report then reads the kept values.
+    QStringList nomes;
+    if (!campo_.isEmpty()) nomes << campo_;
+    for (const auto &e : extras_) nomes << e.first;
+    calculados_.reserve(static_cast<size_t>(dados.quantidade()));
+    dados.aoCalcular([this, nomes](LinhaDados &l) {
+        if (!campo_.isEmpty()) l.definir(campo_, calcular ? calcular(l) : QString());
+        for (const auto &e : extras_) l.definir(e.first, e.second ? e.second(l) : QVariant());
+        QVariantList valores;
+        for (const QString &n : nomes) valores << l.valor(n);
+        calculados_.push_back(valores);
     });
     for (int i = 0; i < dados.quantidade(); ++i) dados.linha(i);
-    dados.aoCalcular([this](LinhaDados &l) {
+    dados.aoCalcular([this, nomes](LinhaDados &l) {
         const int i = l.valor(kColunaLinha).toInt();
-        if (i >= 0 && i < static_cast<int>(textos_.size())) l.definir(campo_, textos_[static_cast<size_t>(i)]);
+        if (i < 0 || i >= static_cast<int>(calculados_.size())) return;
+        const QVariantList &valores = calculados_[static_cast<size_t>(i)];
+        for (int k = 0; k < nomes.size(); ++k) l.definir(nomes[k], valores[k]);
     });
 }
 

@@ -31,6 +31,8 @@ public:
     ConjuntoDados dados;
     // The calculation of the text field for one row (its stored columns are set).
     std::function<QString(const LinhaDados &)> calcular;
+    // A further calculated field of any type (an amount), worked out with the text.
+    void adicionarCalculado(const QString &nome, std::function<QVariant(const LinhaDados &)> funcao);
 
     void Close();
     void SetSQL(const QString &sql) { sql_ = sql; }
@@ -52,6 +54,7 @@ private:
     int tamanho_;
     QString sql_;
     std::vector<std::pair<QString, QVariant>> parametros_;
-    std::vector<QString> textos_;
+    std::vector<std::pair<QString, std::function<QVariant(const LinhaDados &)>>> extras_;
+    std::vector<QVariantList> calculados_;
     bool ativa_ = false;
 };

@@ -93,3 +93,72 @@ QString Texto_Pizza(TDM2 &dm, const QString &nome, const QString &obs, const QVa
     for (const Adicional &a : buscar(dm, TabelaAdicionais::Mesas, *k, true)) texto += linhaExtra(a);
     return texto;
 }
+
+QString Descricao_Produto(TDM2 &dm, const QString &codigo) {
+    QString c = codigo.trimmed();
+    bool numerico = false;
+    const qint64 n = c.toLongLong(&numerico);
+    if (numerico && n >= 0) c = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+    auto q = dm.Nova_Consulta();
+    q->SetSQL(QStringLiteral("select descricao from produtos where codigo = :codigo"));
+    q->ParamByName(QStringLiteral("codigo"), c);
+    q->Open();
+    return q->Eof() ? QString() : q->Fields(0).AsString().trimmed();
+}
+
+namespace {
+
+QString nomeComDescricao(const QString &nome, const QString &descricao) {
+    const QString d = descricao.trimmed();
+    return d.isEmpty() ? nome.trimmed() : nome.trimmed() + QStringLiteral(" - ") + d;
+}
+
+} // namespace
+
+QString Texto_Comanda_Entrega(TDM2 &dm, const QString &nome, const QString &descricaoProduto, const QString &complemento,
+                              const QString &codigo, const QVariant &cd_desc, const QString &prefixoObs) {
+    QString texto = Texto_Item_Simples(nomeComDescricao(nome, descricaoProduto), complemento, prefixoObs);
+    const auto k = chave(cd_desc);
+    if (!k) return texto;
+    const bool pizza = codigo.trimmed() == QLatin1String("PIZZA");
+    for (const Adicional &a : buscarComReserva(dm, TabelaAdicionais::Mesas, *k, false))
+        texto += kCR + (pizza ? a.nome : Quantidade_Simples(a.quant) + QStringLiteral(" - ") + a.nome);
+    for (const Adicional &a : buscarComReserva(dm, TabelaAdicionais::Mesas, *k, true))
+        texto += kCR + QStringLiteral("+Adicional: ") + a.nome;
+    return texto;
+}
+
+QString Texto_Descricao_Entrega(TDM2 &dm, const QString &nome, const QString &descricaoProduto, const QString &complemento,
+                                const QVariant &cd_desc) {
+    QString texto = Texto_Item_Simples(nomeComDescricao(nome, descricaoProduto), complemento);
+    const auto k = chave(cd_desc);
+    if (!k) return texto;
+    for (const Adicional &a : buscar(dm, TabelaAdicionais::Pedidos, *k, false))
+        texto += kCR + Quantidade_Simples(a.quant) + QStringLiteral(" - ") + a.nome;
+    for (const Adicional &a : buscar(dm, TabelaAdicionais::Pedidos, *k, true))
+        texto += QStringLiteral(" +R$") + a.preco.formatQ(2) + QLatin1Char(' ') + a.nome;
+    return texto;
+}
+
+QString Texto_Pizza_Entrega(TDM2 &dm, const QString &nome, const QString &complemento, const QVariant &cd_desc) {
+    QString texto = Texto_Item_Simples(nome, complemento);
+    const auto k = chave(cd_desc);
+    if (!k) return texto;
+    for (const Adicional &a : buscar(dm, TabelaAdicionais::Pedidos, *k, false)) texto += kCR + a.nome;
+    for (const Adicional &a : buscar(dm, TabelaAdicionais::Pedidos, *k, true)) texto += linhaExtra(a);
+    return texto;
+}
+
+QString Texto_Item_App(const QString &nome, const QString &descricaoProduto, const QString &obs,
+                       const std::vector<AdicionalApp> &adicionais) {
+    QString texto = Texto_Item_Simples(nomeComDescricao(nome, descricaoProduto), obs, QStringLiteral("--> OBS: "));
+    bool primeira = true;
+    for (const AdicionalApp &a : adicionais) {
+        const QString linha = a.codigo.trimmed() == QLatin1String("ADICIONAL")
+                                  ? QStringLiteral("+") + a.preco.formatQ(2) + QLatin1Char(' ') + a.nome.trimmed()
+                                  : a.nome.trimmed();
+        texto += kCR + (primeira ? QStringLiteral(" -->") : QStringLiteral("    ")) + linha;
+        primeira = false;
+    }
+    return texto;
+}

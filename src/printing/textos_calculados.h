@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 class TDM2;
 
 // The tables of options and extras, by the area whose items they belong to.
@@ -28,3 +30,32 @@ QString Texto_Pizza(TDM2 &dm, const QString &nome, const QString &obs, const QVa
 
 // A quantity as its plain number: decimal comma, no grouping, no trailing zeros (1, 0,5, 1,25).
 QString Quantidade_Simples(Currency quantidade);
+
+// ---- Delivery order forms
+
+// The product's description for an item code; a numeric code is looked up with six digits
+// ("42" -> "000042"). Empty when there is no such product.
+QString Descricao_Produto(TDM2 &dm, const QString &codigo);
+
+// Kitchen ticket: name (and " - " + the product's description when given), the note under the
+// prefix, the options (the name alone on pizzas, "<QUANT> - <nome>" otherwise) looked up in the
+// table orders' table and then the delivery table, and "+Adicional: <nome>" per extra.
+QString Texto_Comanda_Entrega(TDM2 &dm, const QString &nome, const QString &descricaoProduto, const QString &complemento,
+                              const QString &codigo, const QVariant &cd_desc, const QString &prefixoObs);
+// Receipt item: name (and the product's description when given), the note, one line
+// "<QUANT> - <nome>" per option and, on the same line, " +R$<preco> <nome>" per extra, from the
+// delivery table.
+QString Texto_Descricao_Entrega(TDM2 &dm, const QString &nome, const QString &descricaoProduto, const QString &complemento,
+                                const QVariant &cd_desc);
+// Receipt pizza: name, note, one line per flavour and one "+R$<preco> <nome>" per extra, from the
+// delivery table.
+QString Texto_Pizza_Entrega(TDM2 &dm, const QString &nome, const QString &complemento, const QVariant &cd_desc);
+
+// App order item (options and extras of the cloud copy, read by the caller).
+struct AdicionalApp {
+    QString codigo;
+    QString nome;
+    Currency preco;
+};
+QString Texto_Item_App(const QString &nome, const QString &descricaoProduto, const QString &obs,
+                       const std::vector<AdicionalApp> &adicionais);

@@ -1,0 +1,237 @@
+#include "printing/form_imprimir_pedido.h"
+
+#include "printing/bandas_recibo.h"
+#include "shell/dm2.h"
+#include "shell/ini_file.h"
+#include "shell/pasta_programa.h"
+
+namespace {
+
+// Slot names of one receipt: the customer receipt's, or the app receipt's with their suffix.
+struct NomesRecibo {
+    QString numeroEntrega, tipoEntrega, fantasia, logo, numeroPedido, dataHora, cabecalho, endereco, cliente;
+    QString sub, txEntrega, acrescimo, desconto, total, troco, formaPagamento, msg;
+    QString sufixo;
+};
+
+const NomesRecibo kRecibo{QStringLiteral("lb_numero_entrega"), QStringLiteral("lb_tipo_entrega"), QStringLiteral("lb_fantasia"),
+                          QStringLiteral("img_logo"), QStringLiteral("lb_numero_pedido"), QStringLiteral("lb_data_hora"),
+                          QStringLiteral("RLLabel5"), QStringLiteral("lb_endereco"), QStringLiteral("lb_cliente"),
+                          QStringLiteral("lb_sub"), QStringLiteral("lb_tx_entrega"), QStringLiteral("lb_acrescimo"),
+                          QStringLiteral("lb_desconto"), QStringLiteral("lb_total"), QStringLiteral("lb_troco"),
+                          QStringLiteral("lb_forma_pagamento"), QStringLiteral("lb_msg"), QString()};
+
+const NomesRecibo kReciboApp{QStringLiteral("lb_numero_entrega_app"), QStringLiteral("lb_tipo_entrega_app"),
+                             QStringLiteral("lb_fantasia_app"), QStringLiteral("img_logo2"), QStringLiteral("lb_n_pedido_app"),
+                             QStringLiteral("lb_data_hora_app"), QStringLiteral("RLLabel28"), QStringLiteral("lb_endereco_app"),
+                             QStringLiteral("lb_cliente_app"), QStringLiteral("lb_sub_app"), QStringLiteral("lb_tx_entrega_app"),
+                             QStringLiteral("lb_acrescimo_app"), QStringLiteral("lb_desconto_app"), QStringLiteral("lb_total_app"),
+                             QStringLiteral("lb_troco_app"), QStringLiteral("lb_forma_pagamento_app"),
+                             QStringLiteral("lb_msg_app"), QStringLiteral("_app")};
+
+ColunasItem colunasRecibo(bool quarenta) {
+    ColunasItem c;
+    c.fonteTexto = 12;
+    if (quarenta) {
+        c.wTexto = 177;
+        c.xTotal = 192;
+        c.wTotal = 70;
+    } else {
+        c.wTexto = 104;
+        c.xTotal = 144;
+        c.wTotal = 60;
+    }
+    return c;
+}
+
+void montarRecibo(Relatorio &r, bool quarenta, const NomesRecibo &n, const ConjuntoDados *principal,
+                  const ConjuntoDados *itens, const QString &colQtd, const ConjuntoDados *pizzas, bool comQr) {
+    const double w = r.papel.larguraUtilPx();
+    const QString s = n.sufixo;
+
+    Banda &t1 = r.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_cabecalho") + s, quarenta ? 108 : 128, true);
+    t1.rotulo(n.numeroEntrega, 0, 0, w / 2, QString(), FonteRelatorio::px(13, true));
+    t1.rotulo(n.tipoEntrega, w / 2, 0, w / 2, QString(), FonteRelatorio::px(13, true), Alinhamento::Direita);
+    t1.regua(QStringLiteral("RLDraw_cabecalho") + s, 0, 19, w);
+    if (quarenta) {
+        t1.imagem(n.logo, 0, 24, 95, 80, true);
+        t1.memo(n.fantasia, 100, 24, 165, 16, QString(), FonteRelatorio::px(13, true), Alinhamento::Centro);
+        if (s.isEmpty()) {
+            t1.rotulo(QStringLiteral("lb_data_deli"), 100, 70, 165, QString(), FonteRelatorio::px(12), Alinhamento::Centro);
+            t1.rotulo(QStringLiteral("lb_taxa_deli"), 100, 86, 165, QString(), FonteRelatorio::px(12), Alinhamento::Centro);
+        }
+    } else {
+        t1.imagem(n.logo, (w - 95) / 2, 24, 95, 80, true);
+        t1.memo(n.fantasia, 3, 108, w - 6, 16, QString(), FonteRelatorio::px(13, true), Alinhamento::Centro);
+    }
+
+    Banda &t2 = r.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_numero") + s, 24);
+    t2.rotulo(n.numeroPedido, 0, 2, w, QString(), FonteRelatorio::px(16, true), Alinhamento::Centro);
+
+    Banda_Data_Cabecalho(r, QStringLiteral("RLBand_data") + s, w, n.dataHora, quarenta ? 15 : 12, n.cabecalho,
+                         kCabecalhoMoeda40);
+
+    Banda &t4 = r.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_endereco") + s, 20, true);
+    t4.memo(n.endereco, 0, 2, w, 16, QString(), FonteRelatorio::px(13), Alinhamento::Centro);
+
+    Banda &t5 = r.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_cliente") + s, 42, true);
+    t5.regua(QStringLiteral("RLDraw_cliente") + s, 0, 1, w);
+    t5.rotulo(QStringLiteral("RLLabel_cliente") + s, 0, 4, w, QStringLiteral("* * * Dados do Cliente * * *"),
+              FonteRelatorio::px(13, true), Alinhamento::Centro);
+    t5.memo(n.cliente, 0, 22, w, 16, QString(), FonteRelatorio::px(13), Alinhamento::Justificado);
+
+    const ColunasItem c = colunasRecibo(quarenta);
+    Banda &bi = Banda_Itens(r, QStringLiteral("RLSubDetail_Descricao") + s, itens, w, c, colQtd, QStringLiteral("autoDescricao"),
+                            QStringLiteral("autoTotal"));
+    for (Elemento &e : bi.elementos)
+        if (e.tipo != TipoElemento::Regua) e.nome += s;
+    if (pizzas) {
+        Banda &bp = Banda_Itens(r, QStringLiteral("RLSubDetail_Pizza") + s, pizzas, w, c, QStringLiteral("QUANTIDADE"),
+                                QStringLiteral("autoDescricao"), QStringLiteral("TOTAL"));
+        for (Elemento &e : bp.elementos)
+            if (e.tipo != TipoElemento::Regua) e.nome += QStringLiteral("_pizza") + s;
+    }
+
+    Banda &t = r.adicionarBanda(TipoBanda::Sumario, QStringLiteral("RLBand_totais") + s, 200, true);
+    const double xv = quarenta ? 150 : 110;
+    const double wv = w - xv;
+    double y = 4;
+    const struct {
+        const char *legenda;
+        const QString *slot;
+    } linhas[] = {{"Sub.Total R$", &n.sub}, {"Tx. Entrega R$", &n.txEntrega}, {"Acréscimo R$", &n.acrescimo},
+                  {"Desconto R$", &n.desconto}};
+    for (const auto &l : linhas) {
+        t.rotulo(*l.slot + QStringLiteral("_legenda"), 0, y, xv, QString::fromUtf8(l.legenda), FonteRelatorio::px(13));
+        t.rotulo(*l.slot, xv, y, wv, QStringLiteral("0,00"), FonteRelatorio::px(13), Alinhamento::Direita);
+        y += 17;
+    }
+    t.regua(QStringLiteral("RLDraw_totais") + s, 0, y + 2, w);
+    y += 6;
+    const FonteRelatorio legenda = quarenta ? FonteRelatorio::px(19) : FonteRelatorio::px(16, true);
+    const FonteRelatorio valor = quarenta ? FonteRelatorio::px(21, true) : FonteRelatorio::px(16, true);
+    t.rotulo(n.total + QStringLiteral("_legenda"), 0, y, xv + 20, QStringLiteral("Valor Total R$"), legenda);
+    t.rotulo(n.total, xv, y, wv, QStringLiteral("0,00"), valor, Alinhamento::Direita);
+    y += 26;
+    t.rotulo(n.troco + QStringLiteral("_legenda"), 0, y, xv, QStringLiteral("Troco R$"), legenda);
+    t.rotulo(n.troco, xv, y, wv, QStringLiteral("0,00"), valor, Alinhamento::Direita);
+    y += 28;
+    t.regua(QStringLiteral("RLDraw_pagamento") + s, 0, y, w);
+    t.rotulo(QStringLiteral("lb_forma_pagto") + s, 0, y + 4, w, QStringLiteral("Forma de pagamento"),
+             quarenta ? FonteRelatorio::px(19) : FonteRelatorio::px(16, true), Alinhamento::Centro);
+    t.memo(n.formaPagamento, 0, y + 30, w, 16, QString(), FonteRelatorio::px(13), Alinhamento::Justificado);
+    t.altura = y + 30 + 16 + 4;
+    t.regua(QStringLiteral("RLDraw_fim_pagamento") + s, 0, 0, w, EstiloRegua::Solida, true);
+
+    Banda &m = r.adicionarBanda(TipoBanda::Sumario, QStringLiteral("RLBand4") + s, 22, true);
+    m.memo(n.msg, 0, 4, w, 16, QString(), FonteRelatorio::px(13), Alinhamento::Justificado);
+    if (comQr) {
+        Banda &q = r.adicionarBanda(TipoBanda::Sumario, QStringLiteral("RLBand_qrcode") + s, 4);
+        Elemento &qr = quarenta ? q.imagem(QStringLiteral("img_qrcode"), (w - 130) / 2, 10, 130, 130, true, true)
+                                : q.imagem(QStringLiteral("img_qrcode"), (w - 163) / 2, 10, 163, 122, true, true);
+        qr.visivel = false;
+    }
+    r.definirDadosPrincipais(principal);
+}
+
+bool descricaoProdutosLigada() {
+    TIniFile ini(Arquivo_Ini_Configuracoes());
+    return ini.ReadString(kSecaoIni, QStringLiteral("IMPRIMIR_DESCRICAO_PRODUTOS"), QStringLiteral("0")) == QLatin1String("1");
+}
+
+} // namespace
+
+Tform_imprimir_pedido::Tform_imprimir_pedido(bool quarenta)
+    : RLReport1(QStringLiteral("Pedido"), quarenta ? Papel::Bobina73(3) : Papel::Bobina58(3)),
+      RLReport_App(QStringLiteral("Pedido"), quarenta ? Papel::Bobina73(3) : Papel::Bobina58(3)),
+      Rpt_Comanda_Interna(QStringLiteral("Comanda"), quarenta ? Papel::Bobina73(3) : Papel::Bobina58(3)), quarenta_(quarenta) {
+    const auto total = [](const LinhaDados &l) { return l.valor(QStringLiteral("TOTAL")); };
+    Query_Descricao.calcular = [this](const LinhaDados &l) { return Query_DescricaoCalcFields(l); };
+    Query_Descricao.adicionarCalculado(QStringLiteral("autoTotal"), total);
+    Query_Descricao_Agrupado.calcular = [this](const LinhaDados &l) { return Query_Descricao_AgrupadoCalcFields(l); };
+    Query_Descricao_Agrupado.adicionarCalculado(QStringLiteral("autoTotal"), total);
+    Query_Pizza.calcular = [this](const LinhaDados &l) { return Query_PizzaCalcFields(l); };
+    Query_Comanda.calcular = [this](const LinhaDados &l) { return Query_ComandaCalcFields(l); };
+    Query_Comanda_Agrupado.calcular = [this](const LinhaDados &l) { return Query_ComandaCalcFields(l); };
+    tb_Parametros.SetSQL(QStringLiteral("select * from parametros"));
+
+    montarRecibo(RLReport1, quarenta, kRecibo, &Qy_Principal.dados, &Query_Descricao.dados, QStringLiteral("QTD"),
+                 &Query_Pizza.dados, true);
+    montarRecibo(RLReport_App, quarenta, kReciboApp, &Qy_Principal.dados, &Query_Descricao_My.dados, QStringLiteral("qtd"),
+                 nullptr, false);
+
+    Relatorio &k = Rpt_Comanda_Interna;
+    const double w = k.papel.larguraUtilPx();
+    Banda &k1 = k.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_cabecalho_02"), 40);
+    k1.rotulo(QStringLiteral("lb_numero_entrega_02"), 0, 0, w / 2, QString(), FonteRelatorio::px(13, true));
+    k1.rotulo(QStringLiteral("lb_tipo_entrega_02"), w / 2, 0, w / 2, QString(), FonteRelatorio::px(13, true), Alinhamento::Direita);
+    k1.rotulo(QStringLiteral("lb_numero_pedido_02"), 0, 18, w, QString(), FonteRelatorio::px(16, true), Alinhamento::Centro);
+    Banda &k2 = k.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_setor"), 48);
+    k2.rotulo(QStringLiteral("lb_modulo"), 0, 0, w, QStringLiteral("Delivery"), FonteRelatorio::px(24, true), Alinhamento::Centro);
+    k2.rotulo(QStringLiteral("lb_impressao"), 0, 31, w, QString(), FonteRelatorio::px(12, true));
+    Banda_Data_Cabecalho(k, QStringLiteral("RLBand_data_02"), w, QStringLiteral("lb_data_hora_02"), quarenta ? 15 : 12,
+                         QStringLiteral("RLLabel_cabecalho_02"), quarenta ? kCabecalhoTicket40 : kCabecalhoTicket32);
+    Banda &k4 = k.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_cliente_02"), 42, true);
+    k4.rotulo(quarenta ? QStringLiteral("lb_cliente_comanda1") : QStringLiteral("RLLabel1"), 0, 4, w,
+              quarenta ? QStringLiteral("Dados do Cliente:") : QStringLiteral("Dados do Cliente"), FonteRelatorio::px(15, true),
+              Alinhamento::Centro);
+    k4.memo(QStringLiteral("lb_cliente_comanda"), 0, 24, w, 16, QString(), FonteRelatorio::px(13), Alinhamento::Justificado);
+    ColunasItem c;
+    c.wTexto = w - 37 - 2;
+    Banda_Itens(k, QStringLiteral("RLBand_itens_02"), &Query_Comanda.dados, w, c, QStringLiteral("QUANTIDADE"),
+                QStringLiteral("autoDescricao"));
+    k.definirDadosPrincipais(&Query_Comanda.dados);
+}
+
+void Tform_imprimir_pedido::DS_Descricao(ConsultaRelatorio &consulta) {
+    RLReport1.banda(QStringLiteral("RLSubDetail_Descricao")).dados = &consulta.dados;
+}
+
+void Tform_imprimir_pedido::DS_Comanda(ConsultaRelatorio &consulta) {
+    Rpt_Comanda_Interna.banda(QStringLiteral("RLBand_itens_02")).dados = &consulta.dados;
+    Rpt_Comanda_Interna.definirDadosPrincipais(&consulta.dados);
+}
+
+void Tform_imprimir_pedido::Calcular_Descricao_My() {
+    ConjuntoDados &d = Query_Descricao_My.dados;
+    if (d.indice(QStringLiteral("autoDescricao")) < 0 || d.tamanhoCalculado(d.indice(QStringLiteral("autoDescricao"))) == 0)
+        d.adicionarCalculado(QStringLiteral("autoDescricao"), 550);
+    if (d.indice(QStringLiteral("autoTotal")) < 0) d.adicionarCalculado(QStringLiteral("autoTotal"), 0);
+    d.aoCalcular([this](LinhaDados &l) {
+        l.definir(QStringLiteral("autoDescricao"), Query_Descricao_MyCalcFields(l));
+        const Currency total = Currency::parseSql(l.texto(QStringLiteral("total")).trimmed().toStdString()).value_or(Currency()) +
+                               Currency::parseSql(l.texto(QStringLiteral("adicionais")).trimmed().toStdString()).value_or(Currency());
+        l.definir(QStringLiteral("autoTotal"), total.toSqlQ());
+    });
+}
+
+QString Tform_imprimir_pedido::Query_ComandaCalcFields(const LinhaDados &l) {
+    // The 32-column ticket adds the product's description only while the delivery screen asks.
+    const bool descricao = !quarenta_ && descricaoProdutosTela && descricaoProdutosLigada();
+    const QString codigo = l.texto(QStringLiteral("CODIGO"));
+    return Texto_Comanda_Entrega(*DM2, l.texto(QStringLiteral("NOME")), descricao ? Descricao_Produto(*DM2, codigo) : QString(),
+                                 l.texto(QStringLiteral("COMPLEMENTO")), codigo, l.valor(QStringLiteral("CD_DESC")),
+                                 quarenta_ ? QStringLiteral("Obs: ") : QStringLiteral("--> OBS: "));
+}
+
+QString Tform_imprimir_pedido::Query_DescricaoCalcFields(const LinhaDados &l) {
+    const bool descricao = impressaoConfirmacaoIfood && descricaoProdutosLigada();
+    return Texto_Descricao_Entrega(*DM2, l.texto(QStringLiteral("NOME")),
+                                   descricao ? Descricao_Produto(*DM2, l.texto(QStringLiteral("CODIGO"))) : QString(),
+                                   l.texto(QStringLiteral("COMPLEMENTO")), l.valor(QStringLiteral("CD_DESC")));
+}
+
+QString Tform_imprimir_pedido::Query_Descricao_AgrupadoCalcFields(const LinhaDados &l) {
+    return Texto_Item_Simples(l.texto(QStringLiteral("NOME")), l.texto(QStringLiteral("COMPLEMENTO")));
+}
+
+QString Tform_imprimir_pedido::Query_PizzaCalcFields(const LinhaDados &l) {
+    return Texto_Pizza_Entrega(*DM2, l.texto(QStringLiteral("NOME")), l.texto(QStringLiteral("COMPLEMENTO")),
+                               l.valor(QStringLiteral("CD_DESC")));
+}
+
+QString Tform_imprimir_pedido::Query_Descricao_MyCalcFields(const LinhaDados &l) {
+    const QString descricao = descricaoProdutosLigada() ? Descricao_Produto(*DM2, l.texto(QStringLiteral("codigo"))) : QString();
+    return Texto_Item_App(l.texto(QStringLiteral("nome")), descricao, l.texto(QStringLiteral("obs")),
+                          adicionaisApp ? adicionaisApp(l.valor(QStringLiteral("cd_desc"))) : std::vector<AdicionalApp>());
+}

@@ -1,0 +1,146 @@
+// The delivery order forms filled from a real database: the receipt, the app-order receipt and
+// the kitchen ticket at both widths, with their item texts.
+
+#include "printing/form_imprimir_pedido.h"
+#include "printing/saida_texto.h"
+#include "recibo_exemplo.h"
+#include "shell/leitura.h"
+#include "support/banco_teste.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void preencherEntrega(BancoTeste &b) {
+    const char *sql[] = {
+        "insert into pedidos (orderid, cd_entrega, cliente, status) values ('77', 77, 'MARIA', '1 - ABERTO')",
+        "insert into pedidos_descricao (item, orderid, cd_entrega, cd_desc, codigo, nome, quantidade, unitario, total, complemento) "
+        "values (1, '77', 77, 50, '42', 'X-SALADA', 2, 20, 40, 'SEM TOMATE')",
+        "insert into pedidos_descricao (item, orderid, cd_entrega, cd_desc, codigo, nome, quantidade, unitario, total, complemento) "
+        "values (2, '77', 77, 51, 'PIZZA', 'PIZZA MEIA A MEIA', 1, 55, 55, '')",
+        "insert into pedidos_descricao_adicion (cd_desc, codigo, nome, quant, preco) values (50, '9', 'PAO AUSTRALIANO', 1, 0)",
+        "insert into pedidos_descricao_adicion (cd_desc, codigo, nome, quant, preco) values (50, 'ADICIONAL', 'BACON', 1, 4.5)",
+        "insert into pedidos_descricao_adicion (cd_desc, codigo, nome, quant, preco) values (51, '8', 'ATUM', 0.5, 0)",
+        "insert into pedidos_descricao_adicion (cd_desc, codigo, nome, quant, preco) values (51, '7', 'FRANGO', 0.5, 0)",
+        "insert into pedidos_descricao_adicion (cd_desc, codigo, nome, quant, preco) values (51, 'ADICIONAL', 'BORDA CHEDDAR', 1, 9)",
+        "insert into produtos (codigo, descricao) values ('000042', 'ALFACE E TOMATE NO PAO')",
+    };
+    for (const char *s : sql) b.executar(QString::fromUtf8(s));
+}
+
+const QString kItens = QStringLiteral("select cd_desc, codigo, nome, quantidade as qtd, total, complemento from pedidos_descricao "
+                                      "where cd_entrega = 77 and codigo <> 'PIZZA'");
+
+} // namespace
+
+TEST(FormulariosPedido, TextosDoReciboEDaComanda) {
+    BancoTeste banco;
+    preencherEntrega(banco);
+    Tform_imprimir_pedido f;
+    f.Query_Descricao.SetSQL(kItens);
+    f.Query_Descricao.Open();
+    ASSERT_EQ(f.Query_Descricao.RecordCount(), 1);
+    // Options on their own lines, extras on the same line.
+    EXPECT_EQ(f.Query_Descricao.dados.linha(0).texto(QStringLiteral("autoDescricao")),
+              QStringLiteral("X-SALADA\r\nObs: SEM TOMATE\r1 - PAO AUSTRALIANO +R$4,50 BACON"));
+    EXPECT_EQ(Ler_Moeda(f.Query_Descricao.dados.linha(0).valor(QStringLiteral("autoTotal"))), Currency::fromUnits(40));
+
+    // From the iFood confirmation with the descriptions switched on: the product's description
+    // follows the name (code 42 is product 000042).
+    banco.pasta().definir(QStringLiteral("IMPRIMIR_DESCRICAO_PRODUTOS"), QStringLiteral("1"));
+    f.impressaoConfirmacaoIfood = true;
+    f.Query_Descricao.Open();
+    EXPECT_TRUE(f.Query_Descricao.dados.linha(0).texto(QStringLiteral("autoDescricao"))
+                    .startsWith(QStringLiteral("X-SALADA - ALFACE E TOMATE NO PAO\r\n")));
+
+    f.Query_Pizza.SetSQL(QStringLiteral("select cd_desc, nome, quantidade, total, complemento from pedidos_descricao "
+                                        "where cd_entrega = 77 and codigo = 'PIZZA'"));
+    f.Query_Pizza.Open();
+    EXPECT_EQ(f.Query_Pizza.dados.linha(0).texto(QStringLiteral("autoDescricao")),
+              QStringLiteral("PIZZA MEIA A MEIA\rATUM\rFRANGO\r+R$9,00 BORDA CHEDDAR"));
+
+    // Kitchen ticket: quantities before options, names alone on pizzas, "+Adicional:" extras;
+    // the 32-column twin marks the note with "--> OBS: ".
+    const QString comanda = QStringLiteral("select nome, unitario, quantidade, total, complemento, codigo, cd_desc "
+                                           "from pedidos_descricao where cd_entrega = 77 order by item");
+    f.Query_Comanda.SetSQL(comanda);
+    f.Query_Comanda.Open();
+    EXPECT_EQ(f.Query_Comanda.dados.linha(0).texto(QStringLiteral("autoDescricao")),
+              QStringLiteral("X-SALADA\r\nObs: SEM TOMATE\r1 - PAO AUSTRALIANO\r+Adicional: BACON"));
+    EXPECT_EQ(f.Query_Comanda.dados.linha(1).texto(QStringLiteral("autoDescricao")),
+              QStringLiteral("PIZZA MEIA A MEIA\rATUM\rFRANGO\r+Adicional: BORDA CHEDDAR"));
+    Tform_imprimir_pedido_32 f32;
+    f32.descricaoProdutosTela = true;
+    f32.Query_Comanda.SetSQL(comanda);
+    f32.Query_Comanda.Open();
+    EXPECT_TRUE(f32.Query_Comanda.dados.linha(0).texto(QStringLiteral("autoDescricao"))
+                    .startsWith(QStringLiteral("X-SALADA - ALFACE E TOMATE NO PAO\r\n--> OBS: SEM TOMATE")));
+
+    // App items: options and extras of the cloud copy, the first line marked " -->".
+    EXPECT_EQ(Texto_Item_App(QStringLiteral("X-TUDO"), QString(), QStringLiteral("SEM MILHO"),
+                             {{QStringLiteral("3"), QStringLiteral("PAO DE BATATA"), Currency()},
+                              {QStringLiteral("ADICIONAL"), QStringLiteral("OVO"), Currency::fromCents(250)}}),
+              QStringLiteral("X-TUDO\r\n--> OBS: SEM MILHO\r -->PAO DE BATATA\r    +2,50 OVO"));
+}
+
+TEST(FormulariosPedido, ReciboAppEComandaImprimem) {
+    BancoTeste banco;
+    preencherEntrega(banco);
+    for (bool quarenta : {true, false}) {
+        std::unique_ptr<Tform_imprimir_pedido> f;
+        if (quarenta) f = std::make_unique<Tform_imprimir_pedido>();
+        else f = std::make_unique<Tform_imprimir_pedido_32>();
+        const int colunas = quarenta ? 40 : 32;
+        f->Qy_Principal.SetSQL(QStringLiteral("select * from pedidos where cd_entrega = 77"));
+        f->Qy_Principal.Open();
+        f->Query_Descricao.SetSQL(kItens);
+        f->Query_Descricao.Open();
+        f->Query_Pizza.SetSQL(QStringLiteral("select cd_desc, nome, quantidade, total, complemento from pedidos_descricao "
+                                             "where cd_entrega = 77 and codigo = 'PIZZA'"));
+        f->Query_Pizza.Open();
+        Relatorio &r = f->RLReport1;
+        r.elemento(QStringLiteral("lb_numero_entrega")).definirTexto(QStringLiteral("Entrega Nº: 077"));
+        r.elemento(QStringLiteral("lb_tipo_entrega")).definirTexto(QStringLiteral("DELIVERY"));
+        r.elemento(QStringLiteral("lb_cliente")).definirTexto(QStringLiteral("MARIA\rRUA B, 20"));
+        r.elemento(QStringLiteral("lb_total")).definirTexto(QStringLiteral("95,00"));
+        EXPECT_EQ(r.temElemento(QStringLiteral("lb_taxa_deli")), quarenta);
+        const QString t = Linhas_Texto(r, colunas).join(QLatin1Char('\n'));
+        for (const char *trecho : {"Entrega Nº: 077", "DELIVERY", "* * * Dados do Cliente * * *", "MARIA", "X-SALADA",
+                                   "40,00", "55,00", "ATUM", "Tx. Entrega R$", "95,00", "Forma de pagamento"})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(trecho))) << trecho << "\n" << t.toStdString();
+
+        // The app receipt over rows the generator brought from the cloud copy.
+        ConjuntoDados &app = f->Query_Descricao_My.dados;
+        app.definirColunas({QStringLiteral("cd_desc"), QStringLiteral("nome"), QStringLiteral("obs"), QStringLiteral("qtd"),
+                            QStringLiteral("total"), QStringLiteral("adicionais"), QStringLiteral("codigo")});
+        app.adicionarLinha({9, QStringLiteral("ACAI 500ML"), QString(), QStringLiteral("1.0000"), QStringLiteral("18.0000"),
+                            QStringLiteral("3.5000"), QStringLiteral("77")});
+        f->adicionaisApp = [](const QVariant &) {
+            return std::vector<AdicionalApp>{{QStringLiteral("ADICIONAL"), QStringLiteral("GRANOLA"), Currency::fromCents(350)}};
+        };
+        f->Calcular_Descricao_My();
+        f->RLReport_App.elemento(QStringLiteral("lb_n_pedido_app")).definirTexto(QStringLiteral("Pedido APP 1234"));
+        const QString a = Linhas_Texto(f->RLReport_App, colunas).join(QLatin1Char('\n'));
+        for (const char *trecho : {"Pedido APP 1234", "ACAI 500ML", "-->+3,50", "GRANOLA", "21,50"})
+            EXPECT_TRUE(a.contains(QString::fromUtf8(trecho))) << trecho << "\n" << a.toStdString();
+
+        f->Query_Comanda.SetSQL(QStringLiteral("select nome, unitario, quantidade, total, complemento, codigo, cd_desc "
+                                               "from pedidos_descricao where cd_entrega = 77 order by item"));
+        f->Query_Comanda.Open();
+        f->Rpt_Comanda_Interna.elemento(QStringLiteral("lb_cliente_comanda")).definirTexto(QStringLiteral("MARIA"));
+        const QString k = Linhas_Texto(f->Rpt_Comanda_Interna, colunas).join(QLatin1Char('\n'));
+        for (const char *trecho : {"Delivery", "Qtd  Item", "2     X-SALADA", "+Adicional: BACON", "MARIA"})
+            EXPECT_TRUE(k.contains(QString::fromUtf8(trecho))) << trecho << "\n" << k.toStdString();
+        EXPECT_TRUE(k.contains(quarenta ? QStringLiteral("Dados do Cliente:") : QStringLiteral("Dados do Cliente")));
+
+        // An order that does not exist prints nothing.
+        f->Qy_Principal.SetSQL(QStringLiteral("select * from pedidos where cd_entrega = 404"));
+        f->Qy_Principal.Open();
+        EXPECT_TRUE(Linhas_Texto(f->RLReport1, colunas).isEmpty());
+        f->Query_Comanda_Agrupado.SetSQL(QStringLiteral("select sum(quantidade) as quantidade, nome, codigo, complemento "
+                                                        "from pedidos_descricao where cd_entrega = 404 group by nome, codigo, complemento"));
+        f->Query_Comanda_Agrupado.Open();
+        f->DS_Comanda(f->Query_Comanda_Agrupado);
+        EXPECT_TRUE(Linhas_Texto(f->Rpt_Comanda_Interna, colunas).isEmpty());
+    }
+}
