@@ -72,6 +72,9 @@ void TGerador::LimparDocumento() {
     ArquivoFormatoXML.clear();
     ArquivoFormatoTXT.clear();
     ListaDeAlertas.clear();
+    // Self-closing groups never leave the path; a new document starts without the last one's.
+    FTagNivel.clear();
+    Opcoes.FNivelIdentacao = 0;
 }
 
 void TGerador::Identacao(std::string &destino) const {

@@ -62,8 +62,7 @@ bool TNFeW::GerarXml() {
     NFe.Ide.cNF = CodigoNumericoDaChave(FChaveNFe);
 
     Gerador.LayoutArquivoTXT.clear();
-    Gerador.ArquivoFormatoXML.clear();
-    Gerador.ArquivoFormatoTXT.clear();
+    Gerador.LimparDocumento();
 
     const bool comProtocolo = !NFe.procNFe.nProt.empty();
     if (comProtocolo) Gerador.wGrupo("nfeProc " + NFe.infNFe.VersaoStr() + " " + Xmlns());

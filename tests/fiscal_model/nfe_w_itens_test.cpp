@@ -422,3 +422,30 @@ TEST_F(ItensW, ItemCountLimitOf990) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItensW, WritingTheSameDocumentAgainGivesTheSameText) {
+    TNFe nfe;
+    PreencherMinimo(nfe);
+    nfe.procNFe.nProt = "135240000012345";
+    nfe.procNFe.chNFe = "35240611222333000181650010000045211246813570";
+    nfe.procNFe.cStat = 100;
+    TNFeW w(nfe);
+    ASSERT_TRUE(w.GerarXml());
+    const std::string primeiro = w.Gerador.ArquivoFormatoXML;
+    const std::string caminho = w.Gerador.TagNivel();
+    const std::string caminhoAssinatura = nfe.signature.Gerador.TagNivel();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(w.GerarXml());
+        TNFeW outro(nfe);
+        ASSERT_TRUE(outro.GerarXml());
+        EXPECT_EQ(outro.Gerador.ArquivoFormatoXML, primeiro);
+    }
+    // Nothing of an earlier document stays in the writers' group paths.
+    EXPECT_EQ(w.Gerador.ArquivoFormatoXML, primeiro);
+    EXPECT_EQ(w.Gerador.TagNivel(), caminho);
+    EXPECT_EQ(nfe.signature.Gerador.TagNivel(), caminhoAssinatura);
+}
+
+} // namespace
