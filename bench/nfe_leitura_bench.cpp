@@ -128,12 +128,15 @@ void BM_EscreverNFe50ItensLida(benchmark::State &state) {
     dfeNFeR::TNFeR r(nfe);
     r.Leitor.SetArquivo(texto);
     r.LerXml();
-    dfeNFeW::TNFeW w(nfe);
+    // A writer per document, as the engine does; the text is compared with the one read.
+    std::string escrito;
     for (auto _ : state) {
+        dfeNFeW::TNFeW w(nfe);
         w.GerarXml();
-        benchmark::DoNotOptimize(w.Gerador.ArquivoFormatoXML.data());
+        escrito.swap(w.Gerador.ArquivoFormatoXML);
+        benchmark::DoNotOptimize(escrito.data());
     }
-    if (w.Gerador.ArquivoFormatoXML != texto) state.SkipWithError("o texto escrito de novo difere do lido");
+    if (escrito != texto) state.SkipWithError("o texto escrito de novo difere do lido");
 }
 BENCHMARK(BM_EscreverNFe50ItensLida)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -671,6 +671,28 @@ TEST_F(NFeR, QrCodeSignatureAndProtocol) {
     EXPECT_EQ(dupla.infNFeSupl.urlChave, "https://x");
 }
 
+TEST_F(NFeR, SameReaderReadsASecondDocument) {
+    TNFe nfe;
+    dfeNFeR::TNFeR r(nfe);
+    ASSERT_TRUE(r.Leitor.CarregarArquivo(CaminhoFixture("nfe_rica_v400.xml")));
+    ASSERT_TRUE(r.LerXml());
+    ASSERT_EQ(nfe.Det.Count(), 3);
+    r.Leitor.SetArquivo(Documento("4.00", "<ide><nNF>99</nNF></ide>" + Item(5, "<prod><cProd>Z</cProd></prod>") + kTotal
+                                              + "<pag><detPag><tPag>01</tPag><vPag>1.00</vPag></detPag></pag>"));
+    ASSERT_TRUE(r.LerXml());
+    EXPECT_EQ(nfe.Ide.nNF, 99);
+    // Lists of the groups read are emptied first; the groups absent keep what they had.
+    ASSERT_EQ(nfe.Det.Count(), 1);
+    EXPECT_EQ(nfe.Det.GetItem(0).Prod.nItem, 5);
+    EXPECT_EQ(nfe.Det.GetItem(0).Prod.DI.Count(), 0);
+    ASSERT_EQ(nfe.pag.Count(), 1);
+    EXPECT_EQ(nfe.Ide.NFref.Count(), 0);
+    EXPECT_EQ(nfe.autXML.Count(), 0);
+    EXPECT_EQ(nfe.Emit.xNome, "PIZZARIA AÇAÍ & CIA LTDA");
+    EXPECT_EQ(nfe.Transp.Vol.Count(), 2);
+    EXPECT_EQ(nfe.procNFe.nProt, "135240000123456");
+}
+
 // ---- the model's text setter -------------------------------------------------------------------------
 
 TEST_F(NFeR, TextSetterTakesWindows1252) {
