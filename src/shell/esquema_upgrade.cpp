@@ -5,6 +5,7 @@
 #include "shell/erro_banco.h"
 #include "shell/esquema_base.h"
 #include "shell/leitura.h"
+#include "shell/servicos_sistema.h"
 
 #include <QHash>
 #include <QSet>
@@ -468,7 +469,9 @@ const QStringList &Tabelas_Criadas_Pelo_Upgrade() {
     return lista;
 }
 
-TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contexto) {
+TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
+    TContextoUpgrade contexto = contextoDado;
+    if (contexto.Nome_Computador.trimmed().isEmpty()) contexto.Nome_Computador = Nome_Computador();
     TResultadoUpgrade r;
     r.nuvem = Criar_Campos_NovosMYSQL(contexto.UF_Empresa);
     if (!DM2) return r;

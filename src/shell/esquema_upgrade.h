@@ -24,7 +24,7 @@
 inline constexpr int kVersaoEsquemaAtual = 1;
 
 struct TContextoUpgrade {
-    QString Nome_Computador;  // this computer's name
+    QString Nome_Computador;  // this computer's name; empty takes Nome_Computador()
     QString IP_Estacao;       // this workstation's IPv4 address
     QString UF_Empresa;       // the company's state, for the cloud upgrade
 };
