@@ -6,6 +6,7 @@
 
 #include <QAtomicInteger>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -277,7 +278,10 @@ void TConsulta::executar(bool selecao) {
             }
             if (q.lastError().isValid()) throw Erro_Banco_De(QStringLiteral("ler registros"), q.lastError().text());
         }
-        afetadas = q.numRowsAffected();
+        // Only data changes have a count; asking for one after DDL makes the driver complain.
+        static const QRegularExpression alteracao(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        if (alteracao.match(sql_).hasMatch()) afetadas = q.numRowsAffected();
         q.finish();
     });
     nomes_ = nomes;

@@ -452,48 +452,64 @@ END)";
 
 const std::vector<TabelaBase> &Tabelas_Base() { return kTabelas; }
 
-QStringList Comandos_Esquema_Base() {
-    QStringList c;
-    c << QStringLiteral("CREATE DOMAIN D_STRING AS CHAR(250)")
-      << QStringLiteral("CREATE DOMAIN D_INTEIRO AS INTEGER")
-      << QStringLiteral("CREATE DOMAIN MOEDA AS NUMERIC(18,4)")
-      << QStringLiteral("CREATE DOMAIN BLOB_DADOS AS BLOB SUB_TYPE 0");
+std::vector<QStringList> Etapas_Esquema_Base() {
+    std::vector<QStringList> etapas(3);
+    QStringList &definicoes = etapas[0], &tabelas = etapas[1], &resto = etapas[2];
+    definicoes << QStringLiteral("CREATE DOMAIN D_STRING AS CHAR(250)")
+               << QStringLiteral("CREATE DOMAIN D_INTEIRO AS INTEGER")
+               << QStringLiteral("CREATE DOMAIN MOEDA AS NUMERIC(18,4)")
+               << QStringLiteral("CREATE DOMAIN BLOB_DADOS AS BLOB SUB_TYPE 0")
+               << QStringLiteral("CREATE EXCEPTION E_CH_PRIMARIA_CONTADOR 'Contador desconhecido na tabela parametros: @1'")
+               << QStringLiteral("CREATE EXCEPTION E_CH_PRIMARIA_SEM_PARAMETROS 'A tabela parametros não tem a sua linha de "
+                                 "contadores'")
+               << QStringLiteral("CREATE SEQUENCE ") + kGeradorSqlPendente;
     for (const TabelaBase &t : kTabelas) {
-        c << QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.nome), QLatin1String(t.colunas));
-        if (t.gemea) c << QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.gemea), QLatin1String(t.colunas));
+        tabelas << QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.nome), QLatin1String(t.colunas));
+        if (t.gemea) tabelas << QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.gemea), QLatin1String(t.colunas));
     }
     for (int mes = 1; mes <= 12; ++mes)
-        c << QStringLiteral("CREATE TABLE saldo_estoque_mes%1 (codigo D_STRING, nome D_STRING, estoque MOEDA, "
-                            "data_movimento DATE)")
-                 .arg(mes, 2, 10, QLatin1Char('0'));
-    c << QStringLiteral("INSERT INTO parametros (CD_PRODUTO, CODIGO_PRODUTO, CD_PEDIDO_SELF, CD_CLIENTE, "
-                        "CD_NOTA_DESC_VENDA, CD_NOTA_VENDA, CD_DESC_MT, CD_PEDIDO, CD_PEDIDO_CARTAO, CD_QUITACAO, "
-                        "CD_DESC2, CD_ENTREGA, CD_DESC, CD_RECEBIMENTO, CD_LIVRO_CAIXA, CD_CRECEBER, NUMERO_ENTREGA, "
-                        "CAIXA_STATUS, TX_ENTREGA, CD_CAIXA, GERADAOR_CD_CAIXA, NFCE, NFE, CD_PEDIDO_INTERNO, "
-                        "NUMERO_DISPOSITIVO, ID) VALUES (0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-                        "'FECHADO', 0, 0, 0, 0, 0, 0, 0, 0)")
-      << QStringLiteral("CREATE EXCEPTION E_CH_PRIMARIA_CONTADOR 'Contador desconhecido na tabela parametros: @1'")
-      << QStringLiteral("CREATE EXCEPTION E_CH_PRIMARIA_SEM_PARAMETROS 'A tabela parametros não tem a sua linha de "
-                        "contadores'")
-      << QString::fromLatin1(kProcedimentoChave)
-      << QStringLiteral("CREATE SEQUENCE ") + kGeradorSqlPendente;
+        tabelas << QStringLiteral("CREATE TABLE saldo_estoque_mes%1 (codigo D_STRING, nome D_STRING, estoque MOEDA, "
+                                  "data_movimento DATE)")
+                       .arg(mes, 2, 10, QLatin1Char('0'));
+    resto << QStringLiteral("INSERT INTO parametros (CD_PRODUTO, CODIGO_PRODUTO, CD_PEDIDO_SELF, CD_CLIENTE, "
+                            "CD_NOTA_DESC_VENDA, CD_NOTA_VENDA, CD_DESC_MT, CD_PEDIDO, CD_PEDIDO_CARTAO, CD_QUITACAO, "
+                            "CD_DESC2, CD_ENTREGA, CD_DESC, CD_RECEBIMENTO, CD_LIVRO_CAIXA, CD_CRECEBER, NUMERO_ENTREGA, "
+                            "CAIXA_STATUS, TX_ENTREGA, CD_CAIXA, GERADAOR_CD_CAIXA, NFCE, NFE, CD_PEDIDO_INTERNO, "
+                            "NUMERO_DISPOSITIVO, ID) VALUES (0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                            "'FECHADO', 0, 0, 0, 0, 0, 0, 0, 0)")
+          << QString::fromLatin1(kProcedimentoChave);
+    return etapas;
+}
+
+QStringList Comandos_Esquema_Base() {
+    QStringList c;
+    for (const QStringList &etapa : Etapas_Esquema_Base()) c += etapa;
     return c;
 }
 
 void Criar_Esquema_Base(QSqlDatabase &db) {
-    const QStringList comandos = Comandos_Esquema_Base();
-    // Data definition must be committed before the insert can see the new table.
+    // Each stage is committed before the next uses what it made (domains and exceptions, then
+    // the tables, then the row and the procedure that read them).
     QSqlQuery q(db);
-    for (const QString &sql : comandos) {
-        if (!db.transaction() || !q.exec(sql)) {
-            const QString texto = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
-            db.rollback();
-            throw ErroBanco(QStringLiteral("Não foi possível criar o esquema do banco de dados.\n%1\n%2").arg(texto, sql.left(200)),
-                            texto, false);
+    for (const QStringList &etapa : Etapas_Esquema_Base()) {
+        if (!db.transaction()) {
+            const QString texto = db.lastError().text();
+            throw ErroBanco(QStringLiteral("Não foi possível criar o esquema do banco de dados.\n%1").arg(texto), texto, false);
         }
-        q.finish();
+        for (const QString &sql : etapa) {
+            if (!q.exec(sql)) {
+                const QString texto = q.lastError().text();
+                q.finish();
+                db.rollback();
+                throw ErroBanco(
+                    QStringLiteral("Não foi possível criar o esquema do banco de dados.\n%1\n%2").arg(texto, sql.left(200)),
+                    texto, false);
+            }
+            q.finish();
+        }
         if (!db.commit()) {
             const QString texto = db.lastError().text();
+            db.rollback();
             throw ErroBanco(QStringLiteral("Não foi possível criar o esquema do banco de dados.\n%1").arg(texto), texto, false);
         }
     }

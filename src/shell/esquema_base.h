@@ -19,11 +19,13 @@ struct TabelaBase {
 // Every table of a new database, in creation order.
 const std::vector<TabelaBase> &Tabelas_Base();
 
-// The statements that build the schema on an empty database, in order.
+// The statements that build the schema on an empty database, in stages committed one after the
+// other, and all of them in order.
+std::vector<QStringList> Etapas_Esquema_Base();
 QStringList Comandos_Esquema_Base();
 
-// Runs them on an open connection, each committed before the next (data definition must be
-// committed before it is used); throws ErroBanco at the first failure.
+// Runs them on an open connection, stage by stage (data definition must be committed before it
+// is used); throws ErroBanco at the first failure.
 void Criar_Esquema_Base(QSqlDatabase &db);
 
 // The generator of `SQL_PENDENTE.ID`: unique across workstations, drawn with NEXT VALUE FOR.
