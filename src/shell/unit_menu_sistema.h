@@ -1,0 +1,40 @@
+#pragma once
+// The system menu: settings, operators, network role, NFC-e contingency, number voiding, the
+// XML export, the cloud backup and the QR-code maker. Screens of other parts of the program come
+// in through Abrir_Tela (name of the screen's class; the result is the screen's exec() result);
+// without one an entry says "Em desenvolvimento".
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+class Tform_menu_sistema : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tform_menu_sistema(QWidget *parent = nullptr);
+
+    QLabel *lb_software = nullptr;
+    QPushButton *lb_configuracoes = nullptr;
+    QPushButton *lb_habilitar_operador = nullptr;
+    QPushButton *Label2 = nullptr;  // "Configuração de rede"
+    QPushButton *Label1 = nullptr;  // "NFC-e contingência"
+    QPushButton *Label3 = nullptr;  // "Inutilizar NFC-e / NF-e"
+    QPushButton *Label4 = nullptr;  // "Gerar XML (NFC-e / NF-e)"
+    QPushButton *Label5 = nullptr;  // "Backup / Restore (nuvem)"
+    QPushButton *Label6 = nullptr;  // "Gerar QR Code"
+    QPushButton *img_fechar = nullptr;
+
+    // Opens a screen by class name over overlay 2 (at the opacity given) and returns its result.
+    std::function<int(const QString &tela, int opacidade)> Abrir_Tela;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    int abrir(const QString &tela, int opacidade);
+    void gerarXml();
+};
