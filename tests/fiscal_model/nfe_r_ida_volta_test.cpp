@@ -3,6 +3,7 @@
 // signed by the xmlsec1 command still verifies and validates after the trip.
 
 #include "nfe_r_documentos.h"
+#include "nfe_r_ida_volta.h"
 
 #include "fiscal_model/leitor.h"
 #include "support/base/validacao_xsd.h"
@@ -54,6 +55,164 @@ TEST_F(NFeRIdaVolta, EveryLayoutModelAndFormGivesTheSameText) {
                     EXPECT_EQ(lida.procNFe.nProt, original.procNFe.nProt) << caso;
                 }
             }
+        }
+    }
+}
+
+// The same trip for the forms of each group that the base document leaves out.
+TEST_F(NFeRIdaVolta, VariantsOfEachGroup) {
+    struct Variante {
+        const char *caso;
+        int modelo;
+        void (*mudar)(TNFe &);
+    };
+    const Variante variantes[] = {
+        {"avulsa", 55,
+         [](TNFe &n) {
+             n.Avulsa.CNPJ = "11444777000161";
+             n.Avulsa.xOrgao = "SEFAZ SP";
+             n.Avulsa.matr = "12345";
+             n.Avulsa.xAgente = "AGENTE FISCAL";
+             n.Avulsa.fone = "1133330000";
+             n.Avulsa.UF = "SP";
+             n.Avulsa.nDAR = "DAR-1";
+             n.Avulsa.dEmi = TDataHora::Data(2024, 3, 14);
+             n.Avulsa.vDAR = C("12,34");
+             n.Avulsa.repEmi = "REPARTICAO CENTRO";
+             n.Avulsa.dPag = TDataHora::Data(2024, 3, 15);
+         }},
+        {"destinatário estrangeiro", 55,
+         [](TNFe &n) {
+             n.Dest.CNPJCPF.clear();
+             n.Dest.idEstrangeiro = "AB123456";
+             n.Dest.EnderDest.cPais = 2496;
+             n.Dest.EnderDest.xPais = "ESTADOS UNIDOS";
+             n.Dest.EnderDest.UF = "EX";
+             n.Ide.idDest = TdfeDestinoOperacao::doExterior;
+         }},
+        {"destinatário contribuinte", 55,
+         [](TNFe &n) {
+             n.Dest.CNPJCPF = "11444777000161";
+             n.Dest.indIEDest = TdfeindIEDest::inContribuinte;
+             n.Dest.IE = "110042490114";
+             n.Dest.ISUF = "123456789";
+             // Layout 2.00 has no municipal registration of the recipient: the reader does not
+             // look for it there.
+             if (n.infNFe.Versao() >= 3) n.Dest.IM = "998877";
+         }},
+        {"homologação", 55, [](TNFe &n) { n.Ide.tpAmb = TdfeTipoAmbiente::taHomologacao; }},
+        {"NFC-e sem destinatário", 65,
+         [](TNFe &n) {
+             n.Dest.CNPJCPF.clear();
+             n.Dest.xNome.clear();
+             n.Dest.Email.clear();
+         }},
+        {"NFC-e com QR-Code antigo", 65,
+         [](TNFe &n) {
+             n.infNFeSupl.qrCode = "https://www.nfce.fazenda.sp.gov.br/qrcode?chNFe=35240311222333000181650010000043211123456787"
+                                   "&nVersao=100&tpAmb=1&cIdToken=000001&cHashQRCode=" + std::string(40, 'C');
+         }},
+        {"contingência", 55,
+         [](TNFe &n) {
+             n.Ide.tpEmis = TdfeTipoEmissao::teSVCAN;
+             n.Ide.dhCont = TDataHora::DataHora(2024, 3, 15, 11, 0, 0);
+             n.Ide.xJust = "SEFAZ FORA DO AR POR MANUTENCAO PROGRAMADA";
+         }},
+        {"referências de ECF, CT-e e NF-e sem assinatura", 55,
+         [](TNFe &n) {
+             const std::string cte = "3524031122233300018157001000000001100000001";
+             int dv = 0;
+             DigitoChaveAcesso(dv, cte);
+             n.Ide.NFref.Add().refCTe = cte + std::to_string(dv);
+             auto &ecf = n.Ide.NFref.Add();
+             ecf.RefECF.modelo = TdfeECFModRef::ECFModRef2D;
+             ecf.RefECF.nECF = "7";
+             ecf.RefECF.nCOO = "1234";
+             n.Ide.NFref.Add().refNFeSig = "35240311222333000181550010000001231123456780";
+         }},
+        {"entrega com IE e contato", 55,
+         [](TNFe &n) {
+             n.Entrega.IE = "110042490114";
+             n.Entrega.fone = "11999998888";
+             n.Entrega.Email = "jose@exemplo.com";
+             n.Entrega.xCpl = "AP 12";
+         }},
+        {"intermediador", 65,
+         [](TNFe &n) {
+             n.Ide.indPres = TdfePresencaComprador::pcInternet;
+             n.Ide.indIntermed = TindIntermed::iiOperacaoComIntermediador;
+             n.infIntermed.CNPJ = "14380200000121";
+             n.infIntermed.idCadIntTran = "LOJA-VELKARO";
+         }},
+        {"transporte completo", 55,
+         [](TNFe &n) {
+             auto &r = n.Transp.Reboque.Add();
+             r.placa = "REB0001";
+             r.UF = "MG";
+             r.RNTC = "87654321";
+             auto &v = n.Transp.Vol.Add();
+             v.qVol = 1;
+             v.esp = "SACO";
+             v.marca = "ACME";
+             v.nVol = "3";
+             v.pesoL = C("13");
+             v.pesoB = C("13,1");
+             n.Transp.retTransp.vServ = C("100");
+             n.Transp.retTransp.vBCRet = C("100");
+             n.Transp.retTransp.pICMSRet = C("12");
+             n.Transp.retTransp.vICMSRet = C("12");
+             n.Transp.retTransp.CFOP = "5352";
+             n.Transp.retTransp.cMunFG = 3509502;
+         }},
+        {"itens com importação, rastreio, medicamento e combustível", 55,
+         [](TNFe &n) {
+             TProd &p = n.Det.GetItem(0).Prod;
+             p.NVE.Add().NVE = "AA0001";
+             auto &di = p.DI.Add();
+             di.nDi = "2401234567";
+             di.dDi = TDataHora::Data(2024, 1, 10);
+             di.xLocDesemb = "SANTOS";
+             di.UFDesemb = "SP";
+             di.dDesemb = TDataHora::Data(2024, 1, 12);
+             di.tpViaTransp = TdfeTipoViaTransp::tvMaritima;
+             di.vAFRMM = C("15");
+             di.tpIntermedio = TdfeTipoIntermedio::tiContaPropria;
+             di.cExportador = "EXP-IT";
+             auto &adi = di.adi.Add();
+             adi.nAdicao = 1;
+             adi.nSeqAdi = 1;
+             adi.cFabricante = "FAB-A";
+             auto &ra = p.rastro.Add();
+             ra.nLote = "L2024A";
+             ra.qLote = C("2");
+             ra.dFab = TDataHora::Data(2024, 1, 1);
+             ra.dVal = TDataHora::Data(2025, 1, 1);
+             auto &m = p.med.Add();
+             m.cProdANVISA = "1234567890123";
+             m.vPMC = C("99,90");
+             p.xPed = "PED-77";
+             p.nItemPed = "3";
+             TProd &g = n.Det.GetItem(1).Prod;
+             g.comb.cProdANP = 210203001;
+             g.comb.descANP = "GLP";
+             g.comb.pGLP = C("60");
+             g.comb.pGNn = C("30");
+             g.comb.pGNi = C("10");
+             g.comb.vPart = C("5,5");
+             g.comb.UFcons = "SP";
+             g.comb.CIDE.qBCProd = C("13");
+             g.comb.CIDE.vAliqProd = C("0,1");
+             g.comb.CIDE.vCIDE = C("1,3");
+         }},
+    };
+    for (const auto &v : variantes) {
+        for (double versao : {2.0, 3.1, 4.0}) {
+            const std::string caso = std::string(v.caso) + " " + Caso(versao, v.modelo, false, false);
+            TNFe original;
+            PreencherCompleto(original, versao, v.modelo);
+            v.mudar(original);
+            EXPECT_EQ(DiferencaIdaVolta(original, Escrever(original)), "") << caso;
+            if (versao == 4.0) EXPECT_EQ(AlertasDoEscritor(original), "") << caso;
         }
     }
 }
