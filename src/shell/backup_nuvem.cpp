@@ -12,7 +12,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTime>
 
 #include <zip.h>
 
@@ -352,48 +351,4 @@ ResultadoBackup TBackupNuvem::Iniciar_Restauracao() {
     r.ok = true;
     r.mensagem = QStringLiteral("Operação concluída.\n\nAbra o programa novamente para carregar o novo banco de dados.");
     return r;
-}
-
-bool Aplicar_Restauracao_Pendente(const QString &caminhoBanco) {
-    const QString marcador = Caminho_Programa(kMarcadorRestauracao);
-    if (!QFile::exists(marcador)) return false;
-    struct Troca {
-        QString atual, restaurado, prefixo, extensao;
-    };
-    const QList<Troca> trocas{
-        {caminhoBanco, Caminho_Programa(QStringLiteral("Backup/") + kNomeBanco), QStringLiteral("banco"), QStringLiteral(".fdb")},
-        {Arquivo_Ini_Endereco(), Caminho_Programa(QStringLiteral("Backup/") + kNomeEndereco), QStringLiteral("endereco"),
-         QStringLiteral(".ini")},
-        {Arquivo_Ini_Configuracoes(), Caminho_Programa(QStringLiteral("Backup/") + kNomeConfiguracoes),
-         QStringLiteral("velkarofood"), QStringLiteral(".ini")},
-    };
-    for (const Troca &t : trocas) {
-        if (!QFile::exists(t.restaurado)) {
-            // Moving the current files aside with nothing to put in their place would leave the
-            // store without its data.
-            QFile::remove(marcador);
-            return false;
-        }
-    }
-    for (const Troca &t : trocas) {
-        const QString pasta = QFileInfo(t.atual).absolutePath();
-        if (QFile::exists(t.atual)) {
-            QString guardado = pasta + QLatin1Char('/') + t.prefixo + QLatin1Char('_') +
-                               QTime::currentTime().toString(QStringLiteral("HHmmss")) + t.extensao;
-            for (int n = 2; QFile::exists(guardado); ++n)
-                guardado = pasta + QLatin1Char('/') + t.prefixo + QLatin1Char('_') +
-                           QTime::currentTime().toString(QStringLiteral("HHmmss")) + QLatin1Char('_') +
-                           QString::number(n) + t.extensao;
-            if (!QFile::rename(t.atual, guardado)) continue;  // the current file stays in use
-            if (!QFile::copy(t.restaurado, t.atual)) {
-                QFile::rename(guardado, t.atual);
-                continue;
-            }
-        } else if (!QFile::copy(t.restaurado, t.atual)) {
-            continue;
-        }
-        QFile::setPermissions(t.atual, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    QFile::remove(marcador);
-    return true;
 }

@@ -4,7 +4,7 @@
 // digits, AES-encrypted with the password of the settings, kept at Backup/<digits>.zip in the
 // program folder and sent to the FTP server of the settings. A restore fetches that archive,
 // checks it opens whole with the password and leaves its three files in Backup/ with the marker
-// start_restore.bin; the next start swaps them in (Aplicar_Restauracao_Pendente).
+// start_restore.bin; the next start swaps them in (Restaurar_Backup_Pendente, restauracao.h).
 //
 // Settings (ini_configuracoes.ini, section velkarofood): the ftp_endereco_* keys of cliente_ftp.h;
 // backup_senha_arquivo, the archive's password (no default: without it nothing is sent);
@@ -62,11 +62,3 @@ private:
     QString cnpj_;
     ProgressoFtp progresso_;
 };
-
-// The swap of the next start: when the marker exists and Backup/ holds the three files, the
-// current database (at `caminhoBanco`) and settings files are kept under time-stamped names
-// (banco_<hhmmss>.fdb, endereco_<hhmmss>.ini, velkarofood_<hhmmss>.ini) and the restored ones
-// take their place; the marker is removed. With an incomplete Backup/ nothing is moved (the
-// current data stay in use) and the marker is removed. The database must not be open. True when
-// the files were swapped.
-bool Aplicar_Restauracao_Pendente(const QString &caminhoBanco);

@@ -2,6 +2,7 @@
 
 #include "shell/dialogos.h"
 #include "shell/dm2.h"
+#include "shell/variaveis_globais.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -16,6 +17,8 @@ const QString kTitulo = QStringLiteral("Backup / Restore from cloud");
 std::function<bool(const QString &)> Tform_backup_restore::Pedir_Permissao;
 
 Tform_backup_restore::Tform_backup_restore(QWidget *parent, TDM2 *dm) : QDialog(parent, Qt::FramelessWindowHint), dm_(dm) {
+    Papel_Rede = Variaveis().principal.Papel_Rede;
+    var_empresa_CNPJ = Variaveis().empresa.var_empresa_CNPJ;
     setFixedSize(553, 462);
     setStyleSheet(QStringLiteral("Tform_backup_restore { background: white; }"));
     lb_encerramento = new QLabel(kTitulo, this);

@@ -1,6 +1,6 @@
 #pragma once
-// The cloud backup and restore screen of the system menu. The caller sets Papel_Rede (the
-// network role: "0" a station) and the company's CNPJ; both operations run only on the database
+// The cloud backup and restore screen of the system menu. The network role (Papel_Rede, "0" a
+// station) and the company's CNPJ are the run's, taken when the screen is created; both operations run only on the database
 // server computer and only after an administrator's authorisation (permission "99.").
 
 #include "shell/backup_nuvem.h"
@@ -19,7 +19,7 @@ public:
     // `dm`: the data container whose database is backed up (the run's DM2 when null).
     explicit Tform_backup_restore(QWidget *parent = nullptr, TDM2 *dm = nullptr);
 
-    QString Papel_Rede = QStringLiteral("1");
+    QString Papel_Rede;
     QString var_empresa_CNPJ;
 
     QLabel *lb_encerramento = nullptr;

@@ -4,6 +4,7 @@
 #include "shell/dm2.h"
 #include "shell/ini_file.h"
 #include "shell/pasta_programa.h"
+#include "shell/restauracao.h"
 #include "support/banco_teste.h"
 #include "support/servidor_ftp.h"
 
@@ -109,7 +110,8 @@ TEST_F(BackupNuvemTest, BackupERestauracaoTrazemDeVoltaOsDadosAnteriores) {
 
     // The next start.
     banco.dm().banco.Close();
-    ASSERT_TRUE(Aplicar_Restauracao_Pendente(banco.caminho()));
+    const TResultadoRestauracao troca = Restaurar_Backup_Pendente();
+    ASSERT_TRUE(troca.restaurado) << troca.mensagem.toStdString();
     banco.dm().banco.Open();
     EXPECT_EQ(banco.valor(QStringLiteral("select nome from teste_backup")), QStringLiteral("antes"));
     TIniFile ini(Arquivo_Ini_Configuracoes());
@@ -121,7 +123,7 @@ TEST_F(BackupNuvemTest, BackupERestauracaoTrazemDeVoltaOsDadosAnteriores) {
                                       .entryList({QStringLiteral("banco_*.fdb"), QStringLiteral("velkarofood_*.ini"),
                                                   QStringLiteral("endereco_*.ini")});
     EXPECT_EQ(guardados.size(), 3) << guardados.join(QLatin1Char(' ')).toStdString();
-    EXPECT_FALSE(Aplicar_Restauracao_Pendente(banco.caminho())) << "the marker is used once";
+    EXPECT_FALSE(Restaurar_Backup_Pendente().pendente) << "the marker is used once";
 }
 
 TEST_F(BackupNuvemTest, SegundoBackupSubstituiAsDuasCopias) {
@@ -193,17 +195,6 @@ TEST_F(BackupNuvemTest, SemArquivoNaNuvem) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.mensagem, QStringLiteral("Não existe arquivo de backup na nuvem."));
     EXPECT_FALSE(marcado());
-}
-
-TEST_F(BackupNuvemTest, MarcadorSemPastaBackupCompletaNaoMexeNosArquivos) {
-    gravarArquivo(banco.pasta().arquivo(kMarcadorRestauracao), "x\n");
-    gravarArquivo(local(QStringLiteral("banco.fdb")), "restaurado");
-    banco.dm().banco.Close();
-    EXPECT_FALSE(Aplicar_Restauracao_Pendente(banco.caminho()));
-    EXPECT_FALSE(marcado());
-    banco.dm().banco.Open();
-    EXPECT_EQ(banco.valor(QStringLiteral("select nome from teste_backup")), QStringLiteral("antes"));
-    EXPECT_TRUE(QDir(banco.pasta().caminho()).entryList({QStringLiteral("banco_*.fdb")}).isEmpty());
 }
 
 }  // namespace
