@@ -321,24 +321,24 @@ void Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, const TV
     const std::vector<TParSql> semCondicoes;
     // Conditions are not part of this writer; those already set stay for the next record writer.
     g_registro.pares.clear();
-    {
-        if (Nuvem_Conectada() && g_modo.Nivel_Estacao >= 2) {
-            QSqlQuery sonda;
-            QString erro;
-            const QString probe = QStringLiteral("select %1 from %2 where %3 limit 1").arg(campo, t, chaveSql(campo, valor, Sql_MySQL));
-            if (executarNuvem(probe, &erro, &sonda)) {
-                const bool existe = sonda.next();
-                const QString sql = existe ? Sql_Nuvem_Update(t, pares, campo, valor, semCondicoes) : Sql_Nuvem_Insert(t, pares);
-                if (executarNuvem(sql, &erro)) return;
-                salvarMysqlTxt(erro, sql);
-                Enfileirar_SQL_Pendente(sql);
-                return;
-            }
+    if (Nuvem_Conectada() && g_modo.Nivel_Estacao >= 2) {
+        QSqlQuery sonda;
+        QString erro;
+        const QString probe = QStringLiteral("select %1 from %2 where %3 limit 1").arg(campo, t, chaveSql(campo, valor, Sql_MySQL));
+        if (executarNuvem(probe, &erro, &sonda)) {
+            const bool existe = sonda.next();
+            const QString sql = existe ? Sql_Nuvem_Update(t, pares, campo, valor, semCondicoes) : Sql_Nuvem_Insert(t, pares);
+            if (executarNuvem(sql, &erro)) return;
+            salvarMysqlTxt(erro, sql);
+            Enfileirar_SQL_Pendente(sql);
+            return;
         }
-        if (g_modo.Nivel_Replicacao >= 2) {
-            Enfileirar_SQL_Pendente(Sql_Nuvem_Update(t, pares, campo, valor, semCondicoes));
-            Enfileirar_SQL_Pendente(Sql_Nuvem_Insert_Se_Ausente(t, pares, campo, valor, semCondicoes));
-        }
+    }
+    // Not sent: kept for the replay when the store has a cloud, as an update and an insert that
+    // runs only when the update found no row.
+    if (g_modo.Nivel_Replicacao >= 2) {
+        Enfileirar_SQL_Pendente(Sql_Nuvem_Update(t, pares, campo, valor, semCondicoes));
+        Enfileirar_SQL_Pendente(Sql_Nuvem_Insert_Se_Ausente(t, pares, campo, valor, semCondicoes));
     }
 }
 
