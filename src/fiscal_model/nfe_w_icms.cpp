@@ -225,14 +225,14 @@ void EscritorICMS::Escrever() {
                             || cst == TdfeCSTIcms::cst61;
     if (monofasico || w_.NFe.Emit.CRT != TdfeCRT::crtSimplesNacional) {
         grupo = "ICMS" + w_.SufixoGrupoICMS(cst);
-        g_.wGrupo(grupo, "N" + CSTIcmsToIdGrupo(cst));
+        g_.wGrupo(grupo, std::string("N").append(CSTIcmsToIdGrupo(cst)));
         Orig();
         CST();
         if (monofasico) GrupoMonofasico();
         else GrupoCST();
     } else {
         grupo = "ICMSSN" + CSOSNIcmsToGrupo(i_.CSOSN);
-        g_.wGrupo(grupo, "N" + CSOSNIcmsToIdGrupo(i_.CSOSN));
+        g_.wGrupo(grupo, std::string("N").append(CSOSNIcmsToIdGrupo(i_.CSOSN)));
         Orig();
         CSOSN();
         GrupoCSOSN();

@@ -177,7 +177,9 @@ inline Escrita Escrever(TNFe &nfe, const std::function<void(dfeNFeW::TNFeW &)> &
         EXPECT_EQ(ErrosXsd(e.xml, schema), "") << Fragmento(e.xml, "det");
     }
     // Read back into a fresh document and written again with the same options, the text is the same.
-    if (e.ok) EXPECT_EQ(nfe_r_teste::DiferencaIdaVolta(nfe, e.xml, ajustar), "");
+    if (e.ok) {
+        EXPECT_EQ(nfe_r_teste::DiferencaIdaVolta(nfe, e.xml, ajustar), "");
+    }
     return e;
 }
 

@@ -194,7 +194,9 @@ TEST_F(TotaisW, TransportGroups) {
         Escrita e;
         EXPECT_NO_THROW(e = Escrever(nfe)) << c.nome;
         EXPECT_EQ(e.alertas, c.alertas) << c.nome;
-        if (!c.esperado.empty()) EXPECT_EQ(Fragmento(e.xml, "transp"), c.esperado) << c.nome;
+        if (!c.esperado.empty()) {
+            EXPECT_EQ(Fragmento(e.xml, "transp"), c.esperado) << c.nome;
+        }
         EXPECT_EQ(e.xml.substr(e.xml.size() - 6), "</NFe>") << c.nome;
     }
     // The six trailers are all written, in order.
