@@ -46,6 +46,7 @@ int main(int argc, char *argv[]) {
     TInstanciaUnica instancia(pasta);
     if (!instancia.Adquirir()) return 0;
 
+    Variaveis().inicio.Instalacao_Nova = Detectar_Instalacao_Nova();
     const TResultadoRestauracao restauracao = Restaurar_Backup_Pendente();
     QString erro;
     if (!Abrir_Configuracoes(&erro)) {

@@ -19,7 +19,8 @@ TVarEmpresa Montar_Variaveis_Empresa(const TDadosEmpresa &d, QStringList *avisos
     bool ok = false;
     const int codigo = d.codigo_cidade.trimmed().toInt(&ok);
     if (ok) e.var_empresa_codigo_cidade = codigo;
-    else if (avisos) avisos->append(QStringLiteral("código cidade inválido ibge"));
+    // An empty code is a company not registered yet, not a wrong code.
+    else if (avisos && !d.codigo_cidade.trimmed().isEmpty()) avisos->append(QStringLiteral("código cidade inválido ibge"));
     e.var_empresa_UF = d.uf.trimmed();
     e.var_empresa_cidade = d.cidade.trimmed();
     e.var_empresa_inf_adicionais = d.inf_adicionais.trimmed();

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // The variables of the record; `avisos` gets what the operator must be told (an IBGE city code
-// that is not a number). `var_emitir_NFCe` is true; the SAT replaces the NFC-e for a company in
+// that is not a number; an empty one is a record not filled yet). `var_emitir_NFCe` is true; the SAT replaces the NFC-e for a company in
 // "SP" whose option text lacks "NFCE;".
 TVarEmpresa Montar_Variaveis_Empresa(const TDadosEmpresa &d, QStringList *avisos = nullptr);
 

@@ -82,7 +82,13 @@ void Verificar_Atualizacao_Inicio() {
 
 // ---------------------------------------------------------------- local database
 
-EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool *criado) {
+bool Detectar_Instalacao_Nova() {
+    for (const char *n : {"ini_configuracoes.ini", "velkarofood.ini", "banco.fdb", "velkarofood.fdb"})
+        if (existe(n)) return false;
+    return true;
+}
+
+EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova, bool *criado) {
     if (criado) *criado = false;
     const QString ip = ini.ReadString(kSecaoIni, QStringLiteral("ip_servidor"), QStringLiteral("127.0.0.1"));
     const QString principal = ini.ReadString(kSecaoIni, QStringLiteral("caminho_banco"), QStringLiteral("banco.fdb"));
@@ -110,7 +116,7 @@ EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool *criado) {
     // this computer. Anything else is a database that the settings point at and is not there.
     const bool local = e0.embutido || e0.host.isEmpty() || e0.host == QLatin1String("127.0.0.1") ||
                        e0.host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
-    if (local && QDir::cleanPath(e0.caminho) == QDir::cleanPath(Caminho_Banco_Fixo()) && !QFileInfo::exists(e0.caminho)) {
+    if (instalacaoNova && local && QDir::cleanPath(e0.caminho) == QDir::cleanPath(Caminho_Banco_Fixo()) && !QFileInfo::exists(e0.caminho)) {
         if (!e0.embutido) Criar_Banco_Completo(e0, usuario, senha);
         dm.Conectar(e0, usuario, senha, true);
         if (criado) *criado = true;
@@ -294,7 +300,7 @@ bool TInicializacao::abrirBancos() {
     TVarPrincipal &p = Variaveis().principal;
     for (;;) {
         try {
-            EnderecoBanco e = Conectar_Banco_Local(dm_, Ini_Configuracoes(), &tela_.banco_novo);
+            EnderecoBanco e = Conectar_Banco_Local(dm_, Ini_Configuracoes(), Variaveis().inicio.Instalacao_Nova, &tela_.banco_novo);
             armazem_->Abrir(e, Usuario_Banco(), Senha_Banco());
             Definir_Armazem_Movimento(armazem_.get());
             return true;

@@ -57,11 +57,16 @@ void Verificar_Atualizacao_Inicio();
 
 // ---- the local database
 
+// True when the program folder holds neither settings nor a database: a new installation, whose
+// first start makes the database. Checked before anything is written to the folder.
+bool Detectar_Instalacao_Nova();
+
 // Connects DM2 at ip_servidor:caminho_banco, then the two fixed fallback paths (writing the one
-// that opened to caminho_banco). A new installation (no file at the program folder's path, the
-// file on this computer) gets a new database there. Throws ErroBanco with a Portuguese message;
-// an unreachable server throws with "Unable to complete network request to host".
-EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool *criado = nullptr);
+// that opened to caminho_banco). On a new installation, when none opens, a new database is made
+// at the program folder's path (the file being on this computer); an installation that lost its
+// database is told so instead of getting an empty one. Throws ErroBanco with a Portuguese
+// message; an unreachable server throws with "Unable to complete network request to host".
+EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova, bool *criado = nullptr);
 
 // ---- texts
 

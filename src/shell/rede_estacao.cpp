@@ -24,7 +24,7 @@ bool Registrar_Servidor(TArmazemMovimento &armazem) {
     Variaveis().principal.Papel_Rede = QStringLiteral("1");
     const EnderecoBanco e = Resolver_Endereco_Banco(QStringLiteral("127.0.0.1"), Caminho_Banco_Fixo());
     try {
-        if (!QFileInfo::exists(e.caminho)) Criar_Banco_Completo(e, Usuario_Banco(), Senha_Banco());
+        if (Variaveis().inicio.Instalacao_Nova && !QFileInfo::exists(e.caminho)) Criar_Banco_Completo(e, Usuario_Banco(), Senha_Banco());
         armazem.Abrir(e, Usuario_Banco(), Senha_Banco());
     } catch (const ErroBanco &) {
         dialogos().aviso(QStringLiteral("Não foi possível conectar com servidor em: 127.0.0.1"));

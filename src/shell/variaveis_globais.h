@@ -16,6 +16,7 @@ struct TVarInicio {
     std::unique_ptr<TIniFile> Ini_Configuracoes;
     std::unique_ptr<TIniFile> Ini_Endereco;
     bool Atualizacao_Pendente = false;
+    bool Instalacao_Nova = false;  // the program folder held no settings and no database
     QString Compilacao_Atual_Food;
     QString Compilacao_Atual_Store;
     QString Compilacao_Nova;
