@@ -353,6 +353,88 @@ TEST_F(IcmsW, GroupOfEachCodeAndLayout) {
     }
 }
 
+// Every group with all of its values set, in every layout: the element, the places of the
+// percentages, and the blocks that only layout 4.00 knows.
+TEST_F(IcmsW, EveryGroupInEveryLayoutWithAllValuesSet) {
+    struct Grupo {
+        CST cst;
+        SN csosn;
+        std::string elemento40;
+        std::string elementoAntes;
+        bool percentual;
+    };
+    const Grupo grupos[] = {
+        {CST::cst00, SN::csosnVazio, "ICMS00", "ICMS00", true},     {CST::cst10, SN::csosnVazio, "ICMS10", "ICMS10", true},
+        {CST::cst20, SN::csosnVazio, "ICMS20", "ICMS20", true},     {CST::cst30, SN::csosnVazio, "ICMS30", "ICMS30", true},
+        {CST::cst40, SN::csosnVazio, "ICMS40", "ICMS40", false},    {CST::cst41, SN::csosnVazio, "ICMS40", "ICMS40", false},
+        {CST::cst50, SN::csosnVazio, "ICMS40", "ICMS40", false},    {CST::cst51, SN::csosnVazio, "ICMS51", "ICMS51", true},
+        {CST::cst60, SN::csosnVazio, "ICMS60", "ICMS60", false},    {CST::cst70, SN::csosnVazio, "ICMS70", "ICMS70", true},
+        {CST::cst90, SN::csosnVazio, "ICMS90", "ICMS90", true},     {CST::cstPart10, SN::csosnVazio, "ICMSPart", "ICMSPart", true},
+        {CST::cstPart90, SN::csosnVazio, "ICMSPart", "ICMSPart", true}, {CST::cstRep41, SN::csosnVazio, "ICMSST", "ICMSST", false},
+        {CST::cstRep60, SN::csosnVazio, "ICMSST", "ICMS60", false}, {CST::cst02, SN::csosnVazio, "ICMS02", "ICMS02", false},
+        {CST::cst15, SN::csosnVazio, "ICMS15", "ICMS15", false},    {CST::cst53, SN::csosnVazio, "ICMS53", "ICMS53", false},
+        {CST::cst61, SN::csosnVazio, "ICMS61", "ICMS61", false},    {CST::cst00, SN::csosn101, "ICMSSN101", "ICMSSN101", true},
+        {CST::cst00, SN::csosn102, "ICMSSN102", "ICMSSN102", false}, {CST::cst00, SN::csosn201, "ICMSSN201", "ICMSSN201", true},
+        {CST::cst00, SN::csosn202, "ICMSSN202", "ICMSSN202", true}, {CST::cst00, SN::csosn500, "ICMSSN500", "ICMSSN500", false},
+        {CST::cst00, SN::csosn900, "ICMSSN900", "ICMSSN900", true},
+    };
+    // Tags that only layout 4.00 writes, except the retained FCP and effective blocks of ICMSST.
+    const char *const so400[] = {"<vBCFCP>", "<pFCP>", "<vFCP>", "<vBCFCPST>", "<pFCPST>", "<vFCPST>",
+                                 "<vICMSSTDeson>", "<pST>", "<vICMSSubstituto>", "<pFCPDif>", "<vFCPDif>", "<vFCPEfet>"};
+    for (const Grupo &g : grupos) {
+        for (double versao : {2.0, 3.0, 3.1, 4.0}) {
+            TNFe nfe;
+            const bool sn = g.csosn != SN::csosnVazio;
+            PreencherMinimo(nfe, versao, 55, sn ? TdfeCRT::crtSimplesNacional : TdfeCRT::crtRegimeNormal);
+            TICMS &i = nfe.Det.GetItem(0).Imposto.ICMS;
+            i = TICMS();
+            i.CST = g.cst;
+            i.CSOSN = g.csosn;
+            i.modBC = TdfeDeterminacaoBaseIcms::dbiValorOperacao;
+            i.modBCST = TdfeDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
+            i.motDesICMS = TdfeMotivoDesoneracaoICMS::mdiOutros;
+            i.motDesICMSST = TdfeMotivoDesoneracaoICMS::mdiOutros;
+            i.UFST = "RJ";
+            for (Currency *v : {&i.pRedBC, &i.vBC, &i.pICMS, &i.vICMS, &i.pMVAST, &i.pRedBCST, &i.vBCST, &i.pICMSST,
+                                &i.vICMSST, &i.pBCOp, &i.vBCSTRet, &i.vICMSSTRet, &i.pCredSN, &i.vCredICMSSN,
+                                &i.vBCSTDest, &i.vICMSSTDest, &i.vICMSDeson, &i.vICMSOp, &i.pDif, &i.vICMSDif,
+                                &i.vBCFCP, &i.pFCP, &i.vFCP, &i.vBCFCPST, &i.pFCPST, &i.vFCPST, &i.vBCFCPSTRet,
+                                &i.pFCPSTRet, &i.vFCPSTRet, &i.pST, &i.pRedBCEfet, &i.vBCEfet, &i.pICMSEfet,
+                                &i.vICMSEfet, &i.vICMSSubstituto, &i.vICMSSTDeson, &i.pFCPDif, &i.vFCPDif, &i.vFCPEfet,
+                                &i.adRemICMS, &i.vICMSMono, &i.qBCMono, &i.adRemICMSReten, &i.vICMSMonoReten,
+                                &i.qBCMonoReten, &i.pRedAdRem, &i.vICMSMonoOp, &i.vICMSMonoDif, &i.adRemICMSRet,
+                                &i.vICMSMonoRet, &i.qBCMonoRet})
+                *v = Reais("1");
+            const std::string caso = std::string(sn ? CSOSNIcmsToStr(g.csosn) : CSTIcmsToStr(g.cst)) + " "
+                                     + g.elemento40 + " layout " + std::to_string(versao);
+            const Escrita e = Escrever(nfe);
+            EXPECT_TRUE(e.ok) << caso << "\n" << e.Alertas();
+            const std::string icms = Fragmento(Fragmento(e.xml, "imposto"), "ICMS");
+            const std::string elemento = versao >= 4 ? g.elemento40 : g.elementoAntes;
+            EXPECT_EQ(icms.rfind("<ICMS><" + elemento + "><orig>0</orig>", 0), 0u) << caso << "\n" << icms;
+            EXPECT_NE(icms.find("</" + elemento + "></ICMS>"), std::string::npos) << caso;
+            if (g.percentual) {
+                const std::string pct = versao >= 3.1 ? "1.0000<" : "1.00<";
+                // pRedBC of ICMSPart keeps two places in every layout: look at the rate.
+                auto p = icms.find("<pICMS>");
+                if (p == std::string::npos) p = icms.find("<pICMSST>");
+                if (p == std::string::npos) p = icms.find("<pCredSN>");
+                ASSERT_NE(p, std::string::npos) << caso << "\n" << icms;
+                EXPECT_EQ(icms.compare(icms.find('>', p) + 1, pct.size(), pct), 0) << caso << "\n" << icms;
+            }
+            if (versao < 4) {
+                for (const char *tag : so400) {
+                    if (g.elemento40 == "ICMSST" && std::string(tag) == "<pST>") continue;
+                    EXPECT_EQ(icms.find(tag), std::string::npos) << caso << " " << tag << "\n" << icms;
+                }
+                const bool st = g.elemento40 == "ICMSST";
+                EXPECT_EQ(icms.find("<vBCFCPSTRet>") != std::string::npos, st) << caso << "\n" << icms;
+                EXPECT_EQ(icms.find("<vICMSEfet>") != std::string::npos, st) << caso << "\n" << icms;
+            }
+        }
+    }
+}
+
 TEST_F(IcmsW, ForcingPredicatesByOptionEnvironmentAndConsumer) {
     struct {
         F opcao;
