@@ -312,6 +312,7 @@ ResultadoBackup TBackupNuvem::Iniciar_Restauracao() {
     ftp.Desconectar();
     if (download.situacao == ResultadoFtp::ArquivoInexistente) {
         r.mensagem = QStringLiteral("Não existe arquivo de backup na nuvem.");
+        r.arquivoInexistente = true;
         return r;
     }
     // A failed download never falls back on an older archive left on this computer: the

@@ -24,6 +24,7 @@ struct ResultadoBackup {
     bool ok = false;
     QString mensagem;  // what to tell the operator
     QString link;      // backup: the archive's download address, empty when no web host is set
+    bool arquivoInexistente = false;  // restore: the server holds no archive for this CNPJ
 };
 
 // Archive name: the digits of the CNPJ + ".zip"; empty when the CNPJ has no digits.

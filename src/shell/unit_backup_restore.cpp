@@ -102,7 +102,8 @@ void Tform_backup_restore::Iniciar_Restauracao() {
     lb_encerramento->setText(kTitulo);
     habilitar(true);
     if (!r.ok) {
-        dialogos().aviso(r.mensagem);
+        if (r.arquivoInexistente) dialogos().informacao(r.mensagem);
+        else dialogos().aviso(r.mensagem);
         return;
     }
     dialogos().informacao(r.mensagem);

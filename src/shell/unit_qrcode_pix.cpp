@@ -15,7 +15,6 @@ Tform_qrcode_pix::Tform_qrcode_pix(QWidget *parent, TDM2 *dm) : QDialog(parent, 
     setStyleSheet(QStringLiteral("Tform_qrcode_pix { background: white; } QLabel { color: black; }"));
     img_qrdcode = new QLabel(this);
     img_qrdcode->setGeometry((554 - 281) / 2, 12, 281, 249);
-    img_qrdcode->setScaledContents(true);
     lb_valor = new TLabelValor(this);
     lb_valor->setGeometry((554 - 281) / 2, 266, 281, 51);
     lb_valor->setAlignment(Qt::AlignCenter);
@@ -48,7 +47,9 @@ void Tform_qrcode_pix::showEvent(QShowEvent *evento) {
     QDialog::showEvent(evento);
     const QString payload = Memo1->toPlainText();
     const ImagensQrCode qr = Desenhar_Qr_Code(payload);
-    img_qrdcode->setPixmap(QPixmap::fromImage(qr.modulo));
+    // Stretched without smoothing, so that every module stays a sharp square for the phone's camera.
+    img_qrdcode->setPixmap(QPixmap::fromImage(
+        qr.modulo.scaled(img_qrdcode->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     img_d = qr.grande;
     Salvar_Qr_Code_Bmp(img_d);
     TDM2 *dm = dm_ ? dm_ : DM2;

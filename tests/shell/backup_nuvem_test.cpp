@@ -194,6 +194,7 @@ TEST_F(BackupNuvemTest, SemArquivoNaNuvem) {
     const ResultadoBackup r = backup.Iniciar_Restauracao();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.mensagem, QStringLiteral("Não existe arquivo de backup na nuvem."));
+    EXPECT_TRUE(r.arquivoInexistente);
     EXPECT_FALSE(marcado());
 }
 
