@@ -35,6 +35,12 @@ void Preparar_Ambiente_Firebird() {
     });
 }
 
+namespace {
+// The client library reads its environment once, at its first use, whoever makes it: set it when
+// the program loads.
+[[maybe_unused]] const bool kAmbientePreparado = (Preparar_Ambiente_Firebird(), true);
+} // namespace
+
 bool Servidor_Firebird_Responde(const QString &host, int porta, int milissegundos) {
     QTcpSocket s;
     s.connectToHost(host, static_cast<quint16>(porta));
