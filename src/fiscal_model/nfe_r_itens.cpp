@@ -62,10 +62,12 @@ void TNFeR::LerItens() {
         c = PrimeiroItem(r);
 
         const std::string aspa(1, FAspas);
-        l.rExtrai(1, "det nItem=" + aspa + std::to_string(numero) + aspa, "det");
         TDetCollectionItem &item = NFe.Det.New();
         item.Prod.nItem = numero;
-        LerItem(item);
+        // A number not written as the integer reads back (a leading zero) finds no group: the
+        // item keeps its number and empty values rather than the groups of the item before it,
+        // which the field reader still holds at the lower levels.
+        if (!l.rExtrai(1, "det nItem=" + aspa + std::to_string(numero) + aspa, "det").empty()) LerItem(item);
     }
 }
 
@@ -94,8 +96,9 @@ void TNFeR::LerItem(TDetCollectionItem &item) {
 void TNFeR::LerProd(TProd &prod) {
     TLeitor &l = Leitor;
     const double versao = NFe.infNFe.Versao();
-    // The product's fields are read even without a prod group, then as empty values.
-    l.rExtrai(2, "prod");
+    // The product's fields are read even without a prod group, then as empty values; its
+    // sub-groups are not looked for then, as the level below would still be another item's.
+    const bool temProd = !l.rExtrai(2, "prod").empty();
     prod.cProd = Str(l, "cProd");
     prod.cEAN = Str(l, "cEAN");
     prod.cBarra = Str(l, "cBarra");
@@ -128,6 +131,8 @@ void TNFeR::LerProd(TProd &prod) {
     prod.nItemPed = Str(l, "nItemPed");
     prod.nRECOPI = Str(l, "nRECOPI");
     prod.nFCI = Str(l, "nFCI");
+
+    if (!temProd) return;
 
     prod.NVE.Clear();
     Repetido(l, 3, "NVE", [&] { prod.NVE.New().NVE = Str(l, "NVE"); });
@@ -285,8 +290,9 @@ void TNFeR::LerComb(TComb &comb) {
 void TNFeR::LerImposto(TDetCollectionItem &item) {
     TLeitor &l = Leitor;
     TImposto &imp = item.Imposto;
-    l.rExtrai(2, "imposto");
+    const bool temImposto = !l.rExtrai(2, "imposto").empty();
     imp.vTotTrib = Cur(l, tcDe2, "vTotTrib");
+    if (!temImposto) return;
 
     if (!l.rExtrai(3, "ICMS").empty()) LerICMS(imp.ICMS);
 

@@ -488,6 +488,42 @@ TEST_F(NFeR, ItemsAreReadEachFromItsOwnElement) {
     EXPECT_EQ(sem.Det.Count(), 0);
 }
 
+// An item is never filled from the item before it, whatever it lacks.
+TEST_F(NFeR, ItemWithoutItsGroupsTakesNothingFromTheItemBefore) {
+    const std::string prod = "<prod><cProd>A</cProd><NVE>AA0001</NVE><DI><nDI>1</nDI></DI><rastro><nLote>L1</nLote>"
+                             "</rastro><comb><cProdANP>210203001</cProdANP></comb></prod>";
+    const std::string imposto = "<imposto><vTotTrib>2.00</vTotTrib><ICMS><ICMS00><orig>0</orig><CST>00</CST>"
+                                "<vBC>10.00</vBC></ICMS00></ICMS></imposto>";
+    struct {
+        const char *caso;
+        std::string primeiro;
+        std::string segundo;
+    } casos[] = {
+        // The first item's prod is the last group its level held.
+        {"sem prod", Item(1, prod), Item(2, "<infAdProd>DOIS</infAdProd>")},
+        {"número com zero à esquerda", Item(1, prod + imposto + "<infAdProd>UM</infAdProd>"),
+         "<det nItem=\"02\"><prod><cProd>B</cProd></prod></det>"},
+    };
+    for (const auto &c : casos) {
+        TNFe nfe;
+        Ler(nfe, Documento("4.00", c.primeiro + c.segundo + kTotal));
+        ASSERT_EQ(nfe.Det.Count(), 2) << c.caso;
+        const TDetCollectionItem &d1 = nfe.Det.GetItem(0);
+        EXPECT_EQ(d1.Prod.NVE.Count(), 1) << c.caso;
+        EXPECT_EQ(d1.Prod.DI.Count(), 1) << c.caso;
+        EXPECT_EQ(d1.Prod.comb.cProdANP, 210203001) << c.caso;
+        const TDetCollectionItem &d2 = nfe.Det.GetItem(1);
+        EXPECT_EQ(d2.Prod.nItem, 2) << c.caso;
+        EXPECT_EQ(d2.Prod.cProd, "") << c.caso;
+        EXPECT_EQ(d2.Prod.NVE.Count(), 0) << c.caso;
+        EXPECT_EQ(d2.Prod.DI.Count(), 0) << c.caso;
+        EXPECT_EQ(d2.Prod.rastro.Count(), 0) << c.caso;
+        EXPECT_EQ(d2.Prod.comb.cProdANP, 0) << c.caso;
+        EXPECT_TRUE(d2.Imposto.ICMS.vBC.isZero()) << c.caso;
+        EXPECT_TRUE(d2.Imposto.vTotTrib.isZero()) << c.caso;
+    }
+}
+
 TEST_F(NFeR, BadItemNumbersEndTheRead) {
     struct {
         const char *caso;
