@@ -146,7 +146,7 @@ void TNFeR::LerNFref() {
     TLeitor &l = Leitor;
     TNFrefCollection &lista = NFe.Ide.NFref;
     lista.Clear();
-    l.rExtrai(1, "ide");
+    if (l.rExtrai(1, "ide").empty()) return;
     // Inside one NFref the first element of each name wins, whichever sub-group holds it.
     Repetido(l, 2, "NFref", [&] {
         TNFrefCollectionItem &ref = lista.New();
