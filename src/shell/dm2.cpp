@@ -5,6 +5,9 @@
 #include "shell/leitura.h"
 
 #include <QAtomicInteger>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -250,7 +253,11 @@ void TConsulta::executar(bool selecao) {
     std::vector<bool> fixos;
     int afetadas = 0;
     transacao_->Registrar_Comando(sql_);
-    transacao_->executar([&] {
+    auto rodar = [&] {
+        linhas.clear();
+        nomes.clear();
+        fixos.clear();
+        afetadas = 0;
         QSqlQuery q(banco_->conexao());
         // Not forward-only: in that mode Qt's driver hands the output row of EXECUTE PROCEDURE and
         // of RETURNING over and over without end.
@@ -283,7 +290,20 @@ void TConsulta::executar(bool selecao) {
                                                   QRegularExpression::CaseInsensitiveOption);
         if (alteracao.match(sql_).hasMatch()) afetadas = q.numRowsAffected();
         q.finish();
-    });
+    };
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int tentativa = 0;; ++tentativa) {
+        try {
+            transacao_->executar(rodar);
+            break;
+        } catch (const ErroBanco &e) {
+            // Outside a block the statement was a transaction of its own and nothing of it
+            // remains: when another workstation was changing the same rows, it runs again.
+            if (!e.conflito() || transacao_->InTransaction() || relogio.elapsed() > 10000) throw;
+        }
+        QThread::usleep(QRandomGenerator::global()->bounded(200u + 100u * static_cast<unsigned>(std::min(tentativa, 20))));
+    }
     nomes_ = nomes;
     fixos_ = std::move(fixos);
     for (int i = 0; i < nomes_.size(); ++i) indice_.insert(nomes_.at(i), i);

@@ -14,7 +14,10 @@
 //    stay undone until `Commit` (or `CommitRetaining`, which commits and opens the next block);
 //    `Rollback` undoes them. A block is for work that must land whole (the day close's moves).
 //  - outside a block `CommitRetaining` has nothing left to commit and returns at once, so the
-//    callers' "write, then commit-retaining" sequence keeps its meaning.
+//    callers' "write, then commit-retaining" sequence keeps its meaning;
+//  - outside a block, a statement that meets another workstation's change of the same rows
+//    (Firebird's update conflict) is run again, for up to ten seconds; inside a block the
+//    conflict reaches the caller, whose block must then be rolled back or retried.
 // Every failure is thrown as ErroBanco, with `conexaoPerdida()` for a lost server.
 //
 // All objects belong to the thread that created the data container (the user-interface thread);

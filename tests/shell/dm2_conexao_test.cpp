@@ -4,6 +4,7 @@
 #include "support/banco_teste.h"
 
 #include <QTcpServer>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +118,38 @@ TEST(Dm2Transacao, AFailedStatementInsideABlockLeavesTheBlockUsable) {
     }
     t.Commit();
     EXPECT_EQ(banco.valor(QStringLiteral("select count(*) from LOG")), QStringLiteral("1"));
+}
+
+TEST(Dm2Transacao, TwoWorkstationsIncrementingTheSameRowLoseNoUpdate) {
+    BancoTeste banco;
+    constexpr int kVezes = 150;
+    const QString caminho = banco.caminho();
+    QString erroOutra;
+    // The other workstation: its own connection, in a thread of its own.
+    std::unique_ptr<QThread> outra(QThread::create([&] {
+        try {
+            TDM2 dm;
+            EnderecoBanco e;
+            e.caminho = caminho;
+            dm.Conectar(e, QStringLiteral("SYSDBA"), QString());
+            auto q = dm.Nova_Consulta();
+            for (int i = 0; i < kVezes; ++i) {
+                q->SetSQL(QStringLiteral("update parametros set nfce = nfce + 1"));
+                q->ExecSQL();
+            }
+        } catch (const ErroBanco &e) {
+            erroOutra = e.mensagem();
+        }
+    }));
+    outra->start();
+    auto q = banco.dm().Nova_Consulta();
+    for (int i = 0; i < kVezes; ++i) {
+        q->SetSQL(QStringLiteral("update parametros set nfce = nfce + 1"));
+        q->ExecSQL();
+    }
+    outra->wait();
+    EXPECT_TRUE(erroOutra.isEmpty()) << erroOutra.toStdString();
+    EXPECT_EQ(banco.valor(QStringLiteral("select nfce from parametros")), QString::number(2 * kVezes));
 }
 
 TEST(Dm2Consulta, ParametersCarryOutsideTextAsDataAndFieldsReadBack) {
