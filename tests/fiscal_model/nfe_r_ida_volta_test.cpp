@@ -212,7 +212,9 @@ TEST_F(NFeRIdaVolta, VariantsOfEachGroup) {
             PreencherCompleto(original, versao, v.modelo);
             v.mudar(original);
             EXPECT_EQ(DiferencaIdaVolta(original, Escrever(original)), "") << caso;
-            if (versao == 4.0) EXPECT_EQ(AlertasDoEscritor(original), "") << caso;
+            if (versao == 4.0) {
+                EXPECT_EQ(AlertasDoEscritor(original), "") << caso;
+            }
         }
     }
 }
