@@ -107,6 +107,7 @@ TEST_F(NFeRIdaVolta, VariantsOfEachGroup) {
              n.Dest.xNome.clear();
              n.Dest.Email.clear();
          }},
+        // The older QR-Code form belongs to the layouts before 4.00 (checked there only).
         {"NFC-e com QR-Code antigo", 65,
          [](TNFe &n) {
              n.infNFeSupl.qrCode = "https://www.nfce.fazenda.sp.gov.br/qrcode?chNFe=35240311222333000181650010000043211123456787"
@@ -212,8 +213,15 @@ TEST_F(NFeRIdaVolta, VariantsOfEachGroup) {
             PreencherCompleto(original, versao, v.modelo);
             v.mudar(original);
             EXPECT_EQ(DiferencaIdaVolta(original, Escrever(original)), "") << caso;
-            if (versao == 4.0) {
+            const bool qrAntigo = original.infNFeSupl.qrCode.find("?p=") == std::string::npos
+                                  && !original.infNFeSupl.qrCode.empty();
+            if (versao == 4.0 && !qrAntigo) {
                 EXPECT_EQ(AlertasDoEscritor(original), "") << caso;
+                const std::string texto = Escrever(original);
+                for (const auto &pacote : Pacotes_NFe400()) {
+                    const auto r = Validar_Xsd(texto, pacote + "/nfe_v4.00.xsd");
+                    EXPECT_TRUE(r.valido) << caso << " " << pacote << "\n" << r.texto();
+                }
             }
         }
     }
