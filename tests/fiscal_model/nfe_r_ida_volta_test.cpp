@@ -5,6 +5,7 @@
 #include "nfe_r_documentos.h"
 #include "nfe_r_ida_volta.h"
 
+#include "fiscal_model/cp1252.h"
 #include "fiscal_model/leitor.h"
 #include "support/base/validacao_xsd.h"
 
@@ -225,6 +226,20 @@ TEST_F(NFeRIdaVolta, VariantsOfEachGroup) {
             }
         }
     }
+}
+
+// The model's text setter takes the same text in the 8-bit code page.
+TEST_F(NFeRIdaVolta, TextSetterInWindows1252) {
+    TNFe original;
+    PreencherCompleto(original, 4, 55);
+    Protocolar(original);
+    original.procNFe.xMotivo = "Autorização de uso concedida";
+    const std::string texto = Escrever(original);
+    ASSERT_NE(texto.find("Autorização"), std::string::npos);
+    TNFe lida;
+    lida.SetXMLString(Utf8ParaCp1252(texto));
+    EXPECT_EQ(lida.procNFe.xMotivo, "Autorização de uso concedida");
+    EXPECT_EQ(Escrever(lida), texto);
 }
 
 TEST_F(NFeRIdaVolta, ValidLayout400DocumentsStayValid) {
