@@ -6,11 +6,14 @@
 #include "shell/pasta_programa.h"
 #include "shell/restauracao.h"
 #include "support/banco_teste.h"
+#include "support/pasta_teste.h"
 #include "support/servidor_ftp.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +191,36 @@ TEST_F(BackupNuvemTest, ArquivoDanificadoNaNuvemNaoRestauraNada) {
             << r.mensagem.toStdString();
         nadaRestaurado();
     }
+}
+
+TEST(BackupNuvemTls, ServerOfferingTlsIsSpokenToOverTlsAndAnUntrustedCertificateStopsTheTransfer) {
+    // A self-signed certificate no system trusts: the client must take up the server's TLS
+    // offer and then refuse it, never fall back to sending the login in clear.
+    QTemporaryDir certs;
+    const QString cert = certs.filePath(QStringLiteral("cert.pem")), chave = certs.filePath(QStringLiteral("chave.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                                              QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                                              QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                                              QStringLiteral("-keyout"), chave, QStringLiteral("-out"), cert});
+    ASSERT_TRUE(openssl.waitForFinished(60000) && openssl.exitCode() == 0) << openssl.readAllStandardError().toStdString();
+    ServidorFtpTeste tls(QStringLiteral("loja"), QStringLiteral("ftp-segredo"), cert, chave);
+    ASSERT_TRUE(tls.iniciado()) << tls.erro().toStdString();
+    PastaTeste pasta;
+    QFile local(pasta.arquivo(QStringLiteral("a.zip")));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write("conteudo");
+    local.close();
+    ConfiguracaoFtp cfg;
+    cfg.host = QStringLiteral("127.0.0.1");
+    cfg.porta = tls.porta();
+    cfg.usuario = QStringLiteral("loja");
+    cfg.senha = QStringLiteral("ftp-segredo");
+    TClienteFtp ftp(cfg);
+    const ResultadoFtp r = ftp.Enviar(local.fileName(), QStringLiteral("/www/backup_velkaro/a.zip"));
+    EXPECT_EQ(r.situacao, ResultadoFtp::Falha);
+    EXPECT_FALSE(r.erro.isEmpty());
+    EXPECT_FALSE(QFile::exists(tls.arquivo(QStringLiteral("www/backup_velkaro/a.zip"))));
 }
 
 TEST_F(BackupNuvemTest, SemArquivoNaNuvem) {

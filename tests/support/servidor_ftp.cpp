@@ -4,7 +4,8 @@
 
 #include "support/base/caminhos.h"
 
-ServidorFtpTeste::ServidorFtpTeste(const QString &usuario, const QString &senha) {
+ServidorFtpTeste::ServidorFtpTeste(const QString &usuario, const QString &senha, const QString &certificado,
+                                   const QString &chave) {
     // Debian's interpreter, where python3-pyftpdlib is installed, ahead of any other on PATH.
     QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
     if (python.isEmpty()) python = QStandardPaths::findExecutable(QStringLiteral("python3"));
@@ -13,8 +14,10 @@ ServidorFtpTeste::ServidorFtpTeste(const QString &usuario, const QString &senha)
         return;
     }
     processo_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    processo_.start(python, {Pasta_Fonte() + QStringLiteral("/tests/support/servidor_ftp.py"), QStringLiteral("--pasta"),
-                             pasta_.path(), QStringLiteral("--usuario"), usuario, QStringLiteral("--senha"), senha});
+    QStringList args{Pasta_Fonte() + QStringLiteral("/tests/support/servidor_ftp.py"), QStringLiteral("--pasta"),
+                     pasta_.path(), QStringLiteral("--usuario"), usuario, QStringLiteral("--senha"), senha};
+    if (!certificado.isEmpty()) args << QStringLiteral("--certificado") << certificado << QStringLiteral("--chave") << chave;
+    processo_.start(python, args);
     if (!processo_.waitForStarted(10000)) {
         erro_ = processo_.errorString();
         return;

@@ -9,7 +9,9 @@
 
 class ServidorFtpTeste {
 public:
-    ServidorFtpTeste(const QString &usuario, const QString &senha);
+    // With a certificate and key (PEM files) the server offers AUTH TLS.
+    ServidorFtpTeste(const QString &usuario, const QString &senha, const QString &certificado = QString(),
+                     const QString &chave = QString());
     ~ServidorFtpTeste();
     ServidorFtpTeste(const ServidorFtpTeste &) = delete;
     ServidorFtpTeste &operator=(const ServidorFtpTeste &) = delete;

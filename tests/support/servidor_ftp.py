@@ -15,13 +15,22 @@ def main():
     ap.add_argument("--pasta", required=True)
     ap.add_argument("--usuario", required=True)
     ap.add_argument("--senha", required=True)
+    ap.add_argument("--certificado")
+    ap.add_argument("--chave")
     a = ap.parse_args()
     logging.basicConfig(level=logging.WARNING)
     autorizador = DummyAuthorizer()
     autorizador.add_user(a.usuario, a.senha, a.pasta, perm="elradfmwMT")
-    FTPHandler.authorizer = autorizador
-    FTPHandler.passive_ports = None
-    servidor = FTPServer(("127.0.0.1", 0), FTPHandler)
+    handler = FTPHandler
+    if a.certificado:
+        # AUTH TLS offered, not required: the client decides to use it.
+        from pyftpdlib.handlers import TLS_FTPHandler
+        handler = TLS_FTPHandler
+        handler.certfile = a.certificado
+        handler.keyfile = a.chave
+    handler.authorizer = autorizador
+    handler.passive_ports = None
+    servidor = FTPServer(("127.0.0.1", 0), handler)
     sys.stdout.write("PORTA %d\n" % servidor.address[1])
     sys.stdout.flush()
     servidor.serve_forever()
