@@ -6,12 +6,15 @@
 #include "shell/pasta_programa.h"
 #include "shell/restauracao.h"
 #include "support/banco_teste.h"
+#include "support/firebird_servidor.h"
 #include "support/pasta_teste.h"
 #include "support/servidor_ftp.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -191,6 +194,44 @@ TEST_F(BackupNuvemTest, ArquivoDanificadoNaNuvemNaoRestauraNada) {
             << r.mensagem.toStdString();
         nadaRestaurado();
     }
+}
+
+TEST(BackupNuvemServidor, ConsistentCopyOfADatabaseOnAFirebirdServer) {
+    ServidorFirebird servidor;
+    ASSERT_TRUE(servidor.ativo()) << servidor.erro().toStdString();
+    PastaTeste pasta;
+    pasta.definir(QStringLiteral("senha_banco"), servidor.senha());
+    const EnderecoBanco e = servidor.endereco(QStringLiteral("banco.fdb"));
+    Criar_Banco_Completo(e, servidor.usuario(), servidor.senha());
+    TBancoLocal banco;
+    banco.SetEndereco(e);
+    banco.SetLogin(servidor.usuario(), servidor.senha());
+    banco.Open();
+    QSqlQuery q(banco.conexao());
+    ASSERT_TRUE(q.exec(QStringLiteral("create table teste_backup (nome varchar(40))")));
+    ASSERT_TRUE(q.exec(QStringLiteral("insert into teste_backup (nome) values ('no servidor')")));
+
+    const QString copia = pasta.arquivo(QStringLiteral("copia.fdb"));
+    QString erro;
+    ASSERT_TRUE(Copiar_Banco_Consistente(banco, copia, erro)) << erro.toStdString();
+    EXPECT_TRUE(banco.Connected());
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("copia_servidor"));
+        c.setDatabaseName(copia);
+        c.setUserName(QStringLiteral("SYSDBA"));
+        ASSERT_TRUE(c.open()) << c.lastError().text().toStdString();
+        QSqlQuery l(c);
+        ASSERT_TRUE(l.exec(QStringLiteral("select nome from teste_backup")) && l.next());
+        EXPECT_EQ(l.value(0).toString(), QStringLiteral("no servidor"));
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("copia_servidor"));
+
+    pasta.definir(QStringLiteral("senha_banco"), QStringLiteral("errada"));
+    EXPECT_FALSE(Copiar_Banco_Consistente(banco, copia, erro));
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_FALSE(erro.contains(servidor.senha()));
+    EXPECT_TRUE(banco.Connected());
 }
 
 TEST(BackupNuvemTls, ServerOfferingTlsIsSpokenToOverTlsAndAnUntrustedCertificateStopsTheTransfer) {
