@@ -304,6 +304,17 @@ TEST_F(ParametrosTest, BothDatesStartAtTodayAndConfirmAnswers) {
     EXPECT_EQ(Canais().Relatorio_Parametro1, QStringLiteral("João Entregador"));
 }
 
+TEST_F(ParametrosTest, EnterMovesFromStartDateToEndDateToConfirm) {
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.edit_data_inicial->setFocus();
+    QTest::keyClick(f.edit_data_inicial, Qt::Key_Return);
+    EXPECT_TRUE(f.edit_data_final->hasFocus());
+    QTest::keyClick(f.edit_data_final, Qt::Key_Return);
+    EXPECT_TRUE(f.bt_confirmar->hasFocus());
+    EXPECT_TRUE(f.isVisible());
+}
+
 TEST_F(ParametrosTest, InvalidDatesAreRefusedAndTheDialogStaysOpen) {
     struct Caso {
         QString inicial, final_, mensagem;
