@@ -11,6 +11,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace {
+class RotuloClicavel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> aoClicar;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override {
+        if (aoClicar) aoClicar();
+    }
+};
+} // namespace
+
 Tform_tela_servidor::Tform_tela_servidor(TArmazemMovimento &armazem, QWidget *pai) : QDialog(pai), armazem_(armazem) {
     setObjectName(QStringLiteral("form_tela_servidor"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -20,11 +33,16 @@ Tform_tela_servidor::Tform_tela_servidor(TArmazemMovimento &armazem, QWidget *pa
     titulo->setGeometry(0, 0, 522, 50);
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setStyleSheet(QStringLiteral("background:#7b1f1f;color:white;font:bold 16pt 'Liberation Sans';"));
-    op_servidor = new QRadioButton(
+    // The first choice's caption is longer than the window: it wraps in a label beside the button.
+    op_servidor = new QRadioButton(this);
+    op_servidor->setGeometry(24, 80, 24, 50);
+    auto *rotulo = new RotuloClicavel(
         QStringLiteral("Programa irá rodar apenas neste computador ou este computador será utilizado como servidor "), this);
-    op_servidor->setGeometry(24, 80, 480, 60);
-    op_servidor->setStyleSheet(QStringLiteral("font:10pt 'Liberation Sans';"));
-    op_servidor->setText(op_servidor->text());
+    rotulo->setGeometry(48, 80, 450, 50);
+    rotulo->setWordWrap(true);
+    rotulo->setStyleSheet(QStringLiteral("font:10pt 'Liberation Sans';"));
+    rotulo->aoClicar = [this] { op_servidor->setChecked(true); };
+    op_servidor->setAccessibleName(rotulo->text());
     op_estacao = new QRadioButton(QStringLiteral("Este computador será utilizado como estação de rede"), this);
     op_estacao->setGeometry(24, 150, 480, 40);
     op_estacao->setStyleSheet(QStringLiteral("font:10pt 'Liberation Sans';"));
