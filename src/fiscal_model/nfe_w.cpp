@@ -97,11 +97,11 @@ void TNFeW::GerarInfNFe() {
     GerarGrupoCobr();
     if ((Versao() >= 3 && NFe.Ide.modelo != 55) || Versao() >= 4) GerarGrupoPag();
     if (Versao() >= 4) GerarGrupoInfIntermed();
-    GerarInfAdic();
-    GerarExporta();
-    GerarCompra();
-    GerarCana();
-    if (Versao() >= 4) GerarInfRespTec();
+    GerarGrupoInfAdic();
+    GerarGrupoExporta();
+    GerarGrupoCompra();
+    GerarGrupoCana();
+    if (Versao() >= 4) GerarGrupoInfRespTec();
     Gerador.wGrupo("/infNFe");
 }
 
@@ -436,17 +436,9 @@ void TNFeW::GerarAutXML() {
         Gerador.wAlerta("G50", "autXML", "", "Número de ocorrências maior que o máximo permitido - Máximo 10");
 }
 
-// ---- closing groups still to come -----------------------------------------------------------------
-// Their writers come with the additional groups; until then the frame writes nothing there.
-
 // The items, their ICMS and the groups from total to infIntermed are in nfe_w_itens.cpp,
-// nfe_w_icms.cpp and nfe_w_totais.cpp.
-
-void TNFeW::GerarInfAdic() {}
-void TNFeW::GerarExporta() {}
-void TNFeW::GerarCompra() {}
-void TNFeW::GerarCana() {}
-void TNFeW::GerarInfRespTec() {}
+// nfe_w_icms.cpp and nfe_w_totais.cpp; the other item taxes in nfe_w_impostos.cpp and the groups
+// from infAdic to infRespTec in nfe_w_adicionais.cpp.
 
 // ---- closing -------------------------------------------------------------------------------------
 

@@ -31,6 +31,14 @@ public:
     TForcarGeracaoTag ForcarGerarTagRejeicao906 = TForcarGeracaoTag::fgtNunca;
 };
 
+// Opens an observation group (obsCont, obsFisco) with its field name as attribute. The name is
+// kept as stored, blanks included; only the characters that would break the XML are escaped.
+void AbrirObservacao(TGerador &g, const char *grupo, const char *id, const std::string &xCampo);
+
+// The number of a service-list item as the municipal table knows it: before layout 3.10 the code
+// itself, from 3.10 its digits without the dot ("14.01" gives 1401); 0 for a text that is not one.
+int NumeroItemListaServico(const std::string &cListServ, bool aPartirDe310);
+
 class TNFeW {
 public:
     // The writer is bound to one document for its whole life and never owns it.
@@ -67,6 +75,35 @@ public:
     // options and the document's environment (906 only for a final consumer).
     bool ForcarTagRejeicao938() const;
     bool ForcarTagRejeicao906() const;
+
+    // The item taxes other than ICMS, each at the writer's current position inside imposto; a
+    // writer that finds nothing to write leaves the text as it is. IPI stores "999" in an empty
+    // cEnq of the model when it writes the group.
+    void GerarGrupoIPI(int Index);
+    void GerarGrupoII(int Index);
+    void GerarGrupoPIS(int Index);
+    void GerarGrupoPISST(int Index);
+    void GerarGrupoCOFINS(int Index);
+    void GerarGrupoCOFINSST(int Index);
+    void GerarGrupoISSQN(int Index);
+    void GerarGrupoICMSUFDest(int Index);
+    // After imposto, for an item with returned goods; and the item observations after infAdProd.
+    void GerarGrupoImpostoDevol(int Index);
+    void GerarGrupoObsItem(int Index);
+
+    // The groups after payment: additional information (with its observations and process
+    // references), export, purchase, sugar cane (with daily supply and deductions) and, from
+    // layout 4.00, the technical responsible with the hash of its code when one is given.
+    void GerarGrupoInfAdic();
+    void GerarGrupoObsCont();
+    void GerarGrupoObsFisco();
+    void GerarGrupoProcRef();
+    void GerarGrupoExporta();
+    void GerarGrupoCompra();
+    void GerarGrupoCana();
+    void GerarGrupoForDia();
+    void GerarGrupoDeduc();
+    void GerarGrupoInfRespTec();
 
 private:
     struct EnderecoPais {
@@ -107,18 +144,6 @@ private:
     void GerarDetProdArma(const dfeNFe::TProd &prod);
     void GerarDetProdComb(const dfeNFe::TProd &prod);
     void GerarDetImposto(int Index);
-    // The item taxes other than ICMS, the returned-goods tax and the item observations: their
-    // writers come with the other item taxes; each is called at its place in the item.
-    void GerarDetImpostoIPI(int Index);
-    void GerarDetImpostoII(int Index);
-    void GerarDetImpostoISSQN(int Index);
-    void GerarDetImpostoPIS(int Index);
-    void GerarDetImpostoPISST(int Index);
-    void GerarDetImpostoCOFINS(int Index);
-    void GerarDetImpostoCOFINSST(int Index);
-    void GerarDetImpostoICMSUFDest(int Index);
-    void GerarDetImpostoDevol(int Index);
-    void GerarDetObsItem(int Index);
     void GerarGrupoTotal();
     void GerarGrupoICMSTot();
     void GerarGrupoISSQNtot();
@@ -135,11 +160,6 @@ private:
     void GerarGrupoDup();
     void GerarGrupoPag();
     void GerarGrupoInfIntermed();
-    void GerarInfAdic();
-    void GerarExporta();
-    void GerarCompra();
-    void GerarCana();
-    void GerarInfRespTec();
 
     void GerarInfNFeSupl();
     void GerarAssinatura();

@@ -47,10 +47,10 @@ void TNFeW::GerarDet() {
         Gerador.gtCampo("nItem", nItem);
         GerarDetProd(i);
         GerarDetImposto(i);
-        if (det.pDevol > Currency()) GerarDetImpostoDevol(i);
+        if (det.pDevol > Currency()) GerarGrupoImpostoDevol(i);
         Gerador.IDNivel = "H01";
         Gerador.wCampo(tcStr, "V01", "infAdProd", 1, 500, 0, det.infAdProd, "Informações adicionais do Produto");
-        GerarDetObsItem(i);
+        GerarGrupoObsItem(i);
         Gerador.wGrupo("/det");
     }
     if (NFe.Det.Count() > 990) AlertaMaximo(Gerador, "H02", "nItem", 990);
@@ -355,32 +355,19 @@ void TNFeW::GerarDetImposto(int Index) {
     const bool servico = imp.ISSQN.cSitTrib != TdfeISSQNcSitTrib::ISSQNcSitTribVazio
                          || (Versao() > 3 && !imp.ISSQN.cListServ.empty());
     if (servico) {
-        if (Versao() >= 3) GerarDetImpostoIPI(Index);
-        GerarDetImpostoISSQN(Index);
+        if (Versao() >= 3) GerarGrupoIPI(Index);
+        GerarGrupoISSQN(Index);
     } else {
         GerarGrupoICMS(Index);
-        GerarDetImpostoIPI(Index);
-        GerarDetImpostoII(Index);
+        GerarGrupoIPI(Index);
+        GerarGrupoII(Index);
     }
-    GerarDetImpostoPIS(Index);
-    GerarDetImpostoPISST(Index);
-    GerarDetImpostoCOFINS(Index);
-    GerarDetImpostoCOFINSST(Index);
-    if (imp.ICMSUFDest.pICMSInterPart > Currency()) GerarDetImpostoICMSUFDest(Index);
+    GerarGrupoPIS(Index);
+    GerarGrupoPISST(Index);
+    GerarGrupoCOFINS(Index);
+    GerarGrupoCOFINSST(Index);
+    if (imp.ICMSUFDest.pICMSInterPart > Currency()) GerarGrupoICMSUFDest(Index);
     Gerador.wGrupo("/imposto");
 }
-
-// The other item taxes, the returned-goods tax and the item observations come with their own
-// writers; until then an item carries its ICMS only.
-void TNFeW::GerarDetImpostoIPI(int) {}
-void TNFeW::GerarDetImpostoII(int) {}
-void TNFeW::GerarDetImpostoISSQN(int) {}
-void TNFeW::GerarDetImpostoPIS(int) {}
-void TNFeW::GerarDetImpostoPISST(int) {}
-void TNFeW::GerarDetImpostoCOFINS(int) {}
-void TNFeW::GerarDetImpostoCOFINSST(int) {}
-void TNFeW::GerarDetImpostoICMSUFDest(int) {}
-void TNFeW::GerarDetImpostoDevol(int) {}
-void TNFeW::GerarDetObsItem(int) {}
 
 } // namespace dfeNFeW

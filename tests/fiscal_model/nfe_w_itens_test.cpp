@@ -85,7 +85,10 @@ TEST_F(ItensW, WholeProductGroupInLayoutOrder) {
               "<vUnTrib>99.7500000000</vUnTrib><vFrete>5.00</vFrete><vDesc>0.75</vDesc><vOutro>1.00</vOutro>"
               "<indTot>1</indTot><xPed>PED-77</xPed><nItemPed>12</nItemPed><rastro><nLote>L2024-06</nLote>"
               "<qLote>10.000</qLote><dFab>2024-06-01</dFab><dVal>2024-07-01</dVal></rastro></prod>"
-              "<imposto><vTotTrib>12.34</vTotTrib><ICMS><ICMS40><orig>0</orig><CST>41</CST></ICMS40></ICMS></imposto>"
+              "<imposto><vTotTrib>12.34</vTotTrib><ICMS><ICMS40><orig>0</orig><CST>41</CST></ICMS40></ICMS>"
+              "<PIS><PISAliq><CST>01</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISAliq></PIS>"
+              "<COFINS><COFINSAliq><CST>01</CST><vBC>0.00</vBC><pCOFINS>0.0000</pCOFINS><vCOFINS>0.00</vCOFINS>"
+              "</COFINSAliq></COFINS></imposto>"
               "<infAdProd>Manter refrigerado</infAdProd></det>");
 }
 
@@ -386,7 +389,11 @@ TEST_F(ItensW, ServiceItemsCarryNoIcms) {
         else imp.ISSQN.cSitTrib = TdfeISSQNcSitTrib::ISSQNcSitTribNORMAL;
         imp.vTotTrib = Reais("1");
         const Escrita e = Escrever(nfe);
-        EXPECT_EQ(Fragmento(e.xml, "imposto"), "<imposto><vTotTrib>1.00</vTotTrib></imposto>") << versao;
+        // An NF-e item always carries PIS and COFINS; the service item has no ICMS and no II.
+        const std::string imposto = Fragmento(e.xml, "imposto");
+        EXPECT_EQ(Fragmento(imposto, "ICMS"), "") << versao;
+        EXPECT_EQ(Fragmento(imposto, "II"), "") << versao;
+        EXPECT_EQ(imposto.rfind("<imposto><vTotTrib>1.00</vTotTrib>", 0), 0u) << versao;
     }
     // In 3.00 a service list item alone leaves the item under ICMS.
     TNFe nfe;
