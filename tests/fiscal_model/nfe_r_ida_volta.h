@@ -13,7 +13,8 @@ namespace nfe_r_teste {
 // Empty when the text written again is the same; else both texts around the first difference.
 // Documents whose text cannot carry all of the model are left out:
 // - a cstRep60 item before layout 4.00 is written as ICMS60, which reads back as CST 60;
-// - a service item whose ISSQN group the writer does not write yet reads back as an ICMS item.
+// - a service item whose ISSQN group is not written (nothing in it to write) reads back as an
+//   ICMS item.
 inline std::string DiferencaIdaVolta(const dfeNFe::TNFe &original, const std::string &xml,
                                      const std::function<void(dfeNFeW::TNFeW &)> &ajustar = {}) {
     for (int i = 0; i < original.Det.Count(); ++i) {

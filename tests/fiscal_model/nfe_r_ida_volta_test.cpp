@@ -206,6 +206,128 @@ TEST_F(NFeRIdaVolta, VariantsOfEachGroup) {
              g.comb.CIDE.vAliqProd = C("0,1");
              g.comb.CIDE.vCIDE = C("1,3");
          }},
+        {"IPI tributado, importação e contribuições por substituição", 55,
+         [](TNFe &n) {
+             TDetCollectionItem &d = n.Det.GetItem(0);
+             d.Prod.CFOP = "3102";
+             d.Imposto.IPI.cEnq = "999";
+             d.Imposto.IPI.CST = TdfeCstIpi::ipi50;
+             d.Imposto.IPI.vBC = C("90");
+             d.Imposto.IPI.pIPI = C("5");
+             d.Imposto.IPI.vIPI = C("4,50");
+             d.Imposto.II.vBc = C("80");
+             d.Imposto.II.vDespAdu = C("1");
+             d.Imposto.II.vII = C("8");
+             d.Imposto.II.vIOF = C("0,8");
+             d.Imposto.PISST.vBc = C("90");
+             d.Imposto.PISST.pPis = C("1,65");
+             d.Imposto.PISST.vPIS = C("1,49");
+             d.Imposto.PISST.indSomaPISST = TIndSomaPISST::ispPISSTCompoe;
+             d.Imposto.COFINSST.qBCProd = C("2");
+             d.Imposto.COFINSST.vAliqProd = C("0,5");
+             d.Imposto.COFINSST.vCOFINS = C("1");
+             d.Imposto.COFINSST.indSomaCOFINSST = TIndSomaCOFINSST::iscCOFINSSTNaoCompoe;
+             n.Total.ICMSTot.vIPI = C("4,50");
+             n.Total.ICMSTot.vII = C("8");
+             TDetCollectionItem &e = n.Det.GetItem(1);
+             e.Imposto.IPI.cEnq = "999";
+             e.Imposto.IPI.CST = TdfeCstIpi::ipi53;
+             e.Imposto.PIS.CST = TdfeCstPis::pis03;
+             e.Imposto.PIS.qBCProd = C("1");
+             e.Imposto.PIS.vAliqProd = C("0,2");
+             e.Imposto.PIS.vPIS = C("0,20");
+         }},
+        {"partilha interestadual, devolução e observações do item", 55,
+         [](TNFe &n) {
+             n.Ide.idDest = TdfeDestinoOperacao::doInterestadual;
+             n.Dest.EnderDest.UF = "MG";
+             n.Dest.EnderDest.cMun = 3106200;
+             n.Dest.EnderDest.xMun = "BELO HORIZONTE";
+             TDetCollectionItem &d = n.Det.GetItem(0);
+             d.Prod.CFOP = "6102";
+             TICMSUFDest &u = d.Imposto.ICMSUFDest;
+             u.vBCUFDest = C("90");
+             u.vBCFCPUFDest = C("90");
+             u.pFCPUFDest = C("2");
+             u.pICMSUFDest = C("18");
+             u.pICMSInter = C("12");
+             u.pICMSInterPart = C("100");
+             u.vFCPUFDest = C("1,80");
+             u.vICMSUFDest = C("5,40");
+             n.Total.ICMSTot.vFCPUFDest = C("1,80");
+             n.Total.ICMSTot.vICMSUFDest = C("5,40");
+             d.pDevol = C("50");
+             d.vIPIDevol = C("2,25");
+             n.Total.ICMSTot.vIPIDevol = C("2,25");
+             d.obsCont.xCampo = "Garantia";
+             d.obsCont.xTexto = "12 MESES";
+             d.obsFisco.xCampo = "Beneficio";
+             d.obsFisco.xTexto = "ISENCAO PARCIAL";
+         }},
+        {"serviço com ISSQN", 55,
+         [](TNFe &n) {
+             TDetCollectionItem &d = n.Det.GetItem(1);
+             d.Prod.CFOP = "5933";
+             d.Prod.NCM = "00";
+             d.Imposto.ICMS = TICMS();
+             d.Imposto.ISSQN.vBC = C("12");
+             d.Imposto.ISSQN.vAliq = C("5");
+             d.Imposto.ISSQN.vISSQN = C("0,60");
+             d.Imposto.ISSQN.cMunFG = 3550308;
+             d.Imposto.ISSQN.cListServ = n.infNFe.Versao() >= 3.1 ? "14.01" : "1401";
+             d.Imposto.ISSQN.cSitTrib = n.infNFe.Versao() < 3 ? TdfeISSQNcSitTrib::ISSQNcSitTribNORMAL
+                                                              : TdfeISSQNcSitTrib::ISSQNcSitTribVazio;
+             d.Imposto.ISSQN.indISS = TdfeindISS::iiExigivel;
+             d.Imposto.ISSQN.indIncentivo = TdfeindIncentivo::iiNao;
+             d.Imposto.ISSQN.vISSRet = C("0,10");
+             d.Imposto.ISSQN.cServico = "1401";
+             n.Total.ISSQNtot.vServ = C("12");
+             n.Total.ISSQNtot.vBC = C("12");
+             n.Total.ISSQNtot.vISS = C("0,60");
+             n.Total.ISSQNtot.dCompet = TDataHora::Data(2024, 3, 15);
+             n.Total.ISSQNtot.vISSRet = C("0,10");
+             n.Total.ISSQNtot.cRegTrib = TdfeRegTribISSQN::RTISSMEI;
+         }},
+        {"informações adicionais, exportação, compra e cana", 55,
+         [](TNFe &n) {
+             auto &oc = n.InfAdic.obsCont.Add();
+             oc.xCampo = "Vendedor";
+             oc.xTexto = "MARIA";
+             auto &oc2 = n.InfAdic.obsCont.Add();
+             oc2.xCampo = "Canal";
+             oc2.xTexto = "TELEFONE";
+             auto &of = n.InfAdic.obsFisco.Add();
+             of.xCampo = "Regime";
+             of.xTexto = "ESPECIAL";
+             auto &pr = n.InfAdic.procRef.Add();
+             pr.nProc = "PROC-2024-1";
+             pr.indProc = TdfeIndicadorProcesso::ipJusticaFederal;
+             n.exporta.UFembarq = "SP";
+             n.exporta.UFSaidaPais = "SP";
+             n.exporta.xLocEmbarq = "PORTO DE SANTOS";
+             n.exporta.xLocExporta = "PORTO DE SANTOS";
+             n.exporta.xLocDespacho = "RECINTO 1";
+             n.compra.xNEmp = "NE-2024-1";
+             n.compra.xPed = "PED-77";
+             n.compra.xCont = "CT-9";
+             n.cana.safra = "2023/2024";
+             n.cana.ref = "03/2024";
+             auto &f1 = n.cana.fordia.Add();
+             f1.dia = 1;
+             f1.qtde = C("10,5");
+             auto &f2 = n.cana.fordia.Add();
+             f2.dia = 2;
+             f2.qtde = C("20,25");
+             n.cana.qTotMes = 30.75;
+             n.cana.qTotAnt = 100;
+             n.cana.qTotGer = 130.75;
+             auto &de = n.cana.deduc.Add();
+             de.xDed = "FUNRURAL";
+             de.vDed = C("3");
+             n.cana.vFor = C("300");
+             n.cana.vTotDed = C("3");
+             n.cana.vLiqFor = C("297");
+         }},
     };
     for (const auto &v : variantes) {
         for (double versao : {2.0, 3.1, 4.0}) {
