@@ -350,6 +350,27 @@ TEST_F(NFeRIdaVolta, VariantsOfEachGroup) {
     }
 }
 
+// The technical responsible's code comes from the writer's own settings, given again for the
+// second writing.
+TEST_F(NFeRIdaVolta, TechnicalResponsibleWithItsCode) {
+    TNFe original;
+    PreencherCompleto(original, 4, 65);
+    const auto csrt = [](dfeNFeW::TNFeW &w) {
+        w.IdCSRT = 1;
+        w.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+    };
+    dfeNFeW::TNFeW w(original);
+    csrt(w);
+    ASSERT_TRUE(w.GerarXml());
+    const std::string texto = w.Gerador.ArquivoFormatoXML;
+    ASSERT_NE(texto.find("<idCSRT>01</idCSRT><hashCSRT>"), std::string::npos) << texto;
+    EXPECT_EQ(DiferencaIdaVolta(original, texto, csrt), "");
+    TNFe lida;
+    Ler(lida, texto);
+    EXPECT_EQ(lida.infRespTec.idCSRT, 1);
+    EXPECT_EQ(lida.infRespTec.hashCSRT.size(), 28u);
+}
+
 // The model's text setter takes the same text in the 8-bit code page.
 TEST_F(NFeRIdaVolta, TextSetterInWindows1252) {
     TNFe original;
