@@ -31,9 +31,11 @@ public:
     TForcarGeracaoTag ForcarGerarTagRejeicao906 = TForcarGeracaoTag::fgtNunca;
 };
 
-// Opens an observation group (obsCont, obsFisco) with its field name as attribute. The name is
-// kept as stored, blanks included; only the characters that would break the XML are escaped.
-void AbrirObservacao(TGerador &g, const char *grupo, const char *id, const std::string &xCampo);
+// Opens an observation group (obsCont, obsFisco) with its field name as attribute, and records
+// the alert of a name that is empty or longer than 20 characters once trimmed. The name is kept
+// as stored, blanks included; only the characters that would break the XML are escaped.
+void AbrirObservacao(TGerador &g, const char *grupo, const char *idGrupo, const char *idXCampo,
+                     const std::string &xCampo);
 
 // The number of a service-list item as the municipal table knows it: before layout 3.10 the code
 // itself, from 3.10 its digits without the dot ("14.01" gives 1401); 0 for a text that is not one.

@@ -22,27 +22,13 @@ constexpr auto tcDe2 = TdfeTipoCampo::tcDe2;
 constexpr auto tcDe10 = TdfeTipoCampo::tcDe10;
 
 const char *const kMaximo = "Número de ocorrências maior que o máximo permitido - Máximo ";
-const char *const kDescXCampo = "Identificação do Campo";
 
 bool EmBranco(const std::string &s) { return Aparar(s).empty(); }
 
-std::size_t Caracteres(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-// The field name of an observation is written as stored; its limit counts the trimmed text.
 template <class TItem>
 void EscreverObservacao(TGerador &g, const char *grupo, const char *idGrupo, const char *idXCampo,
                         const char *idXTexto, const TItem &obs) {
-    AbrirObservacao(g, grupo, idGrupo, obs.xCampo);
-    const std::string aparado = Aparar(obs.xCampo);
-    if (Caracteres(aparado) > 20)
-        g.wAlerta(idXCampo, "xCampo", kDescXCampo, "Tamanho maior que o máximo permitido");
-    else if (aparado.empty())
-        g.wAlerta(idXCampo, "xCampo", kDescXCampo, "Nenhum valor informado");
+    AbrirObservacao(g, grupo, idGrupo, idXCampo, obs.xCampo);
     g.wCampo(tcStr, idXTexto, "xTexto", 1, 60, 1, obs.xTexto, "Conteúdo do Campo");
     g.wGrupo(std::string("/") + grupo);
 }

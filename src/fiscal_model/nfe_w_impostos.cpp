@@ -47,20 +47,17 @@ void Percentual(TGerador &g, bool tcDe4_, const char *id, const char *tag, Curre
     g.wCampo(tcDe4_ ? tcDe4 : tcDe2, id, tag, 1, tcDe4_ ? 7 : 5, 1, v, desc);
 }
 
-// The 20-character rule of the field name of an observation; the name itself is written as
-// stored, so the check looks at the trimmed text.
-void AlertaXCampo(TGerador &g, const char *id, const std::string &xCampo) {
-    const std::string aparado = Aparar(xCampo);
-    if (Caracteres(aparado) > 20)
-        g.wAlerta(id, "xCampo", kDescXCampo, "Tamanho maior que o máximo permitido");
-    else if (aparado.empty())
-        g.wAlerta(id, "xCampo", kDescXCampo, "Nenhum valor informado");
-}
-
 } // namespace
 
-void AbrirObservacao(TGerador &g, const char *grupo, const char *id, const std::string &xCampo) {
-    g.wGrupo(std::string(grupo) + " xCampo=\"" + EscaparXML(xCampo) + "\"", id);
+void AbrirObservacao(TGerador &g, const char *grupo, const char *idGrupo, const char *idXCampo,
+                     const std::string &xCampo) {
+    g.wGrupo(std::string(grupo) + " xCampo=\"" + EscaparXML(xCampo) + "\"", idGrupo);
+    // The name is written as stored; its limit counts the trimmed text.
+    const std::string aparado = Aparar(xCampo);
+    if (Caracteres(aparado) > 20)
+        g.wAlerta(idXCampo, "xCampo", kDescXCampo, "Tamanho maior que o máximo permitido");
+    else if (aparado.empty())
+        g.wAlerta(idXCampo, "xCampo", kDescXCampo, "Nenhum valor informado");
 }
 
 int NumeroItemListaServico(const std::string &cListServ, bool aPartirDe310) {
@@ -382,14 +379,12 @@ void TNFeW::GerarGrupoObsItem(int Index) {
     if (det.obsCont.xTexto.empty() && det.obsFisco.xTexto.empty()) return;
     Gerador.wGrupo("obsItem", "VA01");
     if (!det.obsCont.xTexto.empty()) {
-        AbrirObservacao(Gerador, "obsCont", "VA02", det.obsCont.xCampo);
-        AlertaXCampo(Gerador, "VA03", det.obsCont.xCampo);
+        AbrirObservacao(Gerador, "obsCont", "VA02", "VA03", det.obsCont.xCampo);
         Gerador.wCampo(tcStr, "VA04", "xTexto", 1, 60, 1, det.obsCont.xTexto, "Conteúdo do Campo");
         Gerador.wGrupo("/obsCont");
     }
     if (!det.obsFisco.xTexto.empty()) {
-        AbrirObservacao(Gerador, "obsFisco", "VA05", det.obsFisco.xCampo);
-        AlertaXCampo(Gerador, "VA06", det.obsFisco.xCampo);
+        AbrirObservacao(Gerador, "obsFisco", "VA05", "VA06", det.obsFisco.xCampo);
         Gerador.wCampo(tcStr, "VA07", "xTexto", 1, 60, 1, det.obsFisco.xTexto, "Conteúdo do Campo");
         Gerador.wGrupo("/obsFisco");
     }
