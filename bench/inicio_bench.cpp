@@ -1,0 +1,93 @@
+// The start-up up to the main window ready, on an installation whose database exists and with
+// the cloud off: settings opened, database path pinned, the main window's creation (folders,
+// fiscal settings, databases, company, business day) and its show (edition, status line, schema
+// upgrade). Median of whole start-ups; the target is well under 1.5 s.
+
+#include "shell/chave_primaria.h"
+#include "shell/dm2.h"
+#include "shell/gravar_registro.h"
+#include "shell/inicializacao.h"
+#include "shell/pasta_programa.h"
+#include "shell/restauracao.h"
+#include "shell/variaveis_globais.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+void garantirAplicacao() {
+    static int argc = 1;
+    static char nome[] = "velkaro_bench";
+    static char *argv[] = {nome, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+}
+
+// One start-up; false when it did not reach the main window.
+bool iniciar(TDM2 &dm) {
+    Reiniciar_Variaveis();
+    Modo_Nuvem() = TModoNuvem{};
+    Variaveis().inicio.Instalacao_Nova = Detectar_Instalacao_Nova();
+    Restaurar_Backup_Pendente();
+    QString erro;
+    if (!Abrir_Configuracoes(&erro)) return false;
+    Mover_Nomes_Antigos();
+    Fixar_Caminho_Banco(Ini_Configuracoes());
+    Verificar_Atualizacao_Inicio();
+    TComponentesPrincipal componentes;
+    TInicializacao inicio(dm, componentes, {});
+    if (!inicio.Criar()) return false;
+    inicio.Mostrar();
+    return inicio.tela().temporizador_armado;
+}
+
+void BM_Inicio_Ate_Janela_Principal(benchmark::State &estado) {
+    garantirAplicacao();
+    QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/velkaro-bench-inicio-XXXXXX"));
+    Definir_Pasta_Programa(pasta.path());
+    {
+        QFile marcador(Caminho_Programa(QStringLiteral("config_srv.bin")));
+        marcador.open(QIODevice::WriteOnly);
+        marcador.write("x\n");
+    }
+    // The first start makes the installation's database; the measured ones find it.
+    {
+        TDM2 dm;
+        DM2 = &dm;
+        const bool ok = iniciar(dm);
+        Liberar_Queries();
+        DM2 = nullptr;
+        if (!ok) {
+            estado.SkipWithError("a primeira inicialização não chegou à janela principal");
+            return;
+        }
+    }
+    for (auto _ : estado) {
+        QElapsedTimer t;
+        t.start();
+        TDM2 dm;
+        DM2 = &dm;
+        const bool ok = iniciar(dm);
+        Liberar_Queries();
+        DM2 = nullptr;
+        estado.SetIterationTime(t.nsecsElapsed() / 1e9);
+        if (!ok) {
+            estado.SkipWithError("inicialização sem janela principal");
+            break;
+        }
+    }
+    Reiniciar_Variaveis();
+}
+} // namespace
+
+BENCHMARK(BM_Inicio_Ate_Janela_Principal)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
