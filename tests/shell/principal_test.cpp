@@ -59,7 +59,8 @@ TEST_F(Principal, EdicaoFoodPorPadrao) {
     for (QPushButton *b : principal->botoes) EXPECT_EQ(b->y(), 152);
     EXPECT_TRUE(principal->lb_software->text().startsWith(QStringLiteral("VelkaroFood - compilação: ")));
     EXPECT_TRUE(principal->lb_software->text().contains(QStringLiteral("   -   MOVIMENTO FECHADO  - IP: ")));
-    EXPECT_TRUE(principal->lb_sem_internet->isVisible());
+    // Nothing to reach, nothing reported missing.
+    EXPECT_FALSE(principal->lb_sem_internet->isVisible());
     fotografar(QStringLiteral("principal_food.png"));
 }
 
