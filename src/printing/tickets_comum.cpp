@@ -1,0 +1,125 @@
+#include "printing/tickets_comum.h"
+
+#include "printing/relatorio.h"
+#include "printing/bandas_recibo.h"
+#include "shell/dm2.h"
+#include "shell/ini_file.h"
+#include "shell/pasta_programa.h"
+
+#include <stdexcept>
+
+namespace tickets {
+
+QString Ler_Config(const QString &chave, const QString &padrao) {
+    TIniFile ini(Arquivo_Ini_Configuracoes());
+    return ini.ReadString(kSecaoIni, chave, padrao);
+}
+
+bool Quarenta_Colunas() { return Ler_Config(QStringLiteral("IMPRESSAO_TAMANHO"), QStringLiteral("40")) == QLatin1String("40"); }
+
+std::unique_ptr<TConsulta> Abrir(const QString &sql, const Parametros &parametros) {
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(sql);
+    for (const auto &[nome, valor] : parametros) q->ParamByName(nome, valor);
+    q->Open();
+    return q;
+}
+
+qint64 Contar(const QString &sql, const Parametros &parametros) {
+    auto q = Abrir(sql, parametros);
+    return q->Eof() ? 0 : q->Fields(0).AsLargeInt();
+}
+
+void Abrir(ConsultaRelatorio &consulta, const QString &sql, const Parametros &parametros) {
+    consulta.Close();
+    consulta.SetSQL(sql);
+    for (const auto &[nome, valor] : parametros) consulta.ParamByName(nome, valor);
+    consulta.Open();
+}
+
+QString Sql_Filtro(const FiltroImpressao &filtro, const QString &tabela, Parametros &parametros) {
+    if (!filtro.ativo) return {};
+    QString sql = QStringLiteral(" and ") + tabela + QStringLiteral(".impressao in (0,1) and ") + tabela +
+                  QStringLiteral(".ip = :filtro_ip");
+    parametros.emplace_back(QStringLiteral("filtro_ip"), filtro.ip);
+    if (!filtro.tipo.isEmpty()) {
+        sql += QStringLiteral(" and ") + tabela + QStringLiteral(".tipo = :filtro_tipo");
+        parametros.emplace_back(QStringLiteral("filtro_tipo"), filtro.tipo);
+    }
+    return sql;
+}
+
+QString Lista_Chaves(const std::vector<qint64> &chaves) {
+    QStringList partes;
+    for (qint64 c : chaves) partes << QString::number(c);
+    return QStringLiteral(" in (") + partes.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+QString Juncao_Grupos(const QString &tabela) {
+    return QStringLiteral(" inner join produtos on (") + tabela +
+           QStringLiteral(".codigo = produtos.codigo) inner join grupos on (grupos.grupo = produtos.grupo) ");
+}
+
+QString Tres_Digitos(const QString &numero) {
+    bool ok = false;
+    const qlonglong n = numero.trimmed().toLongLong(&ok);
+    if (!ok) return numero.trimmed();
+    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+ResultadoTicket Enviar(const Relatorio &ticket, const QString &setor, const QString &impressora, int colunas) {
+    if (!ticket.temConteudo()) return ResultadoTicket::SemItens;
+    return saidaTickets().enviar(ticket, {setor, impressora, colunas}) ? ResultadoTicket::Enviado : ResultadoTicket::Falha;
+}
+
+void Limpar_Cliente(Relatorio &r, const QString &slotTitulo, const QString &slotMemo) {
+    r.elemento(slotTitulo).definirTexto(QString());
+    r.elemento(slotMemo).definirTexto(QString());
+}
+
+namespace {
+
+QString tipoEntrega(const TConsulta &p) {
+    const auto texto = [&](const char *c) {
+        const QString n = QString::fromLatin1(c);
+        return p.FieldExists(n) ? p.FieldByName(n).AsString().trimmed() : QString();
+    };
+    const auto agendamento = [&]() {
+        const QString d = p.FieldExists(QStringLiteral("AGENDAMENTO_DATA"))
+                              ? p.FieldByName(QStringLiteral("AGENDAMENTO_DATA")).AsDate().toString(QStringLiteral("dd/MM/yyyy"))
+                              : QString();
+        const QString h = p.FieldExists(QStringLiteral("AGENDAMENTO_HORAFIM"))
+                              ? p.FieldByName(QStringLiteral("AGENDAMENTO_HORAFIM")).AsTime().toString(QStringLiteral("hh:mm:ss"))
+                              : QString();
+        return d + QLatin1Char(' ') + h;
+    };
+    const QString tipo = texto("TIPO_PEDIDO");
+    const QString quando = texto("AGENDADO_OU_IMEDIATO");
+    if (tipo == QLatin1String("DELIVERY") && quando == QLatin1String("IMMEDIATE")) return QStringLiteral("MOTOBOY / DELIVERY");
+    if (tipo == QLatin1String("DELIVERY") && quando == QLatin1String("SCHEDULED"))
+        return QStringLiteral("DELIVERY AGENDADO ") + agendamento();
+    if (tipo == QLatin1String("INDOOR")) return QStringLiteral("CONSUMO INTERNO ") + texto("MESA");
+    if (tipo == QLatin1String("TAKEOUT") && quando == QLatin1String("IMMEDIATE")) return QStringLiteral("RETIRAR IMEDIATO");
+    if (tipo == QLatin1String("TAKEOUT") && quando == QLatin1String("SCHEDULED"))
+        return QStringLiteral("RETIRAR AGENDADO ") + agendamento();
+    return {};
+}
+
+} // namespace
+
+void Cabecalho_Entrega(Relatorio &r, const TConsulta &p) {
+    if (p.Eof()) return;
+    const QString numeroPedido = p.FieldExists(QStringLiteral("NUMERO_PEDIDO"))
+                                     ? p.FieldByName(QStringLiteral("NUMERO_PEDIDO")).AsString().trimmed()
+                                     : QString();
+    r.elemento(QStringLiteral("lb_numero_entrega_02"))
+        .definirTexto(QStringLiteral("Nº ENTREGA: ") + Tres_Digitos(p.FieldByName(QStringLiteral("NUMERO_ENTREGA")).AsString()));
+    r.elemento(QStringLiteral("lb_numero_pedido_02"))
+        .definirTexto(numeroPedido.isEmpty() ? QString() : QStringLiteral("PEDIDO #") + numeroPedido);
+    r.elemento(QStringLiteral("lb_tipo_entrega_02")).definirTexto(QLatin1Char('*') + tipoEntrega(p) + QLatin1Char('*'));
+    r.elemento(QStringLiteral("lb_data_hora_02"))
+        .definirTexto(Texto_Data_Hora(QDateTime(p.FieldByName(QStringLiteral("DATA")).AsDate(),
+                                                p.FieldByName(QStringLiteral("HORA")).AsTime())));
+}
+
+} // namespace tickets

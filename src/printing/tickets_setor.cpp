@@ -1,0 +1,558 @@
+#include "printing/tickets_setor.h"
+
+#include "printing/bandas_recibo.h"
+#include "printing/etapas_impressao.h"
+#include "printing/form_imprimir_comanda.h"
+#include "printing/form_imprimir_mesa.h"
+#include "printing/form_imprimir_pedido.h"
+#include "printing/form_rpt_comanda.h"
+#include "printing/saida_impressora.h"
+#include "printing/tickets_combo.h"
+#include "printing/tickets_comum.h"
+#include "printing/tickets_pizza.h"
+#include "printing/visualizacao.h"
+#include "shell/dialogos.h"
+#include "shell/dm2.h"
+#include "shell/erro_banco.h"
+
+#include <functional>
+#include <stdexcept>
+
+using namespace tickets;
+
+namespace {
+
+const QString kNenhuma = QStringLiteral("Nenhuma");
+
+class SaidaPadrao final : public SaidaTickets {
+public:
+    bool enviar(const Relatorio &ticket, const TicketEnviado &dados) override {
+        const DestinoImpressao destino = Destino_Impressao();
+        bool ok = true;
+        if (destino.imprimir) {
+            const ResultadoImpressao r = Imprimir_Relatorio(ticket, dados.impressora);
+            ok = r == ResultadoImpressao::Impresso || r == ResultadoImpressao::NadaAImprimir;
+        }
+        if (destino.visualizar) Visualizar_Relatorio(ticket);
+        return ok;
+    }
+};
+
+SaidaPadrao g_saidaPadrao;
+SaidaTickets *g_saida = nullptr;
+
+QString chave(const QString &nome) { return Ler_Config(nome, kNenhuma).trimmed(); }
+
+// ---- Delivery
+
+ResultadoTicket comandaEntrega(bool quarenta, const QString &ORDERID, const QString &Tabela, const QString &Destino,
+                               const VariaveisTicket &v) {
+    const QString impressora = Impressora_Setor(Destino, RegraRota::A, v.Porta_Dupla);
+    if (impressora == kNenhuma) return ResultadoTicket::SemImpressora;
+    const bool local = Tabela == QLatin1String("0");
+    const QString itens = local ? QStringLiteral("pedidos_descricao") : QStringLiteral("ifood_pedidos_descricao");
+    const Parametros par{{QStringLiteral("pedido"), ORDERID}, {QStringLiteral("destino"), Destino}};
+    const QString onde = QStringLiteral("where ") + itens + QStringLiteral(".orderid = :pedido and grupos.destino_impressao = :destino");
+    if (Contar(QStringLiteral("select count(") + itens + QStringLiteral(".orderid) as tot from ") + itens +
+                   Juncao_Grupos(itens) + onde,
+               par) == 0)
+        return ResultadoTicket::SemItens;
+
+    std::unique_ptr<Tform_imprimir_pedido> form;
+    if (quarenta) form = std::make_unique<Tform_imprimir_pedido>();
+    else form = std::make_unique<Tform_imprimir_pedido_32>();
+    form->descricaoProdutosTela = v.descricaoProdutosTela;
+    Relatorio &r = form->Rpt_Comanda_Interna;
+    Limpar_Cliente(r, quarenta ? QStringLiteral("lb_cliente_comanda1") : QStringLiteral("RLLabel1"),
+                   QStringLiteral("lb_cliente_comanda"));
+
+    auto p = Abrir(QStringLiteral("select * from ") + (local ? QStringLiteral("pedidos") : QStringLiteral("ifood_pedidos")) +
+                       QStringLiteral(" where orderid = :pedido"),
+                   {{QStringLiteral("pedido"), ORDERID}});
+    Cabecalho_Entrega(r, *p);
+    r.elemento(QStringLiteral("lb_impressao")).definirTexto(QStringLiteral("Impressão: ") + Destino);
+
+    // Only "1" merges; any other value lists one line per item row, so a ticket never comes out
+    // empty because of a mistyped setting.
+    const bool agrupar =
+        local && Ler_Config(QStringLiteral("agrupar_itens_comanda_eletronicao"), QStringLiteral("0")).trimmed() == QLatin1String("1");
+    if (agrupar) {
+        form->DS_Comanda(form->Query_Comanda_Agrupado);
+        Abrir(form->Query_Comanda_Agrupado,
+              QStringLiteral("select pedidos_descricao.nome, pedidos_descricao.codigo, pedidos_descricao.complemento, "
+                             "pedidos_descricao.unitario, sum(pedidos_descricao.quantidade) as quantidade, "
+                             "sum(pedidos_descricao.total) as total from pedidos_descricao") +
+                  Juncao_Grupos(itens) + onde +
+                  QStringLiteral(" group by pedidos_descricao.nome, pedidos_descricao.codigo, pedidos_descricao.complemento, "
+                                 "pedidos_descricao.unitario order by 1"),
+              par);
+    } else {
+        Abrir(form->Query_Comanda,
+              QStringLiteral("select ") + itens + QStringLiteral(".* from ") + itens + Juncao_Grupos(itens) + onde +
+                  QStringLiteral(" order by ") + itens + (local ? QStringLiteral(".item") : QStringLiteral(".orderid")),
+              par);
+    }
+    return Enviar(r, Destino, impressora, quarenta ? 40 : 32);
+}
+
+// ---- Tables and electronic order pads
+
+void cabecalhoMesa(Relatorio &r, bool quarenta, const QString &Destino, const VariaveisTicket &v, qint64 pedido,
+                   const QString &garcom, const QString &linhaComanda) {
+    auto m = Abrir(QStringLiteral("select mesa from mesas where cd_pedido = :pedido"), {{QStringLiteral("pedido"), pedido}});
+    const QString mesa = m->Eof() ? QString() : Tres_Digitos(m->Fields(0).AsString());
+    r.elemento(quarenta ? QStringLiteral("LB_titulo") : QStringLiteral("lb_modulo"))
+        .definirTexto(Palavra_Mesa(v.Rotulo_Mesa) + QStringLiteral(": ") + mesa);
+    r.elemento(QStringLiteral("lb_impressao")).definirTexto(QStringLiteral("Impressão: ") + Destino);
+    r.elemento(QStringLiteral("lb_data_hora_02")).definirTexto(Texto_Data_Hora(v.Agora()));
+    r.elemento(quarenta ? QStringLiteral("lb_cliente_comanda1") : QStringLiteral("lb_cliente")).definirTexto(linhaComanda);
+    r.elemento(QStringLiteral("lb_numero_entrega_02")).definirTexto(QStringLiteral("Garçom: ") + garcom);
+    if (!quarenta) r.elemento(QStringLiteral("lb_senha_02")).definirTexto(QString());
+}
+
+const QString kItensMesa = QStringLiteral(
+    "select mesas_descricao.cd_desc, sum(mesas_descricao.qtd) as qtd, mesas_descricao.nome, "
+    "sum(mesas_descricao.total) as total, mesas_descricao.obs from mesas_descricao");
+const QString kGrupoMesa = QStringLiteral(
+    " group by mesas_descricao.cd_desc, mesas_descricao.nome, mesas_descricao.obs order by mesas_descricao.cd_desc");
+
+ResultadoTicket comandaMesa(bool quarenta, qint64 ORDERID, const QString &Destino, const VariaveisTicket &v) {
+    const QString impressora = Impressora_Setor(Destino, RegraRota::B, v.Porta_Dupla);
+    if (impressora == kNenhuma) return ResultadoTicket::SemImpressora;
+    Parametros par{{QStringLiteral("pedido"), ORDERID}, {QStringLiteral("destino"), Destino}};
+    const QString onde = Juncao_Grupos(QStringLiteral("mesas_descricao")) +
+                         QStringLiteral("where mesas_descricao.cd_pedido = :pedido and grupos.destino_impressao = :destino") +
+                         Sql_Filtro(v.Filtro_Impressao, QStringLiteral("mesas_descricao"), par);
+    if (Contar(QStringLiteral("select count(mesas_descricao.cd_pedido) as tot from mesas_descricao") + onde, par) == 0)
+        return ResultadoTicket::SemItens;
+
+    auto g = Abrir(QStringLiteral("select mesas_descricao.garcom, mesas_descricao.numero_comanda from mesas_descricao") + onde +
+                       QStringLiteral(" order by mesas_descricao.cd_desc"),
+                   par);
+    const QString garcom = g->Eof() ? QString() : g->FieldByName(QStringLiteral("GARCOM")).AsString().trimmed();
+    const QString pad = g->Eof() ? QString() : g->FieldByName(QStringLiteral("NUMERO_COMANDA")).AsString().trimmed();
+    const QString linhaComanda = pad.isEmpty() ? QString() : QStringLiteral("Comanda: ") + pad;
+
+    if (quarenta) {
+        Tform_rpt_comanda form;
+        Limpar_Cliente(form.Rpt_Comanda_Interna, QStringLiteral("lb_cliente_comanda1"), QStringLiteral("lb_cliente_comanda"));
+        cabecalhoMesa(form.Rpt_Comanda_Interna, true, Destino, v, ORDERID, garcom, linhaComanda);
+        form.DS_Comanda(form.Query_Comanda_02);
+        Abrir(form.Query_Comanda_02, kItensMesa + onde + kGrupoMesa, par);
+        return Enviar(form.Rpt_Comanda_Interna, Destino, impressora, 40);
+    }
+    Tform_imprimir_MESA_32 form;
+    Limpar_Cliente(form.Rpt_Comanda_Interna, QStringLiteral("lb_cliente"), QStringLiteral("lb_cliente_comanda"));
+    cabecalhoMesa(form.Rpt_Comanda_Interna, false, Destino, v, ORDERID, garcom, linhaComanda);
+    Abrir(form.Query_Comanda, kItensMesa + onde + kGrupoMesa, par);
+    return Enviar(form.Rpt_Comanda_Interna, Destino, impressora, 32);
+}
+
+ResultadoTicket comandaEcomanda(bool quarenta, const QString &Destino, const VariaveisTicket &v) {
+    const QString impressora = Impressora_Setor(Destino, RegraRota::B, v.Porta_Dupla);
+    if (impressora == kNenhuma) return ResultadoTicket::SemImpressora;
+    if (v.Ecomanda_Itens.empty()) return ResultadoTicket::SemItens;
+    const QString onde =
+        Juncao_Grupos(QStringLiteral("mesas_descricao")) + QStringLiteral("where mesas_descricao.cd_desc") + Lista_Chaves(v.Ecomanda_Itens);
+    auto g = Abrir(QStringLiteral("select mesas_descricao.garcom from mesas_descricao") + onde +
+                       QStringLiteral(" order by mesas_descricao.cd_desc"),
+                   {});
+    const QString garcom = g->Eof() ? QString() : g->Fields(0).AsString().trimmed();
+
+    if (quarenta) {
+        Tform_rpt_comanda form;
+        Limpar_Cliente(form.Rpt_Comanda_Interna, QStringLiteral("lb_cliente_comanda1"), QStringLiteral("lb_cliente_comanda"));
+        cabecalhoMesa(form.Rpt_Comanda_Interna, true, Destino, v, v.Ecomanda_Pedido, garcom, QString());
+        if (Ler_Config(QStringLiteral("agrupar_itens_comanda_eletronicao"), QStringLiteral("0")).trimmed() == QLatin1String("1")) {
+            form.DS_Comanda(form.Query_Comanda);
+            Abrir(form.Query_Comanda,
+                  QStringLiteral("select sum(mesas_descricao.qtd) as qtd, mesas_descricao.nome, sum(mesas_descricao.total) as total, "
+                                 "mesas_descricao.obs from mesas_descricao") +
+                      onde + QStringLiteral(" group by mesas_descricao.nome, mesas_descricao.obs order by 2"),
+                  {});
+        } else {
+            form.DS_Comanda(form.Query_Comanda_02);
+            Abrir(form.Query_Comanda_02, kItensMesa + onde + kGrupoMesa, {});
+        }
+        return Enviar(form.Rpt_Comanda_Interna, Destino, impressora, 40);
+    }
+    Tform_imprimir_MESA_32 form;
+    Limpar_Cliente(form.Rpt_Comanda_Interna, QStringLiteral("lb_cliente"), QStringLiteral("lb_cliente_comanda"));
+    cabecalhoMesa(form.Rpt_Comanda_Interna, false, Destino, v, v.Ecomanda_Pedido, garcom, QString());
+    Abrir(form.Query_Comanda, kItensMesa + onde + kGrupoMesa, {});
+    return Enviar(form.Rpt_Comanda_Interna, Destino, impressora, 32);
+}
+
+// ---- Order pads
+
+ResultadoTicket comandaComanda(bool quarenta, qint64 ORDERID, const QString &Destino, const VariaveisTicket &v) {
+    const QString impressora = Impressora_Setor(Destino, RegraRota::C, v.Porta_Dupla);
+    if (impressora == kNenhuma) return ResultadoTicket::SemImpressora;
+    // Pad items carry no print state: the ticket is of the one item just registered.
+    const Parametros par{{QStringLiteral("pedido"), ORDERID}, {QStringLiteral("destino"), Destino}};
+    const QString onde = Juncao_Grupos(QStringLiteral("comanda_descricao")) +
+                         QStringLiteral("where comanda_descricao.cd_desc = :pedido and grupos.destino_impressao = :destino");
+    if (Contar(QStringLiteral("select count(comanda_descricao.cd_pedido) as tot from comanda_descricao") + onde, par) == 0)
+        return ResultadoTicket::SemItens;
+    std::unique_ptr<Tform_imprimir_COMANDA> form;
+    if (quarenta) form = std::make_unique<Tform_imprimir_COMANDA>();
+    else form = std::make_unique<Tform_imprimir_COMANDA_32>();
+    Relatorio &r = form->Rpt_Comanda_Interna;
+    Limpar_Cliente(r, QStringLiteral("lb_cliente_comanda1"), QStringLiteral("lb_cliente_comanda"));
+    r.elemento(QStringLiteral("LB_titulo")).definirTexto(QStringLiteral("PEDIDO COMANDA"));
+    r.elemento(QStringLiteral("lb_numero_entrega_02")).definirTexto(QStringLiteral("NÚMERO: ") + v.Numero_Comanda_Atual);
+    r.elemento(QStringLiteral("lb_impressao")).definirTexto(QStringLiteral("Impressão: ") + Destino);
+    r.elemento(QStringLiteral("lb_data_hora_02")).definirTexto(Texto_Data_Hora(v.Agora()));
+    Abrir(form->Query_Comanda,
+          QStringLiteral("select comanda_descricao.cd_desc, sum(comanda_descricao.quantidade) as qtd, comanda_descricao.descricao, "
+                         "sum(comanda_descricao.total) as total, comanda_descricao.obs from comanda_descricao") +
+              onde +
+              QStringLiteral(" group by comanda_descricao.cd_desc, comanda_descricao.descricao, comanda_descricao.obs "
+                             "order by comanda_descricao.cd_desc"),
+          par);
+    return Enviar(r, Destino, impressora, quarenta ? 40 : 32);
+}
+
+// ---- Counter sales
+
+// The counter item table of older databases has no note column; its items then print without one.
+QString obsPdv() {
+    static int tem = -1;
+    if (tem < 0) {
+        auto q = Abrir(QStringLiteral("select count(*) from rdb$relation_fields where rdb$relation_name = 'PDV_DESCRICAO' "
+                                      "and rdb$field_name = 'OBS'"),
+                       {});
+        tem = !q->Eof() && q->Fields(0).AsInteger() > 0 ? 1 : 0;
+    }
+    return tem ? QStringLiteral("pdv_descricao.obs") : QStringLiteral("cast('' as varchar(1))");
+}
+
+ResultadoTicket comandaPdv(bool quarenta, qint64 ORDERID, const QString &Destino, const VariaveisTicket &v) {
+    const QString impressora = Impressora_Setor(Destino, RegraRota::B, v.Porta_Dupla);
+    if (impressora == kNenhuma) return ResultadoTicket::SemImpressora;
+    const bool pizza = quarenta && Destino == QLatin1String("Pizza");
+    if (Destino == QLatin1String("Pizza") && !quarenta) return ResultadoTicket::SemItens;
+    const QString obs = obsPdv();
+    const QString grupoObs = obs.startsWith(QLatin1String("pdv_")) ? QStringLiteral(", ") + obs : QString();
+    Parametros par{{QStringLiteral("pedido"), ORDERID}};
+    QString onde;
+    if (pizza) {
+        // Every pizza code, not only the pizza builder's "PIZZA".
+        onde = QStringLiteral(" where pdv_descricao.cd_pedido = :pedido and pdv_descricao.codigo in (select codigo from PIZZA_CODIGOS)");
+    } else {
+        par.emplace_back(QStringLiteral("destino"), Destino);
+        onde = Juncao_Grupos(QStringLiteral("pdv_descricao")) +
+               QStringLiteral("where pdv_descricao.cd_pedido = :pedido and grupos.destino_impressao = :destino");
+    }
+    if (Contar(QStringLiteral("select count(pdv_descricao.cd_pedido) as tot from pdv_descricao") + onde, par) == 0)
+        return ResultadoTicket::SemItens;
+
+    const auto cabecalho = [&](Relatorio &r, const QString &slotTitulo) {
+        r.elemento(QStringLiteral("lb_senha_02")).definirTexto(QString());
+        if (Ler_Config(QStringLiteral("IMPRIMIR_SENHA_BALCAO"), QStringLiteral("0")) == QLatin1String("1")) {
+            auto s = Abrir(QStringLiteral("select * from parametros"), {});
+            const QString senha = s->Eof() || !s->FieldExists(QStringLiteral("SENHA"))
+                                      ? QString()
+                                      : s->FieldByName(QStringLiteral("SENHA")).AsString().trimmed();
+            r.elemento(QStringLiteral("lb_senha_02")).definirTexto(QStringLiteral("Senha # ") + senha + QStringLiteral(" #"));
+        }
+        auto p = Abrir(QStringLiteral("select * from pdv where cd_pedido = :pedido"), {{QStringLiteral("pedido"), ORDERID}});
+        r.elemento(slotTitulo).definirTexto(QStringLiteral("PEDIDO BALCÃO"));
+        r.elemento(QStringLiteral("lb_numero_entrega_02"))
+            .definirTexto(QStringLiteral("NÚMERO: ") +
+                          (p->Eof() ? QString() : p->FieldByName(QStringLiteral("CD_PEDIDO_INTERNO")).AsString().trimmed()));
+        r.elemento(QStringLiteral("lb_impressao")).definirTexto(QStringLiteral("Impressão: ") + Destino);
+        r.elemento(QStringLiteral("lb_data_hora_02")).definirTexto(Texto_Data_Hora(v.Agora()));
+    };
+
+    if (quarenta) {
+        Tform_imprimir_MESA form;
+        Limpar_Cliente(form.Rpt_Comanda_Interna, QStringLiteral("lb_cliente_comanda1"), QStringLiteral("lb_cliente_comanda"));
+        cabecalho(form.Rpt_Comanda_Interna, QStringLiteral("LB_titulo"));
+        Abrir(form.Query_Comanda,
+              QStringLiteral("select sum(pdv_descricao.quantidade) as qtd, pdv_descricao.descricao as nome, "
+                             "sum(pdv_descricao.total) as total, ") +
+                  obs + QStringLiteral(" as obs from pdv_descricao") + onde +
+                  QStringLiteral(" group by pdv_descricao.descricao") + grupoObs + QStringLiteral(" order by 2"),
+              par);
+        return Enviar(form.Rpt_Comanda_Interna, Destino, impressora, 40);
+    }
+    Tform_imprimir_MESA_32 form;
+    Limpar_Cliente(form.Rpt_Comanda_Interna, QStringLiteral("lb_cliente"), QStringLiteral("lb_cliente_comanda"));
+    cabecalho(form.Rpt_Comanda_Interna, QStringLiteral("lb_modulo"));
+    Abrir(form.Query_Comanda,
+          QStringLiteral("select pdv_descricao.cd_desc, sum(pdv_descricao.quantidade) as qtd, pdv_descricao.descricao as nome, "
+                         "sum(pdv_descricao.total) as total, ") +
+              obs + QStringLiteral(" as obs from pdv_descricao") + onde +
+              QStringLiteral(" group by pdv_descricao.cd_desc, pdv_descricao.descricao") + grupoObs +
+                  QStringLiteral(" order by pdv_descricao.cd_desc"),
+          par);
+    return Enviar(form.Rpt_Comanda_Interna, Destino, impressora, 32);
+}
+
+// ---- Runs
+
+// One routine call of a run: a failed printer or a database error marks the sector failed and
+// the run goes on with the next sector.
+void chamar(ResultadoLote &lote, const QString &setor, const std::function<ResultadoTicket()> &rotina) {
+    ResultadoTicket r = ResultadoTicket::Falha;
+    try {
+        r = rotina();
+    } catch (const ErroBanco &e) {
+        if (e.conexaoPerdida()) throw;
+        r = ResultadoTicket::Falha;
+    } catch (const std::exception &) {
+        r = ResultadoTicket::Falha;
+    }
+    if (r == ResultadoTicket::Enviado) ++lote.enviados;
+    if (r == ResultadoTicket::Falha && !lote.setoresComFalha.contains(setor)) lote.setoresComFalha << setor;
+}
+
+// The sector routine of a run, with its double-sector printer.
+using RotinaSetor = std::function<ResultadoTicket(const QString &Destino, const VariaveisTicket &v)>;
+
+void setoresComDuplas(ResultadoLote &lote, const VariaveisTicket &base, const RotinaSetor &rotina, bool duasPortas,
+                      const std::function<void()> &entreSimplesEDuplas = {}) {
+    for (const QString &s : kSetoresSimples) chamar(lote, s, [&] { return rotina(s, base); });
+    if (entreSimplesEDuplas) entreSimplesEDuplas();
+    for (const QString &s : {QStringLiteral("Dupla1"), QStringLiteral("Dupla2")}) {
+        VariaveisTicket v = base;
+        v.Porta_Dupla = 1;
+        chamar(lote, s, [&] { return rotina(s, v); });
+        if (duasPortas) {
+            v.Porta_Dupla = 2;
+            chamar(lote, s, [&] { return rotina(s, v); });
+        }
+    }
+}
+
+void combos(ResultadoLote &lote, const VariaveisTicket &v, qint64 pedido, const QString &modulo) {
+    for (const QString &s : kSetoresGrupo) {
+        ResultadoLote parcial;
+        chamar(parcial, s, [&] { return Impressao_Comanda_Interna_MESA_ITENS_COMBO(pedido, s, modulo, v); });
+        lote.enviados += parcial.enviados;
+        // A failed combo ticket is told apart from the sector's own ticket: only the combo rows
+        // of that sector are held back.
+        for (const QString &f : parcial.setoresComFalha) lote.setoresComFalha << QStringLiteral("Combo ") + f;
+    }
+}
+
+// The condition that keeps the rows of failed sectors out of a state change.
+QString semSetoresFalhos(const ResultadoLote &lote, const QString &tabela, Parametros &par, bool combo) {
+    QStringList setores;
+    bool pizza = false;
+    for (const QString &s : lote.setoresComFalha) {
+        const bool ehCombo = s.startsWith(QLatin1String("Combo "));
+        if (ehCombo != combo) continue;
+        const QString setor = ehCombo ? s.mid(6) : s;
+        if (setor == QLatin1String("Pizza")) pizza = true;
+        else setores << setor;
+    }
+    QString sql;
+    if (!setores.isEmpty()) {
+        QStringList marcas;
+        for (int i = 0; i < setores.size(); ++i) {
+            const QString nome = QStringLiteral("falho%1").arg(i);
+            marcas << QLatin1Char(':') + nome;
+            par.emplace_back(nome, setores.at(i));
+        }
+        sql += QStringLiteral(" and ") + tabela +
+               QStringLiteral(".codigo not in (select produtos.codigo from produtos inner join grupos on "
+                              "(grupos.grupo = produtos.grupo) where grupos.destino_impressao in (") +
+               marcas.join(QLatin1Char(',')) + QStringLiteral("))");
+    }
+    if (pizza) sql += QStringLiteral(" and ") + tabela + QStringLiteral(".codigo not in (select codigo from PIZZA_CODIGOS)");
+    return sql;
+}
+
+void mudarEstado(const QString &tabela, int de, int para, qint64 pedido, const QString &ip, const QString &tipo,
+                 const ResultadoLote &lote, bool combo) {
+    Parametros par{{QStringLiteral("ip"), ip.trimmed()}, {QStringLiteral("pedido"), pedido}};
+    QString sql = QStringLiteral("update ") + tabela + QStringLiteral(" set impressao = %1 where ip = :ip and impressao = %2 "
+                                                                       "and cd_pedido = :pedido")
+                                                           .arg(para)
+                                                           .arg(de);
+    if (!tipo.isEmpty()) {
+        sql += QStringLiteral(" and tipo = :tipo");
+        par.emplace_back(QStringLiteral("tipo"), tipo);
+    }
+    sql += semSetoresFalhos(lote, tabela, par, combo);
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(sql);
+    for (const auto &[n, val] : par) q->ParamByName(n, val);
+    q->ExecSQL();
+    DM2->IBTransaction1.CommitRetaining();
+}
+
+} // namespace
+
+SaidaTickets &saidaTickets() { return g_saida ? *g_saida : g_saidaPadrao; }
+void definirSaidaTickets(SaidaTickets *servico) { g_saida = servico; }
+
+QString Palavra_Mesa(const QString &Rotulo_Mesa) { return Rotulo_Mesa.mid(2).trimmed(); }
+
+QString Impressora_Setor(const QString &Destino, RegraRota regra, int Porta_Dupla) {
+    static const std::map<QString, QString> simples = {
+        {QStringLiteral("Bebidas"), QStringLiteral("porta_imp_bebidas")},
+        {QStringLiteral("Chapa"), QStringLiteral("porta_imp_chapa")},
+        {QStringLiteral("Churrasco"), QStringLiteral("porta_imp_churrasco")},
+        {QStringLiteral("Cozinha"), QStringLiteral("porta_imp_cozinha")},
+        {QStringLiteral("Lanche"), QStringLiteral("porta_imp_lanche")},
+    };
+    const auto s = simples.find(Destino);
+    if (s != simples.end()) return chave(s->second);
+    if (Destino == QLatin1String("Pizza")) return regra == RegraRota::A ? kNenhuma : chave(QStringLiteral("porta_pizza"));
+    QString primeira, segunda;
+    if (Destino == QLatin1String("Dupla1")) {
+        primeira = QStringLiteral("porta_imp_aux1_e_2");
+        segunda = QStringLiteral("dupla1_porta2");
+    } else if (Destino == QLatin1String("Dupla2")) {
+        primeira = QStringLiteral("porta_imp_aux3_e_4");
+        segunda = QStringLiteral("dupla2_porta2");
+    } else {
+        return kNenhuma;
+    }
+    switch (regra) {
+    case RegraRota::A: {
+        const QString p1 = chave(primeira);
+        if (p1 == kNenhuma) return kNenhuma;
+        return Porta_Dupla == 2 ? chave(segunda) : p1;
+    }
+    case RegraRota::B:
+        return chave(Porta_Dupla == 2 ? segunda : primeira);
+    case RegraRota::C:
+        return chave(primeira);
+    }
+    return kNenhuma;
+}
+
+ResultadoTicket Impressao_Comanda_Interna(const QString &ORDERID, const QString &Tabela, const QString &Destino,
+                                          const VariaveisTicket &v) {
+    return comandaEntrega(true, ORDERID, Tabela, Destino, v);
+}
+ResultadoTicket Impressao_Comanda_Interna_32(const QString &ORDERID, const QString &Tabela, const QString &Destino,
+                                             const VariaveisTicket &v) {
+    return comandaEntrega(false, ORDERID, Tabela, Destino, v);
+}
+ResultadoTicket Impressao_Comanda_Interna_MESA(qint64 ORDERID, const QString &Destino, const VariaveisTicket &v) {
+    return comandaMesa(true, ORDERID, Destino, v);
+}
+ResultadoTicket Impressao_Comanda_Interna_MESA_32(qint64 ORDERID, const QString &Destino, const VariaveisTicket &v) {
+    return comandaMesa(false, ORDERID, Destino, v);
+}
+ResultadoTicket Impressao_Comanda_Interna_MESA_ecomanda(const QString &Destino, const VariaveisTicket &v) {
+    return comandaEcomanda(true, Destino, v);
+}
+ResultadoTicket Impressao_Comanda_Interna_MESA_32_ecomanda(const QString &Destino, const VariaveisTicket &v) {
+    return comandaEcomanda(false, Destino, v);
+}
+ResultadoTicket Impressao_Comanda_Interna_COMANDA(qint64 ORDERID, const QString &Destino, const VariaveisTicket &v) {
+    return comandaComanda(true, ORDERID, Destino, v);
+}
+ResultadoTicket Impressao_Comanda_Interna_COMANDA_32(qint64 ORDERID, const QString &Destino, const VariaveisTicket &v) {
+    return comandaComanda(false, ORDERID, Destino, v);
+}
+ResultadoTicket Impressao_Comanda_Interna_PDV(qint64 ORDERID, const QString &Destino, const VariaveisTicket &v) {
+    return comandaPdv(true, ORDERID, Destino, v);
+}
+ResultadoTicket Impressao_Comanda_Interna_PDV_32(qint64 ORDERID, const QString &Destino, const VariaveisTicket &v) {
+    return comandaPdv(false, ORDERID, Destino, v);
+}
+
+void Preparar_Lancamento_Mesa(qint64 cd_pedido, const QString &IP_Estacao) {
+    const ResultadoLote nada;
+    mudarEstado(QStringLiteral("mesas_descricao"), 1, 2, cd_pedido, IP_Estacao, {}, nada, false);
+    mudarEstado(QStringLiteral("IMPRESSAO_ITENS_COMBO"), 1, 2, cd_pedido, IP_Estacao, {}, nada, true);
+}
+
+ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &base) {
+    VariaveisTicket v = base;
+    v.Filtro_Impressao = FiltroImpressao::Lote(base.IP_Estacao);
+    const bool quarenta = Quarenta_Colunas();
+    ResultadoLote lote;
+    setoresComDuplas(lote, v, [&](const QString &s, const VariaveisTicket &vs) {
+        return quarenta ? Impressao_Comanda_Interna_MESA(cd_pedido, s, vs) : Impressao_Comanda_Interna_MESA_32(cd_pedido, s, vs);
+    }, true);
+    chamar(lote, QStringLiteral("Pizza"), [&] { return Impressao_Comanda_Interna_PIZZA_MESA(cd_pedido, QStringLiteral("Pizza"), v); });
+    combos(lote, v, cd_pedido, QStringLiteral("MESA"));
+    mudarEstado(QStringLiteral("mesas_descricao"), 0, 1, cd_pedido, base.IP_Estacao, {}, lote, false);
+    mudarEstado(QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, 1, cd_pedido, base.IP_Estacao, {}, lote, true);
+    Avisar_Falhas(lote, true);
+    return lote;
+}
+
+ResultadoLote Imprimir_Comandas_Mesa(qint64 cd_pedido, const VariaveisTicket &base, bool comPizza) {
+    VariaveisTicket v = base;
+    v.Filtro_Impressao = FiltroImpressao::Nenhum();
+    const bool quarenta = Quarenta_Colunas();
+    ResultadoLote lote;
+    setoresComDuplas(lote, v, [&](const QString &s, const VariaveisTicket &vs) {
+        return quarenta ? Impressao_Comanda_Interna_MESA(cd_pedido, s, vs) : Impressao_Comanda_Interna_MESA_32(cd_pedido, s, vs);
+    }, false);
+    if (comPizza)
+        chamar(lote, QStringLiteral("Pizza"), [&] { return Impressao_Comanda_Interna_MESA_PIZZA(cd_pedido, QStringLiteral("Pizza"), v); });
+    Avisar_Falhas(lote, false);
+    return lote;
+}
+
+ResultadoLote Imprimir_Comandas_PDV(qint64 cd_pedido, const VariaveisTicket &base) {
+    VariaveisTicket v = base;
+    v.Filtro_Impressao = FiltroImpressao::Nenhum();
+    const bool quarenta = Quarenta_Colunas();
+    ResultadoLote lote;
+    const RotinaSetor rotina = [&](const QString &s, const VariaveisTicket &vs) {
+        return quarenta ? Impressao_Comanda_Interna_PDV(cd_pedido, s, vs) : Impressao_Comanda_Interna_PDV_32(cd_pedido, s, vs);
+    };
+    setoresComDuplas(lote, v, rotina, true, [&] {
+        chamar(lote, QStringLiteral("Pizza"), [&] { return Impressao_Comanda_Interna_PDV(cd_pedido, QStringLiteral("Pizza"), v); });
+    });
+    VariaveisTicket vc = base;
+    vc.Filtro_Impressao = FiltroImpressao::Lote(base.IP_Estacao, QStringLiteral("PDV"));
+    combos(lote, vc, cd_pedido, QStringLiteral("PDV"));
+    mudarEstado(QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, 2, cd_pedido, base.IP_Estacao, QStringLiteral("PDV"), lote, true);
+    Avisar_Falhas(lote, false);
+    return lote;
+}
+
+ResultadoLote Imprimir_Comandas_Comanda(qint64 cd_desc, qint64 cd_pedido, const VariaveisTicket &base) {
+    VariaveisTicket v = base;
+    v.Filtro_Impressao = FiltroImpressao::Nenhum();
+    const bool quarenta = Quarenta_Colunas();
+    ResultadoLote lote;
+    for (const QString &s : kSetoresGrupo)
+        chamar(lote, s, [&] {
+            return quarenta ? Impressao_Comanda_Interna_COMANDA(cd_desc, s, v) : Impressao_Comanda_Interna_COMANDA_32(cd_desc, s, v);
+        });
+    VariaveisTicket vc = base;
+    vc.Filtro_Impressao = FiltroImpressao::Lote(base.IP_Estacao, QStringLiteral("COMANDA"));
+    combos(lote, vc, cd_pedido, QStringLiteral("COMANDA"));
+    mudarEstado(QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, 2, cd_pedido, base.IP_Estacao, QStringLiteral("COMANDA"), lote, true);
+    Avisar_Falhas(lote, false);
+    return lote;
+}
+
+ResultadoLote Imprimir_Comandas_Entrega(const QString &orderid, qint64 cd_entrega, const VariaveisTicket &base,
+                                        bool confirmacaoApp) {
+    VariaveisTicket v = base;
+    v.Filtro_Impressao = FiltroImpressao::Nenhum();
+    const bool quarenta = confirmacaoApp || Quarenta_Colunas();
+    const QString tabela = QStringLiteral("0");
+    ResultadoLote lote;
+    setoresComDuplas(lote, v, [&](const QString &s, const VariaveisTicket &vs) {
+        return quarenta ? Impressao_Comanda_Interna(orderid, tabela, s, vs) : Impressao_Comanda_Interna_32(orderid, tabela, s, vs);
+    }, !confirmacaoApp);
+    chamar(lote, QStringLiteral("Pizza"), [&] { return Impressao_Comanda_Interna_PIZZA(orderid, tabela, QStringLiteral("Pizza"), v); });
+    for (const QString &s : kSetoresGrupo)
+        chamar(lote, s, [&] { return Impressao_Comanda_Interna_MESA_ITENS_COMBO_DELIVERY(cd_entrega, s, v); });
+    Avisar_Falhas(lote, false);
+    return lote;
+}
+
+void Avisar_Falhas(const ResultadoLote &r, bool pendentesNoProximoLote) {
+    if (r.ok()) return;
+    QString texto = QStringLiteral("As comandas dos setores a seguir não foram impressas: ") +
+                    r.setoresComFalha.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (pendentesNoProximoLote)
+        texto += QStringLiteral("\nOs itens desses setores continuam pendentes e sairão na próxima impressão.");
+    dialogos().aviso(texto);
+}
