@@ -208,7 +208,9 @@ bool Extrair_Backup(const QString &arquivoZip, const QString &senha, const QStri
         }
         const QString caminho = pasta + QLatin1Char('/') + nome;
         QFile saida(caminho);
-        if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // The settings carry passwords: what comes out of the archive is readable by this user only.
+        if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            !saida.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
             zip_fclose(f);
             return falhar(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, saida.errorString()));
         }

@@ -1,5 +1,6 @@
 #include "shell/unit_principal.h"
 
+#include "shell/unit_navegacao.h"
 #include "shell/variaveis_globais.h"
 
 #include <QFrame>
@@ -55,6 +56,7 @@ Tform_principal::Tform_principal(TDM2 &dm, TServicosInicio servicos) : QWidget(n
     connect(timer_sleep_quenzo, &QTimer::timeout, this, &Tform_principal::timer_sleep_quenzoTimer);
     // The post-start gate enables the window.
     setEnabled(false);
+    new TNavegacaoPrincipal(*this);
 }
 
 Tform_principal::~Tform_principal() = default;
@@ -215,9 +217,9 @@ void Tform_principal::aplicarEstado() {
 
 void Tform_principal::timer_sleep_quenzoTimer() {
     timer_sleep_quenzo->stop();
-    // LOGIN: the operator's login screen goes here; until it exists the window is simply
-    // enabled for use.
     setEnabled(true);
+    // The login, then the cash opening and the counter sale; false: the program ends.
+    if (!TNavegacaoPrincipal::De(*this)->Portao_Inicio()) return;
     concluido_ = true;
     Q_EMIT inicioConcluido();
 }

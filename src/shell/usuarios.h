@@ -38,7 +38,7 @@ void Reiniciar_Operador();
 
 // Iterations of PBKDF2 for new hashes. Chosen so that a login scanning 50 operators stays under
 // half a second on the store's computers (see bench/login_bench.cpp).
-inline constexpr int kIteracoesSenha = 4000;
+inline constexpr int kIteracoesSenha = 10000;
 
 // "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>" with a random 16-byte salt.
 QString Gerar_Hash_Senha(const QString &senha, int iteracoes = kIteracoesSenha);

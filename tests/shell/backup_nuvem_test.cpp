@@ -111,6 +111,8 @@ TEST_F(BackupNuvemTest, BackupERestauracaoTrazemDeVoltaOsDadosAnteriores) {
     EXPECT_EQ(restaurado.mensagem,
               QStringLiteral("Operação concluída.\n\nAbra o programa novamente para carregar o novo banco de dados."));
     EXPECT_TRUE(marcado());
+    EXPECT_EQ(QFile::permissions(local(QStringLiteral("ini_configuracoes.ini"))) & (QFile::ReadOther | QFile::ReadGroup),
+              QFile::Permissions());
     // Until the next start the current data stay in use.
     EXPECT_EQ(banco.valor(QStringLiteral("select nome from teste_backup")), QStringLiteral("depois"));
 

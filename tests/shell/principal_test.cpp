@@ -2,6 +2,7 @@
 // edition's centre panel with its tiles; a picture of each is left in the build folder.
 
 #include "inicio_apoio.h"
+#include "login_apoio.h"
 
 #include "shell/unit_sombra.h"
 
@@ -24,6 +25,7 @@ protected:
     void mostrar() {
         ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
         principal->resize(1500, 768);
+        Responder_Login_Quando_Abrir();
         principal->show();
         QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
         ASSERT_TRUE(pronto.wait(10000));
