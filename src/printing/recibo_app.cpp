@@ -1,0 +1,189 @@
+#include "printing/recibo_app.h"
+
+#include "printing/etapas_impressao.h"
+#include "printing/saida_impressora.h"
+#include "printing/visualizacao.h"
+#include "shell/dialogos.h"
+#include "shell/funcoes.h"
+#include "shell/gravar_registro.h"
+#include "shell/leitura.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <map>
+
+namespace {
+
+// A failed cloud read, for the one message the operator gets.
+struct FalhaNuvem {};
+
+// Runs a select on the cloud with one bound key; every row as a record.
+std::vector<QSqlRecord> lerNuvem(QSqlDatabase &db, const QString &sql, const QVariant &chave, QSqlRecord *colunas = nullptr) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw FalhaNuvem{};
+    q.addBindValue(chave);
+    if (!q.exec()) throw FalhaNuvem{};
+    if (colunas) *colunas = q.record();
+    std::vector<QSqlRecord> linhas;
+    while (q.next()) linhas.push_back(q.record());
+    if (q.lastError().isValid()) throw FalhaNuvem{};
+    return linhas;
+}
+
+QString texto(const QSqlRecord &r, const char *coluna) {
+    const int i = r.indexOf(QString::fromLatin1(coluna));
+    return i < 0 ? QString() : Ler_Texto(r.value(i)).trimmed();
+}
+
+Currency moeda(const QSqlRecord &r, const char *coluna) {
+    const int i = r.indexOf(QString::fromLatin1(coluna));
+    return i < 0 ? Currency() : Ler_Moeda(r.value(i));
+}
+
+// Amounts the app keeps as text ("12.5", "12,50"): points become commas, thousands points go,
+// and an empty or unreadable text counts as zero.
+Currency valorTexto(const QSqlRecord &r, const char *coluna) {
+    const QString t = texto(r, coluna);
+    if (t.isEmpty()) return Currency();
+    return Texto_Para_Moeda(Tirar_Pontos_Valor(Ponto_Para_Virgula(t))).value_or(Currency());
+}
+
+QString dataApp(const QSqlRecord &r) {
+    const int i = r.indexOf(QStringLiteral("data"));
+    if (i < 0) return {};
+    const QDate d = Ler_Data(r.value(i));
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : Ler_Texto(r.value(i)).trimmed();
+}
+
+QString horaApp(const QSqlRecord &r) {
+    const int i = r.indexOf(QStringLiteral("hora"));
+    if (i < 0) return {};
+    const QTime h = Ler_Hora(r.value(i));
+    return h.isValid() ? h.toString(QStringLiteral("hh:mm:ss")) : Ler_Texto(r.value(i)).trimmed();
+}
+
+void rotulo(Relatorio &r, const char *slot, const QString &t) { r.elemento(QString::fromLatin1(slot)).definirTexto(t); }
+
+} // namespace
+
+ReciboMontado Montar_Recibo_App(const QString &ORDERID, const DadosEmpresaRecibo &empresa) {
+    ReciboMontado m;
+    bool numero = false;
+    const qint64 chave = ORDERID.trimmed().toLongLong(&numero);
+    if (!numero) return m;
+
+    QSqlDatabase db = Conexao_Nuvem();
+    if (!db.isValid() || !db.isOpen()) {
+        dialogos().aviso(kMensagemNuvemCaiu);
+        m.resultado = ResultadoRecibo::NuvemIndisponivel;
+        return m;
+    }
+
+    auto form = std::make_unique<Tform_imprimir_pedido>();
+    Tform_imprimir_pedido &f = *form;
+    Relatorio &r = f.RLReport_App;
+    std::vector<QSqlRecord> pedido, pagamentos, itens;
+    QSqlRecord colunasItens;
+    std::map<qint64, std::vector<AdicionalApp>> adicionais;
+    try {
+        pedido = lerNuvem(db, QStringLiteral("select * from app_pedidos where cd_pedido = ?"), chave);
+        if (pedido.empty()) return m;
+        pagamentos = lerNuvem(db, QStringLiteral("select * from app_pedidos_recebimento where cd_pedido = ?"), chave);
+        itens = lerNuvem(db, QStringLiteral("select * from app_pedidos_descricao where cd_pedido = ?"), chave, &colunasItens);
+        for (const QSqlRecord &item : itens) {
+            const qint64 cd_desc = Ler_Inteiro(item.value(QStringLiteral("cd_desc")));
+            if (adicionais.count(cd_desc)) continue;
+            std::vector<AdicionalApp> &lista = adicionais[cd_desc];
+            for (const QSqlRecord &a :
+                 lerNuvem(db, QStringLiteral("select * from app_pedidos_descricao_adicion where cd_desc = ?"), cd_desc))
+                lista.push_back({texto(a, "codigo"), texto(a, "nome"), moeda(a, "preco")});
+        }
+    } catch (const FalhaNuvem &) {
+        dialogos().aviso(kMensagemNuvemCaiu);
+        m.resultado = ResultadoRecibo::NuvemIndisponivel;
+        return m;
+    }
+    const QSqlRecord &p = pedido.front();
+
+    rotulo(r, "lb_numero_entrega_app", QStringLiteral("Pedido nº ") + texto(p, "cd_pedido") +
+                                           QStringLiteral(" App (Aguardando confirmação)"));
+    rotulo(r, "lb_n_pedido_app", QString());
+    const QString tipo = texto(p, "tipo_pedido");
+    QString tipoTexto;
+    if (tipo == QLatin1String("DELIVERY")) tipoTexto = QStringLiteral("MOTOBOY / DELIVERY");
+    else if (tipo == QLatin1String("INDOOR")) tipoTexto = QStringLiteral("CONSUMO INTERNO ");
+    else if (tipo == QLatin1String("RETIRAR")) tipoTexto = QStringLiteral("RETIRAR IMEDIATO");
+    rotulo(r, "lb_tipo_entrega_app", QLatin1Char('*') + tipoTexto + QLatin1Char('*'));
+
+    Preencher_Bloco_Empresa(r, empresa, false, QStringLiteral("lb_fantasia_app"), QStringLiteral("lb_endereco_app"));
+    rotulo(r, "lb_data_hora_app", QStringLiteral("Data: ") + dataApp(p) + QStringLiteral(" Hora: ") + horaApp(p));
+
+    const Currency total = moeda(p, "total");
+    const Currency taxa = moeda(p, "valor_TaXa_ENTREGA");
+    const Currency totalGeral = total + taxa;
+    rotulo(r, "lb_sub_app", total.formatQ(2));
+    rotulo(r, "lb_tx_entrega_app", taxa.formatQ(2));
+    rotulo(r, "lb_desconto_app", QStringLiteral("0,00"));
+    rotulo(r, "lb_acrescimo_app", QStringLiteral("0,00"));
+    rotulo(r, "lb_total_app", totalGeral.formatQ(2));
+    const Currency trocoPara = valorTexto(p, "troco_para");
+    if (trocoPara > Currency()) rotulo(r, "lb_troco_app", (trocoPara - totalGeral).formatQ(2));
+    rotulo(r, "RLLabel28", kCabecalhoRecibo40);
+
+    rotulo(r, "lb_forma_pagamento_app",
+           pagamentos.empty() ? QString()
+                              : texto(pagamentos.front(), "fpagto") + QStringLiteral(" R$ ") +
+                                    valorTexto(pagamentos.front(), "recebido").formatQ(2));
+
+    QStringList cliente;
+    cliente << QStringLiteral("Nome: ") + texto(p, "cliente");
+    cliente << QStringLiteral("End.: ") + texto(p, "endereco") + QLatin1Char(' ') + texto(p, "numero") + QStringLiteral(" - ") +
+                   texto(p, "bairro") + QStringLiteral(" - ") + texto(p, "cidade");
+    if (!texto(p, "telefone").isEmpty()) cliente << QStringLiteral("Telefone: ") + texto(p, "telefone");
+    if (!texto(p, "recebedor").isEmpty()) cliente << QStringLiteral("Recebedor: ") + texto(p, "recebedor");
+    if (!texto(p, "obs").isEmpty()) cliente << QString() << QStringLiteral("--> Obs: ") + texto(p, "obs");
+    rotulo(r, "lb_cliente_app", cliente.join(QLatin1Char('\r')));
+
+    f.tb_Parametros.Open();
+    const bool semParametros = f.tb_Parametros.IsEmpty();
+    const QByteArray logo = semParametros ? QByteArray() : f.tb_Parametros.valor(0, QStringLiteral("LOGO_40COL")).toByteArray();
+    if (!Aplicar_Logo(r, logo, QStringLiteral("img_logo2"))) {
+        m.resultado = ResultadoRecibo::LogoInvalido;
+        return m;
+    }
+    f.RLReport1.elemento(QStringLiteral("img_logo")).definirImagem(r.elemento(QStringLiteral("img_logo2")).imagem);
+    rotulo(r, "lb_msg_app", semParametros ? QString() : f.tb_Parametros.valor(0, QStringLiteral("MSG_40COL")).toString().trimmed());
+
+    // The items drive the app receipt: an order without items shows nothing.
+    ConjuntoDados &d = f.Query_Descricao_My.dados;
+    QStringList colunas;
+    for (int i = 0; i < colunasItens.count(); ++i) colunas << colunasItens.fieldName(i);
+    d.definirColunas(colunas);
+    for (const QSqlRecord &item : itens) {
+        QVariantList valores;
+        for (int i = 0; i < item.count(); ++i) valores << item.value(i);
+        d.adicionarLinha(valores);
+    }
+    f.adicionaisApp = [adicionais](const QVariant &cd_desc) {
+        const auto it = adicionais.find(Ler_Inteiro(cd_desc));
+        return it == adicionais.end() ? std::vector<AdicionalApp>() : it->second;
+    };
+    f.Calcular_Descricao_My();
+    r.definirDadosPrincipais(&d);
+
+    m.form = std::move(form);
+    m.resultado = ResultadoRecibo::Enviado;
+    return m;
+}
+
+ResultadoRecibo Impressao_Pedido_App(const QString &ORDERID, const DadosEmpresaRecibo &empresa) {
+    if (Impressora_Desligada(Impressora_Da_Chave(QStringLiteral("porta_imp_delivery")))) return ResultadoRecibo::SemImpressora;
+    ReciboMontado m = Montar_Recibo_App(ORDERID, empresa);
+    if (m.resultado != ResultadoRecibo::Enviado) return m.resultado;
+    if (!m.form->RLReport_App.temConteudo()) return ResultadoRecibo::NadaAImprimir;
+    Visualizar_Relatorio(m.form->RLReport_App);
+    return ResultadoRecibo::Enviado;
+}
