@@ -218,7 +218,9 @@ bool TInicializacao::Criar() {
             // The port is checked again, and reported, when the show connects.
         }
     } else {
-        tela_.sem_internet = true;
+        // Offline matters only to a workstation that has something to reach.
+        tela_.sem_internet = Nuvem_Configurada(Ini_Endereco()) ||
+                             !Ini_Endereco().ReadString(kSecaoIni, QStringLiteral("atualizacao_host"), {}).trimmed().isEmpty();
     }
 
     if (!existe("config_srv.bin") && !existe("config_est.bin")) {
