@@ -1,5 +1,6 @@
 #include "shell/configuracao_fiscal.h"
 
+#include "shell/dialogos.h"
 #include "shell/funcoes.h"
 #include "shell/ini_file.h"
 #include "shell/pasta_programa.h"
@@ -108,6 +109,13 @@ int inteiro(const TIniFile &ini, const char *chave, const QString &padrao, const
     return n;
 }
 } // namespace
+
+void Registrar_Peso_Balanca(double peso) {
+    TVarDispositivos &d = Variaveis().dispositivos;
+    d.Peso_Balanca = QString::number(peso, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
+    if (d.Mostrar_Peso) dialogos().informacao(d.Peso_Balanca);
+    d.Mostrar_Peso = false;
+}
 
 QString Cnpj_Software_House(const TIniFile &ini) {
     return SomenteNumeros(ler(ini, "SAT_CNPJ_SOFTWARE_HOUSE", QStringLiteral("16716114000172")));

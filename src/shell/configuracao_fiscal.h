@@ -174,5 +174,9 @@ void Ajustar_SAT(const TIniFile &ini, const TVarEmpresa &empresa, TZARuSAT &sat)
 // configured or a value is unreadable.
 bool Configurar_Balanca(const TIniFile &ini, TZARuBAL &balanca);
 
+// The scale's weight event: keeps the weight as "##0,000" in Peso_Balanca and, when Mostrar_Peso
+// was set, shows it once.
+void Registrar_Peso_Balanca(double peso);
+
 // The software house's CNPJ sent to the SAT (INI SAT_CNPJ_SOFTWARE_HOUSE).
 QString Cnpj_Software_House(const TIniFile &ini);

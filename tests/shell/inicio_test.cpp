@@ -212,6 +212,18 @@ TEST(ConfiguracaoFiscal, BalancaDoIni) {
     EXPECT_FALSE(Configurar_Balanca(pasta.ini(), bal));
 }
 
+TEST(ConfiguracaoFiscal, PesoDaBalancaMostradoUmaVez) {
+    dialogosTeste().limpar();
+    Variaveis().dispositivos.Mostrar_Peso = true;
+    Registrar_Peso_Balanca(2.5);
+    EXPECT_EQ(Variaveis().dispositivos.Peso_Balanca, QStringLiteral("2,500"));
+    Registrar_Peso_Balanca(0.1234);
+    EXPECT_EQ(Variaveis().dispositivos.Peso_Balanca, QStringLiteral("0,123"));
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("2,500")});
+    dialogosTeste().limpar();
+    Reiniciar_Variaveis();
+}
+
 TEST(InstanciaUnica, SegundaCopiaRecusadaEPedeAJanela) {
     PastaTeste pasta;
     auto primeira = std::make_unique<TInstanciaUnica>(pasta.caminho());
