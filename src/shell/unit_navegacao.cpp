@@ -290,35 +290,35 @@ void TNavegacaoPrincipal::Clicar_Botao(BotaoPrincipal b) {
 void TNavegacaoPrincipal::Clicar_Entrada(const QString &titulo) {
     const std::vector<QFrame *> f = Entradas(titulo);
     if (f.empty() || !f.front()->isEnabled()) return;
-    const bool food = Variaveis().principal.Edicao_Software != QLatin1String("VELKAROSTORE");
-    if (titulo == QLatin1String("BALCÃO") || titulo == QLatin1String("PDV")) return entradaVenda(QStringLiteral("Tform_pdv_comanda"), 0);
-    if (titulo == QLatin1String("MESAS")) return entradaVenda(QStringLiteral("Tform_mesas"), 2);
-    if (titulo == QLatin1String("COMANDA")) return entradaVenda(QStringLiteral("Tform_comanda_restaurante"), 2);
-    if (titulo == QLatin1String("DELIVERY")) return entradaVenda(QStringLiteral("Tform_delivery"), 6);
-    if (titulo == QLatin1String("ORÇAMENTO")) return entradaVenda(QStringLiteral("Tform_orcamento"), 2);
-    if (titulo == QLatin1String("PEDIDO DE VENDA")) return entradaVenda(QStringLiteral("Tform_pedido_venda"), 2);
-    if (titulo == QLatin1String("PEDIDOS DELIVERY")) return Clicar_Botao(BotaoPrincipal::Pedidos);
-    if (titulo == QLatin1String("ABRIR CAIXA")) { abrir(QStringLiteral("Tform_abertura_caixa"), 2, 0, true); return; }
-    if (titulo == QLatin1String("FECHAR CAIXA")) { abrir(QStringLiteral("Tform_fechamento_caixa"), 2, 0, true); return; }
-    if (titulo == QLatin1String("MOVIMENTO DO CAIXA")) { abrir(QStringLiteral("Tform_movimento_caixa"), 2, 0, false); return; }
-    if (titulo == QLatin1String("FUNDO CAIXA / SANGRIA /")) { abrir(QStringLiteral("Tform_menu_fundo_caixa"), 1, 0, false); return; }
-    if (titulo == QLatin1String("CONFIGURAÇÕES DO SISTEMA")) { abrir(QStringLiteral("Tform_configuracoes"), 2, 0, false); return; }
-    if (titulo == QLatin1String("CADASTRO DE PRODUTOS")) {
+    const bool food = Variaveis().principal.Edicao_Software != QStringLiteral("VELKAROSTORE");
+    if (titulo == QStringLiteral("BALCÃO") || titulo == QStringLiteral("PDV")) return entradaVenda(QStringLiteral("Tform_pdv_comanda"), 0);
+    if (titulo == QStringLiteral("MESAS")) return entradaVenda(QStringLiteral("Tform_mesas"), 2);
+    if (titulo == QStringLiteral("COMANDA")) return entradaVenda(QStringLiteral("Tform_comanda_restaurante"), 2);
+    if (titulo == QStringLiteral("DELIVERY")) return entradaVenda(QStringLiteral("Tform_delivery"), 6);
+    if (titulo == QStringLiteral("ORÇAMENTO")) return entradaVenda(QStringLiteral("Tform_orcamento"), 2);
+    if (titulo == QStringLiteral("PEDIDO DE VENDA")) return entradaVenda(QStringLiteral("Tform_pedido_venda"), 2);
+    if (titulo == QStringLiteral("PEDIDOS DELIVERY")) return Clicar_Botao(BotaoPrincipal::Pedidos);
+    if (titulo == QStringLiteral("ABRIR CAIXA")) { abrir(QStringLiteral("Tform_abertura_caixa"), 2, 0, true); return; }
+    if (titulo == QStringLiteral("FECHAR CAIXA")) { abrir(QStringLiteral("Tform_fechamento_caixa"), 2, 0, true); return; }
+    if (titulo == QStringLiteral("MOVIMENTO DO CAIXA")) { abrir(QStringLiteral("Tform_movimento_caixa"), 2, 0, false); return; }
+    if (titulo == QStringLiteral("FUNDO CAIXA / SANGRIA /")) { abrir(QStringLiteral("Tform_menu_fundo_caixa"), 1, 0, false); return; }
+    if (titulo == QStringLiteral("CONFIGURAÇÕES DO SISTEMA")) { abrir(QStringLiteral("Tform_configuracoes"), 2, 0, false); return; }
+    if (titulo == QStringLiteral("CADASTRO DE PRODUTOS")) {
         abrir(food ? QStringLiteral("Tform_produtos") : QStringLiteral("Tform_produtos_store"), 2, 0, true);
         return;
     }
-    if (titulo == QLatin1String("CADASTRO DE BAIRROS")) { abrir(QStringLiteral("Tform_cad_bairros"), 2, 0, false); return; }
-    if (titulo == QLatin1String("CADASTRO DE CLIENTES")) { abrir(QStringLiteral("Tform_cad_cliente"), 2, 0, false); return; }
-    if (titulo == QLatin1String("CADASTRO DE PIZZA")) { abrir(QStringLiteral("Tform_menu_cadastro_pizza"), 2, 0, true); return; }
-    if (titulo == QLatin1String("NOTA FISCAL ELETRÔNICA ")) { abrir(QStringLiteral("Tform_nota_fiscal_eletronica"), 2, 0, false); return; }
-    if (titulo == QLatin1String("ENCERRAR MOVIMENTO ")) { abrirTela(QStringLiteral("Encerrar_Movimento")); return; }
-    if (titulo == QLatin1String("MANUAIS E DOWNLOADS") || titulo == QLatin1String("HISTÓRICO ATUALIZAÇÃO")) {
-        const bool manuais = titulo == QLatin1String("MANUAIS E DOWNLOADS");
+    if (titulo == QStringLiteral("CADASTRO DE BAIRROS")) { abrir(QStringLiteral("Tform_cad_bairros"), 2, 0, false); return; }
+    if (titulo == QStringLiteral("CADASTRO DE CLIENTES")) { abrir(QStringLiteral("Tform_cad_cliente"), 2, 0, false); return; }
+    if (titulo == QStringLiteral("CADASTRO DE PIZZA")) { abrir(QStringLiteral("Tform_menu_cadastro_pizza"), 2, 0, true); return; }
+    if (titulo == QStringLiteral("NOTA FISCAL ELETRÔNICA ")) { abrir(QStringLiteral("Tform_nota_fiscal_eletronica"), 2, 0, false); return; }
+    if (titulo == QStringLiteral("ENCERRAR MOVIMENTO ")) { abrirTela(QStringLiteral("Encerrar_Movimento")); return; }
+    if (titulo == QStringLiteral("MANUAIS E DOWNLOADS") || titulo == QStringLiteral("HISTÓRICO ATUALIZAÇÃO")) {
+        const bool manuais = titulo == QStringLiteral("MANUAIS E DOWNLOADS");
         if (food && Variaveis().principal.Modo_Revenda) {
             dialogos().informacao(QStringLiteral("Função indisponível no momento."));
             return;
         }
-        if (manuais && Ini_Configuracoes().ReadString(kSecaoIni, QStringLiteral("MANUAIS_E_VIDEOS"), QStringLiteral("0")) != QLatin1String("0"))
+        if (manuais && Ini_Configuracoes().ReadString(kSecaoIni, QStringLiteral("MANUAIS_E_VIDEOS"), QStringLiteral("0")) != QStringLiteral("0"))
             return;
         const QString host = Ini_Endereco().ReadString(kSecaoIni, QStringLiteral("atualizacao_host"), QString()).trimmed();
         if (host.isEmpty()) {
