@@ -48,37 +48,64 @@ void montarRecibo(Relatorio &r, bool quarenta, const NomesRecibo &n, const Conju
                   const ConjuntoDados *itens, const QString &colQtd, const ConjuntoDados *pizzas, bool comQr) {
     const double w = r.papel.larguraUtilPx();
     const QString s = n.sufixo;
+    const bool app = !s.isEmpty();
 
-    Banda &t1 = r.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_cabecalho") + s, quarenta ? 108 : 128, true);
-    t1.rotulo(n.numeroEntrega, 0, 0, w / 2, QString(), FonteRelatorio::px(13, true));
-    t1.rotulo(n.tipoEntrega, w / 2, 0, w / 2, QString(), FonteRelatorio::px(13, true), Alinhamento::Direita);
-    t1.regua(QStringLiteral("RLDraw_cabecalho") + s, 0, 19, w);
+    // Header: the number and type line, (40 columns) the delivery date line and the order
+    // number with the delivery fee, a rule, then the logo with the trade name.
+    Banda &t1 = r.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_cabecalho") + s, quarenta ? 150 : 150, true);
+    double y = 0;
     if (quarenta) {
-        t1.imagem(n.logo, 0, 24, 95, 80, true);
-        t1.memo(n.fantasia, 100, 24, 165, 16, QString(), FonteRelatorio::px(13, true), Alinhamento::Centro);
-        if (s.isEmpty()) {
-            t1.rotulo(QStringLiteral("lb_data_deli"), 100, 70, 165, QString(), FonteRelatorio::px(12), Alinhamento::Centro);
-            t1.rotulo(QStringLiteral("lb_taxa_deli"), 100, 86, 165, QString(), FonteRelatorio::px(12), Alinhamento::Centro);
+        t1.rotulo(n.numeroEntrega, 0, y, w * 0.55, QString(), FonteRelatorio::px(13, true));
+        t1.rotulo(n.tipoEntrega, w * 0.45, y, w * 0.55, QString(), FonteRelatorio::px(12), Alinhamento::Direita);
+        y += 18;
+        if (!app) {
+            t1.rotulo(QStringLiteral("lb_data_deli"), 0, y, w, QString(), FonteRelatorio::px(15, true), Alinhamento::Centro);
+            y += 20;
+            t1.rotulo(n.numeroPedido, 0, y, w / 2, QString(), FonteRelatorio::px(15, true));
+            t1.rotulo(QStringLiteral("lb_taxa_deli"), w / 2, y, w / 2, QString(), FonteRelatorio::px(15, true),
+                      Alinhamento::Direita);
+            y += 20;
         }
+        t1.regua(QStringLiteral("RLDraw_cabecalho") + s, 0, y + 1, w);
+        y += 5;
+        t1.imagem(n.logo, 0, y, 95, 80, true);
+        t1.memo(n.fantasia, 100, y, w - 100, 16, QString(), FonteRelatorio::px(13, true), Alinhamento::Centro);
+        if (app)
+            t1.rotulo(n.numeroPedido, 100, y + 62, w - 100, QString(), FonteRelatorio::px(15, true), Alinhamento::Direita);
+        y += 82;
     } else {
-        t1.imagem(n.logo, (w - 95) / 2, 24, 95, 80, true);
-        t1.memo(n.fantasia, 3, 108, w - 6, 16, QString(), FonteRelatorio::px(13, true), Alinhamento::Centro);
+        t1.rotulo(n.numeroEntrega, 0, y, w * 0.6, QString(), FonteRelatorio::px(13, true));
+        t1.rotulo(n.numeroPedido, w * 0.6, y, w * 0.4, QString(), FonteRelatorio::px(15, true), Alinhamento::Direita);
+        y += 19;
+        t1.rotulo(n.tipoEntrega, 0, y, w, QString(), FonteRelatorio::px(11));
+        y += 16;
+        t1.regua(QStringLiteral("RLDraw_cabecalho") + s, 0, y + 1, w);
+        y += 5;
+        t1.imagem(n.logo, (w - 95) / 2, y, 95, 80, true);
+        y += 82;
+        t1.memo(n.fantasia, 0, y, w, 16, QString(), FonteRelatorio::px(13, true), Alinhamento::Centro);
+        y += 18;
     }
-
-    Banda &t2 = r.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_numero") + s, 24);
-    t2.rotulo(n.numeroPedido, 0, 2, w, QString(), FonteRelatorio::px(16, true), Alinhamento::Centro);
-
-    Banda_Data_Cabecalho(r, QStringLiteral("RLBand_data") + s, w, n.dataHora, quarenta ? 15 : 12, n.cabecalho,
-                         kCabecalhoMoeda40);
+    t1.altura = y;
 
     Banda &t4 = r.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_endereco") + s, 20, true);
     t4.memo(n.endereco, 0, 2, w, 16, QString(), FonteRelatorio::px(13), Alinhamento::Centro);
 
-    Banda &t5 = r.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_cliente") + s, 42, true);
-    t5.regua(QStringLiteral("RLDraw_cliente") + s, 0, 1, w);
-    t5.rotulo(QStringLiteral("RLLabel_cliente") + s, 0, 4, w, QStringLiteral("* * * Dados do Cliente * * *"),
-              FonteRelatorio::px(13, true), Alinhamento::Centro);
-    t5.memo(n.cliente, 0, 22, w, 16, QString(), FonteRelatorio::px(13), Alinhamento::Justificado);
+    // The customer goes before the items on the 40-column receipt, after the totals otherwise.
+    const auto bandaCliente = [&](TipoBanda tipo, const QString &titulo, FonteRelatorio fonteTitulo, FonteRelatorio fonteMemo) {
+        Banda &c = r.adicionarBanda(tipo, QStringLiteral("RLBand_cliente") + s, 46, true);
+        if (tipo == TipoBanda::Titulo) c.regua(QStringLiteral("RLDraw_cliente") + s, 0, 1, w);
+        c.rotulo(QStringLiteral("RLLabel_cliente") + s, 0, 4, w, titulo, fonteTitulo, Alinhamento::Centro);
+        c.memo(n.cliente, 0, 8 + fonteTitulo.tamanho_px * 1.2, w, 16, QString(), fonteMemo, Alinhamento::Justificado);
+    };
+    if (quarenta && !app)
+        bandaCliente(TipoBanda::Titulo, QStringLiteral("* * * Dados do Cliente * * *"), FonteRelatorio::px(19),
+                     FonteRelatorio::px(13, true));
+
+    Banda &col = Banda_Data_Cabecalho(r, QStringLiteral("RLBand_data") + s, w, n.dataHora, quarenta ? 13 : 11, n.cabecalho,
+                                      quarenta ? kCabecalhoMoeda40 : QStringLiteral("Qtd  Item           Total R$"));
+    col.regua(QStringLiteral("RLBand_data_regua3") + s, 0, 45, w);
+    col.altura = 48;
 
     const ColunasItem c = colunasRecibo(quarenta);
     Banda &bi = Banda_Itens(r, QStringLiteral("RLSubDetail_Descricao") + s, itens, w, c, colQtd, QStringLiteral("autoDescricao"),
@@ -95,21 +122,21 @@ void montarRecibo(Relatorio &r, bool quarenta, const NomesRecibo &n, const Conju
     Banda &t = r.adicionarBanda(TipoBanda::Sumario, QStringLiteral("RLBand_totais") + s, 200, true);
     const double xv = quarenta ? 150 : 110;
     const double wv = w - xv;
-    double y = 4;
+    y = 4;
     const struct {
         const char *legenda;
         const QString *slot;
-    } linhas[] = {{"Sub.Total R$", &n.sub}, {"Tx. Entrega R$", &n.txEntrega}, {"Acréscimo R$", &n.acrescimo},
-                  {"Desconto R$", &n.desconto}};
+    } linhas[] = {{"Sub.Total R$", &n.sub}, {"Tx. Entrega R$", &n.txEntrega}, {"Desconto R$", &n.desconto},
+                  {"Acréscimo R$", &n.acrescimo}};
     for (const auto &l : linhas) {
         t.rotulo(*l.slot + QStringLiteral("_legenda"), 0, y, xv, QString::fromUtf8(l.legenda), FonteRelatorio::px(13));
-        t.rotulo(*l.slot, xv, y, wv, QStringLiteral("0,00"), FonteRelatorio::px(13), Alinhamento::Direita);
+        t.rotulo(*l.slot, xv, y, wv, QStringLiteral("0,00"), FonteRelatorio::px(13, true), Alinhamento::Direita);
         y += 17;
     }
     t.regua(QStringLiteral("RLDraw_totais") + s, 0, y + 2, w);
     y += 6;
-    const FonteRelatorio legenda = quarenta ? FonteRelatorio::px(19) : FonteRelatorio::px(16, true);
-    const FonteRelatorio valor = quarenta ? FonteRelatorio::px(21, true) : FonteRelatorio::px(16, true);
+    const FonteRelatorio legenda = quarenta ? FonteRelatorio::px(19) : FonteRelatorio::px(13, true);
+    const FonteRelatorio valor = quarenta ? FonteRelatorio::px(21, true) : FonteRelatorio::px(19, true);
     t.rotulo(n.total + QStringLiteral("_legenda"), 0, y, xv + 20, QStringLiteral("Valor Total R$"), legenda);
     t.rotulo(n.total, xv, y, wv, QStringLiteral("0,00"), valor, Alinhamento::Direita);
     y += 26;
@@ -118,19 +145,25 @@ void montarRecibo(Relatorio &r, bool quarenta, const NomesRecibo &n, const Conju
     y += 28;
     t.regua(QStringLiteral("RLDraw_pagamento") + s, 0, y, w);
     t.rotulo(QStringLiteral("lb_forma_pagto") + s, 0, y + 4, w, QStringLiteral("Forma de pagamento"),
-             quarenta ? FonteRelatorio::px(19) : FonteRelatorio::px(16, true), Alinhamento::Centro);
-    t.memo(n.formaPagamento, 0, y + 30, w, 16, QString(), FonteRelatorio::px(13), Alinhamento::Justificado);
+             quarenta ? FonteRelatorio::px(19) : FonteRelatorio::px(15, true), Alinhamento::Centro);
+    t.memo(n.formaPagamento, 0, y + 30, w, 16, QString(), FonteRelatorio::px(quarenta ? 13 : 12), Alinhamento::Justificado);
     t.altura = y + 30 + 16 + 4;
     t.regua(QStringLiteral("RLDraw_fim_pagamento") + s, 0, 0, w, EstiloRegua::Solida, true);
 
+    if (!quarenta || app)
+        bandaCliente(TipoBanda::Sumario, QStringLiteral("Dados do Cliente:"),
+                     app ? FonteRelatorio::px(19) : FonteRelatorio::px(15, true), FonteRelatorio::px(13));
+
+    // The Pix code: in the message band at 40 columns, in a band of its own before the message
+    // at 32.
+    const auto bandaQr = [&](double lado) {
+        Banda &q = r.adicionarBanda(TipoBanda::Sumario, QStringLiteral("RLBand_qrcode") + s, 4);
+        q.imagem(QStringLiteral("img_qrcode"), (w - lado) / 2, 0, lado, lado, true, true).visivel = false;
+    };
+    if (comQr && !quarenta) bandaQr(120);
     Banda &m = r.adicionarBanda(TipoBanda::Sumario, QStringLiteral("RLBand4") + s, 22, true);
     m.memo(n.msg, 0, 4, w, 16, QString(), FonteRelatorio::px(13), Alinhamento::Justificado);
-    if (comQr) {
-        Banda &q = r.adicionarBanda(TipoBanda::Sumario, QStringLiteral("RLBand_qrcode") + s, 4);
-        Elemento &qr = quarenta ? q.imagem(QStringLiteral("img_qrcode"), (w - 130) / 2, 10, 130, 130, true, true)
-                                : q.imagem(QStringLiteral("img_qrcode"), (w - 163) / 2, 10, 163, 122, true, true);
-        qr.visivel = false;
-    }
+    if (comQr && quarenta) bandaQr(150);
     r.definirDadosPrincipais(principal);
 }
 
@@ -216,6 +249,10 @@ QString Tform_imprimir_pedido::Query_ComandaCalcFields(const LinhaDados &l) {
 
 QString Tform_imprimir_pedido::Query_DescricaoCalcFields(const LinhaDados &l) {
     const bool descricao = impressaoConfirmacaoIfood && descricaoProdutosLigada();
+    if (!quarenta_)
+        return Texto_Descricao_Entrega_32(*DM2, l.texto(QStringLiteral("NOME")),
+                                          descricao ? Descricao_Produto(*DM2, l.texto(QStringLiteral("CODIGO"))) : QString(),
+                                          l.texto(QStringLiteral("COMPLEMENTO")), l.valor(QStringLiteral("CD_DESC")));
     return Texto_Descricao_Entrega(*DM2, l.texto(QStringLiteral("NOME")),
                                    descricao ? Descricao_Produto(*DM2, l.texto(QStringLiteral("CODIGO"))) : QString(),
                                    l.texto(QStringLiteral("COMPLEMENTO")), l.valor(QStringLiteral("CD_DESC")));

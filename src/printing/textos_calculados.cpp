@@ -140,6 +140,19 @@ QString Texto_Descricao_Entrega(TDM2 &dm, const QString &nome, const QString &de
     return texto;
 }
 
+QString Texto_Descricao_Entrega_32(TDM2 &dm, const QString &nome, const QString &descricaoProduto, const QString &complemento,
+                                   const QVariant &cd_desc) {
+    const QString d = descricaoProduto.trimmed();
+    QString opcoes = d.isEmpty() ? QString() : QStringLiteral(" - ") + d;
+    if (const auto k = chave(cd_desc))
+        for (const Adicional &a : buscar(dm, TabelaAdicionais::Pedidos, *k, false))
+            opcoes += (opcoes.trimmed().isEmpty() ? QStringLiteral(" ") : QStringLiteral(" | ")) + a.nome;
+    QString texto = nome.trimmed() + opcoes;
+    const QString obs = complemento.trimmed();
+    if (!obs.isEmpty()) texto += QStringLiteral("\r\nObs: ") + obs;
+    return texto;
+}
+
 QString Texto_Pizza_Entrega(TDM2 &dm, const QString &nome, const QString &complemento, const QVariant &cd_desc) {
     QString texto = Texto_Item_Simples(nome, complemento);
     const auto k = chave(cd_desc);

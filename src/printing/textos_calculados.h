@@ -47,6 +47,10 @@ QString Texto_Comanda_Entrega(TDM2 &dm, const QString &nome, const QString &desc
 // delivery table.
 QString Texto_Descricao_Entrega(TDM2 &dm, const QString &nome, const QString &descricaoProduto, const QString &complemento,
                                 const QVariant &cd_desc);
+// Receipt item on 32 columns: name, the product's description and the options joined on the
+// item's line (" BACON | OVO"), then the note; extras are not printed.
+QString Texto_Descricao_Entrega_32(TDM2 &dm, const QString &nome, const QString &descricaoProduto, const QString &complemento,
+                                   const QVariant &cd_desc);
 // Receipt pizza: name, note, one line per flavour and one "+R$<preco> <nome>" per extra, from the
 // delivery table.
 QString Texto_Pizza_Entrega(TDM2 &dm, const QString &nome, const QString &complemento, const QVariant &cd_desc);

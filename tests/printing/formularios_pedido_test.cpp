@@ -105,7 +105,8 @@ TEST(FormulariosPedido, ReciboAppEComandaImprimem) {
         r.elemento(QStringLiteral("lb_total")).definirTexto(QStringLiteral("95,00"));
         EXPECT_EQ(r.temElemento(QStringLiteral("lb_taxa_deli")), quarenta);
         const QString t = Linhas_Texto(r, colunas).join(QLatin1Char('\n'));
-        for (const char *trecho : {"Entrega Nº: 077", "DELIVERY", "* * * Dados do Cliente * * *", "MARIA", "X-SALADA",
+        EXPECT_TRUE(t.contains(quarenta ? QStringLiteral("* * * Dados do Cliente * * *") : QStringLiteral("Dados do Cliente:")));
+        for (const char *trecho : {"Entrega Nº: 077", "DELIVERY", "MARIA", "X-SALADA",
                                    "40,00", "55,00", "ATUM", "Tx. Entrega R$", "95,00", "Forma de pagamento"})
             EXPECT_TRUE(t.contains(QString::fromUtf8(trecho))) << trecho << "\n" << t.toStdString();
 
