@@ -4,7 +4,12 @@
 #include "support/dialogos_teste.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 // Each test starts with no recorded message and no queued answer.
@@ -15,6 +20,16 @@ class LimparDialogos : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The in-process database engine keeps its lock tables in one folder per user; test
+    // programs running side by side (ctest -j) never share a database file, so each gets a lock
+    // folder of its own and one that dies holding a lock cannot stall the others. A child
+    // process started by a test inherits its parent's folder, as it must to share a file.
+    std::unique_ptr<QTemporaryDir> travas;
+    if (qEnvironmentVariableIsEmpty("VELKARO_TESTE_TRAVAS")) {
+        travas = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/velkaro-travas-XXXXXX"));
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(travas->path()));
+        qputenv("VELKARO_TESTE_TRAVAS", "1");
+    }
     QApplication app(argc, argv);
     definirDialogos(&dialogosTeste());
     ::testing::InitGoogleTest(&argc, argv);
