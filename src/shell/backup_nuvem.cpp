@@ -74,7 +74,7 @@ QString hostWeb() {
 }
 
 QString mensagemFtp(const ConfiguracaoFtp &cfg, const ResultadoFtp &r, const QString &acao) {
-    return QStringLiteral("Não foi possível %1 o servidor de backup %2:%3.\n%4\nNada foi alterado.")
+    return QStringLiteral("Não foi possível %1 %2:%3.\n%4\nNada foi alterado.")
         .arg(acao, cfg.host)
         .arg(cfg.porta)
         .arg(r.erro);
@@ -281,7 +281,7 @@ ResultadoBackup TBackupNuvem::Fazer_Backup() {
     ftp.Desconectar();
     if (!envio.ok()) {
         r.mensagem = QStringLiteral("O backup foi gravado neste computador, mas não foi enviado à nuvem.\n")
-                     + mensagemFtp(cfg, envio, QStringLiteral("enviar o backup para"));
+                     + mensagemFtp(cfg, envio, QStringLiteral("enviar o backup ao servidor"));
         r.mensagem.remove(QStringLiteral("\nNada foi alterado."));
         return r;
     }
@@ -320,7 +320,7 @@ ResultadoBackup TBackupNuvem::Iniciar_Restauracao() {
     // A failed download never falls back on an older archive left on this computer: the
     // operator asked for the cloud's copy and is told it could not be had.
     if (!download.ok()) {
-        r.mensagem = mensagemFtp(cfg, download, QStringLiteral("baixar o backup de"));
+        r.mensagem = mensagemFtp(cfg, download, QStringLiteral("baixar o backup do servidor"));
         return r;
     }
     QTemporaryDir tmp(pasta + QStringLiteral("/restauracao-XXXXXX"));

@@ -169,9 +169,9 @@ TEST_F(BackupNuvemTest, ServidorInalcancavelNaoRestauraOArquivoLocalAntigo) {
     configurar(portaFechada());
     const ResultadoBackup r = backup.Iniciar_Restauracao();
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Não foi possível baixar o backup de o servidor de backup 127.0.0.1")) ||
-                r.mensagem.contains(QStringLiteral("127.0.0.1")))
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Não foi possível baixar o backup do servidor 127.0.0.1:")))
         << r.mensagem.toStdString();
+    EXPECT_TRUE(r.mensagem.endsWith(QStringLiteral("Nada foi alterado."))) << r.mensagem.toStdString();
     EXPECT_FALSE(r.mensagem.contains(QStringLiteral("ftp-segredo")));
     nadaRestaurado();
 
