@@ -41,8 +41,9 @@ Tform_fortes_pedido_venda::Tform_fortes_pedido_venda() : RLReport1(QStringLitera
 
     Banda &dados = r.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_dados"), 24, true);
     dados.regua(QStringLiteral("RLDraw_dados"), 0, 1, w);
-    dados.memo(QStringLiteral("lb_vendedor"), 0, 4, w / 2, 16, QString(), FonteRelatorio::px(13));
-    dados.memo(QStringLiteral("lb_data"), w / 2, 4, w / 2, 16, QString(), FonteRelatorio::px(13), Alinhamento::Direita);
+    dados.memo(QStringLiteral("lb_data"), 0, 4, w, 16, QString(), FonteRelatorio::px(13));
+    Banda &vendedor = r.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_vendedor"), 2, true);
+    vendedor.memo(QStringLiteral("lb_vendedor"), 0, 2, w, 0, QString(), FonteRelatorio::px(13));
     Banda &cliente = r.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_cliente"), 2, true);
     cliente.memo(QStringLiteral("lb_cliente"), 0, 2, w, 0, QString(), FonteRelatorio::px(13));
     Banda &obs = r.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_obs"), 2, true);

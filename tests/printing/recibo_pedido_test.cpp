@@ -103,6 +103,9 @@ TEST(ReciboPedido, ValoresDaEntregaLocal) {
     EXPECT_FALSE(m32.form->RLReport1.temElemento(QStringLiteral("lb_taxa_deli")));
     EXPECT_EQ(slot(m32, "RLLabel5"), kCabecalhoRecibo32);
     EXPECT_TRUE(slot(m32, "lb_cliente").startsWith(QStringLiteral("Nome: CLIENTE: 000012 - MARIA DAS GRAÇAS\r")));
+    // Options joined on the item's line, the note under it, no extras.
+    EXPECT_EQ(m32.form->Query_Descricao.dados.linha(0).texto(QStringLiteral("autoDescricao")),
+              QStringLiteral("X-BURGUER BACON | OVO\r\nObs: sem cebola"));
 
     // Merged items: name and note only, one line per equal code, name and note.
     banco.pasta().definir(QStringLiteral("agrupar_itens_comanda_eletronicao"), QStringLiteral("1"));
