@@ -9,13 +9,18 @@
 #include "printing/saida_impressora.h"
 #include "printing/tickets_combo.h"
 #include "printing/tickets_comum.h"
+#include "printing/textos_calculados.h"
 #include "printing/tickets_pizza.h"
 #include "printing/visualizacao.h"
 #include "shell/dialogos.h"
 #include "shell/dm2.h"
 #include "shell/erro_banco.h"
 
+#include <QRegularExpression>
+
 #include <functional>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 using namespace tickets;
@@ -110,6 +115,68 @@ void cabecalhoMesa(Relatorio &r, bool quarenta, const QString &Destino, const Va
     if (!quarenta) r.elemento(QStringLiteral("lb_senha_02")).definirTexto(QString());
 }
 
+// The options and extras of a ticket's items, read with two queries for the whole ticket
+// instead of up to four per item: the same texts as the forms' own calculation (options and
+// extras of the table orders' table, else of the delivery table).
+struct Adicional {
+    Currency quant, preco;
+    QString nome;
+};
+struct AdicionaisItens {
+    std::map<qint64, std::vector<Adicional>> opcoes[2], extras[2];  // [0] table orders, [1] delivery
+};
+
+std::shared_ptr<AdicionaisItens> carregarAdicionais(const QString &chavesItens, const Parametros &par) {
+    auto a = std::make_shared<AdicionaisItens>();
+    // Both tables in one statement; the parameters of the item condition appear twice.
+    Parametros dobrados;
+    QString segunda = chavesItens;
+    for (const auto &[nome, valor] : par) {
+        dobrados.emplace_back(nome, valor);
+        dobrados.emplace_back(nome + QStringLiteral("_2"), valor);
+        segunda.replace(QRegularExpression(QLatin1Char(':') + nome + QStringLiteral("\\b")), QLatin1Char(':') + nome + QStringLiteral("_2"));
+    }
+    auto q = Abrir(QStringLiteral("select 0, cd_desc, codigo, nome, quant, preco from mesas_descricao_adicion where cd_desc in (") +
+                       chavesItens +
+                       QStringLiteral(") union all select 1, cd_desc, codigo, nome, quant, preco from pedidos_descricao_adicion "
+                                      "where cd_desc in (") +
+                       segunda + QLatin1Char(')'),
+                   dobrados);
+    for (; !q->Eof(); q->Next()) {
+        const int t = q->Fields(0).AsInteger();
+        const bool extra = q->Fields(2).AsString().trimmed() == QLatin1String("ADICIONAL");
+        (extra ? a->extras[t] : a->opcoes[t])[q->Fields(1).AsLargeInt()].push_back(
+            {q->Fields(4).AsCurrency(), q->Fields(5).AsCurrency(), q->Fields(3).AsString().trimmed()});
+    }
+    return a;
+}
+
+std::function<QString(const LinhaDados &)> textoComAdicionais(std::shared_ptr<AdicionaisItens> a, bool soNomeEObs) {
+    return [a = std::move(a), soNomeEObs](const LinhaDados &l) {
+        QString texto = Texto_Item_Simples(l.texto(QStringLiteral("NOME")), l.texto(QStringLiteral("OBS")));
+        bool ok = false;
+        const qint64 k = l.texto(QStringLiteral("CD_DESC")).trimmed().toLongLong(&ok);
+        if (soNomeEObs || !ok) return texto;
+        const auto lista = [&](const std::map<qint64, std::vector<Adicional>>(&m)[2]) -> const std::vector<Adicional> * {
+            for (int t = 0; t < 2; ++t) {
+                const auto i = m[t].find(k);
+                if (i != m[t].end() && !i->second.empty()) return &i->second;
+            }
+            return nullptr;
+        };
+        if (const auto *o = lista(a->opcoes))
+            for (const Adicional &x : *o) texto += QLatin1Char('\r') + Quantidade_Simples(x.quant) + QStringLiteral(" - ") + x.nome;
+        if (const auto *e = lista(a->extras))
+            for (const Adicional &x : *e)
+                texto += QStringLiteral("\r+R$") + x.preco.formatQ(2) + QLatin1Char(' ') + x.nome;
+        return texto;
+    };
+}
+
+bool agrupandoEcomanda() {
+    return Ler_Config(QStringLiteral("agrupar_itens_comanda_eletronicao"), QStringLiteral("0")) == QLatin1String("1");
+}
+
 const QString kItensMesa = QStringLiteral(
     "select mesas_descricao.cd_desc, sum(mesas_descricao.qtd) as qtd, mesas_descricao.nome, "
     "sum(mesas_descricao.total) as total, mesas_descricao.obs from mesas_descricao");
@@ -123,12 +190,12 @@ ResultadoTicket comandaMesa(bool quarenta, qint64 ORDERID, const QString &Destin
     const QString onde = Juncao_Grupos(QStringLiteral("mesas_descricao")) +
                          QStringLiteral("where mesas_descricao.cd_pedido = :pedido and grupos.destino_impressao = :destino") +
                          Sql_Filtro(v.Filtro_Impressao, QStringLiteral("mesas_descricao"), par);
-    if (Contar(QStringLiteral("select count(mesas_descricao.cd_pedido) as tot from mesas_descricao") + onde, par) == 0)
-        return ResultadoTicket::SemItens;
-
+    // The waiter query is the count: a sector without items costs this one query and no form.
     auto g = Abrir(QStringLiteral("select mesas_descricao.garcom, mesas_descricao.numero_comanda from mesas_descricao") + onde +
                        QStringLiteral(" order by mesas_descricao.cd_desc"),
                    par);
+    if (g->Eof()) return ResultadoTicket::SemItens;
+    const auto adicionais = carregarAdicionais(QStringLiteral("select mesas_descricao.cd_desc from mesas_descricao") + onde, par);
     const QString garcom = g->Eof() ? QString() : g->FieldByName(QStringLiteral("GARCOM")).AsString().trimmed();
     const QString pad = g->Eof() ? QString() : g->FieldByName(QStringLiteral("NUMERO_COMANDA")).AsString().trimmed();
     const QString linhaComanda = pad.isEmpty() ? QString() : QStringLiteral("Comanda: ") + pad;
@@ -138,12 +205,14 @@ ResultadoTicket comandaMesa(bool quarenta, qint64 ORDERID, const QString &Destin
         Limpar_Cliente(form.Rpt_Comanda_Interna, QStringLiteral("lb_cliente_comanda1"), QStringLiteral("lb_cliente_comanda"));
         cabecalhoMesa(form.Rpt_Comanda_Interna, true, Destino, v, ORDERID, garcom, linhaComanda);
         form.DS_Comanda(form.Query_Comanda_02);
+        form.Query_Comanda_02.calcular = textoComAdicionais(adicionais, agrupandoEcomanda());
         Abrir(form.Query_Comanda_02, kItensMesa + onde + kGrupoMesa, par);
         return Enviar(form.Rpt_Comanda_Interna, Destino, impressora, 40);
     }
     Tform_imprimir_MESA_32 form;
     Limpar_Cliente(form.Rpt_Comanda_Interna, QStringLiteral("lb_cliente"), QStringLiteral("lb_cliente_comanda"));
     cabecalhoMesa(form.Rpt_Comanda_Interna, false, Destino, v, ORDERID, garcom, linhaComanda);
+    form.Query_Comanda.calcular = textoComAdicionais(adicionais, false);
     Abrir(form.Query_Comanda, kItensMesa + onde + kGrupoMesa, par);
     return Enviar(form.Rpt_Comanda_Interna, Destino, impressora, 32);
 }
@@ -384,6 +453,28 @@ void mudarEstado(const QString &tabela, int de, int para, qint64 pedido, const Q
     DM2->IBTransaction1.CommitRetaining();
 }
 
+// A print run reads and writes in one block of the shared transaction (unless the caller already
+// has one open): its tickets see one state of the order, its state change lands whole, and the
+// run does not pay a commit per statement.
+class BlocoImpressao {
+public:
+    BlocoImpressao() : meu_(!DM2->IBTransaction1.InTransaction()) {
+        if (meu_) DM2->IBTransaction1.StartTransaction();
+    }
+    ~BlocoImpressao() {
+        if (meu_) DM2->IBTransaction1.Rollback();
+    }
+    void confirmar() {
+        if (meu_) {
+            meu_ = false;
+            DM2->IBTransaction1.Commit();
+        }
+    }
+
+private:
+    bool meu_;
+};
+
 } // namespace
 
 SaidaTickets &saidaTickets() { return g_saida ? *g_saida : g_saidaPadrao; }
@@ -470,6 +561,7 @@ ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &bas
     v.Filtro_Impressao = FiltroImpressao::Lote(base.IP_Estacao);
     const bool quarenta = Quarenta_Colunas();
     ResultadoLote lote;
+    BlocoImpressao bloco;
     setoresComDuplas(lote, v, [&](const QString &s, const VariaveisTicket &vs) {
         return quarenta ? Impressao_Comanda_Interna_MESA(cd_pedido, s, vs) : Impressao_Comanda_Interna_MESA_32(cd_pedido, s, vs);
     }, true);
@@ -477,6 +569,7 @@ ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &bas
     combos(lote, v, cd_pedido, QStringLiteral("MESA"));
     mudarEstado(QStringLiteral("mesas_descricao"), 0, 1, cd_pedido, base.IP_Estacao, {}, lote, false);
     mudarEstado(QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, 1, cd_pedido, base.IP_Estacao, {}, lote, true);
+    bloco.confirmar();
     Avisar_Falhas(lote, true);
     return lote;
 }
@@ -486,11 +579,13 @@ ResultadoLote Imprimir_Comandas_Mesa(qint64 cd_pedido, const VariaveisTicket &ba
     v.Filtro_Impressao = FiltroImpressao::Nenhum();
     const bool quarenta = Quarenta_Colunas();
     ResultadoLote lote;
+    BlocoImpressao bloco;
     setoresComDuplas(lote, v, [&](const QString &s, const VariaveisTicket &vs) {
         return quarenta ? Impressao_Comanda_Interna_MESA(cd_pedido, s, vs) : Impressao_Comanda_Interna_MESA_32(cd_pedido, s, vs);
     }, false);
     if (comPizza)
         chamar(lote, QStringLiteral("Pizza"), [&] { return Impressao_Comanda_Interna_MESA_PIZZA(cd_pedido, QStringLiteral("Pizza"), v); });
+    bloco.confirmar();
     Avisar_Falhas(lote, false);
     return lote;
 }
@@ -500,6 +595,7 @@ ResultadoLote Imprimir_Comandas_PDV(qint64 cd_pedido, const VariaveisTicket &bas
     v.Filtro_Impressao = FiltroImpressao::Nenhum();
     const bool quarenta = Quarenta_Colunas();
     ResultadoLote lote;
+    BlocoImpressao bloco;
     const RotinaSetor rotina = [&](const QString &s, const VariaveisTicket &vs) {
         return quarenta ? Impressao_Comanda_Interna_PDV(cd_pedido, s, vs) : Impressao_Comanda_Interna_PDV_32(cd_pedido, s, vs);
     };
@@ -510,6 +606,7 @@ ResultadoLote Imprimir_Comandas_PDV(qint64 cd_pedido, const VariaveisTicket &bas
     vc.Filtro_Impressao = FiltroImpressao::Lote(base.IP_Estacao, QStringLiteral("PDV"));
     combos(lote, vc, cd_pedido, QStringLiteral("PDV"));
     mudarEstado(QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, 2, cd_pedido, base.IP_Estacao, QStringLiteral("PDV"), lote, true);
+    bloco.confirmar();
     Avisar_Falhas(lote, false);
     return lote;
 }
@@ -519,6 +616,7 @@ ResultadoLote Imprimir_Comandas_Comanda(qint64 cd_desc, qint64 cd_pedido, const 
     v.Filtro_Impressao = FiltroImpressao::Nenhum();
     const bool quarenta = Quarenta_Colunas();
     ResultadoLote lote;
+    BlocoImpressao bloco;
     for (const QString &s : kSetoresGrupo)
         chamar(lote, s, [&] {
             return quarenta ? Impressao_Comanda_Interna_COMANDA(cd_desc, s, v) : Impressao_Comanda_Interna_COMANDA_32(cd_desc, s, v);
@@ -527,6 +625,7 @@ ResultadoLote Imprimir_Comandas_Comanda(qint64 cd_desc, qint64 cd_pedido, const 
     vc.Filtro_Impressao = FiltroImpressao::Lote(base.IP_Estacao, QStringLiteral("COMANDA"));
     combos(lote, vc, cd_pedido, QStringLiteral("COMANDA"));
     mudarEstado(QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, 2, cd_pedido, base.IP_Estacao, QStringLiteral("COMANDA"), lote, true);
+    bloco.confirmar();
     Avisar_Falhas(lote, false);
     return lote;
 }
@@ -538,12 +637,14 @@ ResultadoLote Imprimir_Comandas_Entrega(const QString &orderid, qint64 cd_entreg
     const bool quarenta = confirmacaoApp || Quarenta_Colunas();
     const QString tabela = QStringLiteral("0");
     ResultadoLote lote;
+    BlocoImpressao bloco;
     setoresComDuplas(lote, v, [&](const QString &s, const VariaveisTicket &vs) {
         return quarenta ? Impressao_Comanda_Interna(orderid, tabela, s, vs) : Impressao_Comanda_Interna_32(orderid, tabela, s, vs);
     }, !confirmacaoApp);
     chamar(lote, QStringLiteral("Pizza"), [&] { return Impressao_Comanda_Interna_PIZZA(orderid, tabela, QStringLiteral("Pizza"), v); });
     for (const QString &s : kSetoresGrupo)
         chamar(lote, s, [&] { return Impressao_Comanda_Interna_MESA_ITENS_COMBO_DELIVERY(cd_entrega, s, v); });
+    bloco.confirmar();
     Avisar_Falhas(lote, false);
     return lote;
 }

@@ -423,3 +423,39 @@ TEST(TicketsEcomanda, ItensDaFila) {
     v.Ecomanda_Itens.clear();
     EXPECT_EQ(Impressao_Comanda_Interna_MESA_ecomanda(QStringLiteral("Lanche"), v), ResultadoTicket::SemItens);
 }
+
+TEST(TicketsMesa, OpcoesEExtrasComoOsFormulariosCalculam) {
+    for (const char *largura : {"40", "32"}) {
+        SCOPED_TRACE(largura);
+        BancoTeste b;
+        Preencher_Setores(b);
+        Configurar_Impressoras(b);
+        b.pasta().definir(QStringLiteral("IMPRESSAO_TAMANHO"), QString::fromLatin1(largura));
+        Lancar_Item(b, 1, 201, "10", "X-BURGER", "1", kIpA, "SEM CEBOLA");
+        Lancar_Item(b, 2, 201, "11", "X-SALADA", "1", kIpA);
+        Lancar_Item(b, 3, 201, "10", "X-BURGER", "1", kIpA);
+        // Item 1: option and extra of the table; item 2: only in the delivery table; item 3: none.
+        b.executar(QStringLiteral("insert into mesas_descricao_adicion (cd_desc, cd_pedido, codigo, nome, quant, preco) values "
+                                  "(1, 201, '501', 'PAO BRIOCHE', 1, 0)"));
+        b.executar(QStringLiteral("insert into mesas_descricao_adicion (cd_desc, cd_pedido, codigo, nome, quant, preco) values "
+                                  "(1, 201, 'ADICIONAL', 'BACON', 1, 1234.5)"));
+        b.executar(QStringLiteral("insert into pedidos_descricao_adicion (cd_desc, codigo, nome, quant, preco) values "
+                                  "(2, '502', 'PAO AUSTRALIANO', 0.5, 0)"));
+        SaidaTicketsTeste saida;
+        Imprimir_Ultimos_Mesa(201, Variaveis_Estacao(kIpA));
+        ASSERT_EQ(saida.tickets.size(), 1u);
+        const QString texto = saida.tickets[0].linhas.join(QLatin1Char('\n'));
+        for (const char *trecho : {"Obs: SEM CEBOLA", "1 - PAO BRIOCHE", "+R$1.234,50 BACON", "0,5 - PAO", "AUSTRALIANO"})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
+        EXPECT_EQ(texto.count(QStringLiteral("BACON")), 1);
+        // While the electronic order pads merge items, the 40-column ticket shows the bare texts.
+        if (QLatin1String(largura) == QLatin1String("40")) {
+            b.pasta().definir(QStringLiteral("agrupar_itens_comanda_eletronicao"), QStringLiteral("1"));
+            SaidaTicketsTeste saida2;
+            Imprimir_Comandas_Mesa(201, Variaveis_Estacao(kIpA), false);
+            const QString t2 = saida2.tickets.at(0).linhas.join(QLatin1Char('\n'));
+            EXPECT_TRUE(t2.contains(QStringLiteral("Obs: SEM CEBOLA")));
+            EXPECT_FALSE(t2.contains(QStringLiteral("BACON")));
+        }
+    }
+}
