@@ -3,7 +3,9 @@
 127.0.0.1 port written to standard output as "PORTA <n>"."""
 import argparse
 import logging
+import os
 import sys
+import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -31,6 +33,11 @@ def main():
     handler.authorizer = autorizador
     handler.passive_ports = None
     servidor = FTPServer(("127.0.0.1", 0), handler)
+    # The test holds our standard input open; when it ends, however it ends, so does the server.
+    def vigiar():
+        sys.stdin.read()
+        os._exit(0)
+    threading.Thread(target=vigiar, daemon=True).start()
     sys.stdout.write("PORTA %d\n" % servidor.address[1])
     sys.stdout.flush()
     servidor.serve_forever()
