@@ -364,3 +364,12 @@ bool TNavegacaoPrincipal::eventFilter(QObject *o, QEvent *e) {
     }
     return false;
 }
+
+bool TAplicacaoVelkaro::notify(QObject *receptor, QEvent *evento) {
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (...) {
+        Politica_Excecoes().Tratar_Atual();
+        return false;
+    }
+}

@@ -9,6 +9,7 @@
 
 #include "shell/navegacao.h"
 
+#include <QApplication>
 #include <QObject>
 #include <QString>
 
@@ -64,4 +65,12 @@ private:
     Tform_principal &p_;
     std::multimap<QString, QFrame *> entradas_;
     bool portaoFeito_ = false;
+};
+
+// The application object of the program: an error that escapes any handler of the message loop
+// goes to the exception policy instead of ending the process.
+class TAplicacaoVelkaro : public QApplication {
+public:
+    TAplicacaoVelkaro(int &argc, char **argv) : QApplication(argc, argv) {}
+    bool notify(QObject *receptor, QEvent *evento) override;
 };

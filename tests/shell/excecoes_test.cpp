@@ -123,3 +123,4 @@ TEST(PoliticaTela, BancoPerdidoDuranteAcaoDaTela) {
 }
 
 }  // namespace
+
