@@ -268,7 +268,15 @@ QString Tform_imprimir_pedido::Query_PizzaCalcFields(const LinhaDados &l) {
 }
 
 QString Tform_imprimir_pedido::Query_Descricao_MyCalcFields(const LinhaDados &l) {
-    const QString descricao = descricaoProdutosLigada() ? Descricao_Produto(*DM2, l.texto(QStringLiteral("codigo"))) : QString();
+    // App items carry the product's own code: it is looked up as it is, not padded to six digits.
+    QString descricao;
+    if (descricaoProdutosLigada()) {
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(QStringLiteral("select descricao from produtos where codigo = :codigo"));
+        q->ParamByName(QStringLiteral("codigo"), l.texto(QStringLiteral("codigo")).trimmed());
+        q->Open();
+        if (!q->Eof()) descricao = q->Fields(0).AsString().trimmed();
+    }
     return Texto_Item_App(l.texto(QStringLiteral("nome")), descricao, l.texto(QStringLiteral("obs")),
                           adicionaisApp ? adicionaisApp(l.valor(QStringLiteral("cd_desc"))) : std::vector<AdicionalApp>());
 }

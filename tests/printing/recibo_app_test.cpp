@@ -60,6 +60,16 @@ TEST(ReciboApp, LidoDaNuvemIgualAoGuardado) {
                                "SUCO DE LARANJA", "12,00"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(trecho))) << trecho << "\n" << t.toStdString();
 
+    // With the product descriptions switched on, app items show theirs, looked up by the code as
+    // the app sends it (45, not 000045).
+    banco.executar(QStringLiteral("insert into produtos (codigo, descricao) values ('45', 'CREME DE AÇAÍ COM GUARANÁ')"));
+    banco.executar(QStringLiteral("insert into produtos (codigo, descricao) values ('000045', 'OUTRO PRODUTO')"));
+    banco.pasta().definir(QStringLiteral("IMPRIMIR_DESCRICAO_PRODUTOS"), QStringLiteral("1"));
+    const ReciboMontado d = Montar_Recibo_App(QStringLiteral("5001"), Empresa_Entrega());
+    ASSERT_EQ(d.resultado, ResultadoRecibo::Enviado);
+    EXPECT_TRUE(d.form->Query_Descricao_My.dados.linha(0).texto(QStringLiteral("autoDescricao"))
+                    .startsWith(QStringLiteral("AÇAÍ 500ML - CREME DE AÇAÍ COM GUARANÁ\r\n--> OBS: pouco gelo")));
+
     // An order that is not in the cloud, or a key that is not a number: nothing.
     EXPECT_EQ(Montar_Recibo_App(QStringLiteral("5002"), Empresa_Entrega()).resultado, ResultadoRecibo::NadaAImprimir);
     EXPECT_EQ(Montar_Recibo_App(QStringLiteral("5001' or '1'='1"), Empresa_Entrega()).resultado,
@@ -122,6 +132,7 @@ TEST(ReciboApp, NuvemForaDoArOuCaindoAvisaSemQuebrar) {
     dialogosTeste().limpar();
 
     // The server drops the connection between the last check and the read.
+    db = QSqlDatabase();
     db = conectarNuvem();
     QSqlQuery id(db);
     ASSERT_TRUE(id.exec(QStringLiteral("select connection_id()")) && id.next());
