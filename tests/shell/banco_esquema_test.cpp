@@ -462,6 +462,15 @@ TEST(BancoEsquema, CreationRefusesAnExistingFileAndLeavesNothingOfAFailedOne) {
     EnderecoBanco e;
     e.caminho = pasta.arquivo(QStringLiteral("novo.fdb"));
     Criar_Banco_Completo(e, QStringLiteral("SYSDBA"), QString());
+    {
+        // A store's database flushes every commit to disk (the test copies do not).
+        TDM2 dm;
+        dm.Conectar(e, QStringLiteral("SYSDBA"), QString());
+        auto q = dm.Nova_Consulta();
+        q->SetSQL(QStringLiteral("select mon$forced_writes from mon$database"));
+        q->Open();
+        EXPECT_EQ(q->Fields(0).AsInteger(), 1);
+    }
     EXPECT_THROW(Criar_Banco_Completo(e, QStringLiteral("SYSDBA"), QString()), ErroBanco);
     EnderecoBanco ruim;
     ruim.caminho = QStringLiteral("/proc/velkaro/nao/pode.fdb");

@@ -6,7 +6,25 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ibase.h>
 #include <mutex>
+
+namespace {
+// Test databases skip the flush to disk at each commit: a test needs its commits seen by other
+// connections, not kept through a power cut, and the flushes would dominate the run time.
+void desligarGravacaoForcada(const QString &arquivo) {
+    const QByteArray nome = QFile::encodeName(arquivo);
+    const char dpb[] = {isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A',
+                        isc_dpb_force_write, 1, 0};
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, static_cast<short>(nome.size()), nome.constData(), &db, sizeof dpb, dpb)) {
+        ADD_FAILURE() << "could not turn forced writes off on the template database";
+        return;
+    }
+    isc_detach_database(status, &db);
+}
+} // namespace
 
 QString BancoTeste::modelo() {
     static QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/velkaro-modelo-XXXXXX"));
@@ -17,6 +35,7 @@ QString BancoTeste::modelo() {
         e.embutido = true;
         e.caminho = pasta.filePath(QStringLiteral("modelo.fdb"));
         Criar_Banco_Completo(e, QStringLiteral("SYSDBA"), QString());
+        desligarGravacaoForcada(e.caminho);
         arquivo = e.caminho;
     });
     return arquivo;
