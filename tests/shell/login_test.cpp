@@ -205,4 +205,29 @@ TEST_F(Login, NovidadesSoComVersaoNovaEServidorConfigurado) {
     EXPECT_FALSE(Pagina_Novidades());
 }
 
+TEST_F(Login, PaineisDeRedeEFinalizar) {
+    operador(QStringLiteral("Ana"), QStringLiteral("11"), {});
+    {
+        bool ok = false;
+        acoes_.Configurar_Rede = [&ok] { return ok; };
+        Tform_login f(nullptr, acoes_);
+        f.show();
+        f.p_configurar_rede->click();  // cancelled: nothing happens
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(encerrado_, 0);
+        ok = true;
+        f.p_configurar_rede->click();
+        EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Computador registrado com sucesso. Reinicie o programa.")));
+        EXPECT_EQ(encerrado_, 1);
+        EXPECT_NE(f.result(), QDialog::Accepted);
+    }
+    Variaveis().principal.Programa_Ativo = 1;
+    Tform_login f(nullptr, acoes_);
+    f.show();
+    f.p_finalizar->click();
+    EXPECT_EQ(encerrado_, 2);
+    EXPECT_EQ(Variaveis().principal.Programa_Ativo, 0);
+    EXPECT_FALSE(f.isVisible());
+}
+
 }  // namespace
