@@ -102,10 +102,14 @@ ResultadoTicket comandaEntrega(bool quarenta, const QString &ORDERID, const QStr
 
 // ---- Tables and electronic order pads
 
-void cabecalhoMesa(Relatorio &r, bool quarenta, const QString &Destino, const VariaveisTicket &v, qint64 pedido,
-                   const QString &garcom, const QString &linhaComanda) {
+QString mesaDoPedido(qint64 pedido) {
     auto m = Abrir(QStringLiteral("select mesa from mesas where cd_pedido = :pedido"), {{QStringLiteral("pedido"), pedido}});
-    const QString mesa = m->Eof() ? QString() : Tres_Digitos(m->Fields(0).AsString());
+    return m->Eof() ? QString() : m->Fields(0).AsString();
+}
+
+void cabecalhoMesa(Relatorio &r, bool quarenta, const QString &Destino, const VariaveisTicket &v, const QString &numeroMesa,
+                   const QString &garcom, const QString &linhaComanda) {
+    const QString mesa = Tres_Digitos(numeroMesa);
     r.elemento(quarenta ? QStringLiteral("LB_titulo") : QStringLiteral("lb_modulo"))
         .definirTexto(Palavra_Mesa(v.Rotulo_Mesa) + QStringLiteral(": ") + mesa);
     r.elemento(QStringLiteral("lb_impressao")).definirTexto(QStringLiteral("Impressão: ") + Destino);
@@ -191,10 +195,12 @@ ResultadoTicket comandaMesa(bool quarenta, qint64 ORDERID, const QString &Destin
                          QStringLiteral("where mesas_descricao.cd_pedido = :pedido and grupos.destino_impressao = :destino") +
                          Sql_Filtro(v.Filtro_Impressao, QStringLiteral("mesas_descricao"), par);
     // The waiter query is the count: a sector without items costs this one query and no form.
-    auto g = Abrir(QStringLiteral("select mesas_descricao.garcom, mesas_descricao.numero_comanda from mesas_descricao") + onde +
-                       QStringLiteral(" order by mesas_descricao.cd_desc"),
+    auto g = Abrir(QStringLiteral("select mesas_descricao.garcom, mesas_descricao.numero_comanda, mesas.mesa from mesas_descricao "
+                                  "left join mesas on (mesas.cd_pedido = mesas_descricao.cd_pedido)") +
+                       onde + QStringLiteral(" order by mesas_descricao.cd_desc"),
                    par);
     if (g->Eof()) return ResultadoTicket::SemItens;
+    const QString mesa = g->FieldByName(QStringLiteral("MESA")).AsString();
     const auto adicionais = carregarAdicionais(QStringLiteral("select mesas_descricao.cd_desc from mesas_descricao") + onde, par);
     const QString garcom = g->Eof() ? QString() : g->FieldByName(QStringLiteral("GARCOM")).AsString().trimmed();
     const QString pad = g->Eof() ? QString() : g->FieldByName(QStringLiteral("NUMERO_COMANDA")).AsString().trimmed();
@@ -203,7 +209,7 @@ ResultadoTicket comandaMesa(bool quarenta, qint64 ORDERID, const QString &Destin
     if (quarenta) {
         Tform_rpt_comanda form;
         Limpar_Cliente(form.Rpt_Comanda_Interna, QStringLiteral("lb_cliente_comanda1"), QStringLiteral("lb_cliente_comanda"));
-        cabecalhoMesa(form.Rpt_Comanda_Interna, true, Destino, v, ORDERID, garcom, linhaComanda);
+        cabecalhoMesa(form.Rpt_Comanda_Interna, true, Destino, v, mesa, garcom, linhaComanda);
         form.DS_Comanda(form.Query_Comanda_02);
         form.Query_Comanda_02.calcular = textoComAdicionais(adicionais, agrupandoEcomanda());
         Abrir(form.Query_Comanda_02, kItensMesa + onde + kGrupoMesa, par);
@@ -211,7 +217,7 @@ ResultadoTicket comandaMesa(bool quarenta, qint64 ORDERID, const QString &Destin
     }
     Tform_imprimir_MESA_32 form;
     Limpar_Cliente(form.Rpt_Comanda_Interna, QStringLiteral("lb_cliente"), QStringLiteral("lb_cliente_comanda"));
-    cabecalhoMesa(form.Rpt_Comanda_Interna, false, Destino, v, ORDERID, garcom, linhaComanda);
+    cabecalhoMesa(form.Rpt_Comanda_Interna, false, Destino, v, mesa, garcom, linhaComanda);
     form.Query_Comanda.calcular = textoComAdicionais(adicionais, false);
     Abrir(form.Query_Comanda, kItensMesa + onde + kGrupoMesa, par);
     return Enviar(form.Rpt_Comanda_Interna, Destino, impressora, 32);
@@ -231,7 +237,7 @@ ResultadoTicket comandaEcomanda(bool quarenta, const QString &Destino, const Var
     if (quarenta) {
         Tform_rpt_comanda form;
         Limpar_Cliente(form.Rpt_Comanda_Interna, QStringLiteral("lb_cliente_comanda1"), QStringLiteral("lb_cliente_comanda"));
-        cabecalhoMesa(form.Rpt_Comanda_Interna, true, Destino, v, v.Ecomanda_Pedido, garcom, QString());
+        cabecalhoMesa(form.Rpt_Comanda_Interna, true, Destino, v, mesaDoPedido(v.Ecomanda_Pedido), garcom, QString());
         if (Ler_Config(QStringLiteral("agrupar_itens_comanda_eletronicao"), QStringLiteral("0")).trimmed() == QLatin1String("1")) {
             form.DS_Comanda(form.Query_Comanda);
             Abrir(form.Query_Comanda,
@@ -247,7 +253,7 @@ ResultadoTicket comandaEcomanda(bool quarenta, const QString &Destino, const Var
     }
     Tform_imprimir_MESA_32 form;
     Limpar_Cliente(form.Rpt_Comanda_Interna, QStringLiteral("lb_cliente"), QStringLiteral("lb_cliente_comanda"));
-    cabecalhoMesa(form.Rpt_Comanda_Interna, false, Destino, v, v.Ecomanda_Pedido, garcom, QString());
+    cabecalhoMesa(form.Rpt_Comanda_Interna, false, Destino, v, mesaDoPedido(v.Ecomanda_Pedido), garcom, QString());
     Abrir(form.Query_Comanda, kItensMesa + onde + kGrupoMesa, {});
     return Enviar(form.Rpt_Comanda_Interna, Destino, impressora, 32);
 }
