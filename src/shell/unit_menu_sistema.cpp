@@ -5,7 +5,10 @@
 #include "shell/politica_excecoes.h"
 #include "shell/portoes_venda.h"
 #include "shell/unit_cadastrar_operador.h"
+#include "shell/movimento.h"
 #include "shell/unit_gerar_qrcode.h"
+#include "shell/unit_sombra.h"
+#include "shell/unit_tela_servidor.h"
 #include "shell/usuarios.h"
 #include "shell/variaveis_globais.h"
 
@@ -87,17 +90,27 @@ void Tform_menu_sistema::keyPressEvent(QKeyEvent *e) {
 
 int Tform_menu_sistema::abrir(const QString &tela, int opacidade) {
     if (Abrir_Tela) return Abrir_Tela(tela, opacidade);
-    // The screens of this part of the program; the others belong to later parts.
+    Tform_sombra *sombra = Sombra(2);
+    if (sombra) {
+        sombra->show();
+        if (opacidade == 255) sombra->definirOpacidade(255);
+    }
+    int r = QDialog::Rejected;
+    // The screens that exist in the shell; the others belong to later parts.
     if (tela == QLatin1String("Tform_cadastrar_operador")) {
         Tform_cadastrar_operador f(this);
-        return f.exec();
-    }
-    if (tela == QLatin1String("Tform_gerar_qrcode")) {
+        r = f.exec();
+    } else if (tela == QLatin1String("Tform_gerar_qrcode")) {
         Tform_gerar_qrcode f(this);
-        return f.exec();
+        r = f.exec();
+    } else if (tela == QLatin1String("Tform_tela_servidor") && Armazem_Movimento()) {
+        Tform_tela_servidor f(*Armazem_Movimento(), this);
+        r = f.exec();
+    } else {
+        dialogos().informacao(kMsgEmDesenvolvimento);
     }
-    dialogos().informacao(kMsgEmDesenvolvimento);
-    return QDialog::Rejected;
+    if (sombra) sombra->hide();
+    return r;
 }
 
 void Tform_menu_sistema::gerarXml() {
