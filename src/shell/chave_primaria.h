@@ -10,7 +10,7 @@
 // same moment the later one gets Firebird's update conflict; the draw is then repeated. Only when
 // the shared transaction has a block open that has already worked on `parametros` does the draw
 // run inside that block (it could otherwise wait on this very workstation's lock); it then lands
-// with the block, as in the original's commit-retaining sequence.
+// with the block, as the callers' write-then-commit sequence expects.
 //
 // The callers' sequence stays as it was: set CAMPO, ExecProc, commit-retaining on the shared
 // transaction (nothing left to do there), read Params(0) as an integer or as trimmed text.
@@ -69,7 +69,7 @@ struct TPoolConsultas {
     TProcChave SP_Chave_Primaria;
     TProcChave SP_Chave_Primaria2;
 
-    // Total number of work queries, as the original pool had.
+    // Total number of work queries of the pool.
     static constexpr int kTotalConsultas = 59;
 };
 
