@@ -201,7 +201,10 @@ ResultadoTicket comandaMesa(bool quarenta, qint64 ORDERID, const QString &Destin
                    par);
     if (g->Eof()) return ResultadoTicket::SemItens;
     const QString mesa = g->FieldByName(QStringLiteral("MESA")).AsString();
-    const auto adicionais = carregarAdicionais(QStringLiteral("select mesas_descricao.cd_desc from mesas_descricao") + onde, par);
+    // The order's options and extras: the ticket's items are among them, and the order alone is a
+    // far cheaper condition than the sector's joins.
+    const auto adicionais = carregarAdicionais(QStringLiteral("select cd_desc from mesas_descricao where cd_pedido = :pedido"),
+                                               {{QStringLiteral("pedido"), ORDERID}});
     const QString garcom = g->Eof() ? QString() : g->FieldByName(QStringLiteral("GARCOM")).AsString().trimmed();
     const QString pad = g->Eof() ? QString() : g->FieldByName(QStringLiteral("NUMERO_COMANDA")).AsString().trimmed();
     const QString linhaComanda = pad.isEmpty() ? QString() : QStringLiteral("Comanda: ") + pad;
