@@ -3,6 +3,7 @@
 // tickets of delivery orders, counter sales, order pads and electronic order pads.
 
 #include "printing/tickets_combo.h"
+#include "printing/tickets_pizza.h"
 #include "printing/tickets_setor.h"
 #include "shell/pasta_programa.h"
 #include "support/dialogos_teste.h"
@@ -458,4 +459,52 @@ TEST(TicketsMesa, OpcoesEExtrasComoOsFormulariosCalculam) {
             EXPECT_FALSE(t2.contains(QStringLiteral("BACON")));
         }
     }
+}
+
+TEST(TicketsPdv, CombosDaVendaSaemUmaVez) {
+    BancoTeste b;
+    Preencher_Setores(b);
+    Configurar_Impressoras(b);
+    b.executar(QStringLiteral("insert into pdv (cd_pedido, cd_pedido_interno) values (302, 5)"));
+    ASSERT_TRUE(Inserir_Combo(QStringLiteral("2,00"), QStringLiteral("COMBO 1"), QStringLiteral("ANA"), 302, QStringLiteral("PDV"),
+                              QStringLiteral("COMBO 1"), {QStringLiteral("10"), QStringLiteral("X-BURGER"), {}}, kIpA));
+    // A component recorded at another workstation is not this closing's.
+    ASSERT_TRUE(Inserir_Combo(QStringLiteral("1,00"), QString(), QStringLiteral("RUI"), 302, QStringLiteral("PDV"),
+                              QStringLiteral("COMBO 1"), {QStringLiteral("11"), QStringLiteral("X-SALADA"), {}}, kIpB));
+    {
+        SaidaTicketsTeste saida;
+        Imprimir_Comandas_PDV(302, Variaveis_Estacao(kIpA));
+        ASSERT_EQ(saida.rotas(), QStringList({"Lanche@lanches"}));
+        const TicketGravado &t = saida.tickets[0];
+        EXPECT_TRUE(t.lista(QStringLiteral("PDV: 005")));
+        EXPECT_TRUE(t.lista(QStringLiteral("Atendente: ANA")));
+        EXPECT_TRUE(t.lista(QStringLiteral("Impressão: Lanche *ITEM DE COMBO*")));
+        EXPECT_FALSE(t.lista(QStringLiteral("X-SALADA")));
+    }
+    EXPECT_EQ(b.valor(QStringLiteral("select impressao from IMPRESSAO_ITENS_COMBO where ip = '%1'").arg(kIpA)), QStringLiteral("2"));
+    EXPECT_EQ(b.valor(QStringLiteral("select impressao from IMPRESSAO_ITENS_COMBO where ip = '%1'").arg(kIpB)), QStringLiteral("0"));
+    SaidaTicketsTeste saida;
+    Imprimir_Comandas_PDV(302, Variaveis_Estacao(kIpA));
+    EXPECT_TRUE(saida.tickets.empty());
+}
+
+TEST(TicketsEcomanda, PizzasDaFilaComTodosOsCodigos) {
+    BancoTeste b;
+    Preencher_Setores(b);
+    Configurar_Impressoras(b);
+    Lancar_Item(b, 1, 201, "PIZZA", "PIZZA GRANDE 2 SABORES", "1", kIpA, "", "CARLOS");
+    Lancar_Item(b, 2, 201, "90", "PIZZA BROTO CALABRESA", "1", kIpA, "", "CARLOS");
+    Lancar_Item(b, 3, 201, "90", "PIZZA BROTO PORTUGUESA", "1", kIpA, "", "CARLOS");
+    VariaveisTicket v = Variaveis_Estacao(kIpA);
+    v.Ecomanda_Pedido = 201;
+    v.Ecomanda_Itens = {1, 2};
+    SaidaTicketsTeste saida;
+    EXPECT_EQ(Impressao_Comanda_Interna_PIZZA_MESA_ecomanda(QStringLiteral("Pizza"), v), ResultadoTicket::Enviado);
+    ASSERT_EQ(saida.tickets.size(), 1u);
+    const TicketGravado &t = saida.tickets[0];
+    EXPECT_EQ(t.impressora, QStringLiteral("forno"));
+    EXPECT_TRUE(t.lista(QStringLiteral("PIZZA GRANDE 2 SABORES")));
+    EXPECT_TRUE(t.lista(QStringLiteral("PIZZA BROTO CALABRESA")));
+    EXPECT_FALSE(t.lista(QStringLiteral("PORTUGUESA")));
+    EXPECT_TRUE(t.lista(QStringLiteral("Garçom: CARLOS")));
 }
