@@ -41,6 +41,9 @@ bool Inserir_Combo(const QString &qtd, const QString &obs, const QString &garcom
                          QStringLiteral(": ") + qtd);
         return false;
     }
+    // The key is drawn before the first pair goes into the shared record buffer, so that a failed
+    // draw leaves nothing half-written there for the next writer.
+    const qint64 chave = Gerar_Chave(QStringLiteral("CD_DESC"));
     const QString t = tipo.trimmed();
     const auto par = [](const char *campo, const TValorSql &valor) {
         Gravar_Registro(kTabela, QString::fromLatin1(campo), valor, false);
@@ -57,7 +60,6 @@ bool Inserir_Combo(const QString &qtd, const QString &obs, const QString &garcom
     par("impressao", TValorSql::Inteiro(0));
     par("ip", IP_Estacao.trimmed());
     par("QTD", TValorSql::Moeda(*quantidade));
-    const qint64 chave = Gerar_Chave(QStringLiteral("CD_DESC"));
     // Work rows of the kitchen: never mirrored to the cloud.
     Modo_Nuvem().Replicar_Nuvem = 0;
     return Gravar_Registro(kTabela, QStringLiteral("cd_desc"), TValorSql::Inteiro(chave), true);
