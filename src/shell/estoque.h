@@ -1,0 +1,30 @@
+#pragma once
+// Stock of the products as the sales areas sell and return them. A combo ("Combo" in `tipo`)
+// moves its components' stock with it, each by its own quantity per combo. With the cloud stock
+// switch on, each change is copied to the cloud product as the absolute stock.
+
+#include <QString>
+
+#include <stdexcept>
+
+// A quantity text that is not an amount (the combo register's or the caller's).
+class ErroEstoque : public std::runtime_error {
+public:
+    explicit ErroEstoque(const QString &mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
+    const QString &mensagem() const { return mensagem_; }
+
+private:
+    QString mensagem_;
+};
+
+// Takes `quantidade` (Brazilian amount text, thousands points allowed) out of the product's stock
+// and stamps today as its last sale. Throws ErroEstoque for a quantity that is not an amount
+// (for a combo component, after the product and the earlier components were already moved),
+// ErroBanco for a database failure. An unknown code changes nothing.
+void Estoque_Saida(const QString &codigo, const QString &quantidade);
+// Puts the quantity back into (or adds a purchase to) the product's stock, combos included.
+void Estoque_Entrada(const QString &codigo, const QString &quantidade);
+// Copies the product's local stock to the cloud copy when the cloud is connected, the configured
+// mode mirrors and INI `SINCRONIZAR_ESTOQUE_NUVEM` is "1". Errors are swallowed: the next change
+// of the product corrects the copy.
+void Sincronizar_Estoque_Nuvem(const QString &codigo);
