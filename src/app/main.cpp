@@ -10,8 +10,11 @@
 #include "shell/instancia_unica.h"
 #include "shell/pasta_programa.h"
 #include "shell/restauracao.h"
+#include "shell/unit_backup_restore.h"
 #include "shell/unit_dialogos.h"
+#include "shell/unit_navegacao.h"
 #include "shell/unit_principal.h"
+#include "shell/unit_senha.h"
 #include "shell/unit_sombra.h"
 #include "shell/unit_tela_servidor.h"
 #include "shell/variaveis_globais.h"
@@ -24,7 +27,8 @@
 #include <cstdio>
 
 int main(int argc, char *argv[]) {
-    QApplication app(argc, argv);
+    // Errors that escape a screen's handler reach the exception policy through the application.
+    TAplicacaoVelkaro app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VelkaroFood"));
     QApplication::setApplicationVersion(QStringLiteral(VELKARO_VERSION));
     QApplication::setApplicationDisplayName(QString());
@@ -45,6 +49,20 @@ int main(int argc, char *argv[]) {
     // One copy per program folder: a second start shows the first one's window and ends.
     TInstanciaUnica instancia(pasta);
     if (!instancia.Adquirir()) return 0;
+
+    // Backup and restore are the administrator's: the permission prompt asks for it every time.
+    Tform_backup_restore::Pedir_Permissao = [](const QString &codigo) {
+        Tform_sombra *sombra = Sombra(3);
+        if (sombra) {
+            sombra->show();
+            sombra->definirOpacidade(250);
+        }
+        Tform_senha senha;
+        senha.SetHint(codigo);
+        const bool ok = senha.exec() == QDialog::Accepted;
+        if (sombra) sombra->hide();
+        return ok;
+    };
 
     Variaveis().inicio.Instalacao_Nova = Detectar_Instalacao_Nova();
     const TResultadoRestauracao restauracao = Restaurar_Backup_Pendente();
