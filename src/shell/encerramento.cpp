@@ -118,6 +118,14 @@ void moverNuvem(const std::vector<std::pair<QString, QString>> &tabelas) {
     }
 }
 
+// A stored amount as money; what is not a number counts as 0. Numeric columns come with a
+// decimal point, older text columns in the Brazilian form.
+Currency moedaDoCampo(const TCampo &campo) {
+    const QString texto = campo.AsString().trimmed();
+    if (texto.contains(QLatin1Char(','))) return Texto_Para_Moeda(texto).value_or(Currency());
+    return Currency::parseSql(texto.toStdString()).value_or(Currency());
+}
+
 bool nuvemAtiva() { return Modo_Nuvem().Nivel_Estacao > 1 && Modo_Nuvem().Conectado_Nuvem && Nuvem_Conectada(); }
 
 void arquivarDia() {
@@ -299,8 +307,8 @@ void Mover_Dados_Para_TabMov() {
             p->Open();
             Currency custo, estoque;
             if (!p->IsEmpty()) {
-                custo = Texto_Para_Moeda(p->Fields(0).AsString().trimmed()).value_or(Currency());
-                estoque = Texto_Para_Moeda(p->Fields(1).AsString().trimmed()).value_or(Currency());
+                custo = moedaDoCampo(p->Fields(0));
+                estoque = moedaDoCampo(p->Fields(1));
             }
             std::unique_ptr<TConsulta> u = DM2->Nova_Consulta();
             u->SetSQL(QStringLiteral("update produtos_vendidos set est_atual=:estoque, custo_total=quantidade*:custo, "
