@@ -3,6 +3,7 @@
 #include "fiscal_model/conversao_nfe.h"
 #include "fiscal_model/dfe_util.h"
 #include "fiscal_model/fiscal_utils.h"
+#include "fiscal_model/nfe_w_campos.h"
 
 #include <charconv>
 
@@ -10,24 +11,16 @@ using namespace dfeNFe;
 
 namespace dfeNFeW {
 
+using namespace campos;
+
 namespace {
 
-constexpr auto tcStr = TdfeTipoCampo::tcStr;
-constexpr auto tcInt = TdfeTipoCampo::tcInt;
-constexpr auto tcDat = TdfeTipoCampo::tcDat;
-constexpr auto tcHor = TdfeTipoCampo::tcHor;
-constexpr auto tcEsp = TdfeTipoCampo::tcEsp;
-constexpr auto tcDe2 = TdfeTipoCampo::tcDe2;
-
 const char *const kHomologacao = "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
-const char *const kConteudoInvalido = "Conteúdo inválido";
 const char *const kDescUF = "Código do UF (Unidade da Federação)";
 const char *const kDescSerie = "Série do Documento Fiscal";
 const char *const kDescNumero = "Número do Documento Fiscal";
 
 std::string Xmlns() { return std::string("xmlns=\"") + kNamespaceNFe + "\""; }
-
-bool EmBranco(const std::string &s) { return Aparar(s).empty(); }
 
 int CodigoNumerico(std::string_view codigo) {
     int n = 0;

@@ -9,21 +9,15 @@
 #include "fiscal_model/conversao_pcn.h"
 #include "fiscal_model/dfe_util.h"
 #include "fiscal_model/fiscal_utils.h"
+#include "fiscal_model/nfe_w_campos.h"
 
 using namespace dfeNFe;
 
 namespace dfeNFeW {
 
+using namespace campos;
+
 namespace {
-
-constexpr auto tcStr = TdfeTipoCampo::tcStr;
-constexpr auto tcInt = TdfeTipoCampo::tcInt;
-constexpr auto tcDe2 = TdfeTipoCampo::tcDe2;
-constexpr auto tcDe10 = TdfeTipoCampo::tcDe10;
-
-const char *const kMaximo = "Número de ocorrências maior que o máximo permitido - Máximo ";
-
-bool EmBranco(const std::string &s) { return Aparar(s).empty(); }
 
 template <class TItem>
 void EscreverObservacao(TGerador &g, const char *grupo, const char *idGrupo, const char *idXCampo,

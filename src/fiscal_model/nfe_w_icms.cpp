@@ -5,16 +5,15 @@
 #include "fiscal_model/nfe_w.h"
 
 #include "fiscal_model/conversao_nfe.h"
+#include "fiscal_model/nfe_w_campos.h"
 
 using namespace dfeNFe;
 
 namespace dfeNFeW {
 
-namespace {
+using namespace campos;
 
-constexpr auto tcStr = TdfeTipoCampo::tcStr;
-constexpr auto tcDe2 = TdfeTipoCampo::tcDe2;
-constexpr auto tcDe4 = TdfeTipoCampo::tcDe4;
+namespace {
 
 // How an amount of the dictionary is written: a percentage follows the layout (four decimals
 // from 3.10, two before); the others have a fixed type and length.
@@ -107,8 +106,6 @@ const char *const kDescModBCST = "Modalidade de determinação da BC do ICMS ST"
 const char *const kDescUFST = "UF para qual é devido o ICMS ST";
 const char *const kDescMotDes = "Motivo da desoneração do ICMS";
 const char *const kDescMotDesST = "Motivo da desoneração do ICMS- ST";
-
-bool Positivo(Currency v) { return v > Currency(); }
 
 // Writes the fields of one item's ICMS; holds nothing beyond the call.
 class EscritorICMS {

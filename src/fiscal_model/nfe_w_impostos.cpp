@@ -7,6 +7,7 @@
 
 #include "fiscal_model/conversao_cst.h"
 #include "fiscal_model/fiscal_utils.h"
+#include "fiscal_model/nfe_w_campos.h"
 
 #include <charconv>
 
@@ -14,12 +15,9 @@ using namespace dfeNFe;
 
 namespace dfeNFeW {
 
-namespace {
+using namespace campos;
 
-constexpr auto tcStr = TdfeTipoCampo::tcStr;
-constexpr auto tcInt = TdfeTipoCampo::tcInt;
-constexpr auto tcDe2 = TdfeTipoCampo::tcDe2;
-constexpr auto tcDe4 = TdfeTipoCampo::tcDe4;
+namespace {
 
 const char *const kDescCST = "Código da situação tributária ";
 const char *const kDescVBC = "Valor da BC do ICMS";
@@ -29,10 +27,7 @@ const char *const kDescVPIS = "Valor do PIS";
 const char *const kDescVCOFINS = "Valor do COFINS";
 const char *const kDescPPIS = "Alíquota do PIS (em percentual)";
 const char *const kDescPCOFINS = "Alíquota da COFINS (em percentual)";
-const char *const kConteudoInvalido = "Conteúdo inválido";
 const char *const kDescXCampo = "Identificação do Campo";
-
-bool Positivo(Currency v) { return v > Currency(); }
 
 // Characters of a UTF-8 text (what a length limit counts).
 std::size_t Caracteres(std::string_view s) {

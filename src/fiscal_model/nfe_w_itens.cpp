@@ -7,28 +7,19 @@
 #include "fiscal_model/dfe_util.h"
 #include "fiscal_model/fiscal_utils.h"
 #include "fiscal_model/gtin.h"
+#include "fiscal_model/nfe_w_campos.h"
 
 using namespace dfeNFe;
 
 namespace dfeNFeW {
 
-namespace {
+using namespace campos;
 
-constexpr auto tcStr = TdfeTipoCampo::tcStr;
-constexpr auto tcInt = TdfeTipoCampo::tcInt;
-constexpr auto tcDat = TdfeTipoCampo::tcDat;
-constexpr auto tcEsp = TdfeTipoCampo::tcEsp;
-constexpr auto tcDe2 = TdfeTipoCampo::tcDe2;
-constexpr auto tcDe3 = TdfeTipoCampo::tcDe3;
-constexpr auto tcDe4 = TdfeTipoCampo::tcDe4;
-constexpr auto tcDe10 = TdfeTipoCampo::tcDe10;
+namespace {
 
 const char *const kSemGTIN = "SEM GTIN";
 const char *const kHomologacaoItem = "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
-const char *const kMaximo = "Número de ocorrências maior que o máximo permitido - Máximo ";
 const char *const kNumeroItem = "Numero do item";
-
-bool EmBranco(const std::string &s) { return Aparar(s).empty(); }
 
 // A state abbreviation, or "EX" for abroad.
 bool UFOuExterior(const std::string &uf) { return uf == "EX" || SiglaUFValida(uf); }

@@ -7,26 +7,13 @@
 #include "fiscal_model/conversao_pagamento.h"
 #include "fiscal_model/conversao_sat.h"
 #include "fiscal_model/fiscal_utils.h"
+#include "fiscal_model/nfe_w_campos.h"
 
 using namespace dfeNFe;
 
 namespace dfeNFeW {
 
-namespace {
-
-constexpr auto tcStr = TdfeTipoCampo::tcStr;
-constexpr auto tcInt = TdfeTipoCampo::tcInt;
-constexpr auto tcDat = TdfeTipoCampo::tcDat;
-constexpr auto tcEsp = TdfeTipoCampo::tcEsp;
-constexpr auto tcDe2 = TdfeTipoCampo::tcDe2;
-constexpr auto tcDe3 = TdfeTipoCampo::tcDe3;
-
-const char *const kMaximo = "Número de ocorrências maior que o máximo permitido - Máximo ";
-
-bool EmBranco(const std::string &s) { return Aparar(s).empty(); }
-bool Positivo(Currency v) { return v > Currency(); }
-
-} // namespace
+using namespace campos;
 
 // ---- total -------------------------------------------------------------------------------------
 
