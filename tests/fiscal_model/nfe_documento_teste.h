@@ -9,10 +9,9 @@
 #include "fiscal_model/proc_nfe.h"
 #include "support/base/validacao_xsd.h"
 #include "nfe_r_ida_volta.h"
+#include "nfe_teste_comum.h"
 
 #include <gtest/gtest.h>
-
-#include <QByteArray>
 
 #include <functional>
 #include <string>
@@ -21,28 +20,10 @@
 namespace nfe_teste {
 
 using namespace dfeNFe;
-
-// Offsets from the fixed table, so that the dates do not depend on the machine's zone.
-class FusoFixo : public ::testing::Test {
-protected:
-    void SetUp() override {
-        anterior_.Assign(&TimeZoneConfGlobal());
-        TimeZoneConfGlobal().SetModoDeteccao(tzDFE);
-    }
-    void TearDown() override { TimeZoneConfGlobal().Assign(&anterior_); }
-
-private:
-    TTimeZoneConf anterior_;
-};
+using nfe_teste_comum::Assinar;
+using nfe_teste_comum::FusoFixo;
 
 inline Currency Reais(const char *texto) { return *Currency::parse(texto, '.'); }
-
-// Well-formed Base64 values in every signature field.
-inline void Assinar(TNFe &nfe) {
-    nfe.signature.DigestValue = "aWv6LeEM4X6u4+qBI2OYZ8grigw=";
-    nfe.signature.SignatureValue = QByteArray(256, '\x5a').toBase64().toStdString();
-    nfe.signature.X509Certificate = QByteArray(700, '\x30').toBase64().toStdString();
-}
 
 // Identification and issuer of a restaurant in São Paulo; an NFC-e has no recipient.
 inline void PreencherCabecalho(TNFe &nfe, double versao, int modelo, TdfeCRT crt) {

@@ -5,32 +5,20 @@
 #include "fiscal_model/fiscal_utils.h"
 #include "fiscal_model/nfe_r.h"
 #include "fiscal_model/nfe_w.h"
+#include "nfe_teste_comum.h"
 
 #include <gtest/gtest.h>
-
-#include <QByteArray>
 
 #include <string>
 
 namespace nfe_r_teste {
 
 using namespace dfeNFe;
+using nfe_teste_comum::Assinar;
+using nfe_teste_comum::FusoFixo;
 
 // An amount written the Brazilian way ("1,65").
 inline Currency C(const char *texto) { return *Currency::parse(texto); }
-
-// Offsets from the fixed table, so that the dates do not depend on the machine's zone.
-class FusoFixo : public ::testing::Test {
-protected:
-    void SetUp() override {
-        anterior_.Assign(&TimeZoneConfGlobal());
-        TimeZoneConfGlobal().SetModoDeteccao(tzDFE);
-    }
-    void TearDown() override { TimeZoneConfGlobal().Assign(&anterior_); }
-
-private:
-    TTimeZoneConf anterior_;
-};
 
 inline void PreencherCabecalho(TNFe &nfe, double versao, int modelo) {
     nfe.infNFe.SetVersao(versao);
@@ -248,13 +236,6 @@ inline void PreencherCorpo(TNFe &nfe) {
     nfe.infRespTec.xContato = "SUPORTE VELKARO";
     nfe.infRespTec.email = "suporte@velkaro.com.br";
     nfe.infRespTec.fone = "1140028922";
-}
-
-// Well-formed Base64 values in every signature field.
-inline void Assinar(TNFe &nfe) {
-    nfe.signature.DigestValue = "aWv6LeEM4X6u4+qBI2OYZ8grigw=";
-    nfe.signature.SignatureValue = QByteArray(256, '\x5a').toBase64().toStdString();
-    nfe.signature.X509Certificate = QByteArray(700, '\x30').toBase64().toStdString();
 }
 
 inline void Protocolar(TNFe &nfe) {

@@ -7,9 +7,10 @@
 #include "fiscal_model/nfe_w.h"
 #include "support/base/validacao_xsd.h"
 
+#include "nfe_teste_comum.h"
+
 #include <gtest/gtest.h>
 
-#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,18 +28,9 @@ namespace {
 
 const std::string kXmlns = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
 
-// Offsets from the fixed table, so that the dates do not depend on the machine's zone.
-class NFeW : public ::testing::Test {
-protected:
-    void SetUp() override {
-        anterior_.Assign(&TimeZoneConfGlobal());
-        TimeZoneConfGlobal().SetModoDeteccao(tzDFE);
-    }
-    void TearDown() override { TimeZoneConfGlobal().Assign(&anterior_); }
+using nfe_teste_comum::Assinar;
 
-private:
-    TTimeZoneConf anterior_;
-};
+class NFeW : public nfe_teste_comum::FusoFixo {};
 
 // A note of a pizzeria in São Paulo with every party group filled.
 void Preencher(TNFe &nfe, double versao, int modelo) {
@@ -143,13 +135,6 @@ void Preencher(TNFe &nfe, double versao, int modelo) {
     TpagCollectionItem &pag = nfe.pag.New();
     pag.tPag = TdfeFormaPagamento::fpDinheiro;
     pag.vPag = Currency::fromUnits(50);
-}
-
-// Well-formed Base64 values in every signature field.
-void Assinar(TNFe &nfe) {
-    nfe.signature.DigestValue = "aWv6LeEM4X6u4+qBI2OYZ8grigw=";
-    nfe.signature.SignatureValue = QByteArray(256, '\x5a').toBase64().toStdString();
-    nfe.signature.X509Certificate = QByteArray(700, '\x30').toBase64().toStdString();
 }
 
 // The element <tag>...</tag>, from its first opening to its last closing.
