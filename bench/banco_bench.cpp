@@ -4,6 +4,8 @@
 #include "shell/chave_primaria.h"
 #include "shell/dm2.h"
 
+#include "aplicacao_bench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -16,13 +18,6 @@
 #include <vector>
 
 namespace {
-
-void garantirAplicacao() {
-    static int argc = 1;
-    static char nome[] = "velkaro_bench";
-    static char *argv[] = {nome, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-}
 
 QTemporaryDir &pasta() {
     static QTemporaryDir d(QDir::tempPath() + QStringLiteral("/velkaro-bench-XXXXXX"));

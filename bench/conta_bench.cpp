@@ -6,23 +6,13 @@
 #include "printing/saida_pdf.h"
 #include "printing/saida_texto.h"
 
-#include <benchmark/benchmark.h>
+#include "aplicacao_bench.h"
 
-#include <QGuiApplication>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
-
-void aplicacao() {
-    static std::unique_ptr<QGuiApplication> app;
-    if (app || QCoreApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nome[] = "velkaro_bench";
-    static char *argv[] = {nome, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
-}
 
 std::unique_ptr<Tform_imprimir_MESA> conta50() {
     auto f = std::make_unique<Tform_imprimir_MESA>();
@@ -53,14 +43,14 @@ std::unique_ptr<Tform_imprimir_MESA> conta50() {
 }
 
 void BM_Conta50ItensTexto(benchmark::State &estado) {
-    aplicacao();
+    garantirAplicacao();
     auto f = conta50();
     for (auto _ : estado) benchmark::DoNotOptimize(Linhas_Texto(f->RLReport1, 40));
 }
 BENCHMARK(BM_Conta50ItensTexto)->Unit(benchmark::kMillisecond);
 
 void BM_Conta50ItensPdf(benchmark::State &estado) {
-    aplicacao();
+    garantirAplicacao();
     auto f = conta50();
     for (auto _ : estado) benchmark::DoNotOptimize(Pdf_Em_Memoria(f->RLReport1));
 }

@@ -9,6 +9,8 @@
 #include "shell/gravar_registro.h"
 #include "support/mariadb_servidor.h"
 
+#include "aplicacao_bench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -22,19 +24,12 @@
 
 namespace {
 
-void aplicacao() {
-    static int argc = 1;
-    static char nome[] = "velkaro_bench";
-    static char *argv[] = {nome, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-}
-
 // A database of the current layout with a 15-column table, made once per run.
 TDM2 &banco() {
     static QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/velkaro-gravar-bench-XXXXXX"));
     static std::unique_ptr<TDM2> dm;
     if (!dm) {
-        aplicacao();
+        garantirAplicacao();
         EnderecoBanco e;
         e.caminho = pasta.filePath(QStringLiteral("banco.fdb"));
         dm = std::make_unique<TDM2>();

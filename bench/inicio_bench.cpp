@@ -11,6 +11,8 @@
 #include "shell/restauracao.h"
 #include "shell/variaveis_globais.h"
 
+#include "aplicacao_bench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -21,13 +23,6 @@
 #include <memory>
 
 namespace {
-void garantirAplicacao() {
-    static int argc = 1;
-    static char nome[] = "velkaro_bench";
-    static char *argv[] = {nome, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-}
-
 // One start-up; false when it did not reach the main window.
 bool iniciar(TDM2 &dm) {
     Reiniciar_Variaveis();

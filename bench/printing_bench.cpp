@@ -5,24 +5,13 @@
 #include "printing/saida_pdf.h"
 #include "printing/saida_texto.h"
 
-#include <benchmark/benchmark.h>
+#include "aplicacao_bench.h"
 
-#include <QGuiApplication>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
-
-// Font metrics need a GUI application; the benchmarks run without a display.
-void garantirAplicacao() {
-    static std::unique_ptr<QGuiApplication> app;
-    if (app || QCoreApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nome[] = "velkaro_bench";
-    static char *argv[] = {nome, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
-}
 
 struct Recibo50 {
     ConjuntoDados itens{QStringList{QStringLiteral("QTD"), QStringLiteral("NOME"), QStringLiteral("OBS"),

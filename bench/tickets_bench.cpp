@@ -8,9 +8,10 @@
 #include "shell/ini_file.h"
 #include "shell/pasta_programa.h"
 
+#include "aplicacao_bench.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -78,18 +79,8 @@ struct Restaurante {
     ~Restaurante() { DM2 = nullptr; }
 };
 
-void aplicacao() {
-    static std::unique_ptr<QGuiApplication> app;
-    if (app || QCoreApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nome[] = "velkaro_bench";
-    static char *argv[] = {nome, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
-}
-
 void BM_TicketsLoteMesa30Itens6Setores(benchmark::State &estado) {
-    aplicacao();
+    garantirAplicacao();
     Restaurante r;
     SaidaTexto saida;
     definirSaidaTickets(&saida);

@@ -1,0 +1,19 @@
+#pragma once
+// The one Qt application of the benchmark program. All benchmarks run in one process, in the
+// order their files are linked, so the first one to need an application decides its kind for all
+// the others: it is always a GUI application (offscreen, no display needed), because the
+// layout benchmarks measure text with font metrics and those refuse a plain core application.
+
+#include <QGuiApplication>
+
+#include <memory>
+
+inline void garantirAplicacao() {
+    static std::unique_ptr<QGuiApplication> app;
+    if (app || QCoreApplication::instance()) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char nome[] = "velkaro_bench";
+    static char *argv[] = {nome, nullptr};
+    app = std::make_unique<QGuiApplication>(argc, argv);
+}
