@@ -4,11 +4,11 @@
 #include "fiscal_model/evento_nfe.h"
 #include "fiscal_model/fiscal_utils.h"
 
-#include "support/base/caminhos.h"
 #include "support/base/validacao_xsd.h"
 
+#include "mensagens_teste.h"
+
 #include <QByteArray>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,11 @@
 #include <functional>
 
 namespace {
+
+using mensagens_teste::Alertas;
+using mensagens_teste::Entre;
+using mensagens_teste::Fixture;
+using mensagens_teste::TemAlerta;
 
 const std::string kChave = "35240111222333000181550010000000101123456787";
 const std::string kChave2 = "35240111222333000181550010000000111234567819";
@@ -33,12 +38,6 @@ const std::string kDigest = "AAECAwQFBgcICQoLDA0ODxAREhM=";
 const std::string kAssinatura = QByteArray(256, '\x5a').toBase64().toStdString();
 const std::string kCertificado = QByteArray("certificado de teste do emitente").toBase64().toStdString();
 
-std::string Fixture(const std::string &nome) {
-    QFile f(Pasta_Fonte() + "/tests/fiscal_model/fixtures/" + QString::fromStdString(nome));
-    if (!f.open(QIODevice::ReadOnly)) ADD_FAILURE() << "fixture ausente: " << nome;
-    return f.readAll().toStdString();
-}
-
 // Every fixture is first held against its official schema, so the reader is tested on real text.
 std::string FixtureValida(const std::string &nome, const std::string &schema) {
     const std::string xml = Fixture(nome);
@@ -47,31 +46,11 @@ std::string FixtureValida(const std::string &nome, const std::string &schema) {
     return xml;
 }
 
-std::string Entre(const std::string &texto, const std::string &tag) {
-    const std::string ini = "<" + tag + ">", fim = "</" + tag + ">";
-    const size_t a = texto.find(ini);
-    if (a == std::string::npos) return {};
-    const size_t b = texto.find(fim, a);
-    return texto.substr(a + ini.size(), b - a - ini.size());
-}
-
 bool Base64Valido(const std::string &valor) {
     if (valor.empty()) return false;
     const auto r = QByteArray::fromBase64Encoding(QByteArray::fromStdString(valor),
                                                   QByteArray::AbortOnBase64DecodingErrors);
     return static_cast<bool>(r) && !r.decoded.isEmpty();
-}
-
-bool TemAlerta(const TGerador &g, const std::string &trecho) {
-    for (const auto &a : g.ListaDeAlertas)
-        if (a.find(trecho) != std::string::npos) return true;
-    return false;
-}
-
-std::string Alertas(const TGerador &g) {
-    std::string t;
-    for (const auto &a : g.ListaDeAlertas) t += a + "\n";
-    return t;
 }
 
 class Eventos : public ::testing::Test {

@@ -5,11 +5,11 @@
 #include "fiscal_model/cp1252.h"
 #include "fiscal_model/requisicoes_nfe.h"
 
-#include "support/base/caminhos.h"
 #include "support/base/validacao_xsd.h"
 
+#include "mensagens_teste.h"
+
 #include <QByteArray>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -17,34 +17,14 @@
 
 namespace {
 
+using mensagens_teste::Alertas;
+using mensagens_teste::Entre;
+using mensagens_teste::Fixture;
+using mensagens_teste::TemAlerta;
+
 const std::string kChave = "35240111222333000181550010000000101123456787";
 const std::string kCNPJ = "11.222.333/0001-81";
 const std::string kDigest = "AAECAwQFBgcICQoLDA0ODxAREhM=";
-
-std::string Fixture(const std::string &nome) {
-    QFile f(Pasta_Fonte() + "/tests/fiscal_model/fixtures/" + QString::fromStdString(nome));
-    if (!f.open(QIODevice::ReadOnly)) ADD_FAILURE() << "fixture ausente: " << nome;
-    return f.readAll().toStdString();
-}
-
-std::string Entre(const std::string &texto, const std::string &tag) {
-    const std::string ini = "<" + tag + ">", fim = "</" + tag + ">";
-    const size_t a = texto.find(ini);
-    if (a == std::string::npos) return {};
-    return texto.substr(a + ini.size(), texto.find(fim, a) - a - ini.size());
-}
-
-bool TemAlerta(const TGerador &g, const std::string &trecho) {
-    for (const auto &a : g.ListaDeAlertas)
-        if (a.find(trecho) != std::string::npos) return true;
-    return false;
-}
-
-std::string Alertas(const TGerador &g) {
-    std::string t;
-    for (const auto &a : g.ListaDeAlertas) t += a + "\n";
-    return t;
-}
 
 void ValidoNosDoisPacotes(const std::string &xml, const std::string &schema) {
     for (const auto &pacote : Pacotes_NFe400()) {

@@ -3,10 +3,9 @@
 
 #include "fiscal_model/retornos_nfe.h"
 
-#include "support/base/caminhos.h"
 #include "support/base/validacao_xsd.h"
 
-#include <QFile>
+#include "mensagens_teste.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +13,11 @@
 
 namespace {
 
+using mensagens_teste::Fixture;
+
 const std::string kChave1 = "35240111222333000181550010000000101123456787";
 const std::string kChave2 = "35240111222333000181550010000000111234567819";
 const std::string kChave3 = "35240111222333000181550010000000121345678128";
-
-std::string Fixture(const std::string &nome) {
-    QFile f(Pasta_Fonte() + "/tests/fiscal_model/fixtures/" + QString::fromStdString(nome));
-    if (!f.open(QIODevice::ReadOnly)) ADD_FAILURE() << "fixture ausente: " << nome;
-    return f.readAll().toStdString();
-}
 
 // The answer as the official schemas of both layout 4.00 packages accept it.
 std::string Resposta(const std::string &nome, const std::string &schema) {
