@@ -113,7 +113,7 @@ Tform_login::Tform_login(QWidget *parent, TAcoesLogin acoes) : QDialog(parent), 
     p_primeiro_operador->setObjectName(QStringLiteral("p_primeiro_operador"));
     p_primeiro_operador->setGeometry(0, 0, 366, 439);
     p_primeiro_operador->setAutoFillBackground(true);
-    p_primeiro_operador->setStyleSheet(QStringLiteral("QWidget#p_primeiro_operador { background: white; } QLabel, QLineEdit { font: 11pt 'Liberation Sans'; }"));
+    p_primeiro_operador->setStyleSheet(QStringLiteral("QWidget#p_primeiro_operador { background: white; } QLabel, QLineEdit { font: 11pt 'Liberation Sans'; color: #202020; }"));
     auto *titulo = new QLabel(QStringLiteral("Primeiro acesso: cadastre o operador.\nEle terá todas as permissões."), p_primeiro_operador);
     titulo->setGeometry(8, 8, 350, 60);
     titulo->setWordWrap(true);

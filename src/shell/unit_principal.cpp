@@ -15,7 +15,6 @@ constexpr int kAlturaProjeto = 768;
 
 const char *kEstiloTela =
     "Tform_principal{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #2b2b2b,stop:1 #151515);}"
-    "QLabel{color:white;font-family:'Liberation Sans';}"
     "QPushButton#botao{background:#7b1f1f;color:white;border:none;border-radius:4px;font:bold 12pt 'Liberation Sans';}"
     "QPushButton#botao:hover{background:#9c2a2a;}"
     "QFrame#painel{background:rgba(255,255,255,20);border-radius:6px;}"
@@ -143,7 +142,7 @@ void Tform_principal::montarTela() {
     lb_user = new QLabel(this);
     lb_fantasia = new QLabel(this);
     lb_endereco = new QLabel(this);
-    for (QLabel *l : {lb_user, lb_fantasia, lb_endereco}) l->setStyleSheet(QStringLiteral("font:10pt 'Liberation Sans';"));
+    for (QLabel *l : {lb_user, lb_fantasia, lb_endereco}) l->setStyleSheet(QStringLiteral("font:10pt 'Liberation Sans';color:white;"));
     lb_fantasia->hide();
     lb_endereco->hide();
 }
