@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,7 +14,11 @@
 #include "fiscal_model/leitor.h"
 #include "support/base/validacao_xsd.h"
 
+#include "xmlsec_teste.h"
+
 namespace {
+
+using namespace xmlsec_teste;
 
 const std::string kNamespaceId = "--id-attr:Id";
 const std::string kNoInfNFe = "http://www.portalfiscal.inf.br/nfe:infNFe";
@@ -67,24 +70,6 @@ std::string Protocolo(const std::string &chave) {
            "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
 }
 
-struct Saida {
-    int codigo = -1;
-    std::string texto;
-};
-
-// Runs a command of the machine; a command that cannot start fails the test (no skip).
-Saida Executar(const QString &programa, const QStringList &argumentos) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programa, argumentos);
-    if (!p.waitForStarted(10000)) {
-        ADD_FAILURE() << programa.toStdString() << " não pôde ser iniciado (scripts/install-deps --tests)";
-        return {};
-    }
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll().toStdString()};
-}
-
 std::string SemBrancos(const std::string &s) {
     std::string r;
     for (char c : s)
@@ -92,30 +77,11 @@ std::string SemBrancos(const std::string &s) {
     return r;
 }
 
-class AssinaturaReal : public ::testing::Test {
+class AssinaturaReal : public ComCertificado<> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
+        ComCertificado::SetUp();
         chave_ = ChaveFixture();
-        const Saida chaveCert = Executar("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
-                                                     Caminho("key.pem"), "-out", Caminho("cert.pem"), "-days", "2",
-                                                     "-subj", "/CN=VelkaroFood Teste"});
-        ASSERT_EQ(chaveCert.codigo, 0) << chaveCert.texto;
-    }
-    QString Caminho(const QString &nome) const { return QDir(dir_.path()).filePath(nome); }
-    void Gravar(const QString &nome, const std::string &texto) {
-        QFile f(Caminho(nome));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(texto.data(), static_cast<qint64>(texto.size()));
-    }
-    std::string Ler(const QString &nome) {
-        QFile f(Caminho(nome));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll().toStdString();
-    }
-    Saida Verificar(const QString &nome) {
-        return Executar("xmlsec1", {"--verify", "--trusted-pem", Caminho("cert.pem"),
-                                    QString::fromStdString(kNamespaceId), QString::fromStdString(kNoInfNFe), Caminho(nome)});
     }
     // Signs the fixture with xmlsec1, the template being TSignature's own element with empty
     // values, and returns the four values that xmlsec1 computed, as the engine would hand them.
@@ -139,7 +105,6 @@ protected:
         return assinatura;
     }
 
-    QTemporaryDir dir_;
     std::string chave_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "nfe_r_documentos.h"
 #include "nfe_r_ida_volta.h"
+#include "xmlsec_teste.h"
 
 #include "fiscal_model/cp1252.h"
 #include "fiscal_model/leitor.h"
@@ -11,15 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
 #include <string>
 
 using namespace dfeNFe;
 using namespace nfe_r_teste;
+using namespace xmlsec_teste;
 
 namespace {
 
@@ -405,52 +402,7 @@ TEST_F(NFeRIdaVolta, ValidLayout400DocumentsStayValid) {
 
 // ---- a real signature ------------------------------------------------------------------------------
 
-struct Saida {
-    int codigo = -1;
-    std::string texto;
-};
-
-// Runs a command of the machine; one that cannot start fails the test.
-Saida Executar(const QString &programa, const QStringList &argumentos) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programa, argumentos);
-    if (!p.waitForStarted(10000)) {
-        ADD_FAILURE() << programa.toStdString() << " não pôde ser iniciado (scripts/install-deps --tests)";
-        return {};
-    }
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll().toStdString()};
-}
-
-class NFeRAssinada : public FusoFixo {
-protected:
-    void SetUp() override {
-        FusoFixo::SetUp();
-        ASSERT_TRUE(dir_.isValid());
-        const Saida s = Executar("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
-                                             Caminho("key.pem"), "-out", Caminho("cert.pem"), "-days", "2", "-subj",
-                                             "/CN=VelkaroFood Teste"});
-        ASSERT_EQ(s.codigo, 0) << s.texto;
-    }
-    QString Caminho(const QString &nome) const { return QDir(dir_.path()).filePath(nome); }
-    void Gravar(const QString &nome, const std::string &texto) {
-        QFile f(Caminho(nome));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(texto.data(), static_cast<qint64>(texto.size()));
-    }
-    std::string Ler(const QString &nome) {
-        QFile f(Caminho(nome));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll().toStdString();
-    }
-    Saida Verificar(const QString &nome) {
-        return Executar("xmlsec1", {"--verify", "--trusted-pem", Caminho("cert.pem"), "--id-attr:Id",
-                                    "http://www.portalfiscal.inf.br/nfe:infNFe", Caminho(nome)});
-    }
-
-    QTemporaryDir dir_;
-};
+class NFeRAssinada : public ComCertificado<FusoFixo> {};
 
 TEST_F(NFeRAssinada, SignedByXmlsecReadAndWrittenAgainStillVerifies) {
     for (int modelo : {55, 65}) {
