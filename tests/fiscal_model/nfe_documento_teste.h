@@ -21,6 +21,7 @@ namespace nfe_teste {
 
 using namespace dfeNFe;
 using nfe_teste_comum::Assinar;
+using nfe_teste_comum::BemFormado;
 using nfe_teste_comum::FusoFixo;
 
 inline Currency Reais(const char *texto) { return *Currency::parse(texto, '.'); }
@@ -164,6 +165,28 @@ inline Escrita Escrever(TNFe &nfe, const std::function<void(dfeNFeW::TNFeW &)> &
     return e;
 }
 
+// Written straight by the writer, without the schema check and the round trip of Escrever: for a
+// text the schema or the layout cannot carry back.
+inline Escrita EscreverDireto(TNFe &nfe, const std::function<void(dfeNFeW::TNFeW &)> &ajustar = {}) {
+    dfeNFeW::TNFeW w(nfe);
+    if (ajustar) ajustar(w);
+    Escrita e;
+    e.ok = w.GerarXml();
+    e.xml = w.Gerador.ArquivoFormatoXML;
+    e.alertas = w.Gerador.ListaDeAlertas;
+    return e;
+}
+
+// The alerts without their group path, which is the field writer's business.
+inline std::vector<std::string> SemNivel(const std::vector<std::string> &alertas) {
+    std::vector<std::string> r;
+    for (const auto &a : alertas) {
+        const auto p = a.find(" ID:");
+        r.push_back(p == std::string::npos ? a : a.substr(p + 1));
+    }
+    return r;
+}
+
 // The first element named tag (its attributes allowed), with what it holds.
 inline std::string Fragmento(const std::string &xml, const std::string &tag) {
     auto abre = [&](std::size_t de) {
@@ -205,6 +228,16 @@ inline std::string Protocolo(const std::string &chave) {
            "<dhRecbto>2024-06-14T20:15:07-03:00</dhRecbto><nProt>135240000012345</nProt>"
            "<digVal>AbCdEfGhIjKlMnOpQrStUvWxYz0=</digVal><cStat>100</cStat>"
            "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
+}
+
+// Wraps an authorised document in nfeProc and checks it against procNFe_v4.00.xsd.
+inline void ValidarProcessada(const Escrita &e, const std::string &caso) {
+    TProcNFe proc;
+    proc.XML_NFe = e.xml;
+    proc.XML_prot = Protocolo(e.chave);
+    proc.Versao = "4.00";
+    ASSERT_TRUE(proc.GerarXML()) << caso;
+    EXPECT_EQ(ErrosXsd(proc.Gerador.ArquivoFormatoXML, "procNFe_v4.00.xsd"), "") << caso;
 }
 
 } // namespace nfe_teste

@@ -310,12 +310,7 @@ void PreencherNFeServicos(TNFe &nfe) {
 
 // The document authorised: the writer's own nfeProc, and the wrapper of a stored document.
 void ValidarProcessada(TNFe &nfe, const Escrita &e, const std::string &caso) {
-    TProcNFe proc;
-    proc.XML_NFe = e.xml;
-    proc.XML_prot = Protocolo(e.chave);
-    proc.Versao = "4.00";
-    ASSERT_TRUE(proc.GerarXML()) << caso;
-    EXPECT_EQ(ErrosXsd(proc.Gerador.ArquivoFormatoXML, "procNFe_v4.00.xsd"), "") << caso;
+    ASSERT_NO_FATAL_FAILURE(ValidarProcessada(e, caso));
 
     nfe.procNFe.tpAmb = TdfeTipoAmbiente::taProducao;
     nfe.procNFe.verAplic = "SP_NFE_PL009_V4";

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <libxml/parser.h>
-
 #include <string>
 
 using namespace nfe_teste;
@@ -16,14 +14,6 @@ using dfeNFeW::TNFeW;
 namespace {
 
 class DocumentosW : public FusoFixo {};
-
-bool BemFormado(const std::string &xml) {
-    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "nfe.xml", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    const bool ok = doc != nullptr;
-    xmlFreeDoc(doc);
-    return ok;
-}
 
 // The QR code of the current form points at the document's own key, which the writer computes.
 void PreencherQrCode(TNFe &nfe) {
@@ -181,16 +171,6 @@ void PreencherNFeAtacado(TNFe &nfe) {
     p.indPag = TdfeIndicadorPagamento::ipPrazo;
     p.tPag = TdfeFormaPagamento::fpBoletoBancario;
     p.vPag = Reais("1880");
-}
-
-// Wraps an authorised document in nfeProc and checks it against procNFe_v4.00.xsd.
-void ValidarProcessada(const Escrita &e, const std::string &caso) {
-    TProcNFe proc;
-    proc.XML_NFe = e.xml;
-    proc.XML_prot = Protocolo(e.chave);
-    proc.Versao = "4.00";
-    ASSERT_TRUE(proc.GerarXML()) << caso;
-    EXPECT_EQ(ErrosXsd(proc.Gerador.ArquivoFormatoXML, "procNFe_v4.00.xsd"), "") << caso;
 }
 
 TEST_F(DocumentosW, RestaurantNfceUnderEachRegime) {

@@ -22,15 +22,6 @@ class AdicionaisW : public FusoFixo {};
 
 const std::string kMax = "Número de ocorrências maior que o máximo permitido - Máximo ";
 
-std::vector<std::string> SemNivel(const std::vector<std::string> &alertas) {
-    std::vector<std::string> r;
-    for (const auto &a : alertas) {
-        const auto p = a.find(" ID:");
-        r.push_back(p == std::string::npos ? a : a.substr(p + 1));
-    }
-    return r;
-}
-
 struct Caso {
     const char *nome;
     double versao;
@@ -46,16 +37,7 @@ void Verificar(const Caso &c, const std::function<void(TNFeW &)> &ajustar = {}) 
     TNFe nfe;
     PreencherMinimo(nfe, c.versao, 55, TdfeCRT::crtRegimeNormal);
     c.preparar(nfe);
-    Escrita e;
-    if (c.direto) {
-        TNFeW w(nfe);
-        if (ajustar) ajustar(w);
-        e.ok = w.GerarXml();
-        e.xml = w.Gerador.ArquivoFormatoXML;
-        e.alertas = w.Gerador.ListaDeAlertas;
-    } else {
-        e = Escrever(nfe, ajustar);
-    }
+    const Escrita e = c.direto ? EscreverDireto(nfe, ajustar) : Escrever(nfe, ajustar);
     EXPECT_EQ(SemNivel(e.alertas), c.alertas) << c.nome;
     EXPECT_EQ(Fragmento(e.xml, c.grupo), c.esperado) << c.nome;
 }

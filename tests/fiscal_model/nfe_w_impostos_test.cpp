@@ -16,16 +16,6 @@ namespace {
 
 class ImpostosW : public FusoFixo {};
 
-// The alerts without their group path, which is the field writer's business.
-std::vector<std::string> SemNivel(const std::vector<std::string> &alertas) {
-    std::vector<std::string> r;
-    for (const auto &a : alertas) {
-        const auto p = a.find(" ID:");
-        r.push_back(p == std::string::npos ? a : a.substr(p + 1));
-    }
-    return r;
-}
-
 struct Caso {
     const char *nome;
     double versao;
@@ -48,15 +38,7 @@ void Verificar(const Caso &c) {
     TNFe nfe;
     PreencherMinimo(nfe, c.versao, c.modelo, TdfeCRT::crtRegimeNormal);
     c.preparar(nfe.Det.GetItem(0));
-    Escrita e;
-    if (c.direto) {
-        TNFeW w(nfe);
-        e.ok = w.GerarXml();
-        e.xml = w.Gerador.ArquivoFormatoXML;
-        e.alertas = w.Gerador.ListaDeAlertas;
-    } else {
-        e = Escrever(nfe);
-    }
+    const Escrita e = c.direto ? EscreverDireto(nfe) : Escrever(nfe);
     EXPECT_EQ(SemNivel(e.alertas), c.alertas) << c.nome;
     EXPECT_EQ(Fragmento(Fragmento(e.xml, "det"), c.grupo), c.esperado) << c.nome;
 }

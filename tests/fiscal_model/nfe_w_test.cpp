@@ -15,8 +15,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <libxml/parser.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -29,6 +27,7 @@ namespace {
 const std::string kXmlns = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
 
 using nfe_teste_comum::Assinar;
+using nfe_teste_comum::BemFormado;
 
 class NFeW : public nfe_teste_comum::FusoFixo {};
 
@@ -149,14 +148,6 @@ std::string Alertas(const TNFeW &w) {
     std::string s;
     for (const auto &a : w.Gerador.ListaDeAlertas) s += a + "\n";
     return s;
-}
-
-bool BemFormado(const std::string &xml) {
-    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "nfe.xml", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    const bool ok = doc != nullptr;
-    xmlFreeDoc(doc);
-    return ok;
 }
 
 // A layout-4.00 document against nfe_v4.00.xsd of both packages, and against procNFe_v4.00.xsd
