@@ -144,8 +144,9 @@ struct Escrita {
     }
 };
 
-// Writes the document; a layout-4.00 document written without alerts must pass the schemas.
-inline Escrita Escrever(TNFe &nfe, const std::function<void(dfeNFeW::TNFeW &)> &ajustar = {}) {
+// Written straight by the writer, without the checks of Escrever: for a text the schema or the
+// layout cannot carry back.
+inline Escrita EscreverDireto(TNFe &nfe, const std::function<void(dfeNFeW::TNFeW &)> &ajustar = {}) {
     dfeNFeW::TNFeW w(nfe);
     if (ajustar) ajustar(w);
     Escrita e;
@@ -153,6 +154,12 @@ inline Escrita Escrever(TNFe &nfe, const std::function<void(dfeNFeW::TNFeW &)> &
     e.xml = w.Gerador.ArquivoFormatoXML;
     e.alertas = w.Gerador.ListaDeAlertas;
     e.chave = w.FChaveNFe;
+    return e;
+}
+
+// Writes the document; a layout-4.00 document written without alerts must pass the schemas.
+inline Escrita Escrever(TNFe &nfe, const std::function<void(dfeNFeW::TNFeW &)> &ajustar = {}) {
+    Escrita e = EscreverDireto(nfe, ajustar);
     EXPECT_EQ(e.ok, e.alertas.empty());
     if (e.ok && nfe.infNFe.Versao() >= 4) {
         const std::string schema = e.xml.rfind("<nfeProc", 0) == 0 ? "procNFe_v4.00.xsd" : "nfe_v4.00.xsd";
@@ -162,18 +169,6 @@ inline Escrita Escrever(TNFe &nfe, const std::function<void(dfeNFeW::TNFeW &)> &
     if (e.ok) {
         EXPECT_EQ(nfe_r_teste::DiferencaIdaVolta(nfe, e.xml, ajustar), "");
     }
-    return e;
-}
-
-// Written straight by the writer, without the schema check and the round trip of Escrever: for a
-// text the schema or the layout cannot carry back.
-inline Escrita EscreverDireto(TNFe &nfe, const std::function<void(dfeNFeW::TNFeW &)> &ajustar = {}) {
-    dfeNFeW::TNFeW w(nfe);
-    if (ajustar) ajustar(w);
-    Escrita e;
-    e.ok = w.GerarXml();
-    e.xml = w.Gerador.ArquivoFormatoXML;
-    e.alertas = w.Gerador.ListaDeAlertas;
     return e;
 }
 
