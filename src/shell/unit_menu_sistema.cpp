@@ -4,6 +4,7 @@
 #include "shell/navegacao.h"
 #include "shell/politica_excecoes.h"
 #include "shell/portoes_venda.h"
+#include "shell/unit_backup_restore.h"
 #include "shell/unit_cadastrar_operador.h"
 #include "shell/movimento.h"
 #include "shell/unit_gerar_qrcode.h"
@@ -99,6 +100,9 @@ int Tform_menu_sistema::abrir(const QString &tela, int opacidade) {
     // The screens that exist in the shell; the others belong to later parts.
     if (tela == QLatin1String("Tform_cadastrar_operador")) {
         Tform_cadastrar_operador f(this);
+        r = f.exec();
+    } else if (tela == QLatin1String("Tform_backup_restore")) {
+        Tform_backup_restore f(this);
         r = f.exec();
     } else if (tela == QLatin1String("Tform_gerar_qrcode")) {
         Tform_gerar_qrcode f(this);
