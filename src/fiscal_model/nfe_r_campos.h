@@ -5,22 +5,14 @@
 #include "base/currency.h"
 #include "fiscal_model/data_hora.h"
 #include "fiscal_model/leitor.h"
+#include "fiscal_model/tipo_campo.h"
 
 #include <string>
 #include <string_view>
 
 namespace dfeNFeR::campos {
 
-constexpr auto tcStr = TdfeTipoCampo::tcStr;
-constexpr auto tcEsp = TdfeTipoCampo::tcEsp;
-constexpr auto tcInt = TdfeTipoCampo::tcInt;
-constexpr auto tcDat = TdfeTipoCampo::tcDat;
-constexpr auto tcHor = TdfeTipoCampo::tcHor;
-constexpr auto tcDatHor = TdfeTipoCampo::tcDatHor;
-constexpr auto tcDe2 = TdfeTipoCampo::tcDe2;
-constexpr auto tcDe3 = TdfeTipoCampo::tcDe3;
-constexpr auto tcDe4 = TdfeTipoCampo::tcDe4;
-constexpr auto tcDe10 = TdfeTipoCampo::tcDe10;
+using namespace dfeTipoCampo;
 
 inline std::string Str(TLeitor &l, std::string_view tag) { return l.rCampo(tcStr, tag).ComoTexto(); }
 inline std::string Esp(TLeitor &l, std::string_view tag) { return l.rCampo(tcEsp, tag).ComoTexto(); }
