@@ -4,6 +4,7 @@
 
 #include "fiscal_model/fiscal_utils.h"
 #include "fiscal_model/proc_nfe.h"
+#include "fiscal_model/retorno_campos.h"
 
 const char *const kCondUsoCCe =
     "A Carta de Correcao e disciplinada pelo paragrafo 1o-A do art. 7o do Convenio S/N, de 15 de dezembro de "
@@ -21,6 +22,10 @@ namespace {
 constexpr const char *kInvalido = "Conteúdo inválido";
 
 using T = TdfeTipoCampo;
+using retorno_campos::Ambiente;
+using retorno_campos::DataHora;
+using retorno_campos::Inteiro;
+using retorno_campos::Texto;
 
 bool EhManifestacao(TdfeTpEvento t) {
     return t == TdfeTpEvento::teManifDestConfirmacao || t == TdfeTpEvento::teManifDestCiencia
@@ -172,15 +177,7 @@ void EscreverDetalhe(TGerador &g, const TInfEvento &ev) {
     }
 }
 
-std::string Texto(TLeitor &l, const char *tag) { return l.rCampo(T::tcStr, tag).ComoTexto(); }
-int Inteiro(TLeitor &l, const char *tag) { return l.rCampo(T::tcInt, tag).ComoInteiro(); }
-TDataHora DataHora(TLeitor &l, const char *tag) { return l.rCampo(T::tcDatHor, tag).ComoDataHora(); }
 Currency Valor(TLeitor &l, const char *tag) { return Currency::fromDouble(l.rCampo(T::tcDe2, tag).ComoDouble()); }
-
-TdfeTipoAmbiente Ambiente(TLeitor &l) {
-    bool ok = false;
-    return StrToTipoAmbiente(ok, Texto(l, "tpAmb"));
-}
 
 TdfeTpEvento TipoEventoLido(TLeitor &l) {
     bool ok = false;

@@ -1,18 +1,15 @@
 #include "fiscal_model/retornos_nfe.h"
 
+#include "fiscal_model/retorno_campos.h"
+
 namespace {
 
-using T = TdfeTipoCampo;
+using retorno_campos::Ambiente;
+using retorno_campos::DataHora;
+using retorno_campos::Inteiro;
+using retorno_campos::Texto;
 
-std::string Texto(TLeitor &l, const char *tag) { return l.rCampo(T::tcStr, tag).ComoTexto(); }
-int Inteiro(TLeitor &l, const char *tag) { return l.rCampo(T::tcInt, tag).ComoInteiro(); }
-TDataHora DataHora(TLeitor &l, const char *tag) { return l.rCampo(T::tcDatHor, tag).ComoDataHora(); }
 std::string Versao(TLeitor &l) { return l.rAtributo("versao").ComoTexto(); }
-
-TdfeTipoAmbiente Ambiente(TLeitor &l) {
-    bool ok = false;
-    return StrToTipoAmbiente(ok, Texto(l, "tpAmb"));
-}
 
 bool CancelamentoHomologado(int cStat) { return cStat == 101 || cStat == 151 || cStat == 155; }
 
