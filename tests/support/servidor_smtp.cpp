@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "support/base/caminhos.h"
+#include "support/servidor_python.h"
 
 ServidorSmtpTeste::ServidorSmtpTeste(const Opcoes &opcoes) {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
@@ -18,27 +19,11 @@ ServidorSmtpTeste::ServidorSmtpTeste(const Opcoes &opcoes) {
     if (!opcoes.usuario.isEmpty()) args << QStringLiteral("--usuario") << opcoes.usuario << QStringLiteral("--senha") << opcoes.senha;
     if (!opcoes.certificado.isEmpty())
         args << QStringLiteral("--certificado") << opcoes.certificado << QStringLiteral("--chave") << opcoes.chave;
-    processo_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    processo_.start(python, args);
-    if (!processo_.waitForStarted(10000)) {
-        erro_ = processo_.errorString();
-        return;
-    }
-    QByteArray linha;
-    while (!linha.contains('\n') && processo_.waitForReadyRead(15000)) linha += processo_.readAllStandardOutput();
-    if (linha.startsWith("PORTA ")) porta_ = linha.mid(6).trimmed().toInt();
-    if (porta_ <= 0) erro_ = QStringLiteral("o servidor SMTP de teste não informou a porta: ") + QString::fromUtf8(linha);
+    porta_ = Iniciar_Servidor_Python(processo_, python, args,
+                                     QStringLiteral("o servidor SMTP de teste não informou a porta: "), erro_);
 }
 
-ServidorSmtpTeste::~ServidorSmtpTeste() {
-    if (processo_.state() != QProcess::NotRunning) {
-        processo_.terminate();
-        if (!processo_.waitForFinished(5000)) {
-            processo_.kill();
-            processo_.waitForFinished(5000);
-        }
-    }
-}
+ServidorSmtpTeste::~ServidorSmtpTeste() { Encerrar_Servidor_Python(processo_); }
 
 QList<QJsonObject> ServidorSmtpTeste::mensagens() const {
     QList<QJsonObject> lista;
