@@ -4,13 +4,24 @@
 
 #include "printing/visualizacao.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <vector>
+
+// The picture as the bytes of an image file of the given format ("PNG", "BMP", "JPG"...).
+inline QByteArray codificar(const QImage &img, const char *formato) {
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, formato);
+    return bytes;
+}
 
 class VisualizadorTeste final : public Visualizador {
 public:

@@ -13,20 +13,11 @@
 #include "shell/pasta_programa.h"
 #include "shell/pix.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray codificar(const QImage &img, const char *formato) {
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, formato);
-    return bytes;
-}
 
 QImage figura(QRgb cor) {
     QImage img(20, 10, QImage::Format_RGB32);

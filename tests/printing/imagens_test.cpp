@@ -1,8 +1,8 @@
 // Picture routines: rounding, the box-filter resize and the bitmap conversions.
 
+#include "apoio_impressao.h"
 #include "shell/imagens.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -10,14 +10,6 @@
 #include <cmath>
 
 namespace {
-
-QByteArray codificar(const QImage &img, const char *formato) {
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, formato);
-    return bytes;
-}
 
 // The source rows (or columns) that target index i averages, worked out in single precision
 // as the resize does, with the rounding rule written out independently.
