@@ -14,11 +14,19 @@
 #include "support/dialogos_teste.h"
 #include "support/pasta_teste.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// Saves a picture of the widget under the build folder's capturas/, for a person to look at.
+inline void Fotografar(QWidget &w, const QString &nome) {
+    const QString pastaFotos = QStringLiteral(VELKARO_BINARY_DIR) + QStringLiteral("/capturas");
+    QDir().mkpath(pastaFotos);
+    EXPECT_TRUE(w.grab().save(pastaFotos + QLatin1Char('/') + nome));
+}
 
 class InicioTeste : public ::testing::Test {
 protected:
@@ -62,6 +70,8 @@ protected:
         principal = std::make_unique<Tform_principal>(*dm, std::move(servicos));
         return principal->FormCreate();
     }
+
+    void fotografar(const QString &nome) { Fotografar(*principal, nome); }
 
     PastaTeste pasta;
     std::unique_ptr<TDM2> dm;

@@ -10,7 +10,6 @@
 #include "shell/unit_navegacao.h"
 #include "shell/usuarios.h"
 
-#include <QDir>
 #include <QFrame>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -34,11 +33,6 @@ protected:
         principal->show();
         QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
         ASSERT_TRUE(pronto.wait(10000));
-    }
-    void fotografar(const QString &nome) {
-        const QString pastaFotos = QStringLiteral(VELKARO_BINARY_DIR) + QStringLiteral("/capturas");
-        QDir().mkpath(pastaFotos);
-        EXPECT_TRUE(principal->grab().save(pastaFotos + QLatin1Char('/') + nome));
     }
     void dia(bool aberto, const QString &caixa) {
         TEstadoMovimento e;
@@ -159,9 +153,7 @@ TEST(TelaLogin, Fotografia) {
     f.show();
     f.teclas[1]->click();
     f.teclas[2]->click();
-    const QString pastaFotos = QStringLiteral(VELKARO_BINARY_DIR) + QStringLiteral("/capturas");
-    QDir().mkpath(pastaFotos);
-    EXPECT_TRUE(f.grab().save(pastaFotos + QStringLiteral("/login.png")));
+    Fotografar(f, QStringLiteral("login.png"));
     EXPECT_EQ(f.p_display->text(), QStringLiteral("**"));
 }
 

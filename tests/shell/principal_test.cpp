@@ -6,7 +6,6 @@
 
 #include "shell/unit_sombra.h"
 
-#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -29,11 +28,6 @@ protected:
         principal->show();
         QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
         ASSERT_TRUE(pronto.wait(10000));
-    }
-    void fotografar(const QString &nome) {
-        const QString pastaFotos = QStringLiteral(VELKARO_BINARY_DIR) + QStringLiteral("/capturas");
-        QDir().mkpath(pastaFotos);
-        EXPECT_TRUE(principal->grab().save(pastaFotos + QLatin1Char('/') + nome));
     }
 };
 } // namespace
