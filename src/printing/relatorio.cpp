@@ -1,6 +1,7 @@
 #include "printing/relatorio.h"
 
 #include "base/currency.h"
+#include "printing/textos_calculados.h"
 #include "shell/dm2.h"
 
 #include <QFont>
@@ -353,13 +354,7 @@ QString numeroSimples(const QVariant &v) {
     std::optional<Currency> c = Currency::parseSql(t.toStdString());
     if (!c) c = Currency::parse(t);
     if (!c) return t;
-    const std::int64_t raw = c->raw();
-    const std::int64_t abs = raw < 0 ? -raw : raw;
-    QString s = QString::number(abs / Currency::Scale);
-    QString frac = QStringLiteral("%1").arg(abs % Currency::Scale, 4, 10, QLatin1Char('0'));
-    while (frac.endsWith(QLatin1Char('0'))) frac.chop(1);
-    if (!frac.isEmpty()) s += QLatin1Char(',') + frac;
-    return raw < 0 ? QLatin1Char('-') + s : s;
+    return Quantidade_Simples(*c);
 }
 
 QString moeda(const QVariant &v) {
