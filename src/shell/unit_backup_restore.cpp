@@ -67,18 +67,25 @@ void Tform_backup_restore::progresso(qint64 bytes) {
     lb_encerramento->repaint();
 }
 
-void Tform_backup_restore::Fazer_Backup() {
-    if (!autorizado()) return;
+std::optional<ResultadoBackup> Tform_backup_restore::executar(ResultadoBackup (TBackupNuvem::*operacao)()) {
+    if (!autorizado()) return std::nullopt;
     TDM2 *dm = dm_ ? dm_ : DM2;
     if (!dm) {
         dialogos().aviso(QStringLiteral("O banco de dados não está conectado."));
-        return;
+        return std::nullopt;
     }
     habilitar(false);
     TBackupNuvem backup(dm->banco, var_empresa_CNPJ);
     backup.definirProgresso([this](qint64 n) { progresso(n); });
-    const ResultadoBackup r = backup.Fazer_Backup();
+    const ResultadoBackup r = (backup.*operacao)();
     lb_encerramento->setText(kTitulo);
+    return r;
+}
+
+void Tform_backup_restore::Fazer_Backup() {
+    const std::optional<ResultadoBackup> feito = executar(&TBackupNuvem::Fazer_Backup);
+    if (!feito) return;
+    const ResultadoBackup &r = *feito;
     if (r.ok) {
         dialogos().informacao(r.mensagem);
         if (!r.link.isEmpty() && Mostrar_Link) Mostrar_Link(r.link);
@@ -89,17 +96,9 @@ void Tform_backup_restore::Fazer_Backup() {
 }
 
 void Tform_backup_restore::Iniciar_Restauracao() {
-    if (!autorizado()) return;
-    TDM2 *dm = dm_ ? dm_ : DM2;
-    if (!dm) {
-        dialogos().aviso(QStringLiteral("O banco de dados não está conectado."));
-        return;
-    }
-    habilitar(false);
-    TBackupNuvem backup(dm->banco, var_empresa_CNPJ);
-    backup.definirProgresso([this](qint64 n) { progresso(n); });
-    const ResultadoBackup r = backup.Iniciar_Restauracao();
-    lb_encerramento->setText(kTitulo);
+    const std::optional<ResultadoBackup> feito = executar(&TBackupNuvem::Iniciar_Restauracao);
+    if (!feito) return;
+    const ResultadoBackup &r = *feito;
     habilitar(true);
     if (!r.ok) {
         if (r.arquivoInexistente) dialogos().informacao(r.mensagem);

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -43,6 +44,9 @@ protected:
 
 private:
     bool autorizado();
+    // The access check, then one cloud operation with the buttons off (they stay off: each
+    // caller turns them back on when its messages allow). Nothing when it did not run.
+    std::optional<ResultadoBackup> executar(ResultadoBackup (TBackupNuvem::*operacao)());
     void habilitar(bool sim);
     void progresso(qint64 bytes);
     TDM2 *dm_;
