@@ -2,6 +2,7 @@
 
 #include "shell/dialogos.h"
 #include "shell/dm2.h"
+#include "shell/encerramento.h"
 #include "shell/funcoes.h"
 #include "shell/gravar_registro.h"
 #include "shell/login.h"
@@ -14,6 +15,7 @@
 #include "shell/unit_login.h"
 #include "shell/unit_menu_sistema.h"
 #include "shell/unit_principal.h"
+#include "shell/unit_senha.h"
 #include "shell/unit_sombra.h"
 #include "shell/unit_tela_servidor.h"
 #include "shell/usuarios.h"
@@ -311,7 +313,30 @@ void TNavegacaoPrincipal::Clicar_Entrada(const QString &titulo) {
     if (titulo == QStringLiteral("CADASTRO DE CLIENTES")) { abrir(QStringLiteral("Tform_cad_cliente"), 2, 0, false); return; }
     if (titulo == QStringLiteral("CADASTRO DE PIZZA")) { abrir(QStringLiteral("Tform_menu_cadastro_pizza"), 2, 0, true); return; }
     if (titulo == QStringLiteral("NOTA FISCAL ELETRÔNICA ")) { abrir(QStringLiteral("Tform_nota_fiscal_eletronica"), 2, 0, false); return; }
-    if (titulo == QStringLiteral("ENCERRAR MOVIMENTO ")) { abrirTela(QStringLiteral("Encerrar_Movimento")); return; }
+    if (titulo == QStringLiteral("ENCERRAR MOVIMENTO ")) {
+        TTelasEncerramento t;
+        t.Abrir_Mesas = [this] { abrir(QStringLiteral("Tform_mesas"), 2, 0, false); };
+        t.Abrir_Comandas = [this] { abrir(QStringLiteral("Tform_comanda_restaurante"), 2, 0, false); };
+        t.Abrir_Pedidos = [this] { abrirTela(QStringLiteral("Tform_pedidos")); };
+        t.Autorizar = [this] {
+            Tform_sombra *s = Sombra(1);
+            if (s) {
+                s->show();
+                s->definirOpacidade(255);
+            }
+            Tform_senha senha(&p_);
+            senha.SetHint(QStringLiteral("98."));
+            const bool autorizado = senha.exec() == QDialog::Accepted;
+            if (s) s->hide();
+            return autorizado;
+        };
+        if (Encerrar_Movimento(t) == TResultadoEncerrar::Encerrado) {
+            habilitar(QStringLiteral("ENCERRAR MOVIMENTO "), false);
+            p_.lb_software->setText(Variaveis().principal.Texto_Status + QStringLiteral("  - IP: ") + IP_Local());
+        }
+        Ativacao();
+        return;
+    }
     if (titulo == QStringLiteral("MANUAIS E DOWNLOADS") || titulo == QStringLiteral("HISTÓRICO ATUALIZAÇÃO")) {
         const bool manuais = titulo == QStringLiteral("MANUAIS E DOWNLOADS");
         if (food && Variaveis().principal.Modo_Revenda) {
