@@ -75,12 +75,6 @@ bool LerInteiro(std::string_view s, long long &out) {
     return true;
 }
 
-// Characters from..from+len-1 (1-based), clipped to the text.
-std::string_view Copia(std::string_view s, size_t de, size_t n) {
-    if (de < 1 || de > s.size()) return {};
-    return s.substr(de - 1, n);
-}
-
 int NumeroOuZero(std::string_view s) {
     long long v;
     return LerInteiro(s, v) ? static_cast<int>(v) : 0;
@@ -131,6 +125,18 @@ std::string NormalizarNFC(std::string_view texto) {
 } // namespace
 
 // ---- small text routines ----------------------------------------------------------------------
+
+size_t Caracteres(std::string_view texto) {
+    size_t n = 0;
+    for (unsigned char c : texto)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string_view Copia(std::string_view s, size_t de, size_t n) {
+    if (de < 1 || de > s.size()) return {};
+    return s.substr(de - 1, n);
+}
 
 std::string SomenteNumeros(std::string_view texto) {
     std::string r;

@@ -29,6 +29,10 @@ std::string EscaparXML(std::string_view texto);
 // The text of an element's content as written: CDATA kept raw, entities and hex references
 // decoded, trimmed.
 std::string DecodificarTextoXML(std::string_view texto);
+// Characters of a UTF-8 text, as a length limit of the layouts counts them.
+size_t Caracteres(std::string_view texto);
+// Characters de..de+n-1 (1-based), clipped to the text.
+std::string_view Copia(std::string_view s, size_t de, size_t n);
 // Mod-11 check digit over the digits of texto with weights pesoIni..pesoFim from the right,
 // 0 when the remainder is 0 or 1.
 int Modulo11(std::string_view digitos, int pesoIni = 2, int pesoFim = 9);

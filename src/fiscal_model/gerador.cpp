@@ -16,14 +16,6 @@ constexpr std::string_view kMenor = "Tamanho menor que o mínimo permitido";
 constexpr std::string_view kMaior = "Tamanho maior que o máximo permitido";
 constexpr std::string_view kInvalido = "Conteúdo inválido";
 
-// Length in characters, as the layout counts it.
-size_t Caracteres(std::string_view s) {
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 std::string Dois(int v) {
     std::string s(2, '0');
     s[0] = static_cast<char>('0' + v / 10 % 10);

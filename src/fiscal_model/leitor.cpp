@@ -23,12 +23,6 @@ size_t Pos(std::string_view sub, std::string_view s) {
     return p ? static_cast<size_t>(static_cast<const char *>(p) - s.data()) + 1 : 0;
 }
 
-// Characters de..de+n-1 (1-based), clipped.
-std::string_view Copia(std::string_view s, size_t de, size_t n) {
-    if (de < 1 || de > s.size()) return {};
-    return s.substr(de - 1, n);
-}
-
 bool Numero(std::string_view s, int &v) {
     if (s.empty()) return false;
     int r = 0;

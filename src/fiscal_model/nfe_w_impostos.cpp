@@ -29,14 +29,6 @@ const char *const kDescPPIS = "Alíquota do PIS (em percentual)";
 const char *const kDescPCOFINS = "Alíquota da COFINS (em percentual)";
 const char *const kDescXCampo = "Identificação do Campo";
 
-// Characters of a UTF-8 text (what a length limit counts).
-std::size_t Caracteres(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 // A percentage: four decimals from layout 3.10, two before.
 void Percentual(TGerador &g, bool tcDe4_, const char *id, const char *tag, Currency v, const char *desc) {
     g.wCampo(tcDe4_ ? tcDe4 : tcDe2, id, tag, 1, tcDe4_ ? 7 : 5, 1, v, desc);
