@@ -7,12 +7,15 @@
 #include "shell/movimento.h"
 #include "shell/pasta_programa.h"
 #include "support/firebird_servidor.h"
+#include "support/mariadb_servidor.h"
 #include "support/pasta_teste.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -280,6 +283,75 @@ TEST_F(Encerramento, MoverParaHistoricoComCustoEEstoque) {
     // Run again with nothing new: nothing doubles.
     Mover_Dados_Para_TabMov();
     EXPECT_EQ(db.valor(QStringLiteral("select count(*) from produtos_vendidos_mov")), QStringLiteral("2"));
+}
+
+TEST_F(Encerramento, PedidosDoAplicativoArquivadosNaNuvemNumaTransacao) {
+    MariaDBServidor &s = mariadbServidor();
+    ASSERT_TRUE(s.iniciado()) << s.erro().toStdString();
+    const QString nome = QStringLiteral("encerramento_nuvem");
+    {
+        QSqlDatabase nuvem = s.conexao(nome);
+        ASSERT_TRUE(nuvem.isOpen());
+    }
+    auto nuvem = [&](const QString &sql) {
+        QSqlQuery q(QSqlDatabase::database(nome));
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << q.lastError().text().toStdString();
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    const QStringList app = {"app_pedidos", "app_pedidos_descricao", "app_pedidos_descricao_adicion", "app_pedidos_recebimento"};
+    for (const QString &t : app) {
+        for (const QString &n : {t, t + QStringLiteral("_mov")}) {
+            nuvem(QStringLiteral("DROP TABLE IF EXISTS %1").arg(n));
+            nuvem(QStringLiteral("CREATE TABLE %1 (cd_pedido int, nome varchar(50)) ENGINE=InnoDB").arg(n));
+        }
+        nuvem(QStringLiteral("INSERT INTO %1 VALUES (1, 'um'), (2, 'dois')").arg(t));
+    }
+    for (const char *t : {"ids_conectados", "app_log_mac"}) {
+        nuvem(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));
+        nuvem(QStringLiteral("CREATE TABLE %1 (id int) ENGINE=InnoDB").arg(QLatin1String(t)));
+        nuvem(QStringLiteral("INSERT INTO %1 VALUES (1)").arg(QLatin1String(t)));
+    }
+    nuvem(QStringLiteral("DROP TABLE IF EXISTS app_parametros"));
+    nuvem(QStringLiteral("CREATE TABLE app_parametros (movimento_aberto int) ENGINE=InnoDB"));
+    nuvem(QStringLiteral("INSERT INTO app_parametros VALUES (1)"));
+
+    Modo_Nuvem().Conexao = nome;
+    Modo_Nuvem().Nivel_Estacao = 2;
+    Modo_Nuvem().Nivel_Replicacao = 2;
+    Modo_Nuvem().Conectado_Nuvem = true;
+
+    // A history table missing on the cloud: the whole group stays where it was, the operator is
+    // told, and the local day is closed.
+    nuvem(QStringLiteral("DROP TABLE app_pedidos_descricao_adicion_mov"));
+    Procedimentos_encerrar_caixa();
+    EXPECT_EQ(armazem.Ler_Estado().movimento_aberto, 0);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("não foram arquivados na nuvem")));
+    for (const QString &t : app) {
+        EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)), QStringLiteral("2")) << t.toStdString();
+        if (t != QLatin1String("app_pedidos_descricao_adicion"))
+            EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM %1_mov").arg(t)), QStringLiteral("0")) << t.toStdString();
+    }
+    EXPECT_EQ(nuvem(QStringLiteral("SELECT movimento_aberto FROM app_parametros")), QStringLiteral("0"));
+    EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM ids_conectados")), QStringLiteral("0"));
+
+    // With the table back, the next close moves every row once.
+    nuvem(QStringLiteral("CREATE TABLE app_pedidos_descricao_adicion_mov (cd_pedido int, nome varchar(50)) ENGINE=InnoDB"));
+    dialogosTeste().limpar();
+    Procedimentos_encerrar_caixa();
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('|').toStdString();
+    for (const QString &t : app) {
+        EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)), QStringLiteral("0")) << t.toStdString();
+        EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(DISTINCT cd_pedido) FROM %1_mov").arg(t)), QStringLiteral("2")) << t.toStdString();
+        EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM %1_mov").arg(t)), QStringLiteral("2")) << t.toStdString();
+    }
+
+    // A delivery still pending keeps the app orders on the cloud.
+    nuvem(QStringLiteral("INSERT INTO app_pedidos VALUES (3, 'tres')"));
+    db.executar(QStringLiteral("insert into pedidos (cd_entrega, numero_entrega, status, data_movimento) values (70, 4, '4 - PRONTO', '05.03.2026')"));
+    Procedimentos_encerrar_caixa();
+    EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM app_pedidos")), QStringLiteral("1"));
+    Modo_Nuvem() = TModoNuvem{};
+    QSqlDatabase::removeDatabase(nome);
 }
 
 // ---- another workstation writing payments while the close runs
