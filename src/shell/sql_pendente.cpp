@@ -56,6 +56,13 @@ TResultadoReplay Replicar_SQL_Pendente() {
     ler.SetSQL(QStringLiteral("select ID, SQL from SQL_PENDENTE order by ID"));
     ler.Open();
     TConsulta &apagar = pool().Qy_SQL_Pendente_Apagar;
+    const auto apagarLinha = [&apagar](qint64 id) {
+        apagar.Close();
+        apagar.ClearParams();
+        apagar.SetSQL(QStringLiteral("delete from SQL_PENDENTE where ID = ?"));
+        apagar.AddParam(id);
+        apagar.ExecSQL();
+    };
     for (ler.First(); !ler.Eof(); ler.Next()) {
         const qint64 id = ler.FieldByName(QStringLiteral("ID")).AsLargeInt();
         const QVariant bruto = ler.FieldByName(QStringLiteral("SQL")).Value();
@@ -70,11 +77,7 @@ TResultadoReplay Replicar_SQL_Pendente() {
         if (bloco) {
             transacao.StartTransaction();
             try {
-                apagar.Close();
-                apagar.ClearParams();
-                apagar.SetSQL(QStringLiteral("delete from SQL_PENDENTE where ID = ?"));
-                apagar.AddParam(id);
-                apagar.ExecSQL();
+                apagarLinha(id);
             } catch (const ErroBanco &e) {
                 transacao.Rollback();
                 if (e.conexaoPerdida()) throw;
@@ -96,11 +99,7 @@ TResultadoReplay Replicar_SQL_Pendente() {
         if (bloco) {
             transacao.Commit();
         } else {
-            apagar.Close();
-            apagar.ClearParams();
-            apagar.SetSQL(QStringLiteral("delete from SQL_PENDENTE where ID = ?"));
-            apagar.AddParam(id);
-            apagar.ExecSQL();
+            apagarLinha(id);
             transacao.CommitRetaining();
         }
         ++r.executados;
