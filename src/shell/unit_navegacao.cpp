@@ -328,12 +328,12 @@ void TNavegacaoPrincipal::Clicar_Entrada(const QString &titulo) {
             senha.SetHint(QStringLiteral("98."));
             const bool autorizado = senha.exec() == QDialog::Accepted;
             if (s) s->hide();
+            // Off before the close starts, and off still if it fails: the next login decides.
+            if (autorizado) habilitar(QStringLiteral("ENCERRAR MOVIMENTO "), false);
             return autorizado;
         };
-        if (Encerrar_Movimento(t) == TResultadoEncerrar::Encerrado) {
-            habilitar(QStringLiteral("ENCERRAR MOVIMENTO "), false);
+        if (Encerrar_Movimento(t) == TResultadoEncerrar::Encerrado)
             p_.lb_software->setText(Variaveis().principal.Texto_Status + QStringLiteral("  - IP: ") + IP_Local());
-        }
         Ativacao();
         return;
     }
