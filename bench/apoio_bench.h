@@ -1,12 +1,18 @@
 #pragma once
+// Helpers shared by the benchmarks.
+
 // The one Qt application of the benchmark program. All benchmarks run in one process, in the
 // order their files are linked, so the first one to need an application decides its kind for all
 // the others: it is always a GUI application (offscreen, no display needed), because the
 // layout benchmarks measure text with font metrics and those refuse a plain core application.
 
+#include <benchmark/benchmark.h>
+
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 inline void garantirAplicacao() {
     static std::unique_ptr<QGuiApplication> app;
@@ -16,4 +22,12 @@ inline void garantirAplicacao() {
     static char nome[] = "velkaro_bench";
     static char *argv[] = {nome, nullptr};
     app = std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// Reports the median of the timed operations (nanoseconds, reordered in place) as the counter
+// mediana_us.
+inline void medianaEmMicrossegundos(benchmark::State &state, std::vector<qint64> &ns) {
+    if (ns.empty()) return;
+    std::nth_element(ns.begin(), ns.begin() + static_cast<long>(ns.size() / 2), ns.end());
+    state.counters["mediana_us"] = static_cast<double>(ns[ns.size() / 2]) / 1000.0;
 }

@@ -4,7 +4,7 @@
 #include "shell/chave_primaria.h"
 #include "shell/dm2.h"
 
-#include "aplicacao_bench.h"
+#include "apoio_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,12 +35,6 @@ TDM2 &banco() {
         dm->Conectar(e, QStringLiteral("SYSDBA"), QString(), true);
     }
     return *dm;
-}
-
-void medianaEmMicrossegundos(benchmark::State &state, std::vector<qint64> &ns) {
-    if (ns.empty()) return;
-    std::nth_element(ns.begin(), ns.begin() + static_cast<long>(ns.size() / 2), ns.end());
-    state.counters["mediana_us"] = static_cast<double>(ns[ns.size() / 2]) / 1000.0;
 }
 
 void BM_BancoSorteioDeChave(benchmark::State &state) {

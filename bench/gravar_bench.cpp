@@ -9,7 +9,7 @@
 #include "shell/gravar_registro.h"
 #include "support/mariadb_servidor.h"
 
-#include "aplicacao_bench.h"
+#include "apoio_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,12 +58,6 @@ void registro(int codigo) {
     Gravar_Registro(t, QStringLiteral("CODIGO"), codigo, true);
 }
 
-void mediana(benchmark::State &state, std::vector<qint64> &ns) {
-    if (ns.empty()) return;
-    std::nth_element(ns.begin(), ns.begin() + static_cast<long>(ns.size() / 2), ns.end());
-    state.counters["mediana_us"] = static_cast<double>(ns[ns.size() / 2]) / 1000.0;
-}
-
 // Half the writes insert a new record, half update an existing one.
 void gravar(benchmark::State &state) {
     std::vector<qint64> ns;
@@ -76,7 +70,7 @@ void gravar(benchmark::State &state) {
         registro(codigo);
         ns.push_back(t.nsecsElapsed());
     }
-    mediana(state, ns);
+    medianaEmMicrossegundos(state, ns);
 }
 
 void BM_GravarRegistroSoLocal(benchmark::State &state) {
@@ -122,7 +116,7 @@ void BM_UpgradeBancoAtual(benchmark::State &state) {
         benchmark::DoNotOptimize(Criar_Campos_Novos({}).versao);
         ns.push_back(t.nsecsElapsed());
     }
-    mediana(state, ns);
+    medianaEmMicrossegundos(state, ns);
 }
 BENCHMARK(BM_UpgradeBancoAtual)->Unit(benchmark::kMillisecond)->Iterations(20);
 
