@@ -4,7 +4,7 @@
 #include "shell/chave_primaria.h"
 #include "shell/dm2.h"
 
-#include "apoio_bench.h"
+#include "aplicacao_bench.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "printing/saida_pdf.h"
 #include "printing/saida_texto.h"
 
-#include "apoio_bench.h"
+#include "aplicacao_bench.h"
 
 #include <benchmark/benchmark.h>
 

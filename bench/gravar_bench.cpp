@@ -9,7 +9,7 @@
 #include "shell/gravar_registro.h"
 #include "support/mariadb_servidor.h"
 
-#include "apoio_bench.h"
+#include "aplicacao_bench.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include "shell/restauracao.h"
 #include "shell/variaveis_globais.h"
 
-#include "apoio_bench.h"
+#include "aplicacao_bench.h"
 
 #include <benchmark/benchmark.h>
 

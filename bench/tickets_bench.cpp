@@ -8,7 +8,7 @@
 #include "shell/ini_file.h"
 #include "shell/pasta_programa.h"
 
-#include "apoio_bench.h"
+#include "aplicacao_bench.h"
 
 #include <benchmark/benchmark.h>
 
