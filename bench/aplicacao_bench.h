@@ -1,11 +1,6 @@
 #pragma once
 // Helpers shared by the benchmarks.
 
-// The one Qt application of the benchmark program. All benchmarks run in one process, in the
-// order their files are linked, so the first one to need an application decides its kind for all
-// the others: it is always a GUI application (offscreen, no display needed), because the
-// layout benchmarks measure text with font metrics and those refuse a plain core application.
-
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -14,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+// The one Qt application of the benchmark program. All benchmarks run in one process, in the
+// order their files are linked, so the first one to need an application decides its kind for all
+// the others: it is always a GUI application (offscreen, no display needed), because the
+// layout benchmarks measure text with font metrics and those refuse a plain core application.
 inline void garantirAplicacao() {
     static std::unique_ptr<QGuiApplication> app;
     if (app || QCoreApplication::instance()) return;
