@@ -4,10 +4,18 @@
 
 #include "printing/unit_monitor_producao.h"
 #include "shell/monitor_producao.h"
+#include "support/firebird_servidor.h"
+#include "support/pasta_teste.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QWidget>
 
@@ -188,4 +196,99 @@ TEST(MonitorProducaoJanela, CentraNaJanelaPrincipalLarga) {
     EXPECT_EQ(f.pos(), principal.pos() + QPoint(171, 66));
     EXPECT_TRUE(f.Botao(QStringLiteral("COZINHA"))->hasFocus() || !QApplication::focusWidget());
     f.close();
+}
+
+// ---- two workstations launching items at the same time
+
+namespace {
+
+const char *kVarMonitor = "VELKARO_TESTE_MONITOR_ENDERECO";
+constexpr int kLancamentos = 150;
+
+void lancarMuitos(int base) {
+    for (int i = 0; i < kLancamentos; ++i) Lancar_Monitor_Producao(item(QString::number(base + i), QStringLiteral("10")));
+}
+
+// The other workstation: its own connection, its own items, started by the signal file.
+void estacaoMonitor() {
+    PastaTeste pasta;
+    TDM2 dm;
+    dm.banco.SetDatabaseName(qEnvironmentVariable(kVarMonitor));
+    dm.banco.SetLogin(QStringLiteral("SYSDBA"), qEnvironmentVariable("VELKARO_TESTE_MONITOR_SENHA"));
+    dm.banco.Open();
+    DM2 = &dm;
+    const QString largada = qEnvironmentVariable("VELKARO_TESTE_MONITOR_LARGADA");
+    QElapsedTimer espera;
+    espera.start();
+    while (!QFile::exists(largada) && espera.elapsed() < 60000) QThread::usleep(500);
+    lancarMuitos(200000);
+    DM2 = nullptr;
+}
+
+[[maybe_unused]] const bool kMonitorRegistrado = [] {
+    if (qEnvironmentVariableIsEmpty(kVarMonitor)) return false;
+    ::testing::RegisterTest("EstacaoMonitor", "LancaItens", nullptr, nullptr, __FILE__, __LINE__, []() -> ::testing::Test * {
+        struct T : ::testing::Test {
+            void TestBody() override { estacaoMonitor(); }
+        };
+        return new T;
+    });
+    return true;
+}();
+
+} // namespace
+
+TEST(MonitorProducaoConcorrente, DuasEstacoesNuncaTiramAMesmaSequencia) {
+    ServidorFirebird servidor;
+    ASSERT_TRUE(servidor.ativo()) << servidor.erro().toStdString();
+    PastaTeste pasta;
+    Reiniciar_Variaveis();
+    Modo_Nuvem() = TModoNuvem{};
+    const EnderecoBanco e = servidor.endereco(QStringLiteral("monitor.fdb"));
+    Criar_Banco_Completo(e, servidor.usuario(), servidor.senha());
+    TDM2 dm;
+    dm.Conectar(e, servidor.usuario(), servidor.senha());
+    TDM2 *anterior = DM2;
+    DM2 = &dm;
+    TContextoUpgrade c;
+    c.Nome_Computador = QStringLiteral("caixa1");
+    ASSERT_TRUE(Criar_Campos_Novos(c).falhas.isEmpty());
+    for (const char *sql : {"insert into grupos (grupo, destino_impressao) values ('LANCHES', 'Cozinha')",
+                            "insert into produtos (codigo, nome, grupo) values ('10', 'X-Burguer', 'LANCHES')"}) {
+        auto q = dm.Nova_Consulta();
+        q->SetSQL(QString::fromUtf8(sql));
+        q->ExecSQL();
+    }
+
+    QTemporaryDir sinal;
+    const QString largada = sinal.filePath(QStringLiteral("largada"));
+    QProcess filho;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kVarMonitor), e.nomeConexao());
+    env.insert(QStringLiteral("VELKARO_TESTE_MONITOR_SENHA"), servidor.senha());
+    env.insert(QStringLiteral("VELKARO_TESTE_MONITOR_LARGADA"), largada);
+    filho.setProcessEnvironment(env);
+    filho.setProcessChannelMode(QProcess::MergedChannels);
+    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EstacaoMonitor.*")});
+    ASSERT_TRUE(filho.waitForStarted(10000));
+    QThread::msleep(300);
+    QFile(largada).open(QIODevice::WriteOnly);
+    lancarMuitos(100000);
+    ASSERT_TRUE(filho.waitForFinished(120000));
+    ASSERT_EQ(filho.exitCode(), 0) << filho.readAll().toStdString();
+
+    auto valor = [&](const QString &sql) {
+        auto q = dm.Nova_Consulta();
+        q->SetSQL(sql);
+        q->Open();
+        return q->Fields(0).AsString();
+    };
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from monitor_producao")), QString::number(2 * kLancamentos));
+    EXPECT_EQ(valor(QStringLiteral("select count(distinct sequencia) from monitor_producao")), QString::number(2 * kLancamentos));
+    EXPECT_EQ(valor(QStringLiteral("select max(sequencia) from monitor_producao")), QString::number(2 * kLancamentos));
+    // Both really ran at once: the numbers of each workstation interleave.
+    EXPECT_LT(valor(QStringLiteral("select min(sequencia) from monitor_producao where cd_desc >= 200000")).toInt(),
+              valor(QStringLiteral("select max(sequencia) from monitor_producao where cd_desc < 200000")).toInt());
+    DM2 = anterior;
+    Reiniciar_Variaveis();
 }
