@@ -21,7 +21,7 @@ struct TItemMonitor {
 // its product group, "PIZZA" for pizza codes; writes nothing for a product without destination
 // or with "NENHUMA". Each call draws a new sequence number that no other workstation gets. The
 // row is not mirrored to the cloud (except on a cloud-only workstation). Throws ErroBanco, and
-// ErroEstoque-like std::runtime_error for a cd_desc or quantity that is not a number.
+// std::runtime_error (before anything is written) for a cd_desc or quantity that is not a number.
 void Lancar_Monitor_Producao(const TItemMonitor &item);
 
 // The destination Lancar_Monitor_Producao would give the code (upper case; empty for none), and

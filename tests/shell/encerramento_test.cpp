@@ -345,6 +345,17 @@ TEST_F(Encerramento, PedidosDoAplicativoArquivadosNaNuvemNumaTransacao) {
         EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM %1_mov").arg(t)), QStringLiteral("2")) << t.toStdString();
     }
 
+    // The cloud payments move with the local ones.
+    for (const char *t : {"recebimento", "recebimento_mov"}) {
+        nuvem(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));
+        nuvem(QStringLiteral("CREATE TABLE %1 (cd_desc int, valor decimal(10,2)) ENGINE=InnoDB").arg(QLatin1String(t)));
+    }
+    nuvem(QStringLiteral("INSERT INTO recebimento VALUES (1, 10), (2, 20)"));
+    Mover_Dados_Para_TabMov();
+    EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM recebimento")), QStringLiteral("0"));
+    EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM recebimento_mov")), QStringLiteral("2"));
+    EXPECT_EQ(db.valor(QStringLiteral("select count(*) from recebimento_mov")), QStringLiteral("1"));
+
     // A delivery still pending keeps the app orders on the cloud.
     nuvem(QStringLiteral("INSERT INTO app_pedidos VALUES (3, 'tres')"));
     db.executar(QStringLiteral("insert into pedidos (cd_entrega, numero_entrega, status, data_movimento) values (70, 4, '4 - PRONTO', '05.03.2026')"));
