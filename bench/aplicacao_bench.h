@@ -6,21 +6,21 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 // The one Qt application of the benchmark program. All benchmarks run in one process, in the
 // order their files are linked, so the first one to need an application decides its kind for all
 // the others: it is always a GUI application (offscreen, no display needed), because the
 // layout benchmarks measure text with font metrics and those refuse a plain core application.
+// It is never destroyed: among the exit handlers, after Qt's own globals are gone, its
+// destructor crashes the program.
 inline void garantirAplicacao() {
-    static std::unique_ptr<QGuiApplication> app;
-    if (app || QCoreApplication::instance()) return;
+    if (QCoreApplication::instance()) return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char nome[] = "velkaro_bench";
     static char *argv[] = {nome, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
+    new QGuiApplication(argc, argv);
 }
 
 // Reports the median of the timed operations (nanoseconds, reordered in place) as the counter
