@@ -1,5 +1,7 @@
 #include "shell/encerramento.h"
 
+#include "shell/inicializacao.h"
+
 #include "shell/dialogos.h"
 #include "shell/dm2.h"
 #include "shell/erro_banco.h"
@@ -197,8 +199,8 @@ TResultadoEncerrar Encerrar_Movimento(const TTelasEncerramento &telas) {
     }
 
     const int estado = Estado_Pendencias(data);
-    if (estado != 0 &&
-        Ini_Configuracoes().ReadString(kSecaoIni, QStringLiteral("SOFTWARE"), QStringLiteral("FOOD")) == QLatin1String("FOOD")) {
+    // The same edition rule as the start-up's, read again as every setting is at each use.
+    if (estado != 0 && Edicao_Food(Ini_Configuracoes().ReadString(kSecaoIni, QStringLiteral("SOFTWARE"), QStringLiteral("FOOD")))) {
         if (estado == 8) {
             dialogos().informacao(kMesasAbertas);
             if (telas.Abrir_Mesas) telas.Abrir_Mesas();

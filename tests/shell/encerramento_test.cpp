@@ -257,6 +257,15 @@ TEST_F(Encerramento, EdicaoLojaNaoRecusaMesaAberta) {
     EXPECT_EQ(db.valor(QStringLiteral("select count(*) from mesas_mov")), QStringLiteral("2"));
 }
 
+TEST_F(Encerramento, EdicaoFoodPeloNomeCompletoRecusaMesaAberta) {
+    // "VELKAROFOOD" is the food edition for the start-up; the close must agree with it.
+    db.executar(QStringLiteral("insert into mesas (cd_pedido, status) values (90, 'ABERTO')"));
+    Ini_Configuracoes().WriteString(kSecaoIni, QStringLiteral("SOFTWARE"), QStringLiteral("VELKAROFOOD"));
+    EXPECT_EQ(Encerrar_Movimento(telas()), TResultadoEncerrar::Recusado);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("MESAS EM ABERTO")));
+    EXPECT_EQ(db.valor(QStringLiteral("select count(*) from mesas")), QStringLiteral("1"));
+}
+
 TEST_F(Encerramento, FalhaNoMeioDeixaOBancoComoEstava) {
     // The order-pad items no longer line up with their history table: the copy of that table, in
     // the middle of the archive, fails.
