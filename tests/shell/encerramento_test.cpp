@@ -260,10 +260,11 @@ TEST_F(Encerramento, EdicaoLojaNaoRecusaMesaAberta) {
 TEST_F(Encerramento, EdicaoFoodPeloNomeCompletoRecusaMesaAberta) {
     // "VELKAROFOOD" is the food edition for the start-up; the close must agree with it.
     db.executar(QStringLiteral("insert into mesas (cd_pedido, status) values (90, 'ABERTO')"));
+    const QString mesas = db.valor(QStringLiteral("select count(*) from mesas"));
     Ini_Configuracoes().WriteString(kSecaoIni, QStringLiteral("SOFTWARE"), QStringLiteral("VELKAROFOOD"));
     EXPECT_EQ(Encerrar_Movimento(telas()), TResultadoEncerrar::Recusado);
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("MESAS EM ABERTO")));
-    EXPECT_EQ(db.valor(QStringLiteral("select count(*) from mesas")), QStringLiteral("1"));
+    EXPECT_EQ(db.valor(QStringLiteral("select count(*) from mesas")), mesas);
 }
 
 TEST_F(Encerramento, FalhaNoMeioDeixaOBancoComoEstava) {
