@@ -26,12 +26,14 @@ QTemporaryDir &pasta() {
 
 // A database with the base schema, made once per run and opened embedded.
 TDM2 &banco() {
-    static std::unique_ptr<TDM2> dm;
+    // Left open to the end of the process: at static destruction Qt's database layer is already
+    // gone, and closing the connection then would crash the program after its results.
+    static TDM2 *dm = nullptr;
     if (!dm) {
         garantirAplicacao();
         EnderecoBanco e;
         e.caminho = pasta().filePath(QStringLiteral("banco.fdb"));
-        dm = std::make_unique<TDM2>();
+        dm = new TDM2();
         dm->Conectar(e, QStringLiteral("SYSDBA"), QString(), true);
     }
     return *dm;

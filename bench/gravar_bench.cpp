@@ -27,14 +27,16 @@ namespace {
 // A database of the current layout with a 15-column table, made once per run.
 TDM2 &banco() {
     static QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/velkaro-gravar-bench-XXXXXX"));
-    static std::unique_ptr<TDM2> dm;
+    // Left open to the end of the process: at static destruction Qt's database layer is already
+    // gone, and closing the connection then would crash the program after its results.
+    static TDM2 *dm = nullptr;
     if (!dm) {
         garantirAplicacao();
         EnderecoBanco e;
         e.caminho = pasta.filePath(QStringLiteral("banco.fdb"));
-        dm = std::make_unique<TDM2>();
+        dm = new TDM2();
         dm->Conectar(e, QStringLiteral("SYSDBA"), QString(), true);
-        DM2 = dm.get();
+        DM2 = dm;
         Criar_Campos_Novos({});
         auto q = dm->Nova_Consulta();
         q->SetSQL(QStringLiteral("CREATE TABLE BENCH_GRAVAR (CODIGO INTEGER, C1 D_STRING, C2 D_STRING, C3 D_STRING, "
@@ -42,7 +44,7 @@ TDM2 &banco() {
                                  "D1 DATE, D2 DATE, H1 TIME)"));
         q->ExecSQL();
     }
-    DM2 = dm.get();
+    DM2 = dm;
     return *dm;
 }
 
