@@ -51,18 +51,7 @@ int main(int argc, char *argv[]) {
     if (!instancia.Adquirir()) return 0;
 
     // Backup and restore are the administrator's: the permission prompt asks for it every time.
-    Tform_backup_restore::Pedir_Permissao = [](const QString &codigo) {
-        Tform_sombra *sombra = Sombra(3);
-        if (sombra) {
-            sombra->show();
-            sombra->definirOpacidade(250);
-        }
-        Tform_senha senha;
-        senha.SetHint(codigo);
-        const bool ok = senha.exec() == QDialog::Accepted;
-        if (sombra) sombra->hide();
-        return ok;
-    };
+    Tform_backup_restore::Pedir_Permissao = [](const QString &codigo) { return Pedir_Autorizacao(codigo, 3, 250); };
 
     Variaveis().inicio.Instalacao_Nova = Detectar_Instalacao_Nova();
     const TResultadoRestauracao restauracao = Restaurar_Backup_Pendente();

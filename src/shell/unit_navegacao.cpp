@@ -319,15 +319,7 @@ void TNavegacaoPrincipal::Clicar_Entrada(const QString &titulo) {
         t.Abrir_Comandas = [this] { abrir(QStringLiteral("Tform_comanda_restaurante"), 2, 0, false); };
         t.Abrir_Pedidos = [this] { abrirTela(QStringLiteral("Tform_pedidos")); };
         t.Autorizar = [this] {
-            Tform_sombra *s = Sombra(1);
-            if (s) {
-                s->show();
-                s->definirOpacidade(255);
-            }
-            Tform_senha senha(&p_);
-            senha.SetHint(QStringLiteral("98."));
-            const bool autorizado = senha.exec() == QDialog::Accepted;
-            if (s) s->hide();
+            const bool autorizado = Pedir_Autorizacao(QStringLiteral("98."), 1, 255, &p_);
             // Off before the close starts, and off still if it fails: the next login decides.
             if (autorizado) habilitar(QStringLiteral("ENCERRAR MOVIMENTO "), false);
             return autorizado;

@@ -3,6 +3,7 @@
 #include "shell/canais_dialogos.h"
 #include "shell/dialogos.h"
 #include "shell/politica_excecoes.h"
+#include "shell/unit_sombra.h"
 #include "shell/usuarios.h"
 
 #include <QCoreApplication>
@@ -65,4 +66,17 @@ void Tform_senha::confirmar() {
         QThread::msleep(10);
     }
     accept();
+}
+
+bool Pedir_Autorizacao(const QString &codigo, int sombra, int opacidade, QWidget *pai) {
+    Tform_sombra *s = sombra > 0 ? Sombra(sombra) : nullptr;
+    if (s) {
+        s->show();
+        s->definirOpacidade(opacidade);
+    }
+    Tform_senha senha(pai);
+    senha.SetHint(codigo);
+    const bool autorizado = senha.exec() == QDialog::Accepted;
+    if (s) s->hide();
+    return autorizado;
 }

@@ -28,3 +28,7 @@ protected:
 private:
     void confirmar();
 };
+
+// The guarded action's prompt as the screens open it: the overlay `sombra` (1..7, 0 none) shown
+// at `opacidade`, then the prompt for `codigo`; true when an operator holding it authorised.
+bool Pedir_Autorizacao(const QString &codigo, int sombra, int opacidade, QWidget *pai = nullptr);
