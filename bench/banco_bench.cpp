@@ -1,8 +1,8 @@
 // The local database, embedded: drawing a key, writing one row with its commit, and creating a
 // new database with the whole base schema. Each reports the median latency of one operation.
 
-#include "shell/chave_primaria.h"
-#include "shell/dm2.h"
+#include "shell/banco/chave_primaria.h"
+#include "shell/banco/dm2.h"
 
 #include "aplicacao_bench.h"
 

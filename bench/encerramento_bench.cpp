@@ -3,13 +3,13 @@
 // the history tables (the close, then the move of the cash rows). Reports the median of a whole
 // close in milliseconds.
 
-#include "shell/dm2.h"
-#include "shell/encerramento.h"
-#include "shell/esquema_upgrade.h"
-#include "shell/gravar_registro.h"
-#include "shell/movimento.h"
-#include "shell/pasta_programa.h"
-#include "shell/variaveis_globais.h"
+#include "shell/banco/dm2.h"
+#include "shell/principal/encerramento.h"
+#include "shell/banco/esquema_upgrade.h"
+#include "shell/registro/gravar_registro.h"
+#include "shell/banco/movimento.h"
+#include "shell/comum/pasta_programa.h"
+#include "shell/comum/variaveis_globais.h"
 
 #include "aplicacao_bench.h"
 

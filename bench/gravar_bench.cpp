@@ -3,10 +3,10 @@
 // schema upgrade at start-up of a database that is already current. Each reports the median of
 // one operation in microseconds.
 
-#include "shell/chave_primaria.h"
-#include "shell/dm2.h"
-#include "shell/esquema_upgrade.h"
-#include "shell/gravar_registro.h"
+#include "shell/banco/chave_primaria.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/esquema_upgrade.h"
+#include "shell/registro/gravar_registro.h"
 #include "support/mariadb_servidor.h"
 
 #include "aplicacao_bench.h"

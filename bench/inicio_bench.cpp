@@ -3,13 +3,13 @@
 // fiscal settings, databases, company, business day) and its show (edition, status line, schema
 // upgrade). Median of whole start-ups; the target is well under 1.5 s.
 
-#include "shell/chave_primaria.h"
-#include "shell/dm2.h"
-#include "shell/gravar_registro.h"
-#include "shell/inicializacao.h"
-#include "shell/pasta_programa.h"
-#include "shell/restauracao.h"
-#include "shell/variaveis_globais.h"
+#include "shell/banco/chave_primaria.h"
+#include "shell/banco/dm2.h"
+#include "shell/registro/gravar_registro.h"
+#include "shell/inicio/inicializacao.h"
+#include "shell/comum/pasta_programa.h"
+#include "shell/inicio/restauracao.h"
+#include "shell/comum/variaveis_globais.h"
 
 #include "aplicacao_bench.h"
 

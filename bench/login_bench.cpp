@@ -1,8 +1,8 @@
 // The login's password check: the typed password against every operator's hash, as the login
 // does for a password that matches the last of 50 operators (the slowest case).
-#include "shell/dm2.h"
-#include "shell/gravar_registro.h"
-#include "shell/usuarios.h"
+#include "shell/banco/dm2.h"
+#include "shell/registro/gravar_registro.h"
+#include "shell/operadores/usuarios.h"
 
 #include <QCoreApplication>
 #include <QDir>

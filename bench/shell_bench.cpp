@@ -1,6 +1,6 @@
 #include "base/currency.h"
-#include "shell/funcoes.h"
-#include "shell/pix.h"
+#include "shell/comum/funcoes.h"
+#include "shell/comum/pix.h"
 
 #include <benchmark/benchmark.h>
 

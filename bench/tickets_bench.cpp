@@ -4,9 +4,9 @@
 
 #include "printing/saida_texto.h"
 #include "printing/tickets_setor.h"
-#include "shell/dm2.h"
-#include "shell/ini_file.h"
-#include "shell/pasta_programa.h"
+#include "shell/banco/dm2.h"
+#include "shell/comum/ini_file.h"
+#include "shell/comum/pasta_programa.h"
 
 #include "aplicacao_bench.h"
 

@@ -1,7 +1,7 @@
 #include "printing/consulta_relatorio.h"
 
-#include "shell/dm2.h"
-#include "shell/leitura.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/leitura.h"
 
 namespace {
 

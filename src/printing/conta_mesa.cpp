@@ -3,9 +3,9 @@
 #include "printing/bandas_recibo.h"
 #include "printing/linhas_pagamento.h"
 #include "printing/saida_impressora.h"
-#include "shell/dm2.h"
-#include "shell/funcoes.h"
-#include "shell/leitura.h"
+#include "shell/banco/dm2.h"
+#include "shell/comum/funcoes.h"
+#include "shell/banco/leitura.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "printing/relatorio.h"
 #include "printing/saida_impressora.h"
 #include "printing/visualizacao.h"
-#include "shell/dialogos.h"
-#include "shell/imagens.h"
-#include "shell/ini_file.h"
-#include "shell/pasta_programa.h"
-#include "shell/pix.h"
+#include "shell/comum/dialogos.h"
+#include "shell/comum/imagens.h"
+#include "shell/comum/ini_file.h"
+#include "shell/comum/pasta_programa.h"
+#include "shell/comum/pix.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 
 #include "printing/bandas_recibo.h"
 #include "printing/textos_calculados.h"
-#include "shell/dm2.h"
+#include "shell/banco/dm2.h"
 
 Tform_imprimir_COMANDA::Tform_imprimir_COMANDA(bool quarenta)
     : Rpt_Comanda_Interna(QStringLiteral("Comanda"), quarenta ? Papel::Bobina73(3) : Papel::Bobina58(3)) {

@@ -2,7 +2,7 @@
 
 #include "printing/bandas_recibo.h"
 #include "printing/textos_calculados.h"
-#include "shell/dm2.h"
+#include "shell/banco/dm2.h"
 
 namespace {
 

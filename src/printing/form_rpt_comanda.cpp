@@ -2,9 +2,9 @@
 
 #include "printing/bandas_recibo.h"
 #include "printing/textos_calculados.h"
-#include "shell/dm2.h"
-#include "shell/ini_file.h"
-#include "shell/pasta_programa.h"
+#include "shell/banco/dm2.h"
+#include "shell/comum/ini_file.h"
+#include "shell/comum/pasta_programa.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "printing/linhas_pagamento.h"
 
-#include "shell/dm2.h"
+#include "shell/banco/dm2.h"
 
 namespace {
 

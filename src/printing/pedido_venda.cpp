@@ -2,11 +2,11 @@
 
 #include "printing/saida_impressora.h"
 #include "printing/saida_pdf.h"
-#include "shell/dialogos.h"
-#include "shell/dm2.h"
-#include "shell/ini_file.h"
-#include "shell/leitura.h"
-#include "shell/pasta_programa.h"
+#include "shell/comum/dialogos.h"
+#include "shell/banco/dm2.h"
+#include "shell/comum/ini_file.h"
+#include "shell/banco/leitura.h"
+#include "shell/comum/pasta_programa.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,10 +3,10 @@
 #include "printing/etapas_impressao.h"
 #include "printing/saida_impressora.h"
 #include "printing/visualizacao.h"
-#include "shell/dialogos.h"
-#include "shell/funcoes.h"
-#include "shell/gravar_registro.h"
-#include "shell/leitura.h"
+#include "shell/comum/dialogos.h"
+#include "shell/comum/funcoes.h"
+#include "shell/registro/gravar_registro.h"
+#include "shell/banco/leitura.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -4,10 +4,10 @@
 #include "printing/recibo_ifood.h"
 #include "printing/saida_impressora.h"
 #include "printing/visualizacao.h"
-#include "shell/dm2.h"
-#include "shell/funcoes.h"
-#include "shell/ini_file.h"
-#include "shell/pasta_programa.h"
+#include "shell/banco/dm2.h"
+#include "shell/comum/funcoes.h"
+#include "shell/comum/ini_file.h"
+#include "shell/comum/pasta_programa.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 
 #include "base/currency.h"
 #include "printing/textos_calculados.h"
-#include "shell/dm2.h"
+#include "shell/banco/dm2.h"
 
 #include <QFont>
 #include <QFontDatabase>

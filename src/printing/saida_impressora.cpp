@@ -2,7 +2,7 @@
 
 #include "printing/pintura.h"
 #include "printing/relatorio.h"
-#include "shell/dialogos.h"
+#include "shell/comum/dialogos.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

@@ -1,7 +1,7 @@
 #include "printing/textos_calculados.h"
 
-#include "shell/dm2.h"
-#include "shell/leitura.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/leitura.h"
 
 #include <optional>
 

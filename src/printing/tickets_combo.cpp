@@ -3,11 +3,11 @@
 #include "printing/bandas_recibo.h"
 #include "printing/form_rpt_comanda.h"
 #include "printing/tickets_comum.h"
-#include "shell/chave_primaria.h"
-#include "shell/dialogos.h"
-#include "shell/dm2.h"
-#include "shell/funcoes.h"
-#include "shell/gravar_registro.h"
+#include "shell/banco/chave_primaria.h"
+#include "shell/comum/dialogos.h"
+#include "shell/banco/dm2.h"
+#include "shell/comum/funcoes.h"
+#include "shell/registro/gravar_registro.h"
 
 using namespace tickets;
 

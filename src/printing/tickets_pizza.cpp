@@ -4,7 +4,7 @@
 #include "printing/form_imprimir_mesa.h"
 #include "printing/form_imprimir_pedido.h"
 #include "printing/tickets_comum.h"
-#include "shell/dm2.h"
+#include "shell/banco/dm2.h"
 
 using namespace tickets;
 

@@ -12,9 +12,9 @@
 #include "printing/textos_calculados.h"
 #include "printing/tickets_pizza.h"
 #include "printing/visualizacao.h"
-#include "shell/dialogos.h"
-#include "shell/dm2.h"
-#include "shell/erro_banco.h"
+#include "shell/comum/dialogos.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/erro_banco.h"
 
 #include <QRegularExpression>
 

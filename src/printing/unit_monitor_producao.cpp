@@ -1,7 +1,7 @@
 #include "printing/unit_monitor_producao.h"
 
-#include "shell/navegacao.h"
-#include "shell/variaveis_globais.h"
+#include "shell/principal/navegacao.h"
+#include "shell/comum/variaveis_globais.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>

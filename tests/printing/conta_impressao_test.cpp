@@ -7,7 +7,7 @@
 #include "printing/saida_pdf.h"
 #include "printing/saida_texto.h"
 #include "recibo_exemplo.h"
-#include "shell/pix.h"
+#include "shell/comum/pix.h"
 #include "support/cups_teste.h"
 #include "support/dialogos_teste.h"
 

@@ -10,8 +10,8 @@
 #include "support/cups_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/pasta_teste.h"
-#include "shell/pasta_programa.h"
-#include "shell/pix.h"
+#include "shell/comum/pasta_programa.h"
+#include "shell/comum/pix.h"
 
 #include <QImage>
 #include <QRegularExpression>

@@ -4,7 +4,7 @@
 #include "printing/form_imprimir_pedido.h"
 #include "printing/saida_texto.h"
 #include "recibo_exemplo.h"
-#include "shell/leitura.h"
+#include "shell/banco/leitura.h"
 #include "support/banco_teste.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Picture routines: rounding, the box-filter resize and the bitmap conversions.
 
 #include "apoio_impressao.h"
-#include "shell/imagens.h"
+#include "shell/comum/imagens.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

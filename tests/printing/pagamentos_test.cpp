@@ -3,7 +3,7 @@
 
 #include "printing/linhas_pagamento.h"
 #include "recibo_exemplo.h"
-#include "shell/erro_banco.h"
+#include "shell/banco/erro_banco.h"
 #include "support/banco_teste.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "printing/tickets_combo.h"
 #include "printing/tickets_pizza.h"
 #include "printing/tickets_setor.h"
-#include "shell/pasta_programa.h"
+#include "shell/comum/pasta_programa.h"
 #include "support/dialogos_teste.h"
 #include "tickets_dados.h"
 

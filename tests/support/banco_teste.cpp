@@ -1,6 +1,6 @@
 #include "support/banco_teste.h"
 
-#include "shell/chave_primaria.h"
+#include "shell/banco/chave_primaria.h"
 
 #include <QFile>
 #include <QTemporaryDir>

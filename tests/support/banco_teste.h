@@ -4,7 +4,7 @@
 // test's program folder as banco.fdb and opens it embedded through a data container of its own,
 // which becomes `DM2` for the test.
 
-#include "shell/dm2.h"
+#include "shell/banco/dm2.h"
 #include "support/pasta_teste.h"
 
 #include <memory>

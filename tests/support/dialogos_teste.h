@@ -2,7 +2,7 @@
 // A dialogs service a test can read and answer: every message is recorded, questions take the
 // answers queued with responder() (no queued answer fails the test and answers no).
 
-#include "shell/dialogos.h"
+#include "shell/comum/dialogos.h"
 
 #include <QStringList>
 #include <deque>

@@ -4,7 +4,7 @@
 // 127.0.0.1 port, with a SYSDBA password chosen here. It does not touch the system's service.
 // Starting it fails the test when the server package is missing.
 
-#include "shell/banco_criacao.h"
+#include "shell/banco/banco_criacao.h"
 
 #include <QString>
 #include <QProcess>

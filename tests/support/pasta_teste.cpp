@@ -1,6 +1,6 @@
 #include "support/pasta_teste.h"
 
-#include "shell/pasta_programa.h"
+#include "shell/comum/pasta_programa.h"
 
 #include <gtest/gtest.h>
 

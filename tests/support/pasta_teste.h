@@ -2,7 +2,7 @@
 // A program folder of the test's own: a temporary folder with its settings files, set as the
 // program folder for the test and removed afterwards.
 
-#include "shell/ini_file.h"
+#include "shell/comum/ini_file.h"
 
 #include <QTemporaryDir>
 #include <memory>

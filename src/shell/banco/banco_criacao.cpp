@@ -1,0 +1,153 @@
+#include "shell/banco/banco_criacao.h"
+
+#include "shell/banco/erro_banco.h"
+#include "shell/comum/ini_file.h"
+#include "shell/comum/pasta_programa.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTcpSocket>
+
+#include <ibase.h>
+#include <unistd.h>
+
+#include <mutex>
+
+QString EnderecoBanco::nomeConexao() const {
+    if (embutido) return caminho;
+    if (porta == kPortaFirebirdPadrao) return host + ':' + caminho;
+    return host + '/' + QString::number(porta) + ':' + caminho;
+}
+
+void Preparar_Ambiente_Firebird() {
+    static std::once_flag feito;
+    std::call_once(feito, [] {
+        // The packaged lock folder (/tmp/firebird) belongs to the server's account, so a normal
+        // user could not open a database in-process. Every process of the same user shares this
+        // one, which is what keeps two of them from working one file blindly.
+        if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
+            const QString pasta = QDir::tempPath() + QStringLiteral("/velkarofood-firebird-") + QString::number(getuid());
+            QDir().mkpath(pasta);
+            QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv("FIREBIRD_LOCK", QFile::encodeName(pasta));
+        }
+        if (qEnvironmentVariableIsEmpty("FIREBIRD_TMP")) qputenv("FIREBIRD_TMP", QFile::encodeName(QDir::tempPath()));
+    });
+}
+
+namespace {
+// The client library reads its environment once, at its first use, whoever makes it: set it when
+// the program loads.
+[[maybe_unused]] const bool kAmbientePreparado = (Preparar_Ambiente_Firebird(), true);
+} // namespace
+
+bool Servidor_Firebird_Responde(const QString &host, int porta, int milissegundos) {
+    QTcpSocket s;
+    s.connectToHost(host, static_cast<quint16>(porta));
+    const bool ok = s.waitForConnected(milissegundos);
+    s.abort();
+    return ok;
+}
+
+namespace {
+bool nomeLocal(const QString &ip) {
+    const QString h = ip.trimmed().toLower();
+    return h == QLatin1String("127.0.0.1") || h == QLatin1String("localhost") || h == QLatin1String("::1");
+}
+} // namespace
+
+EnderecoBanco Resolver_Endereco_Banco(const QString &ipServidor, const QString &caminhoBanco) {
+    EnderecoBanco e;
+    QString ip = ipServidor.trimmed();
+    QString caminho = caminhoBanco.trimmed();
+    if (caminho.isEmpty()) caminho = QStringLiteral("banco.fdb");
+    e.porta = kPortaFirebirdPadrao;
+    const int barra = ip.indexOf('/');
+    if (barra > 0) {
+        bool ok = false;
+        const int p = ip.mid(barra + 1).toInt(&ok);
+        if (ok && p > 0 && p < 65536) e.porta = p;
+        ip = ip.left(barra);
+    }
+    e.embutido = ip.isEmpty() || (nomeLocal(ip) && !Servidor_Firebird_Responde(ip, e.porta));
+    if (e.embutido || nomeLocal(ip)) {
+        // The file is on this computer: a relative name is under the program folder, for the
+        // engine in-process and for a server running here alike.
+        caminho.replace('\\', '/');
+        // A Windows drive ("c:/velkarofood/banco.fdb") names a folder under the program folder.
+        const bool unidade = caminho.size() >= 2 && caminho.at(1) == QLatin1Char(':') && caminho.at(0).isLetter();
+        if (unidade) caminho.remove(0, 2);
+        e.caminho = !unidade && QDir::isAbsolutePath(caminho) ? QDir::cleanPath(caminho) : Caminho_Programa(caminho);
+    } else {
+        e.caminho = caminho;
+    }
+    if (!e.embutido) e.host = ip;
+    return e;
+}
+
+namespace {
+QString textoStatus(const ISC_STATUS *status) {
+    QString texto;
+    char buffer[1024];
+    const ISC_STATUS *p = status;
+    while (fb_interpret(buffer, sizeof buffer, &p)) {
+        if (!texto.isEmpty()) texto += QLatin1Char(' ');
+        texto += QString::fromUtf8(buffer);
+    }
+    return texto;
+}
+
+void adicionarTexto(std::string &dpb, char item, const QByteArray &valor) {
+    dpb.push_back(item);
+    dpb.push_back(static_cast<char>(valor.size()));
+    dpb.append(valor.constData(), static_cast<size_t>(valor.size()));
+}
+
+void adicionarInteiro(std::string &dpb, char item, int valor) {
+    dpb.push_back(item);
+    dpb.push_back(4);
+    for (int i = 0; i < 4; ++i) dpb.push_back(static_cast<char>((valor >> (8 * i)) & 0xff));
+}
+} // namespace
+
+void Criar_Arquivo_Banco(const EnderecoBanco &endereco, const QString &usuario, const QString &senha) {
+    Preparar_Ambiente_Firebird();
+    if (endereco.embutido) {
+        if (QFileInfo::exists(endereco.caminho))
+            throw ErroBanco(QStringLiteral("O arquivo do banco de dados já existe: %1").arg(endereco.caminho), {}, false);
+        QDir().mkpath(QFileInfo(endereco.caminho).absolutePath());
+    }
+    const QByteArray nome = QFile::encodeName(endereco.nomeConexao());
+    const QByteArray u = usuario.toUtf8(), s = senha.toUtf8();
+    if (nome.size() > 4000 || u.size() > 255 || s.size() > 255)
+        throw ErroBanco(QStringLiteral("Nome ou usuário do banco de dados longo demais."), {}, false);
+
+    std::string dpb(1, static_cast<char>(isc_dpb_version1));
+    adicionarTexto(dpb, isc_dpb_user_name, u);
+    if (!endereco.embutido) adicionarTexto(dpb, isc_dpb_password, s);
+    adicionarInteiro(dpb, isc_dpb_page_size, 8192);
+    adicionarInteiro(dpb, isc_dpb_sql_dialect, 3);
+    adicionarTexto(dpb, isc_dpb_set_db_charset, QByteArrayLiteral("UTF8"));
+    adicionarTexto(dpb, isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
+
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    if (isc_create_database(status, static_cast<short>(nome.size()), nome.constData(), &db,
+                            static_cast<short>(dpb.size()), dpb.data(), 0)) {
+        const QString texto = textoStatus(status);
+        throw ErroBanco(QStringLiteral("Não foi possível criar o banco de dados %1.\n%2").arg(endereco.nomeConexao(), texto),
+                        texto, texto.toUpper().contains(QLatin1String("NETWORK REQUEST")));
+    }
+    isc_detach_database(status, &db);
+}
+
+QString Usuario_Banco() {
+    TIniFile ini(Arquivo_Ini_Configuracoes());
+    const QString v = ini.ReadString(kSecaoIni, QStringLiteral("usuario_banco"), QStringLiteral("SYSDBA")).trimmed();
+    return v.isEmpty() ? QStringLiteral("SYSDBA") : v;
+}
+
+QString Senha_Banco() {
+    TIniFile ini(Arquivo_Ini_Configuracoes());
+    return ini.ReadString(kSecaoIni, QStringLiteral("senha_banco"), QStringLiteral("masterkey"));
+}

@@ -1,0 +1,109 @@
+#include "shell/banco/chave_primaria.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+void TProcChave::ParamByName(const QString &nome, const QVariant &valor) {
+    if (nome.trimmed().compare(QLatin1String("CAMPO"), Qt::CaseInsensitive) != 0)
+        throw ErroBanco(QStringLiteral("CH_PRIMARIA não tem o parâmetro %1.").arg(nome), {}, false);
+    campo_ = valor.toString().trimmed();
+}
+
+void TProcChave::ExecProc() {
+    saida_ = QVariant();
+    if (campo_.isEmpty()) throw ErroBanco(QStringLiteral("Informe o contador (CAMPO) para gerar a chave."), {}, false);
+    if (transacao_.BlocoTocouParametros()) {
+        // The open block may hold the counters' row: a draw on the other connection would wait
+        // for this very thread. The draw joins the block and lands (or not) with it.
+        TConsulta q(banco_, transacao_);
+        q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA(?)"));
+        q.AddParam(campo_);
+        q.ExecSQL();
+        saida_ = q.Fields(0).Value();
+        return;
+    }
+    QSqlDatabase &db = banco_.conexaoChaves();
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int tentativa = 0;; ++tentativa) {
+        QString erro;
+        if (db.transaction()) {
+            QSqlQuery q(db);
+            if (q.prepare(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA(?)"))) {
+                q.addBindValue(campo_);
+                if (q.exec() && q.next()) {
+                    const QVariant v = q.value(0);
+                    q.finish();
+                    if (db.commit()) {
+                        saida_ = v;
+                        return;
+                    }
+                    erro = db.lastError().text();
+                } else {
+                    erro = q.lastError().text();
+                }
+            } else {
+                erro = q.lastError().text();
+            }
+            q.finish();
+            db.rollback();
+        } else {
+            erro = db.lastError().text();
+        }
+        ErroBanco e = Erro_Banco_De(QStringLiteral("gerar chave %1").arg(campo_), erro);
+        // Conflicts last as long as another workstation's draw: a few milliseconds.
+        if (!e.conflito() || relogio.elapsed() > 30000) throw e;
+        QThread::usleep(QRandomGenerator::global()->bounded(200u + 100u * static_cast<unsigned>(std::min(tentativa, 20))));
+    }
+}
+
+TCampo TProcChave::Params(int indice) const {
+    if (indice == 0) return TCampo(QStringLiteral("CHAVE"), saida_);
+    if (indice == 1) return TCampo(QStringLiteral("CAMPO"), campo_);
+    throw ErroBanco(QStringLiteral("CH_PRIMARIA não tem o parâmetro %1.").arg(indice), {}, false);
+}
+
+qint64 Gerar_Chave(TProcChave &proc, const QString &campo) {
+    proc.ParamByName(QStringLiteral("CAMPO"), campo);
+    proc.ExecProc();
+    return proc.Params(0).AsLargeInt();
+}
+
+qint64 Gerar_Chave(const QString &campo) {
+    if (!DM2) throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), {}, true);
+    return Gerar_Chave(DM2->IBStoredProc1, campo);
+}
+
+// ---------------------------------------------------------------- pool
+
+TPoolConsultas::TPoolConsultas(TDM2 &dm)
+    : Qy_Registro_Contar(dm.banco, dm.IBTransaction1), Qy_Registro_Gravar(dm.banco, dm.IBTransaction1),
+      Qy_SQL_Pendente_Id(dm.banco, dm.IBTransaction1), Qy_Estoque(dm.banco, dm.IBTransaction1),
+      Qy_Estoque_Combo(dm.banco, dm.IBTransaction1), Qy_Monitor(dm.banco, dm.IBTransaction1),
+      Qy_Item(dm.banco, dm.IBTransaction1), Qy_Item_Opcoes(dm.banco, dm.IBTransaction1),
+      Qy_SQL_Pendente_Ler(dm.banco, dm.IBTransaction1), Qy_SQL_Pendente_Apagar(dm.banco, dm.IBTransaction1),
+      Qy_Grupos_Touch(dm.banco, dm.IBTransaction1), SP_Chave_Primaria(dm.banco, dm.IBTransaction1),
+      SP_Chave_Primaria2(dm.banco, dm.IBTransaction1) {
+    // The picture upload thread's two queries are not here: that thread opens its own connection
+    // (TBancoLocal::Nova_Conexao), as a connection may only be used by the thread that opened it.
+    const int reservados = 11 + 2;
+    for (int i = reservados; i < kTotalConsultas; ++i)
+        Qy_Geral.push_back(std::make_unique<TConsulta>(dm.banco, dm.IBTransaction1));
+}
+
+namespace {
+std::unique_ptr<TPoolConsultas> g_pool;
+}
+
+void Criar_Queries() {
+    if (g_pool) return;
+    if (!DM2) throw ErroBanco(QStringLiteral("O contêiner de dados não foi criado."), {}, false);
+    g_pool = std::make_unique<TPoolConsultas>(*DM2);
+}
+
+TPoolConsultas *Pool_Consultas() { return g_pool.get(); }
+
+void Liberar_Queries() { g_pool.reset(); }

@@ -1,0 +1,362 @@
+#include "shell/banco/dm2.h"
+
+#include "shell/banco/chave_primaria.h"
+#include "shell/banco/esquema_base.h"
+#include "shell/banco/leitura.h"
+
+#include <QAtomicInteger>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+TDM2 *DM2 = nullptr;
+
+namespace {
+QAtomicInteger<int> g_conexoes{0};
+
+QString novoNomeQt(const QString &prefixo) { return prefixo + QString::number(g_conexoes.fetchAndAddRelaxed(1)); }
+
+bool contem(const QString &texto, std::initializer_list<const char *> partes) {
+    for (const char *p : partes)
+        if (texto.contains(QLatin1String(p))) return true;
+    return false;
+}
+} // namespace
+
+ErroBanco Erro_Banco_De(const QString &acao, const QString &textoDriver) {
+    const QString t = textoDriver.toUpper();
+    const bool perdida = contem(t, {"NETWORK REQUEST", "ERROR READING DATA", "ERROR WRITING DATA", "CONNECTION SHUTDOWN",
+                                    "CONNECTION LOST", "CONNECTION REJECTED", "DATABASE SHUTDOWN", "NOT CONNECTED",
+                                    "CONNECTION IS NOT OPEN"});
+    const bool conflito = contem(t, {"UPDATE CONFLICTS", "LOCK CONFLICT", "DEADLOCK", "CONCURRENT UPDATE"});
+    QString mensagem;
+    if (perdida)
+        mensagem = QStringLiteral("A conexão com o banco de dados foi perdida (%1). Verifique o servidor e a rede.").arg(acao);
+    else if (conflito)
+        mensagem = QStringLiteral("O registro está sendo alterado por outra estação (%1). Tente novamente.").arg(acao);
+    else
+        mensagem = QStringLiteral("Erro no banco de dados (%1).").arg(acao);
+    if (!textoDriver.trimmed().isEmpty()) mensagem += QLatin1Char('\n') + textoDriver.trimmed();
+    return ErroBanco(mensagem, textoDriver, perdida, conflito);
+}
+
+// ---------------------------------------------------------------- TBancoLocal
+
+TBancoLocal::TBancoLocal() : nomeQt_(novoNomeQt(QStringLiteral("banco_local_"))) {
+    Preparar_Ambiente_Firebird();
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nomeQt_);
+}
+
+TBancoLocal::~TBancoLocal() {
+    Close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nomeQt_);
+}
+
+void TBancoLocal::SetDatabaseName(const QString &nome) { nome_ = nome; }
+
+void TBancoLocal::SetEndereco(const EnderecoBanco &endereco) { nome_ = endereco.nomeConexao(); }
+
+void TBancoLocal::SetLogin(const QString &usuario, const QString &senha) {
+    usuario_ = usuario;
+    senha_ = senha;
+}
+
+void TBancoLocal::Open() {
+    if (!db_.isValid())
+        throw ErroBanco(QStringLiteral("O driver do Firebird (QIBASE) do Qt não está instalado."), {}, false);
+    Close();
+    db_.setDatabaseName(nome_);
+    db_.setUserName(usuario_);
+    db_.setPassword(senha_);
+    db_.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!db_.open()) throw Erro_Banco_De(QStringLiteral("abrir %1").arg(nome_), db_.lastError().text());
+}
+
+void TBancoLocal::Close() {
+    if (!nomeChaves_.isEmpty()) {
+        chaves_.close();
+        chaves_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeChaves_);
+        nomeChaves_.clear();
+    }
+    db_.close();
+}
+
+QSqlDatabase &TBancoLocal::conexaoChaves() {
+    if (nomeChaves_.isEmpty()) {
+        if (!db_.isOpen())
+            throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
+        const QString nome = novoNomeQt(QStringLiteral("banco_chaves_"));
+        chaves_ = Nova_Conexao(nome);
+        nomeChaves_ = nome;
+    }
+    return chaves_;
+}
+
+bool TBancoLocal::Connected() const { return db_.isOpen(); }
+
+QSqlDatabase TBancoLocal::Nova_Conexao(const QString &nome) const {
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+    c.setDatabaseName(nome_);
+    c.setUserName(usuario_);
+    c.setPassword(senha_);
+    c.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!c.open()) {
+        const QString texto = c.lastError().text();
+        c = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nome);
+        throw Erro_Banco_De(QStringLiteral("abrir %1").arg(nome_), texto);
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------- TTransacaoLocal
+
+void TTransacaoLocal::iniciar() {
+    if (!banco_.Connected())
+        throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
+    if (!banco_.conexao().transaction())
+        throw Erro_Banco_De(QStringLiteral("iniciar transação"), banco_.conexao().lastError().text());
+}
+
+void TTransacaoLocal::confirmar() {
+    if (!banco_.conexao().commit()) {
+        const QString texto = banco_.conexao().lastError().text();
+        desfazer();
+        throw Erro_Banco_De(QStringLiteral("gravar transação"), texto);
+    }
+}
+
+void TTransacaoLocal::desfazer() noexcept { banco_.conexao().rollback(); }
+
+void TTransacaoLocal::StartTransaction() {
+    if (emBloco_) throw ErroBanco(QStringLiteral("A transação já está aberta."), {}, false);
+    iniciar();
+    emBloco_ = true;
+    tocouParametros_ = false;
+}
+
+void TTransacaoLocal::Commit() {
+    if (!emBloco_) return;
+    emBloco_ = false;
+    confirmar();
+}
+
+void TTransacaoLocal::CommitRetaining() {
+    if (!emBloco_) return;
+    emBloco_ = false;
+    confirmar();
+    iniciar();
+    emBloco_ = true;
+    tocouParametros_ = false;
+}
+
+void TTransacaoLocal::Registrar_Comando(const QString &sql) {
+    if (emBloco_ && !tocouParametros_)
+        tocouParametros_ = sql.contains(QLatin1String("PARAMETROS"), Qt::CaseInsensitive) ||
+                           sql.contains(QLatin1String("CH_PRIMARIA"), Qt::CaseInsensitive);
+}
+
+void TTransacaoLocal::Rollback() {
+    if (!emBloco_) return;
+    emBloco_ = false;
+    desfazer();
+}
+
+// ---------------------------------------------------------------- TCampo
+
+QString TCampo::AsString() const {
+    if (valor_.typeId() == QMetaType::QDate) return valor_.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (valor_.typeId() == QMetaType::QTime) return valor_.toTime().toString(QStringLiteral("hh:mm:ss"));
+    if (valor_.typeId() == QMetaType::QDateTime) return valor_.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    if (valor_.isNull()) return {};
+    return textoFixo_ ? Ler_Texto(valor_) : valor_.toString();
+}
+int TCampo::AsInteger() const { return static_cast<int>(Ler_Inteiro(valor_)); }
+qint64 TCampo::AsLargeInt() const { return Ler_Inteiro(valor_); }
+Currency TCampo::AsCurrency() const { return Ler_Moeda(valor_); }
+QDate TCampo::AsDate() const { return Ler_Data(valor_); }
+QTime TCampo::AsTime() const { return Ler_Hora(valor_); }
+QDateTime TCampo::AsDateTime() const { return Ler_Data_Hora(valor_); }
+QByteArray TCampo::AsBytes() const { return valor_.isNull() ? QByteArray() : valor_.toByteArray(); }
+
+// ---------------------------------------------------------------- TConsulta
+
+void TConsulta::Close() {
+    ativo_ = false;
+    linhas_.clear();
+    nomes_.clear();
+    fixos_.clear();
+    indice_.clear();
+    atual_ = 0;
+}
+
+void TConsulta::SetSQL(const QString &sql) {
+    Close();
+    sql_ = sql;
+    ClearParams();
+}
+
+void TConsulta::ParamByName(const QString &nome, const QVariant &valor) {
+    const QString chave = nome.startsWith(QLatin1Char(':')) ? nome : QLatin1Char(':') + nome;
+    for (auto &p : nomeados_)
+        if (p.first.compare(chave, Qt::CaseInsensitive) == 0) {
+            p.second = valor;
+            return;
+        }
+    nomeados_.emplace_back(chave, valor);
+}
+
+void TConsulta::AddParam(const QVariant &valor) { posicionais_.append(valor); }
+
+void TConsulta::ClearParams() {
+    nomeados_.clear();
+    posicionais_.clear();
+}
+
+bool TConsulta::MoveBy(int registro) {
+    if (registro < 1 || registro > RecordCount()) return false;
+    atual_ = registro - 1;
+    return true;
+}
+
+bool TConsulta::FieldExists(const QString &nome) const { return indice_.contains(nome.toUpper()); }
+
+TCampo TConsulta::FieldByName(const QString &nome) const {
+    const auto it = indice_.constFind(nome.trimmed().toUpper());
+    if (it == indice_.constEnd())
+        throw ErroBanco(QStringLiteral("Campo '%1' não encontrado.").arg(nome), {}, false);
+    return Fields(it.value());
+}
+
+TCampo TConsulta::Fields(int i) const {
+    if (i < 0 || i >= nomes_.size()) throw ErroBanco(QStringLiteral("Campo %1 não existe na consulta.").arg(i), {}, false);
+    if (!ativo_ || Eof()) return TCampo(nomes_.at(i), QVariant(), fixos_[static_cast<size_t>(i)]);
+    return TCampo(nomes_.at(i), linhas_[static_cast<size_t>(atual_)].at(i), fixos_[static_cast<size_t>(i)]);
+}
+
+void TConsulta::Open() { executar(true); }
+void TConsulta::ExecSQL() { executar(false); }
+
+void TConsulta::executar(bool selecao) {
+    Close();
+    if (sql_.trimmed().isEmpty()) throw ErroBanco(QStringLiteral("A consulta não tem comando SQL."), {}, false);
+    std::vector<QVariantList> linhas;
+    QStringList nomes;
+    std::vector<bool> fixos;
+    int afetadas = 0;
+    transacao_->Registrar_Comando(sql_);
+    auto rodar = [&] {
+        linhas.clear();
+        nomes.clear();
+        fixos.clear();
+        afetadas = 0;
+        QSqlQuery q(banco_->conexao());
+        // Not forward-only: in that mode Qt's driver hands the output row of EXECUTE PROCEDURE and
+        // of RETURNING over and over without end.
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.prepare(sql_)) throw Erro_Banco_De(QStringLiteral("preparar comando"), q.lastError().text());
+        for (const auto &p : nomeados_) q.bindValue(p.first, p.second);
+        for (const QVariant &v : posicionais_) q.addBindValue(v);
+        if (!q.exec()) throw Erro_Banco_De(QStringLiteral("executar comando"), q.lastError().text());
+        // Rows of a select, and the output row of EXECUTE PROCEDURE or of a RETURNING clause.
+        if (q.isSelect()) {
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i) {
+                nomes << r.fieldName(i).toUpper();
+                // The driver's own type: 452 is Firebird's CHAR (the low bit marks nullable).
+                QT_WARNING_PUSH
+                QT_WARNING_DISABLE_DEPRECATED
+                fixos.push_back((r.field(i).typeID() & ~1) == 452);
+                QT_WARNING_POP
+            }
+            while (q.next()) {
+                QVariantList linha;
+                linha.reserve(r.count());
+                for (int i = 0; i < r.count(); ++i) linha.append(q.value(i));
+                linhas.push_back(std::move(linha));
+            }
+            if (q.lastError().isValid()) throw Erro_Banco_De(QStringLiteral("ler registros"), q.lastError().text());
+        }
+        // Only data changes have a count; asking for one after DDL makes the driver complain.
+        static const QRegularExpression alteracao(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        if (alteracao.match(sql_).hasMatch()) afetadas = q.numRowsAffected();
+        q.finish();
+    };
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int tentativa = 0;; ++tentativa) {
+        try {
+            transacao_->executar(rodar);
+            break;
+        } catch (const ErroBanco &e) {
+            // Outside a block the statement was a transaction of its own and nothing of it
+            // remains: when another workstation was changing the same rows, it runs again.
+            if (!e.conflito() || transacao_->InTransaction() || relogio.elapsed() > 10000) throw;
+        }
+        QThread::usleep(QRandomGenerator::global()->bounded(200u + 100u * static_cast<unsigned>(std::min(tentativa, 20))));
+    }
+    nomes_ = nomes;
+    fixos_ = std::move(fixos);
+    for (int i = 0; i < nomes_.size(); ++i) indice_.insert(nomes_.at(i), i);
+    linhas_ = std::move(linhas);
+    afetadas_ = afetadas;
+    atual_ = 0;
+    ativo_ = selecao || !nomes_.isEmpty();
+}
+
+// ---------------------------------------------------------------- TDM2
+
+TDM2::TDM2()
+    : IBTransaction1(banco), proc_(std::make_unique<TProcChave>(banco, IBTransaction1)), IBStoredProc1(*proc_),
+      tb_Parametros(banco, IBTransaction1) {
+    tb_Parametros.SetSQL(QStringLiteral("select * from parametros"));
+}
+
+TDM2::~TDM2() {
+    if (DM2 == this) DM2 = nullptr;
+}
+
+bool TDM2::Conectar(const EnderecoBanco &endereco, const QString &usuario, const QString &senha, bool criarSeAusente) {
+    // A block left open on the previous connection ended with it.
+    IBTransaction1.Rollback();
+    bool criado = false;
+    if (endereco.embutido && !QFileInfo::exists(endereco.caminho)) {
+        if (!criarSeAusente)
+            throw ErroBanco(QStringLiteral("O arquivo do banco de dados não existe: %1").arg(endereco.caminho),
+                            QStringLiteral("I/O error: file not found"), false);
+        Criar_Banco_Completo(endereco, usuario, senha);
+        criado = true;
+    }
+    banco.SetEndereco(endereco);
+    banco.SetLogin(usuario, senha);
+    banco.Open();
+    return criado;
+}
+
+std::unique_ptr<TConsulta> TDM2::Nova_Consulta() { return std::make_unique<TConsulta>(banco, IBTransaction1); }
+
+void Criar_Banco_Completo(const EnderecoBanco &endereco, const QString &usuario, const QString &senha) {
+    Criar_Arquivo_Banco(endereco, usuario, senha);
+    TBancoLocal b;
+    b.SetEndereco(endereco);
+    b.SetLogin(usuario, senha);
+    try {
+        b.Open();
+        Criar_Esquema_Base(b.conexao());
+        b.Close();
+    } catch (...) {
+        b.Close();
+        // A half-built file would pass for a database at the next start.
+        if (endereco.embutido) QFile::remove(endereco.caminho);
+        throw;
+    }
+}

@@ -1,0 +1,251 @@
+#pragma once
+// The shared data container of the local database: the connection `banco`, the shared
+// transaction `IBTransaction1`, the key procedure object `IBStoredProc1` and the settings row
+// dataset `tb_Parametros`, plus the query objects that every screen and shared routine uses.
+//
+// Transactions. Firebird's commit-retaining cannot be had through Qt's driver, so the shared
+// transaction works this way instead:
+//  - outside a block, every statement runs in a short transaction of its own, committed before
+//    Open/ExecSQL returns: a write is durable when the call returns, and what another
+//    workstation committed is seen by the next statement (read-committed between statements);
+//  - a query's rows are read whole when it opens, so an open dataset keeps working whatever is
+//    committed afterwards;
+//  - `IBTransaction1.StartTransaction()` opens a block (snapshot isolation) in which statements
+//    stay undone until `Commit` (or `CommitRetaining`, which commits and opens the next block);
+//    `Rollback` undoes them. A block is for work that must land whole (the day close's moves).
+//  - outside a block `CommitRetaining` has nothing left to commit and returns at once, so the
+//    callers' "write, then commit-retaining" sequence keeps its meaning;
+//  - outside a block, a statement that meets another workstation's change of the same rows
+//    (Firebird's update conflict) is run again, for up to ten seconds; inside a block the
+//    conflict reaches the caller, whose block must then be rolled back or retried.
+// Every failure is thrown as ErroBanco, with `conexaoPerdida()` for a lost server.
+//
+// All objects belong to the thread that created the data container (the user-interface thread);
+// another thread opens its own connection with `banco.Nova_Conexao`.
+
+#include "base/currency.h"
+#include "shell/banco/banco_criacao.h"
+#include "shell/banco/erro_banco.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class TDM2;
+class TTransacaoLocal;
+
+// Classifies a driver error and builds the exception the callers receive.
+ErroBanco Erro_Banco_De(const QString &acao, const QString &textoDriver);
+
+class TBancoLocal {
+public:
+    TBancoLocal();
+    ~TBancoLocal();
+    TBancoLocal(const TBancoLocal &) = delete;
+    TBancoLocal &operator=(const TBancoLocal &) = delete;
+
+    // "path" (embedded) or "host:path" / "host/port:path" (server).
+    QString DatabaseName() const { return nome_; }
+    void SetDatabaseName(const QString &nome);
+    void SetEndereco(const EnderecoBanco &endereco);
+    void SetLogin(const QString &usuario, const QString &senha);
+
+    // Opens the connection (character set UTF8); throws ErroBanco.
+    void Open();
+    void Close();
+    bool Connected() const;
+
+    // A second connection to the same database with the same login, opened, for another thread
+    // or for work that must commit apart from the shared transaction. Close it with
+    // QSqlDatabase::removeDatabase(nome) when done.
+    QSqlDatabase Nova_Conexao(const QString &nome) const;
+
+    QSqlDatabase &conexao() { return db_; }
+    const QString &nomeConexaoQt() const { return nomeQt_; }
+    // The connection of the key generator: its draws commit on their own, whatever block the
+    // shared transaction has open. Opened at first use.
+    QSqlDatabase &conexaoChaves();
+
+private:
+    QString nomeQt_;
+    QString nomeChaves_;
+    QSqlDatabase chaves_;
+    QString nome_;
+    QString usuario_ = QStringLiteral("SYSDBA");
+    QString senha_;
+    QSqlDatabase db_;
+};
+
+class TTransacaoLocal {
+public:
+    explicit TTransacaoLocal(TBancoLocal &banco) : banco_(banco) {}
+
+    // The connection is open: the shared transaction is usable.
+    bool Active() const { return banco_.Connected(); }
+    bool InTransaction() const { return emBloco_; }
+    // The open block has run a statement on the settings and counters row (or the key
+    // procedure): it may hold that row's lock until it ends.
+    bool BlocoTocouParametros() const { return emBloco_ && tocouParametros_; }
+    void Registrar_Comando(const QString &sql);
+
+    void StartTransaction();
+    void Commit();
+    void CommitRetaining();
+    void Rollback();
+
+    // Runs one statement's work: inside the open block, or in a transaction of its own that is
+    // committed before returning (rolled back when `trabalho` throws).
+    template <class F> void executar(F &&trabalho);
+
+private:
+    void iniciar();
+    void confirmar();
+    void desfazer() noexcept;
+
+    TBancoLocal &banco_;
+    bool emBloco_ = false;
+    bool tocouParametros_ = false;
+};
+
+// One column value of a row.
+class TCampo {
+public:
+    TCampo() = default;
+    TCampo(QString nome, QVariant valor, bool textoFixo = true)
+        : nome_(std::move(nome)), valor_(std::move(valor)), textoFixo_(textoFixo) {}
+
+    const QString &FieldName() const { return nome_; }
+    const QVariant &Value() const { return valor_; }
+    bool IsNull() const { return valor_.isNull(); }
+    QString AsString() const;  // without the blank padding of CHAR columns; other text as stored
+    int AsInteger() const;
+    qint64 AsLargeInt() const;
+    Currency AsCurrency() const;
+    QDate AsDate() const;
+    QTime AsTime() const;
+    QDateTime AsDateTime() const;
+    QByteArray AsBytes() const;
+
+private:
+    QString nome_;
+    QVariant valor_;
+    bool textoFixo_ = true;
+};
+
+// A query of the local database: close it, give it its SQL text (and parameters), then Open a
+// select or ExecSQL any other statement. Parameters are written ":name" or "?" in the text and
+// given with ParamByName / AddParam; outside input always goes that way.
+class TConsulta {
+public:
+    TConsulta(TBancoLocal &banco, TTransacaoLocal &transacao) : banco_(&banco), transacao_(&transacao) {}
+
+    void Close();
+    void SetSQL(const QString &sql);
+    const QString &SQL() const { return sql_; }
+
+    void ParamByName(const QString &nome, const QVariant &valor);
+    void AddParam(const QVariant &valor);
+    void ClearParams();
+
+    void Open();
+    void ExecSQL();
+
+    bool Active() const { return ativo_; }
+    bool Eof() const { return !ativo_ || atual_ >= static_cast<int>(linhas_.size()); }
+    bool IsEmpty() const { return linhas_.empty(); }
+    int RecordCount() const { return static_cast<int>(linhas_.size()); }
+    int RecNo() const { return atual_ + 1; }
+    void First() { atual_ = 0; }
+    void Next() { if (atual_ < RecordCount()) ++atual_; }
+    void Prior() { if (atual_ > 0) --atual_; }
+    void Last() { atual_ = linhas_.empty() ? 0 : RecordCount() - 1; }
+    // Moves to the 1-based record; false when it does not exist.
+    bool MoveBy(int deslocamento);
+
+    int FieldCount() const { return nomes_.size(); }
+    const QStringList &FieldNames() const { return nomes_; }
+    bool FieldExists(const QString &nome) const;
+    // Field of the current row; throws ErroBanco for an unknown name or when there is no row.
+    TCampo FieldByName(const QString &nome) const;
+    TCampo Fields(int indice) const;
+    // Rows changed by the last ExecSQL.
+    int RowsAffected() const { return afetadas_; }
+
+private:
+    void executar(bool selecao);
+
+    TBancoLocal *banco_;
+    TTransacaoLocal *transacao_;
+    QString sql_;
+    std::vector<std::pair<QString, QVariant>> nomeados_;
+    QVariantList posicionais_;
+    QStringList nomes_;
+    std::vector<bool> fixos_;  // CHAR columns, whose blank padding is not part of the value
+    QHash<QString, int> indice_;
+    std::vector<QVariantList> linhas_;
+    int atual_ = 0;
+    bool ativo_ = false;
+    int afetadas_ = 0;
+};
+
+class TProcChave;
+
+class TDM2 {
+public:
+    TDM2();
+    ~TDM2();
+    TDM2(const TDM2 &) = delete;
+    TDM2 &operator=(const TDM2 &) = delete;
+
+    TBancoLocal banco;
+    TTransacaoLocal IBTransaction1;
+
+private:
+    std::unique_ptr<TProcChave> proc_;  // before the reference below, which is bound to it
+
+public:
+    TProcChave &IBStoredProc1;
+    // "select * from parametros": the one settings and counters row.
+    TConsulta tb_Parametros;
+
+    // Opens the local database at the address given; throws ErroBanco when it cannot. With
+    // `criarSeAusente`, an embedded database whose file does not exist is first created with the
+    // base schema (a new installation); returns true when it was created. Without it a missing
+    // file is an error, so that the start-up can try its other paths before making a new one.
+    bool Conectar(const EnderecoBanco &endereco, const QString &usuario, const QString &senha,
+                  bool criarSeAusente = false);
+
+    // A query bound to this container's connection and shared transaction.
+    std::unique_ptr<TConsulta> Nova_Consulta();
+};
+
+// The data container of the run; set by the start-up, null before it.
+extern TDM2 *DM2;
+
+// Creates the database file (embedded or on a server) and its base schema.
+void Criar_Banco_Completo(const EnderecoBanco &endereco, const QString &usuario, const QString &senha);
+
+// ---- template body
+
+template <class F> void TTransacaoLocal::executar(F &&trabalho) {
+    if (emBloco_) {
+        trabalho();
+        return;
+    }
+    iniciar();
+    try {
+        trabalho();
+    } catch (...) {
+        desfazer();
+        throw;
+    }
+    confirmar();
+}

@@ -1,0 +1,510 @@
+#include "shell/banco/esquema_upgrade.h"
+
+#include "shell/banco/chave_primaria.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/erro_banco.h"
+#include "shell/banco/esquema_base.h"
+#include "shell/banco/leitura.h"
+#include "shell/comum/servicos_sistema.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <initializer_list>
+#include <memory>
+
+namespace {
+
+// Firebird's codes of RDB$FIELDS.RDB$FIELD_TYPE used here.
+constexpr int kTipoData = 12;
+constexpr int kTipoHora = 13;
+constexpr int kTipoInt64 = 16;
+constexpr int kTipoBlob = 261;
+
+struct Coluna {
+    QString nome;  // upper case, as the system tables keep unquoted names
+    int tipo = 0;
+    int escala = 0;
+    QString dominio;
+};
+
+QString maiusculo(const QString &s) { return s.trimmed().toUpper(); }
+
+class Upgrade {
+public:
+    explicit Upgrade(TDM2 &dm) : dm_(dm), q_(dm.Nova_Consulta()) {}
+
+    QStringList falhas;
+
+    // ---- what the database has
+
+    void carregar() {
+        tabelas_.clear();
+        abrir(QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
+                             "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"));
+        for (q_->First(); !q_->Eof(); q_->Next()) tabelas_.insert(maiusculo(q_->Fields(0).AsString()), {});
+        abrir(sqlColunas(QString()));
+        lerColunas();
+        dominios_.clear();
+        abrir(QStringLiteral("select trim(rdb$field_name) from rdb$fields where rdb$field_name not starting with 'RDB$'"));
+        for (q_->First(); !q_->Eof(); q_->Next()) dominios_.insert(maiusculo(q_->Fields(0).AsString()));
+        geradores_.clear();
+        abrir(QStringLiteral("select trim(rdb$generator_name) from rdb$generators where coalesce(rdb$system_flag, 0) = 0"));
+        for (q_->First(); !q_->Eof(); q_->Next()) geradores_.insert(maiusculo(q_->Fields(0).AsString()));
+    }
+
+    bool temTabela(const QString &t) const { return tabelas_.contains(maiusculo(t)); }
+    const Coluna *coluna(const QString &t, const QString &c) const {
+        const auto it = tabelas_.constFind(maiusculo(t));
+        if (it == tabelas_.constEnd()) return nullptr;
+        for (const Coluna &col : *it)
+            if (col.nome == maiusculo(c)) return &col;
+        return nullptr;
+    }
+    int posicao(const QString &t, const QString &c) const {  // 1-based, 0 when missing
+        const auto it = tabelas_.constFind(maiusculo(t));
+        if (it == tabelas_.constEnd()) return 0;
+        for (int i = 0; i < it->size(); ++i)
+            if (it->at(i).nome == maiusculo(c)) return i + 1;
+        return 0;
+    }
+    int numeroColunas(const QString &t) const { return tabelas_.value(maiusculo(t)).size(); }
+    QStringList colunas(const QString &t) const {
+        QStringList l;
+        for (const Coluna &c : tabelas_.value(maiusculo(t))) l << c.nome;
+        return l;
+    }
+    bool temDominio(const QString &d) const { return dominios_.contains(maiusculo(d)); }
+    bool temGerador(const QString &g) const { return geradores_.contains(maiusculo(g)); }
+
+    // ---- running
+
+    // Runs one statement in a transaction of its own. A failure is noted and false returned; a
+    // lost connection ends the upgrade.
+    bool executar(const QString &sql, const QVariantList &parametros = {}) {
+        try {
+            q_->Close();
+            q_->ClearParams();
+            q_->SetSQL(sql);
+            for (const QVariant &p : parametros) q_->AddParam(p);
+            q_->ExecSQL();
+            q_->Close();
+            return true;
+        } catch (const ErroBanco &e) {
+            if (e.conexaoPerdida()) throw;
+            falhas << sql.left(300) + QStringLiteral(": ") + e.textoServidor();
+            return false;
+        }
+    }
+
+    void recarregarTabela(const QString &t) {
+        const QString nome = maiusculo(t);
+        tabelas_.remove(nome);
+        abrir(QStringLiteral("select 1 from rdb$relations where rdb$relation_name = ?"), {nome});
+        if (q_->Eof()) return;
+        tabelas_.insert(nome, {});
+        abrir(sqlColunas(QStringLiteral(" and rf.rdb$relation_name = ?")), {nome});
+        lerColunas();
+    }
+
+    // ---- steps
+
+    void dominio(const QString &nome, const QString &definicao, bool *criado = nullptr) {
+        if (criado) *criado = false;
+        if (temDominio(nome)) return;
+        if (executar(QStringLiteral("CREATE DOMAIN %1 AS %2").arg(nome, definicao))) {
+            dominios_.insert(maiusculo(nome));
+            if (criado) *criado = true;
+        }
+    }
+
+    // Creates a missing table with its current columns.
+    void tabela(const QString &nome) {
+        if (temTabela(nome)) return;
+        const TabelaBase *base = nullptr;
+        for (const TabelaBase &t : Tabelas_Base()) {
+            if (maiusculo(QLatin1String(t.nome)) == maiusculo(nome) || (t.gemea && maiusculo(QLatin1String(t.gemea)) == maiusculo(nome)))
+                base = &t;
+        }
+        if (!base) {
+            falhas << QStringLiteral("tabela sem definição: ") + nome;
+            return;
+        }
+        const bool ok = executar(QStringLiteral("CREATE TABLE %1 (%2)").arg(nome, QLatin1String(base->colunas)));
+        recarregarTabela(nome);
+        if (!ok && temTabela(nome)) falhas.removeLast();  // another workstation made it meanwhile
+    }
+
+    void tabelas(std::initializer_list<const char *> nomes) {
+        for (const char *n : nomes) tabela(QLatin1String(n));
+    }
+
+    // Adds the columns to the table and, for a live table, to its history twin, in the order
+    // given. A missing table is left for its own creation step. Returns whether the first
+    // column was added by this call.
+    bool colunas(const QString &tabela, std::initializer_list<std::pair<const char *, const char *>> lista) {
+        bool primeiraNova = false;
+        bool primeira = true;
+        for (const auto &[c, tipo] : lista) {
+            const bool nova = adicionar(tabela, QLatin1String(c), QLatin1String(tipo));
+            if (primeira) primeiraNova = nova;
+            primeira = false;
+            const QString gemea = gemeaDe(tabela);
+            if (!gemea.isEmpty()) adicionar(gemea, QLatin1String(c), QLatin1String(tipo));
+        }
+        return primeiraNova;
+    }
+    bool coluna(const QString &tabela, const char *c, const char *tipo) { return colunas(tabela, {{c, tipo}}); }
+
+    // Converts a column to another type keeping its values: a new column takes the converted
+    // values, the old one goes and the new one takes its name and place. Each stage is looked up
+    // first, so an interrupted conversion is finished at the next start.
+    bool converter(const QString &tabela, const QString &col, const QString &tipo, const QString &expressao) {
+        const QString t = maiusculo(tabela);
+        const QString c = maiusculo(col);
+        const QString temp = c.left(26) + QStringLiteral("_CONV");
+        int lugar = posicao(t, c);
+        if (lugar == 0) lugar = posicao(t, temp);
+        if (coluna(t, c)) {
+            if (!coluna(t, temp)) {
+                if (!executar(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t, temp, tipo))) return false;
+            }
+            if (!executar(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL").arg(t, temp, expressao))) {
+                executar(QStringLiteral("ALTER TABLE %1 DROP %2").arg(t, temp));
+                falhas << QStringLiteral("os valores de %1.%2 não puderam ser convertidos; a coluna ficou como estava").arg(t, c);
+                recarregarTabela(t);
+                return false;
+            }
+            if (!executar(QStringLiteral("ALTER TABLE %1 DROP %2").arg(t, c))) return false;
+        }
+        recarregarTabela(t);
+        if (coluna(t, temp)) {
+            if (!executar(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TO %3").arg(t, temp, c))) return false;
+            if (lugar > 0) executar(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(t, c).arg(lugar));
+        }
+        recarregarTabela(t);
+        return true;
+    }
+
+    QString gemeaDe(const QString &tabela) const {
+        for (const TabelaBase &t : Tabelas_Base())
+            if (t.gemea && maiusculo(QLatin1String(t.nome)) == maiusculo(tabela)) return QLatin1String(t.gemea);
+        return {};
+    }
+
+    // First row's first column, or null.
+    QVariant valor(const QString &sql) {
+        try {
+            abrir(sql);
+            return q_->Eof() ? QVariant() : q_->Fields(0).Value();
+        } catch (const ErroBanco &e) {
+            if (e.conexaoPerdida()) throw;
+            falhas << sql.left(300) + QStringLiteral(": ") + e.textoServidor();
+            return {};
+        }
+    }
+
+private:
+    bool adicionar(const QString &tabela, const QString &c, const QString &tipo) {
+        if (!temTabela(tabela) || coluna(tabela, c)) return false;
+        const bool ok = executar(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(tabela, c, tipo));
+        recarregarTabela(tabela);
+        if (!ok && coluna(tabela, c)) falhas.removeLast();
+        return ok;
+    }
+
+    static QString sqlColunas(const QString &filtro) {
+        return QStringLiteral("select trim(rf.rdb$relation_name), trim(rf.rdb$field_name), f.rdb$field_type, "
+                              "coalesce(f.rdb$field_scale, 0), trim(rf.rdb$field_source) "
+                              "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+                              "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name "
+                              "where coalesce(r.rdb$system_flag, 0) = 0 and r.rdb$view_blr is null") +
+               filtro + QStringLiteral(" order by rf.rdb$relation_name, rf.rdb$field_position");
+    }
+    void lerColunas() {
+        for (q_->First(); !q_->Eof(); q_->Next()) {
+            Coluna c;
+            c.nome = maiusculo(q_->Fields(1).AsString());
+            c.tipo = q_->Fields(2).AsInteger();
+            c.escala = q_->Fields(3).AsInteger();
+            c.dominio = maiusculo(q_->Fields(4).AsString());
+            tabelas_[maiusculo(q_->Fields(0).AsString())].append(c);
+        }
+    }
+    void abrir(const QString &sql, const QVariantList &parametros = {}) {
+        q_->Close();
+        q_->ClearParams();
+        q_->SetSQL(sql);
+        for (const QVariant &p : parametros) q_->AddParam(p);
+        q_->Open();
+    }
+
+    TDM2 &dm_;
+    std::unique_ptr<TConsulta> q_;
+    QHash<QString, QVector<Coluna>> tabelas_;
+    QSet<QString> dominios_;
+    QSet<QString> geradores_;
+};
+
+constexpr const char *S = "D_STRING";
+constexpr const char *I = "D_INTEIRO";
+constexpr const char *M = "MOEDA";
+constexpr const char *B = "BLOB_DADOS";
+constexpr const char *INT = "INTEGER";
+
+// The table-item columns TX_ADICIONAL (money) and HORA (time) become the last two columns of
+// MESAS_DESCRICAO and its twin, in that order, with their values; HORA2 is no longer part of
+// the layout.
+void realinhar(Upgrade &u) {
+    for (const char *tabela : {"MESAS_DESCRICAO", "MESAS_DESCRICAO_MOV"}) {
+        const QString t = QLatin1String(tabela);
+        if (!u.temTabela(t)) continue;
+        if (u.coluna(t, QStringLiteral("HORA2"))) {
+            u.executar(QStringLiteral("ALTER TABLE %1 DROP HORA2").arg(t));
+            u.recarregarTabela(t);
+        }
+        const Coluna *tx = u.coluna(t, QStringLiteral("TX_ADICIONAL"));
+        if (!tx) {
+            u.executar(QStringLiteral("ALTER TABLE %1 ADD TX_ADICIONAL MOEDA").arg(t));
+        } else if (!(tx->tipo == kTipoInt64 && tx->escala == -4)) {
+            u.converter(t, QStringLiteral("TX_ADICIONAL"), QStringLiteral("MOEDA"), QStringLiteral("TX_ADICIONAL"));
+        }
+        u.recarregarTabela(t);
+        const Coluna *hora = u.coluna(t, QStringLiteral("HORA"));
+        if (!hora) {
+            u.executar(QStringLiteral("ALTER TABLE %1 ADD HORA TIME").arg(t));
+        } else if (hora->tipo != kTipoHora) {
+            u.converter(t, QStringLiteral("HORA"), QStringLiteral("TIME"),
+                        QStringLiteral("CAST(NULLIF(TRIM(HORA), '') AS TIME)"));
+        }
+        u.recarregarTabela(t);
+        const int n = u.numeroColunas(t);
+        if (u.posicao(t, QStringLiteral("TX_ADICIONAL")) != n - 1 || u.posicao(t, QStringLiteral("HORA")) != n) {
+            u.executar(QStringLiteral("ALTER TABLE %1 ALTER COLUMN TX_ADICIONAL POSITION %2").arg(t).arg(n));
+            u.executar(QStringLiteral("ALTER TABLE %1 ALTER COLUMN HORA POSITION %2").arg(t).arg(n));
+            u.recarregarTabela(t);
+        }
+    }
+}
+
+// RELACAO_NFCE.DATA_EMISSAO of the date domain. Dates kept as 'dd/mm/yyyy' or 'dd.mm.yyyy' texts
+// are converted to dates.
+void dataEmissaoNfce(Upgrade &u) {
+    const QString t = QStringLiteral("RELACAO_NFCE");
+    const Coluna *c = u.coluna(t, QStringLiteral("DATA_EMISSAO"));
+    if (!c || c->dominio == QLatin1String("D_DATA")) return;
+    if (c->tipo == kTipoData) {
+        u.executar(QStringLiteral("ALTER TABLE RELACAO_NFCE ALTER COLUMN DATA_EMISSAO TYPE D_DATA"));
+    } else {
+        u.executar(QStringLiteral("UPDATE RELACAO_NFCE SET DATA_EMISSAO = TRIM(REPLACE(DATA_EMISSAO, '/', '.'))"));
+        u.converter(t, QStringLiteral("DATA_EMISSAO"), QStringLiteral("D_DATA"),
+                    QStringLiteral("CAST(NULLIF(TRIM(DATA_EMISSAO), '') AS DATE)"));
+    }
+    u.recarregarTabela(t);
+}
+
+// The outbox takes statements of any length, and its ids come from a generator that starts
+// above the ids already queued.
+void outbox(Upgrade &u) {
+    const QString t = QStringLiteral("SQL_PENDENTE");
+    const Coluna *c = u.coluna(t, QStringLiteral("SQL"));
+    if (c && c->tipo != kTipoBlob)
+        u.converter(t, QStringLiteral("SQL"), QStringLiteral("BLOB SUB_TYPE TEXT"), QStringLiteral("SQL"));
+    if (!u.temGerador(kGeradorSqlPendente) && !u.executar(QStringLiteral("CREATE SEQUENCE ") + kGeradorSqlPendente)) return;
+    // Past the ids already queued (by max + 1); gen_id moves it the same way on every server version.
+    const qint64 maximo = Ler_Inteiro(u.valor(QStringLiteral("select max(ID) from SQL_PENDENTE")), 0);
+    const qint64 atual = Ler_Inteiro(u.valor(QStringLiteral("select gen_id(%1, 0) from rdb$database").arg(kGeradorSqlPendente)), 0);
+    if (maximo > atual) u.valor(QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(kGeradorSqlPendente).arg(maximo - atual));
+}
+
+void versao1(Upgrade &u, const TContextoUpgrade &ctx, TResultadoUpgrade &r, bool *ipComandaNovo) {
+    // The date domain first: the columns that use it are added before the step that used to
+    // create it, and they land on the same start.
+    bool dataNovo = false;
+    u.dominio(QStringLiteral("D_DATA"), QStringLiteral("DATE"), &dataNovo);
+
+    u.tabela(QStringLiteral("LANC_FUNCIONARIOS"));
+    u.coluna(QStringLiteral("produtos"), "random", S);
+    u.colunas(QStringLiteral("TRANSPORTADORA"), {{"PLACA", S}, {"uf_placa", S}, {"cnpj_cpf", S}, {"ie_rg", S},
+                                                  {"endereco", S}, {"cidade", S}, {"uf", S}, {"telefone", S}});
+    u.tabelas({"COMANDA_MOV", "COMANDA_DESCRICAO_MOV", "COMANDA_DESCRICAO_ADICION_MOV", "COMANDA_RECEBIMENTO_MOV"});
+    u.coluna(QStringLiteral("RECEBIMENTO"), "N_CAIXA", I);
+    if (u.coluna(QStringLiteral("parametros"), "senha", I)) u.executar(QStringLiteral("update parametros set senha=1"));
+    u.coluna(QStringLiteral("PEDIDO_VENDA_DESCRICAO"), "operacao", S);
+    u.coluna(QStringLiteral("PEDIDO_VENDA"), "devolucao", M);
+    u.tabelas({"MESAS_DESCRICAO_TEMP", "MESAS_DESCRICAO_ADICION_TEMP"});
+    u.coluna(QStringLiteral("MESAS_DESCRICAO_TEMP"), "mesa", INT);
+    u.tabelas({"TEMP_MONITOR_PRODUCAO", "PROMOCOES"});
+    u.coluna(QStringLiteral("monitor_producao"), "descricao_completa", S);
+    u.coluna(QStringLiteral("PIZZA_BORDAS"), "tamanho", S);
+    u.coluna(QStringLiteral("PRODUTOS"), "IMG115", "D_INTEIRO DEFAULT 0");
+    u.colunas(QStringLiteral("PIZZA_TAMANHO"), {{"SUGERIR_CODIGO", S}, {"SUGERIR_DESCRICAO", S}});
+    u.colunas(QStringLiteral("PRODUTOS"), {{"SUGERIR_CODIGO", S}, {"SUGERIR_DESCRICAO", S}});
+    u.colunas(QStringLiteral("IFOOD_PEDIDOS"), {{"ponto_referencia", S}, {"complemento", S}});
+    u.tabela(QStringLiteral("PIZZA_CATEGORIA_TAMANHO"));
+    u.colunas(QStringLiteral("MESAS_DESCRICAO"), {{"NUMERO_COMANDA", S}, {"PAGO", "D_INTEIRO DEFAULT 0"}});
+    u.tabela(QStringLiteral("COUVERT"));
+    u.coluna(QStringLiteral("produtos"), "processar", "D_INTEIRO DEFAULT 0");
+    u.coluna(QStringLiteral("MESAS_DESCRICAO"), "PED_ELETRONICO", "D_INTEIRO DEFAULT 0");
+    u.coluna(QStringLiteral("MESAS"), "PED_ELETRONICO", "D_INTEIRO DEFAULT 0");
+    u.colunas(QStringLiteral("PIZZA_TAMANHO"), {{"promocao_segunda", M}, {"promocao_terca", M}, {"promocao_quarta", M},
+                                                 {"promocao_quinta", M}, {"promocao_sexta", M}, {"promocao_sabado", M},
+                                                 {"promocao_domingo", M}});
+    u.coluna(QStringLiteral("FUNCIONARIOS"), "CAD_PRODUTOS", I);
+    u.coluna(QStringLiteral("PRODUTOS"), "ULTIMA_VENDA", "D_DATA");
+    u.coluna(QStringLiteral("PARAMETROS"), "CORPO_EMAIL", S);
+    u.colunas(QStringLiteral("PDV_DESCRICAO_TEMP"), {{"cd_desc", I}, {"cd_pedido", I}});
+    u.colunas(QStringLiteral("produtos"), {{"validade2", S}, {"pesavel", I}});
+    u.tabela(QStringLiteral("MAIS_VENDIDOS"));
+    u.coluna(QStringLiteral("COMANDA_DESCRICAO"), "ATENDENTE", S);
+    u.tabelas({"MESA_DESCRICAO_TEMP", "QRCODE_CAIXA"});
+    u.coluna(QStringLiteral("PEDIDO_VENDA"), "QRCODE", B);
+    u.coluna(QStringLiteral("produtos"), "alterou_img", I);
+    u.coluna(QStringLiteral("MESAS"), "OBS", S);
+    u.coluna(QStringLiteral("FUNCIONARIOS"), "FECHAR_CONTA_ECOMANDA", I);
+    u.colunas(QStringLiteral("MESAS"), {{"QRCODE_C_TAXA", B}, {"QRCODE_S_TAXA", B}});
+    u.tabelas({"ECOMANDA_FILA_IMPRESSAO", "ECOMANDA_FILA_IMPRESSAO_DISPARA", "PAGTO_PARCIAL", "RPT_NFCE"});
+    u.coluna(QStringLiteral("fundo_caixa"), "tipo", S);
+    u.coluna(QStringLiteral("COMANDA"), "nome_cliente", S);
+    u.coluna(QStringLiteral("MESAS"), "nome_cliente", S);
+    u.tabela(QStringLiteral("PEDIDO_ESPERA_CLIENTE"));
+    if (dataNovo) {
+        const Coluna *c = u.coluna(QStringLiteral("RELACAO_NFCE"), QStringLiteral("DATA_EMISSAO"));
+        if (c && c->tipo != kTipoData)
+            u.executar(QStringLiteral("UPDATE RELACAO_NFCE SET data_emissao = trim(REPLACE(data_emissao, '/', '.'))"));
+    }
+    dataEmissaoNfce(u);
+    u.tabela(QStringLiteral("ENTRADA_ESTOQUE"));
+    realinhar(u);
+    u.tabela(QStringLiteral("COMANDA_DESCRICAO_ADICION"));
+    u.coluna(QStringLiteral("parametros"), "cd_entrega_temp", INT);
+    u.tabelas({"PEDIDOS_DESCRICAO_temp", "PEDIDOS_DESCRICAO_ADICION_temp"});
+    u.coluna(QStringLiteral("PDV_DESCRICAO_TEMP"), "obs", S);
+    u.tabelas({"PRODUTOS_OPCIONAIS", "COMPLEMENTO_PRECO", "IMPRESSAO_ITENS_COMBO"});
+    u.colunas(QStringLiteral("produtos"), {{"codigo1_complemento", S}, {"codigo2_complemento", S}, {"codigo3_complemento", S},
+                                            {"codigo4_complemento", S}, {"codigo5_complemento", S}});
+    u.colunas(QStringLiteral("IMPRESSAO_ITENS_COMBO"), {{"tipo", S}, {"ip", S}, {"QTD", M}, {"total", M}});
+    u.coluna(QStringLiteral("parametros"), "cd_seq", INT);
+    u.tabelas({"MONITOR_PRODUCAO", "SQL_PENDENTE"});
+    outbox(u);
+    u.coluna(QStringLiteral("comanda_descricao"), "OBS", S);
+    u.tabela(QStringLiteral("RECEBIMENTO_ANX"));
+    u.colunas(QStringLiteral("contas_receber"), {{"BAIXA_POR_ANX", INT}, {"CD_RECEBIMENTO_ANX", INT}});
+    if (u.coluna(QStringLiteral("parametros"), "ip_servidor_comanda", S)) {
+        *ipComandaNovo = true;
+        if (u.executar(QStringLiteral("update parametros set ip_servidor_comanda = ?"), {ctx.Nome_Computador.trimmed()}))
+            r.Ip_Servidor_Comanda = ctx.Nome_Computador.trimmed();
+    }
+    u.coluna(QStringLiteral("contas_receber"), "CD_PEDIDO_COMANDA", INT);
+    u.tabela(QStringLiteral("COMANDA_RECEBIMENTO"));
+    u.coluna(QStringLiteral("recebimento"), "CD_PEDIDO_COMANDA", INT);
+    u.coluna(QStringLiteral("produtos_vendidos"), "CD_PEDIDO_COMANDA", INT);
+    u.tabelas({"comanda", "comanda_descricao", "CONTAS_PAGAR", "CONTAS_RECEBER"});
+    u.coluna(QStringLiteral("parametros"), "cd_nota_pendente", INT);
+    u.colunas(QStringLiteral("contas_receber"), {{"cd_pedido_venda", INT}, {"modulo", S}});
+    u.coluna(QStringLiteral("clientes"), "fantasia", S);
+    u.coluna(QStringLiteral("PEDIDOS_DESCRICAO"), "ean", S);
+    u.colunas(QStringLiteral("PEDIDOS"), {{"XML_contingencia", B}, {"nfce_contingencia", INT}, {"nfce", INT},
+                                          {"nfce_cancelado", INT}, {"chave", S}, {"motivo_cancelamento", S},
+                                          {"xml_cancelamento", B}, {"numero_fixo_nfce", S}, {"XML", B}});
+    u.tabelas({"FUNDO_CAIXA", "SANGRIA"});
+    u.coluna(QStringLiteral("SANGRIA"), "hora", "TIME");
+    u.colunas(QStringLiteral("pdv_descricao_temp"), {{"vendedor", S}, {"cd_orcamento", S}});
+    u.coluna(QStringLiteral("produtos"), "preco_app", M);
+    u.coluna(QStringLiteral("pdv_descricao"), "OBS", S);
+    u.coluna(QStringLiteral("pdv"), "vendedor", S);
+    u.colunas(QStringLiteral("produtos_vendidos"), {{"data", "DATE"}, {"est_atual", M}});
+    u.coluna(QStringLiteral("FUNCIONARIOS"), "comissao", M);
+    u.colunas(QStringLiteral("produtos_vendidos"), {{"custo", M}, {"custo_total", M}});
+    u.coluna(QStringLiteral("nfe_descricao"), "peso", M);
+    u.coluna(QStringLiteral("produtos"), "peso", M);
+    u.tabelas({"IMPOSTO", "transportadora", "FCP", "NOTA_FISCAL_COMPRA", "ORCAMENTO", "ORCAMENTO_DESCRICAO", "PEDIDO_VENDA",
+               "PEDIDO_VENDA_DESCRICAO", "PEDIDO_VENDA_RECEBIMENTO", "nfe_RECEBIMENTO", "NFe", "nfe_descricao",
+               "CADASTRO_CARTOES"});
+    u.coluna(QStringLiteral("XML"), "CAMINHO", S);
+    u.coluna(QStringLiteral("orcamento"), "vendedor", S);
+    u.coluna(QStringLiteral("orcamento_descricao"), "tipo", S);
+    u.coluna(QStringLiteral("USUARIOS"), "vendedor", S);
+    u.coluna(QStringLiteral("orcamento_descricao"), "custo", M);
+    u.coluna(QStringLiteral("parametros"), "cd_orcamento", INT);
+    u.colunas(QStringLiteral("pedido_venda"), {{"cancelado", INT}, {"operador_cancelou", S}});
+    for (const char *t : {"produtos_vendidos", "recebimento", "livro_caixa"}) u.coluna(QLatin1String(t), "cd_pedido_venda", INT);
+    for (const char *t : {"produtos_vendidos", "recebimento", "livro_caixa"}) u.coluna(QLatin1String(t), "cd_nota", INT);
+    u.coluna(QStringLiteral("orcamento"), "tem_servico", INT);
+    u.coluna(QStringLiteral("XML"), "ITEM", INT);
+    u.tabelas({"NOTA_FISCAL_COMPRA_DESCRICAO", "NOTA_FISCAL_COMPRA_RECEBIMENTO", "NATUREZA_OPERACAO", "FORNECEDOR", "DESPESAS"});
+    u.coluna(QStringLiteral("DESPESAS"), "hora", "TIME");
+    u.tabela(QStringLiteral("LOG"));
+    u.coluna(QStringLiteral("RECEBIMENTO"), "MODULO", S);
+    u.coluna(QStringLiteral("PRODUTOS"), "codigo_fornecedores", S);
+    u.coluna(QStringLiteral("nfe"), "INF_COMPLEMENTAR", S);
+    u.colunas(QStringLiteral("PRODUTOS"), {{"icms_desonerado", M}, {"mva", M}});
+    u.coluna(QStringLiteral("RECEBIMENTO"), "CF", I);
+    u.coluna(QStringLiteral("pdv_recebimento"), "CF", I);
+}
+
+int lerVersao(Upgrade &u) {
+    try {
+        return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
+    } catch (const ErroBanco &e) {
+        if (e.conexaoPerdida()) throw;
+        return 0;
+    }
+}
+
+} // namespace
+
+const QStringList &Tabelas_Criadas_Pelo_Upgrade() {
+    static const QStringList lista = {
+        "LANC_FUNCIONARIOS", "COMANDA_MOV", "COMANDA_DESCRICAO_MOV", "COMANDA_DESCRICAO_ADICION_MOV",
+        "COMANDA_RECEBIMENTO_MOV", "MESAS_DESCRICAO_TEMP", "MESAS_DESCRICAO_ADICION_TEMP", "TEMP_MONITOR_PRODUCAO", "PROMOCOES",
+        "PIZZA_CATEGORIA_TAMANHO", "COUVERT", "MAIS_VENDIDOS", "MESA_DESCRICAO_TEMP", "QRCODE_CAIXA", "ECOMANDA_FILA_IMPRESSAO",
+        "ECOMANDA_FILA_IMPRESSAO_DISPARA", "PAGTO_PARCIAL", "RPT_NFCE", "PEDIDO_ESPERA_CLIENTE", "ENTRADA_ESTOQUE",
+        "COMANDA_DESCRICAO_ADICION", "PEDIDOS_DESCRICAO_TEMP", "PEDIDOS_DESCRICAO_ADICION_TEMP", "PRODUTOS_OPCIONAIS",
+        "COMPLEMENTO_PRECO", "IMPRESSAO_ITENS_COMBO", "MONITOR_PRODUCAO", "SQL_PENDENTE", "RECEBIMENTO_ANX",
+        "COMANDA_RECEBIMENTO", "COMANDA", "COMANDA_DESCRICAO", "CONTAS_PAGAR", "CONTAS_RECEBER", "FUNDO_CAIXA", "SANGRIA",
+        "IMPOSTO", "TRANSPORTADORA", "FCP", "NOTA_FISCAL_COMPRA", "ORCAMENTO", "ORCAMENTO_DESCRICAO", "PEDIDO_VENDA",
+        "PEDIDO_VENDA_DESCRICAO", "PEDIDO_VENDA_RECEBIMENTO", "NFE_RECEBIMENTO", "NFE", "NFE_DESCRICAO", "CADASTRO_CARTOES",
+        "NOTA_FISCAL_COMPRA_DESCRICAO", "NOTA_FISCAL_COMPRA_RECEBIMENTO", "NATUREZA_OPERACAO", "FORNECEDOR", "DESPESAS", "LOG"};
+    return lista;
+}
+
+TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
+    TContextoUpgrade contexto = contextoDado;
+    if (contexto.Nome_Computador.trimmed().isEmpty()) contexto.Nome_Computador = Nome_Computador();
+    TResultadoUpgrade r;
+    r.nuvem = Criar_Campos_NovosMYSQL(contexto.UF_Empresa);
+    if (!DM2) return r;
+    Upgrade u(*DM2);
+    r.versaoAnterior = lerVersao(u);
+    r.versao = r.versaoAnterior;
+    u.falhas.clear();
+    bool ipComandaNovo = false;
+
+    if (r.versaoAnterior < kVersaoEsquemaAtual) {
+        u.carregar();
+        versao1(u, contexto, r, &ipComandaNovo);
+        if (u.falhas.isEmpty()) {
+            if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
+                u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
+            if (u.falhas.isEmpty() &&
+                u.executar(QStringLiteral("INSERT INTO VERSAO_ESQUEMA (VERSAO, DATA_HORA) VALUES (?, CURRENT_TIMESTAMP)"),
+                           {kVersaoEsquemaAtual}))
+                r.versao = kVersaoEsquemaAtual;
+        }
+    }
+
+    // Every start: the order-pad server's address stored as this workstation's IP address
+    // becomes its computer name; other addresses stay.
+    if (!ipComandaNovo && !contexto.IP_Estacao.trimmed().isEmpty()) {
+        const QString atual = Ler_Texto(u.valor(QStringLiteral("select first 1 ip_servidor_comanda from parametros"))).trimmed();
+        if (!atual.isEmpty() && atual == contexto.IP_Estacao.trimmed() &&
+            u.executar(QStringLiteral("update parametros set ip_servidor_comanda = ?"), {contexto.Nome_Computador.trimmed()}))
+            r.Ip_Servidor_Comanda = contexto.Nome_Computador.trimmed();
+    }
+    u.executar(QStringLiteral("update parametros set cd_nota_pendente=0 where cd_nota_pendente is null"));
+    u.executar(QStringLiteral("update clientes set fantasia=nome where fantasia is null"));
+    DM2->IBTransaction1.CommitRetaining();
+    r.falhas = u.falhas;
+    return r;
+}

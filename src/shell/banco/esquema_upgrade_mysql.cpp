@@ -1,0 +1,274 @@
+#include "shell/banco/esquema_upgrade_mysql.h"
+
+#include "shell/registro/gravar_registro.h"
+#include "shell/banco/sql_texto.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const char *kOpcoesTabela = " ENGINE=InnoDB DEFAULT CHARSET=utf8 COLLATE=utf8_unicode_ci";
+
+struct TabelaNuvem {
+    const char *nome;
+    const char *colunas;
+};
+
+// Tables created when missing. Text columns that the mirror fills from the local 250-character
+// texts are varchar(255).
+const TabelaNuvem kTabelas[] = {
+    {"promocoes",
+     "`DIA` varchar(255) DEFAULT NULL, `CODIGO` varchar(255) DEFAULT NULL, `ganhe_tamanho` varchar(255) DEFAULT NULL, "
+     "`ganhe_categoria` varchar(255) DEFAULT NULL, `tipo` varchar(255) DEFAULT NULL, `tamanho` varchar(255) DEFAULT NULL, "
+     "`categoria` varchar(255) DEFAULT NULL, `DESCRICAO` varchar(400) DEFAULT NULL, `QUANT` decimal(10,2) DEFAULT NULL, "
+     "`cd_desc` decimal(10,2) DEFAULT NULL, `ativa` decimal(10,2) DEFAULT NULL, `EMPTY_TEXT` varchar(400) DEFAULT NULL, "
+     "`PRECO` decimal(10,2) DEFAULT NULL, `imagem` mediumblob DEFAULT NULL"},
+    {"app_pedido_eletronico_retorno",
+     "`mesa` varchar(3) DEFAULT NULL, `cd_pedido` int(11) DEFAULT NULL, `codigo` varchar(50) DEFAULT NULL, "
+     "`nome` varchar(200) DEFAULT NULL, `descricao` varchar(400) DEFAULT NULL, `obs` varchar(400) DEFAULT NULL, "
+     "`quantidade` decimal(10,2) DEFAULT NULL, `unitario` decimal(10,2) DEFAULT NULL, `total` decimal(10,2) DEFAULT NULL, "
+     "`processado` int(11) DEFAULT NULL"},
+    {"app_pedido_eletronico",
+     "`cd_pedido` int(11) DEFAULT NULL, `mesa` varchar(3) DEFAULT NULL, `senha` varchar(10) DEFAULT NULL, "
+     "`logado` int(11) DEFAULT NULL, `mac` varchar(10) DEFAULT NULL, `status` varchar(20) DEFAULT NULL, "
+     "`operador` varchar(50) DEFAULT NULL, `data` date DEFAULT NULL, `hora` time DEFAULT NULL"},
+    {"app_pedido_eletronico_comandos",
+     "`comando` varchar(50) DEFAULT NULL, `mesa` varchar(3) DEFAULT NULL, `cd_pedido` int(11) DEFAULT NULL, "
+     "`retorno` varchar(20) DEFAULT NULL"},
+    {"app_pedido_eletronico_comandos2",
+     "`comando` varchar(50) DEFAULT NULL, `mesa` varchar(3) DEFAULT NULL, `retorno` varchar(20) DEFAULT NULL, "
+     "`cobrar_taxa_servico` int(11) DEFAULT NULL, `venda` decimal(10,2) DEFAULT NULL, `cd_pedido` int(11) DEFAULT NULL, "
+     "`mac` varchar(3) DEFAULT NULL, `codigo` varchar(20) DEFAULT NULL, `nome` varchar(100) DEFAULT NULL, "
+     "`descricao` varchar(400) DEFAULT NULL, `quantidade` decimal(10,2) DEFAULT NULL, `obs` varchar(400) DEFAULT NULL, "
+     "`processado` int(11) DEFAULT 0, `id` SMALLINT PRIMARY KEY AUTO_INCREMENT, `cd_desc` int(11) DEFAULT NULL"},
+    {"complemento_preco",
+     "`cd_complemento` int(11) DEFAULT NULL, `descricao` varchar(255) DEFAULT NULL, `codigo` varchar(255) DEFAULT NULL, "
+     "`QUANTIDADE` decimal(10,2) DEFAULT NULL, `preco` decimal(10,2) DEFAULT NULL, `imagem` mediumblob DEFAULT NULL"},
+    {"produtos_opcionais",
+     "`codigo_produto` varchar(255) DEFAULT NULL, `descricao` varchar(255) DEFAULT NULL, `codigo` varchar(255) DEFAULT NULL"},
+    {"usuarios",
+     "`Id` int(11) DEFAULT NULL, `NOME` varchar(255) DEFAULT NULL, `SENHA` varchar(255) DEFAULT NULL, "
+     "`CD_EMPRESA` int(11) DEFAULT NULL, `vendedor` varchar(255) DEFAULT NULL, `CD_USUARIO` int(11) DEFAULT NULL"},
+    {"usuarios_descricao",
+     "`ID` int(11) DEFAULT NULL, `CD_USUARIO` int(11) DEFAULT NULL, `CODIGO` varchar(255) DEFAULT NULL, "
+     "`MENU` varchar(255) DEFAULT NULL, `COD_MENU` varchar(255) DEFAULT NULL"},
+    {"contas_receber",
+     "`cd_creceber` decimal(10,2) DEFAULT NULL, `cd_pedido` decimal(10,2) DEFAULT NULL, `cd_entrega` decimal(10,2) DEFAULT NULL"},
+};
+
+struct Passo {
+    enum Tipo { Tabela, Coluna } tipo;
+    const char *tabela;
+    const char *coluna;  // Coluna only
+    const char *definicao;
+};
+
+// The ordered list: tables by name (kTabelas), columns with their definition. A text column
+// whose definition is varchar(255) is also widened when an earlier layout made it narrower.
+const Passo kPassos[] = {
+    {Passo::Coluna, "produtos", "random", "varchar(255)"},
+    {Passo::Tabela, "promocoes", nullptr, nullptr},
+    {Passo::Coluna, "recebimento", "N_CAIXA", "int(11)"},
+    {Passo::Coluna, "recebimento_mov", "N_CAIXA", "int(11)"},
+    {Passo::Coluna, "pizza_bordas", "tamanho", "varchar(255)"},
+    {Passo::Coluna, "pizza_tamanho", "sugerir_codigo", "varchar(255)"},
+    {Passo::Coluna, "pizza_tamanho", "sugerir_descricao", "varchar(400)"},
+    {Passo::Coluna, "produtos", "sugerir_codigo", "varchar(255)"},
+    {Passo::Coluna, "produtos", "sugerir_descricao", "varchar(400)"},
+    {Passo::Coluna, "produtos", "processar", "int(11)"},
+    {Passo::Tabela, "app_pedido_eletronico_retorno", nullptr, nullptr},
+    {Passo::Tabela, "app_pedido_eletronico", nullptr, nullptr},
+    {Passo::Tabela, "app_pedido_eletronico_comandos", nullptr, nullptr},
+    {Passo::Tabela, "app_pedido_eletronico_comandos2", nullptr, nullptr},
+    {Passo::Coluna, "pizza_tamanho", "promocao_segunda", "decimal(10,2)"},
+    {Passo::Coluna, "pizza_tamanho", "promocao_terca", "decimal(10,2)"},
+    {Passo::Coluna, "pizza_tamanho", "promocao_quarta", "decimal(10,2)"},
+    {Passo::Coluna, "pizza_tamanho", "promocao_quinta", "decimal(10,2)"},
+    {Passo::Coluna, "pizza_tamanho", "promocao_sexta", "decimal(10,2)"},
+    {Passo::Coluna, "pizza_tamanho", "promocao_sabado", "decimal(10,2)"},
+    {Passo::Coluna, "pizza_tamanho", "promocao_domingo", "decimal(10,2)"},
+    // A Pix key (an e-mail address) can have 77 characters.
+    {Passo::Coluna, "app_parametros", "qrcodepix_chave", "varchar(100)"},
+    {Passo::Coluna, "app_parametros", "qrcodepix_beneficiario", "varchar(100)"},
+    {Passo::Coluna, "app_parametros", "qrcodepix_cidade", "varchar(100)"},
+    {Passo::Coluna, "produtos", "ULTIMA_VENDA", "date"},
+    {Passo::Coluna, "pdv_descricao_temp", "cd_pedido", "int(11)"},
+    {Passo::Coluna, "pdv_descricao_temp", "cd_desc", "int(11)"},
+    {Passo::Coluna, "produtos", "validade2", "varchar(255)"},
+    {Passo::Coluna, "produtos", "pesavel", "int(11)"},
+    {Passo::Coluna, "produtos", "alterou_img", "int(11)"},
+    {Passo::Coluna, "funcionarios", "CAD_PRODUTOS", "int(11)"},
+    {Passo::Coluna, "funcionarios", "FECHAR_CONTA_ECOMANDA", "int(11)"},
+    {Passo::Coluna, "produtos", "codigo1_complemento", "varchar(255)"},
+    {Passo::Coluna, "produtos", "codigo2_complemento", "varchar(255)"},
+    {Passo::Coluna, "produtos", "codigo3_complemento", "varchar(255)"},
+    {Passo::Coluna, "produtos", "codigo4_complemento", "varchar(255)"},
+    {Passo::Coluna, "produtos", "codigo5_complemento", "varchar(255)"},
+    {Passo::Tabela, "complemento_preco", nullptr, nullptr},
+    {Passo::Tabela, "produtos_opcionais", nullptr, nullptr},
+    {Passo::Coluna, "despesas", "hora", "time"},
+    {Passo::Coluna, "app_parametros", "ping", "time"},
+    {Passo::Coluna, "contas_receber", "CD_PEDIDO_COMANDA", "decimal(10,2)"},
+    {Passo::Coluna, "recebimento", "CD_PEDIDO_COMANDA", "decimal(10,2)"},
+    {Passo::Coluna, "recebimento_mov", "CD_PEDIDO_COMANDA", "decimal(10,2)"},
+    {Passo::Coluna, "produtos_vendidos", "CD_PEDIDO_COMANDA", "decimal(10,2)"},
+    {Passo::Coluna, "produtos_vendidos_mov", "CD_PEDIDO_COMANDA", "decimal(10,2)"},
+    {Passo::Tabela, "usuarios", nullptr, nullptr},
+    {Passo::Tabela, "usuarios_descricao", nullptr, nullptr},
+    {Passo::Tabela, "contas_receber", nullptr, nullptr},
+    // The creation just above: the additions that precede it land on the same start.
+    {Passo::Coluna, "contas_receber", "CD_PEDIDO_COMANDA", "decimal(10,2)"},
+    {Passo::Coluna, "contas_receber", "cd_pedido_venda", "decimal(10,2)"},
+    {Passo::Coluna, "app_parametros", "movimento_data", "date"},
+    {Passo::Coluna, "clientes", "fantasia", "varchar(255)"},
+    {Passo::Coluna, "produtos", "preco_app", "decimal(10,2)"},
+    {Passo::Coluna, "pdv_descricao", "OBS", "varchar(255)"},
+    {Passo::Coluna, "pdv_descricao_mov", "OBS", "varchar(255)"},
+    {Passo::Coluna, "pdv", "vendedor", "varchar(255)"},
+    {Passo::Coluna, "produtos_vendidos", "data", "date"},
+    {Passo::Coluna, "produtos_vendidos", "est_atual", "decimal(10,2)"},
+    {Passo::Coluna, "produtos_vendidos_mov", "est_atual", "decimal(10,2)"},
+    {Passo::Coluna, "produtos_vendidos_mov", "data", "date"},
+    {Passo::Coluna, "funcionarios", "comissao", "decimal(10,2)"},
+    {Passo::Coluna, "app_parametros", "empresa_complemento", "varchar(255)"},
+    {Passo::Coluna, "app_parametros", "empresa_uf", "varchar(10)"},
+    {Passo::Coluna, "produtos_vendidos", "custo", "decimal(10,2)"},
+    {Passo::Coluna, "produtos_vendidos", "custo_total", "decimal(10,2)"},
+    {Passo::Coluna, "produtos_vendidos_mov", "custo", "decimal(10,2)"},
+    {Passo::Coluna, "produtos_vendidos_mov", "custo_total", "decimal(10,2)"},
+    {Passo::Coluna, "produtos", "icms_desonerado", "decimal(10,2)"},
+    {Passo::Coluna, "produtos", "mva", "decimal(10,2)"},
+    {Passo::Coluna, "produtos", "peso", "decimal(10,2)"},
+    {Passo::Coluna, "app_parametros", "mesas_em_aberto", "decimal(10,2)"},
+    {Passo::Coluna, "recebimento", "cf", "decimal(10,2)"},
+    {Passo::Coluna, "recebimento_mov", "cf", "decimal(10,2)"},
+    {Passo::Coluna, "pdv_recebimento", "cf", "decimal(10,2)"},
+    {Passo::Coluna, "produtos", "codigo_fornecedores", "varchar(255)"},
+    {Passo::Coluna, "recebimento", "cd_pedido_venda", "decimal(10,2)"},
+    {Passo::Coluna, "recebimento_mov", "cd_pedido_venda", "decimal(10,2)"},
+    {Passo::Coluna, "produtos_vendidos", "cd_pedido_venda", "decimal(10,2)"},
+    {Passo::Coluna, "produtos_vendidos_mov", "cd_pedido_venda", "decimal(10,2)"},
+    {Passo::Coluna, "recebimento", "cd_nota", "decimal(10,2)"},
+    {Passo::Coluna, "recebimento_mov", "cd_nota", "decimal(10,2)"},
+    {Passo::Coluna, "produtos_vendidos", "cd_nota", "decimal(10,2)"},
+    {Passo::Coluna, "produtos_vendidos_mov", "cd_nota", "decimal(10,2)"},
+};
+
+// Text columns of the created tables that an earlier layout made narrower than the mirror writes.
+struct Alargar {
+    const char *tabela;
+    const char *coluna;
+};
+const Alargar kAlargar[] = {
+    {"promocoes", "DIA"},           {"promocoes", "CODIGO"},    {"promocoes", "ganhe_tamanho"},
+    {"promocoes", "ganhe_categoria"}, {"promocoes", "tipo"},    {"promocoes", "tamanho"},
+    {"promocoes", "categoria"},     {"produtos_opcionais", "codigo_produto"}, {"produtos_opcionais", "codigo"},
+};
+
+class Esquema {
+public:
+    explicit Esquema(QSqlDatabase db) : db_(db) {}
+
+    bool carregar() {
+        tabelas_.clear();
+        colunas_.clear();
+        QSqlQuery q(db_);
+        if (!q.exec(QStringLiteral("select table_name, column_name, coalesce(character_maximum_length, 0), data_type "
+                                   "from information_schema.columns where table_schema = database()")))
+            return false;
+        while (q.next()) {
+            const QString t = q.value(0).toString();
+            tabelas_.insert(t.toLower(), t);
+            colunas_.insert(t.toLower() + QLatin1Char('.') + q.value(1).toString().toLower(),
+                            {q.value(2).toLongLong(), q.value(3).toString().toLower()});
+        }
+        return true;
+    }
+    // The table's name as the server has it, empty when missing (names compared without case).
+    QString tabela(const QString &nome) const { return tabelas_.value(nome.toLower()); }
+    bool temColuna(const QString &tabela, const QString &coluna, qint64 *tamanho = nullptr, QString *tipo = nullptr) const {
+        const auto it = colunas_.constFind(tabela.toLower() + QLatin1Char('.') + coluna.toLower());
+        if (it == colunas_.constEnd()) return false;
+        if (tamanho) *tamanho = it->first;
+        if (tipo) *tipo = it->second;
+        return true;
+    }
+    void tabelaCriada(const QString &nome) { tabelas_.insert(nome.toLower(), nome); }
+    void colunaCriada(const QString &tabela, const QString &coluna, qint64 tamanho, const QString &tipo) {
+        colunas_.insert(tabela.toLower() + QLatin1Char('.') + coluna.toLower(), {tamanho, tipo});
+    }
+
+private:
+    QSqlDatabase db_;
+    QHash<QString, QString> tabelas_;
+    QHash<QString, std::pair<qint64, QString>> colunas_;
+};
+
+qint64 tamanhoVarchar(const QString &definicao) {
+    if (!definicao.startsWith(QLatin1String("varchar("))) return 0;
+    return definicao.mid(8, definicao.indexOf(QLatin1Char(')')) - 8).toLongLong();
+}
+
+} // namespace
+
+TResultadoUpgradeNuvem Criar_Campos_NovosMYSQL(const QString &ufEmpresa) {
+    TResultadoUpgradeNuvem r;
+    if (!Nuvem_Conectada() || !Modo_Nuvem().Conectado_Nuvem) return r;
+    QSqlDatabase db = Conexao_Nuvem();
+    Esquema esquema(db);
+    if (!esquema.carregar()) {
+        r.falhas << QStringLiteral("information_schema: ") + QSqlQuery(db).lastError().text();
+        return r;
+    }
+    r.executado = true;
+
+    auto executar = [&](const QString &sql) {
+        QSqlQuery q(db);
+        ++r.comandos;
+        if (q.exec(sql)) return true;
+        r.falhas << sql + QStringLiteral(": ") + q.lastError().text();
+        return false;
+    };
+    auto alargar = [&](const QString &tabela, const QString &coluna, qint64 largura) {
+        const QString t = esquema.tabela(tabela);
+        qint64 atual = 0;
+        QString tipo;
+        if (t.isEmpty() || !esquema.temColuna(t, coluna, &atual, &tipo)) return;
+        if (tipo != QLatin1String("varchar") && tipo != QLatin1String("char")) return;
+        if (atual >= largura) return;
+        if (executar(QStringLiteral("ALTER TABLE `%1` MODIFY COLUMN `%2` varchar(%3) DEFAULT NULL").arg(t, coluna).arg(largura)))
+            esquema.colunaCriada(t, coluna, largura, QStringLiteral("varchar"));
+    };
+
+    for (const Passo &p : kPassos) {
+        const QString nome = QString::fromLatin1(p.tabela);
+        if (p.tipo == Passo::Tabela) {
+            if (!esquema.tabela(nome).isEmpty()) continue;
+            for (const TabelaNuvem &t : kTabelas) {
+                if (nome != QLatin1String(t.nome)) continue;
+                if (executar(QStringLiteral("CREATE TABLE `%1` (%2)%3").arg(nome, QLatin1String(t.colunas), QLatin1String(kOpcoesTabela)))) {
+                    esquema.tabelaCriada(nome);
+                    // The new table's columns as created, for the steps after it.
+                    esquema.carregar();
+                }
+            }
+            continue;
+        }
+        const QString coluna = QString::fromLatin1(p.coluna);
+        const QString definicao = QString::fromLatin1(p.definicao);
+        const QString t = esquema.tabela(nome);
+        if (t.isEmpty()) continue;  // a table this program does not own: the app side creates it
+        if (esquema.temColuna(t, coluna)) {
+            if (const qint64 largura = tamanhoVarchar(definicao)) alargar(t, coluna, largura);
+            continue;
+        }
+        if (!executar(QStringLiteral("ALTER TABLE `%1` ADD COLUMN `%2` %3 DEFAULT NULL").arg(t, coluna, definicao))) continue;
+        esquema.colunaCriada(t, coluna, tamanhoVarchar(definicao), definicao.section(QLatin1Char('('), 0, 0));
+        if (nome == QLatin1String("app_parametros") && coluna == QLatin1String("empresa_uf"))
+            executar(QStringLiteral("update `%1` set empresa_uf=%2").arg(t, Sql_Texto_MySQL(ufEmpresa)));
+    }
+    for (const Alargar &a : kAlargar) alargar(QString::fromLatin1(a.tabela), QString::fromLatin1(a.coluna), 255);
+    return r;
+}

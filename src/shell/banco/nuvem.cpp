@@ -1,0 +1,228 @@
+#include "shell/banco/nuvem.h"
+
+#include "shell/comum/dialogos.h"
+#include "shell/comum/funcoes.h"
+#include "shell/registro/gravar_registro.h"
+#include "shell/comum/ini_file.h"
+#include "shell/comum/pasta_programa.h"
+#include "shell/comum/variaveis_globais.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace {
+QString ler(const TIniFile &ini, const char *chave, const QString &padrao = {}) {
+    return ini.ReadString(kSecaoIni, QString::fromLatin1(chave), padrao);
+}
+
+QSqlDatabase conexaoNuvem() {
+    const QString nome = Modo_Nuvem().Conexao;
+    if (QSqlDatabase::contains(nome)) return QSqlDatabase::database(nome, false);
+    return QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
+}
+
+void fecharNuvem() {
+    QSqlDatabase db = Conexao_Nuvem();
+    if (db.isValid()) db.close();
+}
+} // namespace
+
+bool Nuvem_Configurada(const TIniFile &endereco) { return !ler(endereco, "servidor_host").trimmed().isEmpty(); }
+
+int Nivel_Replicacao_Configurado(const TIniFile &ini, const TIniFile &endereco) {
+    bool ok = false;
+    const int n = ler(ini, "NIVEL_REPLICACAO").trimmed().toInt(&ok);
+    if (ok && n >= 1 && n <= 3) return n;
+    return Nuvem_Configurada(endereco) ? 2 : 1;
+}
+
+void Configurar_Conexao_Nuvem(const TIniFile &endereco) {
+    QSqlDatabase db = conexaoNuvem();
+    db.close();
+    db.setHostName(ler(endereco, "servidor_host").trimmed());
+    const QString porta = ler(endereco, "servidor_host_porta").trimmed();
+    if (!porta.isEmpty()) {
+        bool ok = false;
+        const int p = porta.toInt(&ok);
+        if (!ok || p <= 0 || p > 65535)
+            throw std::invalid_argument(QStringLiteral("'%1' não é uma porta válida do servidor na nuvem.").arg(porta).toStdString());
+        db.setPort(p);
+    } else {
+        db.setPort(3306);
+    }
+    db.setUserName(ler(endereco, "servidor_usuario").trimmed());
+    db.setPassword(ler(endereco, "servidor_senha"));
+    db.setDatabaseName(ler(endereco, "servidor_banco").trimmed());
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
+                             .arg(kTempoLimiteNuvem)
+                             .arg(kTempoLimiteNuvem * 3));
+}
+
+bool Abrir_Nuvem(QString *erro) {
+    QSqlDatabase db = conexaoNuvem();
+    if (db.isOpen()) return true;
+    if (db.hostName().isEmpty()) {
+        if (erro) *erro = QStringLiteral("Servidor da nuvem não configurado.");
+        return false;
+    }
+    if (!db.open()) {
+        if (erro) *erro = db.lastError().text();
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+TResultadoConexaoNuvem Conectar_Nuvem(const TIniFile &endereco, const QString &identificadorComputador) {
+    TResultadoConexaoNuvem r;
+    TModoNuvem &m = Modo_Nuvem();
+    if (m.Nivel_Estacao < 2 || !m.Conectado_Nuvem) return r;
+    r.tentado = true;
+    try {
+        fecharNuvem();
+        Configurar_Conexao_Nuvem(endereco);
+        // One attempt on the first host; a failure leaves this workstation local only.
+        bool ok = Abrir_Nuvem(&r.erro);
+        if (ok) {
+            QSqlQuery q(Conexao_Nuvem());
+            if (!q.exec(QStringLiteral("select * from app_parametros"))) {
+                r.erro = q.lastError().text();
+                ok = false;
+            } else if (q.next()) {
+                r.mensagemApp = q.value(QStringLiteral("msg_usuario")).toString().trimmed();
+                if (!r.mensagemApp.isEmpty()) dialogos().informacao(QStringLiteral("Mensagem para usuários App: ") + r.mensagemApp);
+            }
+        }
+        if (!ok) {
+            m.Nivel_Estacao = 1;
+            fecharNuvem();
+            return r;
+        }
+        r.conectado = true;
+        QSqlQuery q(Conexao_Nuvem());
+        if (!q.exec(QStringLiteral("select CONNECTION_ID() as tot")) || !q.next()) throw std::runtime_error(q.lastError().text().toStdString());
+        r.idConexao = q.value(0).toString().trimmed();
+        const QDate data = m.Data_Servidor.isValid() ? m.Data_Servidor.date() : QDate::currentDate();
+        const QTime agora = QTime::currentTime();
+        QSqlQuery ins(Conexao_Nuvem());
+        ins.prepare(QStringLiteral("insert into ids_conectados (ID_DISPOSITIVO,MAC,TIPO,DATA,HORA) values (?,?,'DESKTOP',?,?)"));
+        ins.addBindValue(r.idConexao);
+        ins.addBindValue(identificadorComputador);
+        ins.addBindValue(data.toString(QStringLiteral("yyyy-MM-dd")));
+        ins.addBindValue(agora.toString(QStringLiteral("hh:m:ss")));
+        if (!ins.exec()) throw std::runtime_error(ins.lastError().text().toStdString());
+    } catch (const std::exception &e) {
+        r.erro = QString::fromStdString(e.what());
+        if (!ler(endereco, "servidor_banco").trimmed().isEmpty()) dialogos().aviso(r.erro);
+    }
+    return r;
+}
+
+void Verificar_Dono_Nuvem(const TVarEmpresa &empresa) {
+    TModoNuvem &m = Modo_Nuvem();
+    if (!Nuvem_Conectada() || m.Nivel_Estacao != 2) return;
+    auto reivindicar = [&] {
+        QSqlQuery u(Conexao_Nuvem());
+        u.prepare(QStringLiteral("update app_parametros set cnpj = ?"));
+        u.addBindValue(empresa.var_empresa_CNPJ.trimmed());
+        if (!u.exec()) throw std::runtime_error(u.lastError().text().toStdString());
+    };
+    QSqlQuery q(Conexao_Nuvem());
+    try {
+        if (!q.exec(QStringLiteral("select cnpj from app_parametros"))) throw std::runtime_error(q.lastError().text().toStdString());
+        const QString cnpj = q.next() ? q.value(0).toString() : QString();
+        const QString digitos = SomenteNumeros(cnpj);
+        if (!digitos.isEmpty() && (digitos == SomenteNumeros(empresa.var_empresa_CNPJ) ||
+                                   digitos == SomenteNumeros(empresa.var_empresa_CNPJ_fiscal)))
+            return;
+        if (cnpj.trimmed().isEmpty()) {
+            reivindicar();
+            return;
+        }
+        m.Nivel_Estacao = 1;
+        fecharNuvem();
+        dialogos().aviso(QStringLiteral("CNPJ do banco de dados na nuvem não confere."));
+    } catch (const std::exception &e) {
+        const QString erro = QString::fromStdString(e.what());
+        if (erro.toUpper().contains(QLatin1String("NO DATABASE")) || erro.toUpper().contains(QLatin1String("DOESN'T EXIST"))) {
+            m.Nivel_Estacao = 1;
+            fecharNuvem();
+            dialogos().aviso(QStringLiteral("Não conectado no banco app."));
+            return;
+        }
+        try {
+            QSqlQuery a(Conexao_Nuvem());
+            a.exec(QStringLiteral("ALTER TABLE app_parametros ADD cnpj varchar(250)"));
+            reivindicar();
+        } catch (const std::exception &e2) {
+            dialogos().aviso(QString::fromStdString(e2.what()));
+        }
+    }
+}
+
+int Comparar_Compilacoes(const QString &a, const QString &b) {
+    auto partes = [](const QString &t) {
+        QList<qlonglong> l;
+        for (const QString &p : t.trimmed().split(QLatin1Char('.'))) {
+            bool ok = false;
+            const qlonglong n = p.trimmed().toLongLong(&ok);
+            if (!ok || n < 0) throw std::invalid_argument(QStringLiteral("Número de compilação inválido: %1").arg(t).toStdString());
+            l << n;
+        }
+        return l;
+    };
+    const auto pa = partes(a), pb = partes(b);
+    for (qsizetype i = 0; i < qMax(pa.size(), pb.size()); ++i) {
+        const qlonglong x = i < pa.size() ? pa[i] : 0, y = i < pb.size() ? pb[i] : 0;
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+TResultadoAtualizacao Verificar_Atualizacao(TIniFile &ini, const TIniFile &endereco, const QString &versaoPrograma) {
+    TResultadoAtualizacao r;
+    TVarInicio &v = Variaveis().inicio;
+    const QString host = ler(endereco, "atualizacao_host").trimmed();
+    if (host.isEmpty()) return r;
+    r.configurado = true;
+    const QString nome = QStringLiteral("velkaro_atualizacao");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
+        db.setHostName(host);
+        db.setPort(ler(endereco, "atualizacao_porta", QStringLiteral("3306")).trimmed().toInt());
+        db.setUserName(ler(endereco, "atualizacao_usuario").trimmed());
+        db.setPassword(ler(endereco, "atualizacao_senha"));
+        db.setDatabaseName(ler(endereco, "atualizacao_banco").trimmed());
+        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(kTempoLimiteNuvem));
+        try {
+            if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("select compilacao_atual_food, compilacao_atual_store, caminho_servidor1_ftp, "
+                                       "caminho_servidor2_ftp, compilacao_n_atual from atualizacao")) ||
+                !q.next())
+                throw std::runtime_error(("Registro de atualização não encontrado. " + q.lastError().text()).toStdString());
+            v.Compilacao_Atual_Food = q.value(0).toString().trimmed();
+            v.Compilacao_Atual_Store = q.value(1).toString().trimmed();
+            v.Servidor1_Ftp = q.value(2).toString().trimmed();
+            v.Servidor2_Ftp = q.value(3).toString().trimmed();
+            const QString nova = q.value(4).toString().trimmed();
+            if (ler(ini, "DESATIVAR_ATU_AUTO_", QStringLiteral("0")) == QLatin1String("0") &&
+                Comparar_Compilacoes(nova, versaoPrograma) > 0) {
+                v.Compilacao_Nova = nova;
+                if (ler(ini, "NAO_DESEJA_ATUALIZAR_COMPILACAO", QStringLiteral("0")).trimmed() != nova) v.Atualizacao_Pendente = true;
+            }
+            if (!v.Servidor1_Ftp.isEmpty()) ini.WriteString(kSecaoIni, QStringLiteral("servidor1_ftp"), v.Servidor1_Ftp);
+            if (!v.Servidor2_Ftp.isEmpty()) ini.WriteString(kSecaoIni, QStringLiteral("servidor2_ftp"), v.Servidor2_Ftp);
+            r.lido = true;
+        } catch (const std::exception &e) {
+            r.erro = QString::fromStdString(e.what());
+            v.Atualizacao_Pendente = false;
+            v.Compilacao_Nova.clear();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return r;
+}

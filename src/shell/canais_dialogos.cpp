@@ -1,6 +1,0 @@
-#include "shell/canais_dialogos.h"
-
-CanaisDialogos &Canais() {
-    static CanaisDialogos canais;
-    return canais;
-}

@@ -1,0 +1,6 @@
+#include "shell/comum/canais_dialogos.h"
+
+CanaisDialogos &Canais() {
+    static CanaisDialogos canais;
+    return canais;
+}

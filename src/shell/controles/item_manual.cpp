@@ -1,0 +1,56 @@
+#include "shell/controles/item_manual.h"
+
+#include "base/currency.h"
+#include "shell/comum/funcoes.h"
+
+std::optional<QChar> Filtrar_Tecla_Valor(QChar tecla) {
+    if (tecla == QLatin1Char('.')) return QLatin1Char(',');
+    if ((tecla >= QLatin1Char('0') && tecla <= QLatin1Char('9')) || tecla == QLatin1Char(',') || tecla == QChar(8))
+        return tecla;
+    return std::nullopt;
+}
+
+QString Formatar_Unitario(const QString &texto) {
+    if (!E_Numero(texto)) return QStringLiteral("0,00");
+    const std::optional<Currency> valor = Texto_Para_Moeda(texto);
+    return valor ? valor->formatQ(2) : QStringLiteral("0,00");
+}
+
+ResultadoItemManual Montar_Item_Manual(const QString &descricao, const QString &quantidade, const QString &unitario) {
+    ResultadoItemManual r;
+    if (descricao.trimmed().isEmpty()) {
+        r.mensagem = QStringLiteral("Informe a descrição do item.");
+        r.campo = 0;
+        return r;
+    }
+    const QString qtd = quantidade.trimmed().isEmpty() ? QStringLiteral("1") : quantidade;
+    const QString unit = unitario.trimmed().isEmpty() ? QStringLiteral("0,00") : unitario;
+    const std::optional<Currency> valorUnitario = Texto_Para_Moeda(unit);
+    if (!valorUnitario || valorUnitario->isZero()) {
+        r.mensagem = QStringLiteral("Informe o valor unitário.");
+        r.campo = 2;
+        return r;
+    }
+    // A quantity the keys let through but that is no number (",", "1,2,3") counts as none.
+    const std::optional<Currency> valorQtd = Texto_Para_Moeda(qtd);
+    if (!valorQtd || valorQtd->isZero()) {
+        r.mensagem = QStringLiteral("Informe a quantidade.");
+        r.campo = 1;
+        return r;
+    }
+    // Money times a quantity of up to four decimals, rounded to the cent like the grid's total.
+    const __int128 produto = static_cast<__int128>(valorUnitario->raw()) * valorQtd->raw();
+    __int128 total = produto / Currency::Scale;
+    const __int128 resto = produto % Currency::Scale;
+    if (resto * 2 >= Currency::Scale) ++total;
+    else if (resto * 2 <= -Currency::Scale) --total;
+    ItemManual item;
+    item.codigo = QStringLiteral("MANUAL");
+    item.descricao = descricao;
+    item.quantidade = qtd;
+    item.unitario = valorUnitario->formatQ(2);
+    item.desconto = QStringLiteral("0");
+    item.total = Currency::fromRaw(static_cast<std::int64_t>(total)).formatQ(2);
+    r.item = item;
+    return r;
+}

@@ -1,0 +1,64 @@
+#include "shell/controles/unit_sombra.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <array>
+#include <memory>
+
+namespace {
+std::array<std::unique_ptr<Tform_sombra>, 7> g_sombras;
+
+int opacidadePadrao(int numero) { return numero == 7 ? 255 : 220; }
+} // namespace
+
+Tform_sombra::Tform_sombra(int numero) : QWidget(nullptr), numero_(numero), opacidade_(opacidadePadrao(numero)) {
+    setObjectName(QStringLiteral("Tform_sombra%1").arg(numero));
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (QScreen *s = QGuiApplication::primaryScreen()) setGeometry(s->geometry());
+}
+
+void Tform_sombra::definirOpacidade(int valor) {
+    opacidade_ = qBound(0, valor, 255);
+    update();
+}
+
+void Tform_sombra::showEvent(QShowEvent *e) {
+    opacidade_ = opacidadePadrao(numero_);
+    if (QScreen *s = QGuiApplication::primaryScreen()) setGeometry(s->geometry());
+    QWidget::showEvent(e);
+}
+
+void Tform_sombra::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Escape && numero_ != 7) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void Tform_sombra::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    QColor cor = palette().color(QPalette::Button);
+    cor.setAlpha(opacidade_);
+    p.fillRect(rect(), cor);
+}
+
+void Criar_Sombras() {
+    for (int i = 0; i < 7; ++i) {
+        if (g_sombras[i]) continue;
+        try {
+            g_sombras[i] = std::make_unique<Tform_sombra>(i + 1);
+        } catch (...) {
+        }
+    }
+}
+
+Tform_sombra *Sombra(int numero) { return numero >= 1 && numero <= 7 ? g_sombras[numero - 1].get() : nullptr; }
+
+void Liberar_Sombras() {
+    for (auto &s : g_sombras) s.reset();
+}

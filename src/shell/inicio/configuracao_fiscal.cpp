@@ -1,0 +1,207 @@
+#include "shell/inicio/configuracao_fiscal.h"
+
+#include "shell/comum/dialogos.h"
+#include "shell/comum/funcoes.h"
+#include "shell/comum/ini_file.h"
+#include "shell/comum/pasta_programa.h"
+#include "shell/comum/variaveis_globais.h"
+
+#include <QFile>
+
+#include <dlfcn.h>
+
+void TWebServicesNFe::SetUF(const QString &uf) {
+    UF = uf;
+    cUF = SiglaUFToCodigoUF(uf.toStdString());
+}
+
+const TCertificadoNFe &TZARuNFe::certificado() const {
+    if (!Certificado.Carregado) {
+        if (Configuracoes.Certificados.NumeroSerie.trimmed().isEmpty())
+            throw ErroCertificado("Certificado digital não configurado.");
+        throw ErroCertificado("Não foi possível carregar o certificado digital.");
+    }
+    return Certificado;
+}
+
+void TZARuNFe::SetDANFE(TZARuNFeDANFCeFortes *layout) {
+    if (danfe_ == layout) return;
+    if (danfe_) danfe_->Motor = nullptr;
+    if (layout && layout->Motor && layout->Motor != this) layout->Motor->danfe_ = nullptr;
+    danfe_ = layout;
+    if (layout) layout->Motor = this;
+}
+
+// ---------------------------------------------------------------- SAT
+
+TZARuSAT::~TZARuSAT() { SetInicializado(false); }
+
+void TZARuSAT::SetInicializado(bool valor) {
+    if (!valor) {
+        if (biblioteca_) dlclose(biblioteca_);
+        biblioteca_ = nullptr;
+        return;
+    }
+    if (biblioteca_) return;
+    if (Modelo == satNenhum) throw std::runtime_error("Modelo do SAT não configurado.");
+    const QString caminho = NomeDLL.trimmed();
+    if (caminho.isEmpty()) throw std::runtime_error("Biblioteca do SAT não configurada.");
+    void *h = dlopen(QFile::encodeName(caminho).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) throw std::runtime_error(QStringLiteral("Não foi possível carregar a biblioteca do SAT: %1").arg(caminho).toStdString());
+    if (!dlsym(h, "AtivarSAT") || !dlsym(h, "ConsultarSAT")) {
+        dlclose(h);
+        throw std::runtime_error(QStringLiteral("A biblioteca %1 não é uma biblioteca de SAT.").arg(caminho).toStdString());
+    }
+    biblioteca_ = h;
+}
+
+QString TZARuSAT::AtivarSAT(int subComando, const QString &cnpj, int cUF) {
+    if (!biblioteca_) throw std::runtime_error("SAT não foi inicializado.");
+    using Ativar = const char *(*)(int, int, const char *, const char *, int);
+    auto f = reinterpret_cast<Ativar>(dlsym(biblioteca_, "AtivarSAT"));
+    QByteArray codigo;
+    if (OnGetcodigoDeAtivacao) OnGetcodigoDeAtivacao(codigo);
+    const QByteArray c = cnpj.toLatin1();
+    sessao_ = sessao_ % 999999 + 1;
+    const char *r = f(sessao_, subComando, codigo.constData(), c.constData(), cUF);
+    const QString resposta = r ? QString::fromLatin1(r) : QString();
+    if (OnGravarLog) {
+        bool tratado = false;
+        OnGravarLog(QStringLiteral("AtivarSAT: ") + resposta, tratado);
+    }
+    return resposta;
+}
+
+// ---------------------------------------------------------------- scale lists
+
+const QStringList &Modelos_Balanca() {
+    static const QStringList m = {QStringLiteral("balNenhum"), QStringLiteral("balFilizola"), QStringLiteral("balToledo"),
+                                  QStringLiteral("balToledo2090"), QStringLiteral("balToledo2180"), QStringLiteral("balUrano"),
+                                  QStringLiteral("balLucasTec"), QStringLiteral("balMagna"), QStringLiteral("balDigitron"),
+                                  QStringLiteral("balMagellan"), QStringLiteral("balUranoPOP"), QStringLiteral("balLider"),
+                                  QStringLiteral("balRinnert"), QStringLiteral("balMuller"), QStringLiteral("balSaturno"),
+                                  QStringLiteral("balAFTS"), QStringLiteral("balGenerica"), QStringLiteral("balLibratek")};
+    return m;
+}
+
+const QStringList &Velocidades_Balanca() {
+    static const QStringList v = {"110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "56000", "57600"};
+    return v;
+}
+
+const QStringList &Bits_Dados_Balanca() {
+    static const QStringList v = {"5", "6", "7", "8"};
+    return v;
+}
+
+// ---------------------------------------------------------------- start-up settings
+
+namespace {
+QString ler(const TIniFile &ini, const char *chave, const QString &padrao = {}) {
+    return ini.ReadString(kSecaoIni, QString::fromLatin1(chave), padrao);
+}
+
+int inteiro(const TIniFile &ini, const char *chave, const QString &padrao, const char *rotulo) {
+    bool ok = false;
+    const QString v = ler(ini, chave, padrao).trimmed();
+    const int n = v.toInt(&ok);
+    if (!ok) throw std::invalid_argument(QStringLiteral("'%1' não é um valor inteiro válido (%2).").arg(v, QLatin1String(rotulo)).toStdString());
+    return n;
+}
+} // namespace
+
+void Registrar_Peso_Balanca(double peso) {
+    TVarDispositivos &d = Variaveis().dispositivos;
+    d.Peso_Balanca = QString::number(peso, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
+    if (d.Mostrar_Peso) dialogos().informacao(d.Peso_Balanca);
+    d.Mostrar_Peso = false;
+}
+
+QString Cnpj_Software_House(const TIniFile &ini) {
+    return SomenteNumeros(ler(ini, "SAT_CNPJ_SOFTWARE_HOUSE", QStringLiteral("16716114000172")));
+}
+
+void Configurar_Motores_Fiscais(const TIniFile &ini, TZARuNFe &nfe1, TZARuNFe &nfe2, TZARuNFeDANFeRL &danfe,
+                                TZARuNFeDANFCeFortes &danfce) {
+    nfe1.Configuracoes.Arquivos.DownloadDFe.PathDownload = Caminho_Programa(QStringLiteral("NFe_NFC-e/PathDown"));
+    for (TZARuNFe *m : {&nfe1, &nfe2}) {
+        auto &a = m->Configuracoes.Arquivos;
+        a.PathNFe = Caminho_Programa(QStringLiteral("NFe_NFC-e/PathNFe"));
+        a.PathInu = Caminho_Programa(QStringLiteral("NFe_NFC-e/PathInu"));
+        a.PathEvento = Caminho_Programa(QStringLiteral("NFe_NFC-e/PathEvento"));
+        a.PathSalvar = Caminho_Programa(QStringLiteral("NFe_NFC-e/PathSalvar"));
+        a.PathSchemas = Caminho_Programa(QStringLiteral("Schemas/NFe"));
+    }
+    // The CSC is the store's own secret: no built-in token, an empty default.
+    for (TZARuNFe *m : {&nfe1, &nfe2}) {
+        m->Configuracoes.Geral.IdCSC = ler(ini, "IDTOKEN", QStringLiteral("000001"));
+        m->Configuracoes.Geral.CSC = ler(ini, "TOKEN");
+    }
+    danfe.Logo = Caminho_Programa(QStringLiteral("logo_nfe.bmp"));
+    danfe.PathPDF = Caminho_Programa(QStringLiteral("PDF")) + QLatin1Char('/');
+    nfe1.Configuracoes.Geral.Salvar = true;
+    for (TZARuNFe *m : {&nfe1, &nfe2}) {
+        m->Configuracoes.Geral.ModeloDF = TdfeModeloDF::moNFe;
+        m->Configuracoes.Geral.VersaoDF = TdfeVersaoDF::ve400;
+    }
+    if (ler(ini, "AMBIENTE", QStringLiteral("0")).trimmed() == QLatin1String("0"))
+        for (TZARuNFe *m : {&nfe1, &nfe2}) m->Configuracoes.WebServices.Ambiente = TdfeTipoAmbiente::taProducao;
+    for (TZARuNFe *m : {&nfe1, &nfe2}) {
+        m->Configuracoes.WebServices.Visualizar = false;
+        m->Configuracoes.Certificados.NumeroSerie = ler(ini, "SERIE_CERTIFICADO");
+        m->Configuracoes.Certificados.Senha = ler(ini, "SENHA_CERTIFICADO").toLatin1();
+    }
+    danfce.MostraPreview = false;
+    nfe1.SetDANFE(&danfce);
+}
+
+void Ajustar_SAT(const TIniFile &ini, const TVarEmpresa &empresa, TZARuSAT &sat) {
+    sat.OnGetcodigoDeAtivacao = [&ini](QByteArray &t) { t = ler(ini, "SAT_CODIGO_ATIVACAO").trimmed().toLatin1(); };
+    sat.OnGetsignAC = [&ini](QByteArray &t) { t = ler(ini, "SAT_ASSINATURA").trimmed().toLatin1(); };
+    sat.Modelo = inteiro(ini, "SAT_MODELO", QStringLiteral("0"), "SAT_MODELO");
+    sat.ArqLOG = Caminho_Programa(QStringLiteral("SAT_LOG.txt"));
+    sat.NomeDLL = ler(ini, "SAT_DLL", QStringLiteral("C:\\SAT\\SAT.DLL")).trimmed();
+    sat.Config.ide_numeroCaixa = inteiro(ini, "n_caixa", QStringLiteral("001"), "n_caixa");
+    sat.Config.ide_tpAmb = TdfeTipoAmbiente::taProducao;
+    sat.Config.ide_CNPJ = Cnpj_Software_House(ini);
+    if (ler(ini, "AMBIENTE", QStringLiteral("0")).trimmed() == QLatin1String("1")) {
+        sat.Config.emit_CNPJ = QString(14, QLatin1Char('1'));
+        sat.Config.emit_IE = QString(12, QLatin1Char('1'));
+    } else {
+        sat.Config.emit_CNPJ = SomenteNumeros(empresa.var_empresa_CNPJ);
+        sat.Config.emit_IE = SomenteNumeros(empresa.var_empresa_IE);
+    }
+    sat.Config.emit_IM.clear();
+    sat.Config.emit_cRegTrib =
+        ler(ini, "SIMPLES_NACIONAL", QStringLiteral("NAO")) == QLatin1String("SIM") ? TRegTrib::RTSimplesNacional : TRegTrib::RTRegimeNormal;
+    sat.Config.emit_cRegTribISSQN = TRegTribISSQN::RTISSNenhum;
+    sat.Config.emit_indRatISSQN = TIndRatISSQN::irNao;
+    sat.Config.PaginaDeCodigo = 0;
+    sat.Config.EhUTF8 = false;
+    sat.Config.infCFe_versaoDadosEnt = 0.07;
+}
+
+bool Configurar_Balanca(const TIniFile &ini, TZARuBAL &balanca) {
+    auto posicao = [&](const char *chave) {
+        bool ok = false;
+        const int n = ler(ini, chave, QStringLiteral("0")).trimmed().toInt(&ok);
+        return ok ? n : -1;
+    };
+    const int modelo = posicao("BALANCA");
+    if (modelo <= 0 || modelo >= Modelos_Balanca().size()) return false;
+    const int baud = posicao("rgBaudRate"), bits = posicao("rgDataBits");
+    const int par = posicao("rgParidade"), stop = posicao("StopBits"), hs = posicao("HandShaking");
+    if (baud < 0 || baud >= Velocidades_Balanca().size() || bits < 0 || bits >= Bits_Dados_Balanca().size() ||
+        par < 0 || par > 4 || stop < 0 || stop > 2 || hs < 0 || hs > 3)
+        return false;
+    balanca.Ativo = false;
+    balanca.Modelo = modelo;
+    balanca.Device.HandShake = hs;
+    balanca.Device.Parity = par;
+    balanca.Device.Stop = stop;
+    balanca.Device.Data = Bits_Dados_Balanca().at(bits).toInt();
+    balanca.Device.Baud = Velocidades_Balanca().at(baud).toInt();
+    balanca.Device.Porta = ler(ini, "PORTA_BALANCA").trimmed();
+    balanca.ArqLOG.clear();
+    return true;
+}

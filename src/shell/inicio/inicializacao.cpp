@@ -1,0 +1,487 @@
+#include "shell/inicio/inicializacao.h"
+
+#include "shell/banco/chave_primaria.h"
+#include "shell/comum/dialogos.h"
+#include "shell/banco/dm2.h"
+#include "shell/registro/empresa.h"
+#include "shell/banco/esquema_upgrade.h"
+#include "shell/comum/funcoes.h"
+#include "shell/registro/gravar_registro.h"
+#include "shell/comum/ini_file.h"
+#include "shell/banco/nuvem.h"
+#include "shell/comum/pasta_programa.h"
+#include "shell/comum/pastas.h"
+#include "shell/inicio/restauracao.h"
+#include "shell/comum/servicos_sistema.h"
+#include "shell/comum/variaveis_globais.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QDir>
+#include <QSqlDatabase>
+
+#include <optional>
+
+namespace {
+QString ler(const char *chave, const QString &padrao = {}) {
+    return Ini_Configuracoes().ReadString(kSecaoIni, QString::fromLatin1(chave), padrao);
+}
+
+void escrever(const char *chave, const QString &valor) {
+    Ini_Configuracoes().WriteString(kSecaoIni, QString::fromLatin1(chave), valor);
+}
+
+bool existe(const char *nome) { return QFile::exists(Caminho_Programa(QString::fromLatin1(nome))); }
+
+void escreverMarcador(const char *nome) {
+    QFile f(Caminho_Programa(QString::fromLatin1(nome)));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("VelkaroFood\n");
+}
+
+QString versaoPrograma() { return Versao_Arquivo(QString(), QStringLiteral("%d.%d.%d.%d")); }
+
+const QString kTextoRedeInacessivel = QStringLiteral("Unable to complete network request to host");
+} // namespace
+
+// ---------------------------------------------------------------- main block
+
+bool Abrir_Configuracoes(QString *erro) {
+    for (const QString &arquivo : {Arquivo_Ini_Endereco(), Arquivo_Ini_Configuracoes()}) {
+        TIniFile teste(arquivo);
+        if (!teste.Readable()) {
+            if (erro) *erro = QStringLiteral("Não foi possível ler o arquivo de configurações %1.\n"
+                                             "Verifique as permissões do arquivo e inicie o programa novamente.")
+                                  .arg(arquivo);
+            return false;
+        }
+    }
+    Variaveis().inicio.Ini_Endereco = std::make_unique<TIniFile>(Arquivo_Ini_Endereco());
+    Variaveis().inicio.Ini_Configuracoes = std::make_unique<TIniFile>(Arquivo_Ini_Configuracoes());
+    Variaveis().inicio.Atualizacao_Pendente = false;
+    return true;
+}
+
+void Verificar_Atualizacao_Inicio() {
+    TModoNuvem &m = Modo_Nuvem();
+    m.Conectado_Nuvem = false;
+    const bool atualizacao = !Ini_Endereco().ReadString(kSecaoIni, QStringLiteral("atualizacao_host"), {}).trimmed().isEmpty();
+    // Without a cloud server or an update server there is nothing to reach: the internet test
+    // would only slow the start down.
+    if (!atualizacao && !Nuvem_Configurada(Ini_Endereco())) return;
+    if (!Tem_Internet()) return;
+    try {
+        Configurar_Conexao_Nuvem(Ini_Endereco());
+    } catch (const std::exception &) {
+        return;
+    }
+    const TResultadoAtualizacao r = Verificar_Atualizacao(Ini_Configuracoes(), Ini_Endereco(), versaoPrograma());
+    m.Conectado_Nuvem = !r.configurado || r.lido;
+}
+
+// ---------------------------------------------------------------- local database
+
+bool Detectar_Instalacao_Nova() {
+    for (const char *n : {"ini_configuracoes.ini", "velkarofood.ini", "banco.fdb", "velkarofood.fdb"})
+        if (existe(n)) return false;
+    return true;
+}
+
+EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova, bool *criado) {
+    if (criado) *criado = false;
+    const QString ip = ini.ReadString(kSecaoIni, QStringLiteral("ip_servidor"), QStringLiteral("127.0.0.1"));
+    const QString principal = ini.ReadString(kSecaoIni, QStringLiteral("caminho_banco"), QStringLiteral("banco.fdb"));
+    const QString usuario = Usuario_Banco(), senha = Senha_Banco();
+
+    const EnderecoBanco e0 = Resolver_Endereco_Banco(ip, principal);
+    if (!e0.embutido && !Servidor_Firebird_Responde(e0.host, e0.porta, 2000))
+        throw ErroBanco(QStringLiteral("Não foi possível conectar com o servidor de banco de dados %1.").arg(ip.trimmed()),
+                        kTextoRedeInacessivel, true);
+
+    const QStringList caminhos = {principal, QStringLiteral("c:\\velkarofood\\banco.fdb"), QStringLiteral("c:\\sistema\\banco.fdb")};
+    std::optional<ErroBanco> primeiro;
+    for (int i = 0; i < caminhos.size(); ++i) {
+        const EnderecoBanco e = i == 0 ? e0 : Resolver_Endereco_Banco(ip, caminhos[i]);
+        try {
+            dm.Conectar(e, usuario, senha, false);
+            if (i > 0) ini.WriteString(kSecaoIni, QStringLiteral("caminho_banco"), caminhos[i]);
+            return e;
+        } catch (const ErroBanco &erro) {
+            if (erro.conexaoPerdida()) throw;
+            if (!primeiro) primeiro = erro;
+        }
+    }
+    // A new installation: no database anywhere, the program folder's file is missing and lies on
+    // this computer. Anything else is a database that the settings point at and is not there.
+    const bool local = e0.embutido || e0.host.isEmpty() || e0.host == QLatin1String("127.0.0.1") ||
+                       e0.host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+    if (instalacaoNova && local && QDir::cleanPath(e0.caminho) == QDir::cleanPath(Caminho_Banco_Fixo()) && !QFileInfo::exists(e0.caminho)) {
+        if (!e0.embutido) Criar_Banco_Completo(e0, usuario, senha);
+        dm.Conectar(e0, usuario, senha, true);
+        if (criado) *criado = true;
+        return e0;
+    }
+    throw ErroBanco(QStringLiteral("Não foi possível abrir o banco de dados %1.\n%2")
+                        .arg(e0.nomeConexao(), primeiro ? primeiro->mensagem() : QString()),
+                    primeiro ? primeiro->textoServidor() : QString(), false);
+}
+
+// ---------------------------------------------------------------- texts
+
+QString Texto_Status_Principal(const QString &nomeSoftware, const QString &versao, bool movimentoAberto,
+                               const QDateTime &dataMovimento) {
+    if (movimentoAberto)
+        return nomeSoftware + QStringLiteral(" - compilação: ") + versao + QStringLiteral("   -   Data Mov.: ") +
+               dataMovimento.date().toString(QStringLiteral("dd/MM/yyyy"));
+    return nomeSoftware + QStringLiteral(" - compilação: ") + versao + QStringLiteral("   -   MOVIMENTO FECHADO");
+}
+
+QString Aviso_Certificado(const QDate &hoje, const QDate &vencimento, const QString &cnpj, const QString &razao) {
+    if (!vencimento.isValid() || cnpj.trimmed().isEmpty()) return {};
+    const qint64 dias = hoje.daysTo(vencimento);
+    if (dias > 30) return {};
+    const QString d = dias < 0 ? QStringLiteral("-%1").arg(-dias, 2, 10, QLatin1Char('0')) : QStringLiteral("%1").arg(dias, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("CNPJ: ") + cnpj + QStringLiteral("\n\nRAZÃO SOCIAL: ") + razao + QStringLiteral("\n\nDATA VENCIMENTO: ") +
+           vencimento.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\n\nDIAS RESTANTES PARA EXPIRAR: ") + d +
+           QStringLiteral(" dias");
+}
+
+bool Edicao_Food(const QString &software) {
+    const QString s = software.trimmed();
+    return s == QLatin1String("FOOD") || s == QLatin1String("VELKAROFOOD");
+}
+
+// ---------------------------------------------------------------- main window creation
+
+TInicializacao::TInicializacao(TDM2 &dm, TComponentesPrincipal &componentes, TServicosInicio servicos)
+    : dm_(dm), c_(componentes), servicos_(std::move(servicos)), armazem_(std::make_unique<TArmazemMovimento>()) {}
+
+TInicializacao::~TInicializacao() {
+    if (Armazem_Movimento() == armazem_.get()) Definir_Armazem_Movimento(nullptr);
+}
+
+void TInicializacao::checkpoint(const QString &texto) const {
+    if (ler("DEBUG1", QStringLiteral("0")) == QLatin1String("1")) dialogos().informacao(texto);
+}
+
+bool TInicializacao::Criar() {
+    TVariaveis &v = Variaveis();
+    TVarPrincipal &p = v.principal;
+    const QStringList falhas = Criar_Pastas(Pastas_Trabalho());
+    p.Programa_Ativo = 1;
+    p.Confirmar_Encerramento = 1;
+    p.Painel_Centro = QStringLiteral("p_centro_food");
+    // Support files and companion programs of the maker's repository, the web view emulation,
+    // maps.reg, the font and the COM registrations belong to the Windows installation only.
+    const QStringList falhasFiscais = Criar_Pastas(Pastas_Fiscais());
+    if (!falhas.isEmpty() || !falhasFiscais.isEmpty()) {
+        dialogos().aviso(QStringLiteral("Não foi possível criar as pastas:\n%1").arg((falhas + falhasFiscais).join('\n')));
+        p.Programa_Ativo = 0;
+        return false;
+    }
+    Configurar_Motores_Fiscais(Ini_Configuracoes(), c_.ZARuNFe1, c_.ZARuNFe2, c_.ZARuNFeDANFERave1, c_.ZARuNFeDANFCeFortes1);
+    p.Aliquota_Imposto_Padrao = 25;
+    checkpoint(QStringLiteral("1"));
+
+    if (v.inicio.Atualizacao_Pendente) {
+        // The program never downloads or runs an update: it tells the operator once per build.
+        dialogos().informacao(QStringLiteral("Nova atualização disponível: compilação %1.\n"
+                                             "Procure o suporte para instalar a nova versão.")
+                                  .arg(v.inicio.Compilacao_Nova));
+        escrever("NAO_DESEJA_ATUALIZAR_COMPILACAO", v.inicio.Compilacao_Nova);
+    }
+
+    // iFood application credentials come from the settings only.
+    TVarIFood &f = v.ifood;
+    if (ler("IFOOD_TIPO", QStringLiteral("C")) == QLatin1String("C")) {
+        const bool homologacao = ler("IFOOD_HOMOLOGACAO", QStringLiteral("0")) == QLatin1String("1");
+        f.IFood_ClienteID = ler(homologacao ? "IFOOD_CLIENTE_ID_HOMOLOGACAO" : "IFOOD_CLIENTE_ID_PRODUCAO");
+        f.IFood_ClientSecret = ler(homologacao ? "IFOOD_CLIENT_SECRET_HOMOLOGACAO" : "IFOOD_CLIENT_SECRET_PRODUCAO");
+    } else {
+        f.IFood_ClienteID = ler("clienteID");
+        f.IFood_ClientSecret = ler("clientSecret");
+    }
+    f.IFood_UserCode = ler("userCode");
+    f.IFood_VerificationUrlComplete = ler("verificationUrlComplete");
+    f.IFood_AuthorizationCode = ler("authorizationCode");
+    f.IFood_AuthorizationCodeVerifier = ler("authorizationCodeVerifier");
+    f.IFood_AccessToken = ler("accessToken");
+
+    // ---- databases and background start
+    TModoNuvem &m = Modo_Nuvem();
+    m.Data_Servidor = QDateTime(QDate(2001, 1, 1), QTime(0, 0));
+    if (m.Conectado_Nuvem) {
+        try {
+            Configurar_Conexao_Nuvem(Ini_Endereco());
+        } catch (const std::exception &) {
+            // The port is checked again, and reported, when the show connects.
+        }
+    } else {
+        // Offline matters only to a workstation that has something to reach.
+        tela_.sem_internet = Nuvem_Configurada(Ini_Endereco()) ||
+                             !Ini_Endereco().ReadString(kSecaoIni, QStringLiteral("atualizacao_host"), {}).trimmed().isEmpty();
+    }
+
+    if (!existe("config_srv.bin") && !existe("config_est.bin")) {
+        if (!servicos_.Configurar_Rede || !servicos_.Configurar_Rede()) {
+            p.Programa_Ativo = 0;
+            return false;
+        }
+    }
+    p.Papel_Rede = ler("PAPEL_REDE", QStringLiteral("1")).trimmed() == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
+    if (existe("config_est.bin") && !existe("config_srv.bin")) p.Papel_Rede = QStringLiteral("0");
+
+    if (!abrirBancos()) {
+        p.Programa_Ativo = 0;
+        return false;
+    }
+    checkpoint(QStringLiteral("2"));
+    carregarEmpresa();
+    prepararSAT();
+
+    if (v.empresa.var_emitir_NFCe) {
+        const bool teste = ler("AMBIENTE", QStringLiteral("0")).trimmed() == QLatin1String("1");
+        for (TZARuNFe *n : {&c_.ZARuNFe1, &c_.ZARuNFe2})
+            n->Configuracoes.WebServices.Ambiente = teste ? TdfeTipoAmbiente::taHomologacao : TdfeTipoAmbiente::taProducao;
+        if (teste) dialogos().informacao(QStringLiteral("NFC-e em homologação"));
+    }
+    m.Nivel_Replicacao = Nivel_Replicacao_Configurado(Ini_Configuracoes(), Ini_Endereco());
+    m.Nivel_Estacao = m.Conectado_Nuvem ? m.Nivel_Replicacao : 1;
+    tela_.lb_fantasia = QStringLiteral("Empresa: ") + v.empresa.var_empresa_fantasia + QStringLiteral(" - CNPJ: ") +
+                        v.empresa.var_empresa_CNPJ_fiscal;
+    tela_.lb_endereco = QStringLiteral("Endereço: ") + v.empresa.var_empresa_endereco_completo;
+
+    Criar_Queries();
+    const TEstadoMovimento estado = armazem_->Ler_Estado();
+    v.movimento.Movimento_Aberto = estado.movimento_aberto == 1;
+    if (v.movimento.Movimento_Aberto) v.movimento.Data_Movimento = estado.data_movimento;
+    lerCaixa();
+    checkpoint(QStringLiteral("3"));
+
+    // The cloud clock; one failed attempt leaves the workstation local only for the run, so
+    // an unreachable server costs one time-out, not one per step.
+    if (m.Conectado_Nuvem && m.Nivel_Estacao >= 2) {
+        if (Abrir_Nuvem()) Data_Hora_Servidor();
+        else m.Nivel_Estacao = 1;
+    }
+    try {
+        const QString aviso = Aviso_Certificado(QDate::currentDate(), c_.ZARuNFe1.CertDataVenc(), c_.ZARuNFe1.CertCNPJ(),
+                                                c_.ZARuNFe1.CertRazaoSocial());
+        if (!aviso.isEmpty()) dialogos().informacao(QStringLiteral("CERTIFICADO DIGITAL\n\n") + aviso);
+    } catch (...) {
+    }
+    p.Suporte.clear();
+    if (!ler("SUPORTE_NOME").isEmpty()) p.Suporte = QStringLiteral(":: ") + ler("SUPORTE_NOME");
+    if (!ler("SUPORTE_TELEFONE").isEmpty()) p.Suporte += QStringLiteral(" - ") + ler("SUPORTE_TELEFONE") + QStringLiteral(" ::");
+    Verificar_Dono_Nuvem(v.empresa);
+    tela_.temporizador_armado = true;
+    // The worker thread of the online orders (iFood polling, new-order notifier) starts here
+    // when the internet was reachable, once that subsystem exists.
+    for (TZARuNFe *n : {&c_.ZARuNFe1, &c_.ZARuNFe2}) n->Configuracoes.WebServices.SetUF(v.empresa.var_empresa_UF);
+    if (QSqlDatabase db = Conexao_Nuvem(); db.isValid()) db.close();
+
+    if (p.Papel_Rede == QLatin1String("1")) {
+        try {
+            auto q = dm_.Nova_Consulta();
+            q->SetSQL(QStringLiteral("update parametros set id=0"));
+            q->ExecSQL();
+        } catch (const ErroBanco &) {
+        }
+        const QString digitos = SomenteNumeros(v.empresa.var_empresa_CNPJ);
+        if (!digitos.isEmpty()) {
+            escrever("backup_empresa", digitos + QLatin1Char('_'));
+            Criar_Pastas({QStringLiteral("backup_banco"), QStringLiteral("backup_banco/controle")});
+            // The daily backup runner is a companion program of the Windows installation.
+        }
+    }
+    return true;
+}
+
+bool TInicializacao::abrirBancos() {
+    TVarPrincipal &p = Variaveis().principal;
+    for (;;) {
+        try {
+            EnderecoBanco e = Conectar_Banco_Local(dm_, Ini_Configuracoes(), Variaveis().inicio.Instalacao_Nova, &tela_.banco_novo);
+            armazem_->Abrir(e, Usuario_Banco(), Senha_Banco());
+            Definir_Armazem_Movimento(armazem_.get());
+            return true;
+        } catch (const ErroBanco &erro) {
+            const QString ip = ler("ip_servidor", QStringLiteral("127.0.0.1")).trimmed();
+            if (!erro.textoServidor().toUpper().contains(QLatin1String("UNABLE TO COMPLETE NETWORK REQUEST TO HOST"))) {
+                dialogos().aviso(erro.mensagem() + QStringLiteral("\n\nO programa será encerrado."));
+                return false;
+            }
+            const QString pergunta = p.Papel_Rede == QLatin1String("0")
+                                         ? QStringLiteral("Servidor: ") + ip + QStringLiteral(" não encontrado.")
+                                         : QStringLiteral("Não foi possível conectar com o ip local: ") + ip + QLatin1Char('.');
+            if (!dialogos().pergunta(pergunta + QStringLiteral("\n\nDeseja iniciar o assisente de configuração de rede?")))
+                return false;
+            if (servicos_.Configurar_Rede) servicos_.Configurar_Rede();
+            p.Papel_Rede = ler("PAPEL_REDE", QStringLiteral("1")).trimmed() == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
+        }
+    }
+}
+
+void TInicializacao::carregarEmpresa() {
+    QStringList avisos;
+    Variaveis().empresa = Montar_Variaveis_Empresa(armazem_->Ler_Empresa(), &avisos);
+    for (const QString &a : avisos) dialogos().aviso(a);
+    const TVarEmpresa &e = Variaveis().empresa;
+    if (ler("D", QStringLiteral("0")) == QLatin1String("1")) {
+        dialogos().informacao(e.var_emitir_NFCe ? QStringLiteral("var_emitir_NFCe = true") : QStringLiteral("var_emitir_NFCe = false"));
+        dialogos().informacao(QStringLiteral("var_empresa_UF=") + e.var_empresa_UF);
+        dialogos().informacao(e.SAT_Ativado ? QStringLiteral("SAT_Ativado = true") : QStringLiteral("SAT_Ativado = false"));
+    }
+}
+
+void TInicializacao::prepararSAT() {
+    const TVarEmpresa &e = Variaveis().empresa;
+    if (!e.SAT_Ativado) return;
+    bool ok = false;
+    const int modelo = ler("SAT_MODELO", QStringLiteral("0")).trimmed().toInt(&ok);
+    if (!ok) {
+        dialogos().aviso(QStringLiteral("'%1' não é um valor inteiro válido (SAT_MODELO).").arg(ler("SAT_MODELO").trimmed()));
+        return;
+    }
+    if (modelo == 0) return;
+    const bool emulador = ler("SAT_MODO_EMULADOR", QStringLiteral("0")).trimmed() == QLatin1String("1");
+    if (emulador)
+        dialogos().informacao(QStringLiteral("O sistema esta configurado para SAT em modo EMULADOR, com isto o código de ativação fica fixo em 508264937"));
+    try {
+        Ajustar_SAT(Ini_Configuracoes(), e, c_.ZARuSAT1);
+        c_.ZARuSAT1.OnGravarLog = [](const QString &linha, bool &) { Variaveis().dispositivos.Log_SAT = linha; };
+        c_.ZARuSAT1.SetInicializado(true);
+        if (!c_.ZARuSAT1.Inicializado()) dialogos().aviso(QStringLiteral("SAT não foi inicializado."));
+    } catch (const std::exception &erro) {
+        dialogos().aviso(QString::fromStdString(erro.what()));
+    }
+    if (ler("SAT_ATIVAR_AUTO", QStringLiteral("0")).trimmed() == QLatin1String("1") && c_.ZARuSAT1.Inicializado()) {
+        try {
+            if (ler("SAT_MODO_EMULADOR", QStringLiteral("0")).trimmed() == QLatin1String("0"))
+                c_.ZARuSAT1.AtivarSAT(1, SomenteNumeros(e.var_empresa_CNPJ), SiglaUFToCodigoUF(e.var_empresa_UF.toStdString()));
+            else
+                c_.ZARuSAT1.AtivarSAT(1, QString(14, QLatin1Char('1')), 35);
+        } catch (const std::exception &erro) {
+            dialogos().aviso(QString::fromStdString(erro.what()));
+        }
+    }
+}
+
+void TInicializacao::lerCaixa() {
+    TVarMovimento &mv = Variaveis().movimento;
+    auto q = dm_.Nova_Consulta();
+    q->SetSQL(QStringLiteral("select * from parametros"));
+    q->Open();
+    if (q->IsEmpty()) {
+        mv.Cd_Caixa_Atual = QStringLiteral("0");
+        return;
+    }
+    const QString status = q->FieldByName(QStringLiteral("caixa_status")).AsString().trimmed();
+    if (ler("DEBUG1", QStringLiteral("0")) == QLatin1String("1")) dialogos().informacao(status);
+    QString cd = status == QLatin1String("ABERTO") ? q->FieldByName(QStringLiteral("cd_caixa")).AsString().trimmed() : QStringLiteral("0");
+    if (!E_Numero(cd)) cd = QStringLiteral("0");
+    mv.Cd_Caixa_Atual = cd;
+    if (q->FieldExists(QStringLiteral("ip_servidor_comanda")))
+        mv.Ip_Servidor_Comanda = q->FieldByName(QStringLiteral("ip_servidor_comanda")).AsString().trimmed();
+}
+
+// ---------------------------------------------------------------- show
+
+void TInicializacao::Mostrar() {
+    TVariaveis &v = Variaveis();
+    TVarPrincipal &p = v.principal;
+    TModoNuvem &m = Modo_Nuvem();
+
+    Configurar_Balanca(Ini_Configuracoes(), c_.ZARuBAL1);
+    // The scale driver itself comes with the scale's own subsystem; its settings are ready here.
+    p.Codigo_Provisorio = static_cast<int>(QRandomGenerator::global()->bounded(9999));
+
+    // Logos of the fiscal prints.
+    dm_.tb_Parametros.Close();
+    dm_.tb_Parametros.SetSQL(QStringLiteral("select * from parametros"));
+    dm_.tb_Parametros.Open();
+    const QString logo = Caminho_Programa(QStringLiteral("logo_nfe.bmp"));
+    QByteArray imagem;
+    if (!dm_.tb_Parametros.IsEmpty() && dm_.tb_Parametros.FieldExists(QStringLiteral("LOGO_40COL")))
+        imagem = dm_.tb_Parametros.FieldByName(QStringLiteral("LOGO_40COL")).AsBytes();
+    dm_.tb_Parametros.Close();
+    if (!imagem.isEmpty()) {
+        QFile f(logo);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(imagem);
+        c_.ZARuNFeDANFERave1.Logo = logo;
+        c_.ZARuNFeDANFCeFortes1.Logo = logo;
+    } else {
+        // An empty file would pass for a picture in the layouts.
+        c_.ZARuNFeDANFERave1.Logo.clear();
+        c_.ZARuNFeDANFCeFortes1.Logo.clear();
+    }
+    if (ler("NFCE_SEM_LOGOMARCA", QStringLiteral("1")) == QLatin1String("1")) c_.ZARuNFeDANFCeFortes1.Logo.clear();
+    if (ler("NFE_SEM_LOGOMARCA", QStringLiteral("1")) == QLatin1String("1")) c_.ZARuNFeDANFERave1.Logo.clear();
+    tela_.lb_mesas = ler("LABEL_MESAS", QStringLiteral("1")) == QLatin1String("1") ? QStringLiteral("MESAS") : QStringLiteral("CARTÕES");
+    checkpoint(QStringLiteral("13"));
+    p.Hora_Padrao = QStringLiteral("00:10:00");
+    if (!existe("ativar_img115.dll")) {
+        escrever("FORCAR_IMG115", QStringLiteral("1"));
+        escreverMarcador("ativar_img115.dll");
+    }
+    checkpoint(QStringLiteral("14"));
+
+    if (TPoolConsultas *pool = Pool_Consultas()) {
+        TConsulta &g = pool->Qy_Grupos_Touch;
+        g.Close();
+        g.SetSQL(QStringLiteral("select * from grupos order by pag,grupo"));
+        g.Open();
+        p.Pagina_Grupo_Touch = 1;
+        p.Inicio_Pagina_Grupo.assign(1, 1);
+    }
+    p.Cd_Empresa = 1;
+
+    const QString software = ler("SOFTWARE", QStringLiteral("FOOD"));
+    p.Nome_Software = Edicao_Food(software) ? QStringLiteral("VelkaroFood") : QStringLiteral("VelkaroSTORE");
+    p.Modo_Revenda = false;
+    if (existe("rev.dll") && existe("nm_default.dll")) {
+        QFile f(Caminho_Programa(QStringLiteral("nm_default.dll")));
+        if (f.open(QIODevice::ReadOnly)) {
+            const QString nome = QString::fromUtf8(f.readLine()).trimmed();
+            if (!nome.isEmpty()) {
+                p.Nome_Software = nome;
+                if (nome != QLatin1String("VelkaroFood") && nome != QLatin1String("VelkaroSTORE")) p.Modo_Revenda = true;
+            }
+        }
+    }
+    p.Texto_Status = Texto_Status_Principal(p.Nome_Software, versaoPrograma(), v.movimento.Movimento_Aberto, v.movimento.Data_Movimento);
+    p.Edicao_Software = Edicao_Food(software) || p.Modo_Revenda ? QStringLiteral("VELKAROFOOD") : QStringLiteral("VELKAROSTORE");
+    const bool food = p.Edicao_Software != QLatin1String("VELKAROSTORE");
+    tela_.indicador_ifood = food;
+    p.Painel_Centro = food ? QStringLiteral("p_centro_food") : QStringLiteral("p_centro_store");
+    tela_.logomarca.clear();
+    if (existe("rev.dll") && existe("IMG_DEFAULT.bmp")) tela_.logomarca = Caminho_Programa(QStringLiteral("IMG_DEFAULT.bmp"));
+    checkpoint(QStringLiteral("15"));
+
+    const TResultadoConexaoNuvem nuvem = Conectar_Nuvem(Ini_Endereco(), Nome_Computador() + QLatin1Char('-') + IP_Local());
+    if (nuvem.tentado) checkpoint(QStringLiteral("15.6"));
+    checkpoint(QStringLiteral("16"));
+
+    p.IP_Estacao = IP_Local();
+    p.IP_Nome_Estacao = IP_Local() + Nome_Computador().trimmed();
+    tela_.lb_software = p.Texto_Status + QStringLiteral("  - IP: ") + p.IP_Estacao;
+
+    auto q = dm_.Nova_Consulta();
+    q->SetSQL(QStringLiteral("select * from PIZZA_CODIGOS where codigo='PIZZA'"));
+    q->Open();
+    if (q->IsEmpty()) {
+        q->Close();
+        q->SetSQL(QStringLiteral("insert into PIZZA_CODIGOS(codigo) values ('PIZZA')"));
+        q->ExecSQL();
+        dm_.IBTransaction1.CommitRetaining();
+    }
+
+    TContextoUpgrade contexto;
+    contexto.Nome_Computador = Nome_Computador();
+    contexto.IP_Estacao = p.IP_Estacao;
+    contexto.UF_Empresa = v.empresa.var_empresa_UF;
+    const TResultadoUpgrade upgrade = Criar_Campos_Novos(contexto);
+    if (!upgrade.Ip_Servidor_Comanda.isEmpty()) v.movimento.Ip_Servidor_Comanda = upgrade.Ip_Servidor_Comanda;
+    (void)m;
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The start-up as plain steps, in the order the program runs them: the main block (single copy,
+// restore, settings files, database path, data containers, update check), the main window's
+// creation (folders, fiscal settings, network role, databases, company, business day, cloud
+// mode) and its show (edition, logos, status line, cloud connection, schema upgrades). The main
+// window calls them and shows what they leave in the program-wide variables; what needs a
+// screen (the network set-up, the overlays) comes in through TServicosInicio.
+
+#include "shell/inicio/configuracao_fiscal.h"
+#include "shell/banco/movimento.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TDM2;
+class TIniFile;
+
+// The fiscal and device components of the main window.
+struct TComponentesPrincipal {
+    TZARuNFe ZARuNFe1;
+    TZARuNFe ZARuNFe2;
+    TZARuNFeDANFeRL ZARuNFeDANFERave1;
+    TZARuNFeDANFCeFortes ZARuNFeDANFCeFortes1;
+    TZARuSAT ZARuSAT1;
+    TZARuBAL ZARuBAL1;
+};
+
+struct TServicosInicio {
+    // Shows the network set-up modally; true when it ended with OK.
+    std::function<bool()> Configurar_Rede;
+};
+
+// What the creation leaves for the window to show.
+struct TEstadoTela {
+    bool sem_internet = false;   // lb_sem_internet visible
+    QString lb_fantasia;         // "Empresa: ..." line
+    QString lb_endereco;         // "Endereço: ..." line
+    QString lb_software;         // status line at the top
+    QString lb_mesas = QStringLiteral("MESAS");
+    bool indicador_ifood = true;
+    QString logomarca;           // picture file shown as the logo; empty: the edition's own
+    bool temporizador_armado = false;
+    bool banco_novo = false;     // a new database was made for this installation
+};
+
+// ---- main block
+
+// Opens the two settings files of the program folder into the program-wide objects; false
+// (with the Portuguese text in `erro`) when one exists but cannot be read.
+bool Abrir_Configuracoes(QString *erro);
+
+// The update check of the main block (only with a reachable internet); sets Conectado_Nuvem.
+void Verificar_Atualizacao_Inicio();
+
+// ---- the local database
+
+// True when the program folder holds neither settings nor a database: a new installation, whose
+// first start makes the database. Checked before anything is written to the folder.
+bool Detectar_Instalacao_Nova();
+
+// Connects DM2 at ip_servidor:caminho_banco, then the two fixed fallback paths (writing the one
+// that opened to caminho_banco). On a new installation, when none opens, a new database is made
+// at the program folder's path (the file being on this computer); an installation that lost its
+// database is told so instead of getting an empty one. Throws ErroBanco with a Portuguese
+// message; an unreachable server throws with "Unable to complete network request to host".
+EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova, bool *criado = nullptr);
+
+// ---- texts
+
+// "Empresa: ..." and the status line of the main window.
+QString Texto_Status_Principal(const QString &nomeSoftware, const QString &versao, bool movimentoAberto,
+                               const QDateTime &dataMovimento);
+// The certificate warning text, or empty when no warning is due (more than 30 days left, or no CNPJ).
+QString Aviso_Certificado(const QDate &hoje, const QDate &vencimento, const QString &cnpj, const QString &razao);
+
+// Edition from INI SOFTWARE ("FOOD" or "VELKAROFOOD": Food; anything else: Store).
+bool Edicao_Food(const QString &software);
+
+class TInicializacao {
+public:
+    TInicializacao(TDM2 &dm, TComponentesPrincipal &componentes, TServicosInicio servicos);
+    ~TInicializacao();
+
+    // The main window's creation; false when the program must end here (Programa_Ativo is 0;
+    // the operator has been told why, or chose to end).
+    bool Criar();
+    // The main window's show.
+    void Mostrar();
+
+    TEstadoTela &tela() { return tela_; }
+    TArmazemMovimento &armazem() { return *armazem_; }
+
+private:
+    bool abrirBancos();
+    void carregarEmpresa();
+    void prepararSAT();
+    void lerCaixa();
+    void checkpoint(const QString &texto) const;
+
+    TDM2 &dm_;
+    TComponentesPrincipal &c_;
+    TServicosInicio servicos_;
+    std::unique_ptr<TArmazemMovimento> armazem_;
+    TEstadoTela tela_;
+};

@@ -1,0 +1,338 @@
+#include "shell/principal/encerramento.h"
+
+#include "shell/inicio/inicializacao.h"
+
+#include "shell/comum/dialogos.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/erro_banco.h"
+#include "shell/comum/funcoes.h"
+#include "shell/registro/gravar_registro.h"
+#include "shell/banco/movimento.h"
+#include "shell/comum/pasta_programa.h"
+#include "shell/comum/servicos_sistema.h"
+#include "shell/comum/variaveis_globais.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kAtencaoContingencia =
+    QStringLiteral("Antes de finalizar o movimento é necessário enviar as notas emitidas em contingência.");
+const QString kMesasAbertas = QStringLiteral("Antes de finalizar o movimento é necessário fechar as MESAS EM ABERTO");
+const QString kComandasAbertas = QStringLiteral("Antes de finalizar o movimento é necessário fechar as COMANDAS EM ABERTO");
+const QString kPedidosAbertos =
+    QStringLiteral("Antes de finalizar o movimento é necessário fechar os PEDIDOS DELIVERY EM ABERTO");
+
+// Live tables archived whole by the close, in their order, with their history twins.
+const char *const kArquivoInteiro[][2] = {
+    {"mesas", "mesas_mov"},
+    {"mesas_descricao", "mesas_descricao_mov"},
+    {"MESAS_DESCRICAO_ADICION", "MESAS_DESCRICAO_ADICION_MOV"},
+    {"MESAS_RECEBIMENTO", "MESAS_RECEBIMENTO_MOV"},
+    {"COMANDA", "COMANDA_mov"},
+    {"COMANDA_DESCRICAO", "COMANDA_DESCRICAO_mov"},
+    {"COMANDA_DESCRICAO_ADICION", "COMANDA_DESCRICAO_ADICION_MOV"},
+    {"COMANDA_RECEBIMENTO", "COMANDA_RECEBIMENTO_MOV"},
+    {"pdv", "pdv_mov"},
+    {"pdv_descricao", "pdv_descricao_mov"},
+    {"pdv_RECEBIMENTO", "pdv_RECEBIMENTO_MOV"},
+};
+
+// Rows of a delivery order whose order has left `pedidos`.
+const char *const kArquivoEntregas[][2] = {
+    {"pedidos_descricao", "pedidos_descricao_mov"},
+    {"pedidos_descricao_adicion", "pedidos_descricao_adicion_mov"},
+    {"pedidos_recebimento", "pedidos_recebimento_mov"},
+};
+
+const char *const kAppPedidos[][2] = {
+    {"app_pedidos_recebimento", "app_pedidos_recebimento_mov"},
+    {"app_pedidos", "app_pedidos_mov"},
+    {"app_pedidos_descricao", "app_pedidos_descricao_mov"},
+    {"app_pedidos_descricao_adicion", "app_pedidos_descricao_adicion_mov"},
+};
+
+void executar(const QString &sql, const QDate &data = {}) {
+    std::unique_ptr<TConsulta> q = DM2->Nova_Consulta();
+    q->SetSQL(sql);
+    if (data.isValid()) q->ParamByName(QStringLiteral("data"), data);
+    q->ExecSQL();
+}
+
+qint64 numero(const QString &sql, const QDate &data = {}) {
+    std::unique_ptr<TConsulta> q = DM2->Nova_Consulta();
+    q->SetSQL(sql);
+    if (data.isValid()) q->ParamByName(QStringLiteral("data"), data);
+    q->Open();
+    if (q->IsEmpty() || q->Fields(0).IsNull()) return 0;
+    return q->Fields(0).AsLargeInt();
+}
+
+// Runs `trabalho` in one block of the shared transaction. Another workstation's change of a row
+// the block also changes (the counters row, most often) makes Firebird refuse the block; it is
+// rolled back and run again, a few times.
+template <class F> void emUmBloco(F &&trabalho) {
+    TTransacaoLocal &t = DM2->IBTransaction1;
+    for (int tentativa = 1;; ++tentativa) {
+        t.StartTransaction();
+        try {
+            trabalho();
+            t.Commit();
+            return;
+        } catch (const ErroBanco &e) {
+            t.Rollback();
+            if (!e.conflito() || tentativa >= 5) throw;
+        } catch (...) {
+            t.Rollback();
+            throw;
+        }
+    }
+}
+
+// Cloud moves: every row of the live tables is locked first, so no row can come in between the
+// copy and the delete; one transaction for the group.
+void moverNuvem(const std::vector<std::pair<QString, QString>> &tabelas) {
+    QSqlDatabase db = Conexao_Nuvem();
+    auto falhar = [&](const QSqlQuery &q, const QString &sql) {
+        const QString texto = q.lastError().text();
+        db.rollback();
+        throw Erro_Banco_De(sql, texto);
+    };
+    if (!db.transaction()) throw Erro_Banco_De(QStringLiteral("iniciar transação na nuvem"), db.lastError().text());
+    QSqlQuery q(db);
+    for (const auto &t : tabelas) {
+        const QString sql = QStringLiteral("select count(*) from %1 for update").arg(t.first);
+        if (!q.exec(sql)) falhar(q, sql);
+    }
+    for (const auto &t : tabelas) {
+        const QString sql = QStringLiteral("insert into %1 select * from %2").arg(t.second, t.first);
+        if (!q.exec(sql)) falhar(q, sql);
+    }
+    for (auto it = tabelas.rbegin(); it != tabelas.rend(); ++it) {
+        const QString sql = QStringLiteral("delete from %1").arg(it->first);
+        if (!q.exec(sql)) falhar(q, sql);
+    }
+    if (!db.commit()) {
+        const QString texto = db.lastError().text();
+        db.rollback();
+        throw Erro_Banco_De(QStringLiteral("gravar transação na nuvem"), texto);
+    }
+}
+
+// A stored amount as money; what is not a number counts as 0. Numeric columns come with a
+// decimal point, older text columns in the Brazilian form.
+Currency moedaDoCampo(const TCampo &campo) {
+    const QString texto = campo.AsString().trimmed();
+    if (texto.contains(QLatin1Char(','))) return Texto_Para_Moeda(texto).value_or(Currency());
+    return Currency::parseSql(texto.toStdString()).value_or(Currency());
+}
+
+bool nuvemAtiva() { return Modo_Nuvem().Nivel_Estacao > 1 && Modo_Nuvem().Conectado_Nuvem && Nuvem_Conectada(); }
+
+void arquivarDia() {
+    // Orders without a delivery number (never finished) are kept in the history as well, so
+    // that clearing them loses nothing.
+    executar(QStringLiteral("insert into pedidos_mov select * from pedidos where numero_entrega > 0 or numero_entrega is null"));
+    executar(QStringLiteral("delete from pedidos where numero_entrega > 0 or numero_entrega is null"));
+    for (const auto &t : kArquivoInteiro)
+        executar(QStringLiteral("insert into %1 select * from %2").arg(QLatin1String(t[1]), QLatin1String(t[0])));
+    for (const auto &t : kArquivoEntregas)
+        executar(QStringLiteral("insert into %1 select * from %2 where cd_entrega not in (select cd_entrega from pedidos "
+                                "where cd_entrega is not null) or cd_entrega is null")
+                     .arg(QLatin1String(t[1]), QLatin1String(t[0])));
+    for (const auto &t : kArquivoEntregas)
+        executar(QStringLiteral("delete from %1 where cd_entrega not in (select cd_entrega from pedidos where cd_entrega is "
+                                "not null) or cd_entrega is null")
+                     .arg(QLatin1String(t[0])));
+    for (const auto &t : kArquivoInteiro) executar(QStringLiteral("delete from %1").arg(QLatin1String(t[0])));
+}
+
+} // namespace
+
+int Estado_Pendencias(const QDate &data) {
+    int estado = 0;
+    const QString contagens[] = {
+        QStringLiteral("select count(*) from pedidos where agendado_ou_imediato<>'SCHEDULED' and status = '1 - ABERTO' and "
+                       "tipo_pedido='DELIVERY' and data_movimento=:data"),
+        QStringLiteral("select count(*) from pedidos where status = '4 - PRONTO' and data_movimento=:data"),
+        QStringLiteral("select count(*) from pedidos where status = '4.1 - AGUARDANDO INICIO ENTREGA' and data_movimento=:data"),
+        QStringLiteral("select count(*) from ifood_pedidos where status = '1 - ABERTO'"),
+        QStringLiteral("select count(*) from ifood_pedidos where status = '1 - ABERTO'"),
+        QStringLiteral("select count(*) from pedidos where status = '5 - SAIU PARA ENTREGA'"),
+        QStringLiteral("select count(*) from comanda where aberto=1"),
+        QStringLiteral("select count(*) from mesas where status in ('ABERTO','CONTA')"),
+    };
+    for (int i = 0; i < 8; ++i) {
+        const bool comData = contagens[i].contains(QLatin1String(":data"));
+        if (numero(contagens[i], comData ? data : QDate()) > 0) estado = i + 1;
+    }
+    return estado;
+}
+
+int Entrega_Pendente_Maxima(const QDate &data) {
+    const QString consultas[] = {
+        QStringLiteral("select max(NUMERO_ENTREGA) from pedidos where status = '1 - ABERTO' and tipo_pedido='DELIVERY' and "
+                       "data_movimento=:data"),
+        QStringLiteral("select max(NUMERO_ENTREGA) from pedidos where status = '4 - PRONTO' and data_movimento=:data"),
+        QStringLiteral("select max(NUMERO_ENTREGA) from pedidos where status = '4.1 - AGUARDANDO INICIO ENTREGA' and "
+                       "data_movimento=:data"),
+        QStringLiteral("select max(NUMERO_ENTREGA) from ifood_pedidos where status = '1 - ABERTO'"),
+    };
+    qint64 maior = 0;
+    for (const QString &sql : consultas) {
+        const bool comData = sql.contains(QLatin1String(":data"));
+        maior = std::max(maior, numero(sql, comData ? data : QDate()));
+    }
+    return static_cast<int>(maior);
+}
+
+TResultadoEncerrar Encerrar_Movimento(const TTelasEncerramento &telas) {
+    const QDate data = Variaveis().movimento.Data_Movimento.date();
+    const qint64 contingencia = numero(QStringLiteral("select count(*) from mesas where nfce_contingencia=1")) +
+                                numero(QStringLiteral("select count(*) from pdv where nfce_contingencia=1"));
+    if (contingencia > 0 &&
+        Ini_Configuracoes().ReadString(kSecaoIni, QStringLiteral("FECHAR_MOVIMENTO_CONTINGENCIA"), QStringLiteral("0")) ==
+            QLatin1String("0")) {
+        dialogos().informacao(kAtencaoContingencia);
+        return TResultadoEncerrar::Recusado;
+    }
+
+    const int estado = Estado_Pendencias(data);
+    // The same edition rule as the start-up's, read again as every setting is at each use.
+    if (estado != 0 && Edicao_Food(Ini_Configuracoes().ReadString(kSecaoIni, QStringLiteral("SOFTWARE"), QStringLiteral("FOOD")))) {
+        if (estado == 8) {
+            dialogos().informacao(kMesasAbertas);
+            if (telas.Abrir_Mesas) telas.Abrir_Mesas();
+        } else if (estado == 7) {
+            dialogos().informacao(kComandasAbertas);
+            if (telas.Abrir_Comandas) telas.Abrir_Comandas();
+        } else {
+            dialogos().informacao(kPedidosAbertos);
+            if (telas.Abrir_Pedidos) telas.Abrir_Pedidos();
+        }
+        return TResultadoEncerrar::Recusado;
+    }
+
+    if (Variaveis().principal.Confirmar_Encerramento == 1 &&
+        !dialogos().pergunta(QStringLiteral("Após iniciar o encerramento do movimento, o processo não poderá ser revertido.\n\n"
+                                            "Deseja continuar o fechamento do dia?")))
+        return TResultadoEncerrar::Cancelado;
+
+    if (!telas.Autorizar || !telas.Autorizar()) return TResultadoEncerrar::NaoAutorizado;
+
+    Procedimentos_encerrar_caixa();
+    return TResultadoEncerrar::Encerrado;
+}
+
+void Procedimentos_encerrar_caixa() {
+    TArmazemMovimento *armazem = Armazem_Movimento();
+    if (!armazem || !armazem->Aberto())
+        throw ErroBanco(QStringLiteral("O registro do movimento não está aberto; o dia não foi encerrado."), {}, false);
+    const QDate data = Variaveis().movimento.Data_Movimento.date();
+    if (!data.isValid())
+        throw ErroBanco(QStringLiteral("Não há data de movimento para encerrar."), {}, false);
+
+    int pendente = 0;
+    emUmBloco([&] {
+        executar(QStringLiteral("update parametros set senha=0"));
+        pendente = Entrega_Pendente_Maxima(data);
+
+        const QString mes = QStringLiteral("%1").arg(data.month(), 2, 10, QLatin1Char('0'));
+        executar(QStringLiteral("delete from SALDO_ESTOQUE_MES%1 where data_movimento=:data").arg(mes), data);
+        executar(QStringLiteral("insert into SALDO_ESTOQUE_MES%1 (codigo,nome,estoque,data_movimento) "
+                                "select codigo, nome, estoque, cast(:data as date) from produtos")
+                     .arg(mes),
+                 data);
+        executar(QStringLiteral("delete from LOG_POLLING"));
+        executar(QStringLiteral("delete from TEMP_MONITOR_PRODUCAO"));
+
+        executar(QStringLiteral("delete from monitor_producao"));
+        executar(QStringLiteral("update pedidos set status= '6 - PEDIDO ENTREGUE' where status='5 - SAIU PARA ENTREGA'"));
+        std::unique_ptr<TConsulta> q = DM2->Nova_Consulta();
+        q->SetSQL(QStringLiteral("update parametros set cd_seq=0, NUMERO_ENTREGA=:p, CAIXA_STATUS='FECHADO'"));
+        q->ParamByName(QStringLiteral("p"), pendente);
+        q->ExecSQL();
+
+        if (pendente == 0) arquivarDia();
+    });
+
+    // The day is marked closed only once its rows have landed.
+    TEstadoMovimento estado = armazem->Ler_Estado();
+    const QDate servidor = Modo_Nuvem().Data_Servidor.date();
+    const bool mesmoDia = estado.ultimo_movimento.isValid() && servidor.isValid() && estado.ultimo_movimento == servidor;
+    estado.ultimo_movimento = estado.data_movimento.date();
+    estado.movimento_aberto = 0;
+    estado.encerramento = mesmoDia ? estado.encerramento + 1 : 0;
+    armazem->Gravar_Estado(estado);
+
+    Variaveis().movimento.Movimento_Aberto = false;
+
+    if (nuvemAtiva()) {
+        try {
+            QSqlQuery n(Conexao_Nuvem());
+            n.exec(QStringLiteral("delete from ids_conectados"));
+            n.exec(QStringLiteral("delete from app_log_mac"));
+            if (!n.exec(QStringLiteral("update app_parametros set movimento_aberto=0")))
+                throw Erro_Banco_De(QStringLiteral("update app_parametros"), n.lastError().text());
+            if (pendente == 0) {
+                std::vector<std::pair<QString, QString>> tabelas;
+                for (const auto &t : kAppPedidos) tabelas.emplace_back(QLatin1String(t[0]), QLatin1String(t[1]));
+                moverNuvem(tabelas);
+            }
+        } catch (const ErroBanco &e) {
+            // The local day is closed; the cloud keeps its rows whole for a later close.
+            dialogos().aviso(QStringLiteral("O movimento foi encerrado, mas os pedidos do aplicativo não foram arquivados na "
+                                            "nuvem:\n") +
+                             e.mensagem());
+        }
+    }
+
+    Variaveis().principal.Texto_Status = Texto_Status_Fechado();
+}
+
+QString Texto_Status_Fechado() {
+    return Variaveis().principal.Nome_Software + QStringLiteral(" - compilação: ") +
+           Versao_Arquivo(QString(), QStringLiteral("%d.%d.%d.%d")) + QStringLiteral("   -   MOVIMENTO FECHADO");
+}
+
+void Mover_Dados_Para_TabMov() {
+    std::unique_ptr<TConsulta> codigos = DM2->Nova_Consulta();
+    codigos->SetSQL(QStringLiteral("select codigo from produtos_vendidos group by codigo"));
+    codigos->Open();
+    for (; !codigos->Eof(); codigos->Next()) {
+        const QString codigo = codigos->Fields(0).AsString();
+        try {
+            std::unique_ptr<TConsulta> p = DM2->Nova_Consulta();
+            p->SetSQL(QStringLiteral("select custo,estoque from produtos where codigo=:codigo"));
+            p->ParamByName(QStringLiteral("codigo"), codigo);
+            p->Open();
+            Currency custo, estoque;
+            if (!p->IsEmpty()) {
+                custo = moedaDoCampo(p->Fields(0));
+                estoque = moedaDoCampo(p->Fields(1));
+            }
+            std::unique_ptr<TConsulta> u = DM2->Nova_Consulta();
+            u->SetSQL(QStringLiteral("update produtos_vendidos set est_atual=:estoque, custo_total=quantidade*:custo, "
+                                     "custo=:custo2 where codigo=:codigo"));
+            u->ParamByName(QStringLiteral("estoque"), TValorSql(estoque).Parametro());
+            u->ParamByName(QStringLiteral("custo"), TValorSql(custo).Parametro());
+            u->ParamByName(QStringLiteral("custo2"), TValorSql(custo).Parametro());
+            u->ParamByName(QStringLiteral("codigo"), codigo);
+            u->ExecSQL();
+        } catch (const ErroBanco &e) {
+            dialogos().aviso(e.mensagem());
+        }
+    }
+
+    if (nuvemAtiva()) moverNuvem({{QStringLiteral("recebimento"), QStringLiteral("recebimento_mov")}});
+
+    emUmBloco([] {
+        executar(QStringLiteral("insert into livro_caixa_mov select * from livro_caixa"));
+        executar(QStringLiteral("insert into recebimento_mov select * from recebimento"));
+        executar(QStringLiteral("insert into produtos_vendidos_mov select * from produtos_vendidos"));
+        executar(QStringLiteral("delete from livro_caixa"));
+        executar(QStringLiteral("delete from recebimento"));
+        executar(QStringLiteral("delete from produtos_vendidos"));
+    });
+}

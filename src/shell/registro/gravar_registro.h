@@ -1,0 +1,127 @@
+#pragma once
+// The record writer and its cloud mirror. Whole-record inserts and updates of the program go
+// through Gravar_Registro: the caller hands it one (column, value) pair per call and the key pair
+// last with the execute flag; the row with that key is then updated when it exists, inserted
+// otherwise, and the same record is mirrored to the cloud copy (the local table's name in lower
+// case) by the workstation's cloud mode, or queued in the outbox SQL_PENDENTE when the cloud
+// cannot take it. Excluir_Registro deletes by key the same way; Gravar_Registro_Nuvem writes
+// records that exist only in the cloud.
+//
+// Values are typed (text, integer, money, date, time, null). Local statements take them as bound
+// parameters; cloud statements are MySQL text written by the quoting routine of sql_texto.h, so
+// a value can never change what a statement does. Every date value is written 'yyyy-mm-dd' on
+// the cloud, whatever its column is called. Table and column names must be the program's own
+// constants; a name that is not a plain identifier is refused.
+//
+// Where the key alone does not identify the row, the caller adds conditions with
+// Complemento_Where after the last non-execute call and before the execute call; they apply to
+// the count, the update and the delete of that one call and are gone afterwards.
+//
+// Everything here runs on the user-interface thread; a write sequence must not be interleaved
+// with another.
+
+#include "shell/banco/sql_texto.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <stdexcept>
+#include <vector>
+
+// The workstation's cloud modes and the cloud connection: one place for the program.
+struct TModoNuvem {
+    // This workstation's mode for the run: 1 local only, 2 local and cloud, 3 cloud only (the
+    // local database is not written and every write is mirrored). 1 when the cloud could not be
+    // reached at start-up; the reconnection job sets it back to Nivel_Replicacao.
+    int Nivel_Estacao = 1;
+    // The configured mode; mirroring happens only when it is 2 or more.
+    int Nivel_Replicacao = 1;
+    // Set by the caller before the execute call: whether this write is mirrored (0/1).
+    int Replicar_Nuvem = 0;
+    // The online flag; cleared when a record write has to be queued.
+    bool Conectado_Nuvem = false;
+    // Qt name of the cloud connection (`MyConnection_Servidor`).
+    QString Conexao = QStringLiteral("MyConnection_Servidor");
+    // The cloud server's clock, read by Data_Hora_Servidor.
+    QDateTime Data_Servidor;
+};
+
+TModoNuvem &Modo_Nuvem();
+
+// The cloud connection, and whether it is open.
+QSqlDatabase Conexao_Nuvem();
+bool Nuvem_Conectada();
+
+struct TParSql {
+    QString campo;
+    TValorSql valor;
+};
+
+// The pairs of the record being written, in call order, and the extra key conditions of the
+// next call.
+struct TGravar_Registro {
+    static constexpr int kMaximoCampos = 201;
+    std::vector<TParSql> pares;
+    std::vector<TParSql> condicoes;
+
+    void Limpar() {
+        pares.clear();
+        condicoes.clear();
+    }
+};
+
+// The one buffer that every writer shares.
+TGravar_Registro &Registro_Gravar();
+
+// A write that cannot go on (a name that is not an identifier, a full record buffer). The
+// buffer has been emptied.
+class ErroGravacao : public std::runtime_error {
+public:
+    explicit ErroGravacao(const QString &mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
+    const QString &mensagem() const { return mensagem_; }
+
+private:
+    QString mensagem_;
+};
+
+// Adds "and <campo> = <valor>" (or "is null") to the key condition of the next call of
+// Gravar_Registro or Excluir_Registro.
+void Complemento_Where(const QString &campo, const TValorSql &valor);
+
+// Stores one pair; with `executar` the pair is the key and the record is written. Returns false
+// when the local insert failed: the operator has been told, and nothing went to the cloud.
+// Errors of the local count, update or outbox reach the caller as ErroBanco; the buffer is
+// emptied whatever happens.
+bool Gravar_Registro(const QString &tabela, const QString &campo, const TValorSql &valor, bool executar);
+
+// Deletes by key, locally and in the cloud (or queued), by the cloud mode.
+void Excluir_Registro(const QString &tabela, const QString &campo, const TValorSql &valor);
+
+// Same calling convention; writes only the cloud table (update when a row with the key exists,
+// insert otherwise). A statement that cannot be sent, or fails, is queued when the cloud is
+// configured (Nivel_Replicacao 2 or more).
+void Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, const TValorSql &valor, bool executar);
+
+// Builds the cloud statement of the buffered record and appends it to SQL_PENDENTE. `operacao`
+// "INSERT" queues the insert, "UPDATE" the update; an empty operation (not known: a cloud-only
+// workstation offline) queues the update followed by an insert that runs only when no row has
+// the key, so that replaying them creates or updates the row as the cloud needs. Empties the
+// buffer.
+void Gravar_SQL_Pendente(const QString &tabela, const QString &campo, const TValorSql &valor, const QString &operacao);
+
+// Reads the cloud server's clock into Modo_Nuvem().Data_Servidor; false when offline or on any
+// error (Data_Servidor unchanged).
+bool Data_Hora_Servidor();
+
+// The cloud statements of a record (MySQL text; the table in lower case, dates 'yyyy-mm-dd').
+QString Sql_Nuvem_Contar(const QString &tabela, const QString &campo, const TValorSql &valor,
+                         const std::vector<TParSql> &condicoes);
+QString Sql_Nuvem_Update(const QString &tabela, const std::vector<TParSql> &pares, const QString &campo,
+                         const TValorSql &valor, const std::vector<TParSql> &condicoes);
+QString Sql_Nuvem_Insert(const QString &tabela, const std::vector<TParSql> &pares);
+// Insert that adds nothing when a row with the key (and conditions) exists.
+QString Sql_Nuvem_Insert_Se_Ausente(const QString &tabela, const std::vector<TParSql> &pares, const QString &campo,
+                                    const TValorSql &valor, const std::vector<TParSql> &condicoes);
+QString Sql_Nuvem_Delete(const QString &tabela, const QString &campo, const TValorSql &valor,
+                         const std::vector<TParSql> &condicoes);

@@ -1,0 +1,128 @@
+// The key generator as its callers use it, and the shared query pool.
+
+#include "shell/banco/chave_primaria.h"
+#include "support/banco_teste.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Dm2Chave, EachDrawIsThePreviousValuePlusOneAndLandsInParametros) {
+    BancoTeste banco;
+    TProcChave &sp = banco.dm().IBStoredProc1;
+    for (int esperado = 1; esperado <= 3; ++esperado) {
+        sp.ParamByName(QStringLiteral("CAMPO"), QStringLiteral("CD_DESC"));
+        sp.ExecProc();
+        banco.dm().IBTransaction1.CommitRetaining();
+        EXPECT_EQ(sp.Params(0).AsInteger(), esperado);
+        EXPECT_EQ(sp.Params(0).AsString(), QString::number(esperado));  // read as text: no blanks
+    }
+    EXPECT_EQ(banco.valor(QStringLiteral("select cd_desc from parametros")), QStringLiteral("3"));
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_PEDIDO")), 1);  // counters are independent
+}
+
+TEST(Dm2Chave, CounterNamesInAnyCaseAndOtherIntegerColumnsOfParametros) {
+    BancoTeste banco;
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("cd_pedido_interno")), 1);
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_PEDIDO_INTERNO")), 2);
+    EXPECT_EQ(Gerar_Chave(QStringLiteral(" Cd_Pedido_Interno ")), 3);
+    // Counters without a branch of their own: integer columns of parametros, domain ones too.
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_LIVRO_CAIXA")), 1);
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("nfce")), 1);
+    EXPECT_EQ(banco.valor(QStringLiteral("select nfce from parametros")), QStringLiteral("1"));
+    // The product registers draw CODIGO_PRODUTO and then CD_PRODUTO.
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CODIGO_PRODUTO")), 1);
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_PRODUTO")), 1);
+}
+
+TEST(Dm2Chave, NextDeliveryNumberFollowsWhatTheDayCloseWrote) {
+    BancoTeste banco;
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("NUMERO_ENTREGA")), 1);
+    banco.executar(QStringLiteral("update parametros set NUMERO_ENTREGA = 17"));
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("NUMERO_ENTREGA")), 18);
+    banco.executar(QStringLiteral("update parametros set NUMERO_ENTREGA = null"));
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("NUMERO_ENTREGA")), 1);
+}
+
+TEST(Dm2Chave, UnknownOrHostileCounterNamesAreRefusedAndChangeNothing) {
+    BancoTeste banco;
+    for (const char *nome : {"NAO_EXISTE", "CAIXA_STATUS", "TX_ENTREGA", "CD_DESC = 0, CD_PEDIDO",
+                             "CD_DESC=CD_DESC+100 RETURNING CD_DESC--", "cd_desc;"}) {
+        SCOPED_TRACE(nome);
+        try {
+            Gerar_Chave(QString::fromLatin1(nome));
+            ADD_FAILURE() << "drew a key";
+        } catch (const ErroBanco &e) {
+            EXPECT_FALSE(e.conexaoPerdida());
+            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("Contador desconhecido"))) << e.mensagem().toStdString();
+        }
+    }
+    EXPECT_THROW(Gerar_Chave(QString()), ErroBanco);
+    EXPECT_EQ(banco.valor(QStringLiteral("select cd_desc || '/' || cd_pedido from parametros")), QStringLiteral("0/0"));
+}
+
+TEST(Dm2Chave, ADrawCommitsOnItsOwnWhileTheSharedTransactionHasABlockOpen) {
+    BancoTeste banco;
+    auto &t = banco.dm().IBTransaction1;
+    t.StartTransaction();
+    banco.executar(QStringLiteral("insert into LOG (CD_DESC) values (1)"));
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 1);
+    t.Rollback();
+    // The rolled-back work never hands the same key out again.
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 2);
+}
+
+TEST(Dm2Chave, ABlockThatChangedParametrosDrawsInsideItselfInsteadOfWaitingOnItsOwnLock) {
+    BancoTeste banco;
+    auto &t = banco.dm().IBTransaction1;
+    t.StartTransaction();
+    banco.executar(QStringLiteral("update parametros set nfce = 5"));
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 1);
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 2);
+    t.Rollback();
+    EXPECT_EQ(banco.valor(QStringLiteral("select nfce || '/' || cd_desc from parametros")), QStringLiteral("0/0"));
+    t.StartTransaction();
+    banco.executar(QStringLiteral("update parametros set nfce = 5"));
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 1);
+    t.CommitRetaining();
+    // A new block that has not touched the row draws on its own again.
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 2);
+    t.Rollback();
+    EXPECT_EQ(banco.valor(QStringLiteral("select nfce || '/' || cd_desc from parametros")), QStringLiteral("5/2"));
+}
+
+TEST(Dm2Chave, WithoutTheSettingsRowTheDrawFailsWithAMessage) {
+    BancoTeste banco;
+    banco.executar(QStringLiteral("delete from parametros"));
+    try {
+        Gerar_Chave(QStringLiteral("CD_DESC"));
+        ADD_FAILURE() << "drew a key";
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("parametros"))) << e.mensagem().toStdString();
+    }
+}
+
+TEST(Dm2Pool, CriarQueriesMakesTheReservedAndGeneralMembersOnce) {
+    BancoTeste banco;
+    EXPECT_EQ(Pool_Consultas(), nullptr);
+    Criar_Queries();
+    TPoolConsultas *pool = Pool_Consultas();
+    ASSERT_NE(pool, nullptr);
+    Criar_Queries();
+    EXPECT_EQ(Pool_Consultas(), pool);
+    EXPECT_EQ(pool->Qy_Geral.size() + 11 + 2, static_cast<size_t>(TPoolConsultas::kTotalConsultas));
+
+    // A routine's reserved query stays open while a screen reuses a general one.
+    pool->Qy_Registro_Contar.SetSQL(QStringLiteral("select count(*) as tot from parametros"));
+    pool->Qy_Registro_Contar.Open();
+    TConsulta &geral = *pool->Qy_Geral.front();
+    geral.SetSQL(QStringLiteral("update parametros set caixa_status = 'ABERTO'"));
+    geral.ExecSQL();
+    EXPECT_EQ(pool->Qy_Registro_Contar.FieldByName(QStringLiteral("tot")).AsInteger(), 1);
+    EXPECT_EQ(Gerar_Chave(pool->SP_Chave_Primaria, QStringLiteral("CD_ENTREGA")), 1);
+    EXPECT_EQ(Gerar_Chave(pool->SP_Chave_Primaria2, QStringLiteral("CD_ENTREGA")), 2);
+    banco.dm().tb_Parametros.Open();
+    EXPECT_EQ(banco.dm().tb_Parametros.FieldByName(QStringLiteral("CAIXA_STATUS")).AsString(), QStringLiteral("ABERTO"));
+}
+
+} // namespace

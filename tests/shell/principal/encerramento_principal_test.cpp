@@ -1,0 +1,125 @@
+// The day close from the main window's entry: the refusal opens the tables screen; confirmed and
+// authorised, the close runs and the window shows the closed day.
+
+#include "shell/apoio/inicio_apoio.h"
+#include "shell/apoio/login_apoio.h"
+
+#include "shell/banco/movimento.h"
+#include "shell/principal/unit_navegacao.h"
+#include "shell/operadores/unit_senha.h"
+#include "shell/comum/variaveis_globais.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class EncerramentoPrincipal : public InicioTeste {
+protected:
+    void entrar() {
+        prepararInstalacao();
+        ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
+        principal->resize(1500, 768);
+        nav = TNavegacaoPrincipal::De(*principal);
+        ASSERT_TRUE(nav);
+        nav->Abrir_Tela = [this](const QString &t) {
+            abertas << t;
+            return int(QDialog::Rejected);
+        };
+        Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
+        principal->show();
+        QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
+        ASSERT_TRUE(pronto.wait(10000));
+        TEstadoMovimento e;
+        e.movimento_aberto = 1;
+        e.data_movimento = QDateTime::currentDateTime();
+        principal->inicializacao().armazem().Gravar_Estado(e);
+        Variaveis().movimento.Data_Movimento = e.data_movimento;
+        executar(QStringLiteral("update parametros set caixa_status='ABERTO'"));
+        Ini_Configuracoes().WriteString(kSecaoIni, QStringLiteral("SOFTWARE"), QStringLiteral("FOOD"));
+        // As the login leaves it when it finds the day open.
+        for (QFrame *f : nav->Entradas(QStringLiteral("ENCERRAR MOVIMENTO "))) f->setEnabled(true);
+    }
+    void executar(const QString &sql) {
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(sql);
+        q->ExecSQL();
+    }
+    QString valor(const QString &sql) {
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(sql);
+        q->Open();
+        return q->Fields(0).AsString().trimmed();
+    }
+    // Types the password into the permission prompt as soon as it opens.
+    void responderSenha(const QString &senha) {
+        auto *t = new QTimer;
+        t->setInterval(10);
+        QObject::connect(t, &QTimer::timeout, t, [this, t, senha] {
+            auto *f = qobject_cast<Tform_senha *>(QApplication::activeModalWidget());
+            if (!f) return;
+            t->stop();
+            t->deleteLater();
+            codigoPedido = f->Hint();
+            f->espera_ms = 0;
+            QTest::keyClicks(f->edit_senha, senha);
+            QTest::keyClick(f->edit_senha, Qt::Key_Return);
+        });
+        t->start();
+    }
+
+    TNavegacaoPrincipal *nav = nullptr;
+    QStringList abertas;
+    QString codigoPedido;
+};
+
+} // namespace
+
+TEST_F(EncerramentoPrincipal, MesaAbertaRecusaEAbreAsMesas) {
+    entrar();
+    executar(QStringLiteral("insert into mesas (cd_pedido, status) values (1, 'ABERTO')"));
+    dialogosTeste().limpar();
+    nav->Clicar_Entrada(QStringLiteral("ENCERRAR MOVIMENTO "));
+    EXPECT_EQ(dialogosTeste().textos(),
+              QStringList{QStringLiteral("Antes de finalizar o movimento é necessário fechar as MESAS EM ABERTO")});
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("Tform_mesas")});
+    EXPECT_EQ(principal->inicializacao().armazem().Ler_Estado().movimento_aberto, 1);
+}
+
+TEST_F(EncerramentoPrincipal, ConfirmadoEAutorizadoEncerraODia) {
+    entrar();
+    executar(QStringLiteral("insert into mesas (cd_pedido, status) values (1, 'FECHADO')"));
+    dialogosTeste().limpar();
+    dialogosTeste().responder(true);
+    responderSenha(QStringLiteral("1234"));
+    nav->Clicar_Entrada(QStringLiteral("ENCERRAR MOVIMENTO "));
+    EXPECT_EQ(codigoPedido, QStringLiteral("98."));
+    EXPECT_EQ(principal->inicializacao().armazem().Ler_Estado().movimento_aberto, 0);
+    EXPECT_EQ(valor(QStringLiteral("select caixa_status from parametros")), QStringLiteral("FECHADO"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from mesas_mov")), QStringLiteral("1"));
+    EXPECT_TRUE(principal->lb_software->text().contains(QStringLiteral("   -   MOVIMENTO FECHADO  - IP: ")))
+        << principal->lb_software->text().toStdString();
+    for (QFrame *f : nav->Entradas(QStringLiteral("ENCERRAR MOVIMENTO "))) EXPECT_FALSE(f->isEnabled());
+    for (QFrame *f : nav->Entradas(QStringLiteral("ABRIR CAIXA"))) EXPECT_TRUE(f->isEnabled());
+    for (QFrame *f : nav->Entradas(QStringLiteral("FECHAR CAIXA"))) EXPECT_FALSE(f->isEnabled());
+}
+
+TEST_F(EncerramentoPrincipal, SenhaRecusadaNaoEncerra) {
+    entrar();
+    dialogosTeste().limpar();
+    dialogosTeste().responder(true);
+    responderSenha(QStringLiteral("errada"));
+    nav->Clicar_Entrada(QStringLiteral("ENCERRAR MOVIMENTO "));
+    EXPECT_EQ(principal->inicializacao().armazem().Ler_Estado().movimento_aberto, 1);
+    EXPECT_EQ(valor(QStringLiteral("select caixa_status from parametros")), QStringLiteral("ABERTO"));
+    // A disabled entry does nothing.
+    for (QFrame *f : nav->Entradas(QStringLiteral("ENCERRAR MOVIMENTO "))) f->setEnabled(false);
+    executar(QStringLiteral("insert into mesas (cd_pedido, status) values (1, 'ABERTO')"));
+    dialogosTeste().limpar();
+    nav->Clicar_Entrada(QStringLiteral("ENCERRAR MOVIMENTO "));
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty());
+}

@@ -1,0 +1,126 @@
+// The application-wide exception policy, and a database lost during a screen action.
+#include "shell/registro/gravar_registro.h"
+#include "shell/principal/politica_excecoes.h"
+#include "shell/operadores/unit_senha.h"
+#include "shell/operadores/usuarios.h"
+#include "shell/comum/variaveis_globais.h"
+#include "support/banco_teste.h"
+#include "support/dialogos_teste.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Registro {
+    bool internet = true;
+    bool nuvem = false;
+    int conectar = 0, fechar_nuvem = 0, sem_internet = 0, timers = 0, fechar_banco = 0, encerrar = 0;
+    QStringList mostrado;
+};
+
+TAcoesPolitica acoes(Registro &r) {
+    TAcoesPolitica a;
+    a.Tem_Internet = [&r] { return r.internet; };
+    a.Nuvem_Conectada = [&r] { return r.nuvem; };
+    a.Conectar_Nuvem = [&r] {
+        ++r.conectar;
+        throw std::runtime_error("falha ao reconectar");  // contained by the policy
+    };
+    a.Fechar_Nuvem = [&r] { ++r.fechar_nuvem; };
+    a.Mostrar_Sem_Internet = [&r] { ++r.sem_internet; };
+    a.Parar_Timers = [&r] { ++r.timers; };
+    a.Fechar_Banco_Local = [&r] { ++r.fechar_banco; };
+    a.Encerrar_Aplicacao = [&r] { ++r.encerrar; };
+    a.Mostrar = [&r](const QString &t) { r.mostrado << t; };
+    return a;
+}
+
+class Politica : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reiniciar_Variaveis();
+        Modo_Nuvem() = TModoNuvem{};
+        p_.Definir_Acoes(acoes(r_));
+    }
+    Registro r_;
+    TPoliticaExcecoes p_;
+};
+
+TEST_F(Politica, SemServidorComInternetReconectaEMostraAMensagem) {
+    p_.Tratar(QStringLiteral("Cannot connect to server xyz"));
+    EXPECT_TRUE(Modo_Nuvem().Conectado_Nuvem);
+    EXPECT_EQ(r_.conectar, 1);
+    EXPECT_EQ(r_.mostrado, QStringList{QStringLiteral("Cannot connect to server xyz")});
+}
+
+TEST_F(Politica, SemInternetDesligaANuvem) {
+    r_.internet = false;
+    Modo_Nuvem().Conectado_Nuvem = true;
+    p_.Tratar(QStringLiteral("rede inacessível"));
+    EXPECT_FALSE(Modo_Nuvem().Conectado_Nuvem);
+    EXPECT_EQ(r_.sem_internet, 1);
+    EXPECT_EQ(r_.fechar_nuvem, 1);
+    EXPECT_EQ(r_.mostrado, (QStringList{kMsgSemInternet, QStringLiteral("rede inacessível")}));
+}
+
+TEST_F(Politica, ConexaoMySQLPerdida) {
+    p_.Tratar(QStringLiteral("Lost connection to MySQL server during query"));
+    EXPECT_TRUE(Modo_Nuvem().Conectado_Nuvem);
+    EXPECT_TRUE(r_.mostrado.isEmpty());
+    r_.internet = false;
+    p_.Tratar(QStringLiteral("Lost connection to MySQL server during query"));
+    EXPECT_EQ(r_.mostrado, QStringList{kMsgSemInternet});
+    EXPECT_EQ(r_.encerrar, 0);
+}
+
+TEST_F(Politica, ServidorLocalPerdidoEncerraEDepoisSilencia) {
+    p_.Tratar(QStringLiteral("unable to complete network request to host \"srv\""));
+    EXPECT_TRUE(p_.Servidor_Local_Perdido());
+    EXPECT_EQ(r_.timers, 1);
+    EXPECT_EQ(r_.fechar_banco, 1);
+    EXPECT_EQ(r_.encerrar, 1);
+    EXPECT_EQ(Variaveis().principal.Programa_Ativo, 0);
+    EXPECT_EQ(r_.mostrado, QStringList{kMsgServidorLocalPerdido});
+    p_.Tratar(QStringLiteral("outro erro"));
+    EXPECT_EQ(r_.mostrado.size(), 1);
+}
+
+TEST_F(Politica, OutroErroEmCaixaSimples) {
+    p_.Tratar(std::runtime_error("Falhou"));
+    EXPECT_EQ(r_.mostrado, QStringList{QStringLiteral("Falhou")});
+    // An action that throws never escapes.
+    TAcoesPolitica a = acoes(r_);
+    a.Mostrar = [](const QString &) { throw std::runtime_error("x"); };
+    p_.Definir_Acoes(a);
+    EXPECT_NO_THROW(p_.Tratar(QStringLiteral("y")));
+}
+
+// The prompt reads the operators when Enter is pressed; the database file is gone by then.
+TEST(PoliticaTela, BancoPerdidoDuranteAcaoDaTela) {
+    Registro r;
+    Politica_Excecoes().Definir_Acoes(acoes(r));
+    Politica_Excecoes().Reiniciar();
+    {
+        BancoTeste banco;
+        Tform_senha f;
+        f.SetHint(QStringLiteral("98."));
+        f.show();
+        DM2->banco.Close();
+        QFile::remove(banco.caminho());
+        QTest::keyClicks(f.edit_senha, QStringLiteral("1"));
+        QTest::keyClick(f.edit_senha, Qt::Key_Return);
+        EXPECT_NE(f.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(Politica_Excecoes().Servidor_Local_Perdido());
+    EXPECT_EQ(r.mostrado, QStringList{kMsgServidorLocalPerdido});
+    EXPECT_EQ(r.encerrar, 1);
+    Politica_Excecoes().Definir_Acoes({});
+    Politica_Excecoes().Reiniciar();
+    Reiniciar_Variaveis();
+}
+
+}  // namespace
+

@@ -1,0 +1,160 @@
+// The main window after the login: permission-driven entries, digit keys, the close question,
+// the sales gates in front of a sales entry and the system menu; screenshots for review.
+#include "shell/apoio/inicio_apoio.h"
+#include "shell/apoio/login_apoio.h"
+
+#include "shell/banco/movimento.h"
+#include "shell/principal/navegacao.h"
+#include "shell/principal/portoes_venda.h"
+#include "shell/operadores/unit_login.h"
+#include "shell/principal/unit_navegacao.h"
+#include "shell/operadores/usuarios.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class NavegacaoPrincipal : public InicioTeste {
+protected:
+    void entrar() {
+        prepararInstalacao();
+        ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
+        principal->resize(1500, 768);
+        nav = TNavegacaoPrincipal::De(*principal);
+        ASSERT_TRUE(nav);
+        nav->Abrir_Tela = [this](const QString &t) {
+            abertas << t;
+            return resposta;
+        };
+        Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
+        principal->show();
+        QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
+        ASSERT_TRUE(pronto.wait(10000));
+    }
+    void dia(bool aberto, const QString &caixa) {
+        TEstadoMovimento e;
+        e.movimento_aberto = aberto ? 1 : 0;
+        e.data_movimento = QDateTime::currentDateTime();
+        principal->inicializacao().armazem().Gravar_Estado(e);
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(QStringLiteral("update parametros set caixa_status = ?"));
+        q->AddParam(caixa);
+        q->ExecSQL();
+    }
+    void tecla(char c) { QTest::keyClick(principal.get(), c); }
+
+    TNavegacaoPrincipal *nav = nullptr;
+    QStringList abertas;
+    int resposta = QDialog::Rejected;
+};
+
+TEST_F(NavegacaoPrincipal, PrimeiroOperadorEntraComTodasAsPermissoes) {
+    entrar();
+    EXPECT_EQ(Operador().Usuario_Nome, QStringLiteral("Dono"));
+    EXPECT_EQ(principal->lb_user->text(), QStringLiteral("Operador: Dono"));
+    for (const char *t : {"CADASTRO DE PRODUTOS", "CONFIGURAÇÕES DO SISTEMA", "MOVIMENTO DO CAIXA"})
+        EXPECT_TRUE(nav->Entradas(QString::fromUtf8(t)).front()->isEnabled()) << t;
+    EXPECT_TRUE(principal->lb_software->text().contains(QStringLiteral("MOVIMENTO FECHADO  - IP: ")));
+    EXPECT_TRUE(nav->timer_1segundo->isActive());
+    EXPECT_TRUE(nav->Timer_Imprimir_ComandaEletronica->isActive());
+    fotografar(QStringLiteral("principal_apos_login.png"));
+    for (const char *t : {"CONFIGURAÇÕES DO SISTEMA", "NOTA FISCAL ELETRÔNICA ", "CADASTRO DE PRODUTOS"})
+        nav->Clicar_Entrada(QString::fromUtf8(t));
+    EXPECT_EQ(abertas, (QStringList{QStringLiteral("Tform_configuracoes"), QStringLiteral("Tform_nota_fiscal_eletronica"),
+                                    QStringLiteral("Tform_produtos")}));
+}
+
+TEST_F(NavegacaoPrincipal, OperadorSemPermissaoVeEntradasDesligadas) {
+    entrar();
+    TDadosOperador d;
+    d.nome = QStringLiteral("Caixa");
+    d.senha = QStringLiteral("55");
+    d.codigos << QStringLiteral("94.");
+    ASSERT_TRUE(Gravar_Operador(d).has_value());
+    // "Login (8)" by its digit key; its result is not examined.
+    Responder_Login_Quando_Abrir(QString(), QStringLiteral("55"));
+    tecla('8');
+    EXPECT_EQ(Operador().Usuario_Nome, QStringLiteral("Caixa"));
+    EXPECT_FALSE(nav->Entradas(QStringLiteral("CADASTRO DE PRODUTOS")).front()->isEnabled());
+    EXPECT_FALSE(nav->Entradas(QStringLiteral("CONFIGURAÇÕES DO SISTEMA")).front()->isEnabled());
+    EXPECT_TRUE(nav->Entradas(QStringLiteral("MOVIMENTO DO CAIXA")).front()->isEnabled());
+    // A disabled entry does nothing.
+    nav->Clicar_Entrada(QStringLiteral("CADASTRO DE PRODUTOS"));
+    EXPECT_TRUE(abertas.isEmpty());
+    // The digit keys keep working after another login.
+    tecla('7');
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("Tform_menu_sistema")});
+}
+
+TEST_F(NavegacaoPrincipal, TeclasDosBotoesEPerguntaDeEncerrar) {
+    entrar();
+    abertas.clear();
+    tecla('3');
+    EXPECT_TRUE(abertas.isEmpty());
+    tecla('1');
+    tecla('2');
+    tecla('6');
+    EXPECT_EQ(abertas, (QStringList{QStringLiteral("Tform_menu_cadastro"), QStringLiteral("Tform_menu_caixa"),
+                                    QStringLiteral("Tform_menu_relatorios")}));
+    dialogosTeste().limpar();
+    dialogosTeste().responder(false);
+    tecla('9');
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja finalizar o sistema?")));
+    EXPECT_TRUE(principal->isVisible());
+}
+
+TEST_F(NavegacaoPrincipal, EntradaDeVendaAtrasDosPortoes) {
+    entrar();
+    abertas.clear();
+    dialogosTeste().limpar();
+    // Day closed: the message and the cash opening; cancelled, nothing more opens.
+    dia(false, QStringLiteral("FECHADO"));
+    nav->Clicar_Entrada(QStringLiteral("BALCÃO"));
+    EXPECT_TRUE(dialogosTeste().disse(kMsgCaixaFechado));
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("Tform_abertura_caixa")});
+    EXPECT_TRUE(principal->p_centro_food->isVisible());
+    // Day open, register closed: silently nothing.
+    abertas.clear();
+    dialogosTeste().limpar();
+    dia(true, QStringLiteral("FECHADO"));
+    nav->Clicar_Entrada(QStringLiteral("BALCÃO"));
+    EXPECT_TRUE(abertas.isEmpty());
+    EXPECT_TRUE(dialogosTeste().mensagens().empty());
+    // Everything open: the counter sale opens.
+    dia(true, QStringLiteral("ABERTO"));
+    nav->Clicar_Entrada(QStringLiteral("BALCÃO"));
+    nav->Clicar_Entrada(QStringLiteral("MESAS"));
+    EXPECT_EQ(abertas, (QStringList{QStringLiteral("Tform_pdv_comanda"), QStringLiteral("Tform_mesas")}));
+    // Activation sets the cash entries from the register's state.
+    nav->Ativacao();
+    EXPECT_FALSE(nav->Entradas(QStringLiteral("ABRIR CAIXA")).front()->isEnabled());
+    EXPECT_TRUE(nav->Entradas(QStringLiteral("FECHAR CAIXA")).front()->isEnabled());
+}
+
+TEST_F(NavegacaoPrincipal, SemTelaDizEmDesenvolvimento) {
+    entrar();
+    nav->Abrir_Tela = nullptr;
+    dialogosTeste().limpar();
+    nav->Clicar_Entrada(QStringLiteral("CADASTRO DE CLIENTES"));
+    EXPECT_TRUE(dialogosTeste().disse(kMsgEmDesenvolvimento));
+}
+
+TEST(TelaLogin, Fotografia) {
+    BancoTeste banco;
+    banco.executar(QStringLiteral("ALTER TABLE USUARIOS ADD VENDEDOR D_STRING"));
+    TDadosOperador d;
+    d.nome = QStringLiteral("Ana");
+    d.senha = QStringLiteral("11");
+    ASSERT_TRUE(Gravar_Operador(d).has_value());
+    Tform_login f;
+    f.show();
+    f.teclas[1]->click();
+    f.teclas[2]->click();
+    Fotografar(f, QStringLiteral("login.png"));
+    EXPECT_EQ(f.p_display->text(), QStringLiteral("**"));
+}
+
+}  // namespace
