@@ -21,12 +21,13 @@ function(velkaro_fiscal_sources)
   target_sources(velkaro_fiscal PRIVATE ${srcs})
 endfunction()
 
-# Adds the sources of the calling folder: screens (unit_*) to velkaro_ui, the rest to velkaro_core.
+# Adds the sources of the calling folder: screens (unit_*) and the file that registers them
+# (telas.cpp) to velkaro_ui, the rest to velkaro_core.
 function(velkaro_subsystem_sources)
   _velkaro_collect(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   foreach(f IN LISTS srcs)
     get_filename_component(n ${f} NAME)
-    if(n MATCHES "^unit_")
+    if(n MATCHES "^unit_" OR n MATCHES "^telas\\.(cpp|h)$")
       target_sources(velkaro_ui PRIVATE ${f})
     else()
       target_sources(velkaro_core PRIVATE ${f})

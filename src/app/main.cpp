@@ -1,5 +1,6 @@
 // Start-up only: everything the program does lives in the subsystem folders.
 
+#include "printing/telas.h"
 #include "printing/unit_visualizar_relatorio.h"
 #include "printing/visualizacao.h"
 #include "shell/banco/banco_criacao.h"
@@ -13,6 +14,7 @@
 #include "shell/backup/unit_backup_restore.h"
 #include "shell/comum/unit_dialogos.h"
 #include "shell/principal/unit_navegacao.h"
+#include "shell/principal/registro_telas.h"
 #include "shell/principal/unit_principal.h"
 #include "shell/operadores/unit_senha.h"
 #include "shell/controles/unit_sombra.h"
@@ -49,6 +51,10 @@ int main(int argc, char *argv[]) {
     // One copy per program folder: a second start shows the first one's window and ends.
     TInstanciaUnica instancia(pasta);
     if (!instancia.Adquirir()) return 0;
+
+    // Every subsystem's screens, start-up steps and timer jobs, lowest first.
+    Registrar_Telas_Shell();
+    Registrar_Telas_Impressao();
 
     // Backup and restore are the administrator's: the permission prompt asks for it every time.
     Tform_backup_restore::Pedir_Permissao = [](const QString &codigo) { return Pedir_Autorizacao(codigo, 3, 250); };

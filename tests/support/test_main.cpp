@@ -2,6 +2,7 @@
 // and the answerable dialogs service.
 
 #include "support/dialogos_teste.h"
+#include "support/telas_teste.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,9 +13,10 @@
 #include <memory>
 
 namespace {
-// Each test starts with no recorded message and no queued answer.
-class LimparDialogos : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo &) override { dialogosTeste().limpar(); }
+// Each test starts from the program's own state: no recorded message, no queued answer, fresh
+// program-wide variables and the registry holding only the program's screens.
+class ReiniciarEstado : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override { Reiniciar_Estado_Programa(); }
 };
 } // namespace
 
@@ -33,6 +35,6 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     definirDialogos(&dialogosTeste());
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new LimparDialogos);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ReiniciarEstado);
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 #include "shell/inicio/inicializacao.h"
+#include "shell/principal/registro_telas.h"
 
 #include "shell/banco/chave_primaria.h"
 #include "shell/comum/dialogos.h"
@@ -276,8 +277,8 @@ bool TInicializacao::Criar() {
     if (!ler("SUPORTE_TELEFONE").isEmpty()) p.Suporte += QStringLiteral(" - ") + ler("SUPORTE_TELEFONE") + QStringLiteral(" ::");
     Verificar_Dono_Nuvem(v.empresa);
     tela_.temporizador_armado = true;
-    // The worker thread of the online orders (iFood polling, new-order notifier) starts here
-    // when the internet was reachable, once that subsystem exists.
+    // Subsystems start what they own here (the online orders' worker among them).
+    Registro_Tarefas().Executar_Passos(TFaseInicio::Criacao);
     for (TZARuNFe *n : {&c_.ZARuNFe1, &c_.ZARuNFe2}) n->Configuracoes.WebServices.SetUF(v.empresa.var_empresa_UF);
     if (QSqlDatabase db = Conexao_Nuvem(); db.isValid()) db.close();
 
@@ -484,4 +485,5 @@ void TInicializacao::Mostrar() {
     const TResultadoUpgrade upgrade = Criar_Campos_Novos(contexto);
     if (!upgrade.Ip_Servidor_Comanda.isEmpty()) v.movimento.Ip_Servidor_Comanda = upgrade.Ip_Servidor_Comanda;
     (void)m;
+    Registro_Tarefas().Executar_Passos(TFaseInicio::Exibicao);
 }

@@ -4,12 +4,9 @@
 #include "shell/principal/navegacao.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/portoes_venda.h"
-#include "shell/backup/unit_backup_restore.h"
-#include "shell/operadores/unit_cadastrar_operador.h"
+#include "shell/principal/registro_telas.h"
 #include "shell/banco/movimento.h"
-#include "shell/controles/unit_gerar_qrcode.h"
 #include "shell/controles/unit_sombra.h"
-#include "shell/inicio/unit_tela_servidor.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/comum/variaveis_globais.h"
 
@@ -90,28 +87,17 @@ void Tform_menu_sistema::keyPressEvent(QKeyEvent *e) {
 }
 
 int Tform_menu_sistema::abrir(const QString &tela, int opacidade) {
-    if (Abrir_Tela) return Abrir_Tela(tela, opacidade);
     Tform_sombra *sombra = Sombra(2);
     if (sombra) {
         sombra->show();
         if (opacidade == 255) sombra->definirOpacidade(255);
     }
     int r = QDialog::Rejected;
-    // The screens that exist in the shell; the others belong to later parts.
-    if (tela == QLatin1String("Tform_cadastrar_operador")) {
-        Tform_cadastrar_operador f(this);
-        r = f.exec();
-    } else if (tela == QLatin1String("Tform_backup_restore")) {
-        Tform_backup_restore f(this);
-        r = f.exec();
-    } else if (tela == QLatin1String("Tform_gerar_qrcode")) {
-        Tform_gerar_qrcode f(this);
-        r = f.exec();
-    } else if (tela == QLatin1String("Tform_tela_servidor") && Armazem_Movimento()) {
-        Tform_tela_servidor f(*Armazem_Movimento(), this);
-        r = f.exec();
-    } else {
-        dialogos().informacao(kMsgEmDesenvolvimento);
+    try {
+        r = Registro_Telas().Abrir(tela, this);
+    } catch (...) {
+        if (sombra) sombra->hide();
+        throw;
     }
     if (sombra) sombra->hide();
     return r;

@@ -1,12 +1,9 @@
 #pragma once
 // The system menu: settings, operators, network role, NFC-e contingency, number voiding, the
-// XML export, the cloud backup and the QR-code maker. Screens of other parts of the program come
-// in through Abrir_Tela (name of the screen's class; the result is the screen's exec() result);
-// without one an entry says "Em desenvolvimento".
+// XML export, the cloud backup and the QR-code maker. Every entry opens its screen by class name
+// through the screen registry; a name nobody registered says "Em desenvolvimento".
 
 #include <QDialog>
-
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -26,9 +23,6 @@ public:
     QPushButton *Label5 = nullptr;  // "Backup / Restore (nuvem)"
     QPushButton *Label6 = nullptr;  // "Gerar QR Code"
     QPushButton *img_fechar = nullptr;
-
-    // Opens a screen by class name over overlay 2 (at the opacity given) and returns its result.
-    std::function<int(const QString &tela, int opacidade)> Abrir_Tela;
 
 protected:
     void showEvent(QShowEvent *e) override;

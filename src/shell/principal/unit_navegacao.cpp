@@ -13,7 +13,7 @@
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/unit_abrir_pagina_link.h"
 #include "shell/operadores/unit_login.h"
-#include "shell/principal/unit_menu_sistema.h"
+#include "shell/principal/registro_telas.h"
 #include "shell/principal/unit_principal.h"
 #include "shell/operadores/unit_senha.h"
 #include "shell/controles/unit_sombra.h"
@@ -32,10 +32,12 @@
 
 namespace {
 
-QTimer *temporizador(QObject *dono, const char *nome, int intervalo, bool ativo) {
+// Each tick runs the jobs that subsystems registered for the timer's name.
+QTimer *temporizador(QObject *dono, const QString &nome, int intervalo, bool ativo) {
     auto *t = new QTimer(dono);
-    t->setObjectName(QLatin1String(nome));
+    t->setObjectName(nome);
     t->setInterval(intervalo);
+    QObject::connect(t, &QTimer::timeout, t, [nome] { Proteger([&nome] { Registro_Tarefas().Executar_Tarefas(nome); }); });
     if (ativo) t->start();
     return t;
 }
@@ -52,10 +54,10 @@ TNavegacaoPrincipal *TNavegacaoPrincipal::De(Tform_principal &principal) {
 }
 
 TNavegacaoPrincipal::TNavegacaoPrincipal(Tform_principal &principal) : QObject(&principal), p_(principal) {
-    timer_ping = temporizador(&p_, "timer_ping", 5000, true);
-    timer_1segundo = temporizador(&p_, "timer_1segundo", 1000, false);
-    Timer_Imprimir_ComandaEletronica = temporizador(&p_, "Timer_Imprimir_ComandaEletronica", 9000, false);
-    Timer_End_Thread = temporizador(&p_, "Timer_End_Thread", 10000, false);
+    timer_ping = temporizador(&p_, kTimerPing, 5000, true);
+    timer_1segundo = temporizador(&p_, kTimer1Segundo, 1000, false);
+    Timer_Imprimir_ComandaEletronica = temporizador(&p_, kTimerComandaEletronica, 9000, false);
+    Timer_End_Thread = temporizador(&p_, kTimerEndThread, 10000, false);
 
     const BotaoPrincipal ordem[] = {BotaoPrincipal::Cadastros, BotaoPrincipal::Caixa, BotaoPrincipal::Financeiro,
                                     BotaoPrincipal::Atendimento, BotaoPrincipal::Pedidos, BotaoPrincipal::Relatorios,
@@ -121,15 +123,7 @@ void TNavegacaoPrincipal::habilitar(const QString &titulo, bool ativo) {
     for (QFrame *f : Entradas(titulo)) f->setEnabled(ativo);
 }
 
-int TNavegacaoPrincipal::abrirTela(const QString &tela) {
-    if (Abrir_Tela) return Abrir_Tela(tela);
-    if (tela == QLatin1String("Tform_menu_sistema")) {
-        Tform_menu_sistema m(&p_);
-        return m.exec();
-    }
-    dialogos().informacao(kMsgEmDesenvolvimento);
-    return QDialog::Rejected;
-}
+int TNavegacaoPrincipal::abrirTela(const QString &tela) { return Registro_Telas().Abrir(tela, &p_); }
 
 int TNavegacaoPrincipal::abrir(const QString &tela, int sombra, int opacidade, bool esconderPainel) {
     QWidget *painel = painelCentro();

@@ -4,8 +4,8 @@
 // the close question, the activation check of the cash entries, the exception policy's actions
 // on the window, and the login with what it sets in the window.
 //
-// Screens of parts of the program that are not there yet open through Abrir_Tela; until one is
-// given for a screen, its entry says "Em desenvolvimento".
+// Every entry opens its screen by class name through the screen registry; a name nobody
+// registered says "Em desenvolvimento".
 
 #include "shell/principal/navegacao.h"
 
@@ -32,10 +32,6 @@ public:
     QTimer *timer_1segundo = nullptr;
     QTimer *Timer_Imprimir_ComandaEletronica = nullptr;
     QTimer *Timer_End_Thread = nullptr;
-
-    // Opens a screen of another part by class name, modally; returns its result. Empty: the
-    // screens of this part, and "Em desenvolvimento" for the others.
-    std::function<int(const QString &tela)> Abrir_Tela;
 
     void Clicar_Botao(BotaoPrincipal b);
     void Clicar_Entrada(const QString &titulo);

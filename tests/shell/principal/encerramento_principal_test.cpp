@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
+#include "support/telas_teste.h"
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -26,10 +28,6 @@ protected:
         principal->resize(1500, 768);
         nav = TNavegacaoPrincipal::De(*principal);
         ASSERT_TRUE(nav);
-        nav->Abrir_Tela = [this](const QString &t) {
-            abertas << t;
-            return int(QDialog::Rejected);
-        };
         Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
         principal->show();
         QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
@@ -73,7 +71,8 @@ protected:
     }
 
     TNavegacaoPrincipal *nav = nullptr;
-    QStringList abertas;
+    TelasGravadas telas;
+    QStringList &abertas = telas.abertas;
     QString codigoPedido;
 };
 

@@ -9,9 +9,12 @@
 #include "shell/comum/variaveis_globais.h"
 #include "support/banco_teste.h"
 #include "support/dialogos_teste.h"
+#include "support/telas_teste.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+#include "support/telas_teste.h"
+
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -40,13 +43,10 @@ protected:
 };
 
 TEST_F(Menu, EntradasPorPermissaoEResultadoDasTelas) {
+    TelasGravadas telas;
+    QStringList &abertas = telas.abertas;
+    int &resultado = telas.resposta;
     Tform_menu_sistema m;
-    QStringList abertas;
-    int resultado = QDialog::Rejected;
-    m.Abrir_Tela = [&](const QString &t, int) {
-        abertas << t;
-        return resultado;
-    };
     m.show();
     EXPECT_TRUE(m.lb_configuracoes->isEnabled());
     EXPECT_FALSE(m.lb_habilitar_operador->isEnabled());
@@ -64,12 +64,9 @@ TEST_F(Menu, EntradasPorPermissaoEResultadoDasTelas) {
 }
 
 TEST_F(Menu, GerarXmlPerguntaContingencia) {
-    QStringList abertas;
+    TelasGravadas telas;
+    QStringList &abertas = telas.abertas;
     auto abrir = [&](Tform_menu_sistema &m) {
-        m.Abrir_Tela = [&](const QString &t, int) {
-            abertas << t;
-            return int(QDialog::Rejected);
-        };
         m.show();
         m.Label4->click();
     };

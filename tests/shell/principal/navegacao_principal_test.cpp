@@ -7,13 +7,18 @@
 #include "shell/principal/navegacao.h"
 #include "shell/principal/portoes_venda.h"
 #include "shell/operadores/unit_login.h"
+#include "shell/principal/unit_menu_sistema.h"
 #include "shell/principal/unit_navegacao.h"
 #include "shell/operadores/usuarios.h"
+#include "shell/principal/registro_telas.h"
+#include "support/telas_teste.h"
 
 #include <QFrame>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 namespace {
 
@@ -25,10 +30,6 @@ protected:
         principal->resize(1500, 768);
         nav = TNavegacaoPrincipal::De(*principal);
         ASSERT_TRUE(nav);
-        nav->Abrir_Tela = [this](const QString &t) {
-            abertas << t;
-            return resposta;
-        };
         Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
         principal->show();
         QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
@@ -47,8 +48,9 @@ protected:
     void tecla(char c) { QTest::keyClick(principal.get(), c); }
 
     TNavegacaoPrincipal *nav = nullptr;
-    QStringList abertas;
-    int resposta = QDialog::Rejected;
+    TelasGravadas telas;
+    QStringList &abertas = telas.abertas;
+    int &resposta = telas.resposta;
 };
 
 TEST_F(NavegacaoPrincipal, PrimeiroOperadorEntraComTodasAsPermissoes) {
@@ -136,7 +138,7 @@ TEST_F(NavegacaoPrincipal, EntradaDeVendaAtrasDosPortoes) {
 
 TEST_F(NavegacaoPrincipal, SemTelaDizEmDesenvolvimento) {
     entrar();
-    nav->Abrir_Tela = nullptr;
+    Registro_Telas().Remover(QStringLiteral("Tform_cad_cliente"));
     dialogosTeste().limpar();
     nav->Clicar_Entrada(QStringLiteral("CADASTRO DE CLIENTES"));
     EXPECT_TRUE(dialogosTeste().disse(kMsgEmDesenvolvimento));
@@ -158,3 +160,53 @@ TEST(TelaLogin, Fotografia) {
 }
 
 }  // namespace
+
+// A subsystem plugs in by registering: its screen opens from the main window's tile and from the
+// system menu, its start-up steps run in their phase, its job runs at its timer's tick.
+TEST_F(NavegacaoPrincipal, SubsistemaRegistraTelasPassosETarefas) {
+    QStringList passos;
+    Registro_Tarefas().Registrar_Passo(TFaseInicio::Exibicao, QStringLiteral("b"), [&] { passos << QStringLiteral("exibicao"); });
+    Registro_Tarefas().Registrar_Passo(TFaseInicio::Criacao, QStringLiteral("a"), [&] { passos << QStringLiteral("criacao"); });
+    entrar();
+    EXPECT_EQ(passos, (QStringList{QStringLiteral("criacao"), QStringLiteral("exibicao")}));
+
+    // Real dialogs that close themselves, so the shell's own opening path runs whole.
+    // The class of the screen each was opened over (the opener is gone by the time we look).
+    QStringList pais;
+    auto standIn = [&](const QString &nome) {
+        Registro_Telas().Registrar(nome, [&, nome](QWidget *pai) {
+            QDialog d(pai);
+            d.setObjectName(nome);
+            pais << QString::fromLatin1(pai ? pai->metaObject()->className() : "");
+            QTimer::singleShot(0, &d, &QDialog::accept);
+            return d.exec();
+        });
+    };
+    standIn(QStringLiteral("Tform_produtos"));
+    standIn(QStringLiteral("Tform_configuracoes"));
+    nav->Clicar_Entrada(QStringLiteral("CADASTRO DE PRODUTOS"));
+    ASSERT_EQ(pais.size(), 1);
+    EXPECT_EQ(pais[0], QStringLiteral("Tform_principal"));
+
+    // The real system menu: its "Configurações" entry opens the registered screen, whose
+    // acceptance closes the menu.
+    Registrar_Telas_Shell();
+    QTimer::singleShot(50, [] {
+        auto *m = qobject_cast<Tform_menu_sistema *>(QApplication::activeModalWidget());
+        if (m) m->lb_configuracoes->click();
+    });
+    tecla('7');
+    ASSERT_EQ(pais.size(), 2);
+    EXPECT_EQ(pais[1], QStringLiteral("Tform_menu_sistema"));
+
+    // Nobody registered the customers register.
+    Registro_Telas().Remover(QStringLiteral("Tform_cad_cliente"));
+    dialogosTeste().limpar();
+    nav->Clicar_Entrada(QStringLiteral("CADASTRO DE CLIENTES"));
+    EXPECT_TRUE(dialogosTeste().disse(kMsgEmDesenvolvimento));
+
+    int ticks = 0;
+    Registro_Tarefas().Registrar_Tarefa(kTimerPing, QStringLiteral("contar"), [&] { ++ticks; });
+    nav->timer_ping->start(1);
+    QTRY_VERIFY(ticks > 0);
+}

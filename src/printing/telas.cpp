@@ -1,0 +1,11 @@
+#include "printing/telas.h"
+
+#include "printing/unit_monitor_producao.h"
+#include "shell/principal/registro_telas.h"
+
+void Registrar_Telas_Impressao() {
+    Registro_Telas().Registrar(QStringLiteral("Tform_monitor_producao"), [](QWidget *pai) {
+        Tform_monitor_producao f(pai);
+        return f.exec();
+    });
+}

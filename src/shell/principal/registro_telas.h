@@ -1,0 +1,71 @@
+#pragma once
+// Where the subsystems plug into the shell. The main window and every menu open screens by their
+// class name ("Tform_...") through the screen registry, so the shell never includes a header of a
+// subsystem built on it: each subsystem registers its screens, its start-up steps and the jobs of
+// the main window's timers from a file of its own, called once from main(). A name nobody
+// registered opens nothing and tells the operator "Em desenvolvimento".
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QWidget;
+
+// Shows the screen modally over `pai` and returns its exec() result.
+using TAbrirTela = std::function<int(QWidget *pai)>;
+
+class TRegistroTelas {
+public:
+    // A second registration of a name replaces the first (a test's stand-in, a later build).
+    void Registrar(const QString &classe, TAbrirTela abrir);
+    void Remover(const QString &classe);
+    bool Registrada(const QString &classe) const;
+    // The screen's result; QDialog::Rejected (0) and the "Em desenvolvimento" box when the name
+    // has no screen.
+    int Abrir(const QString &classe, QWidget *pai = nullptr) const;
+    void Limpar();
+
+private:
+    std::map<QString, TAbrirTela> telas_;
+};
+
+TRegistroTelas &Registro_Telas();
+
+// When a start-up step runs: after the main window's creation (settings read, databases open,
+// business day loaded) or after its show (cloud connected, schemas upgraded).
+enum class TFaseInicio { Criacao, Exibicao };
+
+// The main window's timers, by their names; a job runs at each tick of its timer.
+inline const QString kTimerPing = QStringLiteral("timer_ping");
+inline const QString kTimer1Segundo = QStringLiteral("timer_1segundo");
+inline const QString kTimerComandaEletronica = QStringLiteral("Timer_Imprimir_ComandaEletronica");
+inline const QString kTimerEndThread = QStringLiteral("Timer_End_Thread");
+
+class TRegistroTarefas {
+public:
+    // Steps run in the order they were registered; a step that throws goes to the exception
+    // policy like any other start-up error.
+    void Registrar_Passo(TFaseInicio fase, const QString &nome, std::function<void()> passo);
+    void Registrar_Tarefa(const QString &timer, const QString &nome, std::function<void()> tarefa);
+    void Executar_Passos(TFaseInicio fase) const;
+    void Executar_Tarefas(const QString &timer) const;
+    std::vector<QString> Passos(TFaseInicio fase) const;
+    std::vector<QString> Tarefas(const QString &timer) const;
+    void Limpar();
+
+private:
+    struct Item {
+        QString nome;
+        std::function<void()> executar;
+    };
+    std::map<TFaseInicio, std::vector<Item>> passos_;
+    std::map<QString, std::vector<Item>> tarefas_;
+};
+
+TRegistroTarefas &Registro_Tarefas();
+
+// The shell's own screens (system menu, operators register, cloud backup, QR maker, network
+// set-up); called from main() like every subsystem's registration, and by the tests' reset.
+void Registrar_Telas_Shell();

@@ -1,0 +1,36 @@
+// The shell's own screens in the screen registry. Screens of the subsystems built on the shell
+// register themselves from their own folders.
+#include "shell/principal/registro_telas.h"
+
+#include "shell/backup/unit_backup_restore.h"
+#include "shell/banco/movimento.h"
+#include "shell/controles/unit_gerar_qrcode.h"
+#include "shell/inicio/unit_tela_servidor.h"
+#include "shell/operadores/unit_cadastrar_operador.h"
+#include "shell/principal/unit_menu_sistema.h"
+
+namespace {
+
+template <class Tela>
+TAbrirTela simples() {
+    return [](QWidget *pai) {
+        Tela f(pai);
+        return f.exec();
+    };
+}
+
+}  // namespace
+
+void Registrar_Telas_Shell() {
+    TRegistroTelas &r = Registro_Telas();
+    r.Registrar(QStringLiteral("Tform_menu_sistema"), simples<Tform_menu_sistema>());
+    r.Registrar(QStringLiteral("Tform_cadastrar_operador"), simples<Tform_cadastrar_operador>());
+    r.Registrar(QStringLiteral("Tform_backup_restore"), simples<Tform_backup_restore>());
+    r.Registrar(QStringLiteral("Tform_gerar_qrcode"), simples<Tform_gerar_qrcode>());
+    r.Registrar(QStringLiteral("Tform_tela_servidor"), [](QWidget *pai) {
+        // The set-up writes the network role into the business-day store of the running program.
+        if (!Armazem_Movimento()) return 0;
+        Tform_tela_servidor f(*Armazem_Movimento(), pai);
+        return f.exec();
+    });
+}

@@ -1,0 +1,48 @@
+#include "support/telas_teste.h"
+
+#include "printing/telas.h"
+#include "shell/banco/nuvem.h"
+#include "shell/comum/variaveis_globais.h"
+#include "shell/principal/navegacao.h"
+#include "shell/principal/registro_telas.h"
+#include "shell/registro/gravar_registro.h"
+#include "support/dialogos_teste.h"
+
+QStringList Telas_Da_Navegacao() {
+    return {QStringLiteral("Tform_abertura_caixa"),      QStringLiteral("Tform_backup_restore"),
+            QStringLiteral("Tform_cad_bairros"),         QStringLiteral("Tform_cad_cliente"),
+            QStringLiteral("Tform_cadastrar_operador"),  QStringLiteral("Tform_comanda_restaurante"),
+            QStringLiteral("Tform_configuracoes"),       QStringLiteral("Tform_contingencia"),
+            QStringLiteral("Tform_delivery"),            QStringLiteral("Tform_encerramento_caixa"),
+            QStringLiteral("Tform_fechamento_caixa"),    QStringLiteral("Tform_gerar_qrcode"),
+            QStringLiteral("Tform_gerar_xml"),           QStringLiteral("Tform_inutilizar_nota"),
+            QStringLiteral("Tform_menu_atendimento"),    QStringLiteral("Tform_menu_atendimento_store"),
+            QStringLiteral("Tform_menu_cadastro"),       QStringLiteral("Tform_menu_cadastro_pizza"),
+            QStringLiteral("Tform_menu_caixa"),          QStringLiteral("Tform_menu_financeiro"),
+            QStringLiteral("Tform_menu_fundo_caixa"),    QStringLiteral("Tform_menu_relatorios"),
+            QStringLiteral("Tform_menu_sistema"),        QStringLiteral("Tform_mesas"),
+            QStringLiteral("Tform_movimento_caixa"),     QStringLiteral("Tform_nota_fiscal_eletronica"),
+            QStringLiteral("Tform_orcamento"),           QStringLiteral("Tform_pdv_comanda"),
+            QStringLiteral("Tform_pedido_venda"),        QStringLiteral("Tform_pedidos"),
+            QStringLiteral("Tform_produtos"),            QStringLiteral("Tform_produtos_store"),
+            QStringLiteral("Tform_tela_servidor")};
+}
+
+TelasGravadas::TelasGravadas(const QStringList &nomes) {
+    for (const QString &n : nomes)
+        Registro_Telas().Registrar(n, [this, n](QWidget *) {
+            abertas << n;
+            return resposta;
+        });
+}
+
+void Reiniciar_Estado_Programa() {
+    dialogosTeste().limpar();
+    Reiniciar_Variaveis();
+    Modo_Nuvem() = TModoNuvem{};
+    Navegacao_Vars() = TVarNavegacao{};
+    Registro_Telas().Limpar();
+    Registro_Tarefas().Limpar();
+    Registrar_Telas_Shell();
+    Registrar_Telas_Impressao();
+}
