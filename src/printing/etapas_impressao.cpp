@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <qrencode.h>
 
 namespace {
 
@@ -108,30 +107,6 @@ bool Chaves_Pix_Preenchidas() {
     for (const char *chave : {"PIX_CHAVE", "PIX_BENEFICIARIO", "PIX_CIDADE"})
         if (ini.ReadString(kSecaoIni, QString::fromLatin1(chave), QString()).trimmed().isEmpty()) return false;
     return true;
-}
-
-QImage Gerar_Qr_Code(const QString &texto) {
-    const QByteArray bytes = texto.toUtf8();
-    if (bytes.isEmpty()) return {};
-    QRcode *codigo = QRcode_encodeData(static_cast<int>(bytes.size()),
-                                       reinterpret_cast<const unsigned char *>(bytes.constData()), 0, QR_ECLEVEL_M);
-    if (!codigo) return {};
-    const int n = codigo->width;
-    QImage img(n + 2, n + 2, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x)
-            if (codigo->data[y * n + x] & 1) img.setPixel(x + 1, y + 1, qRgb(0, 0, 0));
-    QRcode_free(codigo);
-    return img;
-}
-
-QImage Qr_Code_Pix(const QString &copiaCola) {
-    const QImage qr = Gerar_Qr_Code(copiaCola);
-    if (qr.isNull()) return {};
-    QImage grande;
-    Redimensionar_Bitmap(qr, grande, 400, 400);
-    return grande;
 }
 
 bool Imprimir_Qr_Pix(Relatorio &relatorio, const QString &copiaCola, const QString &slot) {

@@ -6,6 +6,7 @@
 // reference: they belong to the shell, which owns the program-wide values.
 
 #include "base/currency.h"
+#include "shell/comum/imagens.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -55,12 +56,6 @@ QString Mensagem_Com_Assinatura(const QString &mensagem, bool &Assinatura_Nota_P
 
 // The three Pix settings (PIX_CHAVE, PIX_BENEFICIARIO, PIX_CIDADE) are all filled.
 bool Chaves_Pix_Preenchidas();
-// A QR code of the text's UTF-8 bytes (no byte-order mark, so a bank app checks the CRC over
-// exactly the payload): one pixel per module and a quiet zone of one module. Null when the
-// text cannot be encoded.
-QImage Gerar_Qr_Code(const QString &texto);
-// The Pix QR code at its printed size: the code scaled to 400 x 400 pixels.
-QImage Qr_Code_Pix(const QString &copiaCola);
 // Draws the Pix copy-and-paste text into the report's QR slot, shows it and sets the height of
 // the band that holds it to 150 px. False (and nothing changed) when it cannot be encoded.
 bool Imprimir_Qr_Pix(Relatorio &relatorio, const QString &copiaCola, const QString &slot = QStringLiteral("img_qrcode"));

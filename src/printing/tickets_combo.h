@@ -3,7 +3,7 @@
 // delivery order is recorded as one IMPRESSAO_ITENS_COMBO row per component, and the combo
 // tickets print those rows per sector of the component, marked " *ITEM DE COMBO*".
 
-#include "printing/tickets_setor.h"
+#include "printing/tickets_comum.h"
 
 #include <QString>
 

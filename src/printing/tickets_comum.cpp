@@ -5,6 +5,11 @@
 #include "shell/banco/dm2.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
+#include "printing/etapas_impressao.h"
+#include "printing/saida_impressora.h"
+#include "printing/visualizacao.h"
+
+#include <map>
 
 #include <stdexcept>
 
@@ -123,3 +128,69 @@ void Cabecalho_Entrega(Relatorio &r, const TConsulta &p) {
 }
 
 } // namespace tickets
+
+using tickets::kNenhuma;
+using tickets::Ler_Config;
+
+namespace {
+
+class SaidaPadrao final : public SaidaTickets {
+public:
+    bool enviar(const Relatorio &ticket, const TicketEnviado &dados) override {
+        const DestinoImpressao destino = Destino_Impressao();
+        bool ok = true;
+        if (destino.imprimir) {
+            const ResultadoImpressao r = Imprimir_Relatorio(ticket, dados.impressora);
+            ok = r == ResultadoImpressao::Impresso || r == ResultadoImpressao::NadaAImprimir;
+        }
+        if (destino.visualizar) Visualizar_Relatorio(ticket);
+        return ok;
+    }
+};
+
+SaidaPadrao g_saidaPadrao;
+SaidaTickets *g_saida = nullptr;
+
+QString chave(const QString &nome) { return Ler_Config(nome, kNenhuma).trimmed(); }
+
+} // namespace
+
+SaidaTickets &saidaTickets() { return g_saida ? *g_saida : g_saidaPadrao; }
+void definirSaidaTickets(SaidaTickets *servico) { g_saida = servico; }
+
+QString Palavra_Mesa(const QString &Rotulo_Mesa) { return Rotulo_Mesa.mid(2).trimmed(); }
+
+QString Impressora_Setor(const QString &Destino, RegraRota regra, int Porta_Dupla) {
+    static const std::map<QString, QString> simples = {
+        {QStringLiteral("Bebidas"), QStringLiteral("porta_imp_bebidas")},
+        {QStringLiteral("Chapa"), QStringLiteral("porta_imp_chapa")},
+        {QStringLiteral("Churrasco"), QStringLiteral("porta_imp_churrasco")},
+        {QStringLiteral("Cozinha"), QStringLiteral("porta_imp_cozinha")},
+        {QStringLiteral("Lanche"), QStringLiteral("porta_imp_lanche")},
+    };
+    const auto s = simples.find(Destino);
+    if (s != simples.end()) return chave(s->second);
+    if (Destino == QLatin1String("Pizza")) return regra == RegraRota::A ? kNenhuma : chave(QStringLiteral("porta_pizza"));
+    QString primeira, segunda;
+    if (Destino == QLatin1String("Dupla1")) {
+        primeira = QStringLiteral("porta_imp_aux1_e_2");
+        segunda = QStringLiteral("dupla1_porta2");
+    } else if (Destino == QLatin1String("Dupla2")) {
+        primeira = QStringLiteral("porta_imp_aux3_e_4");
+        segunda = QStringLiteral("dupla2_porta2");
+    } else {
+        return kNenhuma;
+    }
+    switch (regra) {
+    case RegraRota::A: {
+        const QString p1 = chave(primeira);
+        if (p1 == kNenhuma) return kNenhuma;
+        return Porta_Dupla == 2 ? chave(segunda) : p1;
+    }
+    case RegraRota::B:
+        return chave(Porta_Dupla == 2 ? segunda : primeira);
+    case RegraRota::C:
+        return chave(primeira);
+    }
+    return kNenhuma;
+}

@@ -4,7 +4,7 @@
 // (porta_pizza) on a ticket of its own. Every pizza ticket lists every pizza code, at both
 // widths.
 
-#include "printing/tickets_setor.h"
+#include "printing/tickets_comum.h"
 
 // Delivery order (with the customer's data). Width by IMPRESSAO_TAMANHO: "40" or "32"; any other
 // value prints nothing.

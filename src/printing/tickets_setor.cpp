@@ -27,27 +27,6 @@ using namespace tickets;
 
 namespace {
 
-const QString kNenhuma = QStringLiteral("Nenhuma");
-
-class SaidaPadrao final : public SaidaTickets {
-public:
-    bool enviar(const Relatorio &ticket, const TicketEnviado &dados) override {
-        const DestinoImpressao destino = Destino_Impressao();
-        bool ok = true;
-        if (destino.imprimir) {
-            const ResultadoImpressao r = Imprimir_Relatorio(ticket, dados.impressora);
-            ok = r == ResultadoImpressao::Impresso || r == ResultadoImpressao::NadaAImprimir;
-        }
-        if (destino.visualizar) Visualizar_Relatorio(ticket);
-        return ok;
-    }
-};
-
-SaidaPadrao g_saidaPadrao;
-SaidaTickets *g_saida = nullptr;
-
-QString chave(const QString &nome) { return Ler_Config(nome, kNenhuma).trimmed(); }
-
 // ---- Delivery
 
 ResultadoTicket comandaEntrega(bool quarenta, const QString &ORDERID, const QString &Tabela, const QString &Destino,
@@ -485,46 +464,6 @@ private:
 };
 
 } // namespace
-
-SaidaTickets &saidaTickets() { return g_saida ? *g_saida : g_saidaPadrao; }
-void definirSaidaTickets(SaidaTickets *servico) { g_saida = servico; }
-
-QString Palavra_Mesa(const QString &Rotulo_Mesa) { return Rotulo_Mesa.mid(2).trimmed(); }
-
-QString Impressora_Setor(const QString &Destino, RegraRota regra, int Porta_Dupla) {
-    static const std::map<QString, QString> simples = {
-        {QStringLiteral("Bebidas"), QStringLiteral("porta_imp_bebidas")},
-        {QStringLiteral("Chapa"), QStringLiteral("porta_imp_chapa")},
-        {QStringLiteral("Churrasco"), QStringLiteral("porta_imp_churrasco")},
-        {QStringLiteral("Cozinha"), QStringLiteral("porta_imp_cozinha")},
-        {QStringLiteral("Lanche"), QStringLiteral("porta_imp_lanche")},
-    };
-    const auto s = simples.find(Destino);
-    if (s != simples.end()) return chave(s->second);
-    if (Destino == QLatin1String("Pizza")) return regra == RegraRota::A ? kNenhuma : chave(QStringLiteral("porta_pizza"));
-    QString primeira, segunda;
-    if (Destino == QLatin1String("Dupla1")) {
-        primeira = QStringLiteral("porta_imp_aux1_e_2");
-        segunda = QStringLiteral("dupla1_porta2");
-    } else if (Destino == QLatin1String("Dupla2")) {
-        primeira = QStringLiteral("porta_imp_aux3_e_4");
-        segunda = QStringLiteral("dupla2_porta2");
-    } else {
-        return kNenhuma;
-    }
-    switch (regra) {
-    case RegraRota::A: {
-        const QString p1 = chave(primeira);
-        if (p1 == kNenhuma) return kNenhuma;
-        return Porta_Dupla == 2 ? chave(segunda) : p1;
-    }
-    case RegraRota::B:
-        return chave(Porta_Dupla == 2 ? segunda : primeira);
-    case RegraRota::C:
-        return chave(primeira);
-    }
-    return kNenhuma;
-}
 
 ResultadoTicket Impressao_Comanda_Interna(const QString &ORDERID, const QString &Tabela, const QString &Destino,
                                           const VariaveisTicket &v) {

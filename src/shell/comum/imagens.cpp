@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <qrencode.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -86,4 +88,28 @@ void Redimensionar_Bitmap(const QImage &origem, QImage &destino, int largura, in
                                     Arredondar_Inteiro(static_cast<double>(b) / n));
         }
     }
+}
+
+QImage Gerar_Qr_Code(const QString &texto) {
+    const QByteArray bytes = texto.toUtf8();
+    if (bytes.isEmpty()) return {};
+    QRcode *codigo = QRcode_encodeData(static_cast<int>(bytes.size()),
+                                       reinterpret_cast<const unsigned char *>(bytes.constData()), 0, QR_ECLEVEL_M);
+    if (!codigo) return {};
+    const int n = codigo->width;
+    QImage img(n + 2, n + 2, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            if (codigo->data[y * n + x] & 1) img.setPixel(x + 1, y + 1, qRgb(0, 0, 0));
+    QRcode_free(codigo);
+    return img;
+}
+
+QImage Qr_Code_Pix(const QString &copiaCola) {
+    const QImage qr = Gerar_Qr_Code(copiaCola);
+    if (qr.isNull()) return {};
+    QImage grande;
+    Redimensionar_Bitmap(qr, grande, 400, 400);
+    return grande;
 }

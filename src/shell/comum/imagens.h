@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
 #include <optional>
 
@@ -23,3 +24,10 @@ int Arredondar_Inteiro(double valor);
 // column. Ratios and running ends are single precision, as the printed QR codes were always
 // produced. A size of zero or less gives a null target; an empty source a white target.
 void Redimensionar_Bitmap(const QImage &origem, QImage &destino, int largura, int altura);
+
+// A QR code of the text's UTF-8 bytes (no byte-order mark, so a bank app checks the CRC over
+// exactly the payload): one pixel per module and a quiet zone of one module. Null when the
+// text cannot be encoded.
+QImage Gerar_Qr_Code(const QString &texto);
+// The Pix QR code at its printed size: the code scaled to 400 x 400 pixels.
+QImage Qr_Code_Pix(const QString &copiaCola);

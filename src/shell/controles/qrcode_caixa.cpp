@@ -1,7 +1,6 @@
 #include "shell/controles/qrcode_caixa.h"
 
 #include "base/currency.h"
-#include "printing/etapas_impressao.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/imagens.h"
