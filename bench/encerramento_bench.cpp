@@ -6,7 +6,7 @@
 #include "shell/banco/dm2.h"
 #include "shell/principal/encerramento.h"
 #include "shell/banco/esquema_upgrade.h"
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/banco/movimento.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/variaveis_globais.h"

@@ -5,7 +5,7 @@
 
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/inicio/inicializacao.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/inicio/restauracao.h"

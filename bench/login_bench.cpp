@@ -1,7 +1,7 @@
 // The login's password check: the typed password against every operator's hash, as the login
 // does for a password that matches the last of 50 operators (the slowest case).
 #include "shell/banco/dm2.h"
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/operadores/usuarios.h"
 
 #include <QCoreApplication>

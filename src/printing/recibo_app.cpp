@@ -5,7 +5,7 @@
 #include "printing/visualizacao.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/banco/leitura.h"
 
 #include <QSqlError>

@@ -6,7 +6,7 @@
 #include "printing/saida_texto.h"
 #include "recibo_dados.h"
 #include "recibo_exemplo.h"
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "support/dialogos_teste.h"
 #include "support/mariadb_servidor.h"
 

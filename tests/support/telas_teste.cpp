@@ -5,7 +5,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/registro_telas.h"
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "support/dialogos_teste.h"
 
 QStringList Telas_Da_Navegacao() {

@@ -1,6 +1,7 @@
 #include "shell/banco/dm2.h"
 
 #include "shell/banco/chave_primaria.h"
+#include "shell/banco/dialeto_sql.h"
 #include "shell/banco/esquema_base.h"
 #include "shell/banco/leitura.h"
 
@@ -22,29 +23,7 @@ QAtomicInteger<int> g_conexoes{0};
 
 QString novoNomeQt(const QString &prefixo) { return prefixo + QString::number(g_conexoes.fetchAndAddRelaxed(1)); }
 
-bool contem(const QString &texto, std::initializer_list<const char *> partes) {
-    for (const char *p : partes)
-        if (texto.contains(QLatin1String(p))) return true;
-    return false;
-}
 } // namespace
-
-ErroBanco Erro_Banco_De(const QString &acao, const QString &textoDriver) {
-    const QString t = textoDriver.toUpper();
-    const bool perdida = contem(t, {"NETWORK REQUEST", "ERROR READING DATA", "ERROR WRITING DATA", "CONNECTION SHUTDOWN",
-                                    "CONNECTION LOST", "CONNECTION REJECTED", "DATABASE SHUTDOWN", "NOT CONNECTED",
-                                    "CONNECTION IS NOT OPEN"});
-    const bool conflito = contem(t, {"UPDATE CONFLICTS", "LOCK CONFLICT", "DEADLOCK", "CONCURRENT UPDATE"});
-    QString mensagem;
-    if (perdida)
-        mensagem = QStringLiteral("A conexão com o banco de dados foi perdida (%1). Verifique o servidor e a rede.").arg(acao);
-    else if (conflito)
-        mensagem = QStringLiteral("O registro está sendo alterado por outra estação (%1). Tente novamente.").arg(acao);
-    else
-        mensagem = QStringLiteral("Erro no banco de dados (%1).").arg(acao);
-    if (!textoDriver.trimmed().isEmpty()) mensagem += QLatin1Char('\n') + textoDriver.trimmed();
-    return ErroBanco(mensagem, textoDriver, perdida, conflito);
-}
 
 // ---------------------------------------------------------------- TBancoLocal
 
@@ -135,6 +114,36 @@ void TTransacaoLocal::confirmar() {
 }
 
 void TTransacaoLocal::desfazer() noexcept { banco_.conexao().rollback(); }
+
+const TDialetoSql &TTransacaoLocal::dialeto() const { return Dialeto_Firebird(); }
+
+// ---------------------------------------------------------------- TConexaoDireta
+
+void TConexaoDireta::Executar_Comando(const std::function<void()> &trabalho) { trabalho(); }
+
+void TConexaoDireta::Iniciar() {
+    if (emBloco_) throw ErroBanco(QStringLiteral("A transação já está aberta."), {}, false);
+    if (!db_.isOpen())
+        throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
+    if (!db_.transaction()) throw dialeto_->Erro(QStringLiteral("iniciar transação"), db_.lastError());
+    emBloco_ = true;
+}
+
+void TConexaoDireta::Confirmar() {
+    if (!emBloco_) return;
+    emBloco_ = false;
+    if (!db_.commit()) {
+        const QSqlError erro = db_.lastError();
+        db_.rollback();
+        throw dialeto_->Erro(QStringLiteral("gravar transação"), erro);
+    }
+}
+
+void TConexaoDireta::Desfazer() noexcept {
+    if (!emBloco_) return;
+    emBloco_ = false;
+    db_.rollback();
+}
 
 void TTransacaoLocal::StartTransaction() {
     if (emBloco_) throw ErroBanco(QStringLiteral("A transação já está aberta."), {}, false);
@@ -252,29 +261,31 @@ void TConsulta::executar(bool selecao) {
     QStringList nomes;
     std::vector<bool> fixos;
     int afetadas = 0;
-    transacao_->Registrar_Comando(sql_);
+    conexao_->Registrar_Comando(sql_);
+    const TDialetoSql &dialeto = conexao_->dialeto();
     auto rodar = [&] {
         linhas.clear();
         nomes.clear();
         fixos.clear();
         afetadas = 0;
-        QSqlQuery q(banco_->conexao());
+        if (!conexao_->conexao().isOpen())
+            throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
+        QSqlQuery q(conexao_->conexao());
         // Not forward-only: in that mode Qt's driver hands the output row of EXECUTE PROCEDURE and
         // of RETURNING over and over without end.
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.prepare(sql_)) throw Erro_Banco_De(QStringLiteral("preparar comando"), q.lastError().text());
+        if (!q.prepare(sql_)) throw dialeto.Erro(QStringLiteral("preparar comando"), q.lastError());
         for (const auto &p : nomeados_) q.bindValue(p.first, p.second);
         for (const QVariant &v : posicionais_) q.addBindValue(v);
-        if (!q.exec()) throw Erro_Banco_De(QStringLiteral("executar comando"), q.lastError().text());
+        if (!q.exec()) throw dialeto.Erro(QStringLiteral("executar comando"), q.lastError());
         // Rows of a select, and the output row of EXECUTE PROCEDURE or of a RETURNING clause.
         if (q.isSelect()) {
             const QSqlRecord r = q.record();
             for (int i = 0; i < r.count(); ++i) {
                 nomes << r.fieldName(i).toUpper();
-                // The driver's own type: 452 is Firebird's CHAR (the low bit marks nullable).
                 QT_WARNING_PUSH
                 QT_WARNING_DISABLE_DEPRECATED
-                fixos.push_back((r.field(i).typeID() & ~1) == 452);
+                fixos.push_back(dialeto.Texto_Fixo(r.field(i).typeID()));
                 QT_WARNING_POP
             }
             while (q.next()) {
@@ -283,7 +294,7 @@ void TConsulta::executar(bool selecao) {
                 for (int i = 0; i < r.count(); ++i) linha.append(q.value(i));
                 linhas.push_back(std::move(linha));
             }
-            if (q.lastError().isValid()) throw Erro_Banco_De(QStringLiteral("ler registros"), q.lastError().text());
+            if (q.lastError().isValid()) throw dialeto.Erro(QStringLiteral("ler registros"), q.lastError());
         }
         // Only data changes have a count; asking for one after DDL makes the driver complain.
         static const QRegularExpression alteracao(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
@@ -295,12 +306,12 @@ void TConsulta::executar(bool selecao) {
     relogio.start();
     for (int tentativa = 0;; ++tentativa) {
         try {
-            transacao_->executar(rodar);
+            conexao_->Executar_Comando(rodar);
             break;
         } catch (const ErroBanco &e) {
             // Outside a block the statement was a transaction of its own and nothing of it
             // remains: when another workstation was changing the same rows, it runs again.
-            if (!e.conflito() || transacao_->InTransaction() || relogio.elapsed() > 10000) throw;
+            if (!e.conflito() || !conexao_->Pode_Repetir() || relogio.elapsed() > 10000) throw;
         }
         QThread::usleep(QRandomGenerator::global()->bounded(200u + 100u * static_cast<unsigned>(std::min(tentativa, 20))));
     }

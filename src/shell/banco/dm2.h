@@ -25,6 +25,7 @@
 
 #include "base/currency.h"
 #include "shell/banco/banco_criacao.h"
+#include "shell/banco/dialeto_sql.h"
 #include "shell/banco/erro_banco.h"
 
 #include <QDate>
@@ -36,14 +37,69 @@
 #include <QTime>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class TDM2;
 class TTransacaoLocal;
 
-// Classifies a driver error and builds the exception the callers receive.
-ErroBanco Erro_Banco_De(const QString &acao, const QString &textoDriver);
+// What a query runs on: a connection, its SQL dialect, and how one statement's work is wrapped.
+// The local database's shared transaction is one; the cloud copy and the side connections of the
+// business-day store and of the threads are others (TConexaoDireta). Every failure on any of them
+// reaches the caller as ErroBanco, classified by the dialect.
+class TConexaoSql {
+public:
+    virtual ~TConexaoSql() = default;
+    virtual QSqlDatabase &conexao() = 0;
+    virtual const TDialetoSql &dialeto() const = 0;
+    // Runs one statement's work: inside the open block, or on its own (committed when it returns).
+    virtual void Executar_Comando(const std::function<void()> &trabalho) = 0;
+    // Whether a statement that met another workstation's change may simply run again: it was a
+    // transaction of its own and nothing of it remains.
+    virtual bool Pode_Repetir() const = 0;
+    virtual void Registrar_Comando(const QString &) {}
+};
+
+// A connection used as it is: each statement commits on its own (both drivers do so outside a
+// transaction), and Iniciar/Confirmar/Desfazer open and end a block; TBlocoSql is the scoped form.
+class TConexaoDireta final : public TConexaoSql {
+public:
+    TConexaoDireta(QSqlDatabase db, const TDialetoSql &dialeto) : db_(std::move(db)), dialeto_(&dialeto) {}
+    QSqlDatabase &conexao() override { return db_; }
+    const TDialetoSql &dialeto() const override { return *dialeto_; }
+    void Executar_Comando(const std::function<void()> &trabalho) override;
+    bool Pode_Repetir() const override { return !emBloco_; }
+    void Iniciar();
+    void Confirmar();
+    void Desfazer() noexcept;
+    bool Em_Bloco() const { return emBloco_; }
+
+private:
+    QSqlDatabase db_;
+    const TDialetoSql *dialeto_;
+    bool emBloco_ = false;
+};
+
+// A block on a direct connection: begun at construction, undone at the end of the scope unless
+// confirmed.
+class TBlocoSql {
+public:
+    explicit TBlocoSql(TConexaoDireta &conexao) : c_(conexao) { c_.Iniciar(); }
+    ~TBlocoSql() {
+        if (!confirmado_) c_.Desfazer();
+    }
+    TBlocoSql(const TBlocoSql &) = delete;
+    TBlocoSql &operator=(const TBlocoSql &) = delete;
+    void Confirmar() {
+        c_.Confirmar();
+        confirmado_ = true;
+    }
+
+private:
+    TConexaoDireta &c_;
+    bool confirmado_ = false;
+};
 
 class TBancoLocal {
 public:
@@ -84,9 +140,13 @@ private:
     QSqlDatabase db_;
 };
 
-class TTransacaoLocal {
+class TTransacaoLocal final : public TConexaoSql {
 public:
     explicit TTransacaoLocal(TBancoLocal &banco) : banco_(banco) {}
+    QSqlDatabase &conexao() override { return banco_.conexao(); }
+    const TDialetoSql &dialeto() const override;
+    void Executar_Comando(const std::function<void()> &trabalho) override { executar(trabalho); }
+    bool Pode_Repetir() const override { return !emBloco_; }
 
     // The connection is open: the shared transaction is usable.
     bool Active() const { return banco_.Connected(); }
@@ -94,7 +154,7 @@ public:
     // The open block has run a statement on the settings and counters row (or the key
     // procedure): it may hold that row's lock until it ends.
     bool BlocoTocouParametros() const { return emBloco_ && tocouParametros_; }
-    void Registrar_Comando(const QString &sql);
+    void Registrar_Comando(const QString &sql) override;
 
     void StartTransaction();
     void Commit();
@@ -140,12 +200,17 @@ private:
     bool textoFixo_ = true;
 };
 
-// A query of the local database: close it, give it its SQL text (and parameters), then Open a
-// select or ExecSQL any other statement. Parameters are written ":name" or "?" in the text and
-// given with ParamByName / AddParam; outside input always goes that way.
+// A query of one of the program's databases: close it, give it its SQL text (and parameters),
+// then Open a select or ExecSQL any other statement. Parameters are written ":name" or "?" in the
+// text and given with ParamByName / AddParam; outside input always goes that way.
 class TConsulta {
 public:
-    TConsulta(TBancoLocal &banco, TTransacaoLocal &transacao) : banco_(&banco), transacao_(&transacao) {}
+    // On the local database's shared transaction.
+    TConsulta(TBancoLocal &, TTransacaoLocal &transacao) : conexao_(&transacao) {}
+    // On another connection (not owned; it must outlive the query).
+    explicit TConsulta(TConexaoSql &conexao) : conexao_(&conexao) {}
+    // On a connection the query keeps alive.
+    explicit TConsulta(std::shared_ptr<TConexaoSql> conexao) : dona_(std::move(conexao)), conexao_(dona_.get()) {}
 
     void Close();
     void SetSQL(const QString &sql);
@@ -182,8 +247,8 @@ public:
 private:
     void executar(bool selecao);
 
-    TBancoLocal *banco_;
-    TTransacaoLocal *transacao_;
+    std::shared_ptr<TConexaoSql> dona_;
+    TConexaoSql *conexao_;
     QString sql_;
     std::vector<std::pair<QString, QVariant>> nomeados_;
     QVariantList posicionais_;

@@ -1,7 +1,8 @@
 #pragma once
-// Errors of the local database, thrown by the data container and its queries. The message is in
-// Portuguese for the operator and carries the server's own text, which the application-wide
-// exception policy searches ("UNABLE TO COMPLETE NETWORK REQUEST TO HOST").
+// Errors of the program's databases (the local one and the cloud copy), thrown by the data
+// container and every query. The message is in Portuguese for the operator and carries the
+// server's own text, which the application-wide exception policy searches ("UNABLE TO COMPLETE
+// NETWORK REQUEST TO HOST").
 
 #include <QString>
 
@@ -27,4 +28,15 @@ private:
     QString textoServidor_;
     bool conexaoPerdida_;
     bool conflito_;
+};
+
+// A write of the record writer that cannot go on (a name that is not an identifier, a full record
+// buffer). The buffer has been emptied.
+class ErroGravacao : public std::runtime_error {
+public:
+    explicit ErroGravacao(const QString &mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
+    const QString &mensagem() const { return mensagem_; }
+
+private:
+    QString mensagem_;
 };

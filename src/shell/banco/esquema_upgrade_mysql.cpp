@@ -1,15 +1,14 @@
 #include "shell/banco/esquema_upgrade_mysql.h"
 
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/banco/sql_texto.h"
 
 #include <QHash>
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
-const char *kOpcoesTabela = " ENGINE=InnoDB DEFAULT CHARSET=utf8 COLLATE=utf8_unicode_ci";
 
 struct TabelaNuvem {
     const char *nome;
@@ -169,22 +168,22 @@ const Alargar kAlargar[] = {
 
 class Esquema {
 public:
-    explicit Esquema(QSqlDatabase db) : db_(db) {}
+    explicit Esquema(TConsulta &q) : q_(q) {}
 
-    bool carregar() {
+    // Throws ErroBanco when the server's catalogue cannot be read.
+    void carregar() {
         tabelas_.clear();
         colunas_.clear();
-        QSqlQuery q(db_);
-        if (!q.exec(QStringLiteral("select table_name, column_name, coalesce(character_maximum_length, 0), data_type "
-                                   "from information_schema.columns where table_schema = database()")))
-            return false;
-        while (q.next()) {
-            const QString t = q.value(0).toString();
+        q_.SetSQL(QStringLiteral("select table_name, column_name, coalesce(character_maximum_length, 0), data_type "
+                                 "from information_schema.columns where table_schema = database()"));
+        q_.Open();
+        for (q_.First(); !q_.Eof(); q_.Next()) {
+            const QString t = q_.Fields(0).AsString();
             tabelas_.insert(t.toLower(), t);
-            colunas_.insert(t.toLower() + QLatin1Char('.') + q.value(1).toString().toLower(),
-                            {q.value(2).toLongLong(), q.value(3).toString().toLower()});
+            colunas_.insert(t.toLower() + QLatin1Char('.') + q_.Fields(1).AsString().toLower(),
+                            {q_.Fields(2).AsLargeInt(), q_.Fields(3).AsString().toLower()});
         }
-        return true;
+        q_.Close();
     }
     // The table's name as the server has it, empty when missing (names compared without case).
     QString tabela(const QString &nome) const { return tabelas_.value(nome.toLower()); }
@@ -201,7 +200,7 @@ public:
     }
 
 private:
-    QSqlDatabase db_;
+    TConsulta &q_;
     QHash<QString, QString> tabelas_;
     QHash<QString, std::pair<qint64, QString>> colunas_;
 };
@@ -216,20 +215,26 @@ qint64 tamanhoVarchar(const QString &definicao) {
 TResultadoUpgradeNuvem Criar_Campos_NovosMYSQL(const QString &ufEmpresa) {
     TResultadoUpgradeNuvem r;
     if (!Nuvem_Conectada() || !Modo_Nuvem().Conectado_Nuvem) return r;
-    QSqlDatabase db = Conexao_Nuvem();
-    Esquema esquema(db);
-    if (!esquema.carregar()) {
-        r.falhas << QStringLiteral("information_schema: ") + QSqlQuery(db).lastError().text();
+    auto q = Nova_Consulta_Nuvem();
+    Esquema esquema(*q);
+    try {
+        esquema.carregar();
+    } catch (const ErroBanco &e) {
+        r.falhas << QStringLiteral("information_schema: ") + e.textoServidor();
         return r;
     }
     r.executado = true;
 
     auto executar = [&](const QString &sql) {
-        QSqlQuery q(db);
         ++r.comandos;
-        if (q.exec(sql)) return true;
-        r.falhas << sql + QStringLiteral(": ") + q.lastError().text();
-        return false;
+        try {
+            q->SetSQL(sql);
+            q->ExecSQL();
+            return true;
+        } catch (const ErroBanco &e) {
+            r.falhas << sql + QStringLiteral(": ") + e.textoServidor();
+            return false;
+        }
     };
     auto alargar = [&](const QString &tabela, const QString &coluna, qint64 largura) {
         const QString t = esquema.tabela(tabela);
@@ -248,7 +253,7 @@ TResultadoUpgradeNuvem Criar_Campos_NovosMYSQL(const QString &ufEmpresa) {
             if (!esquema.tabela(nome).isEmpty()) continue;
             for (const TabelaNuvem &t : kTabelas) {
                 if (nome != QLatin1String(t.nome)) continue;
-                if (executar(QStringLiteral("CREATE TABLE `%1` (%2)%3").arg(nome, QLatin1String(t.colunas), QLatin1String(kOpcoesTabela)))) {
+                if (executar(QStringLiteral("CREATE TABLE `%1` (%2)%3").arg(nome, QLatin1String(t.colunas), Dialeto_MySQL().Opcoes_Tabela()))) {
                     esquema.tabelaCriada(nome);
                     // The new table's columns as created, for the steps after it.
                     esquema.carregar();

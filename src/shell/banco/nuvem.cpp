@@ -1,14 +1,15 @@
 #include "shell/banco/nuvem.h"
 
+#include "shell/banco/dm2.h"
+
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/variaveis_globais.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <stdexcept>
 
@@ -86,13 +87,18 @@ TResultadoConexaoNuvem Conectar_Nuvem(const TIniFile &endereco, const QString &i
         // One attempt on the first host; a failure leaves this workstation local only.
         bool ok = Abrir_Nuvem(&r.erro);
         if (ok) {
-            QSqlQuery q(Conexao_Nuvem());
-            if (!q.exec(QStringLiteral("select * from app_parametros"))) {
-                r.erro = q.lastError().text();
+            auto q = Nova_Consulta_Nuvem();
+            try {
+                q->SetSQL(QStringLiteral("select * from app_parametros"));
+                q->Open();
+                if (!q->IsEmpty() && q->FieldExists(QStringLiteral("msg_usuario"))) {
+                    r.mensagemApp = q->FieldByName(QStringLiteral("msg_usuario")).AsString().trimmed();
+                    if (!r.mensagemApp.isEmpty())
+                        dialogos().informacao(QStringLiteral("Mensagem para usuários App: ") + r.mensagemApp);
+                }
+            } catch (const ErroBanco &e) {
+                r.erro = e.textoServidor();
                 ok = false;
-            } else if (q.next()) {
-                r.mensagemApp = q.value(QStringLiteral("msg_usuario")).toString().trimmed();
-                if (!r.mensagemApp.isEmpty()) dialogos().informacao(QStringLiteral("Mensagem para usuários App: ") + r.mensagemApp);
             }
         }
         if (!ok) {
@@ -101,18 +107,18 @@ TResultadoConexaoNuvem Conectar_Nuvem(const TIniFile &endereco, const QString &i
             return r;
         }
         r.conectado = true;
-        QSqlQuery q(Conexao_Nuvem());
-        if (!q.exec(QStringLiteral("select CONNECTION_ID() as tot")) || !q.next()) throw std::runtime_error(q.lastError().text().toStdString());
-        r.idConexao = q.value(0).toString().trimmed();
+        auto q = Nova_Consulta_Nuvem();
+        q->SetSQL(QStringLiteral("select CONNECTION_ID() as tot"));
+        q->Open();
+        r.idConexao = q->Fields(0).AsString().trimmed();
         const QDate data = m.Data_Servidor.isValid() ? m.Data_Servidor.date() : QDate::currentDate();
         const QTime agora = QTime::currentTime();
-        QSqlQuery ins(Conexao_Nuvem());
-        ins.prepare(QStringLiteral("insert into ids_conectados (ID_DISPOSITIVO,MAC,TIPO,DATA,HORA) values (?,?,'DESKTOP',?,?)"));
-        ins.addBindValue(r.idConexao);
-        ins.addBindValue(identificadorComputador);
-        ins.addBindValue(data.toString(QStringLiteral("yyyy-MM-dd")));
-        ins.addBindValue(agora.toString(QStringLiteral("hh:m:ss")));
-        if (!ins.exec()) throw std::runtime_error(ins.lastError().text().toStdString());
+        q->SetSQL(QStringLiteral("insert into ids_conectados (ID_DISPOSITIVO,MAC,TIPO,DATA,HORA) values (?,?,'DESKTOP',?,?)"));
+        q->AddParam(r.idConexao);
+        q->AddParam(identificadorComputador);
+        q->AddParam(data.toString(QStringLiteral("yyyy-MM-dd")));
+        q->AddParam(agora.toString(QStringLiteral("hh:m:ss")));
+        q->ExecSQL();
     } catch (const std::exception &e) {
         r.erro = QString::fromStdString(e.what());
         if (!ler(endereco, "servidor_banco").trimmed().isEmpty()) dialogos().aviso(r.erro);
@@ -124,15 +130,16 @@ void Verificar_Dono_Nuvem(const TVarEmpresa &empresa) {
     TModoNuvem &m = Modo_Nuvem();
     if (!Nuvem_Conectada() || m.Nivel_Estacao != 2) return;
     auto reivindicar = [&] {
-        QSqlQuery u(Conexao_Nuvem());
-        u.prepare(QStringLiteral("update app_parametros set cnpj = ?"));
-        u.addBindValue(empresa.var_empresa_CNPJ.trimmed());
-        if (!u.exec()) throw std::runtime_error(u.lastError().text().toStdString());
+        auto u = Nova_Consulta_Nuvem();
+        u->SetSQL(QStringLiteral("update app_parametros set cnpj = ?"));
+        u->AddParam(empresa.var_empresa_CNPJ.trimmed());
+        u->ExecSQL();
     };
-    QSqlQuery q(Conexao_Nuvem());
+    auto q = Nova_Consulta_Nuvem();
     try {
-        if (!q.exec(QStringLiteral("select cnpj from app_parametros"))) throw std::runtime_error(q.lastError().text().toStdString());
-        const QString cnpj = q.next() ? q.value(0).toString() : QString();
+        q->SetSQL(QStringLiteral("select cnpj from app_parametros"));
+        q->Open();
+        const QString cnpj = q->IsEmpty() ? QString() : q->Fields(0).AsString();
         const QString digitos = SomenteNumeros(cnpj);
         if (!digitos.isEmpty() && (digitos == SomenteNumeros(empresa.var_empresa_CNPJ) ||
                                    digitos == SomenteNumeros(empresa.var_empresa_CNPJ_fiscal)))
@@ -153,8 +160,13 @@ void Verificar_Dono_Nuvem(const TVarEmpresa &empresa) {
             return;
         }
         try {
-            QSqlQuery a(Conexao_Nuvem());
-            a.exec(QStringLiteral("ALTER TABLE app_parametros ADD cnpj varchar(250)"));
+            auto a = Nova_Consulta_Nuvem();
+            a->SetSQL(QStringLiteral("ALTER TABLE app_parametros ADD cnpj varchar(250)"));
+            try {
+                a->ExecSQL();
+            } catch (const ErroBanco &) {
+                // The column may exist and the read have failed for another reason: the claim says.
+            }
             reivindicar();
         } catch (const std::exception &e2) {
             dialogos().aviso(QString::fromStdString(e2.what()));
@@ -197,17 +209,17 @@ TResultadoAtualizacao Verificar_Atualizacao(TIniFile &ini, const TIniFile &ender
         db.setDatabaseName(ler(endereco, "atualizacao_banco").trimmed());
         db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(kTempoLimiteNuvem));
         try {
-            if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("select compilacao_atual_food, compilacao_atual_store, caminho_servidor1_ftp, "
-                                       "caminho_servidor2_ftp, compilacao_n_atual from atualizacao")) ||
-                !q.next())
-                throw std::runtime_error(("Registro de atualização não encontrado. " + q.lastError().text()).toStdString());
-            v.Compilacao_Atual_Food = q.value(0).toString().trimmed();
-            v.Compilacao_Atual_Store = q.value(1).toString().trimmed();
-            v.Servidor1_Ftp = q.value(2).toString().trimmed();
-            v.Servidor2_Ftp = q.value(3).toString().trimmed();
-            const QString nova = q.value(4).toString().trimmed();
+            if (!db.open()) throw Dialeto_MySQL().Erro(QStringLiteral("abrir o servidor de atualização"), db.lastError());
+            TConsulta q(std::make_shared<TConexaoDireta>(db, Dialeto_MySQL()));
+            q.SetSQL(QStringLiteral("select compilacao_atual_food, compilacao_atual_store, caminho_servidor1_ftp, "
+                                    "caminho_servidor2_ftp, compilacao_n_atual from atualizacao"));
+            q.Open();
+            if (q.IsEmpty()) throw std::runtime_error("Registro de atualização não encontrado.");
+            v.Compilacao_Atual_Food = q.Fields(0).AsString().trimmed();
+            v.Compilacao_Atual_Store = q.Fields(1).AsString().trimmed();
+            v.Servidor1_Ftp = q.Fields(2).AsString().trimmed();
+            v.Servidor2_Ftp = q.Fields(3).AsString().trimmed();
+            const QString nova = q.Fields(4).AsString().trimmed();
             if (ler(ini, "DESATIVAR_ATU_AUTO_", QStringLiteral("0")) == QLatin1String("0") &&
                 Comparar_Compilacoes(nova, versaoPrograma) > 0) {
                 v.Compilacao_Nova = nova;

@@ -2,7 +2,7 @@
 
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/banco/movimento.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/servicos_sistema.h"
@@ -10,7 +10,6 @@
 #include "shell/comum/variaveis_globais.h"
 
 #include <QLocale>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 
@@ -96,13 +95,18 @@ TFechamentoLogin Etapa_Fechamento_Login(TArmazemMovimento &armazem, const QDate 
 
 void Ping_Nuvem_Login() {
     if (!Nuvem_Conectada()) return;
-    QSqlQuery q(Conexao_Nuvem());
-    if (!q.exec(QStringLiteral("SELECT CURTIME() as hora;")) || !q.next()) return;
-    const QString hora = q.value(0).toString().trimmed();
-    QSqlQuery u(Conexao_Nuvem());
-    u.prepare(QStringLiteral("update app_parametros set ping=?"));
-    u.addBindValue(hora);
-    u.exec();
+    // A ping that fails says nothing: the login goes on, the next one tries again.
+    try {
+        auto q = Nova_Consulta_Nuvem();
+        q->SetSQL(QStringLiteral("SELECT CURTIME() as hora"));
+        q->Open();
+        if (q->IsEmpty()) return;
+        const QString hora = q->Fields(0).AsString().trimmed();
+        q->SetSQL(QStringLiteral("update app_parametros set ping=?"));
+        q->AddParam(hora);
+        q->ExecSQL();
+    } catch (const ErroBanco &) {
+    }
 }
 
 std::optional<QString> Pagina_Novidades() {

@@ -6,14 +6,13 @@
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/comum/funcoes.h"
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/banco/movimento.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -93,31 +92,20 @@ template <class F> void emUmBloco(F &&trabalho) {
 // Cloud moves: every row of the live tables is locked first, so no row can come in between the
 // copy and the delete; one transaction for the group.
 void moverNuvem(const std::vector<std::pair<QString, QString>> &tabelas) {
-    QSqlDatabase db = Conexao_Nuvem();
-    auto falhar = [&](const QSqlQuery &q, const QString &sql) {
-        const QString texto = q.lastError().text();
-        db.rollback();
-        throw Erro_Banco_De(sql, texto);
+    TConexaoDireta &nuvem = Conexao_Direta_Nuvem();
+    TBlocoSql bloco(nuvem);
+    TConsulta q(nuvem);
+    auto rodar = [&q](const QString &sql) {
+        q.SetSQL(sql);
+        q.ExecSQL();
     };
-    if (!db.transaction()) throw Erro_Banco_De(QStringLiteral("iniciar transação na nuvem"), db.lastError().text());
-    QSqlQuery q(db);
     for (const auto &t : tabelas) {
-        const QString sql = QStringLiteral("select count(*) from %1 for update").arg(t.first);
-        if (!q.exec(sql)) falhar(q, sql);
+        q.SetSQL(nuvem.dialeto().Bloquear_Linhas(QStringLiteral("select count(*) from %1").arg(t.first)));
+        q.Open();
     }
-    for (const auto &t : tabelas) {
-        const QString sql = QStringLiteral("insert into %1 select * from %2").arg(t.second, t.first);
-        if (!q.exec(sql)) falhar(q, sql);
-    }
-    for (auto it = tabelas.rbegin(); it != tabelas.rend(); ++it) {
-        const QString sql = QStringLiteral("delete from %1").arg(it->first);
-        if (!q.exec(sql)) falhar(q, sql);
-    }
-    if (!db.commit()) {
-        const QString texto = db.lastError().text();
-        db.rollback();
-        throw Erro_Banco_De(QStringLiteral("gravar transação na nuvem"), texto);
-    }
+    for (const auto &t : tabelas) rodar(QStringLiteral("insert into %1 select * from %2").arg(t.second, t.first));
+    for (auto it = tabelas.rbegin(); it != tabelas.rend(); ++it) rodar(QStringLiteral("delete from %1").arg(it->first));
+    bloco.Confirmar();
 }
 
 // A stored amount as money; what is not a number counts as 0. Numeric columns come with a
@@ -270,11 +258,18 @@ void Procedimentos_encerrar_caixa() {
 
     if (nuvemAtiva()) {
         try {
-            QSqlQuery n(Conexao_Nuvem());
-            n.exec(QStringLiteral("delete from ids_conectados"));
-            n.exec(QStringLiteral("delete from app_log_mac"));
-            if (!n.exec(QStringLiteral("update app_parametros set movimento_aberto=0")))
-                throw Erro_Banco_De(QStringLiteral("update app_parametros"), n.lastError().text());
+            auto n = Nova_Consulta_Nuvem();
+            for (const char *tabela : {"ids_conectados", "app_log_mac"}) {
+                try {
+                    n->SetSQL(QStringLiteral("delete from ") + QLatin1String(tabela));
+                    n->ExecSQL();
+                } catch (const ErroBanco &e) {
+                    // A station list that cannot be emptied does not stop the close.
+                    if (e.conexaoPerdida()) throw;
+                }
+            }
+            n->SetSQL(QStringLiteral("update app_parametros set movimento_aberto=0"));
+            n->ExecSQL();
             if (pendente == 0) {
                 std::vector<std::pair<QString, QString>> tabelas;
                 for (const auto &t : kAppPedidos) tabelas.emplace_back(QLatin1String(t[0]), QLatin1String(t[1]));

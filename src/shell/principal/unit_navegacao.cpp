@@ -4,7 +4,7 @@
 #include "shell/banco/dm2.h"
 #include "shell/principal/encerramento.h"
 #include "shell/comum/funcoes.h"
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/operadores/login.h"
 #include "shell/banco/movimento.h"
 #include "shell/comum/pasta_programa.h"

@@ -2,13 +2,12 @@
 
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/banco/sql_texto.h"
 #include "shell/comum/variaveis_globais.h"
 
 #include <QDate>
-#include <QSqlQuery>
 
 namespace {
 
@@ -87,9 +86,12 @@ void Sincronizar_Estoque_Nuvem(const QString &codigo) {
         q->Open();
         if (q->IsEmpty()) return;
         const Currency estoque = q->FieldByName(QStringLiteral("estoque")).AsCurrency();
-        QSqlQuery n(Conexao_Nuvem());
-        n.exec(QStringLiteral("update produtos set ultima_venda=%1,estoque=%2 where codigo=%3")
-                   .arg(Sql_MySQL(TValorSql(QDate::currentDate())), estoque.toSqlQ(), Sql_Texto_MySQL(codigo)));
+        auto n = Nova_Consulta_Nuvem();
+        n->SetSQL(QStringLiteral("update produtos set ultima_venda=?,estoque=? where codigo=?"));
+        n->AddParam(QDate::currentDate());
+        n->AddParam(estoque.toSqlQ());
+        n->AddParam(codigo);
+        n->ExecSQL();
     } catch (...) {
         // The local stock is right; the cloud copy catches up at the product's next change.
     }

@@ -8,11 +8,10 @@
 
 #include <QFile>
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
-TModoNuvem g_modo;
+TModoNuvem &g_modo = Modo_Nuvem();
 TGravar_Registro g_registro;
 
 TPoolConsultas &pool() {
@@ -104,14 +103,26 @@ QString textoLocalInsert(const QString &tabela, const std::vector<TParSql> &pare
 
 // ---- cloud
 
-bool executarNuvem(const QString &sql, QString *erro = nullptr, QSqlQuery *resultado = nullptr) {
-    QSqlQuery q(Conexao_Nuvem());
-    if (!q.exec(sql)) {
-        if (erro) *erro = q.lastError().text();
+// Values of the cloud statements, in the cloud's dialect.
+QString sqlNuvem(const TValorSql &valor) { return Dialeto_MySQL().Valor(valor); }
+
+// Runs a cloud statement (a select into `resultado`); false, with the cloud's own text in `erro`,
+// when it failed.
+bool executarNuvem(const QString &sql, QString *erro = nullptr, TConsulta *resultado = nullptr) {
+    try {
+        if (resultado) {
+            resultado->SetSQL(sql);
+            resultado->Open();
+        } else {
+            auto q = Nova_Consulta_Nuvem();
+            q->SetSQL(sql);
+            q->ExecSQL();
+        }
+        return true;
+    } catch (const ErroBanco &e) {
+        if (erro) *erro = e.textoServidor();
         return false;
     }
-    if (resultado) *resultado = std::move(q);
-    return true;
 }
 
 void salvarMysqlTxt(const QString &erro, const QString &sql) {
@@ -121,18 +132,8 @@ void salvarMysqlTxt(const QString &erro, const QString &sql) {
 
 } // namespace
 
-TModoNuvem &Modo_Nuvem() { return g_modo; }
 TGravar_Registro &Registro_Gravar() { return g_registro; }
 
-QSqlDatabase Conexao_Nuvem() {
-    if (!QSqlDatabase::contains(g_modo.Conexao)) return QSqlDatabase();
-    return QSqlDatabase::database(g_modo.Conexao, false);
-}
-
-bool Nuvem_Conectada() {
-    const QSqlDatabase db = Conexao_Nuvem();
-    return db.isValid() && db.isOpen();
-}
 
 void Complemento_Where(const QString &campo, const TValorSql &valor) {
     exigirIdentificador(campo);
@@ -144,23 +145,23 @@ void Complemento_Where(const QString &campo, const TValorSql &valor) {
 QString Sql_Nuvem_Contar(const QString &tabela, const QString &campo, const TValorSql &valor,
                          const std::vector<TParSql> &condicoes) {
     return QStringLiteral("select count(%1) as tot from %2 where %3%4")
-        .arg(campo, tabela.toLower(), chaveSql(campo, valor, Sql_MySQL), condicoesSql(condicoes, Sql_MySQL));
+        .arg(campo, tabela.toLower(), chaveSql(campo, valor, sqlNuvem), condicoesSql(condicoes, sqlNuvem));
 }
 
 QString Sql_Nuvem_Update(const QString &tabela, const std::vector<TParSql> &pares, const QString &campo,
                          const TValorSql &valor, const std::vector<TParSql> &condicoes) {
     QStringList lista;
-    for (const TParSql &p : pares) lista << p.campo + QLatin1Char('=') + Sql_MySQL(p.valor);
+    for (const TParSql &p : pares) lista << p.campo + QLatin1Char('=') + sqlNuvem(p.valor);
     return QStringLiteral("update %1 set %2 where %3%4")
-        .arg(tabela.toLower(), lista.join(QLatin1Char(',')), chaveSql(campo, valor, Sql_MySQL),
-             condicoesSql(condicoes, Sql_MySQL));
+        .arg(tabela.toLower(), lista.join(QLatin1Char(',')), chaveSql(campo, valor, sqlNuvem),
+             condicoesSql(condicoes, sqlNuvem));
 }
 
 QString Sql_Nuvem_Insert(const QString &tabela, const std::vector<TParSql> &pares) {
     QStringList campos, valores;
     for (const TParSql &p : pares) {
         campos << p.campo;
-        valores << Sql_MySQL(p.valor);
+        valores << sqlNuvem(p.valor);
     }
     return QStringLiteral("insert into %1 (%2) values (%3)")
         .arg(tabela.toLower(), campos.join(QLatin1Char(',')), valores.join(QLatin1Char(',')));
@@ -171,18 +172,16 @@ QString Sql_Nuvem_Insert_Se_Ausente(const QString &tabela, const std::vector<TPa
     QStringList campos, valores;
     for (const TParSql &p : pares) {
         campos << p.campo;
-        valores << Sql_MySQL(p.valor);
+        valores << sqlNuvem(p.valor);
     }
-    const QString t = tabela.toLower();
-    return QStringLiteral("insert into %1 (%2) select %3 from dual where not exists (select 1 from %1 where %4%5)")
-        .arg(t, campos.join(QLatin1Char(',')), valores.join(QLatin1Char(',')), chaveSql(campo, valor, Sql_MySQL),
-             condicoesSql(condicoes, Sql_MySQL));
+    return Dialeto_MySQL().Insert_Se_Ausente(tabela.toLower(), campos, valores,
+                                             chaveSql(campo, valor, sqlNuvem) + condicoesSql(condicoes, sqlNuvem));
 }
 
 QString Sql_Nuvem_Delete(const QString &tabela, const QString &campo, const TValorSql &valor,
                          const std::vector<TParSql> &condicoes) {
     return QStringLiteral("delete from %1 where %2%3")
-        .arg(tabela.toLower(), chaveSql(campo, valor, Sql_MySQL), condicoesSql(condicoes, Sql_MySQL));
+        .arg(tabela.toLower(), chaveSql(campo, valor, sqlNuvem), condicoesSql(condicoes, sqlNuvem));
 }
 
 // ---------------------------------------------------------------- writers
@@ -263,10 +262,10 @@ bool Gravar_Registro(const QString &tabela, const QString &campo, const TValorSq
         if (g_modo.Nivel_Replicacao >= 2 && g_modo.Replicar_Nuvem == 1) {
             bool enviado = false;
             if (Nuvem_Conectada()) {
-                QSqlQuery contagem;
-                if (executarNuvem(Sql_Nuvem_Contar(t, campo, valor, g_registro.condicoes), nullptr, &contagem) &&
-                    contagem.next()) {
-                    const bool existe = contagem.value(0).toLongLong() != 0;
+                auto contagem = Nova_Consulta_Nuvem();
+                if (executarNuvem(Sql_Nuvem_Contar(t, campo, valor, g_registro.condicoes), nullptr, contagem.get()) &&
+                    !contagem->IsEmpty()) {
+                    const bool existe = contagem->Fields(0).AsLargeInt() != 0;
                     const QString sql = existe ? Sql_Nuvem_Update(t, g_registro.pares, campo, valor, g_registro.condicoes)
                                                : Sql_Nuvem_Insert(t, g_registro.pares);
                     enviado = executarNuvem(sql);
@@ -322,11 +321,11 @@ void Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, const TV
     // Conditions are not part of this writer; those already set stay for the next record writer.
     g_registro.pares.clear();
     if (Nuvem_Conectada() && g_modo.Nivel_Estacao >= 2) {
-        QSqlQuery sonda;
+        auto sonda = Nova_Consulta_Nuvem();
         QString erro;
-        const QString probe = QStringLiteral("select %1 from %2 where %3 limit 1").arg(campo, t, chaveSql(campo, valor, Sql_MySQL));
-        if (executarNuvem(probe, &erro, &sonda)) {
-            const bool existe = sonda.next();
+        const QString probe = QStringLiteral("select %1 from %2 where %3 limit 1").arg(campo, t, chaveSql(campo, valor, sqlNuvem));
+        if (executarNuvem(probe, &erro, sonda.get())) {
+            const bool existe = !sonda->IsEmpty();
             const QString sql = existe ? Sql_Nuvem_Update(t, pares, campo, valor, semCondicoes) : Sql_Nuvem_Insert(t, pares);
             if (executarNuvem(sql, &erro)) return;
             salvarMysqlTxt(erro, sql);
@@ -344,9 +343,9 @@ void Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, const TV
 
 bool Data_Hora_Servidor() {
     if (!g_modo.Conectado_Nuvem || !Nuvem_Conectada()) return false;
-    QSqlQuery q(Conexao_Nuvem());
-    if (!q.exec(QStringLiteral("SELECT NOW() AS data")) || !q.next()) return false;
-    const QDateTime d = q.value(0).toDateTime();
+    auto q = Nova_Consulta_Nuvem();
+    if (!executarNuvem(QStringLiteral("SELECT NOW() AS data"), nullptr, q.get()) || q->IsEmpty()) return false;
+    const QDateTime d = q->Fields(0).Value().toDateTime();
     if (!d.isValid()) return false;
     g_modo.Data_Servidor = d;
     return true;

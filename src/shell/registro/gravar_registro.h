@@ -20,38 +20,15 @@
 // Everything here runs on the user-interface thread; a write sequence must not be interleaved
 // with another.
 
+#include "shell/banco/erro_banco.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/banco/sql_texto.h"
 
 #include <QDateTime>
-#include <QSqlDatabase>
 #include <QString>
 
 #include <stdexcept>
 #include <vector>
-
-// The workstation's cloud modes and the cloud connection: one place for the program.
-struct TModoNuvem {
-    // This workstation's mode for the run: 1 local only, 2 local and cloud, 3 cloud only (the
-    // local database is not written and every write is mirrored). 1 when the cloud could not be
-    // reached at start-up; the reconnection job sets it back to Nivel_Replicacao.
-    int Nivel_Estacao = 1;
-    // The configured mode; mirroring happens only when it is 2 or more.
-    int Nivel_Replicacao = 1;
-    // Set by the caller before the execute call: whether this write is mirrored (0/1).
-    int Replicar_Nuvem = 0;
-    // The online flag; cleared when a record write has to be queued.
-    bool Conectado_Nuvem = false;
-    // Qt name of the cloud connection (`MyConnection_Servidor`).
-    QString Conexao = QStringLiteral("MyConnection_Servidor");
-    // The cloud server's clock, read by Data_Hora_Servidor.
-    QDateTime Data_Servidor;
-};
-
-TModoNuvem &Modo_Nuvem();
-
-// The cloud connection, and whether it is open.
-QSqlDatabase Conexao_Nuvem();
-bool Nuvem_Conectada();
 
 struct TParSql {
     QString campo;
@@ -73,17 +50,6 @@ struct TGravar_Registro {
 
 // The one buffer that every writer shares.
 TGravar_Registro &Registro_Gravar();
-
-// A write that cannot go on (a name that is not an identifier, a full record buffer). The
-// buffer has been emptied.
-class ErroGravacao : public std::runtime_error {
-public:
-    explicit ErroGravacao(const QString &mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
-    const QString &mensagem() const { return mensagem_; }
-
-private:
-    QString mensagem_;
-};
 
 // Adds "and <campo> = <valor>" (or "is null") to the key condition of the next call of
 // Gravar_Registro or Excluir_Registro.

@@ -3,12 +3,10 @@
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/esquema_base.h"
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/comum/pasta_programa.h"
 
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -47,7 +45,7 @@ TResultadoReplay Replicar_SQL_Pendente() {
     TResultadoReplay r;
     if (!Nuvem_Conectada()) return r;
     r.conectado = true;
-    QSqlDatabase nuvem = Conexao_Nuvem();
+    auto nuvem = Nova_Consulta_Nuvem();
     TTransacaoLocal &transacao = DM2->IBTransaction1;
 
     TConsulta &ler = pool().Qy_SQL_Pendente_Ler;
@@ -88,11 +86,13 @@ TResultadoReplay Replicar_SQL_Pendente() {
                 continue;
             }
         }
-        QSqlQuery q(nuvem);
-        if (!q.exec(sql)) {
+        try {
+            nuvem->SetSQL(sql);
+            nuvem->ExecSQL();
+        } catch (const ErroBanco &e) {
             if (bloco) transacao.Rollback();
             ++r.falhas;
-            r.ultimoErro = q.lastError().text();
+            r.ultimoErro = e.textoServidor();
             salvarDiagnostico(sql);
             continue;
         }

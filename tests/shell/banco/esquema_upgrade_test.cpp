@@ -5,7 +5,7 @@
 #include "shell/banco/esquema_base.h"
 #include "shell/banco/esquema_upgrade.h"
 #include "shell/banco/esquema_upgrade_mysql.h"
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/banco/leitura.h"
 #include "shell/registro/sql_pendente.h"
 #include "support/banco_teste.h"

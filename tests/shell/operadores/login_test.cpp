@@ -1,6 +1,6 @@
 // The login screen driven with QTest: first operator of a new database, the password on the
 // keypad, three refusals, the permission-driven entries and the close step.
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/operadores/login.h"
 #include "shell/banco/movimento.h"
 #include "shell/operadores/unit_login.h"

@@ -1,6 +1,6 @@
 // The permission prompt driven with QTest on a real database.
 #include "shell/comum/canais_dialogos.h"
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/operadores/unit_senha.h"
 #include "shell/operadores/usuarios.h"
 #include "support/banco_teste.h"

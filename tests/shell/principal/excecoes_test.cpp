@@ -1,5 +1,5 @@
 // The application-wide exception policy, and a database lost during a screen action.
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/operadores/unit_senha.h"
 #include "shell/operadores/usuarios.h"

@@ -1,5 +1,5 @@
 // The system menu, the warning screen and the web page screen.
-#include "shell/registro/gravar_registro.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/portoes_venda.h"
 #include "shell/comum/unit_abrir_pagina_link.h"

@@ -1,0 +1,44 @@
+#pragma once
+// The cloud copy's side of the program: the workstation's cloud modes, the cloud connection and
+// the queries on it. Cloud queries are the same TConsulta as the local ones, with the MySQL
+// dialect, so a cloud failure reaches the caller as ErroBanco like a local one.
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+
+class TConsulta;
+class TConexaoDireta;
+
+// The workstation's cloud modes and the cloud connection: one place for the program.
+struct TModoNuvem {
+    // This workstation's mode for the run: 1 local only, 2 local and cloud, 3 cloud only (the
+    // local database is not written and every write is mirrored). 1 when the cloud could not be
+    // reached at start-up; the reconnection job sets it back to Nivel_Replicacao.
+    int Nivel_Estacao = 1;
+    // The configured mode; mirroring happens only when it is 2 or more.
+    int Nivel_Replicacao = 1;
+    // Set by the caller before the execute call: whether this write is mirrored (0/1).
+    int Replicar_Nuvem = 0;
+    // The online flag; cleared when a record write has to be queued.
+    bool Conectado_Nuvem = false;
+    // Qt name of the cloud connection (`MyConnection_Servidor`).
+    QString Conexao = QStringLiteral("MyConnection_Servidor");
+    // The cloud server's clock, read by Data_Hora_Servidor.
+    QDateTime Data_Servidor;
+};
+
+TModoNuvem &Modo_Nuvem();
+
+// The cloud connection, and whether it is open.
+QSqlDatabase Conexao_Nuvem();
+bool Nuvem_Conectada();
+
+// A query on the cloud connection. It runs each statement on its own (the server commits it);
+// when the connection is closed, Open/ExecSQL throw ErroBanco with conexaoPerdida().
+std::unique_ptr<TConsulta> Nova_Consulta_Nuvem();
+// The cloud connection for work that must land whole: TBlocoSql over it, and queries made with
+// TConsulta(conexao) run inside the block.
+TConexaoDireta &Conexao_Direta_Nuvem();
