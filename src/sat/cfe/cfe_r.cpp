@@ -94,13 +94,7 @@ void TCFeR::LerEmit() {
         emit.cRegTribISSQN = Codigo(Leitor, "cRegTribISSQN", StrToRegTribISSQN);
     if (!Texto(Leitor, "indRatISSQN").empty()) emit.indRatISSQN = Codigo(Leitor, "indRatISSQN", StrToIndRatISSQN);
     if (Leitor.rExtrai(2, "enderEmit").empty()) return;
-    TenderEmit &end = emit.EnderEmit;
-    end.xLgr = Texto(Leitor, "xLgr");
-    end.nro = Texto(Leitor, "nro");
-    end.xCpl = Texto(Leitor, "xCpl");
-    end.xBairro = Texto(Leitor, "xBairro");
-    end.xMun = Texto(Leitor, "xMun");
-    end.CEP = Inteiro(Leitor, "CEP");
+    LerEnderEmit(Leitor, emit.EnderEmit);
 }
 
 void TCFeR::LerDestEntrega() {

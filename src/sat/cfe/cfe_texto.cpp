@@ -91,6 +91,22 @@ bool LerDecimal(std::string_view texto, Currency &valor) {
     return true;
 }
 
+void EscreverIE(TGerador &g, std::string_view IE) {
+    // The blanks only make the length check count twelve places; the written value is trimmed.
+    std::string ie = SomenteNumeros(IE);
+    if (ie.size() < 12) ie.append(12 - ie.size(), ' ');
+    g.wCampo(TdfeTipoCampo::tcStrOrig, "C12", "IE", 2, 14, 1, ie, "Inscrição Estadual");
+}
+
+void LerEnderEmit(TLeitor &l, TenderEmit &end) {
+    end.xLgr = l.rCampo(TdfeTipoCampo::tcStr, "xLgr").ComoTexto();
+    end.nro = l.rCampo(TdfeTipoCampo::tcStr, "nro").ComoTexto();
+    end.xCpl = l.rCampo(TdfeTipoCampo::tcStr, "xCpl").ComoTexto();
+    end.xBairro = l.rCampo(TdfeTipoCampo::tcStr, "xBairro").ComoTexto();
+    end.xMun = l.rCampo(TdfeTipoCampo::tcStr, "xMun").ComoTexto();
+    end.CEP = l.rCampo(TdfeTipoCampo::tcInt, "CEP").ComoInteiro();
+}
+
 void EscreverAssinatura(TGerador &g, TSignature &sig, TdfeTagAssinatura regra, std::string_view chave) {
     const bool todos = !sig.DigestValue.empty() && !sig.SignatureValue.empty() && !sig.X509Certificate.empty();
     const bool nenhum = sig.DigestValue.empty() && sig.SignatureValue.empty() && sig.X509Certificate.empty();

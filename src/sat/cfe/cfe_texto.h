@@ -9,6 +9,7 @@
 #include "fiscal_model/assinatura.h"
 #include "fiscal_model/conversao_pcn.h"
 #include "fiscal_model/gerador.h"
+#include "fiscal_model/leitor.h"
 #include "sat/cfe/cfe.h"
 
 namespace dfeCFe {
@@ -34,6 +35,11 @@ std::string ChaveSemPrefixo(std::string_view id);
 // The version as a decimal with four places: a point or a comma as separator; false when the
 // text is not a number.
 bool LerDecimal(std::string_view texto, Currency &valor);
+
+// The issuer's IE: its digits, blank-padded to twelve for the length check only.
+void EscreverIE(TGerador &g, std::string_view IE);
+// The six fields of enderEmit from the reader's current group.
+void LerEnderEmit(TLeitor &l, TenderEmit &end);
 
 // Appends the Signature element under the rule, its reference URI being the digits of the key.
 void EscreverAssinatura(TGerador &g, TSignature &sig, TdfeTagAssinatura regra, std::string_view chave);

@@ -8,7 +8,6 @@ namespace dfeCFe {
 namespace {
 
 constexpr auto tcStr = TdfeTipoCampo::tcStr;
-constexpr auto tcStrOrig = TdfeTipoCampo::tcStrOrig;
 constexpr auto tcEsp = TdfeTipoCampo::tcEsp;
 constexpr auto tcInt = TdfeTipoCampo::tcInt;
 constexpr auto tcDe2 = TdfeTipoCampo::tcDe2;
@@ -214,10 +213,7 @@ void TCFeW::GerarEmit() {
         Gerador.wCampo(tcInt, "C11", "CEP", 8, 8, OPC, end.CEP, "Código do CEP");
         Gerador.wGrupo("/enderEmit");
     }
-    // The blanks only make the length check count twelve places; the written value is trimmed.
-    std::string ie = SomenteNumeros(emit.IE);
-    if (ie.size() < 12) ie.append(12 - ie.size(), ' ');
-    Gerador.wCampo(tcStrOrig, "C12", "IE", 2, 14, OBR, ie, "Inscrição Estadual");
+    EscreverIE(Gerador, emit.IE);
     const bool temIM = !Aparar(emit.IM).empty();
     if (temIM) Gerador.wCampo(tcStr, "C13", "IM", 1, 15, OBR, emit.IM, "Inscrição Municipal");
     if (completo)
