@@ -54,22 +54,7 @@ std::string LerArquivoComoAnsi(const std::string &caminho) {
     else if (v.substr(0, 2) == "\xFE\xFF") texto = Utf16ParaAnsi(v.substr(2), true);
     else texto = std::move(bytes);
 
-    std::string r;
-    r.reserve(texto.size() + 2);
-    size_t i = 0;
-    while (i < texto.size()) {
-        const size_t p = texto.find_first_of("\r\n", i);
-        if (p == std::string::npos) {
-            r.append(texto, i, std::string::npos);
-            r += "\r\n";
-            break;
-        }
-        r.append(texto, i, p - i);
-        r += "\r\n";
-        i = p + 1;
-        if (texto[p] == '\r' && i < texto.size() && texto[i] == '\n') ++i;
-    }
-    return r;
+    return LinhasComCRLF(texto);
 }
 
 void GravarBytes(const std::string &caminho, std::string_view bytes) {
