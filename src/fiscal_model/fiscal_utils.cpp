@@ -719,6 +719,25 @@ std::string AjustarNumeroTresDigitos(bool preencher, std::string_view texto) {
     return t;
 }
 
+std::string LinhasComCRLF(std::string_view texto) {
+    std::string r;
+    r.reserve(texto.size() + texto.size() / 32 + 2);
+    size_t i = 0;
+    while (i < texto.size()) {
+        const size_t p = texto.find_first_of("\r\n", i);
+        if (p == std::string_view::npos) {
+            r.append(texto.substr(i));
+            r += "\r\n";
+            break;
+        }
+        r.append(texto.substr(i, p - i));
+        r += "\r\n";
+        i = p + 1;
+        if (texto[p] == '\r' && i < texto.size() && texto[i] == '\n') ++i;
+    }
+    return r;
+}
+
 std::string IntToStrComZeros(long long valor, int largura) {
     std::string s = std::to_string(valor);
     const size_t l = largura < 0 ? 0 : static_cast<size_t>(largura);

@@ -116,5 +116,8 @@ std::string FiltrarTextoXML(bool retirarEspacos, std::string_view texto, bool re
                             std::string_view quebraLinha = "\n", bool substituirQuebraLinha = true);
 std::string AjustarNumeroTresDigitos(bool preencher, std::string_view texto);
 std::string IntToStrComZeros(long long valor, int largura);
+// The lines of a text file as a text file reader gives them: a line ends at CR LF, CR or LF and
+// each, the last included, is written back with CR LF.
+std::string LinhasComCRLF(std::string_view texto);
 template <class T> T IIfVariant(bool condicao, const T &a, const T &b) { return condicao ? a : b; }
 bool IniciaComItemDaLista(std::string_view texto, std::string_view lista);

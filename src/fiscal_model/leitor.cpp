@@ -99,23 +99,7 @@ bool TLeitor::CarregarArquivo(const std::string &CaminhoArquivo) {
     else if (Utf8Valido(bytes)) texto = std::move(bytes);
     else texto = Cp1252ParaUtf8(bytes);
 
-    // Lines end at CR LF, CR or LF; each is written back with CR LF.
-    std::string r;
-    r.reserve(texto.size() + texto.size() / 32 + 2);
-    size_t i = 0;
-    while (i < texto.size()) {
-        const size_t p = texto.find_first_of("\r\n", i);
-        if (p == std::string::npos) {
-            r.append(texto, i, std::string::npos);
-            r += "\r\n";
-            break;
-        }
-        r.append(texto, i, p - i);
-        r += "\r\n";
-        i = p + 1;
-        if (texto[p] == '\r' && i < texto.size() && texto[i] == '\n') ++i;
-    }
-    SetArquivo(std::move(r));
+    SetArquivo(LinhasComCRLF(texto));
     return true;
 }
 

@@ -36,6 +36,8 @@ void TZARuNFe::SetDANFE(TZARuNFeDANFCeFortes *layout) {
 
 TZARuSAT::~TZARuSAT() { SetInicializado(false); }
 
+QString TZARuSAT::PastaDoPrograma() const { return Pasta_Programa(); }
+
 void TZARuSAT::SetInicializado(bool valor) {
     if (!valor) {
         if (biblioteca_) dlclose(biblioteca_);
@@ -173,11 +175,11 @@ void Ajustar_SAT(const TIniFile &ini, const TVarEmpresa &empresa, TZARuSAT &sat)
     }
     sat.Config.emit_IM.clear();
     sat.Config.emit_cRegTrib =
-        ler(ini, "SIMPLES_NACIONAL", QStringLiteral("NAO")) == QLatin1String("SIM") ? TRegTrib::RTSimplesNacional : TRegTrib::RTRegimeNormal;
-    sat.Config.emit_cRegTribISSQN = TRegTribISSQN::RTISSNenhum;
-    sat.Config.emit_indRatISSQN = TIndRatISSQN::irNao;
+        ler(ini, "SIMPLES_NACIONAL", QStringLiteral("NAO")) == QLatin1String("SIM") ? TdfeRegTrib::RTSimplesNacional : TdfeRegTrib::RTRegimeNormal;
+    sat.Config.emit_cRegTribISSQN = TdfeRegTribISSQN::RTISSNenhum;
+    sat.Config.emit_indRatISSQN = TdfeindRatISSQN::irNao;
     sat.Config.PaginaDeCodigo = 0;
-    sat.Config.EhUTF8 = false;
+    sat.Config.SetEhUTF8(false);
     sat.Config.infCFe_versaoDadosEnt = 0.07;
 }
 

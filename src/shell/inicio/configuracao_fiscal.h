@@ -5,6 +5,7 @@
 
 #include "fiscal_model/conversao_nfe.h"
 #include "fiscal_model/conversao_pcn.h"
+#include "sat/device/sat_config.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -99,30 +100,15 @@ private:
 // ---- SAT
 
 enum TSATModelo { satNenhum = 0, satDinamico_cdecl = 1, satDinamico_stdcall = 2, mfe_Integrador_XML = 3 };
-enum class TRegTrib { RTSimplesNacional, RTRegimeNormal };
-enum class TRegTribISSQN { RTISSNenhum };
-enum class TIndRatISSQN { irSim, irNao };
-
-struct TConfigSAT {
-    int ide_numeroCaixa = 0;
-    TdfeTipoAmbiente ide_tpAmb = TdfeTipoAmbiente::taProducao;
-    QString ide_CNPJ;
-    QString emit_CNPJ, emit_IE, emit_IM;
-    TRegTrib emit_cRegTrib = TRegTrib::RTRegimeNormal;
-    TRegTribISSQN emit_cRegTribISSQN = TRegTribISSQN::RTISSNenhum;
-    TIndRatISSQN emit_indRatISSQN = TIndRatISSQN::irNao;
-    int PaginaDeCodigo = 0;
-    bool EhUTF8 = false;
-    double infCFe_versaoDadosEnt = 0.07;
-};
-
-class TZARuSAT {
+class TZARuSAT : public TZARuSATDono {
 public:
-    ~TZARuSAT();
+    ~TZARuSAT() override;
     int Modelo = satNenhum;
     QString NomeDLL;
     QString ArqLOG;
-    TConfigSAT Config;
+    TZARuSATConfig Config{this};
+    const TZARuSATConfig &ConfigDoDono() const override { return Config; }
+    QString PastaDoPrograma() const override;
     std::function<void(QByteArray &)> OnGetcodigoDeAtivacao;
     std::function<void(QByteArray &)> OnGetsignAC;
     std::function<void(const QString &, bool &)> OnGravarLog;

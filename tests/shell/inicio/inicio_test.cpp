@@ -167,7 +167,7 @@ TEST(ConfiguracaoFiscal, SatDoIni) {
     EXPECT_EQ(sat.Config.ide_tpAmb, TdfeTipoAmbiente::taProducao);
     EXPECT_EQ(sat.Config.emit_CNPJ, QStringLiteral("12345678000195"));
     EXPECT_EQ(sat.Config.emit_IE, QStringLiteral("123456789110"));
-    EXPECT_EQ(sat.Config.emit_cRegTrib, TRegTrib::RTRegimeNormal);  // "sim" is not "SIM"
+    EXPECT_EQ(sat.Config.emit_cRegTrib, TdfeRegTrib::RTRegimeNormal);  // "sim" is not "SIM"
     EXPECT_EQ(sat.NomeDLL, QStringLiteral("C:\\SAT\\SAT.DLL"));
     EXPECT_EQ(sat.ArqLOG, pasta.arquivo(QStringLiteral("SAT_LOG.txt")));
     QByteArray codigo;
@@ -183,7 +183,7 @@ TEST(ConfiguracaoFiscal, SatDoIni) {
     EXPECT_EQ(sat.Config.emit_CNPJ, QString(14, '1'));
     EXPECT_EQ(sat.Config.emit_IE, QString(12, '1'));
     EXPECT_EQ(sat.Config.ide_tpAmb, TdfeTipoAmbiente::taProducao);
-    EXPECT_EQ(sat.Config.emit_cRegTrib, TRegTrib::RTSimplesNacional);
+    EXPECT_EQ(sat.Config.emit_cRegTrib, TdfeRegTrib::RTSimplesNacional);
 
     pasta.definir(QStringLiteral("SAT_MODELO"), QStringLiteral("x"));
     EXPECT_THROW(Ajustar_SAT(pasta.ini(), empresa, sat), std::invalid_argument);
