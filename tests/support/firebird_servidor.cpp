@@ -140,3 +140,35 @@ void ServidorFirebird::parar() {
     processo_->waitForFinished(10000);
     processo_.reset();
 }
+
+// ---------------------------------------------------------------- BancoServidorTeste
+
+#include "shell/banco/dm2.h"
+#include "shell/banco/esquema_upgrade.h"
+#include "support/pasta_teste.h"
+
+BancoServidorTeste::BancoServidorTeste(const QString &arquivo, const QString &computador) {
+    if (!servidor_.ativo()) return;
+    pasta_ = std::make_unique<PastaTeste>();
+    endereco_ = servidor_.endereco(arquivo);
+    Criar_Banco_Completo(endereco_, servidor_.usuario(), servidor_.senha());
+    auto dm = std::make_unique<TDM2>();
+    dm->Conectar(endereco_, servidor_.usuario(), servidor_.senha());
+    anterior_ = DM2;
+    DM2 = dm.get();
+    TContextoUpgrade c;
+    c.Nome_Computador = computador;
+    const QStringList falhas = Criar_Campos_Novos(c).falhas;
+    if (!falhas.isEmpty()) {
+        erroUpgrade_ = falhas.join(QLatin1Char('\n'));
+        DM2 = anterior_;
+        return;
+    }
+    dm_ = std::move(dm);
+}
+
+BancoServidorTeste::~BancoServidorTeste() {
+    if (dm_ && DM2 == dm_.get()) DM2 = anterior_;
+}
+
+QString BancoServidorTeste::erro() const { return servidor_.ativo() ? erroUpgrade_ : servidor_.erro(); }

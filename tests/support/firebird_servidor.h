@@ -46,3 +46,27 @@ private:
     int porta_ = 0;
     std::unique_ptr<QProcess> processo_;
 };
+
+class TDM2;
+
+// A database of the program's current layout on a private Firebird server, connected as the run's
+// data container (DM2) in a program folder of its own; the former container comes back at the end.
+// Check pronto() (and erro()) with ASSERT, so that a server that cannot start fails the test.
+class BancoServidorTeste {
+public:
+    explicit BancoServidorTeste(const QString &arquivo, const QString &computador = QStringLiteral("caixa1"));
+    ~BancoServidorTeste();
+    bool pronto() const { return dm_ != nullptr; }
+    QString erro() const;
+    ServidorFirebird &servidor() { return servidor_; }
+    EnderecoBanco endereco() const { return endereco_; }
+    TDM2 &dm() { return *dm_; }
+
+private:
+    ServidorFirebird servidor_;
+    std::unique_ptr<class PastaTeste> pasta_;
+    EnderecoBanco endereco_;
+    std::unique_ptr<TDM2> dm_;
+    TDM2 *anterior_ = nullptr;
+    QString erroUpgrade_;
+};

@@ -425,20 +425,11 @@ void estacaoPagamentos() {
 } // namespace
 
 TEST(EncerramentoConcorrente, PagamentosDeOutraEstacaoNemPerdidosNemDobrados) {
-    ServidorFirebird servidor;
-    ASSERT_TRUE(servidor.ativo()) << servidor.erro().toStdString();
-    PastaTeste pasta;
-    Reiniciar_Variaveis();
-    Modo_Nuvem() = TModoNuvem{};
-    const EnderecoBanco e = servidor.endereco(QStringLiteral("dia.fdb"));
-    Criar_Banco_Completo(e, servidor.usuario(), servidor.senha());
-    TDM2 dm;
-    dm.Conectar(e, servidor.usuario(), servidor.senha());
-    TDM2 *anterior = DM2;
-    DM2 = &dm;
-    TContextoUpgrade c;
-    c.Nome_Computador = QStringLiteral("caixa1");
-    ASSERT_TRUE(Criar_Campos_Novos(c).falhas.isEmpty());
+    BancoServidorTeste banco(QStringLiteral("dia.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    ServidorFirebird &servidor = banco.servidor();
+    const EnderecoBanco e = banco.endereco();
+    TDM2 &dm = banco.dm();
     TArmazemMovimento armazem;
     armazem.Abrir(e, servidor.usuario(), servidor.senha());
     Definir_Armazem_Movimento(&armazem);
@@ -506,6 +497,4 @@ TEST(EncerramentoConcorrente, PagamentosDeOutraEstacaoNemPerdidosNemDobrados) {
 
     Definir_Armazem_Movimento(nullptr);
     armazem.Fechar();
-    DM2 = anterior;
-    Reiniciar_Variaveis();
 }

@@ -239,20 +239,11 @@ void estacaoMonitor() {
 } // namespace
 
 TEST(MonitorProducaoConcorrente, DuasEstacoesNuncaTiramAMesmaSequencia) {
-    ServidorFirebird servidor;
-    ASSERT_TRUE(servidor.ativo()) << servidor.erro().toStdString();
-    PastaTeste pasta;
-    Reiniciar_Variaveis();
-    Modo_Nuvem() = TModoNuvem{};
-    const EnderecoBanco e = servidor.endereco(QStringLiteral("monitor.fdb"));
-    Criar_Banco_Completo(e, servidor.usuario(), servidor.senha());
-    TDM2 dm;
-    dm.Conectar(e, servidor.usuario(), servidor.senha());
-    TDM2 *anterior = DM2;
-    DM2 = &dm;
-    TContextoUpgrade c;
-    c.Nome_Computador = QStringLiteral("caixa1");
-    ASSERT_TRUE(Criar_Campos_Novos(c).falhas.isEmpty());
+    BancoServidorTeste banco(QStringLiteral("monitor.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    ServidorFirebird &servidor = banco.servidor();
+    const EnderecoBanco e = banco.endereco();
+    TDM2 &dm = banco.dm();
     for (const char *sql : {"insert into grupos (grupo, destino_impressao) values ('LANCHES', 'Cozinha')",
                             "insert into produtos (codigo, nome, grupo) values ('10', 'X-Burguer', 'LANCHES')"}) {
         auto q = dm.Nova_Consulta();
@@ -289,6 +280,4 @@ TEST(MonitorProducaoConcorrente, DuasEstacoesNuncaTiramAMesmaSequencia) {
     // Both really ran at once: the numbers of each workstation interleave.
     EXPECT_LT(valor(QStringLiteral("select min(sequencia) from monitor_producao where cd_desc >= 200000")).toInt(),
               valor(QStringLiteral("select max(sequencia) from monitor_producao where cd_desc < 200000")).toInt());
-    DM2 = anterior;
-    Reiniciar_Variaveis();
 }
