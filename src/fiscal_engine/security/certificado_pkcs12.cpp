@@ -154,13 +154,18 @@ std::string LerArquivo(const QString &caminho) {
 
 std::string NumeroSerieCertificado(X509 *cert) {
     const ASN1_INTEGER *s = X509_get0_serialNumber(cert);
-    const unsigned char *p = ASN1_STRING_get0_data(s);
-    const size_t n = static_cast<size_t>(ASN1_STRING_length(s));
-    // The encoded integer keeps a leading zero byte when its first bit is set, and so does the
-    // serial that users copy from the store's listings.
-    std::string r = (n > 0 && (p[0] & 0x80)) ? "00" : "";
-    return r + Hex(p, n);
+    return Hex(ASN1_STRING_get0_data(s), static_cast<size_t>(ASN1_STRING_length(s)));
 }
+
+namespace {
+// A serial copied from a listing that shows the integer's encoding carries a leading zero byte
+// when its first bit is set; both forms name the same certificate.
+std::string SemZerosAEsquerda(const std::string &serie) {
+    size_t i = 0;
+    while (i + 2 < serie.size() && serie.compare(i, 2, "00") == 0) i += 2;
+    return serie.substr(i);
+}
+} // namespace
 
 void PreencherDadosCertificado(TDadosCertificado &dados, X509 *cert) {
     dados.Clear();
@@ -222,7 +227,7 @@ void TDFeCryptPKCS12::CarregarCertificadoDeNumeroSerie(const std::string &numero
             ++fechados;
             continue;
         }
-        if (NumeroSerieCertificado(pfx.cert) == numeroSerie) {
+        if (SemZerosAEsquerda(NumeroSerieCertificado(pfx.cert)) == SemZerosAEsquerda(numeroSerie)) {
             liberar();
             chave_ = pfx.chave;
             cert_ = pfx.cert;
