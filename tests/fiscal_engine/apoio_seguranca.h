@@ -33,7 +33,7 @@ inline std::string Schema(const std::string &relativo) {
     return (Pasta_Schemas() + QLatin1Char('/') + QString::fromStdString(relativo)).toStdString();
 }
 
-// An NFC-e (65) or NF-e (55) without its signature; infCpl may carry a line break.
+// An NFC-e (65) or NF-e (55) without its signature.
 inline std::string NotaSemAssinatura(int modelo, int itens = 1, const std::string &infCpl = {}) {
     using namespace nfe_teste;
     TNFe nfe;
@@ -45,6 +45,7 @@ inline std::string NotaSemAssinatura(int modelo, int itens = 1, const std::strin
         nfe.pag.GetItem(0).vPag = nfe.pag.GetItem(0).vPag + Reais("10.00");
     }
     nfe.InfAdic.infCpl = infCpl;
+    nfe.signature.Clear();
     return EscreverDireto(nfe).xml;
 }
 
