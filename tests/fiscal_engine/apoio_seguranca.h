@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace apoio_seguranca {
@@ -27,6 +28,16 @@ inline std::unique_ptr<TDFeSSL> NovoFacade(const QString &serie = pki_teste::PKI
     ssl->SetSenha(p.senha.toStdString());
     ssl->SetNumeroSerie(serie.toStdString());
     return ssl;
+}
+
+// The message of the engine's error that f raises.
+inline std::string Erro(const std::function<void()> &f) {
+    try {
+        f();
+    } catch (const EZARuDFeException &e) {
+        return e.what();
+    }
+    return "(nenhum erro)";
 }
 
 inline std::string Schema(const std::string &relativo) {

@@ -15,15 +15,6 @@ using pki_teste::PKI;
 
 namespace {
 
-std::string Erro(const std::function<void()> &f) {
-    try {
-        f();
-    } catch (const EZARuDFeException &e) {
-        return e.what();
-    }
-    return "(nenhum erro)";
-}
-
 QByteArray DerDoPem(const QString &pem) {
     QProcess p;
     p.start(QStringLiteral("openssl"), {"x509", "-in", pem, "-outform", "DER"});

@@ -20,15 +20,6 @@ namespace {
 const std::string kAcao = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF";
 const QString kCaminho = QStringLiteral("/ws/NFeStatusServico4.asmx");
 
-std::string Erro(const std::function<void()> &f) {
-    try {
-        f();
-    } catch (const EZARuDFeException &e) {
-        return e.what();
-    }
-    return "(nenhum erro)";
-}
-
 class Https : public ::testing::Test {
 protected:
     void SetUp() override {

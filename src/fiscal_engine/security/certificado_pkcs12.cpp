@@ -101,22 +101,9 @@ std::string DocumentoDoCertificado(X509 *cert) {
     return r;
 }
 
-struct Pfx {
-    EVP_PKEY *chave = nullptr;
-    X509 *cert = nullptr;
-    STACK_OF(X509) *cadeia = nullptr;
-    void liberar() {
-        EVP_PKEY_free(chave);
-        X509_free(cert);
-        sk_X509_pop_free(cadeia, X509_free);
-        chave = nullptr;
-        cert = nullptr;
-        cadeia = nullptr;
-    }
-};
 
 // Opens PFX bytes with the password; false with a Portuguese reason when it cannot.
-bool AbrirPfx(const std::string &dados, const std::string &senha, Pfx &pfx, std::string &motivo) {
+bool AbrirPfx(const std::string &dados, const std::string &senha, TConteudoPFX &pfx, std::string &motivo) {
     CarregarProvedores();
     const unsigned char *p = reinterpret_cast<const unsigned char *>(dados.data());
     PKCS12 *p12 = d2i_PKCS12(nullptr, &p, static_cast<long>(dados.size()));
@@ -186,31 +173,29 @@ void PreencherDadosCertificado(TDadosCertificado &dados, X509 *cert) {
     OPENSSL_free(der);
 }
 
-TDFeCryptPKCS12::~TDFeCryptPKCS12() { liberar(); }
-
-void TDFeCryptPKCS12::liberar() {
-    EVP_PKEY_free(chave_);
-    X509_free(cert_);
-    sk_X509_pop_free(cadeia_, X509_free);
-    chave_ = nullptr;
-    cert_ = nullptr;
-    cadeia_ = nullptr;
+void TConteudoPFX::liberar() {
+    EVP_PKEY_free(chave);
+    X509_free(cert);
+    sk_X509_pop_free(cadeia, X509_free);
+    chave = nullptr;
+    cert = nullptr;
+    cadeia = nullptr;
 }
+
+TDFeCryptPKCS12::~TDFeCryptPKCS12() { pfx_.liberar(); }
 
 std::vector<X509 *> TDFeCryptPKCS12::Cadeia() const {
     std::vector<X509 *> r;
-    for (int i = 0; cadeia_ && i < sk_X509_num(cadeia_); ++i) r.push_back(sk_X509_value(cadeia_, i));
+    for (int i = 0; pfx_.cadeia && i < sk_X509_num(pfx_.cadeia); ++i) r.push_back(sk_X509_value(pfx_.cadeia, i));
     return r;
 }
 
 void TDFeCryptPKCS12::CarregarCertificadoDeDadosPFX(const std::string &dados) {
-    Pfx pfx;
+    TConteudoPFX pfx;
     std::string motivo;
     if (!AbrirPfx(dados, ssl_.Senha(), pfx, motivo)) throw EZARuDFeException(motivo);
-    liberar();
-    chave_ = pfx.chave;
-    cert_ = pfx.cert;
-    cadeia_ = pfx.cadeia;
+    pfx_.liberar();
+    pfx_ = pfx;
 }
 
 void TDFeCryptPKCS12::CarregarCertificadoDeNumeroSerie(const std::string &numeroSerie) {
@@ -221,17 +206,15 @@ void TDFeCryptPKCS12::CarregarCertificadoDeNumeroSerie(const std::string &numero
     const std::string senha = ssl_.Senha();
     int fechados = 0;
     for (const QString &a : arquivos) {
-        Pfx pfx;
+        TConteudoPFX pfx;
         std::string motivo;
         if (!AbrirPfx(LerArquivo(pasta.filePath(a)), senha, pfx, motivo)) {
             ++fechados;
             continue;
         }
         if (SemZerosAEsquerda(NumeroSerieCertificado(pfx.cert)) == SemZerosAEsquerda(numeroSerie)) {
-            liberar();
-            chave_ = pfx.chave;
-            cert_ = pfx.cert;
-            cadeia_ = pfx.cadeia;
+            pfx_.liberar();
+            pfx_ = pfx;
             return;
         }
         pfx.liberar();
@@ -243,13 +226,13 @@ void TDFeCryptPKCS12::CarregarCertificadoDeNumeroSerie(const std::string &numero
 }
 
 void TDFeCryptPKCS12::LerDadosDoCertificado() {
-    if (!cert_) throw EZARuDFeException("Certificado Digital não Carregado!");
-    PreencherDadosCertificado(dados_, cert_);
+    if (!pfx_.cert) throw EZARuDFeException("Certificado Digital não Carregado!");
+    PreencherDadosCertificado(dados_, pfx_.cert);
     lido_ = true;
 }
 
 void TDFeCryptPKCS12::DescarregarCertificado() {
-    liberar();
+    pfx_.liberar();
     TDFeSSLCryptClass::DescarregarCertificado();
 }
 
@@ -261,7 +244,7 @@ std::vector<TItemCertificado> TDFeCryptPKCS12::LerCertificadosStore() {
     const std::string senha = ssl_.Senha();
     std::vector<TItemCertificado> r;
     for (const QString &a : arquivos) {
-        Pfx pfx;
+        TConteudoPFX pfx;
         std::string motivo;
         if (!AbrirPfx(LerArquivo(pasta.filePath(a)), senha, pfx, motivo)) continue;
         TItemCertificado item;

@@ -5,14 +5,22 @@
 
 #include "fiscal_engine/security/dfe_ssl.h"
 
+// What a PKCS#12 file holds: the key, the certificate and the authorities' chain.
+struct TConteudoPFX {
+    EVP_PKEY *chave = nullptr;
+    X509 *cert = nullptr;
+    STACK_OF(X509) *cadeia = nullptr;
+    void liberar();
+};
+
 class TDFeCryptPKCS12 : public TDFeSSLCryptClass {
 public:
     explicit TDFeCryptPKCS12(TDFeSSL &ssl) : TDFeSSLCryptClass(ssl) {}
     ~TDFeCryptPKCS12() override;
 
     std::string NomeClasse() const override { return "TDFeCryptPKCS12"; }
-    EVP_PKEY *ChavePrivada() const override { return chave_; }
-    X509 *Certificado() const override { return cert_; }
+    EVP_PKEY *ChavePrivada() const override { return pfx_.chave; }
+    X509 *Certificado() const override { return pfx_.cert; }
     std::vector<X509 *> Cadeia() const override;
 
     void CarregarCertificadoDeDadosPFX(const std::string &dados) override;
@@ -24,11 +32,7 @@ public:
     std::vector<TItemCertificado> LerCertificadosStore() override;
 
 private:
-    void liberar();
-
-    EVP_PKEY *chave_ = nullptr;
-    X509 *cert_ = nullptr;
-    STACK_OF(X509) *cadeia_ = nullptr;
+    TConteudoPFX pfx_;
 };
 
 // The data record of a certificate, as the back end fills it.

@@ -442,47 +442,23 @@ void TDFeSSL::SetNumeroSerie(const std::string &valor) {
     std::string s;
     for (char c : valor)
         if (c != ' ' && c != '\t') s += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    if (!s.empty()) {
-        arquivoPFX_.clear();
-        dadosPFX_.clear();
-        urlPFX_.clear();
-        if (crypt_->CertificadoLido()) crypt_->DescarregarCertificado();
-    }
-    numeroSerie_ = s;
+    // Stored normalised even when only the typing differs; the certificate then loads again.
+    numeroSerie_.clear();
+    trocarFonte(numeroSerie_, s);
 }
 
-void TDFeSSL::SetArquivoPFX(const std::string &valor) {
-    if (valor == arquivoPFX_) return;
+void TDFeSSL::trocarFonte(std::string &fonte, const std::string &valor) {
+    if (valor == fonte) return;
     if (!valor.empty()) {
-        numeroSerie_.clear();
-        dadosPFX_.clear();
-        urlPFX_.clear();
+        for (std::string *outra : {&numeroSerie_, &arquivoPFX_, &dadosPFX_, &urlPFX_}) outra->clear();
         if (crypt_->CertificadoLido()) crypt_->DescarregarCertificado();
     }
-    arquivoPFX_ = valor;
+    fonte = valor;
 }
 
-void TDFeSSL::SetDadosPFX(const std::string &valor) {
-    if (valor == dadosPFX_) return;
-    if (!valor.empty()) {
-        numeroSerie_.clear();
-        arquivoPFX_.clear();
-        urlPFX_.clear();
-        if (crypt_->CertificadoLido()) crypt_->DescarregarCertificado();
-    }
-    dadosPFX_ = valor;
-}
-
-void TDFeSSL::SetURLPFX(const std::string &valor) {
-    if (valor == urlPFX_) return;
-    if (!valor.empty()) {
-        numeroSerie_.clear();
-        arquivoPFX_.clear();
-        dadosPFX_.clear();
-        if (crypt_->CertificadoLido()) crypt_->DescarregarCertificado();
-    }
-    urlPFX_ = valor;
-}
+void TDFeSSL::SetArquivoPFX(const std::string &valor) { trocarFonte(arquivoPFX_, valor); }
+void TDFeSSL::SetDadosPFX(const std::string &valor) { trocarFonte(dadosPFX_, valor); }
+void TDFeSSL::SetURLPFX(const std::string &valor) { trocarFonte(urlPFX_, valor); }
 
 std::string TDFeSSL::Senha() const { return Embaralhar(senha_, chaveSenha_); }
 

@@ -284,6 +284,8 @@ public:
 
 private:
     void limparAbandonadas();
+    // A new non-empty certificate source empties the other three and unloads the certificate.
+    void trocarFonte(std::string &fonte, const std::string &valor);
 
     TSSLCryptLib cryptLib_ = TSSLCryptLib::cryNone;
     TSSLHttpLib httpLib_ = TSSLHttpLib::httpNone;
