@@ -3,7 +3,7 @@
 #include <QStandardPaths>
 
 #include "support/base/caminhos.h"
-#include "support/servidor_python.h"
+#include "support/base/servidor_python.h"
 
 ServidorFtpTeste::ServidorFtpTeste(const QString &usuario, const QString &senha, const QString &certificado,
                                    const QString &chave) {

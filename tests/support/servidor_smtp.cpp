@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 
 #include "support/base/caminhos.h"
-#include "support/servidor_python.h"
+#include "support/base/servidor_python.h"
 
 ServidorSmtpTeste::ServidorSmtpTeste(const Opcoes &opcoes) {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));

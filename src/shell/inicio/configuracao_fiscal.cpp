@@ -15,13 +15,21 @@ void TWebServicesNFe::SetUF(const QString &uf) {
     cUF = SiglaUFToCodigoUF(uf.toStdString());
 }
 
-const TCertificadoNFe &TZARuNFe::certificado() const {
-    if (!Certificado.Carregado) {
-        if (Configuracoes.Certificados.NumeroSerie.trimmed().isEmpty())
-            throw ErroCertificado("Certificado digital não configurado.");
-        throw ErroCertificado("Não foi possível carregar o certificado digital.");
-    }
-    return Certificado;
+TZARuNFe::TZARuNFe() {
+    ssl_.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+    ssl_.SetSSLHttpLib(TSSLHttpLib::httpWinINet);
+    ssl_.SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXml);
+}
+
+TDFeSSL &TZARuNFe::SSL() {
+    const auto &c = Configuracoes.Certificados;
+    ssl_.PastaCertificados = c.PastaCertificados.toStdString();
+    ssl_.ArquivoCA = c.ArquivoCA.toStdString();
+    // The facade unloads on every new value; the same serial typed another way is not one.
+    const std::string serie = c.NumeroSerie.simplified().remove(QLatin1Char(' ')).toUpper().toStdString();
+    if (serie != ssl_.NumeroSerie()) ssl_.SetNumeroSerie(serie);
+    ssl_.SetSenha(c.Senha.toStdString());
+    return ssl_;
 }
 
 void TZARuNFe::SetDANFE(TZARuNFeDANFCeFortes *layout) {
@@ -152,6 +160,9 @@ void Configurar_Motores_Fiscais(const TIniFile &ini, TZARuNFe &nfe1, TZARuNFe &n
         m->Configuracoes.WebServices.Visualizar = false;
         m->Configuracoes.Certificados.NumeroSerie = ler(ini, "SERIE_CERTIFICADO");
         m->Configuracoes.Certificados.Senha = ler(ini, "SENHA_CERTIFICADO").toLatin1();
+        m->Configuracoes.Certificados.PastaCertificados =
+            ler(ini, "PASTA_CERTIFICADOS", Caminho_Programa(QStringLiteral("certificados")));
+        m->Configuracoes.Certificados.ArquivoCA = ler(ini, "ARQUIVO_CA_HTTPS");
     }
     danfce.MostraPreview = false;
     nfe1.SetDANFE(&danfce);

@@ -3,6 +3,7 @@
 // the main window carries them. The start-up fills them from the settings file; the fiscal
 // engine, SAT and scale code works behind these same properties.
 
+#include "fiscal_engine/security/dfe_ssl.h"
 #include "fiscal_model/conversao_nfe.h"
 #include "fiscal_model/conversao_pcn.h"
 #include "sat/device/sat_config.h"
@@ -61,40 +62,33 @@ struct TConfiguracoesNFe {
     struct {
         QString NumeroSerie;
         QByteArray Senha;  // 8-bit text
+        // The certificate store (a folder of PKCS#12 files) and the authorities trusted for the
+        // web services besides the system's.
+        QString PastaCertificados;
+        QString ArquivoCA;
     } Certificados;
-};
-
-// The certificate access of an engine: loads the configured certificate on first use and throws
-// when it cannot.
-class ErroCertificado : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-struct TCertificadoNFe {
-    bool Carregado = false;
-    QDate DataVenc;
-    QString CNPJ;
-    QString RazaoSocial;
 };
 
 class TZARuNFe {
 public:
+    TZARuNFe();
     TConfiguracoesNFe Configuracoes;
-    // The certificate the engine works with; filled by whoever loads it.
-    TCertificadoNFe Certificado;
 
-    QDate CertDataVenc() const { return certificado().DataVenc; }
-    QString CertCNPJ() const { return certificado().CNPJ; }
-    QString CertRazaoSocial() const { return certificado().RazaoSocial; }
+    // The certificate read through the engine's facade, loaded on first use from the
+    // certificate settings; each throws EZARuDFeException when it cannot be loaded.
+    QDate CertDataVenc() { return SSL().CertDataVenc().date(); }
+    QString CertCNPJ() { return QString::fromStdString(SSL().CertCNPJ()); }
+    QString CertRazaoSocial() { return QString::fromStdString(SSL().CertRazaoSocial()); }
+    // The facade with the certificate settings as they stand now.
+    TDFeSSL &SSL();
 
     TZARuNFeDANFCeFortes *DANFE() const { return danfe_; }
     // Binds the layout to this engine and releases it from the engine it was bound to.
     void SetDANFE(TZARuNFeDANFCeFortes *layout);
 
 private:
-    const TCertificadoNFe &certificado() const;
     TZARuNFeDANFCeFortes *danfe_ = nullptr;
+    TDFeSSL ssl_;
 };
 
 // ---- SAT

@@ -1,4 +1,4 @@
-#include "support/servidor_python.h"
+#include "support/base/servidor_python.h"
 
 int Iniciar_Servidor_Python(QProcess &processo, const QString &python, const QStringList &args,
                             const QString &semPorta, QString &erro) {

@@ -1,5 +1,5 @@
 #pragma once
-// The test servers written in Python (FTP, SMTP) start the same way: the script is run with its
+// The test servers written in Python (FTP, SMTP, HTTPS) start the same way: the script is run with its
 // arguments, binds a free 127.0.0.1 port and prints "PORTA <n>" on its first line; it lives as
 // long as the object that started it.
 
