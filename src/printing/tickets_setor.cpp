@@ -14,6 +14,7 @@
 #include "printing/visualizacao.h"
 #include "shell/comum/dialogos.h"
 #include "shell/banco/dm2.h"
+#include "shell/registro/gravar_registro.h"
 #include "shell/banco/erro_banco.h"
 
 #include <QRegularExpression>
@@ -441,26 +442,15 @@ void mudarEstado(const QString &tabela, int de, int para, qint64 pedido, const Q
     DM2->IBTransaction1.CommitRetaining();
 }
 
-// A print run reads and writes in one block of the shared transaction (unless the caller already
-// has one open): its tickets see one state of the order, its state change lands whole, and the
-// run does not pay a commit per statement.
+// A print run reads and writes in one unit of work (joining the caller's when one is open): its
+// tickets see one state of the order, the print states of the items and of the combo rows land
+// together or not at all, and the run does not pay a commit per statement.
 class BlocoImpressao {
 public:
-    BlocoImpressao() : meu_(!DM2->IBTransaction1.InTransaction()) {
-        if (meu_) DM2->IBTransaction1.StartTransaction();
-    }
-    ~BlocoImpressao() {
-        if (meu_) DM2->IBTransaction1.Rollback();
-    }
-    void confirmar() {
-        if (meu_) {
-            meu_ = false;
-            DM2->IBTransaction1.Commit();
-        }
-    }
+    void confirmar() { unidade_.Confirmar(); }
 
 private:
-    bool meu_;
+    TUnidadeTrabalho unidade_;
 };
 
 } // namespace

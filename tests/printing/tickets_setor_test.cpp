@@ -281,7 +281,10 @@ TEST(TicketsLote, ErroDoBancoNumSetorNaoParaOsOutros) {
     SaidaTicketsTeste saida;
     EXPECT_THROW(Imprimir_Ultimos_Mesa(201, Variaveis_Estacao(kIpA)), ErroBanco);
     EXPECT_EQ(saida.rotas(), QStringList({"Bebidas@bar", "Lanche@lanches"}));
-    EXPECT_EQ(Estados(b, 201), QStringList({"1:1", "2:1"}));
+    // The items' and the combo rows' print states land together or not at all: the combo rows
+    // could not move, so the items stay new and the next batch prints them again rather than
+    // leaving a table whose states disagree.
+    EXPECT_EQ(Estados(b, 201), QStringList({"1:0", "2:0"}));
 }
 
 TEST(TicketsEntrega, CabecalhoAgrupamentoEDuplas) {

@@ -153,13 +153,13 @@ void TTransacaoLocal::StartTransaction() {
 }
 
 void TTransacaoLocal::Commit() {
-    if (!emBloco_) return;
+    if (!emBloco_ || unidade_) return;
     emBloco_ = false;
     confirmar();
 }
 
 void TTransacaoLocal::CommitRetaining() {
-    if (!emBloco_) return;
+    if (!emBloco_ || unidade_) return;
     emBloco_ = false;
     confirmar();
     iniciar();

@@ -160,6 +160,10 @@ public:
     void Commit();
     void CommitRetaining();
     void Rollback();
+    // While the record writer's unit of work holds the block, Commit and CommitRetaining of the
+    // routines inside it do nothing: only the unit ends the block.
+    void Definir_Unidade(bool ativa) { unidade_ = ativa; }
+    bool Em_Unidade() const { return unidade_; }
 
     // Runs one statement's work: inside the open block, or in a transaction of its own that is
     // committed before returning (rolled back when `trabalho` throws).
@@ -173,6 +177,7 @@ private:
     TBancoLocal &banco_;
     bool emBloco_ = false;
     bool tocouParametros_ = false;
+    bool unidade_ = false;
 };
 
 // One column value of a row.

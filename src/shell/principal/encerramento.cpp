@@ -7,6 +7,7 @@
 #include "shell/banco/erro_banco.h"
 #include "shell/comum/funcoes.h"
 #include "shell/banco/modo_nuvem.h"
+#include "shell/registro/gravar_registro.h"
 #include "shell/banco/movimento.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/servicos_sistema.h"
@@ -68,25 +69,15 @@ qint64 numero(const QString &sql, const QDate &data = {}) {
     return q->Fields(0).AsLargeInt();
 }
 
-// Runs `trabalho` in one block of the shared transaction. Another workstation's change of a row
-// the block also changes (the counters row, most often) makes Firebird refuse the block; it is
-// rolled back and run again, a few times.
+// Runs `trabalho` in one unit of work. Another workstation's change of a row the unit also
+// changes (the counters row, most often) makes Firebird refuse it; it is rolled back and run
+// again, a few times.
 template <class F> void emUmBloco(F &&trabalho) {
-    TTransacaoLocal &t = DM2->IBTransaction1;
-    for (int tentativa = 1;; ++tentativa) {
-        t.StartTransaction();
-        try {
+    if (!Executar_Unidade([&] {
             trabalho();
-            t.Commit();
-            return;
-        } catch (const ErroBanco &e) {
-            t.Rollback();
-            if (!e.conflito() || tentativa >= 5) throw;
-        } catch (...) {
-            t.Rollback();
-            throw;
-        }
-    }
+            return true;
+        }))
+        throw ErroGravacao(QStringLiteral("O encerramento foi desfeito: uma gravação falhou."));
 }
 
 // Cloud moves: every row of the live tables is locked first, so no row can come in between the

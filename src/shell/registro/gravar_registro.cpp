@@ -7,6 +7,10 @@
 #include "shell/registro/sql_pendente.h"
 
 #include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QThread>
 #include <QSqlError>
 
 namespace {
@@ -186,10 +190,10 @@ QString Sql_Nuvem_Delete(const QString &tabela, const QString &campo, const TVal
 
 // ---------------------------------------------------------------- writers
 
-void Gravar_SQL_Pendente(const QString &tabela, const QString &campo, const TValorSql &valor, const QString &operacao) {
-    const std::vector<TParSql> pares = g_registro.pares;
-    const std::vector<TParSql> condicoes = g_registro.condicoes;
-    g_registro.Limpar();
+namespace {
+
+void enfileirar(const QString &tabela, const QString &campo, const TValorSql &valor, const std::vector<TParSql> &pares,
+                const std::vector<TParSql> &condicoes, const QString &operacao) {
     const QString op = operacao.trimmed().toUpper();
     if (op == QLatin1String("INSERT")) {
         Enfileirar_SQL_Pendente(Sql_Nuvem_Insert(tabela, pares));
@@ -199,6 +203,168 @@ void Gravar_SQL_Pendente(const QString &tabela, const QString &campo, const TVal
         Enfileirar_SQL_Pendente(Sql_Nuvem_Update(tabela, pares, campo, valor, condicoes));
         Enfileirar_SQL_Pendente(Sql_Nuvem_Insert_Se_Ausente(tabela, pares, campo, valor, condicoes));
     }
+}
+
+// The cloud copy of one written record: an update when the cloud has the key, an insert
+// otherwise; what the cloud cannot take goes to the outbox.
+void espelharNuvem(const QString &t, const QString &campo, const TValorSql &valor, const std::vector<TParSql> &pares,
+                   const std::vector<TParSql> &condicoes, QString operacao) {
+    bool enviado = false;
+    if (Nuvem_Conectada()) {
+        auto contagem = Nova_Consulta_Nuvem();
+        if (executarNuvem(Sql_Nuvem_Contar(t, campo, valor, condicoes), nullptr, contagem.get()) && !contagem->IsEmpty()) {
+            const bool existe = contagem->Fields(0).AsLargeInt() != 0;
+            const QString sql = existe ? Sql_Nuvem_Update(t, pares, campo, valor, condicoes) : Sql_Nuvem_Insert(t, pares);
+            enviado = executarNuvem(sql);
+            // What failed in the cloud is queued as the cloud saw it.
+            if (!enviado) operacao = existe ? QStringLiteral("UPDATE") : QStringLiteral("INSERT");
+        } else {
+            operacao.clear();
+        }
+    } else {
+        g_modo.Conectado_Nuvem = false;
+    }
+    if (!enviado) enfileirar(t, campo, valor, pares, condicoes, operacao);
+}
+
+// ---- the unit of work
+
+struct TEstadoUnidade {
+    int profundidade = 0;
+    bool falhou = false;
+    std::vector<std::function<void()>> aposConfirmar;
+};
+TEstadoUnidade g_unidade;
+
+// Column names of a local table declared as integers (smallint, integer, bigint without scale),
+// read once per table from the system tables.
+const QSet<QString> &colunasInteiras(const QString &tabela) {
+    static QHash<QString, QSet<QString>> cache;
+    const QString chave = tabela.toUpper();
+    auto it = cache.find(chave);
+    if (it != cache.end()) return *it;
+    QSet<QString> inteiras;
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select trim(rf.rdb$field_name) from rdb$relation_fields rf join rdb$fields f on "
+                             "f.rdb$field_name = rf.rdb$field_source where rf.rdb$relation_name = ? and "
+                             "f.rdb$field_type in (7, 8, 16) and coalesce(f.rdb$field_scale, 0) = 0"));
+    q->AddParam(chave);
+    q->Open();
+    for (q->First(); !q->Eof(); q->Next()) inteiras.insert(q->Fields(0).AsString().trimmed().toUpper());
+    return *cache.insert(chave, inteiras);
+}
+
+// Qt's Firebird driver would store 0 for a text bound to an integer column, without a word.
+void exigirTiposInteiros(const QString &tabela, const std::vector<TParSql> &pares, const std::vector<TParSql> &condicoes) {
+    const QSet<QString> &inteiras = colunasInteiras(tabela);
+    if (inteiras.isEmpty()) return;
+    auto verificar = [&](const TParSql &p) {
+        if (p.valor.tipo() == TipoValorSql::Texto && inteiras.contains(p.campo.toUpper()))
+            throw ErroGravacao(QStringLiteral("O campo %1 da tabela %2 é numérico inteiro e recebeu o texto \"%3\"; nada foi gravado.")
+                                   .arg(p.campo.toLower(), tabela.toLower(), p.valor.texto().left(40)));
+    };
+    for (const TParSql &p : pares) verificar(p);
+    for (const TParSql &p : condicoes) verificar(p);
+}
+
+} // namespace
+
+bool TUnidadeTrabalho::Ativa() { return g_unidade.profundidade > 0; }
+
+void TUnidadeTrabalho::Falhar() {
+    if (Ativa()) g_unidade.falhou = true;
+}
+
+TUnidadeTrabalho::TUnidadeTrabalho() : externa_(!Ativa()) {
+    if (externa_) {
+        if (!DM2) throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
+        g_unidade = TEstadoUnidade{};
+        // A block someone opened by hand is joined: its rows land with its own commit.
+        if (!DM2->IBTransaction1.InTransaction()) DM2->IBTransaction1.StartTransaction();
+        DM2->IBTransaction1.Definir_Unidade(true);
+    }
+    ++g_unidade.profundidade;
+}
+
+TUnidadeTrabalho::~TUnidadeTrabalho() {
+    if (encerrada_) return;
+    if (!externa_) {
+        // An inner unit left without confirming (an error, a refused write) fails the whole.
+        --g_unidade.profundidade;
+        g_unidade.falhou = true;
+        return;
+    }
+    desfazer();
+}
+
+void TUnidadeTrabalho::desfazer() noexcept {
+    encerrada_ = true;
+    g_unidade = TEstadoUnidade{};
+    g_registro.Limpar();
+    if (DM2) {
+        DM2->IBTransaction1.Definir_Unidade(false);
+        try {
+            DM2->IBTransaction1.Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+bool TUnidadeTrabalho::Confirmar() {
+    if (encerrada_) return false;
+    if (!externa_) {
+        encerrada_ = true;
+        --g_unidade.profundidade;
+        return !g_unidade.falhou;
+    }
+    if (g_unidade.falhou) {
+        desfazer();
+        return false;
+    }
+    std::vector<std::function<void()>> envios = std::move(g_unidade.aposConfirmar);
+    DM2->IBTransaction1.Definir_Unidade(false);
+    try {
+        DM2->IBTransaction1.Commit();
+    } catch (...) {
+        desfazer();
+        throw;
+    }
+    encerrada_ = true;
+    g_unidade = TEstadoUnidade{};
+    // The local rows are in: now their cloud copies, in the order they were written.
+    for (const auto &envio : envios) envio();
+    return true;
+}
+
+void Apos_Confirmar(std::function<void()> envio) {
+    if (TUnidadeTrabalho::Ativa()) g_unidade.aposConfirmar.push_back(std::move(envio));
+    else envio();
+}
+
+bool Executar_Unidade(const std::function<bool()> &trabalho) {
+    if (TUnidadeTrabalho::Ativa()) {
+        TUnidadeTrabalho u;
+        if (!trabalho()) return false;
+        return u.Confirmar();
+    }
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            TUnidadeTrabalho u;
+            if (!trabalho()) return false;
+            return u.Confirmar();
+        } catch (const ErroBanco &e) {
+            // Another workstation changed a row this unit changes: all of it undone, run again.
+            if (!e.conflito() || tentativa >= kTentativasUnidade) throw;
+        }
+        QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(50, 150 * tentativa)));
+    }
+}
+
+void Gravar_SQL_Pendente(const QString &tabela, const QString &campo, const TValorSql &valor, const QString &operacao) {
+    const std::vector<TParSql> pares = g_registro.pares;
+    const std::vector<TParSql> condicoes = g_registro.condicoes;
+    g_registro.Limpar();
+    enfileirar(tabela, campo, valor, pares, condicoes, operacao);
 }
 
 bool Gravar_Registro(const QString &tabela, const QString &campo, const TValorSql &valor, bool executar) {
@@ -215,6 +381,7 @@ bool Gravar_Registro(const QString &tabela, const QString &campo, const TValorSq
 
         QString operacao;
         if (g_modo.Nivel_Estacao <= 2) {
+            exigirTiposInteiros(t, g_registro.pares, g_registro.condicoes);
             TPoolConsultas &p = pool();
             const ComandoLocal onde = whereLocal(campo, valor, g_registro.condicoes);
             ComandoLocal contar{QStringLiteral("select count(%1) as tot from %2").arg(campo, t) + onde.sql, onde.parametros};
@@ -251,7 +418,9 @@ bool Gravar_Registro(const QString &tabela, const QString &campo, const TValorSq
                     // The record is not in the local database: it must not reach the cloud alone.
                     const QString texto = textoLocalInsert(t, g_registro.pares);
                     g_registro.Limpar();
-                    if (e.conexaoPerdida()) throw;
+                    g_modo.Replicar_Nuvem = 0;
+                    if (e.conexaoPerdida() || e.conflito()) throw;
+                    TUnidadeTrabalho::Falhar();
                     dialogos().aviso(e.mensagem());
                     dialogos().aviso(texto);
                     return false;
@@ -260,30 +429,18 @@ bool Gravar_Registro(const QString &tabela, const QString &campo, const TValorSq
         }
 
         if (g_modo.Nivel_Replicacao >= 2 && g_modo.Replicar_Nuvem == 1) {
-            bool enviado = false;
-            if (Nuvem_Conectada()) {
-                auto contagem = Nova_Consulta_Nuvem();
-                if (executarNuvem(Sql_Nuvem_Contar(t, campo, valor, g_registro.condicoes), nullptr, contagem.get()) &&
-                    !contagem->IsEmpty()) {
-                    const bool existe = contagem->Fields(0).AsLargeInt() != 0;
-                    const QString sql = existe ? Sql_Nuvem_Update(t, g_registro.pares, campo, valor, g_registro.condicoes)
-                                               : Sql_Nuvem_Insert(t, g_registro.pares);
-                    enviado = executarNuvem(sql);
-                    // What failed in the cloud is queued as the cloud saw it.
-                    if (!enviado) operacao = existe ? QStringLiteral("UPDATE") : QStringLiteral("INSERT");
-                } else {
-                    operacao.clear();
-                }
-            } else {
-                g_modo.Conectado_Nuvem = false;
-            }
-            if (!enviado) Gravar_SQL_Pendente(t, campo, valor, operacao);
+            Apos_Confirmar([t, campo, valor, pares = g_registro.pares, condicoes = g_registro.condicoes, operacao] {
+                espelharNuvem(t, campo, valor, pares, condicoes, operacao);
+            });
         }
         g_registro.Limpar();
+        g_modo.Replicar_Nuvem = 0;
         if (DM2) DM2->IBTransaction1.CommitRetaining();
         return true;
     } catch (...) {
         g_registro.Limpar();
+        g_modo.Replicar_Nuvem = 0;
+        TUnidadeTrabalho::Falhar();
         throw;
     }
 }
@@ -302,43 +459,60 @@ void Excluir_Registro(const QString &tabela, const QString &campo, const TValorS
         }
         if (g_modo.Nivel_Replicacao >= 2 && g_modo.Replicar_Nuvem == 1) {
             const QString sql = Sql_Nuvem_Delete(tabela, campo, valor, g_registro.condicoes);
-            if (!Nuvem_Conectada() || !executarNuvem(sql)) Enfileirar_SQL_Pendente(sql);
+            Apos_Confirmar([sql] {
+                if (!Nuvem_Conectada() || !executarNuvem(sql)) Enfileirar_SQL_Pendente(sql);
+            });
         }
         g_registro.condicoes.clear();
+        g_modo.Replicar_Nuvem = 0;
         if (DM2) DM2->IBTransaction1.CommitRetaining();
     } catch (...) {
         g_registro.condicoes.clear();
+        g_modo.Replicar_Nuvem = 0;
+        TUnidadeTrabalho::Falhar();
         throw;
     }
 }
 
-void Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, const TValorSql &valor, bool executar) {
+TEnvioNuvem Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, const TValorSql &valor, bool executar) {
     guardarPar(tabela, campo, valor);
-    if (!executar) return;
+    if (!executar) return TEnvioNuvem::Guardado;
     const QString t = tabela.toLower();
     const std::vector<TParSql> pares = g_registro.pares;
     const std::vector<TParSql> semCondicoes;
-    // Conditions are not part of this writer; those already set stay for the next record writer.
-    g_registro.pares.clear();
-    if (Nuvem_Conectada() && g_modo.Nivel_Estacao >= 2) {
-        auto sonda = Nova_Consulta_Nuvem();
-        QString erro;
-        const QString probe = QStringLiteral("select %1 from %2 where %3 limit 1").arg(campo, t, chaveSql(campo, valor, sqlNuvem));
-        if (executarNuvem(probe, &erro, sonda.get())) {
-            const bool existe = !sonda->IsEmpty();
-            const QString sql = existe ? Sql_Nuvem_Update(t, pares, campo, valor, semCondicoes) : Sql_Nuvem_Insert(t, pares);
-            if (executarNuvem(sql, &erro)) return;
-            salvarMysqlTxt(erro, sql);
-            Enfileirar_SQL_Pendente(sql);
-            return;
+    // This writer takes no key conditions; any left pending must not reach the next write.
+    g_registro.Limpar();
+    const int estacao = g_modo.Nivel_Estacao;
+    const int replicacao = g_modo.Nivel_Replicacao;
+    auto enviar = [t, campo, valor, pares, semCondicoes, estacao, replicacao] {
+        if (Nuvem_Conectada() && estacao >= 2) {
+            auto sonda = Nova_Consulta_Nuvem();
+            QString erro;
+            const QString probe =
+                QStringLiteral("select %1 from %2 where %3 limit 1").arg(campo, t, chaveSql(campo, valor, sqlNuvem));
+            if (executarNuvem(probe, &erro, sonda.get())) {
+                const bool existe = !sonda->IsEmpty();
+                const QString sql = existe ? Sql_Nuvem_Update(t, pares, campo, valor, semCondicoes) : Sql_Nuvem_Insert(t, pares);
+                if (executarNuvem(sql, &erro)) return TEnvioNuvem::Enviado;
+                salvarMysqlTxt(erro, sql);
+                Enfileirar_SQL_Pendente(sql);
+                return TEnvioNuvem::Enfileirado;
+            }
         }
+        // Not sent: kept for the replay when the store has a cloud, as an update and an insert
+        // that runs only when the update found no row.
+        if (replicacao >= 2) {
+            Enfileirar_SQL_Pendente(Sql_Nuvem_Update(t, pares, campo, valor, semCondicoes));
+            Enfileirar_SQL_Pendente(Sql_Nuvem_Insert_Se_Ausente(t, pares, campo, valor, semCondicoes));
+            return TEnvioNuvem::Enfileirado;
+        }
+        return TEnvioNuvem::Recusado;
+    };
+    if (TUnidadeTrabalho::Ativa()) {
+        Apos_Confirmar([enviar] { enviar(); });
+        return TEnvioNuvem::Adiado;
     }
-    // Not sent: kept for the replay when the store has a cloud, as an update and an insert that
-    // runs only when the update found no row.
-    if (g_modo.Nivel_Replicacao >= 2) {
-        Enfileirar_SQL_Pendente(Sql_Nuvem_Update(t, pares, campo, valor, semCondicoes));
-        Enfileirar_SQL_Pendente(Sql_Nuvem_Insert_Se_Ausente(t, pares, campo, valor, semCondicoes));
-    }
+    return enviar();
 }
 
 bool Data_Hora_Servidor() {

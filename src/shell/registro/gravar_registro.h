@@ -27,6 +27,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -64,10 +65,70 @@ bool Gravar_Registro(const QString &tabela, const QString &campo, const TValorSq
 // Deletes by key, locally and in the cloud (or queued), by the cloud mode.
 void Excluir_Registro(const QString &tabela, const QString &campo, const TValorSql &valor);
 
+// What became of a cloud-only write.
+enum class TEnvioNuvem {
+    Guardado,     // a pair stored; the record is written at the execute call
+    Enviado,      // the cloud took it
+    Enfileirado,  // the cloud could not take it: queued in the outbox for the replay
+    Recusado,     // no cloud configured (Nivel_Replicacao below 2): nothing sent, nothing queued
+    Adiado,       // inside a unit of work: sent (or queued) when the unit commits, dropped on a rollback
+};
+
 // Same calling convention; writes only the cloud table (update when a row with the key exists,
 // insert otherwise). A statement that cannot be sent, or fails, is queued when the cloud is
-// configured (Nivel_Replicacao 2 or more).
-void Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, const TValorSql &valor, bool executar);
+// configured (Nivel_Replicacao 2 or more). Pending key conditions are cleared, not used.
+TEnvioNuvem Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, const TValorSql &valor, bool executar);
+
+// ---- Unit of work
+//
+// A save of several rows (an order with its items, receipts and stock; an opening with its
+// movement and shift rows) runs in one unit, so that all of it lands or none of it does:
+//  - the local statements of the record writer, the stock routines, the production monitor rows,
+//    the combo rows, the outbox and the print runs join the unit's block of the shared
+//    transaction and commit nothing on their own (CommitRetaining does nothing inside a unit);
+//  - their cloud statements are held and sent (or queued in the outbox) in order once the local
+//    rows are committed, and dropped when the unit rolls back;
+//  - a write that fails inside it (Gravar_Registro returning false, an exception) fails the
+//    unit: Confirmar rolls it back and returns false;
+//  - a unit opened inside another joins it; only the outermost commits.
+// Executar_Unidade is the usual form: it also runs the whole unit again when another
+// workstation changed a row the unit changes (Firebird's update conflict), a few times.
+//
+// Rules for every caller of the writer:
+//  - integers are bound as integers (TValorSql::Inteiro or an int), never as text: the writer
+//    refuses a text for a column the table declares as integer (Qt's driver would store 0);
+//  - dates as QDate, times as QTime, money as Currency;
+//  - Modo_Nuvem().Replicar_Nuvem is set before each key call; it is back to 0 after it;
+//  - a save of more than one row runs in a unit (Executar_Unidade); a single row may run alone,
+//    and is then durable when the call returns.
+inline constexpr int kTentativasUnidade = 5;
+
+class TUnidadeTrabalho {
+public:
+    TUnidadeTrabalho();
+    ~TUnidadeTrabalho();  // not confirmed: rolled back (an inner unit fails the outer one)
+    TUnidadeTrabalho(const TUnidadeTrabalho &) = delete;
+    TUnidadeTrabalho &operator=(const TUnidadeTrabalho &) = delete;
+    // Outermost: commits, then sends the held cloud statements; false (everything rolled back)
+    // when a write failed inside the unit. Inner: false when the unit has already failed.
+    bool Confirmar();
+    static bool Ativa();
+    // Fails the open unit (nothing when none is open).
+    static void Falhar();
+
+private:
+    void desfazer() noexcept;
+    bool externa_;
+    bool encerrada_ = false;
+};
+
+// Runs `trabalho` in a unit (joining an open one). False from `trabalho` or a failed write rolls
+// the unit back and returns false; an exception rolls it back and goes on to the caller; an
+// update conflict runs the whole unit again, up to kTentativasUnidade times.
+bool Executar_Unidade(const std::function<bool()> &trabalho);
+
+// Runs a cloud step now, or, inside a unit, after its local commit (dropped on a rollback).
+void Apos_Confirmar(std::function<void()> envio);
 
 // Builds the cloud statement of the buffered record and appends it to SQL_PENDENTE. `operacao`
 // "INSERT" queues the insert, "UPDATE" the update; an empty operation (not known: a cloud-only

@@ -95,8 +95,11 @@ protected:
         Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("VALOR"), *Currency::parseSql("12.3456"), false);
         Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("DATA"), QDate(2024, 3, 15), false);
         Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("MODULO"), modulo, false);
+        // Set before each key call, as every caller does: the writer puts it back to 0.
+        Modo_Nuvem().Replicar_Nuvem = replicar_;
         return Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("CODIGO"), codigo, true);
     }
+    int replicar_ = 1;
 
     std::unique_ptr<BancoTeste> banco_;
 };
@@ -123,6 +126,7 @@ TEST_F(Gravar, ExtraKeyConditionAppliesToOneCallOnly) {
     Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("NOME"), QStringLiteral("mesa"), false);
     Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("MODULO"), QStringLiteral("MESA"), false);
     Complemento_Where(QStringLiteral("MODULO"), QStringLiteral("MESA"));
+    Modo_Nuvem().Replicar_Nuvem = 1;
     ASSERT_TRUE(Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("CODIGO"), 5, true));
     EXPECT_EQ(local(QStringLiteral("select count(*) from TESTE_GRAVAR where CODIGO = 5")), QStringLiteral("2"));
     EXPECT_EQ(nuvemValor(QStringLiteral("select count(*) from teste_gravar where CODIGO = 5")).toInt(), 2);
@@ -131,6 +135,7 @@ TEST_F(Gravar, ExtraKeyConditionAppliesToOneCallOnly) {
     // Update under the condition touches only its row, locally and in the cloud.
     Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("NOME"), QStringLiteral("mesa 2"), false);
     Complemento_Where(QStringLiteral("MODULO"), QStringLiteral("MESA"));
+    Modo_Nuvem().Replicar_Nuvem = 1;
     ASSERT_TRUE(Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("CODIGO"), 5, true));
     EXPECT_EQ(local(QStringLiteral("select NOME from TESTE_GRAVAR where MODULO = 'PDV'")), QStringLiteral("pdv"));
     EXPECT_EQ(local(QStringLiteral("select NOME from TESTE_GRAVAR where MODULO = 'MESA'")), QStringLiteral("mesa 2"));
@@ -138,18 +143,21 @@ TEST_F(Gravar, ExtraKeyConditionAppliesToOneCallOnly) {
 
     // A hostile condition value matches nothing and deletes nothing.
     Complemento_Where(QStringLiteral("MODULO"), QStringLiteral("x' or '1'='1"));
+    Modo_Nuvem().Replicar_Nuvem = 1;
     Excluir_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("CODIGO"), 5);
     EXPECT_EQ(local(QStringLiteral("select count(*) from TESTE_GRAVAR where CODIGO = 5")), QStringLiteral("2"));
     EXPECT_EQ(nuvemValor(QStringLiteral("select count(*) from teste_gravar where CODIGO = 5")).toInt(), 2);
 
     // Delete under the condition, then the condition is gone: the next delete takes the key alone.
     Complemento_Where(QStringLiteral("MODULO"), QStringLiteral("MESA"));
+    Modo_Nuvem().Replicar_Nuvem = 1;
     Excluir_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("CODIGO"), 5);
     EXPECT_EQ(local(QStringLiteral("select MODULO from TESTE_GRAVAR where CODIGO = 5")), QStringLiteral("PDV"));
     EXPECT_EQ(nuvemValor(QStringLiteral("select count(*) from teste_gravar where CODIGO = 5")).toInt(), 1);
     EXPECT_TRUE(Registro_Gravar().condicoes.empty());
     ASSERT_TRUE(gravar(5, QStringLiteral("sem condição"), QStringLiteral("PDV")));
     EXPECT_EQ(local(QStringLiteral("select NOME from TESTE_GRAVAR where CODIGO = 5")), QStringLiteral("sem condição"));
+    Modo_Nuvem().Replicar_Nuvem = 1;
     Excluir_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("CODIGO"), 5);
     EXPECT_EQ(local(QStringLiteral("select count(*) from TESTE_GRAVAR")), QStringLiteral("0"));
     EXPECT_EQ(nuvemValor(QStringLiteral("select count(*) from teste_gravar")).toInt(), 0);
@@ -159,26 +167,27 @@ TEST_F(Gravar, CloudModes) {
     struct Caso {
         int estacao, replicacao, replicar;
         bool local, nuvem;
-        int replicarDepois;
     } casos[] = {
-        {1, 1, 1, true, false, 1},  // local only, whatever the caller asks
-        {1, 1, 0, true, false, 0},
-        {2, 1, 1, true, false, 1},  // the store has no cloud configured
-        {2, 2, 0, true, false, 0},  // this write is not mirrored
-        {2, 2, 1, true, true, 1},   // local and cloud
-        {3, 2, 0, false, true, 1},  // cloud only: mirrored even when the caller said no
+        {1, 1, 1, true, false},  // local only, whatever the caller asks
+        {1, 1, 0, true, false},
+        {2, 1, 1, true, false},  // the store has no cloud configured
+        {2, 2, 0, true, false},  // this write is not mirrored
+        {2, 2, 1, true, true},   // local and cloud
+        {3, 2, 0, false, true},  // cloud only: mirrored even when the caller said no
     };
     int codigo = 100;
     for (const Caso &c : casos) {
         ++codigo;
         Modo_Nuvem().Nivel_Estacao = c.estacao;
         Modo_Nuvem().Nivel_Replicacao = c.replicacao;
-        Modo_Nuvem().Replicar_Nuvem = c.replicar;
+        replicar_ = c.replicar;
         ASSERT_TRUE(gravar(codigo, QStringLiteral("modo")));
         const QString onde = QStringLiteral(" where CODIGO = %1").arg(codigo);
         EXPECT_EQ(local(QStringLiteral("select count(*) from TESTE_GRAVAR") + onde).toInt(), c.local ? 1 : 0) << codigo;
         EXPECT_EQ(nuvemValor(QStringLiteral("select count(*) from teste_gravar") + onde).toInt(), c.nuvem ? 1 : 0) << codigo;
-        EXPECT_EQ(Modo_Nuvem().Replicar_Nuvem, c.replicarDepois) << codigo;
+        // Never left set for an unrelated later write.
+        EXPECT_EQ(Modo_Nuvem().Replicar_Nuvem, 0) << codigo;
+        Modo_Nuvem().Replicar_Nuvem = c.replicar;
         Excluir_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("CODIGO"), codigo);
         EXPECT_EQ(local(QStringLiteral("select count(*) from TESTE_GRAVAR") + onde).toInt(), 0) << codigo;
         EXPECT_EQ(nuvemValor(QStringLiteral("select count(*) from teste_gravar") + onde).toInt(), 0) << codigo;
@@ -191,6 +200,7 @@ TEST_F(Gravar, EveryDateValueReachesTheCloudAsADate) {
     Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("DATA_ENTREGA"), QDate(2023, 12, 31), false);
     Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("HORA"), QTime(23, 59, 58), false);
     Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("ID_ITEM"), 15, false);
+    Modo_Nuvem().Replicar_Nuvem = 1;
     ASSERT_TRUE(Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("CODIGO"), 1, true));
     EXPECT_EQ(nuvemValor(QStringLiteral("select date_format(DATA, '%Y-%m-%d') from teste_gravar")).toString(), QStringLiteral("2024-03-15"));
     EXPECT_EQ(nuvemValor(QStringLiteral("select date_format(DATA_ENTREGA, '%Y-%m-%d') from teste_gravar")).toString(),
@@ -329,9 +339,11 @@ TEST_F(Gravar, HostileValuesRoundTripThroughLocalCloudAndOutbox) {
             Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("NOME"), h, false);
             Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("OBS"), h + longo, false);
             Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("MODULO"), TValorSql::Nulo(), false);
+            Modo_Nuvem().Replicar_Nuvem = 1;
             ASSERT_TRUE(Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("CODIGO"), codigo, true));
             // Written twice: the second goes through the update.
             Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("NOME"), h, false);
+            Modo_Nuvem().Replicar_Nuvem = 1;
             ASSERT_TRUE(Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("CODIGO"), codigo, true));
         }
         if (fora) {
@@ -411,6 +423,7 @@ TEST_F(Gravar, FullBufferIsAnErrorAndNothingLeaksIntoTheNextRecord) {
 TEST_F(Gravar, FailedLocalInsertIsReportedAndNothingGoesToTheCloud) {
     // Longer than the 250 characters of the column.
     Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("NOME"), QString(300, QLatin1Char('n')), false);
+    Modo_Nuvem().Replicar_Nuvem = 1;
     EXPECT_FALSE(Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("CODIGO"), 4, true));
     ASSERT_EQ(dialogosTeste().mensagens().size(), 2u);
     EXPECT_TRUE(dialogosTeste().mensagens()[1].texto.startsWith(QStringLiteral("insert into teste_gravar (NOME,CODIGO)")));
@@ -423,6 +436,7 @@ TEST_F(Gravar, FailedLocalInsertIsReportedAndNothingGoesToTheCloud) {
 TEST_F(Gravar, DeleteWithTheCloudDownIsQueued) {
     ASSERT_TRUE(gravar(11, QStringLiteral("apagar")));
     nuvemFora();
+    Modo_Nuvem().Replicar_Nuvem = 1;
     Excluir_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("CODIGO"), 11);
     EXPECT_TRUE(Modo_Nuvem().Conectado_Nuvem);  // the delete writer leaves the flag alone
     EXPECT_EQ(local(QStringLiteral("select count(*) from TESTE_GRAVAR")), QStringLiteral("0"));
