@@ -8,6 +8,7 @@
 #include "fiscal_model/fiscal_utils.h"
 #include "fiscal_model/nfe_r.h"
 #include "fiscal_model/nfe_w.h"
+#include "fiscal_model/nfe_amostra.h"
 
 namespace {
 
@@ -15,58 +16,16 @@ using namespace dfeNFe;
 
 Currency Valor(const char *texto) { return *Currency::parse(texto, '.'); }
 
+// The pizzeria's NF-e to a market, with `itens` items under ICMS, PIS and COFINS.
 void PreencherNota(TNFe &nfe, int itens) {
-    nfe.infNFe.SetVersao(4);
-    TIde &ide = nfe.Ide;
-    ide.cUF = 35;
-    ide.cNF = 12345678;
-    ide.natOp = "VENDA DE MERCADORIA";
-    ide.modelo = 55;
-    ide.serie = 1;
-    ide.nNF = 4321;
-    ide.dEmi = TDataHora::DataHora(2024, 3, 15, 12, 30, 0);
-    ide.dSaiEnt = TDataHora::DataHora(2024, 3, 15, 13, 0, 0);
-    ide.tpNF = TdfeTipoNFe::tnSaida;
-    ide.cMunFG = 3550308;
-    ide.tpImp = TdfeTipoImpressao::tiRetrato;
-    ide.indFinal = TdfeConsumidorFinal::cfConsumidorFinal;
-    ide.indPres = TdfePresencaComprador::pcPresencial;
-    ide.verProc = "VelkaroFood 1.0";
-    nfe.Emit.CNPJCPF = "11222333000181";
-    nfe.Emit.xNome = "PIZZARIA VELKARO LTDA";
-    nfe.Emit.EnderEmit.xLgr = "RUA DAS PIZZAS";
-    nfe.Emit.EnderEmit.nro = "100";
-    nfe.Emit.EnderEmit.xBairro = "CENTRO";
-    nfe.Emit.EnderEmit.cMun = 3550308;
-    nfe.Emit.EnderEmit.xMun = "SAO PAULO";
-    nfe.Emit.EnderEmit.UF = "SP";
-    nfe.Emit.EnderEmit.CEP = 1001000;
-    nfe.Emit.IE = "111111111111";
-    nfe.Dest.CNPJCPF = "33444555000172";
-    nfe.Dest.xNome = "MERCADO DO BAIRRO LTDA";
-    nfe.Dest.EnderDest.xLgr = "RUA AUGUSTA";
-    nfe.Dest.EnderDest.nro = "10";
-    nfe.Dest.EnderDest.xBairro = "CONSOLACAO";
-    nfe.Dest.EnderDest.cMun = 3550308;
-    nfe.Dest.EnderDest.xMun = "SAO PAULO";
-    nfe.Dest.EnderDest.UF = "SP";
-    nfe.Dest.indIEDest = TdfeindIEDest::inNaoContribuinte;
+    nfe_amostra::PreencherIdentificacao(nfe, 4, 55, nfe_amostra::VendaPizzariaPrazo());
+    nfe_amostra::PreencherEmitente(nfe, nfe_amostra::PizzariaVelkaro(), TdfeCRT::crtRegimeNormal);
+    nfe_amostra::PreencherDestinatario(nfe, nfe_amostra::Mercado());
     for (int i = 1; i <= itens; ++i) {
-        TDetCollectionItem &d = nfe.Det.Add();
-        d.Prod.nItem = i;
-        d.Prod.cProd = std::to_string(100000 + i);
+        TDetCollectionItem &d = nfe_amostra::NovoItem(nfe, std::to_string(100000 + i), "PRODUTO NUMERO " + std::to_string(i),
+                                                      Valor("2"), 10.5, Valor("21.00"), "21069090", "5102");
         d.Prod.cEAN = "SEM GTIN";
-        d.Prod.xProd = "PRODUTO NUMERO " + std::to_string(i);
-        d.Prod.NCM = "21069090";
-        d.Prod.CFOP = "5102";
-        d.Prod.uCom = "UN";
-        d.Prod.qCom = Valor("2");
-        d.Prod.vUnCom = 10.5;
-        d.Prod.vProd = Valor("21.00");
         d.Prod.cEANTrib = "SEM GTIN";
-        d.Prod.uTrib = "UN";
-        d.Prod.qTrib = Valor("2");
-        d.Prod.vUnTrib = 10.5;
         d.Imposto.vTotTrib = Valor("3.15");
         d.Imposto.ICMS.CST = TdfeCSTIcms::cst00;
         d.Imposto.ICMS.modBC = TdfeDeterminacaoBaseIcms::dbiValorOperacao;
@@ -81,23 +40,12 @@ void PreencherNota(TNFe &nfe, int itens) {
         d.Imposto.COFINS.vCOFINS = Valor("1.60");
         d.infAdProd = "OBSERVACAO DO ITEM " + std::to_string(i);
     }
-    nfe.Total.ICMSTot.vBC = Valor("1050.00");
-    nfe.Total.ICMSTot.vICMS = Valor("189.00");
-    nfe.Total.ICMSTot.vProd = Valor("1050.00");
-    nfe.Total.ICMSTot.vNF = Valor("1050.00");
+    nfe_amostra::Totalizar(nfe);
     nfe.Transp.modFrete = TdfeModalidadeFrete::mfSemFrete;
-    auto &p = nfe.pag.Add();
-    p.tPag = TdfeFormaPagamento::fpDinheiro;
-    p.vPag = Valor("1050.00");
+    nfe_amostra::NovoPagamento(nfe, TdfeFormaPagamento::fpDinheiro, nfe.Total.ICMSTot.vNF);
     nfe.InfAdic.infCpl = "Obrigado pela preferencia";
-    nfe.signature.DigestValue = "aWv6LeEM4X6u4+qBI2OYZ8grigw=";
-    nfe.signature.SignatureValue = std::string(344, 'A');
-    nfe.signature.X509Certificate = std::string(1600, 'B');
-    nfe.procNFe.nProt = "135240000123456";
-    nfe.procNFe.chNFe = "35240311222333000181550010000043211123456787";
-    nfe.procNFe.dhRecbto = TDataHora::DataHora(2024, 3, 15, 12, 31, 5);
-    nfe.procNFe.cStat = 100;
-    nfe.procNFe.xMotivo = "Autorizado o uso da NF-e";
+    nfe_amostra::Assinar(nfe);
+    nfe_amostra::Protocolar(nfe);
 }
 
 std::string TextoDaNota() {

@@ -5,60 +5,73 @@
 #include "printing/visualizacao.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
+#include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/banco/leitura.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 #include <map>
+#include <memory>
 
 namespace {
 
-// A failed cloud read, for the one message the operator gets.
-struct FalhaNuvem {};
+// One row of a cloud select. Columns are found by name in any case: the app writes them either way.
+class LinhaNuvem {
+public:
+    LinhaNuvem(std::shared_ptr<const QStringList> colunas, QVariantList valores)
+        : colunas_(std::move(colunas)), valores_(std::move(valores)) {}
+    int indexOf(const QString &coluna) const { return colunas_->indexOf(coluna.toUpper()); }
+    QVariant value(int i) const { return valores_.value(i); }
+    QVariant value(const QString &coluna) const { return value(indexOf(coluna)); }
+    const QVariantList &valores() const { return valores_; }
 
-// Runs a select on the cloud with one bound key; every row as a record.
-std::vector<QSqlRecord> lerNuvem(QSqlDatabase &db, const QString &sql, const QVariant &chave, QSqlRecord *colunas = nullptr) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw FalhaNuvem{};
-    q.addBindValue(chave);
-    if (!q.exec()) throw FalhaNuvem{};
-    if (colunas) *colunas = q.record();
-    std::vector<QSqlRecord> linhas;
-    while (q.next()) linhas.push_back(q.record());
-    if (q.lastError().isValid()) throw FalhaNuvem{};
+private:
+    std::shared_ptr<const QStringList> colunas_;
+    QVariantList valores_;
+};
+
+// Runs a select on the cloud with one bound key; every row. A failed read throws ErroBanco.
+std::vector<LinhaNuvem> lerNuvem(const QString &sql, const QVariant &chave, QStringList *colunas = nullptr) {
+    auto q = Nova_Consulta_Nuvem();
+    q->SetSQL(sql);
+    q->AddParam(chave);
+    q->Open();
+    const auto nomes = std::make_shared<const QStringList>(q->FieldNames());
+    if (colunas) *colunas = *nomes;
+    std::vector<LinhaNuvem> linhas;
+    for (q->First(); !q->Eof(); q->Next()) {
+        QVariantList valores;
+        for (int i = 0; i < q->FieldCount(); ++i) valores << q->Fields(i).Value();
+        linhas.emplace_back(nomes, std::move(valores));
+    }
     return linhas;
 }
 
-QString texto(const QSqlRecord &r, const char *coluna) {
+QString texto(const LinhaNuvem &r, const char *coluna) {
     const int i = r.indexOf(QString::fromLatin1(coluna));
     return i < 0 ? QString() : Ler_Texto(r.value(i)).trimmed();
 }
 
-Currency moeda(const QSqlRecord &r, const char *coluna) {
+Currency moeda(const LinhaNuvem &r, const char *coluna) {
     const int i = r.indexOf(QString::fromLatin1(coluna));
     return i < 0 ? Currency() : Ler_Moeda(r.value(i));
 }
 
 // Amounts the app keeps as text ("12.5", "12,50"): points become commas, thousands points go,
 // and an empty or unreadable text counts as zero.
-Currency valorTexto(const QSqlRecord &r, const char *coluna) {
+Currency valorTexto(const LinhaNuvem &r, const char *coluna) {
     const QString t = texto(r, coluna);
     if (t.isEmpty()) return Currency();
     return Texto_Para_Moeda(Tirar_Pontos_Valor(Ponto_Para_Virgula(t))).value_or(Currency());
 }
 
-QString dataApp(const QSqlRecord &r) {
+QString dataApp(const LinhaNuvem &r) {
     const int i = r.indexOf(QStringLiteral("data"));
     if (i < 0) return {};
     const QDate d = Ler_Data(r.value(i));
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : Ler_Texto(r.value(i)).trimmed();
 }
 
-QString horaApp(const QSqlRecord &r) {
+QString horaApp(const LinhaNuvem &r) {
     const int i = r.indexOf(QStringLiteral("hora"));
     if (i < 0) return {};
     const QTime h = Ler_Hora(r.value(i));
@@ -75,8 +88,7 @@ ReciboMontado Montar_Recibo_App(const QString &ORDERID, const DadosEmpresaRecibo
     const qint64 chave = ORDERID.trimmed().toLongLong(&numero);
     if (!numero) return m;
 
-    QSqlDatabase db = Conexao_Nuvem();
-    if (!db.isValid() || !db.isOpen()) {
+    if (!Nuvem_Conectada()) {
         dialogos().aviso(kMensagemNuvemCaiu);
         m.resultado = ResultadoRecibo::NuvemIndisponivel;
         return m;
@@ -85,28 +97,28 @@ ReciboMontado Montar_Recibo_App(const QString &ORDERID, const DadosEmpresaRecibo
     auto form = std::make_unique<Tform_imprimir_pedido>();
     Tform_imprimir_pedido &f = *form;
     Relatorio &r = f.RLReport_App;
-    std::vector<QSqlRecord> pedido, pagamentos, itens;
-    QSqlRecord colunasItens;
+    std::vector<LinhaNuvem> pedido, pagamentos, itens;
+    QStringList colunasItens;
     std::map<qint64, std::vector<AdicionalApp>> adicionais;
     try {
-        pedido = lerNuvem(db, QStringLiteral("select * from app_pedidos where cd_pedido = ?"), chave);
+        pedido = lerNuvem(QStringLiteral("select * from app_pedidos where cd_pedido = ?"), chave);
         if (pedido.empty()) return m;
-        pagamentos = lerNuvem(db, QStringLiteral("select * from app_pedidos_recebimento where cd_pedido = ?"), chave);
-        itens = lerNuvem(db, QStringLiteral("select * from app_pedidos_descricao where cd_pedido = ?"), chave, &colunasItens);
-        for (const QSqlRecord &item : itens) {
+        pagamentos = lerNuvem(QStringLiteral("select * from app_pedidos_recebimento where cd_pedido = ?"), chave);
+        itens = lerNuvem(QStringLiteral("select * from app_pedidos_descricao where cd_pedido = ?"), chave, &colunasItens);
+        for (const LinhaNuvem &item : itens) {
             const qint64 cd_desc = Ler_Inteiro(item.value(QStringLiteral("cd_desc")));
             if (adicionais.count(cd_desc)) continue;
             std::vector<AdicionalApp> &lista = adicionais[cd_desc];
-            for (const QSqlRecord &a :
-                 lerNuvem(db, QStringLiteral("select * from app_pedidos_descricao_adicion where cd_desc = ?"), cd_desc))
+            for (const LinhaNuvem &a :
+                 lerNuvem(QStringLiteral("select * from app_pedidos_descricao_adicion where cd_desc = ?"), cd_desc))
                 lista.push_back({texto(a, "codigo"), texto(a, "nome"), moeda(a, "preco")});
         }
-    } catch (const FalhaNuvem &) {
+    } catch (const ErroBanco &) {
         dialogos().aviso(kMensagemNuvemCaiu);
         m.resultado = ResultadoRecibo::NuvemIndisponivel;
         return m;
     }
-    const QSqlRecord &p = pedido.front();
+    const LinhaNuvem &p = pedido.front();
 
     rotulo(r, "lb_numero_entrega_app", QStringLiteral("Pedido nº ") + texto(p, "cd_pedido") +
                                            QStringLiteral(" App (Aguardando confirmação)"));
@@ -159,14 +171,8 @@ ReciboMontado Montar_Recibo_App(const QString &ORDERID, const DadosEmpresaRecibo
 
     // The items drive the app receipt: an order without items shows nothing.
     ConjuntoDados &d = f.Query_Descricao_My.dados;
-    QStringList colunas;
-    for (int i = 0; i < colunasItens.count(); ++i) colunas << colunasItens.fieldName(i);
-    d.definirColunas(colunas);
-    for (const QSqlRecord &item : itens) {
-        QVariantList valores;
-        for (int i = 0; i < item.count(); ++i) valores << item.value(i);
-        d.adicionarLinha(valores);
-    }
+    d.definirColunas(colunasItens);
+    for (const LinhaNuvem &item : itens) d.adicionarLinha(item.valores());
     f.adicionaisApp = [adicionais](const QVariant &cd_desc) {
         const auto it = adicionais.find(Ler_Inteiro(cd_desc));
         return it == adicionais.end() ? std::vector<AdicionalApp>() : it->second;

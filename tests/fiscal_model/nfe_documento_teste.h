@@ -1,5 +1,5 @@
 #pragma once
-// Documents of a restaurant and of a wholesale sale for the NF-e writer's tests, the writing of a
+// The NF-e writer's tests: the restaurant's sample note (nfe_amostra.h), the writing of a
 // document with its alerts, and the schema check that every layout-4.00 document written without
 // alerts goes through.
 
@@ -8,6 +8,7 @@
 #include "fiscal_model/nfe_w.h"
 #include "fiscal_model/proc_nfe.h"
 #include "support/base/validacao_xsd.h"
+#include "nfe_amostra.h"
 #include "nfe_r_ida_volta.h"
 #include "nfe_teste_comum.h"
 
@@ -24,95 +25,12 @@ using nfe_teste_comum::Assinar;
 using nfe_teste_comum::BemFormado;
 using nfe_teste_comum::FusoFixo;
 
-inline Currency Reais(const char *texto) { return *Currency::parse(texto, '.'); }
-
-// Identification and issuer of a restaurant in São Paulo; an NFC-e has no recipient.
-inline void PreencherCabecalho(TNFe &nfe, double versao, int modelo, TdfeCRT crt) {
-    nfe.infNFe.SetVersao(versao);
-    TIde &ide = nfe.Ide;
-    ide.cUF = 35;
-    ide.cNF = 24681357;
-    ide.natOp = "VENDA AO CONSUMIDOR";
-    ide.indPag = TdfeIndicadorPagamento::ipVista;
-    ide.modelo = modelo;
-    ide.serie = 1;
-    ide.nNF = 4521;
-    ide.dEmi = TDataHora::DataHora(2024, 6, 14, 20, 15, 0);
-    if (modelo == 55) ide.dSaiEnt = TDataHora::DataHora(2024, 6, 14, 20, 15, 0);
-    ide.tpNF = TdfeTipoNFe::tnSaida;
-    ide.idDest = TdfeDestinoOperacao::doInterna;
-    ide.cMunFG = 3550308;
-    ide.tpImp = modelo == 55 ? TdfeTipoImpressao::tiRetrato : TdfeTipoImpressao::tiNFCe;
-    ide.tpEmis = TdfeTipoEmissao::teNormal;
-    ide.tpAmb = TdfeTipoAmbiente::taProducao;
-    ide.finNFe = TdfeFinalidadeNFe::fnNormal;
-    ide.indFinal = TdfeConsumidorFinal::cfConsumidorFinal;
-    ide.indPres = TdfePresencaComprador::pcPresencial;
-    ide.indIntermed = TindIntermed::iiOperacaoSemIntermediador;
-    ide.verProc = "VelkaroFood 1.0";
-
-    nfe.Emit.CNPJCPF = "11.222.333/0001-81";
-    nfe.Emit.xNome = "CANTINA VELKARO LTDA";
-    nfe.Emit.xFant = "CANTINA VELKARO";
-    nfe.Emit.EnderEmit.xLgr = "RUA DOS ITALIANOS";
-    nfe.Emit.EnderEmit.nro = "250";
-    nfe.Emit.EnderEmit.xBairro = "BELA VISTA";
-    nfe.Emit.EnderEmit.cMun = 3550308;
-    nfe.Emit.EnderEmit.xMun = "SAO PAULO";
-    nfe.Emit.EnderEmit.UF = "SP";
-    nfe.Emit.EnderEmit.CEP = 1323000;
-    nfe.Emit.EnderEmit.fone = "(11) 3222-1100";
-    nfe.Emit.IE = "111.111.111.111";
-    nfe.Emit.CRT = crt;
-    Assinar(nfe);
-}
-
-// An item with its quantity, unit price and total, ICMS to be set by the caller.
-inline TDetCollectionItem &NovoItem(TNFe &nfe, const char *cProd, const char *xProd, const char *qtd,
-                                    const char *unitario, const char *total, const char *ncm = "21069090",
-                                    const char *cfop = "5.102") {
-    TDetCollectionItem &det = nfe.Det.New();
-    det.Prod.nItem = nfe.Det.Count();
-    det.Prod.cProd = cProd;
-    det.Prod.xProd = xProd;
-    det.Prod.NCM = ncm;
-    det.Prod.CFOP = cfop;
-    det.Prod.uCom = "UN";
-    det.Prod.qCom = Reais(qtd);
-    det.Prod.vUnCom = std::stod(unitario);
-    det.Prod.vProd = Reais(total);
-    det.Prod.uTrib = "UN";
-    det.Prod.qTrib = Reais(qtd);
-    det.Prod.vUnTrib = std::stod(unitario);
-    return det;
-}
-
-// One item of 10.00 under CSOSN 102, its totals, no freight and one cash payment: the least a
-// whole layout-4.00 document needs, for tests that look at one group.
-inline void PreencherMinimo(TNFe &nfe, double versao = 4, int modelo = 65, TdfeCRT crt = TdfeCRT::crtSimplesNacional) {
-    PreencherCabecalho(nfe, versao, modelo, crt);
-    if (modelo == 55) {
-        nfe.Dest.CNPJCPF = "123.456.789-09";
-        nfe.Dest.xNome = "JOSE DA SILVA";
-        nfe.Dest.EnderDest.xLgr = "RUA AUGUSTA";
-        nfe.Dest.EnderDest.nro = "10";
-        nfe.Dest.EnderDest.xBairro = "CONSOLACAO";
-        nfe.Dest.EnderDest.cMun = 3550308;
-        nfe.Dest.EnderDest.xMun = "SAO PAULO";
-        nfe.Dest.EnderDest.UF = "SP";
-        nfe.Dest.EnderDest.CEP = 1305000;
-        nfe.Dest.indIEDest = TdfeindIEDest::inNaoContribuinte;
-    }
-    TDetCollectionItem &det = NovoItem(nfe, "000010", "ESFIHA DE CARNE", "2", "5", "10.00");
-    det.Imposto.ICMS.CST = crt == TdfeCRT::crtSimplesNacional ? TdfeCSTIcms::cst00 : TdfeCSTIcms::cst41;
-    det.Imposto.ICMS.CSOSN = TdfeCSOSNIcms::csosn102;
-    nfe.Total.ICMSTot.vProd = Reais("10.00");
-    nfe.Total.ICMSTot.vNF = Reais("10.00");
-    nfe.Transp.modFrete = TdfeModalidadeFrete::mfSemFrete;
-    TpagCollectionItem &p = nfe.pag.New();
-    p.tPag = TdfeFormaPagamento::fpDinheiro;
-    p.vPag = Reais("10.00");
-}
+using nfe_amostra::NovoItem;
+using nfe_amostra::NovoPagamento;
+using nfe_amostra::PreencherCabecalho;
+using nfe_amostra::PreencherMinimo;
+using nfe_amostra::Reais;
+using nfe_amostra::Totalizar;
 
 // Errors of the text against a schema of both layout-4.00 packages; empty when both accept it.
 inline std::string ErrosXsd(const std::string &xml, const std::string &schema) {

@@ -1,14 +1,47 @@
 #pragma once
-// The round trip that every document written by the writer's tests goes through: the text read
-// into a fresh document and written again with the same options must be the same text.
+// The reader's tests: the complete sample note (nfe_amostra.h), the writer's text of a document,
+// the reading of a text, and the round trip that every document written by the writer's tests goes
+// through: the text read into a fresh document and written again with the same options must be
+// the same text.
 
 #include "fiscal_model/nfe_r.h"
 #include "fiscal_model/nfe_w.h"
+#include "nfe_amostra.h"
+#include "nfe_teste_comum.h"
 
 #include <functional>
 #include <string>
 
 namespace nfe_r_teste {
+
+using nfe_amostra::C;
+using nfe_amostra::PreencherCompleto;
+using nfe_amostra::Protocolar;
+using nfe_teste_comum::Assinar;
+using nfe_teste_comum::FusoFixo;
+
+// The writer's text of the document; alerts are the writer's business, not the reader's.
+inline std::string Escrever(dfeNFe::TNFe &nfe, bool identado = false) {
+    dfeNFeW::TNFeW w(nfe);
+    w.Gerador.Opcoes.IdentarXML = identado;
+    w.GerarXml();
+    return w.Gerador.ArquivoFormatoXML;
+}
+
+inline std::string AlertasDoEscritor(dfeNFe::TNFe &nfe) {
+    dfeNFeW::TNFeW w(nfe);
+    w.GerarXml();
+    std::string s;
+    for (const auto &a : w.Gerador.ListaDeAlertas) s += a + "\n";
+    return s;
+}
+
+// Reads the text (already Unicode) into the document.
+inline void Ler(dfeNFe::TNFe &nfe, const std::string &xml) {
+    dfeNFeR::TNFeR r(nfe);
+    r.Leitor.SetArquivo(xml);
+    r.LerXml();
+}
 
 // Empty when the text written again is the same; else both texts around the first difference.
 // Documents whose text cannot carry all of the model are left out:

@@ -2,7 +2,6 @@
 // text, in every layout and model, indented, and inside nfeProc with its protocol; and a document
 // signed by the xmlsec1 command still verifies and validates after the trip.
 
-#include "nfe_r_documentos.h"
 #include "nfe_r_ida_volta.h"
 #include "xmlsec_teste.h"
 

@@ -2,7 +2,7 @@
 // older layouts, the items found one by one, the closing groups, and bad input that must end in
 // the reader's own errors, never in a crash.
 
-#include "nfe_r_documentos.h"
+#include "nfe_r_ida_volta.h"
 
 #include "fiscal_model/cp1252.h"
 #include "fiscal_model/dfe_exception.h"

@@ -4,10 +4,9 @@
 
 #include "fiscal_model/fiscal_utils.h"
 #include "fiscal_model/nfe_classes.h"
+#include "nfe_amostra.h"
 
 #include <gtest/gtest.h>
-
-#include <QByteArray>
 
 #include <libxml/parser.h>
 
@@ -28,12 +27,7 @@ private:
     TTimeZoneConf anterior_;
 };
 
-// Well-formed Base64 values in every signature field.
-inline void Assinar(dfeNFe::TNFe &nfe) {
-    nfe.signature.DigestValue = "aWv6LeEM4X6u4+qBI2OYZ8grigw=";
-    nfe.signature.SignatureValue = QByteArray(256, '\x5a').toBase64().toStdString();
-    nfe.signature.X509Certificate = QByteArray(700, '\x30').toBase64().toStdString();
-}
+using nfe_amostra::Assinar;
 
 // Whether libxml2 reads the text as XML at all.
 inline bool BemFormado(const std::string &xml) {

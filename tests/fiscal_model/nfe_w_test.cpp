@@ -31,110 +31,7 @@ using nfe_teste_comum::BemFormado;
 
 class NFeW : public nfe_teste_comum::FusoFixo {};
 
-// A note of a pizzeria in São Paulo with every party group filled.
-void Preencher(TNFe &nfe, double versao, int modelo) {
-    nfe.infNFe.SetVersao(versao);
-    TIde &ide = nfe.Ide;
-    ide.cUF = 35;
-    ide.cNF = 12345678;
-    ide.natOp = "VENDA";
-    ide.modelo = modelo;
-    ide.serie = 1;
-    ide.nNF = 123;
-    ide.dEmi = TDataHora::DataHora(2024, 3, 15, 12, 30, 0);
-    if (modelo == 55) {
-        ide.dSaiEnt = TDataHora::DataHora(2024, 3, 15, 12, 30, 0);
-        ide.hSaiEnt = TDataHora::Hora(12, 30, 0);
-    }
-    ide.tpNF = TdfeTipoNFe::tnSaida;
-    ide.idDest = TdfeDestinoOperacao::doInterna;
-    ide.cMunFG = 3550308;
-    ide.tpImp = modelo == 55 ? TdfeTipoImpressao::tiRetrato : TdfeTipoImpressao::tiNFCe;
-    ide.tpEmis = TdfeTipoEmissao::teNormal;
-    ide.tpAmb = TdfeTipoAmbiente::taProducao;
-    ide.finNFe = TdfeFinalidadeNFe::fnNormal;
-    ide.indFinal = TdfeConsumidorFinal::cfConsumidorFinal;
-    ide.indPres = TdfePresencaComprador::pcPresencial;
-    ide.indIntermed = TindIntermed::iiOperacaoSemIntermediador;
-    ide.verProc = "VelkaroFood 1.0";
-
-    nfe.Emit.CNPJCPF = "11.222.333/0001-81";
-    nfe.Emit.xNome = "PIZZARIA VELKARO LTDA";
-    nfe.Emit.xFant = "VELKARO";
-    nfe.Emit.EnderEmit.xLgr = "RUA DAS PIZZAS";
-    nfe.Emit.EnderEmit.nro = "100";
-    nfe.Emit.EnderEmit.xBairro = "CENTRO";
-    nfe.Emit.EnderEmit.cMun = 3550308;
-    nfe.Emit.EnderEmit.xMun = "SAO PAULO";
-    nfe.Emit.EnderEmit.UF = "SP";
-    nfe.Emit.EnderEmit.CEP = 1001000;
-    nfe.Emit.EnderEmit.fone = "(11) 3333-4444";
-    nfe.Emit.IE = "111.111.111.111";
-    nfe.Emit.CRT = TdfeCRT::crtSimplesNacional;
-
-    nfe.Dest.CNPJCPF = "123.456.789-09";
-    nfe.Dest.xNome = "JOSE DA SILVA";
-    if (modelo == 55) {
-        nfe.Dest.EnderDest.xLgr = "RUA AUGUSTA";
-        nfe.Dest.EnderDest.nro = "10";
-        nfe.Dest.EnderDest.xBairro = "CONSOLACAO";
-        nfe.Dest.EnderDest.cMun = 3550308;
-        nfe.Dest.EnderDest.xMun = "SAO PAULO";
-        nfe.Dest.EnderDest.UF = "SP";
-        nfe.Dest.EnderDest.CEP = 1305000;
-    }
-    nfe.Dest.indIEDest = TdfeindIEDest::inNaoContribuinte;
-    nfe.Dest.Email = "jose@exemplo.com";
-
-    nfe.Retirada.CNPJCPF = "11222333000181";
-    nfe.Retirada.xLgr = "RUA DO DEPOSITO";
-    nfe.Retirada.nro = "5";
-    nfe.Retirada.xBairro = "BRAS";
-    nfe.Retirada.cMun = 3550308;
-    nfe.Retirada.xMun = "SAO PAULO";
-    nfe.Retirada.UF = "SP";
-
-    nfe.Entrega.CNPJCPF = "123.456.789-09";
-    nfe.Entrega.xNome = "JOSE DA SILVA";
-    nfe.Entrega.xLgr = "AV PAULISTA";
-    nfe.Entrega.nro = "1000";
-    nfe.Entrega.xCpl = "AP 12";
-    nfe.Entrega.xBairro = "BELA VISTA";
-    nfe.Entrega.cMun = 3550308;
-    nfe.Entrega.xMun = "SAO PAULO";
-    nfe.Entrega.UF = "SP";
-    nfe.Entrega.CEP = 1310100;
-    nfe.Entrega.cPais = 1058;
-    nfe.Entrega.xPais = "BRASIL";
-    nfe.Entrega.fone = "(11) 99999-8888";
-    nfe.Entrega.Email = "jose@exemplo.com";
-    nfe.Entrega.IE = "ISENTO";
-
-    nfe.autXML.Add().CNPJCPF = "11.222.333/0001-81";
-    nfe.autXML.Add().CNPJCPF = "12345678909";
-
-    // One pizza paid in cash, so that every layout-4.00 document is whole.
-    TDetCollectionItem &det = nfe.Det.New();
-    det.Prod.nItem = 1;
-    det.Prod.cProd = "000001";
-    det.Prod.xProd = "PIZZA CALABRESA";
-    det.Prod.NCM = "21069090";
-    det.Prod.CFOP = "5102";
-    det.Prod.uCom = "UN";
-    det.Prod.qCom = Currency::fromUnits(1);
-    det.Prod.vUnCom = 50;
-    det.Prod.vProd = Currency::fromUnits(50);
-    det.Prod.uTrib = "UN";
-    det.Prod.qTrib = Currency::fromUnits(1);
-    det.Prod.vUnTrib = 50;
-    det.Imposto.ICMS.CSOSN = TdfeCSOSNIcms::csosn102;
-    nfe.Total.ICMSTot.vProd = Currency::fromUnits(50);
-    nfe.Total.ICMSTot.vNF = Currency::fromUnits(50);
-    nfe.Transp.modFrete = TdfeModalidadeFrete::mfSemFrete;
-    TpagCollectionItem &pag = nfe.pag.New();
-    pag.tPag = TdfeFormaPagamento::fpDinheiro;
-    pag.vPag = Currency::fromUnits(50);
-}
+using nfe_amostra::PreencherPizzaria;
 
 // The element <tag>...</tag>, from its first opening to its last closing.
 std::string Fragmento(const std::string &xml, const std::string &tag) {
@@ -244,7 +141,7 @@ TEST_F(NFeW, GoldenFragmentsOfEachLayoutAndModel) {
         for (int modelo : {55, 65}) {
             const std::string caso = "layout " + std::to_string(versao) + " modelo " + std::to_string(modelo);
             TNFe nfe;
-            Preencher(nfe, versao, modelo);
+            PreencherPizzaria(nfe, versao, modelo);
             Assinar(nfe);
             TNFeW w(nfe);
             const bool ok = w.GerarXml();
@@ -273,7 +170,7 @@ TEST_F(NFeW, GoldenFragmentsOfEachLayoutAndModel) {
 
 TEST_F(NFeW, ReferencedDocumentsOfEachKind) {
     TNFe nfe;
-    Preencher(nfe, 4, 55);
+    PreencherPizzaria(nfe, 4, 55);
     Assinar(nfe);
     auto &r1 = nfe.Ide.NFref.Add();
     r1.refNFe = "3524.0311.2223.3300.0181.5500.1000.0001.2311.2345.6788";
@@ -322,7 +219,7 @@ TEST_F(NFeW, ReferencedDocumentsOfEachKind) {
 
     // Model 2 is no referenced model before layout 4.00; there the NFref groups close ide.
     TNFe antiga;
-    Preencher(antiga, 3.1, 55);
+    PreencherPizzaria(antiga, 3.1, 55);
     antiga.Ide.NFref.Add().RefNF = r2.RefNF;
     TNFeW w2(antiga);
     EXPECT_FALSE(w2.GerarXml());
@@ -331,7 +228,7 @@ TEST_F(NFeW, ReferencedDocumentsOfEachKind) {
 
     // Before 3.00 they follow cMunFG.
     TNFe velha;
-    Preencher(velha, 2, 55);
+    PreencherPizzaria(velha, 2, 55);
     velha.Ide.NFref.Add().refNFe = "35240311222333000181550010000001231123456788";
     TNFeW w3(velha);
     EXPECT_TRUE(w3.GerarXml()) << Alertas(w3);
@@ -352,7 +249,7 @@ TEST_F(NFeW, CountAlertsOfReferencedDocumentsAndAuthorisedReaders) {
     };
     for (const auto &c : casos) {
         TNFe nfe;
-        Preencher(nfe, 4, 55);
+        PreencherPizzaria(nfe, 4, 55);
         Assinar(nfe);
         nfe.autXML.Clear();
         for (int i = 0; i < c.nfref; ++i) nfe.Ide.NFref.Add().refNFe = "35240311222333000181550010000001231123456788";
@@ -378,7 +275,7 @@ TEST_F(NFeW, CountAlertsOfReferencedDocumentsAndAuthorisedReaders) {
 TEST_F(NFeW, KeyIdCheckDigitAndCodeAgree) {
     for (int modelo : {55, 65}) {
         TNFe nfe;
-        Preencher(nfe, 4, modelo);
+        PreencherPizzaria(nfe, 4, modelo);
         Assinar(nfe);
         nfe.Ide.cNF = 0;
         TNFeW w(nfe);
@@ -412,7 +309,7 @@ TEST_F(NFeW, KeyIdCheckDigitAndCodeAgree) {
 
 TEST_F(NFeW, TaxOfficeNoteTakesTheOfficesCnpjIntoTheKey) {
     TNFe nfe;
-    Preencher(nfe, 4, 55);
+    PreencherPizzaria(nfe, 4, 55);
     Assinar(nfe);
     nfe.Avulsa.CNPJ = "46377222000129";
     nfe.Avulsa.xOrgao = "SEFAZ SP";
@@ -475,7 +372,7 @@ TEST_F(NFeW, RecipientGroupByModelCountryAndEnvironment) {
     };
     for (const auto &c : casos) {
         TNFe nfe;
-        Preencher(nfe, 4, c.modelo);
+        PreencherPizzaria(nfe, 4, c.modelo);
         Assinar(nfe);
         nfe.Dest.CNPJCPF = c.documento;
         nfe.Dest.idEstrangeiro = c.idEstrangeiro;
@@ -513,7 +410,7 @@ TEST_F(NFeW, RecipientRegistrationRules) {
     };
     for (const auto &c : casos) {
         TNFe nfe;
-        Preencher(nfe, c.versao, c.modelo);
+        PreencherPizzaria(nfe, c.versao, c.modelo);
         nfe.Dest.indIEDest = c.ind;
         nfe.Dest.IE = c.IE;
         TNFeW w(nfe);
@@ -537,7 +434,7 @@ TEST_F(NFeW, MunicipalitiesLookedUpWhenAsked) {
         f.write("3550308,SP,SAO PAULO\n3304557,RJ,RIO DE JANEIRO\n");
     }
     TNFe nfe;
-    Preencher(nfe, 4, 55);
+    PreencherPizzaria(nfe, 4, 55);
     Assinar(nfe);
     nfe.Emit.EnderEmit.xMun = "";
     nfe.Emit.EnderEmit.UF = "";
@@ -563,7 +460,7 @@ TEST_F(NFeW, MunicipalitiesLookedUpWhenAsked) {
 
 TEST_F(NFeW, SupplementaryQrCodeOnlyOlderFormInCdata) {
     TNFe nfe;
-    Preencher(nfe, 4, 65);
+    PreencherPizzaria(nfe, 4, 65);
     Assinar(nfe);
     TNFeW w(nfe);
     w.GerarXml();
@@ -610,7 +507,7 @@ TEST_F(NFeW, SignatureWrittenOnlyWhenItsRuleSaysSo) {
     };
     for (const auto &c : casos) {
         TNFe nfe;
-        Preencher(nfe, 4, 65);
+        PreencherPizzaria(nfe, 4, 65);
         if (c.valores > 0) Assinar(nfe);
         if (c.valores == 2) nfe.signature.SignatureValue.clear();
         TNFeW w(nfe);
@@ -648,7 +545,7 @@ TEST_F(NFeW, ProcessedNoteCarriesTheProtocol) {
     };
     for (const auto &c : casos) {
         TNFe nfe;
-        Preencher(nfe, 4, 55);
+        PreencherPizzaria(nfe, 4, 55);
         Assinar(nfe);
         TProcNFe &p = nfe.procNFe;
         p.tpAmb = TdfeTipoAmbiente::taProducao;
@@ -683,7 +580,7 @@ TEST_F(NFeW, ProcessedNoteCarriesTheProtocol) {
 
 TEST_F(NFeW, OlderLayoutReceiptTimeHasNoOffset) {
     TNFe nfe;
-    Preencher(nfe, 3, 55);
+    PreencherPizzaria(nfe, 3, 55);
     nfe.procNFe.nProt = "135240000123456";
     nfe.procNFe.dhRecbto = TDataHora::DataHora(2024, 3, 15, 12, 31, 5);
     nfe.procNFe.cStat = 100;
@@ -697,7 +594,7 @@ TEST_F(NFeW, OlderLayoutReceiptTimeHasNoOffset) {
 
 TEST_F(NFeW, IndentedOutputStaysValid) {
     TNFe nfe;
-    Preencher(nfe, 4, 55);
+    PreencherPizzaria(nfe, 4, 55);
     Assinar(nfe);
     nfe.procNFe.nProt = "135240000123456";
     nfe.procNFe.chNFe = "35240311222333000181550010000001231123456788";
@@ -745,7 +642,7 @@ TEST_F(NFeW, BadInputGivesThePartsAlertsAndStillTheWholeDocument) {
     };
     for (const auto &c : casos) {
         TNFe nfe;
-        Preencher(nfe, 4, 55);
+        PreencherPizzaria(nfe, 4, 55);
         Assinar(nfe);
         c.estragar(nfe);
         TNFeW w(nfe);
@@ -759,7 +656,7 @@ TEST_F(NFeW, BadInputGivesThePartsAlertsAndStillTheWholeDocument) {
 
         // The next document of the same writer starts without the earlier alerts.
         TNFe limpa;
-        Preencher(limpa, 4, 55);
+        PreencherPizzaria(limpa, 4, 55);
         Assinar(limpa);
         nfe.Assign(limpa);
         EXPECT_TRUE(w.GerarXml()) << c.caso << "\n" << Alertas(w);

@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QUuid>
 
 namespace {
@@ -31,37 +31,36 @@ bool codigoSeguro(const QString &codigo) {
 
 }  // namespace
 
-bool Enviar_Imagens_Marcadas(QSqlDatabase &banco, TClienteFtp &ftp, const QString &cnpj, QString &erro) {
-    QSqlQuery marcados(banco);
-    marcados.setForwardOnly(true);
-    if (!marcados.exec(QStringLiteral("select codigo from produtos where processar = 1"))) {
-        erro = marcados.lastError().text();
-        return false;
-    }
-    QStringList codigos;
-    while (marcados.next()) codigos << marcados.value(0).toString().trimmed();
-    marcados.finish();
-    const QString pasta = pastaImagens();
-    const QString digitos = SomenteNumeros(cnpj);
-    for (const QString &codigo : codigos) {
-        if (codigoSeguro(codigo)) {
-            const QString arquivo = pasta + QLatin1Char('/') + codigo + QStringLiteral(".bmp");
-            if (QFileInfo::exists(arquivo)) {
-                const ResultadoFtp r =
-                    ftp.Enviar(arquivo, QStringLiteral("/www/img_cardapio/") + digitos + QLatin1Char('_') + codigo + QStringLiteral(".bmp"));
-                if (!r.ok()) {
-                    erro = r.erro;
-                    return false;
+bool Enviar_Imagens_Marcadas(TConexaoSql &banco, TClienteFtp &ftp, const QString &cnpj, QString &erro) {
+    try {
+        TConsulta marcados(banco);
+        marcados.SetSQL(QStringLiteral("select codigo from produtos where processar = 1"));
+        marcados.Open();
+        QStringList codigos;
+        for (; !marcados.Eof(); marcados.Next()) codigos << marcados.Fields(0).AsString().trimmed();
+        marcados.Close();
+        const QString pasta = pastaImagens();
+        const QString digitos = SomenteNumeros(cnpj);
+        TConsulta baixa(banco);
+        for (const QString &codigo : codigos) {
+            if (codigoSeguro(codigo)) {
+                const QString arquivo = pasta + QLatin1Char('/') + codigo + QStringLiteral(".bmp");
+                if (QFileInfo::exists(arquivo)) {
+                    const ResultadoFtp r = ftp.Enviar(
+                        arquivo, QStringLiteral("/www/img_cardapio/") + digitos + QLatin1Char('_') + codigo + QStringLiteral(".bmp"));
+                    if (!r.ok()) {
+                        erro = r.erro;
+                        return false;
+                    }
                 }
             }
+            baixa.SetSQL(QStringLiteral("update produtos set processar = 0 where codigo = ?"));
+            baixa.AddParam(codigo);
+            baixa.ExecSQL();
         }
-        QSqlQuery baixa(banco);
-        baixa.prepare(QStringLiteral("update produtos set processar = 0 where codigo = ?"));
-        baixa.addBindValue(codigo);
-        if (!baixa.exec()) {
-            erro = baixa.lastError().text();
-            return false;
-        }
+    } catch (const ErroBanco &e) {
+        erro = e.textoServidor().isEmpty() ? e.mensagem() : e.textoServidor();
+        return false;
     }
     return true;
 }
@@ -100,16 +99,17 @@ void TMyThread::run() {
             ConfiguracaoFtp cfg = Ler_Configuracao_Ftp();
             cfg.ativo = true;
             TClienteFtp ftp(cfg);
+            TConexaoDireta conexao(banco, Dialeto_Firebird());
             bool ok = true;
             for (;;) {
-                ok = Enviar_Imagens_Marcadas(banco, ftp, cnpj_, erro);
+                ok = Enviar_Imagens_Marcadas(conexao, ftp, cnpj_, erro);
                 QMutexLocker trava(&mutex_);
                 if (!ok || terminar_) break;
                 acordar_.wait(&mutex_, static_cast<unsigned long>(Intervalo));
                 if (terminar_) {
                     trava.unlock();
                     // Asked to end while waiting: one last pass for what was saved meanwhile.
-                    ok = Enviar_Imagens_Marcadas(banco, ftp, cnpj_, erro);
+                    ok = Enviar_Imagens_Marcadas(conexao, ftp, cnpj_, erro);
                     break;
                 }
             }

@@ -8,17 +8,17 @@
 #include "shell/backup/cliente_ftp.h"
 
 #include <QMutex>
-#include <QSqlDatabase>
 #include <QThread>
 #include <QWaitCondition>
 
 class TBancoLocal;
+class TConexaoSql;
 
 // One pass over the flagged products: uploads the picture of each (pasta_imagens/<code>.bmp,
 // when the file exists) and clears its flag; a product whose upload failed keeps its flag and
 // the pass stops there. Codes that are not plain file names are never used as paths: their
 // flag is cleared without upload. Returns false when the pass stopped on an error (in `erro`).
-bool Enviar_Imagens_Marcadas(QSqlDatabase &banco, TClienteFtp &ftp, const QString &cnpj, QString &erro);
+bool Enviar_Imagens_Marcadas(TConexaoSql &banco, TClienteFtp &ftp, const QString &cnpj, QString &erro);
 
 class TMyThread : public QThread {
     Q_OBJECT

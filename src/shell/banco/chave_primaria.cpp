@@ -2,8 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QThread>
 
 void TProcChave::ParamByName(const QString &nome, const QVariant &valor) {
@@ -25,37 +23,26 @@ void TProcChave::ExecProc() {
         saida_ = q.Fields(0).Value();
         return;
     }
-    QSqlDatabase &db = banco_.conexaoChaves();
+    TConexaoDireta chaves(banco_.conexaoChaves(), Dialeto_Firebird());
     QElapsedTimer relogio;
     relogio.start();
     for (int tentativa = 0;; ++tentativa) {
-        QString erro;
-        if (db.transaction()) {
-            QSqlQuery q(db);
-            if (q.prepare(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA(?)"))) {
-                q.addBindValue(campo_);
-                if (q.exec() && q.next()) {
-                    const QVariant v = q.value(0);
-                    q.finish();
-                    if (db.commit()) {
-                        saida_ = v;
-                        return;
-                    }
-                    erro = db.lastError().text();
-                } else {
-                    erro = q.lastError().text();
-                }
-            } else {
-                erro = q.lastError().text();
-            }
-            q.finish();
-            db.rollback();
-        } else {
-            erro = db.lastError().text();
+        try {
+            TBlocoSql bloco(chaves);
+            TConsulta q(chaves);
+            q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA(?)"));
+            q.AddParam(campo_);
+            q.ExecSQL();
+            if (q.Eof()) throw Erro_Banco_De(QStringLiteral("gerar chave %1").arg(campo_), QString());
+            const QVariant v = q.Fields(0).Value();
+            bloco.Confirmar();
+            saida_ = v;
+            return;
+        } catch (const ErroBanco &e) {
+            // Conflicts last as long as another workstation's draw: a few milliseconds. The block
+            // was undone, so the draw can simply run again.
+            if (!e.conflito() || relogio.elapsed() > 30000) throw;
         }
-        ErroBanco e = Erro_Banco_De(QStringLiteral("gerar chave %1").arg(campo_), erro);
-        // Conflicts last as long as another workstation's draw: a few milliseconds.
-        if (!e.conflito() || relogio.elapsed() > 30000) throw e;
         QThread::usleep(QRandomGenerator::global()->bounded(200u + 100u * static_cast<unsigned>(std::min(tentativa, 20))));
     }
 }

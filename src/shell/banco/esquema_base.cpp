@@ -1,9 +1,12 @@
 #include "shell/banco/esquema_base.h"
 
+#include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <optional>
 
 namespace {
 
@@ -490,27 +493,29 @@ QStringList Comandos_Esquema_Base() {
 void Criar_Esquema_Base(QSqlDatabase &db) {
     // Each stage is committed before the next uses what it made (domains and exceptions, then
     // the tables, then the row and the procedure that read them).
-    QSqlQuery q(db);
+    TConexaoDireta conexao(db, Dialeto_Firebird());
+    const auto falha = [](const ErroBanco &e, const QString &sql = {}) {
+        const QString &texto = e.textoServidor();
+        QString mensagem = QStringLiteral("Não foi possível criar o esquema do banco de dados.\n%1").arg(texto);
+        if (!sql.isEmpty()) mensagem += QLatin1Char('\n') + sql.left(200);
+        return ErroBanco(mensagem, texto, false);
+    };
+    const auto guardar = [&](const auto &passo) {
+        try {
+            passo();
+        } catch (const ErroBanco &e) {
+            throw falha(e);
+        }
+    };
     for (const QStringList &etapa : Etapas_Esquema_Base()) {
-        if (!db.transaction()) {
-            const QString texto = db.lastError().text();
-            throw ErroBanco(QStringLiteral("Não foi possível criar o esquema do banco de dados.\n%1").arg(texto), texto, false);
-        }
+        std::optional<TBlocoSql> bloco;
+        guardar([&] { bloco.emplace(conexao); });
         for (const QString &sql : etapa) {
-            if (!q.exec(sql)) {
-                const QString texto = q.lastError().text();
-                q.finish();
-                db.rollback();
-                throw ErroBanco(
-                    QStringLiteral("Não foi possível criar o esquema do banco de dados.\n%1\n%2").arg(texto, sql.left(200)),
-                    texto, false);
-            }
-            q.finish();
+            // Run as written, not prepared: preparing would take the procedure body's
+            // ":variables" for parameters.
+            QSqlQuery q(db);
+            if (!q.exec(sql)) throw falha(Dialeto_Firebird().Erro(QStringLiteral("criar esquema"), q.lastError()), sql);
         }
-        if (!db.commit()) {
-            const QString texto = db.lastError().text();
-            db.rollback();
-            throw ErroBanco(QStringLiteral("Não foi possível criar o esquema do banco de dados.\n%1").arg(texto), texto, false);
-        }
+        guardar([&] { bloco->Confirmar(); });
     }
 }

@@ -1,34 +1,38 @@
 #include "shell/banco/movimento.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 namespace {
 TArmazemMovimento *g_armazem = nullptr;
 
-void executar(QSqlDatabase &db, const QString &sql, const QVariantList &valores = {}) {
-    QSqlQuery q(db);
-    if (!q.prepare(sql)) throw Erro_Banco_De(sql, q.lastError().text());
-    for (const QVariant &v : valores) q.addBindValue(v);
-    if (!q.exec()) throw Erro_Banco_De(sql, q.lastError().text());
+// The store's own connection, used directly: each statement commits on its own.
+TConexaoDireta direta(TBancoLocal &banco) { return TConexaoDireta(banco.conexao(), Dialeto_Firebird()); }
+
+void executar(TConexaoSql &c, const QString &sql, const QVariantList &valores = {}) {
+    TConsulta q(c);
+    q.SetSQL(sql);
+    for (const QVariant &v : valores) q.AddParam(v);
+    q.ExecSQL();
 }
 
-bool existeTabela(QSqlDatabase &db, const QString &tabela) {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = ?"));
-    q.addBindValue(tabela);
-    if (!q.exec() || !q.next()) throw Erro_Banco_De(QStringLiteral("ler tabelas"), q.lastError().text());
-    return q.value(0).toInt() > 0;
+// The first row of a select (an empty query when there is none).
+TConsulta ler(TConexaoSql &c, const QString &sql, const QVariantList &valores = {}) {
+    TConsulta q(c);
+    q.SetSQL(sql);
+    for (const QVariant &v : valores) q.AddParam(v);
+    q.Open();
+    return q;
 }
 
-int contar(QSqlDatabase &db, const QString &tabela) {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("select count(*) from ") + tabela) || !q.next())
-        throw Erro_Banco_De(QStringLiteral("ler ") + tabela, q.lastError().text());
-    return q.value(0).toInt();
+bool existeTabela(TConexaoSql &c, const QString &tabela) {
+    return ler(c, QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = ?"), {tabela})
+               .Fields(0)
+               .AsInteger() > 0;
 }
 
-QString texto(const QSqlQuery &q, const char *campo) { return q.value(QString::fromLatin1(campo)).toString().trimmed(); }
+int contar(TConexaoSql &c, const QString &tabela) {
+    return ler(c, QStringLiteral("select count(*) from ") + tabela).Fields(0).AsInteger();
+}
+
+QString texto(const TConsulta &q, const char *campo) { return q.FieldByName(QString::fromLatin1(campo)).AsString().trimmed(); }
 } // namespace
 
 TArmazemMovimento *Armazem_Movimento() { return g_armazem; }
@@ -51,7 +55,8 @@ void TArmazemMovimento::Fechar() { banco_.Close(); }
 bool TArmazemMovimento::Aberto() const { return banco_.Connected(); }
 
 void TArmazemMovimento::criarRegistros() {
-    QSqlDatabase &db = banco_.conexao();
+    TConexaoDireta conexao = direta(banco_);
+    TConexaoSql &db = conexao;
     if (!existeTabela(db, QStringLiteral("ESTADO_MOVIMENTO")))
         executar(db, QStringLiteral("create table ESTADO_MOVIMENTO (MOVIMENTO_ABERTO integer, DATA_MOVIMENTO timestamp, "
                                     "ULTIMO_MOVIMENTO date, ENCERRAMENTO integer)"));
@@ -68,15 +73,15 @@ void TArmazemMovimento::criarRegistros() {
 }
 
 TEstadoMovimento TArmazemMovimento::Ler_Estado() {
-    QSqlQuery q(banco_.conexao());
-    if (!q.exec(QStringLiteral("select first 1 MOVIMENTO_ABERTO, DATA_MOVIMENTO, ULTIMO_MOVIMENTO, ENCERRAMENTO from ESTADO_MOVIMENTO")))
-        throw Erro_Banco_De(QStringLiteral("ler ESTADO_MOVIMENTO"), q.lastError().text());
+    TConexaoDireta c = direta(banco_);
+    const TConsulta q =
+        ler(c, QStringLiteral("select first 1 MOVIMENTO_ABERTO, DATA_MOVIMENTO, ULTIMO_MOVIMENTO, ENCERRAMENTO from ESTADO_MOVIMENTO"));
     TEstadoMovimento e;
-    if (q.next()) {
-        e.movimento_aberto = q.value(0).toInt();
-        e.data_movimento = q.value(1).toDateTime();
-        e.ultimo_movimento = q.value(2).toDate();
-        e.encerramento = q.value(3).toInt();
+    if (!q.IsEmpty()) {
+        e.movimento_aberto = q.Fields(0).Value().toInt();
+        e.data_movimento = q.Fields(1).Value().toDateTime();
+        e.ultimo_movimento = q.Fields(2).Value().toDate();
+        e.encerramento = q.Fields(3).Value().toInt();
     }
     return e;
 }
@@ -84,17 +89,16 @@ TEstadoMovimento TArmazemMovimento::Ler_Estado() {
 void TArmazemMovimento::Gravar_Estado(const TEstadoMovimento &e) {
     const QVariant data = e.data_movimento.isValid() ? QVariant(e.data_movimento) : QVariant(QMetaType(QMetaType::QDateTime));
     const QVariant ultimo = e.ultimo_movimento.isValid() ? QVariant(e.ultimo_movimento) : QVariant(QMetaType(QMetaType::QDate));
-    executar(banco_.conexao(),
-             QStringLiteral("update ESTADO_MOVIMENTO set MOVIMENTO_ABERTO = ?, DATA_MOVIMENTO = ?, ULTIMO_MOVIMENTO = ?, ENCERRAMENTO = ?"),
+    TConexaoDireta c = direta(banco_);
+    executar(c, QStringLiteral("update ESTADO_MOVIMENTO set MOVIMENTO_ABERTO = ?, DATA_MOVIMENTO = ?, ULTIMO_MOVIMENTO = ?, ENCERRAMENTO = ?"),
              {e.movimento_aberto, data, ultimo, e.encerramento});
 }
 
 TDadosEmpresa TArmazemMovimento::Ler_Empresa() {
-    QSqlQuery q(banco_.conexao());
-    if (!q.exec(QStringLiteral("select first 1 * from DADOS_EMPRESA")))
-        throw Erro_Banco_De(QStringLiteral("ler DADOS_EMPRESA"), q.lastError().text());
+    TConexaoDireta c = direta(banco_);
+    const TConsulta q = ler(c, QStringLiteral("select first 1 * from DADOS_EMPRESA"));
     TDadosEmpresa d;
-    if (q.next()) {
+    if (!q.IsEmpty()) {
         d.cnpj = texto(q, "CNPJ");
         d.razao = texto(q, "RAZAO");
         d.fantasia = texto(q, "FANTASIA");
@@ -114,8 +118,8 @@ TDadosEmpresa TArmazemMovimento::Ler_Empresa() {
 }
 
 void TArmazemMovimento::Gravar_Empresa(const TDadosEmpresa &d) {
-    executar(banco_.conexao(),
-             QStringLiteral("update DADOS_EMPRESA set CNPJ = ?, RAZAO = ?, FANTASIA = ?, IE = ?, LOGRADOURO = ?, NUMERO = ?, "
+    TConexaoDireta c = direta(banco_);
+    executar(c, QStringLiteral("update DADOS_EMPRESA set CNPJ = ?, RAZAO = ?, FANTASIA = ?, IE = ?, LOGRADOURO = ?, NUMERO = ?, "
                             "COMPLEMENTO = ?, BAIRRO = ?, CIDADE = ?, UF = ?, CEP = ?, CODIGO_CIDADE = ?, TELEFONE = ?, "
                             "INF_ADICIONAIS = ?"),
              {d.cnpj, d.razao, d.fantasia, d.ie, d.logradouro, d.numero, d.complemento, d.bairro, d.cidade, d.uf, d.cep,
@@ -123,14 +127,13 @@ void TArmazemMovimento::Gravar_Empresa(const TDadosEmpresa &d) {
 }
 
 bool TArmazemMovimento::E_Servidor() {
-    QSqlQuery q(banco_.conexao());
-    if (!q.exec(QStringLiteral("select first 1 PAPEL from ESTACAO_REDE")))
-        throw Erro_Banco_De(QStringLiteral("ler ESTACAO_REDE"), q.lastError().text());
-    return q.next() && q.value(0).toInt() == 1;
+    TConexaoDireta c = direta(banco_);
+    const TConsulta q = ler(c, QStringLiteral("select first 1 PAPEL from ESTACAO_REDE"));
+    return !q.IsEmpty() && q.Fields(0).AsInteger() == 1;
 }
 
 void TArmazemMovimento::Marcar_Papel(bool servidor, const QString &caminhoServidor) {
-    QSqlDatabase &db = banco_.conexao();
+    TConexaoDireta db = direta(banco_);
     executar(db, QStringLiteral("delete from ESTACAO_REDE"));
     executar(db, QStringLiteral("insert into ESTACAO_REDE (PAPEL, CAMINHO_SERVIDOR) values (?, ?)"),
              {servidor ? 1 : 0, caminhoServidor});
