@@ -119,10 +119,28 @@ const TDialetoSql &TTransacaoLocal::dialeto() const { return Dialeto_Firebird();
 
 // ---------------------------------------------------------------- TConexaoDireta
 
-void TConexaoDireta::Executar_Comando(const std::function<void()> &trabalho) { trabalho(); }
+QSqlDatabase &TConexaoDireta::conexao() {
+    if (!nome_.isEmpty() && !emBloco_) db_ = QSqlDatabase::contains(nome_) ? QSqlDatabase::database(nome_, false) : QSqlDatabase();
+    return db_;
+}
+
+void TConexaoDireta::soltar() {
+    if (!nome_.isEmpty() && !emBloco_) db_ = QSqlDatabase();
+}
+
+void TConexaoDireta::Executar_Comando(const std::function<void()> &trabalho) {
+    try {
+        trabalho();
+    } catch (...) {
+        soltar();
+        throw;
+    }
+    soltar();
+}
 
 void TConexaoDireta::Iniciar() {
     if (emBloco_) throw ErroBanco(QStringLiteral("A transação já está aberta."), {}, false);
+    conexao();
     if (!db_.isOpen())
         throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
     if (!db_.transaction()) throw dialeto_->Erro(QStringLiteral("iniciar transação"), db_.lastError());
@@ -135,14 +153,17 @@ void TConexaoDireta::Confirmar() {
     if (!db_.commit()) {
         const QSqlError erro = db_.lastError();
         db_.rollback();
+        soltar();
         throw dialeto_->Erro(QStringLiteral("gravar transação"), erro);
     }
+    soltar();
 }
 
 void TConexaoDireta::Desfazer() noexcept {
     if (!emBloco_) return;
     emBloco_ = false;
     db_.rollback();
+    soltar();
 }
 
 void TTransacaoLocal::StartTransaction() {

@@ -66,7 +66,10 @@ public:
 class TConexaoDireta final : public TConexaoSql {
 public:
     TConexaoDireta(QSqlDatabase db, const TDialetoSql &dialeto) : db_(std::move(db)), dialeto_(&dialeto) {}
-    QSqlDatabase &conexao() override { return db_; }
+    // By the Qt connection's name, looked up at each statement and let go after it (outside a
+    // block), so that the connection can be closed, replaced or removed between statements.
+    TConexaoDireta(const QString &nomeConexao, const TDialetoSql &dialeto) : nome_(nomeConexao), dialeto_(&dialeto) {}
+    QSqlDatabase &conexao() override;
     const TDialetoSql &dialeto() const override { return *dialeto_; }
     void Executar_Comando(const std::function<void()> &trabalho) override;
     bool Pode_Repetir() const override { return !emBloco_; }
@@ -74,8 +77,11 @@ public:
     void Confirmar();
     void Desfazer() noexcept;
     bool Em_Bloco() const { return emBloco_; }
+    const QString &Nome() const { return nome_; }
 
 private:
+    void soltar();
+    QString nome_;
     QSqlDatabase db_;
     const TDialetoSql *dialeto_;
     bool emBloco_ = false;

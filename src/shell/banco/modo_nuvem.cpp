@@ -4,29 +4,12 @@
 
 namespace {
 
-// The direct connection follows the Qt connection of the current name: a test or a reconnection
-// may have replaced it.
-class TConexaoNuvem {
-public:
-    TConexaoDireta &atual() {
-        const QSqlDatabase db = Conexao_Nuvem();
-        if (!direta_ || direta_->conexao().connectionName() != db.connectionName() || !direta_->conexao().isValid()) {
-            if (direta_ && direta_->Em_Bloco()) return *direta_;
-            direta_ = std::make_shared<TConexaoDireta>(db, Dialeto_MySQL());
-        }
-        return *direta_;
-    }
-    std::shared_ptr<TConexaoDireta> compartilhada() {
-        atual();
-        return direta_;
-    }
-
-private:
-    std::shared_ptr<TConexaoDireta> direta_;
-};
-
-TConexaoNuvem &conexaoNuvem() {
-    static TConexaoNuvem c;
+// The cloud connection by its Qt name: looked up at each statement, so a reconnection, a test's
+// replacement or the removal of the connection is always seen.
+std::shared_ptr<TConexaoDireta> &conexaoNuvem() {
+    static std::shared_ptr<TConexaoDireta> c;
+    if (!c || (c->Nome() != Modo_Nuvem().Conexao && !c->Em_Bloco()))
+        c = std::make_shared<TConexaoDireta>(Modo_Nuvem().Conexao, Dialeto_MySQL());
     return c;
 }
 
@@ -48,6 +31,6 @@ bool Nuvem_Conectada() {
     return db.isValid() && db.isOpen();
 }
 
-std::unique_ptr<TConsulta> Nova_Consulta_Nuvem() { return std::make_unique<TConsulta>(conexaoNuvem().compartilhada()); }
+std::unique_ptr<TConsulta> Nova_Consulta_Nuvem() { return std::make_unique<TConsulta>(conexaoNuvem()); }
 
-TConexaoDireta &Conexao_Direta_Nuvem() { return conexaoNuvem().atual(); }
+TConexaoDireta &Conexao_Direta_Nuvem() { return *conexaoNuvem(); }
