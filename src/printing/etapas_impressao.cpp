@@ -8,6 +8,7 @@
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/pix.h"
+#include "shell/comum/variaveis_globais.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -133,7 +134,8 @@ bool Imprimir_Qr_Pix_Das_Configuracoes(Relatorio &relatorio, Currency valor, con
 }
 
 DestinoImpressao Destino_Impressao() {
-    const QString valor = lerIni(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("IMP+TELA")).trimmed();
+    // Compared as stored: a value with a blank around it matches nothing, so neither happens.
+    const QString valor = Ini_Configuracoes().ReadString(kSecaoIni, QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("IMP+TELA"));
     DestinoImpressao d;
     d.imprimir = valor == QLatin1String("IMP") || valor == QLatin1String("IMP+TELA");
     d.visualizar = valor == QLatin1String("TELA") || valor == QLatin1String("IMP+TELA");

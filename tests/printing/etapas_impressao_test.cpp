@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QRegularExpression>
+#include "shell/comum/variaveis_globais.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,9 +205,12 @@ TEST(EtapasImpressao, DestinoDaImpressao) {
     const struct { const char *valor; bool imprimir; bool visualizar; } casos[] = {
         {nullptr, true, true}, {"IMP+TELA", true, true}, {"IMP", true, false}, {"TELA", false, true},
         {"", false, false}, {"IMPRESSORA", false, false},
+        // Compared as stored, never trimmed: a blank around the word matches nothing.
+        {" IMP", false, false}, {"TELA ", false, false}, {" IMP+TELA ", false, false},
     };
     for (const auto &c : casos) {
-        if (c.valor) pasta.definir(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QString::fromLatin1(c.valor));
+        // Through the program's settings object, which keeps a value as the program stored it.
+        if (c.valor) Ini_Configuracoes().WriteString(kSecaoIni, QStringLiteral("DESTINO_IMPRESSAO_40COL"), QString::fromLatin1(c.valor));
         const DestinoImpressao d = Destino_Impressao();
         EXPECT_EQ(d.imprimir, c.imprimir) << (c.valor ? c.valor : "(padrão)");
         EXPECT_EQ(d.visualizar, c.visualizar) << (c.valor ? c.valor : "(padrão)");

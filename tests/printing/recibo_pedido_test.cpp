@@ -82,7 +82,9 @@ TEST(ReciboPedido, ValoresDaEntregaLocal) {
     EXPECT_EQ(slot(m, "lb_sub"), QStringLiteral("85,50"));
     EXPECT_EQ(slot(m, "lb_total"), QStringLiteral("91,50"));
     EXPECT_EQ(slot(m, "lb_troco"), QStringLiteral("8,50"));
-    EXPECT_EQ(slot(m, "RLLabel5"), kCabecalhoRecibo40);
+    // The heading set at print time: 31 blanks between "Item" and "Total R$" on 40 columns.
+    EXPECT_EQ(slot(m, "RLLabel5"), QStringLiteral("Qtd  Item") + QString(31, QLatin1Char(' ')) + QStringLiteral("Total R$"));
+    EXPECT_EQ(slot(m, "RLLabel5").size(), 48);
     EXPECT_EQ(slot(m, "lb_forma_pagamento"), QStringLiteral("DINHEIRO R$ 50,00\rCARTÃO VISA R$ 41,50"));
     EXPECT_EQ(slot(m, "lb_cliente"),
               QStringLiteral("CLIENTE: MARIA DAS GRAÇAS\rCPF/CNPJ: 123.456.789-09\r"
@@ -101,7 +103,9 @@ TEST(ReciboPedido, ValoresDaEntregaLocal) {
     ASSERT_EQ(m32.resultado, ResultadoRecibo::Enviado);
     EXPECT_EQ(slot(m32, "lb_data_hora"), QStringLiteral("Data: 05/03/2026 Hora: 19:42:10"));
     EXPECT_FALSE(m32.form->RLReport1.temElemento(QStringLiteral("lb_taxa_deli")));
-    EXPECT_EQ(slot(m32, "RLLabel5"), kCabecalhoRecibo32);
+    // 37 blanks on 32 columns (the 40-column forms' design text).
+    EXPECT_EQ(slot(m32, "RLLabel5"), QStringLiteral("Qtd  Item") + QString(37, QLatin1Char(' ')) + QStringLiteral("Total R$"));
+    EXPECT_EQ(slot(m32, "RLLabel5").size(), 54);
     EXPECT_TRUE(slot(m32, "lb_cliente").startsWith(QStringLiteral("Nome: CLIENTE: 000012 - MARIA DAS GRAÇAS\r")));
     // Options joined on the item's line, the note under it, no extras.
     EXPECT_EQ(m32.form->Query_Descricao.dados.linha(0).texto(QStringLiteral("autoDescricao")),

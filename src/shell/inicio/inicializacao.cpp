@@ -148,6 +148,17 @@ QString Aviso_Certificado(const QDate &hoje, const QDate &vencimento, const QStr
            QStringLiteral(" dias");
 }
 
+QDateTime Data_Hora_Servidor_Local(TDM2 &dm) {
+    try {
+        auto q = dm.Nova_Consulta();
+        q->SetSQL(QStringLiteral("select current_timestamp as agora from rdb$database"));
+        q->Open();
+        if (!q->IsEmpty()) return q->FieldByName(QStringLiteral("agora")).AsDateTime();
+    } catch (const ErroBanco &) {
+    }
+    return {};
+}
+
 bool Edicao_Food(const QString &software) {
     const QString s = software.trimmed();
     return s == QLatin1String("FOOD") || s == QLatin1String("VELKAROFOOD");
@@ -249,9 +260,8 @@ bool TInicializacao::Criar() {
     }
     m.Nivel_Replicacao = Nivel_Replicacao_Configurado(Ini_Configuracoes(), Ini_Endereco());
     m.Nivel_Estacao = m.Conectado_Nuvem ? m.Nivel_Replicacao : 1;
-    tela_.lb_fantasia = QStringLiteral("Empresa: ") + v.empresa.var_empresa_fantasia + QStringLiteral(" - CNPJ: ") +
-                        v.empresa.var_empresa_CNPJ_fiscal;
-    tela_.lb_endereco = QStringLiteral("Endereço: ") + v.empresa.var_empresa_endereco_completo;
+    tela_.lb_fantasia = Rotulo_Fantasia(v.empresa);
+    tela_.lb_endereco = Rotulo_Endereco(v.empresa);
 
     Criar_Queries();
     const TEstadoMovimento estado = armazem_->Ler_Estado();
@@ -262,14 +272,21 @@ bool TInicializacao::Criar() {
 
     // The cloud clock; one failed attempt leaves the workstation local only for the run, so
     // an unreachable server costs one time-out, not one per step.
+    bool relogioNuvem = false;
     if (m.Conectado_Nuvem && m.Nivel_Estacao >= 2) {
-        if (Abrir_Nuvem()) Data_Hora_Servidor();
+        if (Abrir_Nuvem()) relogioNuvem = Data_Hora_Servidor();
         else m.Nivel_Estacao = 1;
+    }
+    // Without the cloud clock the local database server's clock stands in: every writer stamps
+    // this date, and 01/01/2001 would land in the day's rows.
+    if (!relogioNuvem) {
+        const QDateTime local = Data_Hora_Servidor_Local(dm_);
+        if (local.isValid()) m.Data_Servidor = local;
     }
     try {
         const QString aviso = Aviso_Certificado(QDate::currentDate(), c_.ZARuNFe1.CertDataVenc(), c_.ZARuNFe1.CertCNPJ(),
                                                 c_.ZARuNFe1.CertRazaoSocial());
-        if (!aviso.isEmpty()) dialogos().informacao(QStringLiteral("CERTIFICADO DIGITAL\n\n") + aviso);
+        if (!aviso.isEmpty()) dialogos().informacao(aviso, QStringLiteral("CERTIFICADO DIGITAL"));
     } catch (...) {
     }
     p.Suporte.clear();

@@ -76,6 +76,9 @@ QString Texto_Status_Principal(const QString &nomeSoftware, const QString &versa
 // The certificate warning text, or empty when no warning is due (more than 30 days left, or no CNPJ).
 QString Aviso_Certificado(const QDate &hoje, const QDate &vencimento, const QString &cnpj, const QString &razao);
 
+// The local database server's date and time; invalid when it cannot be read.
+QDateTime Data_Hora_Servidor_Local(TDM2 &dm);
+
 // Edition from INI SOFTWARE ("FOOD" or "VELKAROFOOD": Food; anything else: Store).
 bool Edicao_Food(const QString &software);
 
