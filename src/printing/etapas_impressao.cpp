@@ -49,6 +49,11 @@ double Tamanho_Fonte_Endereco_Px() {
     return FonteRelatorio::pontos(pontos).tamanho_px;
 }
 
+DadosEmpresaRecibo Empresa_Do_Programa() {
+    const TVarEmpresa &e = Variaveis().empresa;
+    return {e.var_empresa_fantasia, e.var_empresa_endereco, e.var_empresa_telefone};
+}
+
 void Preencher_Bloco_Empresa(Relatorio &relatorio, const DadosEmpresaRecibo &empresa, bool dimensionarEndereco,
                              const QString &slotFantasia, const QString &slotEndereco) {
     relatorio.elemento(slotFantasia).definirTexto(empresa.fantasia);
@@ -134,8 +139,11 @@ bool Imprimir_Qr_Pix_Das_Configuracoes(Relatorio &relatorio, Currency valor, con
 }
 
 DestinoImpressao Destino_Impressao() {
+    return Destino_Impressao_De(lerIni(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("IMP+TELA")));
+}
+
+DestinoImpressao Destino_Impressao_De(const QString &valor) {
     // Compared as stored: a value with a blank around it matches nothing, so neither happens.
-    const QString valor = Ini_Configuracoes().ReadString(kSecaoIni, QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("IMP+TELA"));
     DestinoImpressao d;
     d.imprimir = valor == QLatin1String("IMP") || valor == QLatin1String("IMP+TELA");
     d.visualizar = valor == QLatin1String("TELA") || valor == QLatin1String("IMP+TELA");

@@ -15,7 +15,6 @@
 
 #include <QImage>
 #include <QRegularExpression>
-#include "shell/comum/variaveis_globais.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -205,15 +204,25 @@ TEST(EtapasImpressao, DestinoDaImpressao) {
     const struct { const char *valor; bool imprimir; bool visualizar; } casos[] = {
         {nullptr, true, true}, {"IMP+TELA", true, true}, {"IMP", true, false}, {"TELA", false, true},
         {"", false, false}, {"IMPRESSORA", false, false},
-        // Compared as stored, never trimmed: a blank around the word matches nothing.
-        {" IMP", false, false}, {"TELA ", false, false}, {" IMP+TELA ", false, false},
     };
     for (const auto &c : casos) {
-        // Through the program's settings object, which keeps a value as the program stored it.
-        if (c.valor) Ini_Configuracoes().WriteString(kSecaoIni, QStringLiteral("DESTINO_IMPRESSAO_40COL"), QString::fromLatin1(c.valor));
+        if (c.valor) pasta.definir(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QString::fromLatin1(c.valor));
         const DestinoImpressao d = Destino_Impressao();
         EXPECT_EQ(d.imprimir, c.imprimir) << (c.valor ? c.valor : "(padrão)");
         EXPECT_EQ(d.visualizar, c.visualizar) << (c.valor ? c.valor : "(padrão)");
+    }
+}
+
+// The stored value is compared as it is, never trimmed: a blank around the word matches nothing.
+TEST(EtapasImpressao, DestinoComparadoComoGuardado) {
+    const struct { const char *valor; bool imprimir; bool visualizar; } casos[] = {
+        {"IMP", true, false}, {" IMP", false, false}, {"TELA ", false, false}, {" IMP+TELA ", false, false},
+        {"IMP+TELA", true, true}, {"imp", false, false},
+    };
+    for (const auto &c : casos) {
+        const DestinoImpressao d = Destino_Impressao_De(QString::fromLatin1(c.valor));
+        EXPECT_EQ(d.imprimir, c.imprimir) << '"' << c.valor << '"';
+        EXPECT_EQ(d.visualizar, c.visualizar) << '"' << c.valor << '"';
     }
 }
 

@@ -11,6 +11,7 @@
 #include "recibo_dados.h"
 #include "recibo_exemplo.h"
 #include "shell/comum/pix.h"
+#include "shell/registro/empresa.h"
 #include "support/cups_teste.h"
 #include "support/dialogos_teste.h"
 
@@ -137,6 +138,46 @@ TEST(ReciboPedido, ValoresDaEntregaLocal) {
     EXPECT_EQ(slot(mt, "lb_total"), QStringLiteral("1.234,56"));
     EXPECT_EQ(slot(mt, "lb_troco"), QStringLiteral("65,44"));
     EXPECT_EQ(slot(mt, "lb_desconto"), QStringLiteral("0,00"));
+}
+
+// What the company data screen stored is what the receipt's company block prints.
+TEST(ReciboPedido, BlocoDaEmpresaComOsDadosGravados) {
+    BancoTeste banco;
+    Preencher_Entregas(banco);
+    TArmazemMovimento armazem;
+    EnderecoBanco e;
+    e.embutido = true;
+    e.caminho = banco.caminho();
+    armazem.Abrir(e, QStringLiteral("SYSDBA"), QString());
+    TDadosEmpresa d;
+    d.fantasia = QStringLiteral("CANTINA DA NONNA");
+    d.razao = QStringLiteral("NONNA ALIMENTOS LTDA");
+    d.cnpj = QStringLiteral("11.222.333/0001-81");
+    d.ie = QStringLiteral("ISENTO");
+    d.logradouro = QStringLiteral("AVENIDA BRASIL");
+    d.numero = QStringLiteral("1500");
+    d.bairro = QStringLiteral("JARDIM AMÉRICA");
+    d.cidade = QStringLiteral("SÃO PAULO");
+    d.uf = QStringLiteral("SP");
+    d.codigo_cidade = QStringLiteral("3550308");
+    d.telefone = QStringLiteral("(11) 3333-2222");
+    QStringList erros;
+    ASSERT_TRUE(Salvar_Dados_Empresa(armazem, d, &erros)) << erros.join('\n').toStdString();
+    armazem.Fechar();
+
+    VariaveisConta v;
+    const ReciboMontado m = Montar_Recibo_Pedido(QStringLiteral("31"), QStringLiteral("0"), true, v);
+    ASSERT_EQ(m.resultado, ResultadoRecibo::Enviado);
+    EXPECT_EQ(slot(m, "lb_fantasia"), QStringLiteral("CANTINA DA NONNA"));
+    EXPECT_TRUE(slot(m, "lb_endereco").startsWith(QStringLiteral("AVENIDA BRASIL 1500, SÃO PAULO - SP")))
+        << slot(m, "lb_endereco").toStdString();
+    EXPECT_TRUE(slot(m, "lb_endereco").contains(QStringLiteral("TEL:(11) 3333-2222"))) << slot(m, "lb_endereco").toStdString();
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("empresa.pdf"));
+    ASSERT_EQ(Gerar_Pdf(m.form->RLReport1, pdf), ResultadoPdf::Gerado);
+    const QString texto = Texto_Do_Pdf(pdf).simplified();
+    EXPECT_TRUE(texto.contains(QStringLiteral("CANTINA DA NONNA"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("AVENIDA BRASIL 1500"))) << texto.toStdString();
 }
 
 TEST(ReciboPedido, IfoodCupomPagamentoEAgendamento) {
