@@ -12,6 +12,7 @@
 #include "recibo_exemplo.h"
 #include "shell/comum/pix.h"
 #include "shell/registro/empresa.h"
+#include "support/empresa_teste.h"
 #include "support/cups_teste.h"
 #include "support/dialogos_teste.h"
 
@@ -149,17 +150,11 @@ TEST(ReciboPedido, BlocoDaEmpresaComOsDadosGravados) {
     e.embutido = true;
     e.caminho = banco.caminho();
     armazem.Abrir(e, QStringLiteral("SYSDBA"), QString());
-    TDadosEmpresa d;
+    TDadosEmpresa d = Empresa_Valida();
     d.fantasia = QStringLiteral("CANTINA DA NONNA");
-    d.razao = QStringLiteral("NONNA ALIMENTOS LTDA");
-    d.cnpj = QStringLiteral("11.222.333/0001-81");
-    d.ie = QStringLiteral("ISENTO");
     d.logradouro = QStringLiteral("AVENIDA BRASIL");
     d.numero = QStringLiteral("1500");
-    d.bairro = QStringLiteral("JARDIM AMÉRICA");
-    d.cidade = QStringLiteral("SÃO PAULO");
-    d.uf = QStringLiteral("SP");
-    d.codigo_cidade = QStringLiteral("3550308");
+    d.complemento.clear();
     d.telefone = QStringLiteral("(11) 3333-2222");
     QStringList erros;
     ASSERT_TRUE(Salvar_Dados_Empresa(armazem, d, &erros)) << erros.join('\n').toStdString();

@@ -89,7 +89,8 @@ bool Detectar_Instalacao_Nova() {
     return true;
 }
 
-EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova, bool *criado) {
+EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova, bool *criado,
+                                   const std::function<void(bool)> &aviso) {
     if (criado) *criado = false;
     const QString ip = ini.ReadString(kSecaoIni, QStringLiteral("ip_servidor"), QStringLiteral("127.0.0.1"));
     const QString principal = ini.ReadString(kSecaoIni, QStringLiteral("caminho_banco"), QStringLiteral("banco.fdb"));
@@ -118,8 +119,15 @@ EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova,
     const bool local = e0.embutido || e0.host.isEmpty() || e0.host == QLatin1String("127.0.0.1") ||
                        e0.host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
     if (instalacaoNova && local && QDir::cleanPath(e0.caminho) == QDir::cleanPath(Caminho_Banco_Fixo()) && !QFileInfo::exists(e0.caminho)) {
-        if (!e0.embutido) Criar_Banco_Completo(e0, usuario, senha);
-        dm.Conectar(e0, usuario, senha, true);
+        if (aviso) aviso(true);
+        try {
+            if (!e0.embutido) Criar_Banco_Completo(e0, usuario, senha);
+            dm.Conectar(e0, usuario, senha, true);
+        } catch (...) {
+            if (aviso) aviso(false);
+            throw;
+        }
+        if (aviso) aviso(false);
         if (criado) *criado = true;
         return e0;
     }
@@ -320,7 +328,8 @@ bool TInicializacao::abrirBancos() {
     TVarPrincipal &p = Variaveis().principal;
     for (;;) {
         try {
-            EnderecoBanco e = Conectar_Banco_Local(dm_, Ini_Configuracoes(), Variaveis().inicio.Instalacao_Nova, &tela_.banco_novo);
+            EnderecoBanco e = Conectar_Banco_Local(dm_, Ini_Configuracoes(), Variaveis().inicio.Instalacao_Nova, &tela_.banco_novo,
+                                                   servicos_.Aviso_Criando_Banco);
             armazem_->Abrir(e, Usuario_Banco(), Senha_Banco());
             Definir_Armazem_Movimento(armazem_.get());
             return true;

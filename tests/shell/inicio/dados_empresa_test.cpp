@@ -8,6 +8,7 @@
 #include "shell/inicio/unit_dados_empresa.h"
 #include "shell/principal/portoes_venda.h"
 #include "shell/registro/empresa.h"
+#include "support/empresa_teste.h"
 
 #include <QComboBox>
 #include <QSignalSpy>
@@ -15,24 +16,7 @@
 
 namespace {
 
-TDadosEmpresa empresaValida() {
-    TDadosEmpresa d;
-    d.fantasia = QStringLiteral("PIZZARIA BELLA NAPOLI");
-    d.razao = QStringLiteral("BELLA NAPOLI ALIMENTOS LTDA");
-    d.cnpj = QStringLiteral("11.222.333/0001-81");
-    d.ie = QStringLiteral("110.042.490.114");
-    d.logradouro = QStringLiteral("RUA DAS FLORES");
-    d.numero = QStringLiteral("100");
-    d.complemento = QStringLiteral("LOJA 2");
-    d.bairro = QStringLiteral("CENTRO");
-    d.cidade = QStringLiteral("SÃO PAULO");
-    d.uf = QStringLiteral("SP");
-    d.cep = QStringLiteral("01001-000");
-    d.codigo_cidade = QStringLiteral("3550308");
-    d.telefone = QStringLiteral("(11) 4000-1234");
-    d.inf_adicionais = QStringLiteral("NFCE;");
-    return d;
-}
+TDadosEmpresa empresaValida() { return Empresa_Valida(); }
 
 void preencher(Tform_dados_empresa &f, const TDadosEmpresa &d) {
     f.edit_fantasia->setText(d.fantasia);
