@@ -11,6 +11,9 @@
 #include "shell/inicio/instancia_unica.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/inicio/restauracao.h"
+#include "shell/inicio/sinais.h"
+#include "shell/inicio/traducoes.h"
+#include "shell/inicio/unit_criando_banco.h"
 #include "shell/backup/unit_backup_restore.h"
 #include "shell/comum/unit_dialogos.h"
 #include "shell/principal/unit_navegacao.h"
@@ -35,22 +38,42 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(VELKARO_VERSION));
     QApplication::setApplicationDisplayName(QString());
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 10));
+    // Qt's own buttons and dialogs (Yes/No, Cancel, the file dialogs) in Portuguese.
+    Carregar_Traducoes_Qt();
 
     TDialogosTela telas;
     definirDialogos(&telas);
     TVisualizadorTela visualizador;
     definirVisualizador(&visualizador);
 
+    // SIGTERM and SIGINT end the run as "Encerrar (9)" does, without the question; also while a
+    // message of the start-up waits for its OK.
+    // exit(), not quit(): every loop ends, a modal screen's too, with no close question.
+    TSinaisEncerramento sinais([] {
+        Variaveis().principal.Programa_Ativo = 0;
+        QCoreApplication::exit(0);
+    });
+    sinais.Instalar();
+
     const QString pasta = Resolver_Pasta_Programa(QApplication::arguments());
     if (!QDir().mkpath(pasta)) {
-        dialogos().aviso(QStringLiteral("Não foi possível criar a pasta do programa: %1").arg(pasta));
+        const QString texto = QStringLiteral("Não foi possível criar a pasta do programa: %1").arg(pasta);
+        std::fprintf(stderr, "%s\n", qPrintable(texto));
+        dialogos().aviso(texto);
         return 1;
     }
     Definir_Pasta_Programa(pasta);
 
-    // One copy per program folder: a second start shows the first one's window and ends.
+    // One copy per program folder: a second start shows the first one's window and ends. A
+    // folder that cannot be written is told, and the program ends with a failure status.
     TInstanciaUnica instancia(pasta);
-    if (!instancia.Adquirir()) return 0;
+    if (!instancia.Adquirir()) {
+        if (instancia.Erro().isEmpty()) return 0;
+        std::fprintf(stderr, "%s\n", qPrintable(instancia.Erro()));
+        dialogos().aviso(instancia.Erro());
+        return 1;
+    }
+
 
     // Every subsystem's screens, start-up steps and timer jobs, lowest first.
     Registrar_Telas_Shell();
@@ -92,13 +115,25 @@ int main(int argc, char *argv[]) {
             if (sombra) sombra->hide();
             return ok;
         };
+        std::unique_ptr<Tform_criando_banco> criando;
+        servicos.Aviso_Criando_Banco = [&criando](bool ativo) {
+            if (ativo) {
+                criando = std::make_unique<Tform_criando_banco>();
+                criando->Mostrar();
+            } else {
+                criando.reset();
+            }
+        };
         principal = std::make_unique<Tform_principal>(dm, servicos);
         principal->setWindowTitle(titulo);
         instancia.AoPedirJanela = [&principal] { principal->Trazer_Para_Frente(); };
-        if (principal->FormCreate()) {
+        const bool criado = principal->FormCreate();
+        // The database engine, loaded by now, put its own signal handlers in place of ours.
+        sinais.Instalar();
+        if (criado && !TSinaisEncerramento::Recebido()) {
             principal->showFullScreen();
             resultado = app.exec();
-        } else {
+        } else if (!criado) {
             resultado = 1;
         }
         principal.reset();
@@ -108,5 +143,6 @@ int main(int argc, char *argv[]) {
     DM2 = nullptr;
     definirVisualizador(nullptr);
     definirDialogos(nullptr);
+    Remover_Traducoes_Qt();
     return resultado;
 }

@@ -29,7 +29,7 @@ struct VariaveisConta {
     QString Texto_Aux;
     // The unit word with its article: "da MESA" or "do CARTÃO".
     QString Rotulo_Mesa = QStringLiteral("da MESA");
-    DadosEmpresaRecibo empresa;
+    DadosEmpresaRecibo empresa = Empresa_Do_Programa();
 };
 
 enum class ResultadoConta {

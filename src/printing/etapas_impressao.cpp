@@ -8,6 +8,7 @@
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/pix.h"
+#include "shell/comum/variaveis_globais.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,6 +47,11 @@ double Tamanho_Fonte_Endereco_Px() {
     int pontos = ini.ReadInteger(kSecaoIni, QStringLiteral("FONTE_ENDERECO"), 10);
     if (pontos <= 0) pontos = 10;
     return FonteRelatorio::pontos(pontos).tamanho_px;
+}
+
+DadosEmpresaRecibo Empresa_Do_Programa() {
+    const TVarEmpresa &e = Variaveis().empresa;
+    return {e.var_empresa_fantasia, e.var_empresa_endereco, e.var_empresa_telefone};
 }
 
 void Preencher_Bloco_Empresa(Relatorio &relatorio, const DadosEmpresaRecibo &empresa, bool dimensionarEndereco,
@@ -133,7 +139,11 @@ bool Imprimir_Qr_Pix_Das_Configuracoes(Relatorio &relatorio, Currency valor, con
 }
 
 DestinoImpressao Destino_Impressao() {
-    const QString valor = lerIni(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("IMP+TELA")).trimmed();
+    return Destino_Impressao_De(lerIni(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("IMP+TELA")));
+}
+
+DestinoImpressao Destino_Impressao_De(const QString &valor) {
+    // Compared as stored: a value with a blank around it matches nothing, so neither happens.
     DestinoImpressao d;
     d.imprimir = valor == QLatin1String("IMP") || valor == QLatin1String("IMP+TELA");
     d.visualizar = valor == QLatin1String("TELA") || valor == QLatin1String("IMP+TELA");

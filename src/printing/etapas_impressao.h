@@ -28,6 +28,9 @@ struct DadosEmpresaRecibo {
     QString endereco;
     QString telefone;
 };
+// The company block as the program's company variables hold it (trade name, address line,
+// telephone), that is as the company data screen last stored it.
+DadosEmpresaRecibo Empresa_Do_Programa();
 // The address line followed by the telephone when there is one: on its own line ("TEL:")
 // while 40COL_ENTER_TELEFONE is "1" (the default), else on the same line (" - TEL:").
 QString Endereco_Com_Telefone(const DadosEmpresaRecibo &empresa);
@@ -76,5 +79,7 @@ struct DestinoImpressao {
     bool visualizar = false;
 };
 DestinoImpressao Destino_Impressao();
+// The same for a stored value, compared as it is: nothing is trimmed.
+DestinoImpressao Destino_Impressao_De(const QString &valor);
 // Sends the report where the destination says, to the printer named (explicitly, every job).
 void Enviar_Ao_Destino(const Relatorio &relatorio, const QString &impressora, DestinoImpressao destino);

@@ -24,8 +24,8 @@ enum class ResultadoRecibo {
 };
 
 // Column headers of the delivery receipts.
-inline const QString kCabecalhoRecibo40 = QStringLiteral("Qtd  Item                                     Total R$");
-inline const QString kCabecalhoRecibo32 = QStringLiteral("Qtd  Item           Total R$");
+inline const QString kCabecalhoRecibo40 = QStringLiteral("Qtd  Item                               Total R$");
+inline const QString kCabecalhoRecibo32 = QStringLiteral("Qtd  Item                                     Total R$");
 
 // "Nº ENTREGA: 007" (at least three digits).
 QString Linha_Numero_Entrega(qint64 numero);

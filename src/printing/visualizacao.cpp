@@ -20,12 +20,14 @@ Visualizador *g_atual = &g_console;
 
 } // namespace
 
+void Visualizador::visualizarRelatorio(const Relatorio &relatorio, const QByteArray &pdf) { visualizar(pdf, relatorio.nome); }
+
 Visualizador &visualizador() { return *g_atual; }
 void definirVisualizador(Visualizador *servico) { g_atual = servico ? servico : &g_console; }
 
 bool Visualizar_Relatorio(const Relatorio &relatorio) {
     const QByteArray pdf = Pdf_Em_Memoria(relatorio);
     if (pdf.isEmpty()) return false;
-    visualizador().visualizar(pdf, relatorio.nome);
+    visualizador().visualizarRelatorio(relatorio, pdf);
     return true;
 }

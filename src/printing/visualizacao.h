@@ -13,6 +13,8 @@ public:
     virtual ~Visualizador() = default;
     // Shows a PDF; returns when the operator closes the preview.
     virtual void visualizar(const QByteArray &pdf, const QString &titulo) = 0;
+    // The same for a report whose PDF this is: a preview that prints can paint the report itself.
+    virtual void visualizarRelatorio(const Relatorio &relatorio, const QByteArray &pdf);
 };
 
 // The service in force; until one is installed a preview is only announced on standard error.

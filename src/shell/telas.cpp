@@ -5,6 +5,7 @@
 #include "shell/backup/unit_backup_restore.h"
 #include "shell/banco/movimento.h"
 #include "shell/controles/unit_gerar_qrcode.h"
+#include "shell/inicio/unit_dados_empresa.h"
 #include "shell/inicio/unit_tela_servidor.h"
 #include "shell/operadores/unit_cadastrar_operador.h"
 #include "shell/principal/unit_menu_sistema.h"
@@ -31,6 +32,11 @@ void Registrar_Telas_Shell() {
         // The set-up writes the network role into the business-day store of the running program.
         if (!Armazem_Movimento()) return 0;
         Tform_tela_servidor f(*Armazem_Movimento(), pai);
+        return f.exec();
+    });
+    r.Registrar(QStringLiteral("Tform_dados_empresa"), [](QWidget *pai) {
+        if (!Armazem_Movimento()) return 0;
+        Tform_dados_empresa f(*Armazem_Movimento(), pai);
         return f.exec();
     });
 }

@@ -213,6 +213,19 @@ TEST(EtapasImpressao, DestinoDaImpressao) {
     }
 }
 
+// The stored value is compared as it is, never trimmed: a blank around the word matches nothing.
+TEST(EtapasImpressao, DestinoComparadoComoGuardado) {
+    const struct { const char *valor; bool imprimir; bool visualizar; } casos[] = {
+        {"IMP", true, false}, {" IMP", false, false}, {"TELA ", false, false}, {" IMP+TELA ", false, false},
+        {"IMP+TELA", true, true}, {"imp", false, false},
+    };
+    for (const auto &c : casos) {
+        const DestinoImpressao d = Destino_Impressao_De(QString::fromLatin1(c.valor));
+        EXPECT_EQ(d.imprimir, c.imprimir) << '"' << c.valor << '"';
+        EXPECT_EQ(d.visualizar, c.visualizar) << '"' << c.valor << '"';
+    }
+}
+
 TEST(EtapasImpressao, EnviarAoDestinoVisualizaOPdfDoRelatorio) {
     VisualizadorTeste tela;
     ReciboExemplo r;

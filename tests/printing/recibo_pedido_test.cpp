@@ -11,6 +11,8 @@
 #include "recibo_dados.h"
 #include "recibo_exemplo.h"
 #include "shell/comum/pix.h"
+#include "shell/registro/empresa.h"
+#include "support/empresa_teste.h"
 #include "support/cups_teste.h"
 #include "support/dialogos_teste.h"
 
@@ -82,7 +84,9 @@ TEST(ReciboPedido, ValoresDaEntregaLocal) {
     EXPECT_EQ(slot(m, "lb_sub"), QStringLiteral("85,50"));
     EXPECT_EQ(slot(m, "lb_total"), QStringLiteral("91,50"));
     EXPECT_EQ(slot(m, "lb_troco"), QStringLiteral("8,50"));
-    EXPECT_EQ(slot(m, "RLLabel5"), kCabecalhoRecibo40);
+    // The heading set at print time: 31 blanks between "Item" and "Total R$" on 40 columns.
+    EXPECT_EQ(slot(m, "RLLabel5"), QStringLiteral("Qtd  Item") + QString(31, QLatin1Char(' ')) + QStringLiteral("Total R$"));
+    EXPECT_EQ(slot(m, "RLLabel5").size(), 48);
     EXPECT_EQ(slot(m, "lb_forma_pagamento"), QStringLiteral("DINHEIRO R$ 50,00\rCARTÃO VISA R$ 41,50"));
     EXPECT_EQ(slot(m, "lb_cliente"),
               QStringLiteral("CLIENTE: MARIA DAS GRAÇAS\rCPF/CNPJ: 123.456.789-09\r"
@@ -101,7 +105,9 @@ TEST(ReciboPedido, ValoresDaEntregaLocal) {
     ASSERT_EQ(m32.resultado, ResultadoRecibo::Enviado);
     EXPECT_EQ(slot(m32, "lb_data_hora"), QStringLiteral("Data: 05/03/2026 Hora: 19:42:10"));
     EXPECT_FALSE(m32.form->RLReport1.temElemento(QStringLiteral("lb_taxa_deli")));
-    EXPECT_EQ(slot(m32, "RLLabel5"), kCabecalhoRecibo32);
+    // 37 blanks on 32 columns (the 40-column forms' design text).
+    EXPECT_EQ(slot(m32, "RLLabel5"), QStringLiteral("Qtd  Item") + QString(37, QLatin1Char(' ')) + QStringLiteral("Total R$"));
+    EXPECT_EQ(slot(m32, "RLLabel5").size(), 54);
     EXPECT_TRUE(slot(m32, "lb_cliente").startsWith(QStringLiteral("Nome: CLIENTE: 000012 - MARIA DAS GRAÇAS\r")));
     // Options joined on the item's line, the note under it, no extras.
     EXPECT_EQ(m32.form->Query_Descricao.dados.linha(0).texto(QStringLiteral("autoDescricao")),
@@ -133,6 +139,40 @@ TEST(ReciboPedido, ValoresDaEntregaLocal) {
     EXPECT_EQ(slot(mt, "lb_total"), QStringLiteral("1.234,56"));
     EXPECT_EQ(slot(mt, "lb_troco"), QStringLiteral("65,44"));
     EXPECT_EQ(slot(mt, "lb_desconto"), QStringLiteral("0,00"));
+}
+
+// What the company data screen stored is what the receipt's company block prints.
+TEST(ReciboPedido, BlocoDaEmpresaComOsDadosGravados) {
+    BancoTeste banco;
+    Preencher_Entregas(banco);
+    TArmazemMovimento armazem;
+    EnderecoBanco e;
+    e.embutido = true;
+    e.caminho = banco.caminho();
+    armazem.Abrir(e, QStringLiteral("SYSDBA"), QString());
+    TDadosEmpresa d = Empresa_Valida();
+    d.fantasia = QStringLiteral("CANTINA DA NONNA");
+    d.logradouro = QStringLiteral("AVENIDA BRASIL");
+    d.numero = QStringLiteral("1500");
+    d.complemento.clear();
+    d.telefone = QStringLiteral("(11) 3333-2222");
+    QStringList erros;
+    ASSERT_TRUE(Salvar_Dados_Empresa(armazem, d, &erros)) << erros.join('\n').toStdString();
+    armazem.Fechar();
+
+    VariaveisConta v;
+    const ReciboMontado m = Montar_Recibo_Pedido(QStringLiteral("31"), QStringLiteral("0"), true, v);
+    ASSERT_EQ(m.resultado, ResultadoRecibo::Enviado);
+    EXPECT_EQ(slot(m, "lb_fantasia"), QStringLiteral("CANTINA DA NONNA"));
+    EXPECT_TRUE(slot(m, "lb_endereco").startsWith(QStringLiteral("AVENIDA BRASIL 1500, SÃO PAULO - SP")))
+        << slot(m, "lb_endereco").toStdString();
+    EXPECT_TRUE(slot(m, "lb_endereco").contains(QStringLiteral("TEL:(11) 3333-2222"))) << slot(m, "lb_endereco").toStdString();
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("empresa.pdf"));
+    ASSERT_EQ(Gerar_Pdf(m.form->RLReport1, pdf), ResultadoPdf::Gerado);
+    const QString texto = Texto_Do_Pdf(pdf).simplified();
+    EXPECT_TRUE(texto.contains(QStringLiteral("CANTINA DA NONNA"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("AVENIDA BRASIL 1500"))) << texto.toStdString();
 }
 
 TEST(ReciboPedido, IfoodCupomPagamentoEAgendamento) {

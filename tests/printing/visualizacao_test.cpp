@@ -3,15 +3,22 @@
 #include "printing/saida_pdf.h"
 #include "printing/unit_visualizar_relatorio.h"
 #include "recibo_exemplo.h"
+#include "support/cups_teste.h"
+#include "support/dialogos_teste.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QPdfDocument>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(Visualizacao, MostraOPdfEFechaComEsc) {
+    // The window lists the printers: the test's print server must be the one the process asks.
+    ASSERT_TRUE(CupsTeste::instancia().ativo()) << CupsTeste::instancia().erro().toStdString();
     ReciboExemplo r;
     r.item(QStringLiteral("1"), QStringLiteral("CAFE"), QString(), QStringLiteral("5"));
     const QByteArray pdf = Pdf_Em_Memoria(*r.rel);
@@ -28,6 +35,7 @@ TEST(Visualizacao, MostraOPdfEFechaComEsc) {
 }
 
 TEST(Visualizacao, ServicoDaTelaAbreModalEVoltaAoFechar) {
+    ASSERT_TRUE(CupsTeste::instancia().ativo()) << CupsTeste::instancia().erro().toStdString();
     ReciboExemplo r;
     r.item(QStringLiteral("1"), QStringLiteral("CAFE"), QString(), QStringLiteral("5"));
     TVisualizadorTela servico;
@@ -39,4 +47,90 @@ TEST(Visualizacao, ServicoDaTelaAbreModalEVoltaAoFechar) {
     });
     servico.visualizar(Pdf_Em_Memoria(*r.rel), QStringLiteral("Recibo"));
     EXPECT_TRUE(vista);
+}
+
+// The print button sends the shown report to the printer chosen among the system's printers:
+// the report painted anew (its words are in the queue's PDF), or, for a bare PDF, its pages.
+TEST(Visualizacao, ImprimeNaImpressoraEscolhida) {
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
+    ReciboExemplo r;
+    r.item(QStringLiteral("2"), QStringLiteral("PASTEL DE QUEIJO"), QString(), QStringLiteral("7"));
+    const QByteArray pdf = Pdf_Em_Memoria(*r.rel);
+    dialogosTeste().limpar();
+    {
+        Tform_visualizar_relatorio tela(pdf, r.rel->nome, nullptr, r.rel.get());
+        const int fila = tela.combo_impressora()->findText(cups.fila());
+        ASSERT_GE(fila, 0) << "fila de teste fora da lista";
+        tela.combo_impressora()->setCurrentIndex(fila);
+        ASSERT_TRUE(tela.bt_imprimir()->isEnabled());
+        const QStringList antes = cups.pdfs();
+        tela.bt_imprimir()->click();
+        const QString saida = cups.aguardarNovoPdf(antes);
+        ASSERT_FALSE(saida.isEmpty()) << "nenhum PDF em " << cups.pastaSaida().toStdString();
+        const QString texto = Texto_Do_Pdf(saida);
+        EXPECT_TRUE(texto.contains(QStringLiteral("PASTEL DE QUEIJO"))) << texto.toStdString();
+    }
+    {
+        Tform_visualizar_relatorio tela(pdf, QStringLiteral("Recibo"));
+        tela.combo_impressora()->setCurrentIndex(tela.combo_impressora()->findText(cups.fila()));
+        const QStringList antes = cups.pdfs();
+        EXPECT_TRUE(tela.Imprimir());
+        EXPECT_FALSE(cups.aguardarNovoPdf(antes).isEmpty());
+    }
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('\n').toStdString();
+}
+
+// Through the preview service a receipt's preview prints the receipt itself.
+TEST(Visualizacao, PreviaDoRelatorioImprimePeloServico) {
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
+    ReciboExemplo r;
+    r.item(QStringLiteral("1"), QStringLiteral("COXINHA"), QString(), QStringLiteral("6"));
+    TVisualizadorTela servico;
+    definirVisualizador(&servico);
+    const QStringList antes = cups.pdfs();
+    QTimer::singleShot(100, [&] {
+        auto *tela = qobject_cast<Tform_visualizar_relatorio *>(QApplication::activeModalWidget());
+        if (!tela) return;
+        tela->combo_impressora()->setCurrentIndex(tela->combo_impressora()->findText(cups.fila()));
+        tela->bt_imprimir()->click();
+        tela->bt_fechar()->click();
+    });
+    EXPECT_TRUE(Visualizar_Relatorio(*r.rel));
+    definirVisualizador(nullptr);
+    const QString saida = cups.aguardarNovoPdf(antes);
+    ASSERT_FALSE(saida.isEmpty());
+    EXPECT_TRUE(Texto_Do_Pdf(saida).contains(QStringLiteral("COXINHA")));
+}
+
+// "Salvar PDF" writes the shown PDF where the operator chose (".pdf" added when missing);
+// a place that cannot be written is told and leaves nothing.
+TEST(Visualizacao, SalvaComoPdf) {
+    ASSERT_TRUE(CupsTeste::instancia().ativo()) << CupsTeste::instancia().erro().toStdString();
+    ReciboExemplo r;
+    r.item(QStringLiteral("3"), QStringLiteral("ESFIHA DE CARNE"), QString(), QStringLiteral("4"));
+    Tform_visualizar_relatorio tela(Pdf_Em_Memoria(*r.rel), r.rel->nome, nullptr, r.rel.get());
+    QTemporaryDir pasta;
+    QString sugerido;
+    tela.EscolherArquivo = [&](const QString &sugestao) {
+        sugerido = sugestao;
+        return pasta.filePath(QStringLiteral("copia do recibo"));
+    };
+    dialogosTeste().limpar();
+    tela.bt_salvar_pdf()->click();
+    EXPECT_TRUE(sugerido.endsWith(QStringLiteral("Recibo de teste.pdf"))) << sugerido.toStdString();
+    const QString arquivo = pasta.filePath(QStringLiteral("copia do recibo.pdf"));
+    ASSERT_TRUE(QFile::exists(arquivo));
+    EXPECT_TRUE(Texto_Do_Pdf(arquivo).contains(QStringLiteral("ESFIHA DE CARNE")));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("PDF salvo em ") + arquivo));
+
+    tela.EscolherArquivo = [&](const QString &) { return pasta.filePath(QStringLiteral("nao/existe/recibo.pdf")); };
+    dialogosTeste().limpar();
+    EXPECT_FALSE(tela.Salvar_Pdf());
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Não foi possível gravar o arquivo")));
+    tela.EscolherArquivo = [](const QString &) { return QString(); };
+    dialogosTeste().limpar();
+    EXPECT_FALSE(tela.Salvar_Pdf());
+    EXPECT_TRUE(dialogosTeste().mensagens().empty());
 }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-void DialogosTeste::aviso(const QString &texto) { mensagens_.push_back({Mensagem::Aviso, texto}); }
-void DialogosTeste::informacao(const QString &texto) { mensagens_.push_back({Mensagem::Informacao, texto}); }
+void DialogosTeste::aviso(const QString &texto, const QString &titulo) { mensagens_.push_back({Mensagem::Aviso, texto, titulo}); }
+void DialogosTeste::informacao(const QString &texto, const QString &titulo) {
+    mensagens_.push_back({Mensagem::Informacao, texto, titulo});
+}
 
-bool DialogosTeste::pergunta(const QString &texto) {
-    mensagens_.push_back({Mensagem::Pergunta, texto});
+bool DialogosTeste::pergunta(const QString &texto, const QString &titulo) {
+    mensagens_.push_back({Mensagem::Pergunta, texto, titulo});
     if (respostas_.empty()) {
         ADD_FAILURE() << "pergunta sem resposta preparada: " << texto.toStdString();
         return false;
@@ -26,6 +28,12 @@ bool DialogosTeste::disse(const QString &trecho) const {
     for (const auto &m : mensagens_)
         if (m.texto.contains(trecho)) return true;
     return false;
+}
+
+QString DialogosTeste::tituloDe(const QString &trecho) const {
+    for (const auto &m : mensagens_)
+        if (m.texto.contains(trecho)) return m.titulo;
+    return {};
 }
 
 DialogosTeste &dialogosTeste() {

@@ -12,16 +12,18 @@ public:
     struct Mensagem {
         enum Tipo { Aviso, Informacao, Pergunta } tipo;
         QString texto;
+        QString titulo;  // empty: the default caption
     };
 
-    void aviso(const QString &texto) override;
-    void informacao(const QString &texto) override;
-    bool pergunta(const QString &texto) override;
+    void aviso(const QString &texto, const QString &titulo = {}) override;
+    void informacao(const QString &texto, const QString &titulo = {}) override;
+    bool pergunta(const QString &texto, const QString &titulo = {}) override;
 
     void responder(bool resposta) { respostas_.push_back(resposta); }
     const std::vector<Mensagem> &mensagens() const { return mensagens_; }
     QStringList textos() const;
     bool disse(const QString &trecho) const;  // some message contains the text
+    QString tituloDe(const QString &trecho) const;  // caption of the first message containing the text
     void limpar() { mensagens_.clear(); respostas_.clear(); }
 
 private:

@@ -288,7 +288,7 @@ ResultadoBackup TBackupNuvem::Fazer_Backup() {
     r.ok = true;
     r.mensagem = QStringLiteral("Operação concluída com êxito.");
     const QString web = hostWeb();
-    if (!web.isEmpty())
+    if (!web.isEmpty() && !cfg.usuario.isEmpty())
         r.link = QStringLiteral("https://%1/~%2/backup_velkaro/%3").arg(web, cfg.usuario, nome);
     return r;
 }

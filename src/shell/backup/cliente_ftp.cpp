@@ -56,7 +56,7 @@ ConfiguracaoFtp Ler_Configuracao_Ftp() {
     ConfiguracaoFtp c;
     c.host = ini.ReadString(kSecaoIni, QStringLiteral("ftp_endereco_HOST"), QString()).trimmed();
     c.porta = ini.ReadInteger(kSecaoIni, QStringLiteral("ftp_endereco_PORT"), 21);
-    c.usuario = ini.ReadString(kSecaoIni, QStringLiteral("ftp_endereco_USER"), QStringLiteral("acct5824"));
+    c.usuario = ini.ReadString(kSecaoIni, QStringLiteral("ftp_endereco_USER"), QString()).trimmed();
     c.senha = ini.ReadString(kSecaoIni, QStringLiteral("ftp_endereco_PASS"), QString());
     return c;
 }

@@ -10,8 +10,8 @@
 #include <memory>
 
 // The FTP settings shared by the backup and the picture upload (ini_configuracoes.ini, section
-// velkarofood): ftp_endereco_HOST, ftp_endereco_PORT (default 21), ftp_endereco_USER (default
-// "acct5824"), ftp_endereco_PASS (default empty: the account's password is the installation's).
+// velkarofood): ftp_endereco_HOST, ftp_endereco_PORT (default 21), ftp_endereco_USER and
+// ftp_endereco_PASS (both empty by default: the account is the installation's, never built in).
 struct ConfiguracaoFtp {
     QString host;
     int porta = 21;

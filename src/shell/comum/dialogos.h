@@ -2,7 +2,7 @@
 // Every message box and yes/no question of the program goes through this service, so that the
 // logic below the screens can tell the operator something without including a widget, and a
 // test can read what was said and answer the questions. The screens' layer installs the real
-// one (message boxes captioned "ATENÇÃO").
+// one (message boxes captioned "ATENÇÃO" unless a caption is given).
 
 #include <QString>
 
@@ -10,12 +10,17 @@ class Dialogos {
 public:
     virtual ~Dialogos() = default;
     // A failure or a refusal the operator must read.
-    virtual void aviso(const QString &texto) = 0;
+    // `titulo` is the box's caption; empty: "ATENÇÃO".
+    virtual void aviso(const QString &texto, const QString &titulo = {}) = 0;
     // A plain piece of information ("Em desenvolvimento", "Backup concluído").
-    virtual void informacao(const QString &texto) = 0;
+    virtual void informacao(const QString &texto, const QString &titulo = {}) = 0;
     // A yes/no question; true for yes.
-    virtual bool pergunta(const QString &texto) = 0;
+    virtual bool pergunta(const QString &texto, const QString &titulo = {}) = 0;
 };
+
+// The application's title ("VelkaroFood", or the reseller's name), the caption of the messages
+// that carry no caption of their own in the original program.
+QString Titulo_Aplicacao();
 
 // The service in force. Until a screen layer or a test installs one, messages go to the
 // standard error stream and questions are answered no.

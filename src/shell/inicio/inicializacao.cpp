@@ -89,7 +89,8 @@ bool Detectar_Instalacao_Nova() {
     return true;
 }
 
-EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova, bool *criado) {
+EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova, bool *criado,
+                                   const std::function<void(bool)> &aviso) {
     if (criado) *criado = false;
     const QString ip = ini.ReadString(kSecaoIni, QStringLiteral("ip_servidor"), QStringLiteral("127.0.0.1"));
     const QString principal = ini.ReadString(kSecaoIni, QStringLiteral("caminho_banco"), QStringLiteral("banco.fdb"));
@@ -118,8 +119,15 @@ EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova,
     const bool local = e0.embutido || e0.host.isEmpty() || e0.host == QLatin1String("127.0.0.1") ||
                        e0.host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
     if (instalacaoNova && local && QDir::cleanPath(e0.caminho) == QDir::cleanPath(Caminho_Banco_Fixo()) && !QFileInfo::exists(e0.caminho)) {
-        if (!e0.embutido) Criar_Banco_Completo(e0, usuario, senha);
-        dm.Conectar(e0, usuario, senha, true);
+        if (aviso) aviso(true);
+        try {
+            if (!e0.embutido) Criar_Banco_Completo(e0, usuario, senha);
+            dm.Conectar(e0, usuario, senha, true);
+        } catch (...) {
+            if (aviso) aviso(false);
+            throw;
+        }
+        if (aviso) aviso(false);
         if (criado) *criado = true;
         return e0;
     }
@@ -146,6 +154,17 @@ QString Aviso_Certificado(const QDate &hoje, const QDate &vencimento, const QStr
     return QStringLiteral("CNPJ: ") + cnpj + QStringLiteral("\n\nRAZÃO SOCIAL: ") + razao + QStringLiteral("\n\nDATA VENCIMENTO: ") +
            vencimento.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\n\nDIAS RESTANTES PARA EXPIRAR: ") + d +
            QStringLiteral(" dias");
+}
+
+QDateTime Data_Hora_Servidor_Local(TDM2 &dm) {
+    try {
+        auto q = dm.Nova_Consulta();
+        q->SetSQL(QStringLiteral("select current_timestamp as agora from rdb$database"));
+        q->Open();
+        if (!q->IsEmpty()) return q->FieldByName(QStringLiteral("agora")).AsDateTime();
+    } catch (const ErroBanco &) {
+    }
+    return {};
 }
 
 bool Edicao_Food(const QString &software) {
@@ -249,9 +268,8 @@ bool TInicializacao::Criar() {
     }
     m.Nivel_Replicacao = Nivel_Replicacao_Configurado(Ini_Configuracoes(), Ini_Endereco());
     m.Nivel_Estacao = m.Conectado_Nuvem ? m.Nivel_Replicacao : 1;
-    tela_.lb_fantasia = QStringLiteral("Empresa: ") + v.empresa.var_empresa_fantasia + QStringLiteral(" - CNPJ: ") +
-                        v.empresa.var_empresa_CNPJ_fiscal;
-    tela_.lb_endereco = QStringLiteral("Endereço: ") + v.empresa.var_empresa_endereco_completo;
+    tela_.lb_fantasia = Rotulo_Fantasia(v.empresa);
+    tela_.lb_endereco = Rotulo_Endereco(v.empresa);
 
     Criar_Queries();
     const TEstadoMovimento estado = armazem_->Ler_Estado();
@@ -262,14 +280,21 @@ bool TInicializacao::Criar() {
 
     // The cloud clock; one failed attempt leaves the workstation local only for the run, so
     // an unreachable server costs one time-out, not one per step.
+    bool relogioNuvem = false;
     if (m.Conectado_Nuvem && m.Nivel_Estacao >= 2) {
-        if (Abrir_Nuvem()) Data_Hora_Servidor();
+        if (Abrir_Nuvem()) relogioNuvem = Data_Hora_Servidor();
         else m.Nivel_Estacao = 1;
+    }
+    // Without the cloud clock the local database server's clock stands in: every writer stamps
+    // this date, and 01/01/2001 would land in the day's rows.
+    if (!relogioNuvem) {
+        const QDateTime local = Data_Hora_Servidor_Local(dm_);
+        if (local.isValid()) m.Data_Servidor = local;
     }
     try {
         const QString aviso = Aviso_Certificado(QDate::currentDate(), c_.ZARuNFe1.CertDataVenc(), c_.ZARuNFe1.CertCNPJ(),
                                                 c_.ZARuNFe1.CertRazaoSocial());
-        if (!aviso.isEmpty()) dialogos().informacao(QStringLiteral("CERTIFICADO DIGITAL\n\n") + aviso);
+        if (!aviso.isEmpty()) dialogos().informacao(aviso, QStringLiteral("CERTIFICADO DIGITAL"));
     } catch (...) {
     }
     p.Suporte.clear();
@@ -303,7 +328,8 @@ bool TInicializacao::abrirBancos() {
     TVarPrincipal &p = Variaveis().principal;
     for (;;) {
         try {
-            EnderecoBanco e = Conectar_Banco_Local(dm_, Ini_Configuracoes(), Variaveis().inicio.Instalacao_Nova, &tela_.banco_novo);
+            EnderecoBanco e = Conectar_Banco_Local(dm_, Ini_Configuracoes(), Variaveis().inicio.Instalacao_Nova, &tela_.banco_novo,
+                                                   servicos_.Aviso_Criando_Banco);
             armazem_->Abrir(e, Usuario_Banco(), Senha_Banco());
             Definir_Armazem_Movimento(armazem_.get());
             return true;

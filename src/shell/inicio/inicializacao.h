@@ -31,6 +31,8 @@ struct TComponentesPrincipal {
 struct TServicosInicio {
     // Shows the network set-up modally; true when it ended with OK.
     std::function<bool()> Configurar_Rede;
+    // Shows (true) and hides (false) the notice that a new database is being made.
+    std::function<void(bool)> Aviso_Criando_Banco;
 };
 
 // What the creation leaves for the window to show.
@@ -66,7 +68,9 @@ bool Detectar_Instalacao_Nova();
 // at the program folder's path (the file being on this computer); an installation that lost its
 // database is told so instead of getting an empty one. Throws ErroBanco with a Portuguese
 // message; an unreachable server throws with "Unable to complete network request to host".
-EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova, bool *criado = nullptr);
+// `aviso` is called with true before a new database is made and with false after.
+EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova, bool *criado = nullptr,
+                                   const std::function<void(bool)> &aviso = {});
 
 // ---- texts
 
@@ -75,6 +79,9 @@ QString Texto_Status_Principal(const QString &nomeSoftware, const QString &versa
                                const QDateTime &dataMovimento);
 // The certificate warning text, or empty when no warning is due (more than 30 days left, or no CNPJ).
 QString Aviso_Certificado(const QDate &hoje, const QDate &vencimento, const QString &cnpj, const QString &razao);
+
+// The local database server's date and time; invalid when it cannot be read.
+QDateTime Data_Hora_Servidor_Local(TDM2 &dm);
 
 // Edition from INI SOFTWARE ("FOOD" or "VELKAROFOOD": Food; anything else: Store).
 bool Edicao_Food(const QString &software);

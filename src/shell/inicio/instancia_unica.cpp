@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTemporaryFile>
 
 #include <unistd.h>
 
@@ -17,10 +18,33 @@ QString TInstanciaUnica::NomeSocket(const QString &pasta) {
 }
 
 bool TInstanciaUnica::Adquirir() {
-    trava_ = std::make_unique<QLockFile>(pasta_ + QStringLiteral("/velkarofood.lock"));
+    erro_.clear();
+    {
+        // The program keeps its settings, database and lock in the folder: it must be writable.
+        QTemporaryFile teste(pasta_ + QStringLiteral("/.velkarofood-escrita-XXXXXX"));
+        if (!teste.open()) {
+            erro_ = QStringLiteral("Não é possível gravar na pasta do programa %1 (%2).\n\n"
+                                   "Verifique as permissões da pasta e inicie o programa novamente.")
+                        .arg(pasta_, teste.errorString());
+            return false;
+        }
+    }
+    const QString arquivoTrava = pasta_ + QStringLiteral("/velkarofood.lock");
+    trava_ = std::make_unique<QLockFile>(arquivoTrava);
     trava_->setStaleLockTime(0);
     const QString nome = NomeSocket(pasta_);
     if (!trava_->tryLock(0)) {
+        qint64 pid = 0;
+        QString host, aplicacao;
+        // Only a lock file that names its holder is another copy; anything else in its place
+        // (a folder, an unreadable file) is a lock that cannot be made.
+        if (trava_->error() != QLockFile::LockFailedError || !trava_->getLockInfo(&pid, &host, &aplicacao)) {
+            erro_ = QStringLiteral("Não foi possível criar o arquivo de trava %1.\n\n"
+                                   "Verifique as permissões da pasta do programa e inicie o programa novamente.")
+                        .arg(arquivoTrava);
+            trava_.reset();
+            return false;
+        }
         QLocalSocket s;
         s.connectToServer(nome);
         if (s.waitForConnected(1000)) {

@@ -18,8 +18,10 @@ public:
     ~TInstanciaUnica() override;
 
     // True when this process is now the program's only copy for the folder. False when another
-    // copy holds it: that copy has been asked to show its window.
+    // copy holds it (that copy has been asked to show its window), or when the folder cannot be
+    // written or its lock file cannot be made: Erro() then says so in Portuguese.
     bool Adquirir();
+    QString Erro() const { return erro_; }
 
     // Called in the first copy when a second start asks for the window.
     std::function<void()> AoPedirJanela;
@@ -30,6 +32,7 @@ private:
     void novaConexao();
 
     QString pasta_;
+    QString erro_;
     std::unique_ptr<QLockFile> trava_;
     QLocalServer *servidor_ = nullptr;
 };

@@ -4,6 +4,7 @@
 // per opening). Hint "NADA" makes it a plain password box whose text goes to Texto_Aux unchecked.
 
 #include <QDialog>
+#include <QPixmap>
 
 class QLabel;
 class QLineEdit;
@@ -32,3 +33,6 @@ private:
 // The guarded action's prompt as the screens open it: the overlay `sombra` (1..7, 0 none) shown
 // at `opacidade`, then the prompt for `codigo`; true when an operator holding it authorised.
 bool Pedir_Autorizacao(const QString &codigo, int sombra, int opacidade, QWidget *pai = nullptr);
+
+// The padlock picture of the prompt, closed or open, `lado` pixels square.
+QPixmap Desenhar_Cadeado(bool aberto, int lado);

@@ -30,7 +30,7 @@ void TPoliticaExcecoes::mostrar(const QString &texto) noexcept {
         if (acoes_.Mostrar)
             acoes_.Mostrar(texto);
         else
-            dialogos().aviso(texto);
+            dialogos().aviso(texto, Titulo_Aplicacao());
     } catch (...) {
     }
 }
@@ -54,6 +54,9 @@ void TPoliticaExcecoes::servidorPerdido() noexcept {
 }
 
 void TPoliticaExcecoes::Tratar(const QString &m) noexcept {
+    // Once the local server is lost the program is ending: later errors show nothing and touch
+    // nothing.
+    if (perdido_) return;
     try {
         if (m.contains(QStringLiteral("Cannot connect to server")) || m.contains(QStringLiteral("rede inacessível"))) {
             if (seguroBool(acoes_.Tem_Internet, false)) {
@@ -74,7 +77,7 @@ void TPoliticaExcecoes::Tratar(const QString &m) noexcept {
                 semInternet();
             return;
         }
-        if (!perdido_) mostrar(m);
+        mostrar(m);
     } catch (...) {
     }
 }

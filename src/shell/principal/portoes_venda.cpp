@@ -41,7 +41,7 @@ bool TPortoesVenda::oferecerCaixa(bool esconderPainel) {
     if (servicos_.Informar_Caixa_Fechado)
         servicos_.Informar_Caixa_Fechado(kMsgCaixaFechado);
     else
-        dialogos().informacao(kMsgCaixaFechado);
+        dialogos().informacao(kMsgCaixaFechado, kTituloCaixaFechado);
     return servicos_.Abrir_Caixa && servicos_.Abrir_Caixa(esconderPainel);
 }
 

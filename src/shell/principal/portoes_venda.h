@@ -15,6 +15,7 @@ inline const QString kMsgContingenciaPendente = QStringLiteral(
     "Existem notas fiscais emitidas em contingência pendentes de envio, deseja enviar agora?");
 inline const QString kMsgCaixaFechado =
     QStringLiteral("Necessário fazer abertura do caixa para iniciar os lançamentos dos pedidos.");
+inline const QString kTituloCaixaFechado = QStringLiteral("ATENÇÃO - Caixa fechado");
 
 struct TServicosPortoes {
     // Overlay 2, the contingency screen (sending at once), overlay hidden.

@@ -17,7 +17,7 @@
 Tform_menu_sistema::Tform_menu_sistema(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("form_menu_sistema"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(390, 673);
+    setFixedSize(390, 753);
     setStyleSheet(QStringLiteral("Tform_menu_sistema { background: white; }"
                                  "QPushButton { font: bold 13pt 'Liberation Sans'; background: #f2f2f2; border: 1px solid #ccc; }"
                                  "QPushButton:disabled { color: silver; }"));
@@ -34,10 +34,11 @@ Tform_menu_sistema::Tform_menu_sistema(QWidget *parent) : QDialog(parent) {
     const QStringList legendas = {QStringLiteral("Configurações"), QStringLiteral("Habilitar operador"),
                                   QStringLiteral("Configuração de rede"), QStringLiteral("NFC-e contingência"),
                                   QStringLiteral("Inutilizar NFC-e / NF-e"), QStringLiteral("Gerar XML (NFC-e / NF-e)"),
-                                  QStringLiteral("Backup / Restore (nuvem)"), QStringLiteral("Gerar QR Code")};
-    QPushButton **destinos[] = {&lb_configuracoes, &lb_habilitar_operador, &Label2, &Label1, &Label3, &Label4, &Label5, &Label6};
-    const char *nomes[] = {"lb_configuracoes", "lb_habilitar_operador", "Label2", "Label1", "Label3", "Label4", "Label5", "Label6"};
-    for (int i = 0; i < 8; ++i) {
+                                  QStringLiteral("Backup / Restore (nuvem)"), QStringLiteral("Gerar QR Code"),
+                                  QStringLiteral("Dados da empresa")};
+    QPushButton **destinos[] = {&lb_configuracoes, &lb_habilitar_operador, &Label2, &Label1, &Label3, &Label4, &Label5, &Label6, &lb_dados_empresa};
+    const char *nomes[] = {"lb_configuracoes", "lb_habilitar_operador", "Label2", "Label1", "Label3", "Label4", "Label5", "Label6", "lb_dados_empresa"};
+    for (int i = 0; i < 9; ++i) {
         auto *b = new QPushButton(legendas[i], this);
         b->setObjectName(QLatin1String(nomes[i]));
         b->setGeometry(2, 28 + i * 80, 385, 76);
@@ -67,6 +68,7 @@ Tform_menu_sistema::Tform_menu_sistema(QWidget *parent) : QDialog(parent) {
     connect(Label4, &QPushButton::clicked, this, [this] { Proteger([this] { gerarXml(); }); });
     connect(Label5, &QPushButton::clicked, this, [this] { Proteger([this] { abrir(QStringLiteral("Tform_backup_restore"), 255); }); });
     connect(Label6, &QPushButton::clicked, this, [this] { Proteger([this] { abrir(QStringLiteral("Tform_gerar_qrcode"), 255); }); });
+    connect(lb_dados_empresa, &QPushButton::clicked, this, [this] { Proteger([this] { abrir(QStringLiteral("Tform_dados_empresa"), 220); }); });
 }
 
 void Tform_menu_sistema::showEvent(QShowEvent *e) {
@@ -75,6 +77,8 @@ void Tform_menu_sistema::showEvent(QShowEvent *e) {
     Proteger([this] {
         lb_habilitar_operador->setEnabled(Usuario_Tem_Permissao(QStringLiteral("96.")));
         lb_configuracoes->setEnabled(Usuario_Tem_Permissao(QStringLiteral("97.")));
+        // The company record is part of the settings.
+        lb_dados_empresa->setEnabled(lb_configuracoes->isEnabled());
     });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The system menu: settings, operators, network role, NFC-e contingency, number voiding, the
+// The system menu: settings, the company data, operators, network role, NFC-e contingency, number voiding, the
 // XML export, the cloud backup and the QR-code maker. Every entry opens its screen by class name
 // through the screen registry; a name nobody registered says "Em desenvolvimento".
 
@@ -22,6 +22,7 @@ public:
     QPushButton *Label4 = nullptr;  // "Gerar XML (NFC-e / NF-e)"
     QPushButton *Label5 = nullptr;  // "Backup / Restore (nuvem)"
     QPushButton *Label6 = nullptr;  // "Gerar QR Code"
+    QPushButton *lb_dados_empresa = nullptr;
     QPushButton *img_fechar = nullptr;
 
 protected:

@@ -222,12 +222,15 @@ bool TNavegacaoPrincipal::Portao_Inicio() {
     QCoreApplication::processEvents();
     bool seguir = true;
     Proteger([&] {
+        // A new installation has an empty company record: it is filled before the cash opening,
+        // whose receipts print it.
+        if (Variaveis().empresa.var_empresa_fantasia.trimmed().isEmpty()) abrir(QStringLiteral("Tform_dados_empresa"), 1, 0, true);
         if (Variaveis().empresa.var_empresa_fantasia.trimmed().isEmpty()) {
             seguir = false;
             return;
         }
         if (!(Variaveis().movimento.Movimento_Aberto && Caixa_Aberto())) {
-            dialogos().informacao(kMsgCaixaFechado);
+            dialogos().informacao(kMsgCaixaFechado, kTituloCaixaFechado);
             if (!abrirCaixa(true)) {
                 seguir = false;
                 return;

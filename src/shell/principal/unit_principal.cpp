@@ -1,6 +1,8 @@
 #include "shell/principal/unit_principal.h"
 
+#include "shell/principal/navegacao.h"
 #include "shell/principal/unit_navegacao.h"
+#include "shell/registro/empresa.h"
 #include "shell/comum/variaveis_globais.h"
 
 #include <QFrame>
@@ -56,9 +58,15 @@ Tform_principal::Tform_principal(TDM2 &dm, TServicosInicio servicos) : QWidget(n
     // The post-start gate enables the window.
     setEnabled(false);
     new TNavegacaoPrincipal(*this);
+    // The company data screen changes the company lines at once.
+    ouvinteEmpresa_ = Ao_Alterar_Empresa([this] {
+        inicio_->tela().lb_fantasia = Rotulo_Fantasia(Variaveis().empresa);
+        inicio_->tela().lb_endereco = Rotulo_Endereco(Variaveis().empresa);
+        aplicarEstado();
+    });
 }
 
-Tform_principal::~Tform_principal() = default;
+Tform_principal::~Tform_principal() { Remover_Ouvinte_Empresa(ouvinteEmpresa_); }
 
 QFrame *Tform_principal::montarPainel(const char *nome, const std::vector<std::vector<std::pair<QString, QString>>> &linhas) {
     auto *painel = new QFrame(this);
@@ -112,6 +120,12 @@ void Tform_principal::montarTela() {
     img_velkaro->setGeometry(0, 43, kLarguraProjeto, 4);
     img_velkaro->setStyleSheet(QStringLiteral("background:#7b1f1f;"));
     img_velkaro->lower();
+    // The banner of a 1024-pixel-wide screen.
+    img_1024x768 = new QLabel(this);
+    img_1024x768->setGeometry(0, 29, 1000, 4);
+    img_1024x768->setStyleSheet(QStringLiteral("background:#7b1f1f;"));
+    img_1024x768->hide();
+    img_1024x768->lower();
     lb_status = new QLabel(QStringLiteral("ifood loja fechada"), this);
     lb_status->setGeometry(1260, 60, 220, 30);
     lb_status->setStyleSheet(QStringLiteral("font:bold 11pt 'Liberation Sans';color:#ea1d2c;"));
@@ -148,11 +162,27 @@ void Tform_principal::montarTela() {
 }
 
 void Tform_principal::resizeEvent(QResizeEvent *e) {
-    // Fixed sizes from the design; the rows keep their heights and centre across the width.
     const int w = width(), h = height();
+    // The centre panel, the logo and the banners follow the window's centring rule; the bars
+    // and the button row keep their design heights and span the width.
+    const TLayoutPrincipal l =
+        Layout_Redimensionar(w, h, p_centro_food->width(), p_centro_food->height(), logomarca->width(), img_velkaro->width(),
+                             img_1024x768->width());
+    for (QFrame *p : {p_centro_food, p_centro_store}) p->move(l.painel_left, l.painel_top);
+    logomarca->move(l.logo_left, logomarca->y());
+    img_velkaro->move(img_velkaro->x(), l.img_velkaro_top);
+    img_1024x768->move(img_1024x768->x(), l.img_1024_top);
+    if (l.img_velkaro_visivel) {
+        img_velkaro->setVisible(*l.img_velkaro_visivel);
+        if (*l.img_velkaro_visivel) img_velkaro->move(l.img_velkaro_left, l.img_velkaro_top);
+    }
+    if (l.img_1024_visivel) {
+        img_1024x768->setVisible(*l.img_1024_visivel);
+        if (*l.img_1024_visivel) img_1024x768->move(l.img_1024_left, l.img_1024_top);
+    }
+
     findChild<QFrame *>(QStringLiteral("barra_titulo"))->setGeometry(0, 0, w, 23);
     lb_software->setGeometry(8, 0, w - 16, 23);
-    img_velkaro->setGeometry(0, 134, w, 4);
     lb_status->move(w - 240, 60);
     lb_sem_internet->move(w - 240, 95);
     const int larguraBotao = 150, espaco = 8, total = 9 * larguraBotao + 8 * espaco;
@@ -162,8 +192,6 @@ void Tform_principal::resizeEvent(QResizeEvent *e) {
         x += larguraBotao + espaco;
     }
     lb_suporte->setGeometry((w - total) / 2, 214, total, 24);
-    const int topoPainel = qMax(240, 240 + (h - 64 - 240 - 446) / 2);
-    for (QFrame *p : {p_centro_food, p_centro_store}) p->move((w - 875) / 2, topoPainel);
     auto *rodape = findChild<QFrame *>(QStringLiteral("rodape"));
     rodape->setGeometry(0, h - 64, w, 64);
     rodape->lower();

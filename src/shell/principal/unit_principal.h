@@ -37,6 +37,7 @@ public:
     QLabel *lb_status;
     QLabel *logomarca;
     QLabel *img_velkaro;
+    QLabel *img_1024x768;
     QLabel *lb_suporte;
     QLabel *lb_user;
     QLabel *lb_fantasia;
@@ -68,4 +69,5 @@ private:
     std::unique_ptr<TInicializacao> inicio_;
     bool mostrado_ = false;
     bool concluido_ = false;
+    int ouvinteEmpresa_ = 0;
 };

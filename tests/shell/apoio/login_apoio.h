@@ -1,18 +1,46 @@
 #pragma once
 // For tests that start the main window: answers the login of the post-start gate as soon as it
-// opens (registering the first operator on a new database), as an operator would.
+// opens (registering the first operator on a new database), as an operator would, and then the
+// company data screen that an empty company record brings: `empresa` fills it, or it is left
+// with Esc when no filler is given.
 
+#include "shell/inicio/unit_dados_empresa.h"
 #include "shell/operadores/unit_login.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
-inline void Responder_Login_Quando_Abrir(const QString &nome = QStringLiteral("Operador"),
-                                         const QString &senha = QStringLiteral("1234")) {
+#include <functional>
+
+inline void Responder_Empresa_Quando_Abrir(std::function<void(Tform_dados_empresa &)> empresa = {}) {
     auto *t = new QTimer;
     t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, t, [t, nome, senha] {
+    auto voltas = std::make_shared<int>(0);
+    QObject::connect(t, &QTimer::timeout, t, [t, empresa, voltas] {
+        Tform_dados_empresa *f = Tform_dados_empresa::Aberto();
+        // The screen comes right after the login, or not at all.
+        if (!f || !f->isVisible()) {
+            if (++*voltas > 300) {
+                t->stop();
+                t->deleteLater();
+            }
+            return;
+        }
+        t->stop();
+        t->deleteLater();
+        if (empresa) empresa(*f);
+        else f->reject();
+    });
+    t->start();
+}
+
+inline void Responder_Login_Quando_Abrir(const QString &nome = QStringLiteral("Operador"),
+                                         const QString &senha = QStringLiteral("1234"),
+                                         std::function<void(Tform_dados_empresa &)> empresa = {}) {
+    auto *t = new QTimer;
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, t, [t, nome, senha, empresa] {
         Tform_login *f = Tform_login::Aberto();
         if (!f || !f->isVisible()) return;
         t->stop();
@@ -23,6 +51,7 @@ inline void Responder_Login_Quando_Abrir(const QString &nome = QStringLiteral("O
             f->edit_conferencia->setText(senha);
             f->bt_cadastrar->click();
         }
+        Responder_Empresa_Quando_Abrir(empresa);
         f->Edit1->setText(senha);
         f->bt_ok->click();
     });

@@ -1,6 +1,7 @@
 // Cloud backup and restore against a real FTP server on 127.0.0.1 and a real database file.
 
 #include "shell/backup/backup_nuvem.h"
+#include "shell/backup/cliente_ftp.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
@@ -78,6 +79,15 @@ protected:
     BancoTeste banco;
     TBackupNuvem backup{banco.dm().banco, kCnpj};
 };
+
+// The maker's hosting account is no built-in default: an installation names its own FTP account.
+TEST(BackupNuvemNome, ContaFtpSemPadraoEmbutido) {
+    PastaTeste pasta;
+    EXPECT_TRUE(Ler_Configuracao_Ftp().usuario.isEmpty());
+    EXPECT_TRUE(Ler_Configuracao_Ftp().senha.isEmpty());
+    pasta.definir(QStringLiteral("ftp_endereco_USER"), QStringLiteral("loja42"));
+    EXPECT_EQ(Ler_Configuracao_Ftp().usuario, QStringLiteral("loja42"));
+}
 
 TEST(BackupNuvemNome, ArquivoLevaSoOsDigitosDoCnpj) {
     EXPECT_EQ(Nome_Arquivo_Backup(kCnpj), kArquivo);

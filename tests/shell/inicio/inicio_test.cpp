@@ -53,6 +53,16 @@ TEST_F(InicioTeste, CaminhoDoBancoFixadoNaPastaDoProgramaACadaInicio) {
     EXPECT_FALSE(principal->inicializacao().tela().banco_novo);
 }
 
+// Offline, the writers' date comes from the local database server, not the 01/01/2001 placeholder.
+TEST_F(InicioTeste, SemNuvemADataDoServidorEADoBancoLocal) {
+    prepararInstalacao();
+    const QDateTime antes = QDateTime::currentDateTime().addSecs(-5);
+    ASSERT_TRUE(criar());
+    const QDateTime d = Modo_Nuvem().Data_Servidor;
+    EXPECT_GE(d, antes) << d.toString(Qt::ISODate).toStdString();
+    EXPECT_LE(d, QDateTime::currentDateTime().addSecs(5));
+}
+
 TEST_F(InicioTeste, BancoAusenteUsaOCaminhoReservaQueExiste) {
     marcar(QStringLiteral("config_srv.bin"));
     QDir().mkpath(pasta.arquivo(QStringLiteral("sistema")));

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
+#include <QImage>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +53,12 @@ TEST_F(Senha, AceitaQuemTemOCodigoComCadeadoAbertoUmSegundo) {
     Tform_senha f;
     f.SetHint(QStringLiteral("98."));
     f.show();
+    // The padlock is a picture, no character that needs an emoji font.
+    EXPECT_TRUE(f.img_cadeado->text().isEmpty());
+    const QImage fechado = f.img_cadeado->pixmap().toImage();
+    ASSERT_FALSE(fechado.isNull());
+    EXPECT_NE(fechado.pixelColor(32, 48).alpha(), 0);  // the body is drawn
+    EXPECT_NE(fechado, Desenhar_Cadeado(true, 64).toImage());
     QTest::keyClicks(f.edit_senha, QStringLiteral("99"));
     QElapsedTimer t;
     t.start();
@@ -58,6 +66,7 @@ TEST_F(Senha, AceitaQuemTemOCodigoComCadeadoAbertoUmSegundo) {
     EXPECT_GE(t.elapsed(), 1000);
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_TRUE(f.cadeado_aberto);
+    EXPECT_EQ(f.img_cadeado->pixmap().toImage(), Desenhar_Cadeado(true, 64).toImage());
     EXPECT_EQ(Operador().Autorizador_Nome, QStringLiteral("Gerente"));
     EXPECT_EQ(Operador().Usuario_Nome, QStringLiteral("Ana"));
     EXPECT_TRUE(dialogosTeste().mensagens().empty());

@@ -8,6 +8,7 @@
 #include "support/dialogos_teste.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -86,6 +87,29 @@ TEST_F(Politica, ServidorLocalPerdidoEncerraEDepoisSilencia) {
     EXPECT_EQ(r_.mostrado, QStringList{kMsgServidorLocalPerdido});
     p_.Tratar(QStringLiteral("outro erro"));
     EXPECT_EQ(r_.mostrado.size(), 1);
+    // The lost-server branch itself runs once: a second lost request, or a lost cloud on top,
+    // says nothing more and stops nothing twice.
+    r_.internet = false;
+    p_.Tratar(QStringLiteral("Unable to complete network request to host \"srv\""));
+    p_.Tratar(QStringLiteral("Cannot connect to server nuvem"));
+    EXPECT_EQ(r_.mostrado, QStringList{kMsgServidorLocalPerdido});
+    EXPECT_EQ(r_.timers, 1);
+    EXPECT_EQ(r_.fechar_banco, 1);
+    EXPECT_EQ(r_.encerrar, 1);
+    EXPECT_EQ(r_.sem_internet, 0);
+}
+
+TEST_F(Politica, MensagensComOTituloDaAplicacao) {
+    TAcoesPolitica a = acoes(r_);
+    a.Mostrar = nullptr;
+    p_.Definir_Acoes(a);
+    dialogosTeste().limpar();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Corvisto"));
+    p_.Tratar(QStringLiteral("Falhou"));
+    QGuiApplication::setApplicationDisplayName(QString());
+    ASSERT_EQ(dialogosTeste().mensagens().size(), 1u);
+    EXPECT_EQ(dialogosTeste().mensagens()[0].texto, QStringLiteral("Falhou"));
+    EXPECT_EQ(dialogosTeste().mensagens()[0].titulo, QStringLiteral("Corvisto"));
 }
 
 TEST_F(Politica, OutroErroEmCaixaSimples) {

@@ -63,6 +63,23 @@ TEST_F(Menu, EntradasPorPermissaoEResultadoDasTelas) {
                                     QStringLiteral("Tform_configuracoes")}));
 }
 
+// The company data stays in the system menu, under the settings' permission.
+TEST_F(Menu, DadosDaEmpresaComAPermissaoDasConfiguracoes) {
+    TelasGravadas telas({QStringLiteral("Tform_dados_empresa")});
+    {
+        Tform_menu_sistema m;
+        m.show();
+        EXPECT_EQ(m.lb_dados_empresa->text(), QStringLiteral("Dados da empresa"));
+        ASSERT_TRUE(m.lb_dados_empresa->isEnabled());
+        m.lb_dados_empresa->click();
+        EXPECT_EQ(telas.abertas, QStringList{QStringLiteral("Tform_dados_empresa")});
+    }
+    Operador().Usuario_Codigo = QStringLiteral("99");
+    Tform_menu_sistema m;
+    m.show();
+    EXPECT_FALSE(m.lb_dados_empresa->isEnabled());
+}
+
 TEST_F(Menu, GerarXmlPerguntaContingencia) {
     TelasGravadas telas;
     QStringList &abertas = telas.abertas;

@@ -54,6 +54,7 @@ TEST_F(Portoes, DiaFechadoOfereceAberturaECancelarPara) {
     TPortoesVenda p(armazem_, servicos_);
     EXPECT_FALSE(p.Todos());
     EXPECT_TRUE(dialogosTeste().disse(kMsgCaixaFechado));
+    EXPECT_EQ(dialogosTeste().tituloDe(kMsgCaixaFechado), QStringLiteral("ATENÇÃO - Caixa fechado"));
     EXPECT_EQ(caixa_, std::vector<bool>{true});
     // The orders road keeps the centre panel.
     EXPECT_FALSE(p.Pedidos());

@@ -5,6 +5,7 @@
 #include "shell/apoio/login_apoio.h"
 
 #include "shell/controles/unit_sombra.h"
+#include "shell/principal/navegacao.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -58,6 +59,33 @@ TEST_F(Principal, EdicaoFoodPorPadrao) {
     // Nothing to reach, nothing reported missing.
     EXPECT_FALSE(principal->lb_sem_internet->isVisible());
     fotografar(QStringLiteral("principal_food.png"));
+}
+
+// The centre panel sits where the centring rule puts it, at every size: (height − 446) / 2 and
+// 255 when that is below 200; (width − 875) / 2, halves away from zero.
+TEST_F(Principal, PainelCentralPelaRegraDeCentralizacao) {
+    prepararInstalacao();
+    mostrar();
+    const struct { int w, h, topo, esquerda; } casos[] = {
+        {1500, 768, 255, 313}, {1920, 1080, 317, 523}, {1024, 768, 255, 75}, {1280, 1024, 289, 203}, {1366, 900, 227, 246},
+    };
+    for (const auto &c : casos) {
+        principal->resize(c.w, c.h);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(principal->size(), QSize(c.w, c.h));
+        EXPECT_EQ(principal->p_centro_food->pos(), QPoint(c.esquerda, c.topo)) << c.w << "x" << c.h;
+        EXPECT_EQ(principal->p_centro_store->pos(), QPoint(c.esquerda, c.topo)) << c.w << "x" << c.h;
+        EXPECT_EQ(principal->logomarca->x(), left_centro(c.w, principal->logomarca->width()));
+        EXPECT_EQ(principal->img_velkaro->y(), -500);
+    }
+    principal->resize(1024, 768);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(principal->img_1024x768->isVisible());
+    EXPECT_FALSE(principal->img_velkaro->isVisible());
+    principal->resize(1500, 768);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(principal->img_1024x768->isVisible());
+    EXPECT_TRUE(principal->img_velkaro->isVisible());
 }
 
 TEST_F(Principal, EdicaoStoreEMesasComoCartoes) {
