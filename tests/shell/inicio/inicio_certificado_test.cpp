@@ -21,8 +21,8 @@ protected:
     }
     QStringList avisosCertificado() const {
         QStringList r;
-        for (const QString &t : dialogosTeste().textos())
-            if (t.startsWith(QStringLiteral("CERTIFICADO DIGITAL"))) r << t;
+        for (const auto &m : dialogosTeste().mensagens())
+            if (m.titulo == QStringLiteral("CERTIFICADO DIGITAL")) r << m.texto;
         return r;
     }
 };
@@ -36,7 +36,7 @@ TEST_F(InicioCertificado, CertificadoPertoDoVencimentoMostraOAviso) {
     pasta.definir(QStringLiteral("SERIE_CERTIFICADO"), QStringLiteral("5e 5e 5e 5e"));
     ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
     const QDate venc = PKI().quaseVencendo.vencimento.toLocalTime().date();
-    const QString esperado = QStringLiteral("CERTIFICADO DIGITAL\n\nCNPJ: 11222333000181\n\nRAZÃO SOCIAL: EMPRESA QUASE LTDA"
+    const QString esperado = QStringLiteral("CNPJ: 11222333000181\n\nRAZÃO SOCIAL: EMPRESA QUASE LTDA"
                                             "\n\nDATA VENCIMENTO: ") +
                              venc.toString(QStringLiteral("dd/MM/yyyy")) +
                              QStringLiteral("\n\nDIAS RESTANTES PARA EXPIRAR: %1 dias").arg(QDate::currentDate().daysTo(venc), 2, 10, QLatin1Char('0'));
