@@ -48,6 +48,9 @@ TDM2 &banco() {
     return *dm;
 }
 
+// Whether the records go to the cloud: callers set it before each key call.
+int g_replicar = 0;
+
 void registro(int codigo) {
     const QString t = QStringLiteral("BENCH_GRAVAR");
     for (int i = 1; i <= 5; ++i) Gravar_Registro(t, QStringLiteral("C%1").arg(i), QStringLiteral("texto d'água %1").arg(codigo), false);
@@ -57,6 +60,7 @@ void registro(int codigo) {
     Gravar_Registro(t, QStringLiteral("D1"), QDate(2024, 3, 15), false);
     Gravar_Registro(t, QStringLiteral("D2"), QDate(2024, 3, 16), false);
     Gravar_Registro(t, QStringLiteral("H1"), QTime(12, 0, 0), false);
+    Modo_Nuvem().Replicar_Nuvem = g_replicar;
     Gravar_Registro(t, QStringLiteral("CODIGO"), codigo, true);
 }
 
@@ -75,6 +79,45 @@ void gravar(benchmark::State &state) {
     medianaEmMicrossegundos(state, ns);
 }
 
+// A save of three such records in one unit of work, committed: new records, then the same again.
+void gravarUnidade(benchmark::State &state) {
+    std::vector<qint64> ns;
+    QElapsedTimer t;
+    int n = 0;
+    for (auto _ : state) {
+        const int base = 5000000 + (n / 2) * 3;
+        ++n;
+        t.start();
+        Executar_Unidade([&] {
+            for (int i = 0; i < 3; ++i) registro(base + i);
+            return true;
+        });
+        ns.push_back(t.nsecsElapsed());
+    }
+    medianaEmMicrossegundos(state, ns);
+}
+
+bool nuvemBench(benchmark::State &state) {
+    MariaDBServidor &s = mariadbServidor();
+    if (!s.iniciado()) {
+        state.SkipWithError(s.erro().toStdString().c_str());
+        return false;
+    }
+    QSqlDatabase db = s.conexao(QStringLiteral("MyConnection_Servidor"));
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("DROP TABLE IF EXISTS bench_gravar"));
+    q.exec(QStringLiteral("CREATE TABLE bench_gravar (Id int(11) NOT NULL AUTO_INCREMENT, CODIGO int(11), C1 varchar(255), "
+                          "C2 varchar(255), C3 varchar(255), C4 varchar(255), C5 varchar(255), V1 decimal(10,2), "
+                          "V2 decimal(10,2), V3 decimal(10,2), V4 decimal(10,2), I1 int(11), I2 int(11), D1 date, D2 date, "
+                          "H1 time, PRIMARY KEY (Id)) ENGINE=InnoDB DEFAULT CHARSET=utf8 COLLATE=utf8_unicode_ci"));
+    Modo_Nuvem() = TModoNuvem{};
+    Modo_Nuvem().Nivel_Estacao = 2;
+    Modo_Nuvem().Nivel_Replicacao = 2;
+    Modo_Nuvem().Conectado_Nuvem = true;
+    g_replicar = 1;
+    return true;
+}
+
 void BM_GravarRegistroSoLocal(benchmark::State &state) {
     banco();
     Modo_Nuvem() = TModoNuvem{};
@@ -84,29 +127,29 @@ BENCHMARK(BM_GravarRegistroSoLocal)->Unit(benchmark::kMicrosecond)->Iterations(5
 
 void BM_GravarRegistroComNuvem(benchmark::State &state) {
     banco();
-    MariaDBServidor &s = mariadbServidor();
-    if (!s.iniciado()) {
-        state.SkipWithError(s.erro().toStdString().c_str());
-        return;
-    }
-    {
-        QSqlDatabase db = s.conexao(QStringLiteral("MyConnection_Servidor"));
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("DROP TABLE IF EXISTS bench_gravar"));
-        q.exec(QStringLiteral("CREATE TABLE bench_gravar (Id int(11) NOT NULL AUTO_INCREMENT, CODIGO int(11), C1 varchar(255), "
-                              "C2 varchar(255), C3 varchar(255), C4 varchar(255), C5 varchar(255), V1 decimal(10,2), "
-                              "V2 decimal(10,2), V3 decimal(10,2), V4 decimal(10,2), I1 int(11), I2 int(11), D1 date, D2 date, "
-                              "H1 time, PRIMARY KEY (Id)) ENGINE=InnoDB DEFAULT CHARSET=utf8 COLLATE=utf8_unicode_ci"));
-    }
-    Modo_Nuvem() = TModoNuvem{};
-    Modo_Nuvem().Nivel_Estacao = 2;
-    Modo_Nuvem().Nivel_Replicacao = 2;
-    Modo_Nuvem().Replicar_Nuvem = 1;
-    Modo_Nuvem().Conectado_Nuvem = true;
+    if (!nuvemBench(state)) return;
     gravar(state);
     Modo_Nuvem() = TModoNuvem{};
+    g_replicar = 0;
 }
 BENCHMARK(BM_GravarRegistroComNuvem)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+void BM_UnidadeTresRegistrosSoLocal(benchmark::State &state) {
+    banco();
+    Modo_Nuvem() = TModoNuvem{};
+    g_replicar = 0;
+    gravarUnidade(state);
+}
+BENCHMARK(BM_UnidadeTresRegistrosSoLocal)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+void BM_UnidadeTresRegistrosComNuvem(benchmark::State &state) {
+    banco();
+    if (!nuvemBench(state)) return;
+    gravarUnidade(state);
+    Modo_Nuvem() = TModoNuvem{};
+    g_replicar = 0;
+}
+BENCHMARK(BM_UnidadeTresRegistrosComNuvem)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_UpgradeBancoAtual(benchmark::State &state) {
     banco();

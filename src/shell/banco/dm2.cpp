@@ -295,10 +295,16 @@ void TConsulta::executar(bool selecao) {
         // Not forward-only: in that mode Qt's driver hands the output row of EXECUTE PROCEDURE and
         // of RETURNING over and over without end.
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.prepare(sql_)) throw dialeto.Erro(QStringLiteral("preparar comando"), q.lastError());
-        for (const auto &p : nomeados_) q.bindValue(p.first, p.second);
-        for (const QVariant &v : posicionais_) q.addBindValue(v);
-        if (!q.exec()) throw dialeto.Erro(QStringLiteral("executar comando"), q.lastError());
+        if (nomeados_.empty() && posicionais_.isEmpty()) {
+            // Nothing to bind: the text goes as it is, in one exchange with the server, and no
+            // ":name" inside it (a procedure's variables) is taken for a parameter.
+            if (!q.exec(sql_)) throw dialeto.Erro(QStringLiteral("executar comando"), q.lastError());
+        } else {
+            if (!q.prepare(sql_)) throw dialeto.Erro(QStringLiteral("preparar comando"), q.lastError());
+            for (const auto &p : nomeados_) q.bindValue(p.first, p.second);
+            for (const QVariant &v : posicionais_) q.addBindValue(v);
+            if (!q.exec()) throw dialeto.Erro(QStringLiteral("executar comando"), q.lastError());
+        }
         // Rows of a select, and the output row of EXECUTE PROCEDURE or of a RETURNING clause.
         if (q.isSelect()) {
             const QSqlRecord r = q.record();

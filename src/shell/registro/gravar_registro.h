@@ -101,7 +101,7 @@ TEnvioNuvem Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, c
 //  - Modo_Nuvem().Replicar_Nuvem is set before each key call; it is back to 0 after it;
 //  - a save of more than one row runs in a unit (Executar_Unidade); a single row may run alone,
 //    and is then durable when the call returns.
-inline constexpr int kTentativasUnidade = 5;
+inline constexpr int kTentativasUnidade = 10;
 
 class TUnidadeTrabalho {
 public:
