@@ -387,3 +387,10 @@ bool TAplicacaoVelkaro::notify(QObject *receptor, QEvent *evento) {
         return false;
     }
 }
+
+void Anexar_Navegacao(Tform_principal &principal) { new TNavegacaoPrincipal(principal); }
+
+bool Portao_Inicio_Principal(Tform_principal &principal) {
+    TNavegacaoPrincipal *n = TNavegacaoPrincipal::De(principal);
+    return n && n->Portao_Inicio();
+}

@@ -1,7 +1,6 @@
 #include "shell/principal/unit_principal.h"
 
 #include "shell/principal/navegacao.h"
-#include "shell/principal/unit_navegacao.h"
 #include "shell/registro/empresa.h"
 #include "shell/comum/variaveis_globais.h"
 
@@ -57,7 +56,7 @@ Tform_principal::Tform_principal(TDM2 &dm, TServicosInicio servicos) : QWidget(n
     connect(timer_sleep_quenzo, &QTimer::timeout, this, &Tform_principal::timer_sleep_quenzoTimer);
     // The post-start gate enables the window.
     setEnabled(false);
-    new TNavegacaoPrincipal(*this);
+    Anexar_Navegacao(*this);
     // The company data screen changes the company lines at once.
     ouvinteEmpresa_ = Ao_Alterar_Empresa([this] {
         inicio_->tela().lb_fantasia = Rotulo_Fantasia(Variaveis().empresa);
@@ -246,7 +245,7 @@ void Tform_principal::timer_sleep_quenzoTimer() {
     timer_sleep_quenzo->stop();
     setEnabled(true);
     // The login, then the cash opening and the counter sale; false: the program ends.
-    if (!TNavegacaoPrincipal::De(*this)->Portao_Inicio()) return;
+    if (!Portao_Inicio_Principal(*this)) return;
     concluido_ = true;
     Q_EMIT inicioConcluido();
 }

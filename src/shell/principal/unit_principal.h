@@ -71,3 +71,9 @@ private:
     bool concluido_ = false;
     int ouvinteEmpresa_ = 0;
 };
+
+// The window's navigation (buttons, tiles, gates, timers) lives in unit_navegacao and is attached
+// by the window at its creation; the window knows it only through these two routines.
+void Anexar_Navegacao(Tform_principal &principal);
+// The post-start gate (login, cash opening, counter sale); false when the program is to end.
+bool Portao_Inicio_Principal(Tform_principal &principal);
