@@ -1,6 +1,7 @@
 #include "shell/banco/nuvem.h"
 
 #include "shell/banco/dm2.h"
+#include "shell/comum/catalogo_ini.h"
 
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
@@ -14,10 +15,6 @@
 #include <stdexcept>
 
 namespace {
-QString ler(const TIniFile &ini, const char *chave, const QString &padrao = {}) {
-    return ini.ReadString(kSecaoIni, QString::fromLatin1(chave), padrao);
-}
-
 QSqlDatabase conexaoNuvem() {
     const QString nome = Modo_Nuvem().Conexao;
     if (QSqlDatabase::contains(nome)) return QSqlDatabase::database(nome, false);
@@ -30,11 +27,11 @@ void fecharNuvem() {
 }
 } // namespace
 
-bool Nuvem_Configurada(const TIniFile &endereco) { return !ler(endereco, "servidor_host").trimmed().isEmpty(); }
+bool Nuvem_Configurada(const TIniFile &endereco) { return !Ler_Ini(endereco, kEnd_servidor_host).trimmed().isEmpty(); }
 
 int Nivel_Replicacao_Configurado(const TIniFile &ini, const TIniFile &endereco) {
     bool ok = false;
-    const int n = ler(ini, "NIVEL_REPLICACAO").trimmed().toInt(&ok);
+    const int n = Ler_Ini(ini, kIni_NIVEL_REPLICACAO).trimmed().toInt(&ok);
     if (ok && n >= 1 && n <= 3) return n;
     return Nuvem_Configurada(endereco) ? 2 : 1;
 }
@@ -42,8 +39,8 @@ int Nivel_Replicacao_Configurado(const TIniFile &ini, const TIniFile &endereco) 
 void Configurar_Conexao_Nuvem(const TIniFile &endereco) {
     QSqlDatabase db = conexaoNuvem();
     db.close();
-    db.setHostName(ler(endereco, "servidor_host").trimmed());
-    const QString porta = ler(endereco, "servidor_host_porta").trimmed();
+    db.setHostName(Ler_Ini(endereco, kEnd_servidor_host).trimmed());
+    const QString porta = Ler_Ini(endereco, kEnd_servidor_host_porta).trimmed();
     if (!porta.isEmpty()) {
         bool ok = false;
         const int p = porta.toInt(&ok);
@@ -53,9 +50,9 @@ void Configurar_Conexao_Nuvem(const TIniFile &endereco) {
     } else {
         db.setPort(3306);
     }
-    db.setUserName(ler(endereco, "servidor_usuario").trimmed());
-    db.setPassword(ler(endereco, "servidor_senha"));
-    db.setDatabaseName(ler(endereco, "servidor_banco").trimmed());
+    db.setUserName(Ler_Ini(endereco, kEnd_servidor_usuario).trimmed());
+    db.setPassword(Ler_Ini(endereco, kEnd_servidor_senha));
+    db.setDatabaseName(Ler_Ini(endereco, kEnd_servidor_banco).trimmed());
     db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
                              .arg(kTempoLimiteNuvem)
                              .arg(kTempoLimiteNuvem * 3));
@@ -121,7 +118,7 @@ TResultadoConexaoNuvem Conectar_Nuvem(const TIniFile &endereco, const QString &i
         q->ExecSQL();
     } catch (const std::exception &e) {
         r.erro = QString::fromStdString(e.what());
-        if (!ler(endereco, "servidor_banco").trimmed().isEmpty()) dialogos().aviso(r.erro);
+        if (!Ler_Ini(endereco, kEnd_servidor_banco).trimmed().isEmpty()) dialogos().aviso(r.erro);
     }
     return r;
 }
@@ -196,17 +193,17 @@ int Comparar_Compilacoes(const QString &a, const QString &b) {
 TResultadoAtualizacao Verificar_Atualizacao(TIniFile &ini, const TIniFile &endereco, const QString &versaoPrograma) {
     TResultadoAtualizacao r;
     TVarInicio &v = Variaveis().inicio;
-    const QString host = ler(endereco, "atualizacao_host").trimmed();
+    const QString host = Ler_Ini(endereco, kEnd_atualizacao_host).trimmed();
     if (host.isEmpty()) return r;
     r.configurado = true;
     const QString nome = QStringLiteral("velkaro_atualizacao");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
         db.setHostName(host);
-        db.setPort(ler(endereco, "atualizacao_porta", QStringLiteral("3306")).trimmed().toInt());
-        db.setUserName(ler(endereco, "atualizacao_usuario").trimmed());
-        db.setPassword(ler(endereco, "atualizacao_senha"));
-        db.setDatabaseName(ler(endereco, "atualizacao_banco").trimmed());
+        db.setPort(Ler_Ini(endereco, kEnd_atualizacao_porta).trimmed().toInt());
+        db.setUserName(Ler_Ini(endereco, kEnd_atualizacao_usuario).trimmed());
+        db.setPassword(Ler_Ini(endereco, kEnd_atualizacao_senha));
+        db.setDatabaseName(Ler_Ini(endereco, kEnd_atualizacao_banco).trimmed());
         db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(kTempoLimiteNuvem));
         try {
             if (!db.open()) throw Dialeto_MySQL().Erro(QStringLiteral("abrir o servidor de atualização"), db.lastError());
@@ -220,13 +217,13 @@ TResultadoAtualizacao Verificar_Atualizacao(TIniFile &ini, const TIniFile &ender
             v.Servidor1_Ftp = q.Fields(2).AsString().trimmed();
             v.Servidor2_Ftp = q.Fields(3).AsString().trimmed();
             const QString nova = q.Fields(4).AsString().trimmed();
-            if (ler(ini, "DESATIVAR_ATU_AUTO_", QStringLiteral("0")) == QLatin1String("0") &&
+            if (Ler_Ini(ini, kIni_DESATIVAR_ATU_AUTO_) == QLatin1String("0") &&
                 Comparar_Compilacoes(nova, versaoPrograma) > 0) {
                 v.Compilacao_Nova = nova;
-                if (ler(ini, "NAO_DESEJA_ATUALIZAR_COMPILACAO", QStringLiteral("0")).trimmed() != nova) v.Atualizacao_Pendente = true;
+                if (Ler_Ini(ini, kIni_NAO_DESEJA_ATUALIZAR_COMPILACAO).trimmed() != nova) v.Atualizacao_Pendente = true;
             }
-            if (!v.Servidor1_Ftp.isEmpty()) ini.WriteString(kSecaoIni, QStringLiteral("servidor1_ftp"), v.Servidor1_Ftp);
-            if (!v.Servidor2_Ftp.isEmpty()) ini.WriteString(kSecaoIni, QStringLiteral("servidor2_ftp"), v.Servidor2_Ftp);
+            if (!v.Servidor1_Ftp.isEmpty()) Gravar_Ini(ini, kIni_servidor1_ftp, v.Servidor1_Ftp);
+            if (!v.Servidor2_Ftp.isEmpty()) Gravar_Ini(ini, kIni_servidor2_ftp, v.Servidor2_Ftp);
             r.lido = true;
         } catch (const std::exception &e) {
             r.erro = QString::fromStdString(e.what());

@@ -1,5 +1,6 @@
 #include "shell/controles/qrcode_caixa.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "base/currency.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
@@ -22,7 +23,7 @@ bool Salvar_Qr_Code_Bmp(const QImage &grande) {
 
 QString Nome_Caixa() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
-    return ini.ReadString(kSecaoIni, QStringLiteral("NOME_CAIXA"), QString());
+    return Ler_Ini(ini, kIni_NOME_CAIXA);
 }
 
 bool Gravar_QrCode_Caixa(TDM2 &dm, const QString &caixa, const QString &payload, const QString &valor) {
