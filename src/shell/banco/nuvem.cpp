@@ -1,7 +1,7 @@
 #include "shell/banco/nuvem.h"
 
-#include "shell/banco/dm2.h"
 #include "shell/comum/catalogo_ini.h"
+#include "shell/banco/dm2.h"
 
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
@@ -123,52 +123,91 @@ TResultadoConexaoNuvem Conectar_Nuvem(const TIniFile &endereco, const QString &i
     return r;
 }
 
-void Verificar_Dono_Nuvem(const TVarEmpresa &empresa) {
-    TModoNuvem &m = Modo_Nuvem();
-    if (!Nuvem_Conectada() || m.Nivel_Estacao != 2) return;
-    auto reivindicar = [&] {
-        auto u = Nova_Consulta_Nuvem();
-        u->SetSQL(QStringLiteral("update app_parametros set cnpj = ?"));
-        u->AddParam(empresa.var_empresa_CNPJ.trimmed());
-        u->ExecSQL();
-    };
-    auto q = Nova_Consulta_Nuvem();
+namespace {
+
+// Whether the cloud database's app_parametros lacks the column cnpj (an older layout), asked of
+// the server's catalogue rather than guessed from an error text.
+bool colunaCnpjAusente(TConexaoSql &nuvem) {
+    TConsulta q(nuvem);
+    q.SetSQL(QStringLiteral("select count(*) from information_schema.columns where table_schema = database() "
+                            "and table_name = 'app_parametros' and column_name = 'cnpj'"));
+    q.Open();
+    const bool semColuna = q.Fields(0).AsInteger() == 0;
+    q.SetSQL(QStringLiteral("select count(*) from information_schema.tables where table_schema = database() "
+                            "and table_name = 'app_parametros'"));
+    q.Open();
+    return semColuna && q.Fields(0).AsInteger() > 0;
+}
+
+// The owner's number of the first row; creates row 1 when the table has none, so that a claim
+// has a row to stamp.
+QString lerDono(TConexaoSql &nuvem) {
+    TConsulta q(nuvem);
+    q.SetSQL(QStringLiteral("select cnpj from app_parametros"));
+    q.Open();
+    if (q.IsEmpty()) {
+        TConsulta i(nuvem);
+        i.SetSQL(QStringLiteral("insert into app_parametros (id) values (1)"));
+        i.ExecSQL();
+        q.Open();
+    }
+    return q.IsEmpty() ? QString() : q.Fields(0).AsString();
+}
+
+} // namespace
+
+TResultadoDonoNuvem Verificar_Dono_Nuvem(TConexaoSql &nuvem, const TVarEmpresa &empresa) {
+    TResultadoDonoNuvem r;
     try {
-        q->SetSQL(QStringLiteral("select cnpj from app_parametros"));
-        q->Open();
-        const QString cnpj = q->IsEmpty() ? QString() : q->Fields(0).AsString();
-        const QString digitos = SomenteNumeros(cnpj);
-        if (!digitos.isEmpty() && (digitos == SomenteNumeros(empresa.var_empresa_CNPJ) ||
-                                   digitos == SomenteNumeros(empresa.var_empresa_CNPJ_fiscal)))
-            return;
-        if (cnpj.trimmed().isEmpty()) {
-            reivindicar();
-            return;
+        QString cnpj;
+        try {
+            cnpj = lerDono(nuvem);
+        } catch (const ErroBanco &e) {
+            if (e.conexaoPerdida() || !colunaCnpjAusente(nuvem)) throw;
+            // A database of an older layout: the column is added and the database, unclaimed
+            // until now, is claimed below.
+            TConsulta a(nuvem);
+            a.SetSQL(QStringLiteral("ALTER TABLE app_parametros ADD cnpj varchar(250)"));
+            a.ExecSQL();
+            cnpj = lerDono(nuvem);
         }
+        const QString digitos = SomenteNumeros(cnpj.trimmed());
+        if (!digitos.isEmpty() && (digitos == SomenteNumeros(empresa.var_empresa_CNPJ.trimmed()) ||
+                                   digitos == SomenteNumeros(empresa.var_empresa_CNPJ_fiscal.trimmed()))) {
+            r.dono = TDonoNuvem::Proprio;
+            return r;
+        }
+        if (!cnpj.trimmed().isEmpty()) {
+            r.dono = TDonoNuvem::Alheio;
+            return r;
+        }
+        TConsulta u(nuvem);
+        u.SetSQL(QStringLiteral("update app_parametros set cnpj = ?"));
+        u.AddParam(empresa.var_empresa_CNPJ.trimmed());
+        u.ExecSQL();
+        r.dono = TDonoNuvem::Reivindicado;
+    } catch (const ErroBanco &e) {
+        r.dono = TDonoNuvem::Erro;
+        r.erro = e.mensagem();
+        const QString texto = e.textoServidor().toUpper();
+        r.semBancoApp = texto.contains(QLatin1String("NO DATABASE")) || texto.contains(QLatin1String("DOESN'T EXIST"));
+    }
+    return r;
+}
+
+std::optional<TResultadoDonoNuvem> Reagir_Dono_Nuvem(const TVarEmpresa &empresa) {
+    TModoNuvem &m = Modo_Nuvem();
+    if (!Nuvem_Conectada() || m.Nivel_Estacao != 2) return std::nullopt;
+    const TResultadoDonoNuvem r = Verificar_Dono_Nuvem(Conexao_Direta_Nuvem(), empresa);
+    if (r.dono == TDonoNuvem::Alheio || (r.dono == TDonoNuvem::Erro && r.semBancoApp)) {
         m.Nivel_Estacao = 1;
         fecharNuvem();
-        dialogos().aviso(QStringLiteral("CNPJ do banco de dados na nuvem não confere."));
-    } catch (const std::exception &e) {
-        const QString erro = QString::fromStdString(e.what());
-        if (erro.toUpper().contains(QLatin1String("NO DATABASE")) || erro.toUpper().contains(QLatin1String("DOESN'T EXIST"))) {
-            m.Nivel_Estacao = 1;
-            fecharNuvem();
-            dialogos().aviso(QStringLiteral("Não conectado no banco app."));
-            return;
-        }
-        try {
-            auto a = Nova_Consulta_Nuvem();
-            a->SetSQL(QStringLiteral("ALTER TABLE app_parametros ADD cnpj varchar(250)"));
-            try {
-                a->ExecSQL();
-            } catch (const ErroBanco &) {
-                // The column may exist and the read have failed for another reason: the claim says.
-            }
-            reivindicar();
-        } catch (const std::exception &e2) {
-            dialogos().aviso(QString::fromStdString(e2.what()));
-        }
+        dialogos().aviso(r.dono == TDonoNuvem::Alheio ? QStringLiteral("CNPJ do banco de dados na nuvem não confere.")
+                                                      : QStringLiteral("Não conectado no banco app."));
+    } else if (r.dono == TDonoNuvem::Erro) {
+        dialogos().aviso(r.erro);
     }
+    return r;
 }
 
 int Comparar_Compilacoes(const QString &a, const QString &b) {

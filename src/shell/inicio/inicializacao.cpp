@@ -295,7 +295,7 @@ bool TInicializacao::Criar() {
     p.Suporte.clear();
     if (!Ler_Ini(Ini_Configuracoes(), kIni_SUPORTE_NOME).isEmpty()) p.Suporte = QStringLiteral(":: ") + Ler_Ini(Ini_Configuracoes(), kIni_SUPORTE_NOME);
     if (!Ler_Ini(Ini_Configuracoes(), kIni_SUPORTE_TELEFONE).isEmpty()) p.Suporte += QStringLiteral(" - ") + Ler_Ini(Ini_Configuracoes(), kIni_SUPORTE_TELEFONE) + QStringLiteral(" ::");
-    Verificar_Dono_Nuvem(v.empresa);
+    Reagir_Dono_Nuvem(v.empresa);
     tela_.temporizador_armado = true;
     // Subsystems start what they own here (the online orders' worker among them).
     Registro_Tarefas().Executar_Passos(TFaseInicio::Criacao);
