@@ -7,6 +7,7 @@
 #include "shell/comum/imagens.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
+#include "shell/registro/gravar_registro.h"
 
 #include <QFile>
 
@@ -52,4 +53,17 @@ bool Gravar_QrCode_Caixa(TDM2 &dm, const QString &caixa, const QString &payload,
         return false;
     }
     return true;
+}
+
+void Garantir_QrCode_Caixa(TDM2 &dm, const QString &caixa) {
+    Executar_Unidade([&] {
+        auto q = dm.Nova_Consulta();
+        q->SetSQL(QStringLiteral("delete from QRCODE_CAIXA where caixa = :caixa"));
+        q->ParamByName(QStringLiteral("caixa"), caixa);
+        q->ExecSQL();
+        q->SetSQL(QStringLiteral("insert into QRCODE_CAIXA (caixa) values (:caixa)"));
+        q->ParamByName(QStringLiteral("caixa"), caixa);
+        q->ExecSQL();
+        return true;
+    });
 }
