@@ -1,5 +1,6 @@
 #include "printing/conta_mesa.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "printing/bandas_recibo.h"
 #include "printing/linhas_pagamento.h"
 #include "printing/saida_impressora.h"
@@ -23,7 +24,7 @@ void valor(Relatorio &r, const char *slot, Currency v) { r.elemento(QString::fro
 
 ResultadoConta imprimir(const QString &n_pedido, bool quarenta, VariaveisConta &v, const QDateTime &agora) {
     if (!Perguntar_Imprimir(v.Imprimir_Sem_Perguntar)) return ResultadoConta::Recusada;
-    const QString impressora = Impressora_Da_Chave(QStringLiteral("porta_imp_caixa"));
+    const QString impressora = Impressora_Da_Chave(kIni_porta_imp_caixa);
     if (Impressora_Desligada(impressora)) return ResultadoConta::SemImpressora;
     std::unique_ptr<TRelatorioContaMesa> form = Montar_Conta_Mesa(n_pedido, quarenta, v, agora);
     if (!form) return ResultadoConta::LogoInvalido;

@@ -1,5 +1,6 @@
 #include "printing/etapas_impressao.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "printing/relatorio.h"
 #include "printing/saida_impressora.h"
 #include "printing/visualizacao.h"
@@ -16,35 +17,39 @@
 
 namespace {
 
-QString lerIni(const QString &chave, const QString &padrao) {
+QString lerIni(const TChaveIni &chave) {
     TIniFile ini(Arquivo_Ini_Configuracoes());
-    return ini.ReadString(kSecaoIni, chave, padrao);
+    return Ler_Ini(ini, chave);
 }
 
 } // namespace
 
 bool Perguntar_Imprimir(bool &Imprimir_Sem_Perguntar) {
-    const bool perguntar = !Imprimir_Sem_Perguntar && lerIni(QStringLiteral("PERGUNTAR_IMPRIMIR"), QStringLiteral("0")) == QLatin1String("1");
+    const bool perguntar = !Imprimir_Sem_Perguntar && lerIni(kIni_PERGUNTAR_IMPRIMIR) == QLatin1String("1");
     Imprimir_Sem_Perguntar = false;
     if (!perguntar) return true;
     return dialogos().pergunta(QStringLiteral("Deseja imprimir?"));
 }
 
+QString Impressora_Da_Chave(const TChaveIni &chave) { return lerIni(chave).trimmed(); }
+
 QString Impressora_Da_Chave(const QString &chave) {
-    return lerIni(chave, QStringLiteral("Nenhuma")).trimmed();
+    if (const TChaveIni *c = Buscar_Chave_Ini(TArquivoIni::Configuracoes, chave)) return Impressora_Da_Chave(*c);
+    TIniFile ini(Arquivo_Ini_Configuracoes());
+    return ini.ReadString(kSecaoIni, chave, QStringLiteral("Nenhuma")).trimmed();
 }
 
 QString Endereco_Com_Telefone(const DadosEmpresaRecibo &empresa) {
     const QString telefone = empresa.telefone.trimmed();
     if (telefone.isEmpty()) return empresa.endereco;
-    if (lerIni(QStringLiteral("40COL_ENTER_TELEFONE"), QStringLiteral("1")) == QLatin1String("1"))
+    if (lerIni(kIni_40COL_ENTER_TELEFONE) == QLatin1String("1"))
         return empresa.endereco + QLatin1Char('\r') + QStringLiteral("TEL:") + telefone;
     return empresa.endereco + QStringLiteral(" - TEL:") + telefone;
 }
 
 double Tamanho_Fonte_Endereco_Px() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
-    int pontos = ini.ReadInteger(kSecaoIni, QStringLiteral("FONTE_ENDERECO"), 10);
+    int pontos = Ler_Ini_Inteiro(ini, kIni_FONTE_ENDERECO);
     if (pontos <= 0) pontos = 10;
     return FonteRelatorio::pontos(pontos).tamanho_px;
 }
@@ -110,8 +115,8 @@ QString Mensagem_Com_Assinatura(const QString &mensagem, bool &Assinatura_Nota_P
 
 bool Chaves_Pix_Preenchidas() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
-    for (const char *chave : {"PIX_CHAVE", "PIX_BENEFICIARIO", "PIX_CIDADE"})
-        if (ini.ReadString(kSecaoIni, QString::fromLatin1(chave), QString()).trimmed().isEmpty()) return false;
+    for (const TChaveIni *chave : {&kIni_PIX_CHAVE, &kIni_PIX_BENEFICIARIO, &kIni_PIX_CIDADE})
+        if (Ler_Ini(ini, *chave).trimmed().isEmpty()) return false;
     return true;
 }
 
@@ -125,9 +130,9 @@ bool Imprimir_Qr_Pix(Relatorio &relatorio, const QString &copiaCola, const QStri
 
 QString Texto_Pix_Das_Configuracoes(Currency valor, const QString &identificador) {
     TIniFile ini(Arquivo_Ini_Configuracoes());
-    return Gerar_Pix_Copia_Cola(ini.ReadString(kSecaoIni, QStringLiteral("PIX_CHAVE"), QString()).trimmed(),
-                                ini.ReadString(kSecaoIni, QStringLiteral("PIX_BENEFICIARIO"), QString()),
-                                ini.ReadString(kSecaoIni, QStringLiteral("PIX_CIDADE"), QString()), identificador, valor);
+    return Gerar_Pix_Copia_Cola(Ler_Ini(ini, kIni_PIX_CHAVE).trimmed(),
+                                Ler_Ini(ini, kIni_PIX_BENEFICIARIO),
+                                Ler_Ini(ini, kIni_PIX_CIDADE), identificador, valor);
 }
 
 bool Imprimir_Qr_Pix_Das_Configuracoes(Relatorio &relatorio, Currency valor, const QString &identificador,
@@ -139,7 +144,7 @@ bool Imprimir_Qr_Pix_Das_Configuracoes(Relatorio &relatorio, Currency valor, con
 }
 
 DestinoImpressao Destino_Impressao() {
-    return Destino_Impressao_De(lerIni(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("IMP+TELA")));
+    return Destino_Impressao_De(lerIni(kIni_DESTINO_IMPRESSAO_40COL));
 }
 
 DestinoImpressao Destino_Impressao_De(const QString &valor) {

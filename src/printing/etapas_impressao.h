@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QString>
 
+struct TChaveIni;
+
 class Relatorio;
 
 // Asks "Deseja imprimir?" when the flag is off and PERGUNTAR_IMPRIMIR is "1". The flag is
@@ -20,6 +22,7 @@ bool Perguntar_Imprimir(bool &Imprimir_Sem_Perguntar);
 
 // The printer named by a settings key (porta_imp_caixa, porta_imp_delivery, the sector keys),
 // trimmed; "Nenhuma" when the key is missing. Impressora_Desligada() tells whether to stop.
+QString Impressora_Da_Chave(const TChaveIni &chave);
 QString Impressora_Da_Chave(const QString &chave);
 
 // The company values a receipt heads with (loaded at start-up by the shell).

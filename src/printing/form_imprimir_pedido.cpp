@@ -1,5 +1,6 @@
 #include "printing/form_imprimir_pedido.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "printing/bandas_recibo.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/ini_file.h"
@@ -169,7 +170,7 @@ void montarRecibo(Relatorio &r, bool quarenta, const NomesRecibo &n, const Conju
 
 bool descricaoProdutosLigada() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
-    return ini.ReadString(kSecaoIni, QStringLiteral("IMPRIMIR_DESCRICAO_PRODUTOS"), QStringLiteral("0")) == QLatin1String("1");
+    return Ler_Ini(ini, kIni_IMPRIMIR_DESCRICAO_PRODUTOS) == QLatin1String("1");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "printing/form_rpt_comanda.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "printing/bandas_recibo.h"
 #include "printing/textos_calculados.h"
 #include "shell/banco/dm2.h"
@@ -29,7 +30,7 @@ void montarTicket(Relatorio &k, const ConjuntoDados *dados, const QString &sufix
 // While the electronic order pads group their items, the tickets show the bare item text.
 bool agrupado() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
-    return ini.ReadString(kSecaoIni, QStringLiteral("agrupar_itens_comanda_eletronicao"), QStringLiteral("0")) ==
+    return Ler_Ini(ini, kIni_agrupar_itens_comanda_eletronicao) ==
            QLatin1String("1");
 }
 

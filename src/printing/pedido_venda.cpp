@@ -1,5 +1,6 @@
 #include "printing/pedido_venda.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "printing/saida_impressora.h"
 #include "printing/saida_pdf.h"
 #include "shell/comum/dialogos.h"
@@ -14,9 +15,9 @@
 
 namespace {
 
-QString lerIni(const QString &chave, const QString &padrao) {
+QString lerIni(const TChaveIni &chave) {
     TIniFile ini(Arquivo_Ini_Configuracoes());
-    return ini.ReadString(kSecaoIni, chave, padrao);
+    return Ler_Ini(ini, chave);
 }
 
 QString dinheiro(const QVariant &v) { return Ler_Moeda(v).formatQ(2); }
@@ -100,14 +101,14 @@ void Tform_fortes_pedido_venda::Mostrar_QrCode() {
 }
 
 QString Impressora_Pedido_Venda() {
-    const QString configurada = lerIni(QStringLiteral("IMPRESSORA_PEDIDO_VENDA"), QString()).trimmed();
+    const QString configurada = lerIni(kIni_IMPRESSORA_PEDIDO_VENDA).trimmed();
     if (!configurada.isEmpty()) return configurada;
     const QString padrao = QPrinterInfo::defaultPrinterName();
     return padrao.isEmpty() ? QStringLiteral("Nenhuma impressora Padrão foi detectada") : padrao;
 }
 
 QString Arquivo_Pdf_Pedido_Venda() {
-    const QString arquivo = lerIni(QStringLiteral("PASTA_SALVAR_PDF"), QString()).trimmed();
+    const QString arquivo = lerIni(kIni_PASTA_SALVAR_PDF).trimmed();
     if (!arquivo.isEmpty()) return arquivo;
     return QDir(Pasta_Programa()).filePath(QStringLiteral("PDF_Outros/Pedido.pdf"));
 }
@@ -207,7 +208,7 @@ ResultadoPedidoVenda Imprimir_Pedido_80mm(const QString &str, const DadosEmpresa
     if (!r.temConteudo()) return ResultadoPedidoVenda::NadaAImprimir;
     Enviar_Ao_Destino(r, Impressora_Pedido_Venda(), Destino_Impressao());
 
-    if (lerIni(QStringLiteral("SALVAR_PDF"), QStringLiteral("1")) != QLatin1String("1")) return ResultadoPedidoVenda::Enviado;
+    if (lerIni(kIni_SALVAR_PDF) != QLatin1String("1")) return ResultadoPedidoVenda::Enviado;
     const QString arquivo = Arquivo_Pdf_Pedido_Venda();
     QString erro;
     if (!QDir().mkpath(QFileInfo(arquivo).absolutePath())) {

@@ -1,5 +1,6 @@
 #include "printing/recibo_app.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "printing/etapas_impressao.h"
 #include "printing/saida_impressora.h"
 #include "printing/visualizacao.h"
@@ -186,7 +187,7 @@ ReciboMontado Montar_Recibo_App(const QString &ORDERID, const DadosEmpresaRecibo
 }
 
 ResultadoRecibo Impressao_Pedido_App(const QString &ORDERID, const DadosEmpresaRecibo &empresa) {
-    if (Impressora_Desligada(Impressora_Da_Chave(QStringLiteral("porta_imp_delivery")))) return ResultadoRecibo::SemImpressora;
+    if (Impressora_Desligada(Impressora_Da_Chave(kIni_porta_imp_delivery))) return ResultadoRecibo::SemImpressora;
     ReciboMontado m = Montar_Recibo_App(ORDERID, empresa);
     if (m.resultado != ResultadoRecibo::Enviado) return m.resultado;
     if (!m.form->RLReport_App.temConteudo()) return ResultadoRecibo::NadaAImprimir;

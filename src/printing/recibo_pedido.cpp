@@ -1,5 +1,6 @@
 #include "printing/recibo_pedido.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "printing/linhas_pagamento.h"
 #include "printing/recibo_ifood.h"
 #include "printing/saida_impressora.h"
@@ -13,9 +14,9 @@
 
 namespace {
 
-QString lerIni(const QString &chave, const QString &padrao) {
+QString lerIni(const TChaveIni &chave) {
     TIniFile ini(Arquivo_Ini_Configuracoes());
-    return ini.ReadString(kSecaoIni, chave, padrao);
+    return Ler_Ini(ini, chave);
 }
 
 // Columns of the order row; iFood orders lack a few of the local order's columns, which then
@@ -73,7 +74,7 @@ QString mensagem(const QString &msg, bool &Assinatura_Nota_Pendente) {
 ResultadoRecibo imprimir(const QString &ORDERID, const QString &Tabela, bool quarenta, VariaveisConta &v,
                          bool descricaoAtiva) {
     if (!Perguntar_Imprimir(v.Imprimir_Sem_Perguntar)) return ResultadoRecibo::Recusado;
-    const QString impressora = Impressora_Da_Chave(QStringLiteral("porta_imp_delivery"));
+    const QString impressora = Impressora_Da_Chave(kIni_porta_imp_delivery);
     if (Impressora_Desligada(impressora)) return ResultadoRecibo::SemImpressora;
     ReciboMontado m = Montar_Recibo_Pedido(ORDERID, Tabela, quarenta, v, descricaoAtiva);
     if (m.resultado != ResultadoRecibo::Enviado) return m.resultado;
@@ -81,7 +82,7 @@ ResultadoRecibo imprimir(const QString &ORDERID, const QString &Tabela, bool qua
     if (!r.temConteudo()) return ResultadoRecibo::NadaAImprimir;
     const DestinoImpressao destino = Destino_Impressao();
     if (destino.imprimir) {
-        const bool duasVias = lerIni(QStringLiteral("2VIAS_DELIVERY"), QStringLiteral("0")) == QLatin1String("1");
+        const bool duasVias = lerIni(kIni_2VIAS_DELIVERY) == QLatin1String("1");
         const ResultadoImpressao primeira = Imprimir_Relatorio(r, impressora);
         // A printer that is not there was already reported once.
         if (duasVias && primeira == ResultadoImpressao::Impresso) Imprimir_Relatorio(r, impressora);
@@ -232,7 +233,7 @@ ReciboMontado Montar_Recibo_Pedido(const QString &ORDERID, const QString &Tabela
                              QStringLiteral(" where codigo = 'PIZZA' and ") + colunaChave +
                              QStringLiteral(" = :chave order by item"));
     const bool agrupar =
-        local && lerIni(QStringLiteral("agrupar_itens_comanda_eletronicao"), QStringLiteral("0")) == QLatin1String("1");
+        local && lerIni(kIni_agrupar_itens_comanda_eletronicao) == QLatin1String("1");
     if (agrupar) {
         abrir(f.Query_Descricao_Agrupado,
               QStringLiteral("select codigo, sum(quantidade) as qtd, nome, sum(total) as total, complemento "

@@ -1,5 +1,6 @@
 #include "printing/ticket_cancelamento.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "printing/bandas_recibo.h"
 #include "printing/form_imprimir_mesa.h"
 #include "printing/tickets_comum.h"
@@ -7,7 +8,7 @@
 using namespace tickets;
 
 ResultadoTicket Impressao_Cancelamento(qint64 ORDERID, const QString &var_label_mesa, const VariaveisTicket &v) {
-    const QString impressora = Ler_Config(QStringLiteral("porta_cancelamento"), QStringLiteral("Nenhuma")).trimmed();
+    const QString impressora = Ler_Config(kIni_porta_cancelamento).trimmed();
     if (impressora == QLatin1String("Nenhuma")) return ResultadoTicket::SemImpressora;
     Tform_imprimir_MESA form;
     Abrir(form.qy_Cancelamento, QStringLiteral("select * from itens_excluidos where cd_desc = :chave"),

@@ -1,5 +1,6 @@
 #include "printing/tickets_comum.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "printing/relatorio.h"
 #include "printing/bandas_recibo.h"
 #include "shell/banco/dm2.h"
@@ -19,8 +20,12 @@ QString Ler_Config(const QString &chave, const QString &padrao) {
     TIniFile ini(Arquivo_Ini_Configuracoes());
     return ini.ReadString(kSecaoIni, chave, padrao);
 }
+QString Ler_Config(const TChaveIni &chave) {
+    TIniFile ini(Arquivo_Ini_Configuracoes());
+    return Ler_Ini(ini, chave);
+}
 
-bool Quarenta_Colunas() { return Ler_Config(QStringLiteral("IMPRESSAO_TAMANHO"), QStringLiteral("40")) == QLatin1String("40"); }
+bool Quarenta_Colunas() { return Ler_Config(kIni_IMPRESSAO_TAMANHO) == QLatin1String("40"); }
 
 std::unique_ptr<TConsulta> Abrir(const QString &sql, const Parametros &parametros) {
     auto q = DM2->Nova_Consulta();
@@ -151,7 +156,7 @@ public:
 SaidaPadrao g_saidaPadrao;
 SaidaTickets *g_saida = nullptr;
 
-QString chave(const QString &nome) { return Ler_Config(nome, kNenhuma).trimmed(); }
+QString chave(const TChaveIni &nome) { return Ler_Config(nome).trimmed(); }
 
 } // namespace
 
@@ -161,36 +166,36 @@ void definirSaidaTickets(SaidaTickets *servico) { g_saida = servico; }
 QString Palavra_Mesa(const QString &Rotulo_Mesa) { return Rotulo_Mesa.mid(2).trimmed(); }
 
 QString Impressora_Setor(const QString &Destino, RegraRota regra, int Porta_Dupla) {
-    static const std::map<QString, QString> simples = {
-        {QStringLiteral("Bebidas"), QStringLiteral("porta_imp_bebidas")},
-        {QStringLiteral("Chapa"), QStringLiteral("porta_imp_chapa")},
-        {QStringLiteral("Churrasco"), QStringLiteral("porta_imp_churrasco")},
-        {QStringLiteral("Cozinha"), QStringLiteral("porta_imp_cozinha")},
-        {QStringLiteral("Lanche"), QStringLiteral("porta_imp_lanche")},
+    static const std::map<QString, const TChaveIni *> simples = {
+        {QStringLiteral("Bebidas"), &kIni_porta_imp_bebidas},
+        {QStringLiteral("Chapa"), &kIni_porta_imp_chapa},
+        {QStringLiteral("Churrasco"), &kIni_porta_imp_churrasco},
+        {QStringLiteral("Cozinha"), &kIni_porta_imp_cozinha},
+        {QStringLiteral("Lanche"), &kIni_porta_imp_lanche},
     };
     const auto s = simples.find(Destino);
-    if (s != simples.end()) return chave(s->second);
-    if (Destino == QLatin1String("Pizza")) return regra == RegraRota::A ? kNenhuma : chave(QStringLiteral("porta_pizza"));
-    QString primeira, segunda;
+    if (s != simples.end()) return chave(*s->second);
+    if (Destino == QLatin1String("Pizza")) return regra == RegraRota::A ? kNenhuma : chave(kIni_porta_pizza);
+    const TChaveIni *primeira = nullptr, *segunda = nullptr;
     if (Destino == QLatin1String("Dupla1")) {
-        primeira = QStringLiteral("porta_imp_aux1_e_2");
-        segunda = QStringLiteral("dupla1_porta2");
+        primeira = &kIni_porta_imp_aux1_e_2;
+        segunda = &kIni_dupla1_porta2;
     } else if (Destino == QLatin1String("Dupla2")) {
-        primeira = QStringLiteral("porta_imp_aux3_e_4");
-        segunda = QStringLiteral("dupla2_porta2");
+        primeira = &kIni_porta_imp_aux3_e_4;
+        segunda = &kIni_dupla2_porta2;
     } else {
         return kNenhuma;
     }
     switch (regra) {
     case RegraRota::A: {
-        const QString p1 = chave(primeira);
+        const QString p1 = chave(*primeira);
         if (p1 == kNenhuma) return kNenhuma;
-        return Porta_Dupla == 2 ? chave(segunda) : p1;
+        return Porta_Dupla == 2 ? chave(*segunda) : p1;
     }
     case RegraRota::B:
-        return chave(Porta_Dupla == 2 ? segunda : primeira);
+        return chave(Porta_Dupla == 2 ? *segunda : *primeira);
     case RegraRota::C:
-        return chave(primeira);
+        return chave(*primeira);
     }
     return kNenhuma;
 }

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+struct TChaveIni;
+
 class Relatorio;
 class TConsulta;
 
@@ -110,6 +112,7 @@ using Parametros = std::vector<std::pair<QString, QVariant>>;
 
 // A settings value of section velkarofood, read now.
 QString Ler_Config(const QString &chave, const QString &padrao);
+QString Ler_Config(const TChaveIni &chave);
 // IMPRESSAO_TAMANHO is "40" (the 40-column routine) or not.
 bool Quarenta_Colunas();
 

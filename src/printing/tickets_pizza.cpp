@@ -1,5 +1,6 @@
 #include "printing/tickets_pizza.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "printing/bandas_recibo.h"
 #include "printing/form_imprimir_mesa.h"
 #include "printing/form_imprimir_pedido.h"
@@ -14,7 +15,7 @@ const QString kCodigosPizza = QStringLiteral(" in (select codigo from PIZZA_CODI
 
 // "40", "32" or neither (nothing printed) for the tickets that choose their form by the setting.
 int Largura_Pizza() {
-    const QString t = Ler_Config(QStringLiteral("IMPRESSAO_TAMANHO"), QStringLiteral("40"));
+    const QString t = Ler_Config(kIni_IMPRESSAO_TAMANHO);
     if (t == QLatin1String("40")) return 40;
     if (t == QLatin1String("32")) return 32;
     return 0;

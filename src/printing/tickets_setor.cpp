@@ -1,5 +1,6 @@
 #include "printing/tickets_setor.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "printing/bandas_recibo.h"
 #include "printing/etapas_impressao.h"
 #include "printing/form_imprimir_comanda.h"
@@ -60,7 +61,7 @@ ResultadoTicket comandaEntrega(bool quarenta, const QString &ORDERID, const QStr
     // Only "1" merges; any other value lists one line per item row, so a ticket never comes out
     // empty because of a mistyped setting.
     const bool agrupar =
-        local && Ler_Config(QStringLiteral("agrupar_itens_comanda_eletronicao"), QStringLiteral("0")).trimmed() == QLatin1String("1");
+        local && Ler_Config(kIni_agrupar_itens_comanda_eletronicao).trimmed() == QLatin1String("1");
     if (agrupar) {
         form->DS_Comanda(form->Query_Comanda_Agrupado);
         Abrir(form->Query_Comanda_Agrupado,
@@ -158,7 +159,7 @@ std::function<QString(const LinhaDados &)> textoComAdicionais(std::shared_ptr<Ad
 }
 
 bool agrupandoEcomanda() {
-    return Ler_Config(QStringLiteral("agrupar_itens_comanda_eletronicao"), QStringLiteral("0")) == QLatin1String("1");
+    return Ler_Config(kIni_agrupar_itens_comanda_eletronicao) == QLatin1String("1");
 }
 
 const QString kItensMesa = QStringLiteral(
@@ -221,7 +222,7 @@ ResultadoTicket comandaEcomanda(bool quarenta, const QString &Destino, const Var
         Tform_rpt_comanda form;
         Limpar_Cliente(form.Rpt_Comanda_Interna, QStringLiteral("lb_cliente_comanda1"), QStringLiteral("lb_cliente_comanda"));
         cabecalhoMesa(form.Rpt_Comanda_Interna, true, Destino, v, mesaDoPedido(v.Ecomanda_Pedido), garcom, QString());
-        if (Ler_Config(QStringLiteral("agrupar_itens_comanda_eletronicao"), QStringLiteral("0")).trimmed() == QLatin1String("1")) {
+        if (Ler_Config(kIni_agrupar_itens_comanda_eletronicao).trimmed() == QLatin1String("1")) {
             form.DS_Comanda(form.Query_Comanda);
             Abrir(form.Query_Comanda,
                   QStringLiteral("select sum(mesas_descricao.qtd) as qtd, mesas_descricao.nome, sum(mesas_descricao.total) as total, "
@@ -307,7 +308,7 @@ ResultadoTicket comandaPdv(bool quarenta, qint64 ORDERID, const QString &Destino
 
     const auto cabecalho = [&](Relatorio &r, const QString &slotTitulo) {
         r.elemento(QStringLiteral("lb_senha_02")).definirTexto(QString());
-        if (Ler_Config(QStringLiteral("IMPRIMIR_SENHA_BALCAO"), QStringLiteral("0")) == QLatin1String("1")) {
+        if (Ler_Config(kIni_IMPRIMIR_SENHA_BALCAO) == QLatin1String("1")) {
             auto s = Abrir(QStringLiteral("select * from parametros"), {});
             const QString senha = s->Eof() || !s->FieldExists(QStringLiteral("SENHA"))
                                       ? QString()

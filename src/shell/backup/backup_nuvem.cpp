@@ -1,5 +1,6 @@
 #include "shell/backup/backup_nuvem.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "shell/banco/banco_criacao.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
@@ -65,12 +66,12 @@ QString erroZip(zip_error_t *e) { return QString::fromUtf8(zip_error_strerror(e)
 
 QString senhaArquivo() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
-    return ini.ReadString(kSecaoIni, QStringLiteral("backup_senha_arquivo"), QString());
+    return Ler_Ini(ini, kIni_backup_senha_arquivo);
 }
 
 QString hostWeb() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
-    return ini.ReadString(kSecaoIni, QStringLiteral("backup_endereco_WEB"), QString()).trimmed();
+    return Ler_Ini(ini, kIni_backup_endereco_WEB).trimmed();
 }
 
 QString mensagemFtp(const ConfiguracaoFtp &cfg, const ResultadoFtp &r, const QString &acao) {

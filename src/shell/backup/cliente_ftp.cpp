@@ -1,5 +1,6 @@
 #include "shell/backup/cliente_ftp.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
 
@@ -54,10 +55,10 @@ int informarProgresso(void *alvo, curl_off_t, curl_off_t baixados, curl_off_t, c
 ConfiguracaoFtp Ler_Configuracao_Ftp() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
     ConfiguracaoFtp c;
-    c.host = ini.ReadString(kSecaoIni, QStringLiteral("ftp_endereco_HOST"), QString()).trimmed();
-    c.porta = ini.ReadInteger(kSecaoIni, QStringLiteral("ftp_endereco_PORT"), 21);
-    c.usuario = ini.ReadString(kSecaoIni, QStringLiteral("ftp_endereco_USER"), QString()).trimmed();
-    c.senha = ini.ReadString(kSecaoIni, QStringLiteral("ftp_endereco_PASS"), QString());
+    c.host = Ler_Ini(ini, kIni_ftp_endereco_HOST).trimmed();
+    c.porta = Ler_Ini_Inteiro(ini, kIni_ftp_endereco_PORT);
+    c.usuario = Ler_Ini(ini, kIni_ftp_endereco_USER).trimmed();
+    c.senha = Ler_Ini(ini, kIni_ftp_endereco_PASS);
     return c;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/backup/envio_imagens.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "shell/banco/banco_criacao.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
@@ -18,7 +19,7 @@ namespace {
 
 QString pastaImagens() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
-    QString pasta = ini.ReadString(kSecaoIni, QStringLiteral("pasta_imagens"), QStringLiteral("imagens")).trimmed();
+    QString pasta = Ler_Ini(ini, kIni_pasta_imagens).trimmed();
     pasta.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return QDir::isAbsolutePath(pasta) ? pasta : Caminho_Programa(pasta);
 }

@@ -1,5 +1,6 @@
 #include "shell/banco/banco_criacao.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
@@ -143,11 +144,11 @@ void Criar_Arquivo_Banco(const EnderecoBanco &endereco, const QString &usuario, 
 
 QString Usuario_Banco() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
-    const QString v = ini.ReadString(kSecaoIni, QStringLiteral("usuario_banco"), QStringLiteral("SYSDBA")).trimmed();
+    const QString v = Ler_Ini(ini, kIni_usuario_banco).trimmed();
     return v.isEmpty() ? QStringLiteral("SYSDBA") : v;
 }
 
 QString Senha_Banco() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
-    return ini.ReadString(kSecaoIni, QStringLiteral("senha_banco"), QStringLiteral("masterkey"));
+    return Ler_Ini(ini, kIni_senha_banco);
 }

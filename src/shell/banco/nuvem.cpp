@@ -1,5 +1,6 @@
 #include "shell/banco/nuvem.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "shell/banco/dm2.h"
 
 #include "shell/comum/dialogos.h"
@@ -14,10 +15,6 @@
 #include <stdexcept>
 
 namespace {
-QString ler(const TIniFile &ini, const char *chave, const QString &padrao = {}) {
-    return ini.ReadString(kSecaoIni, QString::fromLatin1(chave), padrao);
-}
-
 QSqlDatabase conexaoNuvem() {
     const QString nome = Modo_Nuvem().Conexao;
     if (QSqlDatabase::contains(nome)) return QSqlDatabase::database(nome, false);
@@ -30,11 +27,11 @@ void fecharNuvem() {
 }
 } // namespace
 
-bool Nuvem_Configurada(const TIniFile &endereco) { return !ler(endereco, "servidor_host").trimmed().isEmpty(); }
+bool Nuvem_Configurada(const TIniFile &endereco) { return !Ler_Ini(endereco, kEnd_servidor_host).trimmed().isEmpty(); }
 
 int Nivel_Replicacao_Configurado(const TIniFile &ini, const TIniFile &endereco) {
     bool ok = false;
-    const int n = ler(ini, "NIVEL_REPLICACAO").trimmed().toInt(&ok);
+    const int n = Ler_Ini(ini, kIni_NIVEL_REPLICACAO).trimmed().toInt(&ok);
     if (ok && n >= 1 && n <= 3) return n;
     return Nuvem_Configurada(endereco) ? 2 : 1;
 }
@@ -42,8 +39,8 @@ int Nivel_Replicacao_Configurado(const TIniFile &ini, const TIniFile &endereco) 
 void Configurar_Conexao_Nuvem(const TIniFile &endereco) {
     QSqlDatabase db = conexaoNuvem();
     db.close();
-    db.setHostName(ler(endereco, "servidor_host").trimmed());
-    const QString porta = ler(endereco, "servidor_host_porta").trimmed();
+    db.setHostName(Ler_Ini(endereco, kEnd_servidor_host).trimmed());
+    const QString porta = Ler_Ini(endereco, kEnd_servidor_host_porta).trimmed();
     if (!porta.isEmpty()) {
         bool ok = false;
         const int p = porta.toInt(&ok);
@@ -53,9 +50,9 @@ void Configurar_Conexao_Nuvem(const TIniFile &endereco) {
     } else {
         db.setPort(3306);
     }
-    db.setUserName(ler(endereco, "servidor_usuario").trimmed());
-    db.setPassword(ler(endereco, "servidor_senha"));
-    db.setDatabaseName(ler(endereco, "servidor_banco").trimmed());
+    db.setUserName(Ler_Ini(endereco, kEnd_servidor_usuario).trimmed());
+    db.setPassword(Ler_Ini(endereco, kEnd_servidor_senha));
+    db.setDatabaseName(Ler_Ini(endereco, kEnd_servidor_banco).trimmed());
     db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
                              .arg(kTempoLimiteNuvem)
                              .arg(kTempoLimiteNuvem * 3));
@@ -121,57 +118,96 @@ TResultadoConexaoNuvem Conectar_Nuvem(const TIniFile &endereco, const QString &i
         q->ExecSQL();
     } catch (const std::exception &e) {
         r.erro = QString::fromStdString(e.what());
-        if (!ler(endereco, "servidor_banco").trimmed().isEmpty()) dialogos().aviso(r.erro);
+        if (!Ler_Ini(endereco, kEnd_servidor_banco).trimmed().isEmpty()) dialogos().aviso(r.erro);
     }
     return r;
 }
 
-void Verificar_Dono_Nuvem(const TVarEmpresa &empresa) {
-    TModoNuvem &m = Modo_Nuvem();
-    if (!Nuvem_Conectada() || m.Nivel_Estacao != 2) return;
-    auto reivindicar = [&] {
-        auto u = Nova_Consulta_Nuvem();
-        u->SetSQL(QStringLiteral("update app_parametros set cnpj = ?"));
-        u->AddParam(empresa.var_empresa_CNPJ.trimmed());
-        u->ExecSQL();
-    };
-    auto q = Nova_Consulta_Nuvem();
+namespace {
+
+// Whether the cloud database's app_parametros lacks the column cnpj (an older layout), asked of
+// the server's catalogue rather than guessed from an error text.
+bool colunaCnpjAusente(TConexaoSql &nuvem) {
+    TConsulta q(nuvem);
+    q.SetSQL(QStringLiteral("select count(*) from information_schema.columns where table_schema = database() "
+                            "and table_name = 'app_parametros' and column_name = 'cnpj'"));
+    q.Open();
+    const bool semColuna = q.Fields(0).AsInteger() == 0;
+    q.SetSQL(QStringLiteral("select count(*) from information_schema.tables where table_schema = database() "
+                            "and table_name = 'app_parametros'"));
+    q.Open();
+    return semColuna && q.Fields(0).AsInteger() > 0;
+}
+
+// The owner's number of the first row; creates row 1 when the table has none, so that a claim
+// has a row to stamp.
+QString lerDono(TConexaoSql &nuvem) {
+    TConsulta q(nuvem);
+    q.SetSQL(QStringLiteral("select cnpj from app_parametros"));
+    q.Open();
+    if (q.IsEmpty()) {
+        TConsulta i(nuvem);
+        i.SetSQL(QStringLiteral("insert into app_parametros (id) values (1)"));
+        i.ExecSQL();
+        q.Open();
+    }
+    return q.IsEmpty() ? QString() : q.Fields(0).AsString();
+}
+
+} // namespace
+
+TResultadoDonoNuvem Verificar_Dono_Nuvem(TConexaoSql &nuvem, const TVarEmpresa &empresa) {
+    TResultadoDonoNuvem r;
     try {
-        q->SetSQL(QStringLiteral("select cnpj from app_parametros"));
-        q->Open();
-        const QString cnpj = q->IsEmpty() ? QString() : q->Fields(0).AsString();
-        const QString digitos = SomenteNumeros(cnpj);
-        if (!digitos.isEmpty() && (digitos == SomenteNumeros(empresa.var_empresa_CNPJ) ||
-                                   digitos == SomenteNumeros(empresa.var_empresa_CNPJ_fiscal)))
-            return;
-        if (cnpj.trimmed().isEmpty()) {
-            reivindicar();
-            return;
+        QString cnpj;
+        try {
+            cnpj = lerDono(nuvem);
+        } catch (const ErroBanco &e) {
+            if (e.conexaoPerdida() || !colunaCnpjAusente(nuvem)) throw;
+            // A database of an older layout: the column is added and the database, unclaimed
+            // until now, is claimed below.
+            TConsulta a(nuvem);
+            a.SetSQL(QStringLiteral("ALTER TABLE app_parametros ADD cnpj varchar(250)"));
+            a.ExecSQL();
+            cnpj = lerDono(nuvem);
         }
+        const QString digitos = SomenteNumeros(cnpj.trimmed());
+        if (!digitos.isEmpty() && (digitos == SomenteNumeros(empresa.var_empresa_CNPJ.trimmed()) ||
+                                   digitos == SomenteNumeros(empresa.var_empresa_CNPJ_fiscal.trimmed()))) {
+            r.dono = TDonoNuvem::Proprio;
+            return r;
+        }
+        if (!cnpj.trimmed().isEmpty()) {
+            r.dono = TDonoNuvem::Alheio;
+            return r;
+        }
+        TConsulta u(nuvem);
+        u.SetSQL(QStringLiteral("update app_parametros set cnpj = ?"));
+        u.AddParam(empresa.var_empresa_CNPJ.trimmed());
+        u.ExecSQL();
+        r.dono = TDonoNuvem::Reivindicado;
+    } catch (const ErroBanco &e) {
+        r.dono = TDonoNuvem::Erro;
+        r.erro = e.mensagem();
+        const QString texto = e.textoServidor().toUpper();
+        r.semBancoApp = texto.contains(QLatin1String("NO DATABASE")) || texto.contains(QLatin1String("DOESN'T EXIST"));
+    }
+    return r;
+}
+
+std::optional<TResultadoDonoNuvem> Reagir_Dono_Nuvem(const TVarEmpresa &empresa) {
+    TModoNuvem &m = Modo_Nuvem();
+    if (!Nuvem_Conectada() || m.Nivel_Estacao != 2) return std::nullopt;
+    const TResultadoDonoNuvem r = Verificar_Dono_Nuvem(Conexao_Direta_Nuvem(), empresa);
+    if (r.dono == TDonoNuvem::Alheio || (r.dono == TDonoNuvem::Erro && r.semBancoApp)) {
         m.Nivel_Estacao = 1;
         fecharNuvem();
-        dialogos().aviso(QStringLiteral("CNPJ do banco de dados na nuvem não confere."));
-    } catch (const std::exception &e) {
-        const QString erro = QString::fromStdString(e.what());
-        if (erro.toUpper().contains(QLatin1String("NO DATABASE")) || erro.toUpper().contains(QLatin1String("DOESN'T EXIST"))) {
-            m.Nivel_Estacao = 1;
-            fecharNuvem();
-            dialogos().aviso(QStringLiteral("Não conectado no banco app."));
-            return;
-        }
-        try {
-            auto a = Nova_Consulta_Nuvem();
-            a->SetSQL(QStringLiteral("ALTER TABLE app_parametros ADD cnpj varchar(250)"));
-            try {
-                a->ExecSQL();
-            } catch (const ErroBanco &) {
-                // The column may exist and the read have failed for another reason: the claim says.
-            }
-            reivindicar();
-        } catch (const std::exception &e2) {
-            dialogos().aviso(QString::fromStdString(e2.what()));
-        }
+        dialogos().aviso(r.dono == TDonoNuvem::Alheio ? QStringLiteral("CNPJ do banco de dados na nuvem não confere.")
+                                                      : QStringLiteral("Não conectado no banco app."));
+    } else if (r.dono == TDonoNuvem::Erro) {
+        dialogos().aviso(r.erro);
     }
+    return r;
 }
 
 int Comparar_Compilacoes(const QString &a, const QString &b) {
@@ -196,17 +232,17 @@ int Comparar_Compilacoes(const QString &a, const QString &b) {
 TResultadoAtualizacao Verificar_Atualizacao(TIniFile &ini, const TIniFile &endereco, const QString &versaoPrograma) {
     TResultadoAtualizacao r;
     TVarInicio &v = Variaveis().inicio;
-    const QString host = ler(endereco, "atualizacao_host").trimmed();
+    const QString host = Ler_Ini(endereco, kEnd_atualizacao_host).trimmed();
     if (host.isEmpty()) return r;
     r.configurado = true;
     const QString nome = QStringLiteral("velkaro_atualizacao");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
         db.setHostName(host);
-        db.setPort(ler(endereco, "atualizacao_porta", QStringLiteral("3306")).trimmed().toInt());
-        db.setUserName(ler(endereco, "atualizacao_usuario").trimmed());
-        db.setPassword(ler(endereco, "atualizacao_senha"));
-        db.setDatabaseName(ler(endereco, "atualizacao_banco").trimmed());
+        db.setPort(Ler_Ini(endereco, kEnd_atualizacao_porta).trimmed().toInt());
+        db.setUserName(Ler_Ini(endereco, kEnd_atualizacao_usuario).trimmed());
+        db.setPassword(Ler_Ini(endereco, kEnd_atualizacao_senha));
+        db.setDatabaseName(Ler_Ini(endereco, kEnd_atualizacao_banco).trimmed());
         db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(kTempoLimiteNuvem));
         try {
             if (!db.open()) throw Dialeto_MySQL().Erro(QStringLiteral("abrir o servidor de atualização"), db.lastError());
@@ -220,13 +256,13 @@ TResultadoAtualizacao Verificar_Atualizacao(TIniFile &ini, const TIniFile &ender
             v.Servidor1_Ftp = q.Fields(2).AsString().trimmed();
             v.Servidor2_Ftp = q.Fields(3).AsString().trimmed();
             const QString nova = q.Fields(4).AsString().trimmed();
-            if (ler(ini, "DESATIVAR_ATU_AUTO_", QStringLiteral("0")) == QLatin1String("0") &&
+            if (Ler_Ini(ini, kIni_DESATIVAR_ATU_AUTO_) == QLatin1String("0") &&
                 Comparar_Compilacoes(nova, versaoPrograma) > 0) {
                 v.Compilacao_Nova = nova;
-                if (ler(ini, "NAO_DESEJA_ATUALIZAR_COMPILACAO", QStringLiteral("0")).trimmed() != nova) v.Atualizacao_Pendente = true;
+                if (Ler_Ini(ini, kIni_NAO_DESEJA_ATUALIZAR_COMPILACAO).trimmed() != nova) v.Atualizacao_Pendente = true;
             }
-            if (!v.Servidor1_Ftp.isEmpty()) ini.WriteString(kSecaoIni, QStringLiteral("servidor1_ftp"), v.Servidor1_Ftp);
-            if (!v.Servidor2_Ftp.isEmpty()) ini.WriteString(kSecaoIni, QStringLiteral("servidor2_ftp"), v.Servidor2_Ftp);
+            if (!v.Servidor1_Ftp.isEmpty()) Gravar_Ini(ini, kIni_servidor1_ftp, v.Servidor1_Ftp);
+            if (!v.Servidor2_Ftp.isEmpty()) Gravar_Ini(ini, kIni_servidor2_ftp, v.Servidor2_Ftp);
             r.lido = true;
         } catch (const std::exception &e) {
             r.erro = QString::fromStdString(e.what());

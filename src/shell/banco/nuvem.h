@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TIniFile;
+class TConexaoSql;
 struct TVarEmpresa;
 
 // Connection time-out of the cloud database, in seconds.
@@ -42,9 +45,30 @@ struct TResultadoConexaoNuvem {
 // registration is shown when the connection names a database.
 TResultadoConexaoNuvem Conectar_Nuvem(const TIniFile &endereco, const QString &identificadorComputador);
 
-// The cloud ownership check: app_parametros.cnpj must be this company's CNPJ; an empty one is
-// claimed; another company's turns this workstation to local only with a message.
-void Verificar_Dono_Nuvem(const TVarEmpresa &empresa);
+// The cloud ownership check, the one of the whole program (start-up, settings save, maintenance
+// tools, cloud switch), on the given cloud connection: the digits of app_parametros.cnpj are
+// compared with the company's CNPJ and with the issuer CNPJ of the fiscal documents. A database
+// without an owner is claimed with the company's CNPJ (row 1 created first when the table has no
+// row; the column added first when the database's layout lacks it). Any other failure claims
+// nothing and is reported as Erro.
+enum class TDonoNuvem {
+    Proprio,       // the company's
+    Reivindicado,  // had no owner and now is the company's
+    Alheio,        // another company's
+    Erro,          // could not be read
+};
+struct TResultadoDonoNuvem {
+    TDonoNuvem dono = TDonoNuvem::Erro;
+    QString erro;              // Erro: the message
+    bool semBancoApp = false;  // Erro: the database or its app_parametros does not exist
+};
+TResultadoDonoNuvem Verificar_Dono_Nuvem(TConexaoSql &nuvem, const TVarEmpresa &empresa);
+
+// The start-up's and the settings save's use of it: on the program's cloud connection when it is
+// open and the workstation's mode is 2 (nullopt otherwise, nothing run). A foreign owner, or a
+// database without the app tables, turns the workstation to local only with its message; any
+// other error is shown.
+std::optional<TResultadoDonoNuvem> Reagir_Dono_Nuvem(const TVarEmpresa &empresa);
 
 // Compares two build numbers part by part ("1.0.10.2" against "1.0.9.15"); a missing part counts
 // as 0. Negative, zero or positive like strcmp. Throws std::invalid_argument for a part that is not

@@ -1,5 +1,6 @@
 #include "shell/comum/email.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
 
@@ -125,14 +126,14 @@ void acrescentar(std::unique_ptr<curl_slist, LiberaLista> &lista, const QString 
 ConfiguracaoEmail Configurar_Email() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
     ConfiguracaoEmail c;
-    c.remetente = ini.ReadString(kSecaoIni, QStringLiteral("EMAIL_REMETENTE"), QString()).trimmed();
-    c.nomeRemetente = ini.ReadString(kSecaoIni, QStringLiteral("EMAIL_NOME_TITULO"), QString()).trimmed();
-    c.host = ini.ReadString(kSecaoIni, QStringLiteral("EMAIL_SMTP"), QString()).trimmed();
+    c.remetente = Ler_Ini(ini, kIni_EMAIL_REMETENTE).trimmed();
+    c.nomeRemetente = Ler_Ini(ini, kIni_EMAIL_NOME_TITULO).trimmed();
+    c.host = Ler_Ini(ini, kIni_EMAIL_SMTP).trimmed();
     c.usuario = c.remetente;
-    c.senha = ini.ReadString(kSecaoIni, QStringLiteral("EMAIL_SENHA_EMAIL"), QString());
-    c.porta = ini.ReadInteger(kSecaoIni, QStringLiteral("EMAIL_PORTA_SMTP"), 0);
-    c.tls = ini.ReadBool(kSecaoIni, QStringLiteral("EMAIL_AUTENTICAR_TSL"), false);
-    c.ssl = ini.ReadBool(kSecaoIni, QStringLiteral("EMAIL_AUTENTICAR_SSL"), false);
+    c.senha = Ler_Ini(ini, kIni_EMAIL_SENHA_EMAIL);
+    c.porta = Ler_Ini_Inteiro(ini, kIni_EMAIL_PORTA_SMTP);
+    c.tls = Ini_Ligada(ini, kIni_EMAIL_AUTENTICAR_TSL);
+    c.ssl = Ini_Ligada(ini, kIni_EMAIL_AUTENTICAR_SSL);
     return c;
 }
 

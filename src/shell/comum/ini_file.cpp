@@ -1,5 +1,7 @@
 #include "shell/comum/ini_file.h"
 
+#include "fiscal_model/cp1252.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -9,17 +11,30 @@
 
 namespace {
 
+// One line of a section: a key and its value, or a line kept as it was read (a comment, a blank
+// line, text that is not a key), so that a rewrite gives back everything a person put in the file.
 struct Entry {
     QString key;
     QString value;
+    bool bruta = false;
 };
 
 struct Section {
     QString name;
+    bool cabecalho = true;  // false for the lines above the first section header
     std::vector<Entry> entries;
 };
 
 bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The files of the Windows program are Windows-1252; ours are UTF-8. A line that is not valid
+// UTF-8 can only be the former, and is read through the code page table so that its accented
+// letters survive; every write is UTF-8.
+QString decodificarLinha(const QByteArray &bytes) {
+    const std::string_view v(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (Utf8Valido(v)) return QString::fromUtf8(bytes);
+    return QString::fromStdString(Cp1252ParaUtf8(v));
+}
 
 } // namespace
 
@@ -53,28 +68,41 @@ struct TIniFile::Impl {
             return;
         }
         readable = true;
-        const QByteArray all = f.readAll();
+        QByteArray all = f.readAll();
+        if (all.startsWith("\xEF\xBB\xBF")) all.remove(0, 3);
+        if (all.endsWith('\n')) all.chop(1);
         Section *cur = nullptr;
-        for (QByteArray rawLine : all.split('\n')) {
-            if (rawLine.endsWith('\r')) rawLine.chop(1);
-            const QString line = QString::fromUtf8(rawLine);
-            const QString t = line.trimmed();
-            if (t.isEmpty() || t.startsWith(';')) continue;
-            if (t.startsWith('[') && t.endsWith(']')) {
-                const QString name = t.mid(1, t.size() - 2).trimmed();
-                cur = findSection(name);
-                if (!cur) {
-                    sections.push_back(Section{name, {}});
-                    cur = &sections.back();
-                }
-                continue;
+        auto guardarBruta = [&](const QString &line) {
+            if (!cur) {
+                sections.push_back(Section{QString(), false, {}});
+                cur = &sections.back();
             }
-            const int eq = line.indexOf('=');
-            if (eq <= 0 || !cur) continue;
-            const QString key = line.left(eq).trimmed();
-            const QString value = line.mid(eq + 1).trimmed();
-            if (Entry *e = findEntry(*cur, key)) e->value = value;
-            else cur->entries.push_back(Entry{key, value});
+            cur->entries.push_back(Entry{QString(), line, true});
+        };
+        if (!all.isEmpty()) {
+            for (QByteArray rawLine : all.split('\n')) {
+                if (rawLine.endsWith('\r')) rawLine.chop(1);
+                const QString line = decodificarLinha(rawLine);
+                const QString t = line.trimmed();
+                if (t.startsWith('[') && t.endsWith(']')) {
+                    const QString name = t.mid(1, t.size() - 2).trimmed();
+                    cur = findSection(name);
+                    if (!cur) {
+                        sections.push_back(Section{name, true, {}});
+                        cur = &sections.back();
+                    }
+                    continue;
+                }
+                const int eq = line.indexOf('=');
+                if (t.isEmpty() || t.startsWith(';') || t.startsWith('#') || eq <= 0 || !cur || !cur->cabecalho) {
+                    guardarBruta(line);
+                    continue;
+                }
+                const QString key = line.left(eq).trimmed();
+                const QString value = line.mid(eq + 1).trimmed();
+                if (Entry *e = findEntry(*cur, key)) e->value = value;
+                else cur->entries.push_back(Entry{key, value});
+            }
         }
         loaded = true;
         loadedStamp = stamp;
@@ -83,20 +111,28 @@ struct TIniFile::Impl {
 
     Section *findSection(const QString &name) const {
         for (auto &s : sections)
-            if (sameName(s.name, name)) return &s;
+            if (s.cabecalho && sameName(s.name, name)) return &s;
         return nullptr;
     }
     static Entry *findEntry(Section &s, const QString &key) {
         for (auto &e : s.entries)
-            if (sameName(e.key, key)) return &e;
+            if (!e.bruta && sameName(e.key, key)) return &e;
         return nullptr;
+    }
+    // A new key goes after the section's last key, above the blank lines and comments that
+    // close it (they usually introduce the next section).
+    static void addEntry(Section &s, Entry e) {
+        auto pos = s.entries.end();
+        while (pos != s.entries.begin() && std::prev(pos)->bruta) --pos;
+        s.entries.insert(pos, std::move(e));
     }
 
     bool save() const {
         QByteArray out;
         for (const auto &s : sections) {
-            out += '[' + s.name.toUtf8() + "]\n";
-            for (const auto &e : s.entries) out += e.key.toUtf8() + '=' + e.value.toUtf8() + '\n';
+            if (s.cabecalho) out += '[' + s.name.toUtf8() + "]\n";
+            for (const auto &e : s.entries)
+                out += e.bruta ? e.value.toUtf8() + '\n' : e.key.toUtf8() + '=' + e.value.toUtf8() + '\n';
         }
         const bool existed = QFileInfo::exists(fileName);
         QSaveFile f(fileName);
@@ -141,14 +177,14 @@ bool TIniFile::WriteString(const QString &section, const QString &key, const QSt
     d->reloadIfChanged();
     Section *s = d->findSection(section);
     if (!s) {
-        d->sections.push_back(Section{section, {}});
+        d->sections.push_back(Section{section, true, {}});
         s = &d->sections.back();
     }
     // A value is one line of the file; a line break inside it would start a new key.
     QString v = value;
     v.replace('\r', ' ').replace('\n', ' ');
     if (Entry *e = Impl::findEntry(*s, key)) e->value = v.trimmed();
-    else s->entries.push_back(Entry{key, v.trimmed()});
+    else Impl::addEntry(*s, Entry{key, v.trimmed()});
     return d->save();
 }
 
@@ -175,7 +211,8 @@ QStringList TIniFile::ReadSection(const QString &section) const {
     d->reloadIfChanged();
     QStringList keys;
     if (Section *s = d->findSection(section))
-        for (const auto &e : s->entries) keys << e.key;
+        for (const auto &e : s->entries)
+            if (!e.bruta) keys << e.key;
     return keys;
 }
 
@@ -185,7 +222,7 @@ bool TIniFile::DeleteKey(const QString &section, const QString &key) {
     if (!s) return true;
     auto &v = s->entries;
     for (auto it = v.begin(); it != v.end(); ++it)
-        if (sameName(it->key, key)) { v.erase(it); return d->save(); }
+        if (!it->bruta && sameName(it->key, key)) { v.erase(it); return d->save(); }
     return true;
 }
 
@@ -193,7 +230,7 @@ bool TIniFile::EraseSection(const QString &section) {
     d->reloadIfChanged();
     auto &v = d->sections;
     for (auto it = v.begin(); it != v.end(); ++it)
-        if (sameName(it->name, section)) { v.erase(it); return d->save(); }
+        if (it->cabecalho && sameName(it->name, section)) { v.erase(it); return d->save(); }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/comum/servicos_sistema.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
@@ -35,9 +36,9 @@
 
 namespace {
 
-QString lerIni(const QString &chave, const QString &padrao) {
+QString lerIni(const TChaveIni &chave) {
     TIniFile ini(Arquivo_Ini_Configuracoes());
-    return ini.ReadString(kSecaoIni, chave, padrao);
+    return Ler_Ini(ini, chave);
 }
 
 // ESC p 0 25 250: pulse on pin 2 for 50 ms, off for 500 ms. The line end follows as the
@@ -45,7 +46,7 @@ QString lerIni(const QString &chave, const QString &padrao) {
 const char kComandoGaveta[] = {27, 'p', 0, 25, char(250), '\r', '\n'};
 
 bool abrirGavetaEpson() {
-    const QString dispositivo = Dispositivo_Gaveta(lerIni(QStringLiteral("GAVETA_PORTA"), QString()));
+    const QString dispositivo = Dispositivo_Gaveta(lerIni(kIni_GAVETA_PORTA));
     const QByteArray caminho = QFile::encodeName(dispositivo);
     // Never O_CREAT: a missing device must be reported, not made into a plain file under /dev.
     // Non-blocking, so a printer that is off or busy cannot freeze the till; the command is
@@ -88,7 +89,7 @@ bool abrirGavetaEpson() {
 }
 
 bool abrirGavetaPelaImpressora() {
-    const QString nome = lerIni(QStringLiteral("GAVETA_PORTA"), QString()).trimmed();
+    const QString nome = lerIni(kIni_GAVETA_PORTA).trimmed();
     const QPrinterInfo info = nome.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(nome);
     if (info.isNull()) {
         dialogos().aviso(QStringLiteral("Impressora: ") + nome + QStringLiteral(" não disponível. Para GAVETA"));
@@ -138,7 +139,7 @@ QString Dispositivo_Gaveta(const QString &porta) {
 }
 
 bool Abrir_Gaveta() {
-    const QString modelo = lerIni(QStringLiteral("GAVETA_MODELO"), QStringLiteral("OUTRA")).trimmed();
+    const QString modelo = lerIni(kIni_GAVETA_MODELO).trimmed();
     if (modelo == QLatin1String("EPSON_T81")) return abrirGavetaEpson();
     if (modelo == QLatin1String("PADRAO")) return abrirGavetaPelaImpressora();
     return true;
@@ -187,11 +188,11 @@ bool Executar_e_Aguardar(const QString &programa, const QStringList &argumentos)
 ConfiguracaoBackupMySQL Ler_Configuracao_Backup_MySQL() {
     TIniFile ini(Arquivo_Ini_Endereco());
     ConfiguracaoBackupMySQL c;
-    c.host = ini.ReadString(kSecaoIni, QStringLiteral("backup_mysql_host"), QString()).trimmed();
-    c.porta = ini.ReadInteger(kSecaoIni, QStringLiteral("backup_mysql_porta"), 3306);
-    c.usuario = ini.ReadString(kSecaoIni, QStringLiteral("backup_mysql_usuario"), QString()).trimmed();
-    c.senha = ini.ReadString(kSecaoIni, QStringLiteral("backup_mysql_senha"), QString());
-    c.banco = ini.ReadString(kSecaoIni, QStringLiteral("backup_mysql_banco"), QString()).trimmed();
+    c.host = Ler_Ini(ini, kIni_backup_mysql_host).trimmed();
+    c.porta = Ler_Ini_Inteiro(ini, kIni_backup_mysql_porta);
+    c.usuario = Ler_Ini(ini, kIni_backup_mysql_usuario).trimmed();
+    c.senha = Ler_Ini(ini, kIni_backup_mysql_senha);
+    c.banco = Ler_Ini(ini, kIni_backup_mysql_banco).trimmed();
     return c;
 }
 
@@ -264,7 +265,7 @@ QString Backup_Nuvem_MySQL() {
 
 bool Tem_Internet() {
     const QString site =
-        lerIni(QStringLiteral("SITE_INTERNET"), QStringLiteral("https://www.google.com")).trimmed();
+        lerIni(kIni_SITE_INTERNET).trimmed();
     if (site.isEmpty()) return false;
     CURL *curl = curl_easy_init();
     if (!curl) return false;

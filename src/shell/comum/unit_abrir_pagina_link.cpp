@@ -1,5 +1,6 @@
 #include "shell/comum/unit_abrir_pagina_link.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/variaveis_globais.h"
 
@@ -53,8 +54,8 @@ void Tform_abrir_pagina_link::keyPressEvent(QKeyEvent *e) {
 void Tform_abrir_pagina_link::naoExibir() {
     const TVariaveis &v = Variaveis();
     if (v.principal.Edicao_Software != QLatin1String("VELKAROSTORE"))
-        Ini_Configuracoes().WriteString(kSecaoIni, QStringLiteral("compilacao_atual_food"), v.inicio.Compilacao_Atual_Food);
+        Gravar_Ini(Ini_Configuracoes(), kIni_compilacao_atual_food, v.inicio.Compilacao_Atual_Food);
     else
-        Ini_Configuracoes().WriteString(kSecaoIni, QStringLiteral("compilacao_atual_store"), v.inicio.Compilacao_Atual_Store);
+        Gravar_Ini(Ini_Configuracoes(), kIni_compilacao_atual_store, v.inicio.Compilacao_Atual_Store);
     reject();
 }

@@ -1,11 +1,13 @@
 #include "shell/controles/qrcode_caixa.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "base/currency.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/imagens.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
+#include "shell/registro/gravar_registro.h"
 
 #include <QFile>
 
@@ -22,7 +24,7 @@ bool Salvar_Qr_Code_Bmp(const QImage &grande) {
 
 QString Nome_Caixa() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
-    return ini.ReadString(kSecaoIni, QStringLiteral("NOME_CAIXA"), QString());
+    return Ler_Ini(ini, kIni_NOME_CAIXA);
 }
 
 bool Gravar_QrCode_Caixa(TDM2 &dm, const QString &caixa, const QString &payload, const QString &valor) {
@@ -51,4 +53,17 @@ bool Gravar_QrCode_Caixa(TDM2 &dm, const QString &caixa, const QString &payload,
         return false;
     }
     return true;
+}
+
+void Garantir_QrCode_Caixa(TDM2 &dm, const QString &caixa) {
+    Executar_Unidade([&] {
+        auto q = dm.Nova_Consulta();
+        q->SetSQL(QStringLiteral("delete from QRCODE_CAIXA where caixa = :caixa"));
+        q->ParamByName(QStringLiteral("caixa"), caixa);
+        q->ExecSQL();
+        q->SetSQL(QStringLiteral("insert into QRCODE_CAIXA (caixa) values (:caixa)"));
+        q->ParamByName(QStringLiteral("caixa"), caixa);
+        q->ExecSQL();
+        return true;
+    });
 }

@@ -26,5 +26,10 @@ bool Salvar_Qr_Code_Bmp(const QImage &grande);
 // register nothing changes.
 bool Gravar_QrCode_Caixa(TDM2 &dm, const QString &caixa, const QString &payload, const QString &valor);
 
+// Makes sure the cash point `caixa` has its one row, as the settings save does: the row is
+// deleted and inserted again with only its name, in one unit of work. A database failure is
+// thrown (ErroBanco).
+void Garantir_QrCode_Caixa(TDM2 &dm, const QString &caixa);
+
 // INI NOME_CAIXA: this workstation's cash register name (empty by default).
 QString Nome_Caixa();

@@ -1,5 +1,6 @@
 #include "shell/inicio/configuracao_fiscal.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/ini_file.h"
@@ -107,13 +108,10 @@ const QStringList &Bits_Dados_Balanca() {
 // ---------------------------------------------------------------- start-up settings
 
 namespace {
-QString ler(const TIniFile &ini, const char *chave, const QString &padrao = {}) {
-    return ini.ReadString(kSecaoIni, QString::fromLatin1(chave), padrao);
-}
 
-int inteiro(const TIniFile &ini, const char *chave, const QString &padrao, const char *rotulo) {
+int inteiro(const TIniFile &ini, const TChaveIni &chave, const char *rotulo) {
     bool ok = false;
-    const QString v = ler(ini, chave, padrao).trimmed();
+    const QString v = Ler_Ini(ini, chave).trimmed();
     const int n = v.toInt(&ok);
     if (!ok) throw std::invalid_argument(QStringLiteral("'%1' não é um valor inteiro válido (%2).").arg(v, QLatin1String(rotulo)).toStdString());
     return n;
@@ -128,7 +126,7 @@ void Registrar_Peso_Balanca(double peso) {
 }
 
 QString Cnpj_Software_House(const TIniFile &ini) {
-    return SomenteNumeros(ler(ini, "SAT_CNPJ_SOFTWARE_HOUSE", QStringLiteral("16716114000172")));
+    return SomenteNumeros(Ler_Ini(ini, kIni_SAT_CNPJ_SOFTWARE_HOUSE));
 }
 
 void Configurar_Motores_Fiscais(const TIniFile &ini, TZARuNFe &nfe1, TZARuNFe &nfe2, TZARuNFeDANFeRL &danfe,
@@ -144,8 +142,8 @@ void Configurar_Motores_Fiscais(const TIniFile &ini, TZARuNFe &nfe1, TZARuNFe &n
     }
     // The CSC is the store's own secret: no built-in token, an empty default.
     for (TZARuNFe *m : {&nfe1, &nfe2}) {
-        m->Configuracoes.Geral.IdCSC = ler(ini, "IDTOKEN", QStringLiteral("000001"));
-        m->Configuracoes.Geral.CSC = ler(ini, "TOKEN");
+        m->Configuracoes.Geral.IdCSC = Ler_Ini(ini, kIni_IDTOKEN);
+        m->Configuracoes.Geral.CSC = Ler_Ini(ini, kIni_TOKEN);
     }
     danfe.Logo = Caminho_Programa(QStringLiteral("logo_nfe.bmp"));
     danfe.PathPDF = Caminho_Programa(QStringLiteral("PDF")) + QLatin1Char('/');
@@ -154,30 +152,30 @@ void Configurar_Motores_Fiscais(const TIniFile &ini, TZARuNFe &nfe1, TZARuNFe &n
         m->Configuracoes.Geral.ModeloDF = TdfeModeloDF::moNFe;
         m->Configuracoes.Geral.VersaoDF = TdfeVersaoDF::ve400;
     }
-    if (ler(ini, "AMBIENTE", QStringLiteral("0")).trimmed() == QLatin1String("0"))
+    if (Ler_Ini(ini, kIni_AMBIENTE).trimmed() == QLatin1String("0"))
         for (TZARuNFe *m : {&nfe1, &nfe2}) m->Configuracoes.WebServices.Ambiente = TdfeTipoAmbiente::taProducao;
     for (TZARuNFe *m : {&nfe1, &nfe2}) {
         m->Configuracoes.WebServices.Visualizar = false;
-        m->Configuracoes.Certificados.NumeroSerie = ler(ini, "SERIE_CERTIFICADO");
-        m->Configuracoes.Certificados.Senha = ler(ini, "SENHA_CERTIFICADO").toLatin1();
+        m->Configuracoes.Certificados.NumeroSerie = Ler_Ini(ini, kIni_SERIE_CERTIFICADO);
+        m->Configuracoes.Certificados.Senha = Ler_Ini(ini, kIni_SENHA_CERTIFICADO).toLatin1();
         m->Configuracoes.Certificados.PastaCertificados =
-            ler(ini, "PASTA_CERTIFICADOS", Caminho_Programa(QStringLiteral("certificados")));
-        m->Configuracoes.Certificados.ArquivoCA = ler(ini, "ARQUIVO_CA_HTTPS");
+            Ler_Ini_Ou(ini, kIni_PASTA_CERTIFICADOS, Caminho_Programa(QStringLiteral("certificados")));
+        m->Configuracoes.Certificados.ArquivoCA = Ler_Ini(ini, kIni_ARQUIVO_CA_HTTPS);
     }
     danfce.MostraPreview = false;
     nfe1.SetDANFE(&danfce);
 }
 
 void Ajustar_SAT(const TIniFile &ini, const TVarEmpresa &empresa, TZARuSAT &sat) {
-    sat.OnGetcodigoDeAtivacao = [&ini](QByteArray &t) { t = ler(ini, "SAT_CODIGO_ATIVACAO").trimmed().toLatin1(); };
-    sat.OnGetsignAC = [&ini](QByteArray &t) { t = ler(ini, "SAT_ASSINATURA").trimmed().toLatin1(); };
-    sat.Modelo = inteiro(ini, "SAT_MODELO", QStringLiteral("0"), "SAT_MODELO");
+    sat.OnGetcodigoDeAtivacao = [&ini](QByteArray &t) { t = Ler_Ini(ini, kIni_SAT_CODIGO_ATIVACAO).trimmed().toLatin1(); };
+    sat.OnGetsignAC = [&ini](QByteArray &t) { t = Ler_Ini(ini, kIni_SAT_ASSINATURA).trimmed().toLatin1(); };
+    sat.Modelo = inteiro(ini, kIni_SAT_MODELO, "SAT_MODELO");
     sat.ArqLOG = Caminho_Programa(QStringLiteral("SAT_LOG.txt"));
-    sat.NomeDLL = ler(ini, "SAT_DLL", QStringLiteral("C:\\SAT\\SAT.DLL")).trimmed();
-    sat.Config.ide_numeroCaixa = inteiro(ini, "n_caixa", QStringLiteral("001"), "n_caixa");
+    sat.NomeDLL = Ler_Ini(ini, kIni_SAT_DLL).trimmed();
+    sat.Config.ide_numeroCaixa = inteiro(ini, kIni_N_CAIXA, "n_caixa");
     sat.Config.ide_tpAmb = TdfeTipoAmbiente::taProducao;
     sat.Config.ide_CNPJ = Cnpj_Software_House(ini);
-    if (ler(ini, "AMBIENTE", QStringLiteral("0")).trimmed() == QLatin1String("1")) {
+    if (Ler_Ini(ini, kIni_AMBIENTE).trimmed() == QLatin1String("1")) {
         sat.Config.emit_CNPJ = QString(14, QLatin1Char('1'));
         sat.Config.emit_IE = QString(12, QLatin1Char('1'));
     } else {
@@ -186,7 +184,7 @@ void Ajustar_SAT(const TIniFile &ini, const TVarEmpresa &empresa, TZARuSAT &sat)
     }
     sat.Config.emit_IM.clear();
     sat.Config.emit_cRegTrib =
-        ler(ini, "SIMPLES_NACIONAL", QStringLiteral("NAO")) == QLatin1String("SIM") ? TdfeRegTrib::RTSimplesNacional : TdfeRegTrib::RTRegimeNormal;
+        Ler_Ini(ini, kIni_SIMPLES_NACIONAL) == QLatin1String("SIM") ? TdfeRegTrib::RTSimplesNacional : TdfeRegTrib::RTRegimeNormal;
     sat.Config.emit_cRegTribISSQN = TdfeRegTribISSQN::RTISSNenhum;
     sat.Config.emit_indRatISSQN = TdfeindRatISSQN::irNao;
     sat.Config.PaginaDeCodigo = 0;
@@ -195,15 +193,15 @@ void Ajustar_SAT(const TIniFile &ini, const TVarEmpresa &empresa, TZARuSAT &sat)
 }
 
 bool Configurar_Balanca(const TIniFile &ini, TZARuBAL &balanca) {
-    auto posicao = [&](const char *chave) {
+    auto posicao = [&](const TChaveIni &chave) {
         bool ok = false;
-        const int n = ler(ini, chave, QStringLiteral("0")).trimmed().toInt(&ok);
+        const int n = Ler_Ini(ini, chave).trimmed().toInt(&ok);
         return ok ? n : -1;
     };
-    const int modelo = posicao("BALANCA");
+    const int modelo = posicao(kIni_BALANCA);
     if (modelo <= 0 || modelo >= Modelos_Balanca().size()) return false;
-    const int baud = posicao("rgBaudRate"), bits = posicao("rgDataBits");
-    const int par = posicao("rgParidade"), stop = posicao("StopBits"), hs = posicao("HandShaking");
+    const int baud = posicao(kIni_rgBaudRate), bits = posicao(kIni_rgDataBits);
+    const int par = posicao(kIni_rgParidade), stop = posicao(kIni_StopBits), hs = posicao(kIni_HandShaking);
     if (baud < 0 || baud >= Velocidades_Balanca().size() || bits < 0 || bits >= Bits_Dados_Balanca().size() ||
         par < 0 || par > 4 || stop < 0 || stop > 2 || hs < 0 || hs > 3)
         return false;
@@ -214,7 +212,7 @@ bool Configurar_Balanca(const TIniFile &ini, TZARuBAL &balanca) {
     balanca.Device.Stop = stop;
     balanca.Device.Data = Bits_Dados_Balanca().at(bits).toInt();
     balanca.Device.Baud = Velocidades_Balanca().at(baud).toInt();
-    balanca.Device.Porta = ler(ini, "PORTA_BALANCA").trimmed();
+    balanca.Device.Porta = Ler_Ini(ini, kIni_PORTA_BALANCA).trimmed();
     balanca.ArqLOG.clear();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "shell/inicio/inicializacao.h"
+#include "shell/comum/catalogo_ini.h"
 #include "shell/principal/registro_telas.h"
 
 #include "shell/banco/chave_primaria.h"
@@ -26,13 +27,7 @@
 #include <optional>
 
 namespace {
-QString ler(const char *chave, const QString &padrao = {}) {
-    return Ini_Configuracoes().ReadString(kSecaoIni, QString::fromLatin1(chave), padrao);
-}
 
-void escrever(const char *chave, const QString &valor) {
-    Ini_Configuracoes().WriteString(kSecaoIni, QString::fromLatin1(chave), valor);
-}
 
 bool existe(const char *nome) { return QFile::exists(Caminho_Programa(QString::fromLatin1(nome))); }
 
@@ -67,7 +62,7 @@ bool Abrir_Configuracoes(QString *erro) {
 void Verificar_Atualizacao_Inicio() {
     TModoNuvem &m = Modo_Nuvem();
     m.Conectado_Nuvem = false;
-    const bool atualizacao = !Ini_Endereco().ReadString(kSecaoIni, QStringLiteral("atualizacao_host"), {}).trimmed().isEmpty();
+    const bool atualizacao = !Ler_Ini(Ini_Endereco(), kEnd_atualizacao_host).trimmed().isEmpty();
     // Without a cloud server or an update server there is nothing to reach: the internet test
     // would only slow the start down.
     if (!atualizacao && !Nuvem_Configurada(Ini_Endereco())) return;
@@ -92,8 +87,8 @@ bool Detectar_Instalacao_Nova() {
 EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova, bool *criado,
                                    const std::function<void(bool)> &aviso) {
     if (criado) *criado = false;
-    const QString ip = ini.ReadString(kSecaoIni, QStringLiteral("ip_servidor"), QStringLiteral("127.0.0.1"));
-    const QString principal = ini.ReadString(kSecaoIni, QStringLiteral("caminho_banco"), QStringLiteral("banco.fdb"));
+    const QString ip = Ler_Ini(ini, kIni_ip_servidor);
+    const QString principal = Ler_Ini(ini, kIni_caminho_banco);
     const QString usuario = Usuario_Banco(), senha = Senha_Banco();
 
     const EnderecoBanco e0 = Resolver_Endereco_Banco(ip, principal);
@@ -107,7 +102,7 @@ EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova,
         const EnderecoBanco e = i == 0 ? e0 : Resolver_Endereco_Banco(ip, caminhos[i]);
         try {
             dm.Conectar(e, usuario, senha, false);
-            if (i > 0) ini.WriteString(kSecaoIni, QStringLiteral("caminho_banco"), caminhos[i]);
+            if (i > 0) Gravar_Ini(ini, kIni_caminho_banco, caminhos[i]);
             return e;
         } catch (const ErroBanco &erro) {
             if (erro.conexaoPerdida()) throw;
@@ -182,7 +177,7 @@ TInicializacao::~TInicializacao() {
 }
 
 void TInicializacao::checkpoint(const QString &texto) const {
-    if (ler("DEBUG1", QStringLiteral("0")) == QLatin1String("1")) dialogos().informacao(texto);
+    if (Ler_Ini(Ini_Configuracoes(), kIni_DEBUG1) == QLatin1String("1")) dialogos().informacao(texto);
 }
 
 bool TInicializacao::Criar() {
@@ -209,24 +204,24 @@ bool TInicializacao::Criar() {
         dialogos().informacao(QStringLiteral("Nova atualização disponível: compilação %1.\n"
                                              "Procure o suporte para instalar a nova versão.")
                                   .arg(v.inicio.Compilacao_Nova));
-        escrever("NAO_DESEJA_ATUALIZAR_COMPILACAO", v.inicio.Compilacao_Nova);
+        Gravar_Ini(Ini_Configuracoes(), kIni_NAO_DESEJA_ATUALIZAR_COMPILACAO, v.inicio.Compilacao_Nova);
     }
 
     // iFood application credentials come from the settings only.
     TVarIFood &f = v.ifood;
-    if (ler("IFOOD_TIPO", QStringLiteral("C")) == QLatin1String("C")) {
-        const bool homologacao = ler("IFOOD_HOMOLOGACAO", QStringLiteral("0")) == QLatin1String("1");
-        f.IFood_ClienteID = ler(homologacao ? "IFOOD_CLIENTE_ID_HOMOLOGACAO" : "IFOOD_CLIENTE_ID_PRODUCAO");
-        f.IFood_ClientSecret = ler(homologacao ? "IFOOD_CLIENT_SECRET_HOMOLOGACAO" : "IFOOD_CLIENT_SECRET_PRODUCAO");
+    if (Ler_Ini(Ini_Configuracoes(), kIni_IFOOD_TIPO) == QLatin1String("C")) {
+        const bool homologacao = Ler_Ini(Ini_Configuracoes(), kIni_IFOOD_HOMOLOGACAO) == QLatin1String("1");
+        f.IFood_ClienteID = Ler_Ini(Ini_Configuracoes(), homologacao ? kIni_IFOOD_CLIENTE_ID_HOMOLOGACAO : kIni_IFOOD_CLIENTE_ID_PRODUCAO);
+        f.IFood_ClientSecret = Ler_Ini(Ini_Configuracoes(), homologacao ? kIni_IFOOD_CLIENT_SECRET_HOMOLOGACAO : kIni_IFOOD_CLIENT_SECRET_PRODUCAO);
     } else {
-        f.IFood_ClienteID = ler("clienteID");
-        f.IFood_ClientSecret = ler("clientSecret");
+        f.IFood_ClienteID = Ler_Ini(Ini_Configuracoes(), kIni_clienteID);
+        f.IFood_ClientSecret = Ler_Ini(Ini_Configuracoes(), kIni_clientSecret);
     }
-    f.IFood_UserCode = ler("userCode");
-    f.IFood_VerificationUrlComplete = ler("verificationUrlComplete");
-    f.IFood_AuthorizationCode = ler("authorizationCode");
-    f.IFood_AuthorizationCodeVerifier = ler("authorizationCodeVerifier");
-    f.IFood_AccessToken = ler("accessToken");
+    f.IFood_UserCode = Ler_Ini(Ini_Configuracoes(), kIni_userCode);
+    f.IFood_VerificationUrlComplete = Ler_Ini(Ini_Configuracoes(), kIni_verificationUrlComplete);
+    f.IFood_AuthorizationCode = Ler_Ini(Ini_Configuracoes(), kIni_authorizationCode);
+    f.IFood_AuthorizationCodeVerifier = Ler_Ini(Ini_Configuracoes(), kIni_authorizationCodeVerifier);
+    f.IFood_AccessToken = Ler_Ini(Ini_Configuracoes(), kIni_accessToken);
 
     // ---- databases and background start
     TModoNuvem &m = Modo_Nuvem();
@@ -240,7 +235,7 @@ bool TInicializacao::Criar() {
     } else {
         // Offline matters only to a workstation that has something to reach.
         tela_.sem_internet = Nuvem_Configurada(Ini_Endereco()) ||
-                             !Ini_Endereco().ReadString(kSecaoIni, QStringLiteral("atualizacao_host"), {}).trimmed().isEmpty();
+                             !Ler_Ini(Ini_Endereco(), kEnd_atualizacao_host).trimmed().isEmpty();
     }
 
     if (!existe("config_srv.bin") && !existe("config_est.bin")) {
@@ -249,7 +244,7 @@ bool TInicializacao::Criar() {
             return false;
         }
     }
-    p.Papel_Rede = ler("PAPEL_REDE", QStringLiteral("1")).trimmed() == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
+    p.Papel_Rede = Ler_Ini(Ini_Configuracoes(), kIni_PAPEL_REDE).trimmed() == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
     if (existe("config_est.bin") && !existe("config_srv.bin")) p.Papel_Rede = QStringLiteral("0");
 
     if (!abrirBancos()) {
@@ -261,7 +256,7 @@ bool TInicializacao::Criar() {
     prepararSAT();
 
     if (v.empresa.var_emitir_NFCe) {
-        const bool teste = ler("AMBIENTE", QStringLiteral("0")).trimmed() == QLatin1String("1");
+        const bool teste = Ler_Ini(Ini_Configuracoes(), kIni_AMBIENTE).trimmed() == QLatin1String("1");
         for (TZARuNFe *n : {&c_.ZARuNFe1, &c_.ZARuNFe2})
             n->Configuracoes.WebServices.Ambiente = teste ? TdfeTipoAmbiente::taHomologacao : TdfeTipoAmbiente::taProducao;
         if (teste) dialogos().informacao(QStringLiteral("NFC-e em homologação"));
@@ -298,9 +293,9 @@ bool TInicializacao::Criar() {
     } catch (...) {
     }
     p.Suporte.clear();
-    if (!ler("SUPORTE_NOME").isEmpty()) p.Suporte = QStringLiteral(":: ") + ler("SUPORTE_NOME");
-    if (!ler("SUPORTE_TELEFONE").isEmpty()) p.Suporte += QStringLiteral(" - ") + ler("SUPORTE_TELEFONE") + QStringLiteral(" ::");
-    Verificar_Dono_Nuvem(v.empresa);
+    if (!Ler_Ini(Ini_Configuracoes(), kIni_SUPORTE_NOME).isEmpty()) p.Suporte = QStringLiteral(":: ") + Ler_Ini(Ini_Configuracoes(), kIni_SUPORTE_NOME);
+    if (!Ler_Ini(Ini_Configuracoes(), kIni_SUPORTE_TELEFONE).isEmpty()) p.Suporte += QStringLiteral(" - ") + Ler_Ini(Ini_Configuracoes(), kIni_SUPORTE_TELEFONE) + QStringLiteral(" ::");
+    Reagir_Dono_Nuvem(v.empresa);
     tela_.temporizador_armado = true;
     // Subsystems start what they own here (the online orders' worker among them).
     Registro_Tarefas().Executar_Passos(TFaseInicio::Criacao);
@@ -316,7 +311,7 @@ bool TInicializacao::Criar() {
         }
         const QString digitos = SomenteNumeros(v.empresa.var_empresa_CNPJ);
         if (!digitos.isEmpty()) {
-            escrever("backup_empresa", digitos + QLatin1Char('_'));
+            Gravar_Ini(Ini_Configuracoes(), kIni_backup_empresa, digitos + QLatin1Char('_'));
             Criar_Pastas({QStringLiteral("backup_banco"), QStringLiteral("backup_banco/controle")});
             // The daily backup runner is a companion program of the Windows installation.
         }
@@ -334,7 +329,7 @@ bool TInicializacao::abrirBancos() {
             Definir_Armazem_Movimento(armazem_.get());
             return true;
         } catch (const ErroBanco &erro) {
-            const QString ip = ler("ip_servidor", QStringLiteral("127.0.0.1")).trimmed();
+            const QString ip = Ler_Ini(Ini_Configuracoes(), kIni_ip_servidor).trimmed();
             if (!erro.textoServidor().toUpper().contains(QLatin1String("UNABLE TO COMPLETE NETWORK REQUEST TO HOST"))) {
                 dialogos().aviso(erro.mensagem() + QStringLiteral("\n\nO programa será encerrado."));
                 return false;
@@ -345,7 +340,7 @@ bool TInicializacao::abrirBancos() {
             if (!dialogos().pergunta(pergunta + QStringLiteral("\n\nDeseja iniciar o assisente de configuração de rede?")))
                 return false;
             if (servicos_.Configurar_Rede) servicos_.Configurar_Rede();
-            p.Papel_Rede = ler("PAPEL_REDE", QStringLiteral("1")).trimmed() == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
+            p.Papel_Rede = Ler_Ini(Ini_Configuracoes(), kIni_PAPEL_REDE).trimmed() == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
         }
     }
 }
@@ -355,7 +350,7 @@ void TInicializacao::carregarEmpresa() {
     Variaveis().empresa = Montar_Variaveis_Empresa(armazem_->Ler_Empresa(), &avisos);
     for (const QString &a : avisos) dialogos().aviso(a);
     const TVarEmpresa &e = Variaveis().empresa;
-    if (ler("D", QStringLiteral("0")) == QLatin1String("1")) {
+    if (Ler_Ini(Ini_Configuracoes(), kIni_D) == QLatin1String("1")) {
         dialogos().informacao(e.var_emitir_NFCe ? QStringLiteral("var_emitir_NFCe = true") : QStringLiteral("var_emitir_NFCe = false"));
         dialogos().informacao(QStringLiteral("var_empresa_UF=") + e.var_empresa_UF);
         dialogos().informacao(e.SAT_Ativado ? QStringLiteral("SAT_Ativado = true") : QStringLiteral("SAT_Ativado = false"));
@@ -366,13 +361,13 @@ void TInicializacao::prepararSAT() {
     const TVarEmpresa &e = Variaveis().empresa;
     if (!e.SAT_Ativado) return;
     bool ok = false;
-    const int modelo = ler("SAT_MODELO", QStringLiteral("0")).trimmed().toInt(&ok);
+    const int modelo = Ler_Ini(Ini_Configuracoes(), kIni_SAT_MODELO).trimmed().toInt(&ok);
     if (!ok) {
-        dialogos().aviso(QStringLiteral("'%1' não é um valor inteiro válido (SAT_MODELO).").arg(ler("SAT_MODELO").trimmed()));
+        dialogos().aviso(QStringLiteral("'%1' não é um valor inteiro válido (SAT_MODELO).").arg(Ler_Ini(Ini_Configuracoes(), kIni_SAT_MODELO).trimmed()));
         return;
     }
     if (modelo == 0) return;
-    const bool emulador = ler("SAT_MODO_EMULADOR", QStringLiteral("0")).trimmed() == QLatin1String("1");
+    const bool emulador = Ler_Ini(Ini_Configuracoes(), kIni_SAT_MODO_EMULADOR).trimmed() == QLatin1String("1");
     if (emulador)
         dialogos().informacao(QStringLiteral("O sistema esta configurado para SAT em modo EMULADOR, com isto o código de ativação fica fixo em 508264937"));
     try {
@@ -383,9 +378,9 @@ void TInicializacao::prepararSAT() {
     } catch (const std::exception &erro) {
         dialogos().aviso(QString::fromStdString(erro.what()));
     }
-    if (ler("SAT_ATIVAR_AUTO", QStringLiteral("0")).trimmed() == QLatin1String("1") && c_.ZARuSAT1.Inicializado()) {
+    if (Ler_Ini(Ini_Configuracoes(), kIni_SAT_ATIVAR_AUTO).trimmed() == QLatin1String("1") && c_.ZARuSAT1.Inicializado()) {
         try {
-            if (ler("SAT_MODO_EMULADOR", QStringLiteral("0")).trimmed() == QLatin1String("0"))
+            if (Ler_Ini(Ini_Configuracoes(), kIni_SAT_MODO_EMULADOR).trimmed() == QLatin1String("0"))
                 c_.ZARuSAT1.AtivarSAT(1, SomenteNumeros(e.var_empresa_CNPJ), SiglaUFToCodigoUF(e.var_empresa_UF.toStdString()));
             else
                 c_.ZARuSAT1.AtivarSAT(1, QString(14, QLatin1Char('1')), 35);
@@ -405,7 +400,7 @@ void TInicializacao::lerCaixa() {
         return;
     }
     const QString status = q->FieldByName(QStringLiteral("caixa_status")).AsString().trimmed();
-    if (ler("DEBUG1", QStringLiteral("0")) == QLatin1String("1")) dialogos().informacao(status);
+    if (Ler_Ini(Ini_Configuracoes(), kIni_DEBUG1) == QLatin1String("1")) dialogos().informacao(status);
     QString cd = status == QLatin1String("ABERTO") ? q->FieldByName(QStringLiteral("cd_caixa")).AsString().trimmed() : QStringLiteral("0");
     if (!E_Numero(cd)) cd = QStringLiteral("0");
     mv.Cd_Caixa_Atual = cd;
@@ -443,13 +438,13 @@ void TInicializacao::Mostrar() {
         c_.ZARuNFeDANFERave1.Logo.clear();
         c_.ZARuNFeDANFCeFortes1.Logo.clear();
     }
-    if (ler("NFCE_SEM_LOGOMARCA", QStringLiteral("1")) == QLatin1String("1")) c_.ZARuNFeDANFCeFortes1.Logo.clear();
-    if (ler("NFE_SEM_LOGOMARCA", QStringLiteral("1")) == QLatin1String("1")) c_.ZARuNFeDANFERave1.Logo.clear();
-    tela_.lb_mesas = ler("LABEL_MESAS", QStringLiteral("1")) == QLatin1String("1") ? QStringLiteral("MESAS") : QStringLiteral("CARTÕES");
+    if (Ler_Ini(Ini_Configuracoes(), kIni_NFCE_SEM_LOGOMARCA) == QLatin1String("1")) c_.ZARuNFeDANFCeFortes1.Logo.clear();
+    if (Ler_Ini(Ini_Configuracoes(), kIni_NFE_SEM_LOGOMARCA) == QLatin1String("1")) c_.ZARuNFeDANFERave1.Logo.clear();
+    tela_.lb_mesas = Ler_Ini(Ini_Configuracoes(), kIni_LABEL_MESAS) == QLatin1String("1") ? QStringLiteral("MESAS") : QStringLiteral("CARTÕES");
     checkpoint(QStringLiteral("13"));
     p.Hora_Padrao = QStringLiteral("00:10:00");
     if (!existe("ativar_img115.dll")) {
-        escrever("FORCAR_IMG115", QStringLiteral("1"));
+        Gravar_Ini(Ini_Configuracoes(), kIni_FORCAR_IMG115, QStringLiteral("1"));
         escreverMarcador("ativar_img115.dll");
     }
     checkpoint(QStringLiteral("14"));
@@ -464,7 +459,7 @@ void TInicializacao::Mostrar() {
     }
     p.Cd_Empresa = 1;
 
-    const QString software = ler("SOFTWARE", QStringLiteral("FOOD"));
+    const QString software = Ler_Ini(Ini_Configuracoes(), kIni_SOFTWARE);
     p.Nome_Software = Edicao_Food(software) ? QStringLiteral("VelkaroFood") : QStringLiteral("VelkaroSTORE");
     p.Modo_Revenda = false;
     if (existe("rev.dll") && existe("nm_default.dll")) {

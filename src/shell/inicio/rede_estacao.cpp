@@ -1,5 +1,6 @@
 #include "shell/inicio/rede_estacao.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/ini_file.h"
@@ -31,8 +32,8 @@ bool Registrar_Servidor(TArmazemMovimento &armazem) {
         return false;
     }
     TIniFile &ini = Ini_Configuracoes();
-    ini.WriteString(kSecaoIni, QStringLiteral("ip_servidor"), QStringLiteral("127.0.0.1"));
-    ini.WriteString(kSecaoIni, QStringLiteral("PAPEL_REDE"), QStringLiteral("1"));
+    Gravar_Ini(ini, kIni_ip_servidor, QStringLiteral("127.0.0.1"));
+    Gravar_Ini(ini, kIni_PAPEL_REDE, QStringLiteral("1"));
     trocarMarcador("config_srv.bin");
     armazem.Marcar_Papel(true, e.caminho);
     return true;
@@ -62,8 +63,8 @@ bool Registrar_Estacao(TArmazemMovimento &armazem, const QString &ipInformado) {
     }
     Variaveis().principal.Papel_Rede = QStringLiteral("0");
     TIniFile &ini = Ini_Configuracoes();
-    ini.WriteString(kSecaoIni, QStringLiteral("ip_servidor"), ip);
-    ini.WriteString(kSecaoIni, QStringLiteral("PAPEL_REDE"), QStringLiteral("0"));
+    Gravar_Ini(ini, kIni_ip_servidor, ip);
+    Gravar_Ini(ini, kIni_PAPEL_REDE, QStringLiteral("0"));
     trocarMarcador("config_est.bin");
     return true;
 }

@@ -1,5 +1,6 @@
 #include "shell/inicio/restauracao.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
 
@@ -79,4 +80,4 @@ void Mover_Nomes_Antigos() {
 
 QString Caminho_Banco_Fixo() { return Caminho_Programa(QStringLiteral("banco.fdb")); }
 
-void Fixar_Caminho_Banco(TIniFile &ini) { ini.WriteString(kSecaoIni, QStringLiteral("caminho_banco"), Caminho_Banco_Fixo()); }
+void Fixar_Caminho_Banco(TIniFile &ini) { Gravar_Ini(ini, kIni_caminho_banco, Caminho_Banco_Fixo()); }

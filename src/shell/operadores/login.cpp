@@ -1,5 +1,6 @@
 #include "shell/operadores/login.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/banco/modo_nuvem.h"
@@ -111,19 +112,18 @@ void Ping_Nuvem_Login() {
 
 std::optional<QString> Pagina_Novidades() {
     TIniFile &ini = Ini_Configuracoes();
-    if (ini.ReadString(kSecaoIni, QStringLiteral("NOVIDADES"), QStringLiteral("0")) != QLatin1String("0")) return std::nullopt;
+    if (Ler_Ini(ini, kIni_NOVIDADES) != QLatin1String("0")) return std::nullopt;
     const TVariaveis &v = Variaveis();
     const bool store = v.principal.Edicao_Software == QLatin1String("VELKAROSTORE");
     QString ultima = store ? v.inicio.Compilacao_Atual_Store : v.inicio.Compilacao_Atual_Food;
     if (!E_Numero(ultima)) ultima = QStringLiteral("0");
-    QString vista = ini.ReadString(kSecaoIni, store ? QStringLiteral("compilacao_atual_store") : QStringLiteral("compilacao_atual_food"),
-                                   QStringLiteral("0"));
+    QString vista = Ler_Ini(ini, store ? kIni_compilacao_atual_store : kIni_compilacao_atual_food);
     if (!E_Numero(vista)) vista = QStringLiteral("0");
     const double a = std::round(Virgula_Para_Ponto(vista).toDouble());
     const double b = std::round(Virgula_Para_Ponto(ultima).toDouble());
     if (!(a < b)) return std::nullopt;
     // The maker's server is a setting; without it there is no page to show.
-    const QString host = Ini_Endereco().ReadString(kSecaoIni, QStringLiteral("atualizacao_host"), QString()).trimmed();
+    const QString host = Ler_Ini(Ini_Endereco(), kEnd_atualizacao_host).trimmed();
     if (host.isEmpty()) return std::nullopt;
     return QStringLiteral("https://%1:8082/%2").arg(host, store ? QStringLiteral("compilacao_store.html")
                                                                : QStringLiteral("compilacao_food.html"));

@@ -1,5 +1,6 @@
 #include "shell/principal/encerramento.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "shell/inicio/inicializacao.h"
 
 #include "shell/comum/dialogos.h"
@@ -171,7 +172,7 @@ TResultadoEncerrar Encerrar_Movimento(const TTelasEncerramento &telas) {
     const qint64 contingencia = numero(QStringLiteral("select count(*) from mesas where nfce_contingencia=1")) +
                                 numero(QStringLiteral("select count(*) from pdv where nfce_contingencia=1"));
     if (contingencia > 0 &&
-        Ini_Configuracoes().ReadString(kSecaoIni, QStringLiteral("FECHAR_MOVIMENTO_CONTINGENCIA"), QStringLiteral("0")) ==
+        Ler_Ini(Ini_Configuracoes(), kIni_FECHAR_MOVIMENTO_CONTINGENCIA) ==
             QLatin1String("0")) {
         dialogos().informacao(kAtencaoContingencia);
         return TResultadoEncerrar::Recusado;
@@ -179,7 +180,7 @@ TResultadoEncerrar Encerrar_Movimento(const TTelasEncerramento &telas) {
 
     const int estado = Estado_Pendencias(data);
     // The same edition rule as the start-up's, read again as every setting is at each use.
-    if (estado != 0 && Edicao_Food(Ini_Configuracoes().ReadString(kSecaoIni, QStringLiteral("SOFTWARE"), QStringLiteral("FOOD")))) {
+    if (estado != 0 && Edicao_Food(Ler_Ini(Ini_Configuracoes(), kIni_SOFTWARE))) {
         if (estado == 8) {
             dialogos().informacao(kMesasAbertas);
             if (telas.Abrir_Mesas) telas.Abrir_Mesas();

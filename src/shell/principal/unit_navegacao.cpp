@@ -1,5 +1,6 @@
 #include "shell/principal/unit_navegacao.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
 #include "shell/banco/dm2.h"
 #include "shell/principal/encerramento.h"
@@ -236,7 +237,7 @@ bool TNavegacaoPrincipal::Portao_Inicio() {
                 return;
             }
         }
-        const bool pdv = Ini_Configuracoes().ReadString(kSecaoIni, QStringLiteral("MODO_PDV"), QStringLiteral("0")) == QLatin1String("1");
+        const bool pdv = Ler_Ini(Ini_Configuracoes(), kIni_MODO_PDV) == QLatin1String("1");
         if (Caixa_Aberto() && pdv) abrirTela(QStringLiteral("Tform_pdv_comanda"));
     });
     return true;
@@ -332,9 +333,9 @@ void TNavegacaoPrincipal::Clicar_Entrada(const QString &titulo) {
             dialogos().informacao(QStringLiteral("Função indisponível no momento."));
             return;
         }
-        if (manuais && Ini_Configuracoes().ReadString(kSecaoIni, QStringLiteral("MANUAIS_E_VIDEOS"), QStringLiteral("0")) != QStringLiteral("0"))
+        if (manuais && Ler_Ini(Ini_Configuracoes(), kIni_MANUAIS_E_VIDEOS) != QStringLiteral("0"))
             return;
-        const QString host = Ini_Endereco().ReadString(kSecaoIni, QStringLiteral("atualizacao_host"), QString()).trimmed();
+        const QString host = Ler_Ini(Ini_Endereco(), kEnd_atualizacao_host).trimmed();
         if (host.isEmpty()) {
             dialogos().informacao(QStringLiteral("Endereço do site não configurado."));
             return;

@@ -1,5 +1,6 @@
 #include "shell/registro/estoque.h"
 
+#include "shell/comum/catalogo_ini.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
 #include "shell/banco/modo_nuvem.h"
@@ -76,7 +77,7 @@ void Estoque_Entrada(const QString &codigo, const QString &quantidade) { moverEs
 
 void Sincronizar_Estoque_Nuvem(const QString &codigo) {
     if (!Nuvem_Conectada() || Modo_Nuvem().Nivel_Replicacao < 2) return;
-    if (Ini_Configuracoes().ReadString(kSecaoIni, QStringLiteral("SINCRONIZAR_ESTOQUE_NUVEM"), QStringLiteral("0")) !=
+    if (Ler_Ini(Ini_Configuracoes(), kIni_SINCRONIZAR_ESTOQUE_NUVEM) !=
         QLatin1String("1"))
         return;
     try {
