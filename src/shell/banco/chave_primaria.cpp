@@ -1,5 +1,7 @@
 #include "shell/banco/chave_primaria.h"
 
+#include "shell/comum/variaveis_globais.h"
+
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
@@ -94,3 +96,15 @@ void Criar_Queries() {
 TPoolConsultas *Pool_Consultas() { return g_pool.get(); }
 
 void Liberar_Queries() { g_pool.reset(); }
+
+void Reabrir_Grupos_Touch() {
+    TPoolConsultas *pool = Pool_Consultas();
+    if (!pool) return;
+    TConsulta &g = pool->Qy_Grupos_Touch;
+    g.Close();
+    g.SetSQL(QStringLiteral("select * from grupos order by pag,grupo"));
+    g.Open();
+    TVarPrincipal &p = Variaveis().principal;
+    p.Pagina_Grupo_Touch = 1;
+    p.Inicio_Pagina_Grupo.assign(1, 1);
+}

@@ -79,3 +79,8 @@ void Criar_Queries();
 TPoolConsultas *Pool_Consultas();
 // Frees the pool (end of run, tests).
 void Liberar_Queries();
+
+// Reopens the touch ordering screens' category list (the pool's Qy_Grupos_Touch, "select * from
+// grupos order by pag,grupo") at its first page: the start-up and every category save call it.
+// Nothing happens before the pool exists.
+void Reabrir_Grupos_Touch();

@@ -443,6 +443,14 @@ void versao1(Upgrade &u, const TContextoUpgrade &ctx, TResultadoUpgrade &r, bool
     u.coluna(QStringLiteral("pdv_recebimento"), "CF", I);
 }
 
+// Category keys come from the key generator (a counter of parametros), so two workstations
+// saving a new category at once never draw the same key; the counter starts past the keys in use.
+void versao2(Upgrade &u) {
+    u.coluna(QStringLiteral("parametros"), "CD_GRUPO", I);
+    u.executar(QStringLiteral("update parametros set CD_GRUPO = (select coalesce(max(cd_grupo), 0) from grupos) "
+                              "where coalesce(CD_GRUPO, 0) < (select coalesce(max(cd_grupo), 0) from grupos)"));
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -483,7 +491,8 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
 
     if (r.versaoAnterior < kVersaoEsquemaAtual) {
         u.carregar();
-        versao1(u, contexto, r, &ipComandaNovo);
+        if (r.versaoAnterior < 1) versao1(u, contexto, r, &ipComandaNovo);
+        if (r.versaoAnterior < 2) versao2(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

@@ -41,6 +41,14 @@ TValorSql TValorSql::Hora(const QTime &hora) {
     return v;
 }
 
+TValorSql TValorSql::Bytes(const QByteArray &bytes) {
+    TValorSql v;
+    if (bytes.isEmpty()) return v;
+    v.tipo_ = TipoValorSql::Bytes;
+    v.bytes_ = bytes;
+    return v;
+}
+
 QVariant TValorSql::Parametro() const {
     switch (tipo_) {
     case TipoValorSql::Nulo: return QVariant();
@@ -49,6 +57,7 @@ QVariant TValorSql::Parametro() const {
     case TipoValorSql::Moeda: return Parametro_Moeda(moeda());
     case TipoValorSql::Data: return QVariant(data_);
     case TipoValorSql::Hora: return QVariant(QTime(hora_.hour(), hora_.minute(), hora_.second()));
+    case TipoValorSql::Bytes: return QVariant(bytes_);
     }
     return QVariant();
 }
@@ -62,6 +71,7 @@ bool TValorSql::operator==(const TValorSql &outro) const {
     case TipoValorSql::Moeda: return inteiro_ == outro.inteiro_;
     case TipoValorSql::Data: return data_ == outro.data_;
     case TipoValorSql::Hora: return hora_ == outro.hora_;
+    case TipoValorSql::Bytes: return bytes_ == outro.bytes_;
     }
     return false;
 }
@@ -92,6 +102,8 @@ QString Sql_Texto_MySQL(const QString &texto) {
 namespace {
 
 QString hora(const QTime &h) { return h.toString(QStringLiteral("hh:mm:ss")); }
+// Only hex digits inside the quotes: nothing in the bytes can end the literal.
+QString hexa(const QByteArray &b) { return QStringLiteral("X'") + QString::fromLatin1(b.toHex()) + QLatin1Char('\''); }
 
 } // namespace
 
@@ -103,6 +115,7 @@ QString Sql_Firebird(const TValorSql &valor) {
     case TipoValorSql::Moeda: return valor.moeda().toSqlQ();
     case TipoValorSql::Data: return QLatin1Char('\'') + Data_Sql_Local(valor.data()) + QLatin1Char('\'');
     case TipoValorSql::Hora: return QLatin1Char('\'') + hora(valor.hora()) + QLatin1Char('\'');
+    case TipoValorSql::Bytes: return hexa(valor.bytes());
     }
     return QStringLiteral("NULL");
 }
@@ -115,6 +128,7 @@ QString Sql_MySQL(const TValorSql &valor) {
     case TipoValorSql::Moeda: return valor.moeda().toSqlQ();
     case TipoValorSql::Data: return QLatin1Char('\'') + Data_Sql_Nuvem(valor.data()) + QLatin1Char('\'');
     case TipoValorSql::Hora: return QLatin1Char('\'') + hora(valor.hora()) + QLatin1Char('\'');
+    case TipoValorSql::Bytes: return hexa(valor.bytes());
     }
     return QStringLiteral("NULL");
 }

@@ -10,16 +10,19 @@
 //    (_utf8mb4 X'...'), which reads the same whether or not the server's mode treats the
 //    backslash as an escape.
 // Dates are 'dd.mm.yyyy' on the local database and 'yyyy-mm-dd' on the cloud copy; times
-// 'hh:mm:ss'; money with a point and four decimals; a null value is NULL.
+// 'hh:mm:ss'; money with a point and four decimals; a null value is NULL. Bytes (pictures) are
+// bound as a blob locally and written as a hex literal X'...' in both dialects, so a picture
+// mirrors and waits in the outbox like any other value.
 
 #include "base/currency.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QTime>
 #include <QVariant>
 
-enum class TipoValorSql { Nulo, Texto, Inteiro, Moeda, Data, Hora };
+enum class TipoValorSql { Nulo, Texto, Inteiro, Moeda, Data, Hora, Bytes };
 
 class TValorSql {
 public:
@@ -40,6 +43,8 @@ public:
     // An invalid date or time is NULL.
     static TValorSql Data(const QDate &data);
     static TValorSql Hora(const QTime &hora);
+    // Binary content (a picture file's bytes). An empty array is NULL.
+    static TValorSql Bytes(const QByteArray &bytes);
 
     TipoValorSql tipo() const { return tipo_; }
     bool nulo() const { return tipo_ == TipoValorSql::Nulo; }
@@ -48,6 +53,7 @@ public:
     Currency moeda() const { return Currency::fromRaw(inteiro_); }
     QDate data() const { return data_; }
     QTime hora() const { return hora_; }
+    const QByteArray &bytes() const { return bytes_; }
 
     // The value bound as a parameter of a local statement.
     QVariant Parametro() const;
@@ -60,6 +66,7 @@ private:
     qint64 inteiro_ = 0;
     QDate data_;
     QTime hora_;
+    QByteArray bytes_;
 };
 
 // Quoted text literals. Firebird takes at most kMaximoLiteralFirebird characters in one literal

@@ -449,14 +449,7 @@ void TInicializacao::Mostrar() {
     }
     checkpoint(QStringLiteral("14"));
 
-    if (TPoolConsultas *pool = Pool_Consultas()) {
-        TConsulta &g = pool->Qy_Grupos_Touch;
-        g.Close();
-        g.SetSQL(QStringLiteral("select * from grupos order by pag,grupo"));
-        g.Open();
-        p.Pagina_Grupo_Touch = 1;
-        p.Inicio_Pagina_Grupo.assign(1, 1);
-    }
+    Reabrir_Grupos_Touch();
     p.Cd_Empresa = 1;
 
     const QString software = Ler_Ini(Ini_Configuracoes(), kIni_SOFTWARE);

@@ -515,6 +515,35 @@ TEnvioNuvem Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, c
     return enviar();
 }
 
+QString Comando_Nuvem(const QString &sql, const std::vector<TValorSql> &valores) {
+    QString texto;
+    std::size_t usados = 0;
+    for (const QChar c : sql) {
+        if (c != QLatin1Char('?')) {
+            texto += c;
+            continue;
+        }
+        if (usados >= valores.size()) break;
+        texto += sqlNuvem(valores[usados++]);
+    }
+    if (usados != valores.size() || sql.count(QLatin1Char('?')) != static_cast<qsizetype>(valores.size()))
+        throw ErroGravacao(QStringLiteral("O comando da nuvem tem %1 marcas e recebeu %2 valores; nada foi enviado.")
+                               .arg(sql.count(QLatin1Char('?')))
+                               .arg(valores.size()));
+    return texto;
+}
+
+QString Enviar_Comando_Nuvem(const QString &sql, const std::vector<TValorSql> &valores) {
+    const QString texto = Comando_Nuvem(sql, valores);
+    if (g_modo.Nivel_Replicacao < 2) return texto;
+    Apos_Confirmar([texto] {
+        if (Nuvem_Conectada() && executarNuvem(texto)) return;
+        if (!Nuvem_Conectada()) g_modo.Conectado_Nuvem = false;
+        Enfileirar_SQL_Pendente(texto);
+    });
+    return texto;
+}
+
 bool Data_Hora_Servidor() {
     if (!g_modo.Conectado_Nuvem || !Nuvem_Conectada()) return false;
     auto q = Nova_Consulta_Nuvem();

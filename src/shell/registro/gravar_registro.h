@@ -79,6 +79,18 @@ enum class TEnvioNuvem {
 // configured (Nivel_Replicacao 2 or more). Pending key conditions are cleared, not used.
 TEnvioNuvem Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, const TValorSql &valor, bool executar);
 
+// A set-based statement for the cloud copy (a cascade, a blanking, a bulk price change) that the
+// record writer cannot express row by row. `sql` is the program's own MySQL text with one "?"
+// per value (never inside a literal); each "?" is replaced by its value written by the MySQL
+// quoting routine. On a workstation with a cloud (Nivel_Replicacao 2 or more) the statement is
+// sent when the cloud is connected, and queued in SQL_PENDENTE when it is not or when it fails;
+// inside a unit of work that happens after the commit (dropped on a rollback). Without a cloud
+// nothing is sent. Returns the statement as written; throws ErroGravacao when the number of
+// values does not match the marks.
+QString Enviar_Comando_Nuvem(const QString &sql, const std::vector<TValorSql> &valores = {});
+// The statement as Enviar_Comando_Nuvem writes it, without sending it.
+QString Comando_Nuvem(const QString &sql, const std::vector<TValorSql> &valores);
+
 // ---- Unit of work
 //
 // A save of several rows (an order with its items, receipts and stock; an opening with its

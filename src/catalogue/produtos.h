@@ -1,0 +1,102 @@
+#pragma once
+// The product record PRODUTOS as the Food product register reads and writes it: the code
+// proposal, the load by code or bar code, the price and markup rules, and the save and delete,
+// each save in one unit of work of the record writer (the record, its LOG row, the stock and
+// the picture land together, locally and on the cloud copy, or not at all).
+
+#include "base/currency.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+struct TLinhaCombo {
+    QString codigo;
+    QString descricao;
+    Currency quant;
+    Currency unitario;  // COMBO_TOTAL<n>: the line's unit price
+};
+
+struct TProduto {
+    QString codigo;
+    qint64 cd_produto = 0;  // 0: never saved
+    QString nome;
+    QString descricao;
+    QString grupo;
+    QString tipo = QStringLiteral("Produto");
+    QString codigo_barra;
+    Currency custo, lucro, venda, preco2, preco_app;
+    QString promocao = QStringLiteral("Não");
+    QDate validade;  // invalid: not written
+    Currency preco_promocao;
+    Currency estoque, estoque_minimo, estoque_maximo;
+    QDate ultima_venda;  // invalid: not written
+    QString op_unidade = QStringLiteral("UN");
+    QString unidade = QStringLiteral("UN");
+    bool exportar_comanda = true;
+    bool cobrar_taxa_servico = true;
+    bool preparo = true;
+    bool disponivel = true;
+    bool pausar_venda = false;
+    bool pesavel = false;
+    QString validade2 = QStringLiteral("0");
+    QString sugerir_codigo;
+    QString sugerir_descricao;
+    QString ncm, cst, cfop, cest;
+    Currency aliq_icms, icms_desonerado, mva, peso;
+    QString codigo_fornecedores;
+    std::array<TLinhaCombo, 5> combo;
+    QString codigo1_complemento;
+    // Loaded only.
+    QString alteracao;
+    QDate data_ultima;
+    QByteArray imagem;
+    bool img115 = false;
+};
+
+// The code the register proposes for a new product: "00001" when the counter is empty, else the
+// first free code at or above it (Proximo_Codigo), as six digits.
+QString Proposta_Codigo();
+// The first code at or above parametros.CODIGO_PRODUTO that no product uses; it is stored back
+// into the counter.
+qint64 Proximo_Codigo();
+
+std::optional<TProduto> Ler_Produto(const QString &codigo);
+// The code of the product whose bar code (CODIGO_BARRA) matches, upper-cased.
+std::optional<QString> Codigo_Por_Barra(const QString &barra);
+// cd_produto of another product than `cd_produto` that uses the code (upper-cased), if any.
+std::optional<qint64> Outro_Produto_Com_Codigo(const QString &codigo, qint64 cd_produto);
+// Name and price of a product, for a combo line; none when no product has the code.
+std::optional<std::pair<QString, Currency>> Nome_Preco_Produto(const QString &codigo);
+bool Produto_Existe_Exato(const QString &codigo);
+
+// Markup over cost shown with one decimal: (price - cost) / cost x 100 rounded to two places;
+// "0,0" when the price is 0; no value (field unchanged) when the cost is 0.
+std::optional<QString> Calcular_Lucro(Currency custo, Currency venda);
+// cost + cost x markup / 100.
+Currency Preco_Pelo_Lucro(Currency custo, Currency lucro);
+// Σ quantity x unit price of the combo lines.
+Currency Total_Combo(const std::array<TLinhaCombo, 5> &linhas);
+// "AB1" -> "AB1;", "" -> ";": the supplier codes always end in ";".
+QString Fechar_Codigos_Fornecedores(const QString &codigos);
+
+struct TGravacaoProduto {
+    QString codigoAnterior;    // code of the loaded product (edit path)
+    Currency estoqueAnterior;  // stock at load; 0 for a new product
+    bool gravarImagem = true;  // the picture (already cropped, BMP bytes) in `imagem` is stored
+    bool img115 = false;       // the stored picture went through the normalisation
+};
+
+// Saves the product in one unit of work: a new one draws its code counter and CD_PRODUTO; a
+// loaded one is updated in place (a changed code first renames its row), so columns this
+// register does not show keep their values. Then the LOG row (local only), the stock of the
+// cloud copy under SINCRONIZAR_ESTOQUE_NUVEM and the picture. False, with nothing written, when
+// the writer refused a row (the operator was told). `p.cd_produto` holds the key on success.
+// The picture files of the folder are written after the commit.
+bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g);
+
+// Deletes the product (by the code it was loaded under) and its extras links, in one unit.
+bool Excluir_Produto(const QString &codigoCarregado);

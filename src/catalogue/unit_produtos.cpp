@@ -1,0 +1,690 @@
+#include "catalogue/unit_produtos.h"
+
+#include "catalogue/cadastro.h"
+#include "catalogue/grupos.h"
+#include "catalogue/imagens_produto.h"
+#include "catalogue/produtos.h"
+#include "shell/comum/dialogos.h"
+#include "shell/comum/funcoes.h"
+#include "shell/comum/ini_file.h"
+#include "shell/comum/pasta_programa.h"
+#include "shell/comum/unit_limpar_campos.h"
+#include "shell/comum/variaveis_globais.h"
+#include "shell/controles/unit_sombra.h"
+#include "shell/operadores/usuarios.h"
+#include "shell/principal/politica_excecoes.h"
+#include "shell/principal/registro_telas.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+Tform_produtos *g_aberto = nullptr;
+
+QString textoValor(Currency v) { return v.formatQ(2); }
+// A stock or percent as stored: the amount without trailing zeros ("12,5", "3").
+QString textoArmazenado(Currency v) {
+    QString t = QString::fromStdString(v.format(4)).remove(QLatin1Char('.'));
+    if (t.contains(QLatin1Char(','))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char(','))) t.chop(1);
+    }
+    return t;
+}
+} // namespace
+
+Tform_produtos *Tform_produtos::Aberto() { return g_aberto; }
+
+Tform_produtos::Tform_produtos(QWidget *pai) : TFormCadastro(pai) {
+    setObjectName(QStringLiteral("form_produtos"));
+    setFixedSize(900, 640);
+    setStyleSheet(QStringLiteral("QDialog{background:white;border:1px solid #777;}"
+                                 "QLabel,QCheckBox,QRadioButton{font:10pt 'Liberation Sans';color:#222;}"
+                                 "QLineEdit,QComboBox{font:11pt 'Liberation Sans';border:1px solid #aaa;padding:1px;}"
+                                 "QPushButton{font:bold 10pt 'Liberation Sans';}"
+                                 "QTabBar::tab{background:#444;color:black;padding:6px 14px;font:bold 10pt 'Liberation Sans';}"
+                                 "QTabBar::tab:selected{color:yellow;}"
+                                 "QTabBar::tab:disabled{color:#888;}"));
+    auto *titulo = new QLabel(QStringLiteral("Cadastro de Produtos"), this);
+    titulo->setGeometry(0, 0, 900, 40);
+    titulo->setAlignment(Qt::AlignCenter);
+    titulo->setStyleSheet(QStringLiteral("background:#7b1f1f;color:white;font:bold 14pt 'Liberation Sans';"));
+    lb_alteracao = new QLabel(this);
+    lb_alteracao->setGeometry(450, 42, 440, 20);
+    lb_alteracao->setAlignment(Qt::AlignRight);
+
+    auto botao = [this](const QString &t, int x) {
+        auto *b = new QPushButton(t, this);
+        b->setGeometry(x, 586, 136, 44);
+        return b;
+    };
+    bt_novo = botao(QStringLiteral("Novo (F2)"), 10);
+    bt_gravar = botao(QStringLiteral("Gravar (F3)"), 156);
+    bt_procurar = botao(QStringLiteral("Procurar (F4)"), 302);
+    bt_excluir = botao(QStringLiteral("Excluir (F5)"), 448);
+    bt_exportar_balanca = botao(QStringLiteral("Exportar Balança"), 594);
+    bt_fechar = botao(QStringLiteral("Fechar"), 754);
+    Definir_Botoes(bt_novo, bt_gravar, bt_procurar, bt_excluir);
+    connect(bt_novo, &QPushButton::clicked, this, [this] { Proteger([this] { bt_novoClick(); }); });
+    connect(bt_gravar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_gravarClick(); }); });
+    connect(bt_procurar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_procurarClick(); }); });
+    connect(bt_excluir, &QPushButton::clicked, this, [this] { Proteger([this] { bt_excluirClick(); }); });
+    connect(bt_fechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bt_exportar_balanca, &QPushButton::clicked, this, [this] {
+        Proteger([this] {
+            Tform_sombra *s = Sombra(3);
+            if (s) s->show();
+            Registro_Telas().Abrir(QStringLiteral("Tform_toledo_e_filizola"), this);
+            if (s) s->hide();
+        });
+    });
+
+    abas = new QTabWidget(this);
+    abas->setGeometry(10, 64, 880, 514);
+    auto *principal = new QWidget;
+    auto *fiscal = new QWidget;
+    auto *ficha = new QWidget;
+    auto *opcionais = new QWidget;
+    auto *combo = new QWidget;
+    abas->addTab(principal, QStringLiteral("Principal"));
+    abas->addTab(fiscal, QStringLiteral("NFC-e / NF-e"));
+    abas->addTab(ficha, QStringLiteral("Ficha Técnica"));
+    abas->addTab(opcionais, QStringLiteral("Opcionais"));
+    abas->addTab(combo, QStringLiteral("Combo"));
+    connect(abas->tabBar(), &QTabBar::tabBarClicked, this, [this](int i) {
+        if (i >= 0) Mostrar_Aba(static_cast<Aba>(i));
+    });
+
+    auto rotulo = [](QWidget *p, const QString &t, int x, int y, int w = 160) {
+        auto *l = new QLabel(t, p);
+        l->setGeometry(x, y, w, 20);
+        return l;
+    };
+    auto campo = [&](QWidget *p, const QString &t, int x, int y, int w, const char *nome) {
+        rotulo(p, t, x, y, std::max(w, 120));
+        auto *e = new QLineEdit(p);
+        e->setObjectName(QLatin1String(nome));
+        e->setGeometry(x, y + 20, w, 28);
+        return e;
+    };
+    auto lista = [&](QWidget *p, const QString &t, int x, int y, int w, const char *nome) {
+        rotulo(p, t, x, y, std::max(w, 120));
+        auto *c = new QComboBox(p);
+        c->setObjectName(QLatin1String(nome));
+        c->setGeometry(x, y + 20, w, 28);
+        Lista_Fixa(c);
+        return c;
+    };
+
+    // ---- "Principal"
+    QWidget *P = principal;
+    edit_codigo = campo(P, QStringLiteral("Código1:"), 10, 8, 130, "edit_codigo");
+    edit_codigo2 = campo(P, QStringLiteral("Código2 / EAN:"), 150, 8, 180, "edit_codigo2");
+    edit_nome = campo(P, QStringLiteral("Nome do produto:"), 340, 8, 320, "edit_nome");
+    edit_descricao = campo(P, QStringLiteral("Descrição / acompanhamentos:"), 10, 60, 650, "edit_descricao");
+    combo_grupo = lista(P, QStringLiteral("Categoria:"), 10, 112, 250, "combo_grupo");
+    combo_tipo = lista(P, QStringLiteral("Tipo:"), 270, 112, 180, "combo_tipo");
+    rotulo(P, QStringLiteral("Unidade:"), 460, 112);
+    auto *unidades = new QButtonGroup(this);
+    op_un = new QRadioButton(QStringLiteral("UN"), P);
+    op_un->setGeometry(460, 134, 50, 24);
+    op_kg = new QRadioButton(QStringLiteral("KG"), P);
+    op_kg->setGeometry(512, 134, 50, 24);
+    op_outra = new QRadioButton(QStringLiteral("Outra ->"), P);
+    op_outra->setGeometry(564, 134, 80, 24);
+    for (auto *r : {op_un, op_kg, op_outra}) unidades->addButton(r);
+    op_un->setChecked(true);
+    edit_unidade = new QLineEdit(P);
+    edit_unidade->setObjectName(QStringLiteral("edit_unidade"));
+    edit_unidade->setGeometry(646, 132, 60, 28);
+    edit_custo = campo(P, QStringLiteral("Custo R$:"), 10, 164, 110, "edit_custo");
+    edit_lucro = campo(P, QStringLiteral("Lucro %:"), 130, 164, 90, "edit_lucro");
+    edit_venda = campo(P, QStringLiteral("Preço1 R$"), 230, 164, 110, "edit_venda");
+    edit_preco2 = campo(P, QStringLiteral("Preço2 R$"), 350, 164, 110, "edit_preco2");
+    edit_preco_app = campo(P, QStringLiteral("Preço App R$"), 470, 164, 110, "edit_preco_app");
+    edit_estoque = campo(P, QStringLiteral("Est. Atual:"), 10, 216, 100, "edit_estoque");
+    edit_estoque_minimo = campo(P, QStringLiteral("Est. Mínimo:"), 120, 216, 100, "edit_estoque_minimo");
+    edit_estoque_maximo = campo(P, QStringLiteral("Est. Máximo:"), 230, 216, 100, "edit_estoque_maximo");
+    combo_pesavel = lista(P, QStringLiteral("Pesável?"), 340, 216, 80, "combo_pesavel");
+    combo_pesavel->addItems({QStringLiteral("Não"), QStringLiteral("Sim")});
+    edit_validade2 = campo(P, QStringLiteral("Dias validade pesável:"), 430, 216, 150, "edit_validade2");
+    rotulo(P, QStringLiteral("Pausar venda?"), 10, 270, 100);
+    auto *pausar = new QButtonGroup(this);
+    op_pausar_sim = new QRadioButton(QStringLiteral("Sim"), P);
+    op_pausar_sim->setGeometry(110, 268, 55, 24);
+    op_pausar_nao = new QRadioButton(QStringLiteral("Não"), P);
+    op_pausar_nao->setGeometry(165, 268, 55, 24);
+    pausar->addButton(op_pausar_sim);
+    pausar->addButton(op_pausar_nao);
+    check_isento_taxa = new QCheckBox(QStringLiteral("Isento de Taxa de Serviço"), P);
+    check_isento_taxa->setGeometry(10, 298, 220, 24);
+    check_comanda = new QCheckBox(QStringLiteral("Comanda Eletrônica"), P);
+    check_comanda->setGeometry(240, 298, 170, 24);
+    check_disponivel = new QCheckBox(QStringLiteral("Disponível App"), P);
+    check_disponivel->setGeometry(10, 326, 150, 24);
+    check_preparo = new QCheckBox(QStringLiteral("Preparo"), P);
+    check_preparo->setGeometry(240, 326, 120, 24);
+    Image1 = new QLabel(P);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(670, 8, 196, 196);
+    Image1->setFrameShape(QFrame::Box);
+    Image1->setScaledContents(true);
+    bt_selecionar = new QPushButton(QStringLiteral("Selecionar"), P);
+    bt_selecionar->setGeometry(670, 210, 96, 30);
+    bt_limpar = new QPushButton(QStringLiteral("Limpar"), P);
+    bt_limpar->setGeometry(770, 210, 96, 30);
+    lb_msg_imagem = new QLabel(QStringLiteral("Redimensionando imagem. Aguarde . . ."), P);
+    lb_msg_imagem->setGeometry(600, 246, 270, 20);
+    lb_msg_imagem->hide();
+    connect(bt_selecionar, &QPushButton::clicked, this, [this] {
+        const QString a = QFileDialog::getOpenFileName(this, QStringLiteral("Selecione a imagem"), QString(),
+                                                       QStringLiteral("Imagens (*.png *.bmp *.jpg *.jpeg);;Todos (*)"));
+        if (!a.isEmpty()) Proteger([&] { Selecionar_Imagem(a); });
+    });
+    connect(bt_limpar, &QPushButton::clicked, this, [this] { bt_limparClick(); });
+    painel_sugerir = new QWidget(P);
+    painel_sugerir->setGeometry(10, 360, 650, 70);
+    rotulo(painel_sugerir, QStringLiteral("App Delivery  - Na compra deste item sugerir também:"), 0, 0, 450);
+    bt_sugerir = new QPushButton(QStringLiteral("Clique aqui"), painel_sugerir);
+    bt_sugerir->setGeometry(0, 24, 400, 36);
+    connect(bt_sugerir, &QPushButton::clicked, this, [this] { Proteger([this] { bt_sugerirClick(); }); });
+    // Carried by the window without being shown.
+    auto *oculto = new QWidget(P);
+    oculto->hide();
+    combo_promocao = new QComboBox(oculto);
+    Lista_Fixa(combo_promocao);
+    edit_validade = new QLineEdit(oculto);
+    edit_preco_promocao = new QLineEdit(oculto);
+    edit_ultima_venda = new QLineEdit(oculto);
+
+    // ---- "NFC-e / NF-e"
+    QWidget *F = fiscal;
+    edit_cst = campo(F, QStringLiteral("CST:"), 10, 10, 80, "edit_cst");
+    edit_cfop = campo(F, QStringLiteral("CFOP:"), 100, 10, 80, "edit_cfop");
+    edit_cest = campo(F, QStringLiteral("CEST:"), 190, 10, 120, "edit_cest");
+    edit_aliq_icms = campo(F, QStringLiteral("Alíquota ICMS:"), 320, 10, 110, "edit_aliq_icms");
+    edit_ncm = campo(F, QStringLiteral("NCM:"), 440, 10, 130, "edit_ncm");
+    edit_codigo_fornecedores = campo(F, QStringLiteral("Código fornecedores: Ex. AT005FC;000F2;1234567;"), 10, 66, 560,
+                                     "edit_codigo_fornecedores");
+    rotulo(F, QStringLiteral("Código fornecedores: Ex. AT005FC;000F2;1234567;"), 10, 66, 560);
+    edit_icms_desonerado = campo(F, QStringLiteral("ICMS Desonerado %:"), 10, 122, 130, "edit_icms_desonerado");
+    edit_mva = campo(F, QStringLiteral("MVA %:"), 150, 122, 110, "edit_mva");
+    rotulo(F, QStringLiteral("margem valor agregado"), 150, 172, 200);
+    edit_peso = campo(F, QStringLiteral("Peso:"), 270, 122, 110, "edit_peso");
+
+    // ---- "Ficha Técnica" and "Opcionais": their lists come with the technical-sheet register.
+    rotulo(ficha, QStringLiteral("Ficha técnica: em desenvolvimento."), 10, 10, 400);
+    edit_opcional_codigo = campo(opcionais, QStringLiteral("Código:"), 10, 10, 130, "edit_opcional_codigo");
+
+    // ---- "Combo"
+    for (int n = 0; n < 5; ++n) {
+        const int y = 10 + n * 56;
+        const QString i = QString::number(n + 1);
+        edit_combo_codigo[n] = campo(combo, QStringLiteral("Código") + i + QLatin1Char(':'), 10, y, 110, "edit_combo_codigo");
+        edit_combo_descricao[n] = campo(combo, QStringLiteral("Produto") + i + QLatin1Char(':'), 130, y, 380, "edit_combo_descricao");
+        edit_combo_quant[n] = campo(combo, QStringLiteral("Quant."), 520, y, 90, "edit_combo_quant");
+        edit_combo_unitario[n] = campo(combo, QStringLiteral("Unitário R$ "), 620, y, 110, "edit_combo_unitario");
+        Ao_Sair(edit_combo_codigo[n], [this, n] { Proteger([this, n] { Sair_Codigo_Combo(n); }); });
+        Campo_Numerico(edit_combo_quant[n], [this] { Calcular_Combo(); });
+        Campo_Numerico(edit_combo_unitario[n], [this] { Calcular_Combo(); });
+    }
+    lb_combo_total = new QLabel(combo);
+    lb_combo_total->setGeometry(520, 300, 300, 24);
+
+    // Money and quantity boxes and what leaving them does.
+    Campo_Valor(edit_custo, {}, [this] { Sair_Preco(edit_custo); });
+    Campo_Valor(edit_preco2, {}, [this] { Sair_Preco(edit_preco2); });
+    Campo_Valor(edit_preco_app, {}, [this] { Sair_Preco(edit_preco_app); });
+    Campo_Valor(edit_preco_promocao, {}, [this] { Sair_Preco(edit_preco_promocao); });
+    Campo_Valor(edit_venda, {}, [this] { edit_vendaExit(); });
+    Campo_Numerico(edit_lucro, [this] { edit_lucroExit(); });
+    for (QLineEdit *e : {edit_estoque, edit_estoque_minimo, edit_estoque_maximo, edit_aliq_icms, edit_icms_desonerado, edit_mva,
+                         edit_peso, edit_ncm})
+        Campo_Numerico(e);
+    Ao_Sair(edit_codigo, [this] { Proteger([this] { edit_codigoExit(); }); });
+    Ao_Sair(edit_codigo2, [this] { Proteger([this] { edit_codigo2Exit(); }); });
+    connect(combo_grupo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
+        if (iniciado_) Proteger([this] { Mudar_Categoria(); });
+    });
+    connect(combo_pesavel, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
+        if (iniciado_) Proteger([this] { Mudar_Categoria(); });
+    });
+    connect(combo_tipo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { Aplicar_Tipo(); });
+    connect(edit_unidade, &QLineEdit::returnPressed, this, [this] { Mostrar_Aba(Fiscal); });
+
+    podeGravar_ = Usuario_Tem_Permissao(QStringLiteral("2.1."));
+    podeExcluir_ = Usuario_Tem_Permissao(QStringLiteral("2.2."));
+    g_aberto = this;
+    Proteger([this] { bt_novoClick(); });
+    iniciado_ = true;
+}
+
+Tform_produtos::~Tform_produtos() {
+    envio_.Terminar();
+    if (g_aberto == this) g_aberto = nullptr;
+}
+
+void Tform_produtos::showEvent(QShowEvent *e) {
+    TFormCadastro::showEvent(e);
+    if (!envio_.Thread()) envio_.Iniciar();
+}
+
+void Tform_produtos::done(int r) {
+    // Closing stops the upload: one last pass, then the thread ends on its own.
+    envio_.Terminar();
+    TFormCadastro::done(r);
+}
+
+void Tform_produtos::Mostrar_Aba(Aba aba) {
+    abas->setCurrentIndex(aba);
+    switch (aba) {
+    case Principal: edit_codigo->setFocus(); break;
+    case Fiscal: edit_cst->setFocus(); break;
+    case Combo: edit_combo_codigo[0]->setFocus(); break;
+    case Opcionais: edit_opcional_codigo->setFocus(); break;
+    case FichaTecnica: break;
+    }
+    Aplicar_Tipo();
+}
+
+void Tform_produtos::Aplicar_Tipo() {
+    abas->setTabEnabled(FichaTecnica, combo_tipo->currentText() == QStringLiteral("Produção Interna"));
+    abas->setTabEnabled(Combo, combo_tipo->currentText() == QStringLiteral("Combo"));
+}
+
+void Tform_produtos::mostrarImagem() {
+    if (semImagem_ || imagem_.isNull()) Image1->clear();
+    else Image1->setPixmap(QPixmap::fromImage(imagem_));
+}
+
+void Tform_produtos::definirImagem(const QImage &img) {
+    imagem_ = img;
+    semImagem_ = false;
+    mostrarImagem();
+}
+
+bool Tform_produtos::Selecionar_Imagem(const QString &arquivo) {
+    QFile f(arquivo);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    auto img = Decodificar_Imagem(bytes);
+    if (!img) {
+        dialogos().aviso(Mensagem_Imagem_Invalida(arquivo));
+        return false;
+    }
+    if (Forcar_Img115()) {
+        lb_msg_imagem->show();
+        repaint();
+        *img = Normalizar_Imagem(*img);
+        lb_msg_imagem->hide();
+    }
+    definirImagem(*img);
+    return true;
+}
+
+void Tform_produtos::bt_limparClick() {
+    imagem_ = QImage();
+    semImagem_ = true;
+    mostrarImagem();
+}
+
+void Tform_produtos::bt_novoClick() {
+    const bool iniciado = iniciado_;
+    iniciado_ = false;
+    if (!podeGravar_) bt_gravar->setEnabled(false);
+    if (!podeExcluir_) bt_excluir->setEnabled(false);
+    bt_sugerir->setText(QStringLiteral("Clique aqui"));
+    Codigo_Sugerido.clear();
+    painel_sugerir->show();
+    lb_msg_imagem->hide();
+    const QString categoria = combo_grupo->currentText();
+    Limpar_Campos(this);
+    combo_pesavel->setCurrentIndex(0);
+    Codigo_Atual.clear();
+    Codigo_Anterior.clear();
+    Estoque_Anterior = QStringLiteral("0");
+    bt_limparClick();
+    op_pausar_nao->setChecked(true);
+    check_disponivel->setChecked(true);
+    check_preparo->setChecked(true);
+    Calcular_Combo();
+    edit_validade->clear();
+    Cd_Produto_Atual = 0;
+    edit_codigo->setText(Proposta_Codigo());
+    combo_tipo->clear();
+    combo_tipo->addItems({QStringLiteral("Produto"), QStringLiteral("Produção Interna"), QStringLiteral("Combo")});
+    combo_tipo->setCurrentIndex(0);
+    combo_promocao->clear();
+    combo_promocao->addItems({QStringLiteral("Não"), QStringLiteral("Sim")});
+    combo_promocao->setCurrentIndex(0);
+    lb_alteracao->clear();
+    Mostrar_Aba(Principal);
+    check_isento_taxa->setChecked(false);
+    check_comanda->setChecked(true);
+    op_un->setChecked(true);
+    edit_codigo->setFocus();
+    combo_grupo->clear();
+    combo_grupo->addItems(Nomes_Categorias(true));
+    const int i = combo_grupo->findText(categoria);
+    combo_grupo->setCurrentIndex(i >= 0 ? i : (combo_grupo->count() > 0 ? 0 : -1));
+    Mudar_Categoria();
+    edit_validade2->setText(QStringLiteral("0"));
+    iniciado_ = iniciado;
+}
+
+void Tform_produtos::Mudar_Categoria() {
+    const auto c = Ler_Categoria(combo_grupo->currentText());
+    if (!c) return;
+    if (!c->imagem.isEmpty() && semImagem_) {
+        if (auto img = Decodificar_Imagem(c->imagem)) definirImagem(*img);
+    }
+    if (Cd_Produto_Atual == 0) {
+        edit_cst->setText(c->cst);
+        edit_cfop->setText(c->cfop);
+    }
+    check_preparo->setChecked(c->preparo);
+}
+
+void Tform_produtos::edit_codigoExit() {
+    const QString codigo = Codigo_Seis_Digitos(edit_codigo->text());
+    if (codigo.isEmpty() || codigo == Codigo_Atual) return;
+    edit_codigo->setText(codigo);
+    carregar(codigo);
+}
+
+void Tform_produtos::edit_codigo2Exit() {
+    const QString barra = edit_codigo2->text().trimmed();
+    if (barra.isEmpty() || !Codigo_Atual.isEmpty()) return;
+    if (const auto codigo = Codigo_Por_Barra(barra)) {
+        edit_codigo->setText(*codigo);
+        edit_codigoExit();
+    }
+}
+
+void Tform_produtos::carregar(const QString &codigo) {
+    const auto p = Ler_Produto(codigo);
+    // Nothing under that code: the window keeps its content, so a new product can take it.
+    if (!p) return;
+    const bool iniciado = iniciado_;
+    iniciado_ = false;
+    Codigo_Atual = codigo;
+    Cd_Produto_Atual = p->cd_produto;
+    lb_alteracao->setText(p->data_ultima.isValid() ? p->alteracao : QString());
+    combo_pesavel->setCurrentIndex(p->pesavel ? 1 : 0);
+    edit_validade2->setText(p->validade2);
+    Codigo_Sugerido = p->sugerir_codigo;
+    bt_sugerir->setText(p->sugerir_descricao.isEmpty() ? QStringLiteral("Clique aqui") : p->sugerir_descricao);
+    edit_codigo->setText(p->codigo);
+    edit_codigo2->setText(p->codigo_barra);
+    edit_nome->setText(p->nome);
+    edit_descricao->setText(p->descricao);
+    if (combo_grupo->findText(p->grupo) < 0) combo_grupo->addItem(p->grupo);
+    combo_grupo->setCurrentIndex(combo_grupo->findText(p->grupo));
+    const int t = combo_tipo->findText(p->tipo);
+    if (t >= 0) combo_tipo->setCurrentIndex(t);
+    edit_custo->setText(textoValor(p->custo));
+    edit_lucro->setText(textoValor(p->lucro));
+    edit_venda->setText(textoValor(p->venda));
+    edit_preco2->setText(textoValor(p->preco2));
+    edit_preco_app->setText(textoValor(p->preco_app));
+    edit_icms_desonerado->setText(textoArmazenado(p->icms_desonerado));
+    edit_mva->setText(textoArmazenado(p->mva));
+    edit_peso->setText(textoArmazenado(p->peso));
+    edit_estoque->setText(textoArmazenado(p->estoque));
+    edit_estoque_minimo->setText(textoArmazenado(p->estoque_minimo));
+    edit_estoque_maximo->setText(textoArmazenado(p->estoque_maximo));
+    Estoque_Anterior = edit_estoque->text();
+    combo_promocao->setCurrentIndex(p->promocao == QStringLiteral("Sim") ? 1 : 0);
+    edit_validade->setText(p->validade.isValid() ? p->validade.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    edit_preco_promocao->setText(textoValor(p->preco_promocao));
+    (p->pausar_venda ? op_pausar_sim : op_pausar_nao)->setChecked(true);
+    if (p->op_unidade == QLatin1String("UN")) op_un->setChecked(true);
+    else if (p->op_unidade == QLatin1String("KG")) op_kg->setChecked(true);
+    else if (p->op_unidade == QLatin1String("OUTRA")) op_outra->setChecked(true);
+    edit_unidade->setText(p->unidade);
+    check_comanda->setChecked(p->exportar_comanda);
+    check_isento_taxa->setChecked(!p->cobrar_taxa_servico);
+    check_preparo->setChecked(p->preparo);
+    check_disponivel->setChecked(p->disponivel);
+    edit_ncm->setText(p->ncm);
+    edit_codigo_fornecedores->setText(p->codigo_fornecedores);
+    edit_ultima_venda->setText(p->ultima_venda.isValid() ? p->ultima_venda.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    edit_cst->setText(p->cst);
+    edit_cfop->setText(p->cfop);
+    edit_cest->setText(p->cest);
+    for (int n = 0; n < 5; ++n) {
+        edit_combo_codigo[n]->setText(p->combo[n].codigo);
+        edit_combo_descricao[n]->setText(p->combo[n].descricao);
+        edit_combo_quant[n]->setText(textoArmazenado(p->combo[n].quant));
+        edit_combo_unitario[n]->setText(textoValor(p->combo[n].unitario));
+    }
+    Calcular_Combo();
+    Aplicar_Tipo();
+    edit_aliq_icms->setText(textoValor(p->aliq_icms));
+    // The picture: a stored one that no decoder reads shows an empty box.
+    imagem_ = QImage();
+    if (auto img = Decodificar_Imagem(p->imagem)) {
+        imagem_ = *img;
+        if (Forcar_Img115() && !p->img115) imagem_ = Normalizar_Imagem(imagem_);
+    }
+    semImagem_ = false;
+    mostrarImagem();
+    Codigo_Anterior = p->codigo;
+    Calcular_Lucro_Campos();
+    iniciado_ = iniciado;
+}
+
+void Tform_produtos::Calcular_Lucro_Campos() {
+    if (const auto l = Calcular_Lucro(Valor_Ou_Zero(edit_custo->text()), Valor_Ou_Zero(edit_venda->text())))
+        edit_lucro->setText(*l);
+}
+
+void Tform_produtos::Sair_Preco(QLineEdit *campo) {
+    if (campo) campo->setText(Formatar_Valor(campo->text()));
+    for (QLineEdit *e : {edit_venda, edit_custo, edit_lucro})
+        if (!Valor_Campo(e->text())) e->setText(QStringLiteral("0,00"));
+    const Currency custo = Valor_Ou_Zero(edit_custo->text());
+    const Currency lucro = Valor_Ou_Zero(edit_lucro->text());
+    if (Valor_Ou_Zero(edit_venda->text()).isZero() && lucro > Currency())
+        edit_venda->setText(Preco_Pelo_Lucro(custo, lucro).formatQ(2));
+    Calcular_Lucro_Campos();
+}
+
+void Tform_produtos::edit_vendaExit() {
+    Sair_Preco(edit_venda);
+    if (!Valor_Campo(edit_preco_app->text())) edit_preco_app->setText(QStringLiteral("0,00"));
+    if (Valor_Ou_Zero(edit_preco_app->text()).isZero()) edit_preco_app->setText(edit_venda->text());
+}
+
+void Tform_produtos::edit_lucroExit() {
+    const auto custo = Valor_Campo(edit_custo->text());
+    const auto lucro = Valor_Campo(edit_lucro->text());
+    if (custo && lucro && *lucro > Currency()) edit_venda->setText(Preco_Pelo_Lucro(*custo, *lucro).formatQ(2));
+    if (lucro) edit_lucro->setText(lucro->formatQ(2));
+}
+
+void Tform_produtos::Calcular_Combo() {
+    std::array<TLinhaCombo, 5> linhas;
+    for (int n = 0; n < 5; ++n) {
+        if (!Valor_Campo(edit_combo_quant[n]->text())) edit_combo_quant[n]->setText(QStringLiteral("0"));
+        linhas[n].quant = Valor_Ou_Zero(edit_combo_quant[n]->text());
+        linhas[n].unitario = Valor_Ou_Zero(edit_combo_unitario[n]->text());
+    }
+    Total_Combo_Texto = Total_Combo(linhas).formatQ(2);
+    lb_combo_total->setText(QStringLiteral("Valor Total R$ ") + Total_Combo_Texto);
+}
+
+void Tform_produtos::Sair_Codigo_Combo(int n) {
+    const QString codigo = Codigo_Seis_Digitos(edit_combo_codigo[n]->text());
+    edit_combo_codigo[n]->setText(codigo);
+    if (!codigo.isEmpty()) {
+        if (const auto r = Nome_Preco_Produto(codigo)) {
+            if (!Valor_Campo(edit_combo_quant[n]->text())) edit_combo_quant[n]->setText(QStringLiteral("1"));
+            edit_combo_descricao[n]->setText(r->first);
+            if (Cd_Produto_Atual == 0) edit_combo_unitario[n]->setText(r->second.formatQ(2));
+        }
+    }
+    Calcular_Combo();
+}
+
+void Tform_produtos::bt_procurarClick() {
+    Codigo_Atual.clear();
+    Hint_Busca = QStringLiteral("PRODUTO");
+    Registro_Telas().Abrir(QStringLiteral("Tform_procurar_produtos"), this);
+}
+
+void Tform_produtos::bt_sugerirClick() {
+    bt_sugerir->setText(QString());
+    Codigo_Sugerido.clear();
+    Hint_Busca = QStringLiteral("SUGERIR");
+    Registro_Telas().Abrir(QStringLiteral("Tform_procurar_produtos"), this);
+    if (bt_sugerir->text().isEmpty()) bt_sugerir->setText(QStringLiteral("Clique aqui"));
+}
+
+void Tform_produtos::bt_gravarClick() {
+    Mostrar_Aba(Principal);
+    for (QLineEdit *q : edit_combo_quant)
+        if (!Valor_Campo(q->text()) || Valor_Ou_Zero(q->text()) <= Currency()) q->setText(QStringLiteral("1"));
+    for (QLineEdit *e : {edit_custo, edit_lucro, edit_venda, edit_preco2, edit_estoque, edit_estoque_minimo, edit_estoque_maximo,
+                         edit_aliq_icms, edit_icms_desonerado, edit_mva, edit_peso, edit_preco_app, edit_validade2})
+        if (!Valor_Campo(e->text())) e->setText(QStringLiteral("0"));
+    if (!Valor_Campo(edit_preco_promocao->text())) edit_preco_promocao->setText(QStringLiteral("0,00"));
+
+    if (edit_codigo->text().trimmed().isEmpty()) {
+        dialogos().informacao(QStringLiteral("Informe o código."));
+        edit_codigo->setFocus();
+        return;
+    }
+    const QString codigo = Codigo_Seis_Digitos(edit_codigo->text());
+    edit_codigo->setText(codigo);
+    if (edit_nome->text().trimmed().isEmpty()) {
+        dialogos().informacao(QStringLiteral("Informe o nome do produto."));
+        edit_nome->setFocus();
+        return;
+    }
+    if (op_outra->isChecked() && edit_unidade->text().trimmed().isEmpty()) {
+        dialogos().informacao(QStringLiteral("Informe a unidade."));
+        edit_unidade->setFocus();
+        return;
+    }
+    // The NCM is eight digits: punctuation typed with it does not count.
+    const QString ncm = SomenteNumeros(edit_ncm->text());
+    if (!edit_ncm->text().trimmed().isEmpty() && ncm.size() < 8) {
+        dialogos().informacao(QStringLiteral("NCM inválido."));
+        return;
+    }
+    edit_ncm->setText(ncm);
+    if (!edit_cst->text().trimmed().isEmpty() && edit_cst->text().trimmed().size() < 3) {
+        dialogos().informacao(QStringLiteral("CST inválido."));
+        return;
+    }
+    if (!edit_cfop->text().trimmed().isEmpty() && edit_cfop->text().trimmed().size() < 4) {
+        dialogos().informacao(QStringLiteral("CFOP inválido."));
+        return;
+    }
+    for (int n = 0; n < 5; ++n) {
+        const QString c = edit_combo_codigo[n]->text().trimmed();
+        if (c.isEmpty() || !Produto_Existe_Exato(c)) {
+            edit_combo_codigo[n]->clear();
+            edit_combo_descricao[n]->clear();
+            edit_combo_quant[n]->clear();
+            edit_combo_unitario[n]->clear();
+        }
+        if (!Valor_Campo(edit_combo_quant[n]->text())) edit_combo_quant[n]->setText(QStringLiteral("0"));
+        if (!Valor_Campo(edit_combo_unitario[n]->text())) edit_combo_unitario[n]->setText(QStringLiteral("0"));
+    }
+    Calcular_Combo();
+    Sair_Preco(nullptr);
+    if (Ini_Configuracoes().ReadString(kSecaoIni, QStringLiteral("PRECOAPP_IGUAL_VENDA"), QStringLiteral("1")).trimmed() ==
+        QLatin1String("1"))
+        edit_preco_app->setText(edit_venda->text());
+    if (combo_tipo->currentText() == QStringLiteral("Combo") &&
+        Valor_Ou_Zero(Total_Combo_Texto) != Valor_Ou_Zero(edit_venda->text())) {
+        dialogos().informacao(QStringLiteral("Somatório do valor unitário * quantidade dos itens contido no combo difere do valor de "
+                                             "venda do produto."));
+        edit_venda->selectAll();
+        edit_venda->setFocus();
+        return;
+    }
+    // A code of another product is refused: saving would overwrite that product.
+    if (Outro_Produto_Com_Codigo(codigo, Cd_Produto_Atual)) {
+        dialogos().informacao(QStringLiteral("O código %1 já pertence a outro produto. Informe outro código.").arg(codigo));
+        edit_codigo->setFocus();
+        return;
+    }
+    if (Cd_Produto_Atual != 0 && !dialogos().pergunta(QStringLiteral("Deseja salvar as alterações"))) return;
+
+    TProduto p;
+    p.codigo = codigo;
+    p.cd_produto = Cd_Produto_Atual;
+    p.nome = edit_nome->text().trimmed();
+    p.descricao = edit_descricao->text().trimmed();
+    p.grupo = combo_grupo->currentText().trimmed();
+    p.tipo = combo_tipo->currentText();
+    p.codigo_barra = edit_codigo2->text().trimmed();
+    p.custo = Valor_Ou_Zero(edit_custo->text());
+    p.lucro = Valor_Ou_Zero(edit_lucro->text());
+    p.venda = Valor_Ou_Zero(edit_venda->text());
+    p.preco2 = Valor_Ou_Zero(edit_preco2->text());
+    p.preco_app = Valor_Ou_Zero(edit_preco_app->text());
+    p.promocao = combo_promocao->currentText();
+    p.validade = Texto_Para_Data(edit_validade->text()).value_or(QDate());
+    p.preco_promocao = Valor_Ou_Zero(edit_preco_promocao->text());
+    p.estoque = Valor_Ou_Zero(edit_estoque->text());
+    p.estoque_minimo = Valor_Ou_Zero(edit_estoque_minimo->text());
+    p.estoque_maximo = Valor_Ou_Zero(edit_estoque_maximo->text());
+    p.ultima_venda = Texto_Para_Data(edit_ultima_venda->text()).value_or(QDate());
+    p.op_unidade = op_un->isChecked() ? QStringLiteral("UN") : op_kg->isChecked() ? QStringLiteral("KG") : QStringLiteral("OUTRA");
+    p.unidade = op_un->isChecked() ? QStringLiteral("UN") : op_kg->isChecked() ? QStringLiteral("KG") : edit_unidade->text().trimmed();
+    p.exportar_comanda = check_comanda->isChecked();
+    p.cobrar_taxa_servico = !check_isento_taxa->isChecked();
+    p.preparo = check_preparo->isChecked();
+    p.disponivel = check_disponivel->isChecked();
+    p.pausar_venda = op_pausar_sim->isChecked();
+    p.pesavel = combo_pesavel->currentIndex() == 1;
+    p.validade2 = edit_validade2->text().trimmed();
+    p.sugerir_codigo = Codigo_Sugerido;
+    p.sugerir_descricao = bt_sugerir->text();
+    p.ncm = ncm;
+    p.cst = edit_cst->text().trimmed();
+    p.cfop = edit_cfop->text().trimmed();
+    p.cest = edit_cest->text().trimmed();
+    p.aliq_icms = Valor_Ou_Zero(edit_aliq_icms->text());
+    p.icms_desonerado = Valor_Ou_Zero(edit_icms_desonerado->text());
+    p.mva = Valor_Ou_Zero(edit_mva->text());
+    p.peso = Valor_Ou_Zero(edit_peso->text());
+    p.codigo_fornecedores = edit_codigo_fornecedores->text();
+    for (int n = 0; n < 5; ++n) {
+        p.combo[n].codigo = edit_combo_codigo[n]->text().trimmed();
+        p.combo[n].descricao = edit_combo_descricao[n]->text().trimmed();
+        p.combo[n].quant = Valor_Ou_Zero(edit_combo_quant[n]->text());
+        p.combo[n].unitario = Valor_Ou_Zero(edit_combo_unitario[n]->text());
+    }
+    p.codigo1_complemento = edit_opcional_codigo->text().trimmed();
+    // The picture is stored at every save, cropped to 398 x 398, also when the box is empty.
+    const QImage recorte = Recortar_Imagem(semImagem_ ? QImage() : imagem_);
+    p.imagem = Bytes_Bmp(recorte);
+    TGravacaoProduto g;
+    g.codigoAnterior = Codigo_Anterior;
+    g.estoqueAnterior = Valor_Ou_Zero(Estoque_Anterior);
+    g.img115 = Forcar_Img115();
+    if (!Gravar_Produto(p, g)) return;
+    definirImagem(recorte);
+    bt_novoClick();
+}
+
+void Tform_produtos::bt_excluirClick() {
+    if (Cd_Produto_Atual == 0) return;
+    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
+    if (!Excluir_Produto(Codigo_Anterior)) return;
+    bt_novoClick();
+}

@@ -1,0 +1,332 @@
+// The Food product register on a real database and cloud copy: new, edit, code change and
+// delete, its checks and messages, prices and markup, LOG rows, the outbox, and the mended faults.
+#include "apoio_catalogo.h"
+
+#include "catalogue/grupos.h"
+#include "catalogue/produtos.h"
+#include "catalogue/unit_produtos.h"
+#include "shell/principal/registro_telas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class Produtos : public CatalogoTeste {
+protected:
+    void SetUp() override {
+        CatalogoTeste::SetUp();
+        if (HasFatalFailure()) return;
+        TCategoria c;
+        c.grupo = QStringLiteral("Lanches");
+        c.cst = QStringLiteral("102");
+        c.cfop = QStringLiteral("5102");
+        c.preparo = true;
+        ASSERT_TRUE(Gravar_Categoria(c, {}, TCascataCategoria::ProdutosEPizzas));
+        TCategoria b;
+        b.grupo = QStringLiteral("Bebidas");
+        b.cst = QStringLiteral("500");
+        b.cfop = QStringLiteral("5405");
+        ASSERT_TRUE(Gravar_Categoria(b, {}, TCascataCategoria::ProdutosEPizzas));
+        executar(QStringLiteral("insert into grupos (cd_grupo, grupo, categoria_pizza) values (50, 'Sabores', 1)"));
+        executar(QStringLiteral("insert into grupos (cd_grupo, grupo, categoria_pizza) values (51, 'SemFlag', null)"));
+        executar(QStringLiteral("delete from SQL_PENDENTE"));
+    }
+
+    // A new product typed into the window and saved.
+    void criar(Tform_produtos &f, const QString &nome, const QString &preco, const QString &estoque = QStringLiteral("5")) {
+        f.edit_nome->setText(nome);
+        f.edit_venda->setText(preco);
+        f.edit_estoque->setText(estoque);
+        f.bt_gravarClick();
+    }
+    void carregar(Tform_produtos &f, const QString &codigo) {
+        f.edit_codigo->setText(codigo);
+        f.edit_codigoExit();
+    }
+    QString col(const QString &coluna, const QString &codigo) {
+        return local(QStringLiteral("select %1 from produtos where codigo = '%2'").arg(coluna, codigo));
+    }
+    QString colNuvem(const QString &coluna, const QString &codigo) {
+        return nuvemValor(QStringLiteral("select %1 from produtos where codigo = '%2'").arg(coluna, codigo)).toString();
+    }
+};
+
+TEST_F(Produtos, PropostaDeCodigo) {
+    executar(QStringLiteral("update parametros set CODIGO_PRODUTO = null"));
+    EXPECT_EQ(Proposta_Codigo(), QStringLiteral("00001"));
+    executar(QStringLiteral("update parametros set CODIGO_PRODUTO = 120"));
+    executar(QStringLiteral("insert into produtos (codigo) values ('000120')"));
+    executar(QStringLiteral("insert into produtos (codigo) values ('000121')"));
+    Tform_produtos f;
+    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000122"));
+    EXPECT_EQ(local(QStringLiteral("select CODIGO_PRODUTO from parametros")), QStringLiteral("122"));
+}
+
+TEST_F(Produtos, NovoEditarTrocarCodigoEExcluir) {
+    Tform_produtos f;
+    // Categories of pizza flavours (and with an empty flag) are not offered; the first is chosen.
+    EXPECT_EQ(f.combo_grupo->count(), 2);
+    EXPECT_EQ(f.combo_grupo->currentText(), QStringLiteral("Lanches"));
+    EXPECT_EQ(f.edit_cst->text(), QStringLiteral("102"));
+    EXPECT_TRUE(f.check_preparo->isChecked());
+    const QString codigo = f.edit_codigo->text();
+    EXPECT_EQ(codigo, QStringLiteral("000001"));
+    f.edit_codigo_fornecedores->setText(QStringLiteral("AB1"));
+    criar(f, QStringLiteral("X-Búrguer d'Ouro"), QStringLiteral("12,50"));
+    EXPECT_EQ(col(QStringLiteral("nome"), codigo), QStringLiteral("X-Búrguer d'Ouro"));
+    EXPECT_EQ(col(QStringLiteral("venda"), codigo), QStringLiteral("12.5"));
+    EXPECT_EQ(col(QStringLiteral("preco_app"), codigo), QStringLiteral("12.5"));
+    EXPECT_EQ(col(QStringLiteral("codigo_fornecedores"), codigo), QStringLiteral("AB1;"));
+    EXPECT_EQ(col(QStringLiteral("sugerir_descricao"), codigo), QStringLiteral("Clique aqui"));
+    EXPECT_EQ(col(QStringLiteral("sugerir_codigo"), codigo), QString());
+    EXPECT_EQ(col(QStringLiteral("processar"), codigo), QStringLiteral("1"));
+    const QString cd = col(QStringLiteral("cd_produto"), codigo);
+    EXPECT_FALSE(cd.isEmpty());
+    EXPECT_EQ(local(QStringLiteral("select qtd_real || '|' || qtd_nova || '|' || trim(operador) from LOG where codigo = '000001'")),
+              QStringLiteral("0.0000|5.0000|Gerente"));
+    // The cloud row equals the local one; the LOG row stays local.
+    for (const char *c : {"nome", "grupo", "CST", "CFOP", "codigo_fornecedores", "ALTERACAO", "CD_PRODUTO"})
+        EXPECT_EQ(colNuvem(QLatin1String(c), codigo), col(QLatin1String(c), codigo)) << c;
+    EXPECT_EQ(colNuvem(QStringLiteral("venda"), codigo), QStringLiteral("12.5"));
+    EXPECT_EQ(pendentes(), 0);
+    // After the save the window is new again, with the next code.
+    EXPECT_EQ(f.Cd_Produto_Atual, 0);
+    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000002"));
+
+    // Columns the register does not show keep their values through an edit.
+    executar(QStringLiteral("update produtos set tributo = 'T1', codigo2_complemento = 'C2' where codigo = '000001'"));
+    carregar(f, QStringLiteral("1"));
+    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000001"));
+    EXPECT_EQ(f.edit_nome->text(), QStringLiteral("X-Búrguer d'Ouro"));
+    EXPECT_EQ(f.Cd_Produto_Atual, cd.toLongLong());
+    // Another category for a loaded product changes "Preparo" but not CST or CFOP.
+    f.combo_grupo->setCurrentIndex(f.combo_grupo->findText(QStringLiteral("Bebidas")));
+    EXPECT_FALSE(f.check_preparo->isChecked());
+    EXPECT_EQ(f.edit_cst->text(), QStringLiteral("102"));
+    f.edit_estoque->setText(QStringLiteral("7"));
+    f.edit_codigo->setText(QStringLiteral("000777"));
+    dialogosTeste().responder(true);
+    f.bt_gravarClick();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações")));
+    EXPECT_EQ(local(QStringLiteral("select count(*) from produtos")), QStringLiteral("1"));
+    EXPECT_EQ(col(QStringLiteral("cd_produto"), QStringLiteral("000777")), cd);
+    EXPECT_EQ(col(QStringLiteral("tributo"), QStringLiteral("000777")), QStringLiteral("T1"));
+    EXPECT_EQ(col(QStringLiteral("codigo2_complemento"), QStringLiteral("000777")), QStringLiteral("C2"));
+    EXPECT_EQ(col(QStringLiteral("grupo"), QStringLiteral("000777")), QStringLiteral("Bebidas"));
+    EXPECT_EQ(nuvemValor(QStringLiteral("select count(*) from produtos")).toInt(), 1);
+    EXPECT_EQ(colNuvem(QStringLiteral("CD_PRODUTO"), QStringLiteral("000777")), cd);
+    EXPECT_EQ(local(QStringLiteral("select qtd_real || '|' || qtd_nova from LOG where codigo = '000777'")),
+              QStringLiteral("5.0000|7.0000"));
+
+    // Delete, after the question.
+    carregar(f, QStringLiteral("777"));
+    dialogosTeste().responder(false);
+    f.bt_excluirClick();
+    EXPECT_EQ(local(QStringLiteral("select count(*) from produtos")), QStringLiteral("1"));
+    carregar(f, QStringLiteral("777"));
+    dialogosTeste().responder(true);
+    f.bt_excluirClick();
+    EXPECT_EQ(dialogosTeste().mensagens().back().texto, QStringLiteral("Confirma a exclusão?"));
+    EXPECT_EQ(local(QStringLiteral("select count(*) from produtos")), QStringLiteral("0"));
+    EXPECT_EQ(nuvemValor(QStringLiteral("select count(*) from produtos")).toInt(), 0);
+}
+
+TEST_F(Produtos, CodigoDeOutroProdutoERecusado) {
+    Tform_produtos f;
+    criar(f, QStringLiteral("Primeiro"), QStringLiteral("1"));
+    criar(f, QStringLiteral("Segundo"), QStringLiteral("2"));
+    // A new product under the first one's code, saved without leaving the code field.
+    f.edit_codigo->setText(QStringLiteral("1"));
+    criar(f, QStringLiteral("Intruso"), QStringLiteral("3"));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("O código 000001 já pertence a outro produto.")));
+    EXPECT_EQ(col(QStringLiteral("nome"), QStringLiteral("000001")), QStringLiteral("Primeiro"));
+    // A loaded product renamed to an existing code.
+    carregar(f, QStringLiteral("2"));
+    f.edit_codigo->setText(QStringLiteral("000001"));
+    f.bt_gravarClick();
+    EXPECT_EQ(col(QStringLiteral("nome"), QStringLiteral("000002")), QStringLiteral("Segundo"));
+    EXPECT_EQ(local(QStringLiteral("select count(*) from produtos")), QStringLiteral("2"));
+}
+
+TEST_F(Produtos, ChecagensEMensagens) {
+    struct Caso {
+        const char *campo;
+        const char *valor;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"edit_codigo", "", "Informe o código."},
+        {"edit_nome", "", "Informe o nome do produto."},
+        {"edit_ncm", "1234.567", "NCM inválido."},  // eight characters, seven digits
+        {"edit_ncm", "12.34", "NCM inválido."},
+        {"edit_cst", "10", "CST inválido."},
+        {"edit_cfop", "510", "CFOP inválido."},
+    };
+    for (const Caso &c : casos) {
+        Tform_produtos f;
+        dialogosTeste().limpar();
+        f.edit_nome->setText(QStringLiteral("Suco"));
+        f.findChild<QLineEdit *>(QLatin1String(c.campo))->setText(QString::fromUtf8(c.valor));
+        f.bt_gravarClick();
+        EXPECT_TRUE(dialogosTeste().disse(QString::fromUtf8(c.mensagem))) << c.campo << " " << c.valor;
+        EXPECT_EQ(local(QStringLiteral("select count(*) from produtos")), QStringLiteral("0")) << c.campo;
+    }
+    Tform_produtos f;
+    f.op_outra->setChecked(true);
+    f.edit_nome->setText(QStringLiteral("Suco"));
+    f.bt_gravarClick();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Informe a unidade.")));
+    // Eight digits with punctuation pass and are stored as digits.
+    f.edit_unidade->setText(QStringLiteral("LT"));
+    f.edit_ncm->setText(QStringLiteral("2202.10.00"));
+    f.bt_gravarClick();
+    EXPECT_EQ(col(QStringLiteral("ncm"), QStringLiteral("000001")), QStringLiteral("22021000"));
+    EXPECT_EQ(col(QStringLiteral("unidade"), QStringLiteral("000001")), QStringLiteral("LT"));
+}
+
+TEST_F(Produtos, PrecosEMargem) {
+    struct Caso {
+        const char *custo, *lucro, *venda;
+        const char *deixa;  // "custo", "lucro" or "venda"
+        const char *vendaFinal, *lucroFinal;
+    };
+    const Caso casos[] = {
+        {"10", "50", "0", "custo", "15,00", "50,0"},        // price from the markup
+        {"10", "50", "12,00", "custo", "12,00", "20,0"},    // a set price only recomputes the markup
+        {"0", "7,0", "12,00", "custo", "12,00", "7,0"},     // cost 0: markup unchanged
+        {"8", "25", "0", "lucro", "10,00", "25,00"},        // leaving the markup
+        {"abc", "x", "9,9", "venda", "9,90", "0,00"},       // letters become 0,00
+    };
+    for (const Caso &c : casos) {
+        Tform_produtos f;
+        f.edit_custo->setText(QLatin1String(c.custo));
+        f.edit_lucro->setText(QLatin1String(c.lucro));
+        f.edit_venda->setText(QLatin1String(c.venda));
+        const QString d = QLatin1String(c.deixa);
+        if (d == QLatin1String("custo")) f.Sair_Preco(f.edit_custo);
+        else if (d == QLatin1String("lucro")) f.edit_lucroExit();
+        else f.edit_vendaExit();
+        EXPECT_EQ(f.edit_venda->text(), QLatin1String(c.vendaFinal)) << c.custo << "/" << c.lucro << "/" << c.venda;
+        EXPECT_EQ(f.edit_lucro->text(), QLatin1String(c.lucroFinal)) << c.custo << "/" << c.lucro << "/" << c.venda;
+    }
+    // The app price follows the price on leaving it when empty, and at every save by default.
+    Tform_produtos f;
+    f.edit_venda->setText(QStringLiteral("1234,5"));
+    f.edit_vendaExit();
+    EXPECT_EQ(f.edit_preco_app->text(), QStringLiteral("1.234,50"));
+    f.edit_preco_app->setText(QStringLiteral("99"));
+    criar(f, QStringLiteral("Pizza"), QStringLiteral("1.234,50"));
+    EXPECT_EQ(col(QStringLiteral("preco_app"), QStringLiteral("000001")), QStringLiteral("1234.5"));
+    // Off, the app price is the one typed.
+    pasta().definir(QStringLiteral("PRECOAPP_IGUAL_VENDA"), QStringLiteral("0"));
+    f.edit_preco_app->setText(QStringLiteral("20,00"));
+    criar(f, QStringLiteral("Suco"), QStringLiteral("10"));
+    EXPECT_EQ(col(QStringLiteral("preco_app"), QStringLiteral("000002")), QStringLiteral("20"));
+    // Letters typed into a money box are dropped, a "." becomes ",".
+    f.show();
+    f.edit_custo->clear();
+    QTest::keyClicks(f.edit_custo, QStringLiteral("1a2.5x"));
+    EXPECT_EQ(f.edit_custo->text(), QStringLiteral("12,5"));
+}
+
+TEST_F(Produtos, FalhaNoMeioDaGravacaoNaoPerdeOProduto) {
+    Tform_produtos f;
+    criar(f, QStringLiteral("Original"), QStringLiteral("10"));
+    // The LOG row, written after the record, fails.
+    executar(QStringLiteral("CREATE EXCEPTION E_TESTE_LOG 'log recusado'"));
+    executar(QStringLiteral("CREATE TRIGGER T_TESTE_LOG FOR LOG BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_LOG; END"));
+    carregar(f, QStringLiteral("1"));
+    f.edit_nome->setText(QStringLiteral("Alterado"));
+    f.edit_codigo->setText(QStringLiteral("000009"));
+    dialogosTeste().responder(true);
+    f.bt_gravarClick();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("log recusado")));
+    EXPECT_EQ(col(QStringLiteral("nome"), QStringLiteral("000001")), QStringLiteral("Original"));
+    EXPECT_EQ(local(QStringLiteral("select count(*) from produtos")), QStringLiteral("1"));
+    EXPECT_EQ(colNuvem(QStringLiteral("nome"), QStringLiteral("000001")), QStringLiteral("Original"));
+    EXPECT_EQ(nuvemValor(QStringLiteral("select count(*) from produtos")).toInt(), 1);
+    EXPECT_EQ(pendentes(), 0);
+    // The form keeps what was typed.
+    EXPECT_EQ(f.edit_nome->text(), QStringLiteral("Alterado"));
+}
+
+TEST_F(Produtos, NuvemForaFilaEReplayDaoAsMesmasLinhas) {
+    Tform_produtos f;
+    criar(f, QStringLiteral("Antes"), QStringLiteral("10"));
+    nuvemFora();
+    carregar(f, QStringLiteral("1"));
+    f.edit_nome->setText(QStringLiteral("Durante"));
+    f.edit_codigo->setText(QStringLiteral("000050"));
+    dialogosTeste().responder(true);
+    f.bt_gravarClick();
+    criar(f, QStringLiteral("Novo offline"), QStringLiteral("3"));
+    EXPECT_GT(pendentes(), 0);
+    nuvemDeVolta();
+    const TResultadoReplay r = Replicar_SQL_Pendente();
+    EXPECT_EQ(r.falhas, 0) << r.ultimoErro.toStdString();
+    EXPECT_EQ(nuvemValor(QStringLiteral("select count(*) from produtos")).toInt(), 2);
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select codigo, nome, cd_produto, imagem from produtos"));
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        const QString codigo = q->Fields(0).AsString().trimmed();
+        EXPECT_EQ(colNuvem(QStringLiteral("nome"), codigo), q->Fields(1).AsString().trimmed());
+        EXPECT_EQ(colNuvem(QStringLiteral("CD_PRODUTO"), codigo), q->Fields(2).AsString().trimmed());
+        EXPECT_EQ(nuvemValor(QStringLiteral("select IMAGEM from produtos where codigo = '%1'").arg(codigo)).toByteArray(),
+                  q->Fields(3).AsBytes());
+        EXPECT_FALSE(q->Fields(3).AsBytes().isEmpty());
+    }
+}
+
+TEST_F(Produtos, EstoqueNaNuvemPelaConfiguracao) {
+    pasta().definir(QStringLiteral("SINCRONIZAR_ESTOQUE_NUVEM"), QStringLiteral("1"));
+    Tform_produtos f;
+    criar(f, QStringLiteral("Refri"), QStringLiteral("5"), QStringLiteral("4"));
+    EXPECT_EQ(colNuvem(QStringLiteral("ESTOQUE"), QStringLiteral("000001")), QStringLiteral("4"));
+    nuvemFora();
+    carregar(f, QStringLiteral("1"));
+    f.edit_estoque->setText(QStringLiteral("9"));
+    dialogosTeste().responder(true);
+    f.bt_gravarClick();
+    bool achou = false;
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select SQL from SQL_PENDENTE"));
+    q->Open();
+    for (; !q->Eof(); q->Next()) achou = achou || q->Fields(0).AsString().startsWith(QLatin1String("update produtos set estoque="));
+    EXPECT_TRUE(achou);
+}
+
+TEST_F(Produtos, TeclasPermissoesEOBotaoDoMenuPrincipal) {
+    // Without "2.1." and "2.2." the buttons and their keys are off.
+    executar(QStringLiteral("delete from USUARIOS_DESCRICAO where CODIGO in ('2.1.', '2.2.')"));
+    {
+        Tform_produtos f;
+        EXPECT_FALSE(f.bt_gravar->isEnabled());
+        EXPECT_FALSE(f.bt_excluir->isEnabled());
+        f.show();
+        f.edit_nome->setText(QStringLiteral("Sem permissão"));
+        QTest::keyClick(&f, Qt::Key_F3);
+        EXPECT_EQ(local(QStringLiteral("select count(*) from produtos")), QStringLiteral("0"));
+    }
+    // "CADASTRO DE PRODUTOS" asks the registry for Tform_produtos: the real register opens.
+    QString aberta;
+    QTimer::singleShot(0, [&] {
+        if (auto *f = Tform_produtos::Aberto()) {
+            aberta = f->objectName();
+            QTest::keyClick(f, Qt::Key_Escape);
+        }
+    });
+    Registro_Telas().Abrir(QStringLiteral("Tform_produtos"));
+    EXPECT_EQ(aberta, QStringLiteral("form_produtos"));
+    EXPECT_EQ(Tform_produtos::Aberto(), nullptr);
+}
+
+} // namespace
