@@ -1,5 +1,6 @@
 #include "floor/exclusao_item.h"
 
+#include "floor/salao.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/funcoes.h"
@@ -74,11 +75,7 @@ Currency Quantidade_Reservada(const QString &codigo) {
 
 QString Codigo_Produto_Busca(const QString &texto) {
     const QString t = texto.trimmed();
-    if (E_Numero(t)) {
-        if (const auto v = Texto_Para_Moeda(t))
-            return QStringLiteral("%1").arg(v->rounded(0).raw() / Currency::Scale, 6, 10, QLatin1Char('0'));
-    }
-    return t.toUpper();
+    return E_Numero(t) ? Numero_Com_Digitos(t, 6) : t.toUpper();
 }
 
 TExclusaoItem Excluir_Item_Comanda(qint64 cdPedido, const QString &texto) {

@@ -1,5 +1,6 @@
 #include "floor/mapa_mesas.h"
 
+#include "floor/salao.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
 
@@ -52,11 +53,7 @@ std::array<TEstadoMesa, kTotalMesas> Estados_Mesas(const QString &texto) {
     return r;
 }
 
-QString Numero_Mesa_000(const QString &numero) {
-    const auto v = Texto_Para_Moeda(numero);
-    if (!v) return numero;
-    return tresDigitos(v->rounded(0).raw() / Currency::Scale);
-}
+QString Numero_Mesa_000(const QString &numero) { return Numero_Com_Digitos(numero, 3); }
 
 QString Normalizar_Numero_Mesa(const QString &texto) {
     const QString t = E_Numero(texto) ? texto : QStringLiteral("0");

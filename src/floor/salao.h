@@ -36,5 +36,9 @@ struct TVarSalao {
 };
 
 TVarSalao &Salao();
+
+// A number typed in a box, written with at least `digitos` digits ("5" -> "005", "15" ->
+// "000015", "4,6" -> "005"); a text that is no number comes back unchanged.
+QString Numero_Com_Digitos(const QString &numero, int digitos);
 // Back to the values of a run that has not started (tests).
 void Reiniciar_Variaveis_Salao();

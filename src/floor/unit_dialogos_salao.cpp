@@ -102,10 +102,7 @@ Tform_numero_comanda::Tform_numero_comanda(QWidget *pai) : QDialog(pai) {
 void Tform_numero_comanda::keyPressEvent(QKeyEvent *e) {
     if (ehEnter(e)) {
         const QString t = edit_numero->text().trimmed();
-        if (E_Numero(t)) {
-            if (const auto v = Texto_Para_Moeda(t))
-                edit_numero->setText(QStringLiteral("%1").arg(v->rounded(0).raw() / Currency::Scale, 6, 10, QLatin1Char('0')));
-        }
+        if (E_Numero(t)) edit_numero->setText(Numero_Com_Digitos(t, 6));
         accept();
         return;
     }
