@@ -1,6 +1,7 @@
 // Start-up only: everything the program does lives in the subsystem folders.
 
 #include "catalogue/telas.h"
+#include "floor/telas.h"
 #include "printing/telas.h"
 #include "printing/unit_visualizar_relatorio.h"
 #include "printing/visualizacao.h"
@@ -80,6 +81,7 @@ int main(int argc, char *argv[]) {
     Registrar_Telas_Shell();
     Registrar_Telas_Impressao();
     Registrar_Telas_Catalogo();
+    Registrar_Telas_Salao();
 
     // Backup and restore are the administrator's: the permission prompt asks for it every time.
     Tform_backup_restore::Pedir_Permissao = [](const QString &codigo) { return Pedir_Autorizacao(codigo, 3, 250); };

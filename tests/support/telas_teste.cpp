@@ -1,6 +1,7 @@
 #include "support/telas_teste.h"
 
 #include "catalogue/telas.h"
+#include "floor/telas.h"
 #include "printing/telas.h"
 #include "shell/banco/nuvem.h"
 #include "shell/comum/variaveis_globais.h"
@@ -47,4 +48,6 @@ void Reiniciar_Estado_Programa() {
     Registrar_Telas_Shell();
     Registrar_Telas_Impressao();
     Registrar_Telas_Catalogo();
+    Reiniciar_Salao();
+    Registrar_Telas_Salao();
 }

@@ -451,6 +451,24 @@ void versao2(Upgrade &u) {
                               "where coalesce(CD_GRUPO, 0) < (select coalesce(max(cd_grupo), 0) from grupos)"));
 }
 
+// The order pads' stock reservations get a table of their own: a counter sale, which sells and
+// clears the buffer rows of its workstation's address, must never reach them. The reservation
+// rows already kept among the counter buffers (those carrying a pad's key) move there.
+void versao3(Upgrade &u) {
+    const QString reserva = QStringLiteral("COMANDA_RESERVA");
+    const QString buffer = QStringLiteral("PDV_DESCRICAO_TEMP");
+    u.tabela(reserva);
+    if (!u.temTabela(reserva) || !u.coluna(buffer, QStringLiteral("CD_PEDIDO")) || !u.coluna(buffer, QStringLiteral("CD_DESC"))) return;
+    // Copy, then delete what was copied: a step cut halfway is finished at the next start.
+    const QString mesma = QStringLiteral("r.CD_DESC is not distinct from p.CD_DESC and r.CD_PEDIDO = p.CD_PEDIDO");
+    u.executar(QStringLiteral("insert into COMANDA_RESERVA (CD_DESC, CD_PEDIDO, ITEM, IP, CODIGO, DESCRICAO, QUANTIDADE, UNITARIO, "
+                              "TOTAL) select p.CD_DESC, p.CD_PEDIDO, p.ITEM, p.IP, p.CODIGO, p.DESCRICAO, p.QUANTIDADE, p.UNITARIO, "
+                              "p.TOTAL from PDV_DESCRICAO_TEMP p where p.CD_PEDIDO > 0 and not exists (select 1 from "
+                              "COMANDA_RESERVA r where %1)").arg(mesma));
+    u.executar(QStringLiteral("delete from PDV_DESCRICAO_TEMP p where p.CD_PEDIDO > 0 and exists (select 1 from COMANDA_RESERVA r "
+                              "where %1)").arg(mesma));
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -473,7 +491,8 @@ const QStringList &Tabelas_Criadas_Pelo_Upgrade() {
         "COMANDA_RECEBIMENTO", "COMANDA", "COMANDA_DESCRICAO", "CONTAS_PAGAR", "CONTAS_RECEBER", "FUNDO_CAIXA", "SANGRIA",
         "IMPOSTO", "TRANSPORTADORA", "FCP", "NOTA_FISCAL_COMPRA", "ORCAMENTO", "ORCAMENTO_DESCRICAO", "PEDIDO_VENDA",
         "PEDIDO_VENDA_DESCRICAO", "PEDIDO_VENDA_RECEBIMENTO", "NFE_RECEBIMENTO", "NFE", "NFE_DESCRICAO", "CADASTRO_CARTOES",
-        "NOTA_FISCAL_COMPRA_DESCRICAO", "NOTA_FISCAL_COMPRA_RECEBIMENTO", "NATUREZA_OPERACAO", "FORNECEDOR", "DESPESAS", "LOG"};
+        "NOTA_FISCAL_COMPRA_DESCRICAO", "NOTA_FISCAL_COMPRA_RECEBIMENTO", "NATUREZA_OPERACAO", "FORNECEDOR", "DESPESAS", "LOG",
+        "COMANDA_RESERVA"};
     return lista;
 }
 
@@ -493,6 +512,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         u.carregar();
         if (r.versaoAnterior < 1) versao1(u, contexto, r, &ipComandaNovo);
         if (r.versaoAnterior < 2) versao2(u);
+        if (u.falhas.isEmpty()) versao3(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

@@ -55,6 +55,12 @@ const TabelaNuvem kTabelas[] = {
      "`MENU` varchar(255) DEFAULT NULL, `COD_MENU` varchar(255) DEFAULT NULL"},
     {"contas_receber",
      "`cd_creceber` decimal(10,2) DEFAULT NULL, `cd_pedido` decimal(10,2) DEFAULT NULL, `cd_entrega` decimal(10,2) DEFAULT NULL"},
+    // The order pads' stock reservations, apart from the counter buffers of pdv_descricao_temp.
+    {"comanda_reserva",
+     "`Id` int(11) NOT NULL AUTO_INCREMENT, `cd_desc` int(11) DEFAULT NULL, `cd_pedido` int(11) DEFAULT NULL, "
+     "`item` int(11) DEFAULT NULL, `ip` varchar(255) DEFAULT NULL, `codigo` varchar(255) DEFAULT NULL, "
+     "`descricao` varchar(255) DEFAULT NULL, `quantidade` decimal(10,4) DEFAULT NULL, `unitario` decimal(10,2) DEFAULT NULL, "
+     "`total` decimal(10,2) DEFAULT NULL, PRIMARY KEY (`Id`)"},
 };
 
 struct Passo {
@@ -153,6 +159,7 @@ const Passo kPassos[] = {
     {Passo::Coluna, "recebimento_mov", "cd_nota", "decimal(10,2)"},
     {Passo::Coluna, "produtos_vendidos", "cd_nota", "decimal(10,2)"},
     {Passo::Coluna, "produtos_vendidos_mov", "cd_nota", "decimal(10,2)"},
+    {Passo::Tabela, "comanda_reserva", nullptr, nullptr},
 };
 
 // Text columns of the created tables that an earlier layout made narrower than the mirror writes.
@@ -210,6 +217,17 @@ qint64 tamanhoVarchar(const QString &definicao) {
     return definicao.mid(8, definicao.indexOf(QLatin1Char(')')) - 8).toLongLong();
 }
 
+// The reservations that the order pads of a cloud-only workstation left among the counter
+// buffers move to their own table when it is made (a reservation row carries its pad's key).
+template <class Executar> void moverReservas(const Esquema &esquema, Executar &executar) {
+    const QString t = esquema.tabela(QStringLiteral("pdv_descricao_temp"));
+    if (t.isEmpty() || !esquema.temColuna(t, QStringLiteral("cd_pedido")) || !esquema.temColuna(t, QStringLiteral("cd_desc"))) return;
+    if (executar(QStringLiteral("insert into `comanda_reserva` (cd_desc, cd_pedido, item, ip, codigo, descricao, quantidade, "
+                                "unitario, total) select cd_desc, cd_pedido, item, ip, codigo, descricao, quantidade, unitario, "
+                                "total from `%1` where cd_pedido > 0").arg(t)))
+        executar(QStringLiteral("delete from `%1` where cd_pedido > 0").arg(t));
+}
+
 } // namespace
 
 TResultadoUpgradeNuvem Criar_Campos_NovosMYSQL(const QString &ufEmpresa) {
@@ -255,6 +273,7 @@ TResultadoUpgradeNuvem Criar_Campos_NovosMYSQL(const QString &ufEmpresa) {
                 if (nome != QLatin1String(t.nome)) continue;
                 if (executar(QStringLiteral("CREATE TABLE `%1` (%2)%3").arg(nome, QLatin1String(t.colunas), Dialeto_MySQL().Opcoes_Tabela()))) {
                     esquema.tabelaCriada(nome);
+                    if (nome == QLatin1String("comanda_reserva")) moverReservas(esquema, executar);
                     // The new table's columns as created, for the steps after it.
                     esquema.carregar();
                 }

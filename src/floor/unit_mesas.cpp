@@ -1,0 +1,575 @@
+#include "floor/unit_mesas.h"
+
+#include "floor/salao.h"
+#include "floor/temporizador.h"
+#include "floor/unit_progresso.h"
+#include "shell/banco/dm2.h"
+#include "shell/comum/dialogos.h"
+#include "shell/comum/funcoes.h"
+#include "shell/comum/servicos_sistema.h"
+#include "shell/comum/variaveis_globais.h"
+#include "shell/controles/unit_sombra.h"
+#include "shell/principal/navegacao.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<Tform_mesas> g_mesas;
+
+const QString kSecao = QStringLiteral("velkarofood");
+constexpr int kLarguraCentro = 1024;
+constexpr int kAlturaCentro = 768;
+
+// A tile: a plain coloured panel whose click names its table.
+class TTileMesa : public QLabel {
+public:
+    TTileMesa(const QString &legenda, QWidget *pai, std::function<void(const QString &)> clique)
+        : QLabel(legenda, pai), clique_(std::move(clique)) {
+        setObjectName(QLatin1Char('M') + legenda);
+        setAlignment(Qt::AlignCenter);
+        setAutoFillBackground(true);
+        setFixedSize(42, 22);
+        QFont f = font();
+        f.setBold(true);
+        setFont(f);
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        setPalette(p);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { clique_(text()); }
+
+private:
+    std::function<void(const QString &)> clique_;
+};
+
+void pintar(QLabel *tile, const QColor &cor) {
+    QPalette p = tile->palette();
+    if (p.color(QPalette::Window) == cor) return;
+    p.setColor(QPalette::Window, cor);
+    tile->setPalette(p);
+}
+
+// The side column, top to bottom: key, captions.
+struct BotaoLateral {
+    const char *tecla;
+    QStringList legendas;
+};
+const std::vector<BotaoLateral> &botoesLaterais() {
+    static const std::vector<BotaoLateral> b = {
+        {"F1", {QStringLiteral("Imprimir pré"), QStringLiteral("(F1)")}},
+        {"F2", {QStringLiteral("(F2)"), QStringLiteral("Reativar lançamentos")}},
+        {"F3", {QStringLiteral("Mesas Fechadas"), QStringLiteral("(F3)")}},
+        {"F4", {QStringLiteral("Imprimir ultimos"), QStringLiteral("itens lançados"), QStringLiteral("(F4)")}},
+        {"F5", {QStringLiteral("(F5)"), QStringLiteral("Lançar pizza")}},
+        {"F6", {QStringLiteral("Adicionar / Buscar "), QStringLiteral("por nome de cliente"), QStringLiteral("(F6)")}},
+        {"F7", {QStringLiteral("(F7)"), QStringLiteral("Consumo Mesa")}},
+        {"F8", {QStringLiteral("Transferência de mesa"), QStringLiteral("(F8)")}},
+        {"F9", {QStringLiteral("Fechar conta"), QStringLiteral("(F9)")}},
+        {"F10", {QStringLiteral("Pagamento Parcial"), QStringLiteral("(F10)")}},
+        {"F11", {QStringLiteral("Pagamento Comanda"), QStringLiteral("(F11)")}},
+    };
+    return b;
+}
+
+// The key dispatch, in its order; each entry acts only while its button is enabled.
+struct Atalho {
+    int tecla;
+    bool ctrl;
+    const char *nome;   // action
+    const char *botao;  // the button whose state decides
+};
+const Atalho kAtalhos[] = {
+    {Qt::Key_F1, false, "F1", "F1"},          {Qt::Key_F2, false, "F2", "F2"},   {Qt::Key_F3, false, "F3", "F3"},
+    {Qt::Key_F4, false, "F4", "F4"},          {Qt::Key_P, true, "CTRL+P", "F6"}, {Qt::Key_F5, false, "F5", "F5"},
+    {Qt::Key_F6, false, "F6", "F6"},          {Qt::Key_F7, false, "F7", "F7"},   {Qt::Key_F8, false, "F8", "F8"},
+    {Qt::Key_F9, true, "CTRL+F9", "F9"},      {Qt::Key_F9, false, "F9", "F9"},   {Qt::Key_F10, false, "F10", "F10"},
+    {Qt::Key_F11, false, "F11", "F11"},       {Qt::Key_Return, true, "CTRL+ENTER", "F9"},
+    {Qt::Key_Enter, true, "CTRL+ENTER", "F9"},
+};
+
+bool ehEnter(int k) { return k == Qt::Key_Return || k == Qt::Key_Enter; }
+
+} // namespace
+
+QColor Cor_Estado_Mesa(TEstadoMesa estado) {
+    switch (estado) {
+    case TEstadoMesa::Aberta: return QColor(0, 128, 0);
+    case TEstadoMesa::Conta: return QColor(0, 0, 255);
+    case TEstadoMesa::Eletronica: return QColor(0, 0, 0);
+    case TEstadoMesa::Livre: break;
+    }
+    return QColor(149, 0, 0);
+}
+
+Tform_mesas::Tform_mesas(QWidget *pai) : QDialog(pai) {
+    setObjectName(QStringLiteral("form_mesas"));
+    setWindowTitle(QStringLiteral("Mesas"));
+    setStyleSheet(QStringLiteral("QDialog#form_mesas{background:#1e1e1e;} QLabel.rotulo{color:white;font-weight:bold;}"));
+    montar();
+
+    // FormCreate: the grid's look, the work query, the progress window's range, the first colours.
+    Qy_Mesas = DM2->Nova_Consulta();
+    Tform_progresso *prog = Criar_Form_Progresso();
+    prog->ProgressBar1->setRange(0, kTotalMesas);
+    prog->show();
+    prog->hide();
+
+    Timer1 = new TTemporizador(3600, true, this);
+    Timer1->OnTimer = [this] {
+        Timer1->SetInterval(14400);
+        try {
+            Mesas_Abertas();
+        } catch (const ErroBanco &) {
+            // The next tick tries again; a map left as it was is better than a lost tick loop.
+        }
+    };
+    Timer2 = new TTemporizador(10000, false, this);
+    Timer3 = new TTemporizador(150, true, this);
+    Timer3->OnTimer = [this] {
+        if (!isVisible() || !Combo_Mesa->isVisible()) return;  // not shown yet: try again at the next tick
+        Combo_Mesa->setFocus();
+        Timer3->SetEnabled(false);
+    };
+    Timer4 = new TTemporizador(1700, true, this);
+    Timer4->OnTimer = [this] { ++Ticks_Monitor; };
+
+    Mesas_Abertas();
+    criado_ = true;
+}
+
+Tform_mesas::~Tform_mesas() = default;
+
+void Tform_mesas::montar() {
+    p_centro = new QFrame(this);
+    p_centro->setObjectName(QStringLiteral("p_centro"));
+    p_centro->setFixedSize(kLarguraCentro, kAlturaCentro);
+    p_centro->setStyleSheet(QStringLiteral("QFrame#p_centro{background:#2b2b2b;} QLabel{color:white;}"));
+    p_centro->hide();
+
+    auto *raiz = new QHBoxLayout(p_centro);
+    raiz->setContentsMargins(6, 6, 6, 6);
+    auto *esquerda = new QVBoxLayout;
+    raiz->addLayout(esquerda, 1);
+
+    // The entry row.
+    auto *entrada = new QGridLayout;
+    const auto rotulo = [&](const QString &t, int col) {
+        auto *l = new QLabel(t, p_centro);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        entrada->addWidget(l, 0, col);
+    };
+    rotulo(QStringLiteral("NÚMERO:"), 0);
+    rotulo(QStringLiteral("CÓDIGO / DESCRIÇÃO:"), 1);
+    rotulo(QStringLiteral("QUANT.:"), 2);
+    rotulo(QStringLiteral("UNITÁRIO R$"), 3);
+    rotulo(QStringLiteral("OBS:"), 4);
+    rotulo(QStringLiteral("ATENDENTE:"), 5);
+    Combo_Mesa = new QComboBox(p_centro);
+    Combo_Mesa->setObjectName(QStringLiteral("Combo_Mesa"));
+    Combo_Mesa->setEditable(true);
+    Combo_Mesa->setInsertPolicy(QComboBox::NoInsert);
+    Combo_Mesa->setFixedWidth(90);
+    edit_Codigo = new QLineEdit(p_centro);
+    edit_Codigo->setObjectName(QStringLiteral("edit_Codigo"));
+    edit_Qtd = new QLineEdit(QStringLiteral("1"), p_centro);
+    edit_Qtd->setObjectName(QStringLiteral("edit_Qtd"));
+    edit_Qtd->setFixedWidth(70);
+    edit_Unitario = new QLineEdit(QStringLiteral("0,00"), p_centro);
+    edit_Unitario->setObjectName(QStringLiteral("edit_Unitario"));
+    edit_Unitario->setFixedWidth(90);
+    edit_obs = new QLineEdit(p_centro);
+    edit_obs->setObjectName(QStringLiteral("edit_obs"));
+    combo_Garcon = new QComboBox(p_centro);
+    combo_Garcon->setObjectName(QStringLiteral("combo_Garcon"));
+    combo_Garcon->setEditable(true);
+    combo_Garcon->setInsertPolicy(QComboBox::NoInsert);
+    combo_Garcon->setEditText(QStringLiteral("SEM GARÇOM"));
+    combo_Garcon->setFixedWidth(150);
+    // The masked copy lies over the waiter box: the password typed there shows as stars.
+    edit_senha = new QLineEdit(combo_Garcon);
+    edit_senha->setObjectName(QStringLiteral("edit_senha"));
+    edit_senha->setEchoMode(QLineEdit::Password);
+    edit_senha->setReadOnly(true);
+    edit_senha->setFocusPolicy(Qt::NoFocus);
+    edit_senha->setAttribute(Qt::WA_TransparentForMouseEvents);
+    edit_senha->hide();
+    connect(combo_Garcon, &QComboBox::editTextChanged, edit_senha, &QLineEdit::setText);
+    entrada->addWidget(Combo_Mesa, 1, 0);
+    entrada->addWidget(edit_Codigo, 1, 1);
+    entrada->addWidget(edit_Qtd, 1, 2);
+    entrada->addWidget(edit_Unitario, 1, 3);
+    entrada->addWidget(edit_obs, 1, 4);
+    entrada->addWidget(combo_Garcon, 1, 5);
+    esquerda->addLayout(entrada);
+
+    lb_descricao = new QLabel(p_centro);
+    lb_descricao->setObjectName(QStringLiteral("lb_descricao"));
+    lb_descricao->setAlignment(Qt::AlignCenter);
+    lb_descricao->setFixedHeight(34);
+    lb_descricao->setStyleSheet(QStringLiteral("background:#0a3d62;color:white;font-size:16pt;font-weight:bold;"));
+    esquerda->addWidget(lb_descricao);
+
+    // The tiles: 15 columns by 18 rows, numbered row by row from the top left.
+    p_100 = new QFrame(p_centro);
+    p_100->setObjectName(QStringLiteral("p_100"));
+    auto *grade = new QGridLayout(p_100);
+    grade->setSpacing(2);
+    grade->setContentsMargins(0, 0, 0, 0);
+    tiles.reserve(kTotalMesas);
+    for (int i = 0; i < kTotalMesas; ++i) {
+        auto *t = new TTileMesa(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')), p_100,
+                                [this](const QString &legenda) { clicarMesa(legenda); });
+        pintar(t, Cor_Estado_Mesa(TEstadoMesa::Livre));
+        grade->addWidget(t, i / 15, i % 15);
+        tiles.push_back(t);
+    }
+    esquerda->addWidget(p_100, 0, Qt::AlignHCenter);
+
+    DBGrid1 = new QTableWidget(0, 7, p_centro);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Garçom"),
+                                        QStringLiteral("Quant."), QStringLiteral("Unitário R$ "), QStringLiteral("Taxa R$"),
+                                        QStringLiteral("Total R$")});
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    DBGrid1->setWordWrap(true);
+    QFont fg = DBGrid1->font();
+    fg.setPointSize(13);
+    DBGrid1->setFont(fg);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(fg).height() + 4);
+    esquerda->addWidget(DBGrid1, 1);
+
+    auto *totais = new QHBoxLayout;
+    const auto total = [&](const char *nome, const QString &texto) {
+        auto *l = new QLabel(texto, p_centro);
+        l->setObjectName(QLatin1String(nome));
+        l->setToolTip(QStringLiteral("0,00"));
+        l->setStyleSheet(QStringLiteral("font-size:14pt;font-weight:bold;color:white;"));
+        totais->addWidget(l);
+        return l;
+    };
+    lb_sub = total("lb_sub", QStringLiteral("SubTotal R$ 0,00"));
+    lb_taxa = total("lb_taxa", QStringLiteral("Tx. Serviço R$ 0,00"));
+    lb_total = total("lb_total", QStringLiteral("TOTAL R$ 0,00"));
+    esquerda->addLayout(totais);
+
+    montarLateral();
+    raiz->addWidget(Panel7);
+
+    // Every key of the screen passes by the form first; the number and amount boxes take only
+    // digits and the comma.
+    const auto vigiar = [this](QWidget *w) { w->installEventFilter(this); };
+    for (QWidget *w : p_centro->findChildren<QWidget *>()) vigiar(w);
+    vigiar(Combo_Mesa->lineEdit());
+    vigiar(combo_Garcon->lineEdit());
+}
+
+void Tform_mesas::montarLateral() {
+    Panel7 = new QFrame(p_centro);
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    Panel7->setFixedWidth(170);
+    auto *l = new QVBoxLayout(Panel7);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(4);
+    img_fechar = new QPushButton(QStringLiteral("X"), Panel7);
+    img_fechar->setObjectName(QStringLiteral("img_fechar"));
+    img_fechar->setFixedSize(32, 28);
+    img_fechar->setFocusPolicy(Qt::NoFocus);
+    connect(img_fechar, &QPushButton::clicked, this, &QDialog::reject);
+    l->addWidget(img_fechar, 0, Qt::AlignRight);
+    for (const BotaoLateral &b : botoesLaterais()) {
+        auto *bt = new QPushButton(b.legendas.join(QLatin1Char('\n')), Panel7);
+        const QString tecla = QLatin1String(b.tecla);
+        bt->setObjectName(QStringLiteral("bt_") + tecla);
+        bt->setFocusPolicy(Qt::NoFocus);
+        bt->setMinimumHeight(56);
+        bt->setStyleSheet(QStringLiteral("QPushButton{background:#3c6382;color:white;font-weight:bold;}"
+                                         "QPushButton:disabled{background:#555;color:#999;}"));
+        connect(bt, &QPushButton::clicked, this, [this, tecla] { acionar(tecla); });
+        botoes_[tecla] = bt;
+        l->addWidget(bt);
+    }
+    p_touch = new QPushButton(QStringLiteral("Lançamento \nTouch-Screen"), Panel7);
+    p_touch->setObjectName(QStringLiteral("p_touch"));
+    p_touch->hide();
+    connect(p_touch, &QPushButton::clicked, this, [] { dialogos().informacao(QStringLiteral("Módulo em desenvolvimento.")); });
+    l->addWidget(p_touch);
+    l->addStretch(1);
+}
+
+QPushButton *Tform_mesas::Botao(const QString &tecla) const {
+    const auto it = botoes_.find(tecla);
+    return it == botoes_.end() ? nullptr : it->second;
+}
+
+QLabel *Tform_mesas::Tile(const QString &legenda) const {
+    for (QLabel *t : tiles)
+        if (t->text() == legenda) return t;
+    return nullptr;
+}
+
+void Tform_mesas::Definir_Acao(const QString &tecla, std::function<void()> acao) { acoes_[tecla] = std::move(acao); }
+
+void Tform_mesas::acionar(const QString &tecla) {
+    const auto it = acoes_.find(tecla);
+    if (it != acoes_.end() && it->second) {
+        it->second();
+        return;
+    }
+    dialogos().informacao(kMsgEmDesenvolvimento);
+}
+
+void Tform_mesas::Abrir_Mesa(const QString &Mesa, const QString &Status) {
+    bool ok = false;
+    const int n = Combo_Mesa->currentText().trimmed().toInt(&ok);
+    if (!ok || n < 1 || n > kTotalMesas) return;
+    QColor cor;
+    if (Status == QLatin1String("1 - ABRIR")) cor = Cor_Estado_Mesa(TEstadoMesa::Aberta);
+    else if (Status == QLatin1String("2 - FECHAR")) cor = Cor_Estado_Mesa(TEstadoMesa::Livre);
+    else if (Status == QLatin1String("3 - PISCAR")) cor = Cor_Estado_Mesa(TEstadoMesa::Conta);
+    else return;
+    for (QLabel *t : tiles) {
+        if (t->text().contains(Mesa)) {
+            pintar(t, cor);
+            return;
+        }
+    }
+}
+
+void Tform_mesas::Mesas_Abertas() {
+    const auto estados = Estados_Mesas(Ler_Texto_Mesas_Abertas(*Qy_Mesas));
+    for (int i = 0; i < kTotalMesas; ++i) pintar(tiles[i], Cor_Estado_Mesa(estados[i]));
+    DM2->IBTransaction1.CommitRetaining();
+}
+
+void Tform_mesas::Combo_MesaExit() {
+    const QString numero = Normalizar_Numero_Mesa(Combo_Mesa->currentText());
+    Combo_Mesa->setEditText(numero);
+    const int n = numero.toInt();
+    if (n >= 1 && n <= kTotalMesas) p_100->setVisible(true);
+    Calcular_Total();
+}
+
+void Tform_mesas::Calcular_Total() {
+    const auto mostrar = [](QLabel *l, const QString &titulo, Currency valor) {
+        l->setText(titulo + Texto_Valor(valor));
+        l->setToolTip(Texto_Valor(valor));
+    };
+    mostrar(lb_sub, QStringLiteral("SubTotal R$ "), {});
+    mostrar(lb_taxa, QStringLiteral("Tx. Serviço R$ "), {});
+    mostrar(lb_total, QStringLiteral("TOTAL R$ "), {});
+    Salao().Cd_Pedido_Mesa = 0;
+
+    const TTotaisMesa t = Ler_Totais_Mesa(Combo_Mesa->currentText());
+    Salao().Cd_Pedido_Mesa = t.cd_pedido;
+    if (t.cd_pedido != 0) {
+        mostrar(lb_sub, QStringLiteral("SubTotal R$ "), t.sub);
+        mostrar(lb_taxa, QStringLiteral("Tx. Serviço R$ "), t.taxa);
+        mostrar(lb_total, QStringLiteral("TOTAL R$ "), t.total);
+    }
+
+    DBGrid1->setUpdatesEnabled(false);
+    DBGrid1->clearContents();
+    DBGrid1->setRowCount(static_cast<int>(t.itens.size()));
+    const auto celula = [this](int linha, int coluna, const QString &texto, Qt::Alignment alinhamento) {
+        auto *it = new QTableWidgetItem(texto);
+        it->setTextAlignment(alinhamento | Qt::AlignVCenter);
+        DBGrid1->setItem(linha, coluna, it);
+    };
+    for (int i = 0; i < static_cast<int>(t.itens.size()); ++i) {
+        const TItemGradeMesa &item = t.itens[i];
+        celula(i, 0, item.codigo, Qt::AlignLeft);
+        celula(i, 1, item.autoNome, Qt::AlignLeft);
+        celula(i, 2, item.autoGarcom, Qt::AlignLeft);
+        celula(i, 3, Texto_Quantidade(item.qtd), Qt::AlignRight);
+        celula(i, 4, Texto_Valor(item.autoUnitario), Qt::AlignRight);
+        celula(i, 5, Texto_Valor(item.tx_servico), Qt::AlignRight);
+        celula(i, 6, Texto_Valor(item.total), Qt::AlignRight);
+    }
+    // Items with flavours and extras need two lines.
+    const int altura = t.linhasAltas ? 40 : QFontMetrics(DBGrid1->font()).height() + 4;
+    DBGrid1->verticalHeader()->setDefaultSectionSize(altura);
+    DBGrid1->horizontalHeader()->setFixedHeight(t.linhasAltas ? 20 : DBGrid1->horizontalHeader()->sizeHint().height());
+    for (int i = 0; i < DBGrid1->rowCount(); ++i) DBGrid1->setRowHeight(i, altura);
+    DBGrid1->setUpdatesEnabled(true);
+    if (DBGrid1->rowCount() > 0) {
+        DBGrid1->setCurrentCell(DBGrid1->rowCount() - 1, 0);
+        DBGrid1->setCurrentCell(0, 0);
+    }
+}
+
+void Tform_mesas::carregarGarcons() {
+    combo_Garcon->clear();
+    combo_Garcon->setEditText(QString());
+    if (Ini_Configuracoes().ReadString(kSecao, QStringLiteral("GARCOM_MESA"), QStringLiteral("CODIGO")) != QLatin1String("CODIGO"))
+        return;
+    try {
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(QStringLiteral("select reduzido from funcionarios where funcao='GARCOM' order by reduzido"));
+        q->Open();
+        for (q->First(); !q->Eof(); q->Next()) combo_Garcon->addItem(q->Fields(0).AsString().trimmed());
+        if (combo_Garcon->count() > 0) combo_Garcon->setCurrentIndex(0);
+    } catch (const ErroBanco &) {
+        // An empty list leaves the box to be typed in.
+    }
+}
+
+void Tform_mesas::FormShow() {
+    TIniFile &ini = Ini_Configuracoes();
+    const bool unitario = ini.ReadString(kSecao, QStringLiteral("HABILITAR_UNITARIO_MESAS"), QStringLiteral("0")) != QLatin1String("0");
+    edit_Unitario->setEnabled(unitario);
+    edit_Unitario->setStyleSheet(unitario ? QStringLiteral("background:#FFFFD2;color:black;") : QStringLiteral("background:#D4D4D4;color:black;"));
+    QFont fg = DBGrid1->font();
+    fg.setPointSize(13);
+    DBGrid1->setFont(fg);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(fg).height() + 4);
+    if (Tform_sombra *s = Sombra(2)) s->hide();
+    const bool mesa = ini.ReadString(kSecao, QStringLiteral("LABEL_MESAS"), QStringLiteral("1")) == QLatin1String("1");
+    Salao().Titulo_Mesa = mesa ? QStringLiteral("MESA") : QStringLiteral("CARTÃO");
+    Salao().Rotulo_Mesa = mesa ? QStringLiteral("da MESA") : QStringLiteral("do CARTÃO");
+    lb_descricao->setText(Variaveis().empresa.var_empresa_fantasia);
+    carregarGarcons();
+    const bool senha = ini.ReadString(kSecao, QStringLiteral("GARCOM_MESA"), QStringLiteral("CODIGO")) == QLatin1String("SENHA");
+    edit_senha->setGeometry(combo_Garcon->rect());
+    edit_senha->setVisible(senha);
+    edit_senha->clear();
+    Timer3->SetEnabled(true);
+}
+
+void Tform_mesas::showEvent(QShowEvent *e) {
+    QWidget *janela = parentWidget() ? parentWidget()->window() : nullptr;
+    const QSize tamanho = janela && janela->width() >= kLarguraCentro ? janela->size() : QSize(kLarguraCentro, kAlturaCentro);
+    if (size() != tamanho) resize(tamanho);
+    QDialog::showEvent(e);
+    FormShow();
+    centralizar();
+}
+
+void Tform_mesas::resizeEvent(QResizeEvent *e) {
+    QDialog::resizeEvent(e);
+    centralizar();
+}
+
+void Tform_mesas::centralizar() {
+    QWidget *janela = parentWidget() ? parentWidget()->window() : this;
+    const int topo = std::max(0, top_centro(std::min(janela->height(), height()), kAlturaCentro));
+    const int esquerda = std::max(0, left_centro(std::min(janela->width(), width()), kLarguraCentro));
+    p_centro->move(esquerda, topo);
+    p_centro->setVisible(true);
+    Combo_Mesa->setFocus();
+}
+
+void Tform_mesas::clicarMesa(const QString &legenda) {
+    Combo_Mesa->setEditText(legenda);
+    Combo_MesaExit();
+    edit_Codigo->setFocus();
+}
+
+bool Tform_mesas::FormKeyDown(QKeyEvent *e) {
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const int k = e->key();
+    if (ctrl && k == Qt::Key_B) {
+        if (Ler_Balanca) Ler_Balanca();
+        return true;
+    }
+    if (ctrl && k == Qt::Key_G) {
+        Abrir_Gaveta();
+        return true;
+    }
+    if (k == Qt::Key_Escape) {
+        Salao().Valor_Taxa_Servico = Currency{};
+        reject();
+        return true;
+    }
+    for (const Atalho &a : kAtalhos) {
+        if (a.tecla != k || a.ctrl != ctrl) continue;
+        QPushButton *b = Botao(QLatin1String(a.botao));
+        if (b && b->isEnabled()) acionar(QLatin1String(a.nome));
+        return true;
+    }
+    return false;
+}
+
+void Tform_mesas::filtrarTecla(QObject *o, QKeyEvent *e, bool *consumida) {
+    *consumida = false;
+    const bool numerica = o == Combo_Mesa || o == Combo_Mesa->lineEdit() || o == edit_Qtd || o == edit_Unitario;
+    if (!numerica || e->text().isEmpty()) return;
+    const QChar c = e->text().at(0);
+    if (c == QLatin1Char('\b') || c.isDigit() || c == QLatin1Char(',')) return;
+    if (c.isPrint()) {
+        *consumida = true;
+        if (c == QLatin1Char('.')) {
+            if (auto *le = qobject_cast<QLineEdit *>(o == Combo_Mesa ? Combo_Mesa->lineEdit() : o)) le->insert(QStringLiteral(","));
+        }
+    }
+}
+
+bool Tform_mesas::eventFilter(QObject *o, QEvent *e) {
+    if (e->type() == QEvent::FocusOut && o == Combo_Mesa->lineEdit() && criado_) {
+        const auto razao = static_cast<QFocusEvent *>(e)->reason();
+        if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason) Combo_MesaExit();
+        return false;
+    }
+    if (e->type() == QEvent::FocusIn && o == Combo_Mesa->lineEdit()) {
+        QTimer::singleShot(0, Combo_Mesa->lineEdit(), &QLineEdit::selectAll);
+        return false;
+    }
+    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
+    auto *k = static_cast<QKeyEvent *>(e);
+    if (FormKeyDown(k)) return true;
+    if (ehEnter(k->key())) {
+        if (o == Combo_Mesa || o == Combo_Mesa->lineEdit()) {
+            if (E_Numero(Combo_Mesa->currentText())) Combo_Mesa->setEditText(Numero_Mesa_000(Combo_Mesa->currentText()));
+            Combo_Mesa->lineEdit()->selectAll();
+        }
+        focusNextChild();
+        return true;
+    }
+    bool consumida = false;
+    filtrarTecla(o, k, &consumida);
+    return consumida;
+}
+
+void Tform_mesas::keyPressEvent(QKeyEvent *e) {
+    if (FormKeyDown(e)) return;
+    if (ehEnter(e->key())) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+Tform_mesas *Form_Mesas(QWidget *pai) {
+    if (!g_mesas) g_mesas = new Tform_mesas(pai);
+    return g_mesas;
+}
+
+Tform_mesas *Form_Mesas_Existente() { return g_mesas; }
+
+void Liberar_Form_Mesas() {
+    delete g_mesas.data();
+    Liberar_Form_Progresso();
+}

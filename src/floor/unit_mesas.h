@@ -1,0 +1,111 @@
+#pragma once
+// The tables map (Tform_mesas): 270 table tiles coloured by each table's state, the entry row of
+// a launch, the item grid and totals of the table in the number box, and the side column F1–F11.
+// One instance for the whole run, created at first use; closing it only hides it, so its timers
+// go on recolouring the tiles (every 14.4 s, the first time 3.6 s after creation) and counting the
+// production-monitor ticks while it is hidden.
+
+#include "floor/mapa_mesas.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class TConsulta;
+class TTemporizador;
+
+// Tile colours: free (red 149), open (green 128), bill asked (blue 255), electronic order (black).
+QColor Cor_Estado_Mesa(TEstadoMesa estado);
+
+class Tform_mesas : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tform_mesas(QWidget *pai = nullptr);
+    ~Tform_mesas() override;
+
+    // Controls other screens write or read.
+    QFrame *p_centro = nullptr;
+    QFrame *p_100 = nullptr;
+    QComboBox *Combo_Mesa = nullptr;
+    QLineEdit *edit_Codigo = nullptr;
+    QLineEdit *edit_Qtd = nullptr;
+    QLineEdit *edit_Unitario = nullptr;
+    QLineEdit *edit_obs = nullptr;
+    QComboBox *combo_Garcon = nullptr;
+    QLineEdit *edit_senha = nullptr;
+    QLabel *lb_descricao = nullptr;
+    QLabel *lb_sub = nullptr;
+    QLabel *lb_taxa = nullptr;
+    QLabel *lb_total = nullptr;
+    QTableWidget *DBGrid1 = nullptr;
+    QFrame *Panel7 = nullptr;
+    QPushButton *img_fechar = nullptr;
+    QPushButton *p_touch = nullptr;  // hidden "Lançamento / Touch-Screen" panel
+    std::vector<QLabel *> tiles;     // M001..M270, creation order
+
+    TTemporizador *Timer1 = nullptr;
+    TTemporizador *Timer2 = nullptr;
+    TTemporizador *Timer3 = nullptr;
+    TTemporizador *Timer4 = nullptr;
+    // Ticks of Timer4 since the last table launch (the batched production-monitor job reads it).
+    int Ticks_Monitor = 0;
+
+    // Paints the tile of `Mesa` ("000") by the action: "1 - ABRIR" green, "2 - FECHAR" red 149,
+    // "3 - PISCAR" blue; only while the number box holds a table 1..270.
+    void Abrir_Mesa(const QString &Mesa, const QString &Status);
+    // Recolours all tiles from the database.
+    void Mesas_Abertas();
+    // Leaving the number box: "000" form, tiles shown for a table 1..270, totals and grid.
+    void Combo_MesaExit();
+    // Totals, Cd_Pedido_Mesa and the item grid of the table in the number box.
+    void Calcular_Total();
+    void FormShow();
+
+    // The side column's keys ("F1".."F11", "CTRL+P", "CTRL+F9", "CTRL+ENTER") go through one
+    // table of actions; a key whose action is not wired yet says "Em desenvolvimento".
+    void Definir_Acao(const QString &tecla, std::function<void()> acao);
+    QPushButton *Botao(const QString &tecla) const;
+    // What Ctrl+B runs (the scale read); nothing until it is given.
+    std::function<void()> Ler_Balanca;
+
+    QLabel *Tile(const QString &legenda) const;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void montar();
+    void montarLateral();
+    bool FormKeyDown(QKeyEvent *e);
+    void acionar(const QString &tecla);
+    void centralizar();
+    void carregarGarcons();
+    void filtrarTecla(QObject *o, QKeyEvent *e, bool *consumida);
+    void clicarMesa(const QString &legenda);
+
+    std::unique_ptr<TConsulta> Qy_Mesas;  // the recolouring's own work query
+    std::map<QString, std::function<void()>> acoes_;
+    std::map<QString, QPushButton *> botoes_;
+    bool criado_ = false;
+};
+
+// The one instance of the run: created on first call (FormCreate colours the tiles and sets up
+// the progress window), then the same one.
+Tform_mesas *Form_Mesas(QWidget *pai = nullptr);
+// The instance when it exists, else null.
+Tform_mesas *Form_Mesas_Existente();
+// Frees the instance and the progress window (the tests' reset; the program ends with them).
+void Liberar_Form_Mesas();
