@@ -3,6 +3,7 @@
 // schema folder the program gets (the layout in force and the event schemas), with the test
 // PKI's certificate store; and a recording stand-in for the SEFAZ call container.
 
+#include "apoio_seguranca.h"
 #include "fiscal_engine/nfe/zaru_nfe.h"
 #include "support/base/pki_teste.h"
 #include "support/base/validacao_xsd.h"
@@ -110,15 +111,7 @@ struct MotorTeste {
     }
 };
 
-// The message of the engine's error that f raises.
-template <class F> std::string Erro(F &&f) {
-    try {
-        f();
-    } catch (const EZARuDFeException &e) {
-        return e.what();
-    }
-    return "(nenhum erro)";
-}
+using apoio_seguranca::Erro;
 
 inline std::string LerArquivo(const std::string &caminho) {
     QFile f(QString::fromStdString(caminho));
