@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -243,6 +244,51 @@ std::string EscaparXML(std::string_view texto) {
     return r;
 }
 
+namespace {
+
+// The named entities a note's text may carry: the XML ones and the accented letters of the
+// code page that some writers use.
+struct EntidadeNomeada {
+    std::string_view nome;
+    std::string_view texto;
+};
+constexpr EntidadeNomeada kEntidades[] = {
+    {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"},
+    {"aacute", "\u00e1"}, {"Aacute", "\u00c1"}, {"acirc", "\u00e2"}, {"Acirc", "\u00c2"},
+    {"atilde", "\u00e3"}, {"Atilde", "\u00c3"}, {"agrave", "\u00e0"}, {"Agrave", "\u00c0"},
+    {"eacute", "\u00e9"}, {"Eacute", "\u00c9"}, {"ecirc", "\u00ea"}, {"Ecirc", "\u00ca"},
+    {"iacute", "\u00ed"}, {"Iacute", "\u00cd"}, {"oacute", "\u00f3"}, {"Oacute", "\u00d3"},
+    {"otilde", "\u00f5"}, {"Otilde", "\u00d5"}, {"ocirc", "\u00f4"}, {"Ocirc", "\u00d4"},
+    {"uacute", "\u00fa"}, {"Uacute", "\u00da"}, {"uuml", "\u00fc"}, {"Uuml", "\u00dc"},
+    {"ccedil", "\u00e7"}, {"Ccedil", "\u00c7"},
+};
+
+// The text of one reference (what follows "&" up to ";"), or nullopt when it is none.
+std::optional<std::string> DecodificarReferencia(std::string_view ref) {
+    if (ref.size() > 2 && ref[0] == '#' && (ref[1] == 'x' || ref[1] == 'X')) {
+        // Hexadecimal references name code-page bytes, two digits each.
+        // One that cannot be read leaves its digits.
+        const std::string_view hex = ref.substr(2);
+        if (hex.size() % 2 != 0) return std::string(hex);
+        std::string bytes;
+        for (size_t i = 0; i < hex.size(); i += 2) {
+            unsigned v = 0;
+            auto res = std::from_chars(hex.data() + i, hex.data() + i + 2, v, 16);
+            if (res.ec != std::errc() || res.ptr != hex.data() + i + 2) return std::string(hex);
+            bytes.push_back(static_cast<char>(v));
+        }
+        return Cp1252ParaUtf8(bytes);
+    }
+    // Of the decimal references only the apostrophe and the hyphen are in use.
+    if (ref == "#39") return std::string("'");
+    if (ref == "#45") return std::string("-");
+    for (const EntidadeNomeada &e : kEntidades)
+        if (e.nome == ref) return std::string(e.texto);
+    return std::nullopt;
+}
+
+} // namespace
+
 std::string DecodificarTextoXML(std::string_view texto) {
     std::string r(texto);
     const size_t cdata = r.find("<![CDATA[");
@@ -253,39 +299,26 @@ std::string DecodificarTextoXML(std::string_view texto) {
         return Aparar(r);
     }
     if (r.find('&') == std::string::npos) return Aparar(r);
-    r = SubstituirTodos(std::move(r), "&amp;", "&");
-    r = SubstituirTodos(std::move(r), "&lt;", "<");
-    r = SubstituirTodos(std::move(r), "&gt;", ">");
-    r = SubstituirTodos(std::move(r), "&quot;", "\"");
-    r = SubstituirTodos(std::move(r), "&#39;", "'");
-    // Hexadecimal references name code-page bytes. One pass from left to right: what a
-    // reference turns into is never read again as a reference.
-    if (r.find("&#x") != std::string::npos) {
-        std::string out;
-        out.reserve(r.size());
-        size_t ini = 0;
-        size_t p = r.find("&#x");
-        while (p != std::string::npos) {
-            out.append(r, ini, p - ini);
-            const size_t pv = r.find(';', p + 3);
-            const size_t fimRef = pv == std::string::npos ? r.size() : pv + 1;
-            const std::string hex = r.substr(p + 3, (pv == std::string::npos ? r.size() : pv) - (p + 3));
-            std::string bytes;
-            bool ok = !hex.empty() && hex.size() % 2 == 0;
-            for (size_t i = 0; ok && i < hex.size(); i += 2) {
-                unsigned v = 0;
-                auto res = std::from_chars(hex.data() + i, hex.data() + i + 2, v, 16);
-                if (res.ec != std::errc() || res.ptr != hex.data() + i + 2) ok = false;
-                else bytes.push_back(static_cast<char>(v));
-            }
-            out += ok ? Cp1252ParaUtf8(bytes) : hex;
-            ini = fimRef;
-            p = r.find("&#x", ini);
+    // One pass from left to right: what a reference turns into is never read again, so a
+    // literal "&lt;" written as "&amp;lt;" comes back as "&lt;".
+    std::string out;
+    out.reserve(r.size());
+    size_t ini = 0;
+    for (size_t p = r.find('&'); p != std::string::npos; p = r.find('&', ini)) {
+        out.append(r, ini, p - ini);
+        const size_t pv = r.find(';', p + 1);
+        std::optional<std::string> t;
+        if (pv != std::string::npos) t = DecodificarReferencia(std::string_view(r).substr(p + 1, pv - p - 1));
+        if (t) {
+            out += *t;
+            ini = pv + 1;
+        } else {
+            out += '&';
+            ini = p + 1;
         }
-        out.append(r, ini, std::string::npos);
-        r = std::move(out);
     }
-    return Aparar(r);
+    out.append(r, ini, std::string::npos);
+    return Aparar(out);
 }
 
 int Modulo11(std::string_view digitos, int pesoIni, int pesoFim) {

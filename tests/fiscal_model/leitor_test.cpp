@@ -162,7 +162,11 @@ TEST(Leitor, ImpossibleDatesAndUnreadableTypesRaise) {
 }
 
 TEST(Leitor, TextDecoding) {
-    EXPECT_EQ(Ler("a &amp;lt; b", T::tcStr).ComoTexto(), "a < b");
+    // Each entity is replaced once: a literal "&lt;" written as "&amp;lt;" stays "&lt;".
+    EXPECT_EQ(Ler("a &amp;lt; b", T::tcStr).ComoTexto(), "a &lt; b");
+    EXPECT_EQ(Ler("a &lt; b &amp; c", T::tcStr).ComoTexto(), "a < b & c");
+    EXPECT_EQ(Ler("P&atilde;o &#45; &apos;x&apos; &Ccedil;", T::tcStr).ComoTexto(), "Pão - 'x' Ç");
+    EXPECT_EQ(Ler("a & b; &nada;", T::tcStr).ComoTexto(), "a & b; &nada;");
     EXPECT_EQ(Ler("&quot;x&quot; &#39;y&#39; &gt;", T::tcStr).ComoTexto(), "\"x\" 'y' >");
     EXPECT_EQ(Ler("<![CDATA[a &amp; b]]>", T::tcStr).ComoTexto(), "a &amp; b");
     EXPECT_EQ(Ler("S&#xE3;o", T::tcStr).ComoTexto(), "São");
@@ -201,9 +205,9 @@ TEST(Leitor, CnpjCpfAndGroupStack) {
     l.GroupStore();
     l.rExtrai(1, "ide");
     l.GroupRestore(false);
-    EXPECT_EQ(l.rCampo(T::tcStr, "xNome").ComoTexto(), "Pizzaria < Cia");
+    EXPECT_EQ(l.rCampo(T::tcStr, "xNome").ComoTexto(), "Pizzaria &lt; Cia");
     l.GroupRestore(true);
-    EXPECT_EQ(l.rCampo(T::tcStr, "xNome").ComoTexto(), "Pizzaria < Cia");
+    EXPECT_EQ(l.rCampo(T::tcStr, "xNome").ComoTexto(), "Pizzaria &lt; Cia");
     l.GroupRestore();
     EXPECT_EQ(l.Grupo(), l.Arquivo());
     EXPECT_EQ(TLeitor::PosLast(">", "a>b>c"), 4u);

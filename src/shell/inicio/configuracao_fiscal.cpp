@@ -2,6 +2,7 @@
 
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
+#include "shell/comum/email.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
@@ -11,34 +12,50 @@
 
 #include <dlfcn.h>
 
-void TWebServicesNFe::SetUF(const QString &uf) {
-    UF = uf;
-    cUF = SiglaUFToCodigoUF(uf.toStdString());
+namespace {
+[[noreturn]] void impressaoIndisponivel() {
+    throw EZARuDFeException("Impressão do documento fiscal ainda não disponível nesta versão.");
 }
 
-TZARuNFe::TZARuNFe() {
-    ssl_.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
-    ssl_.SetSSLHttpLib(TSSLHttpLib::httpWinINet);
-    ssl_.SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXml);
-}
+const TMotoresFiscais *g_motores = nullptr;
+} // namespace
 
-TDFeSSL &TZARuNFe::SSL() {
-    const auto &c = Configuracoes.Certificados;
-    ssl_.PastaCertificados = c.PastaCertificados.toStdString();
-    ssl_.ArquivoCA = c.ArquivoCA.toStdString();
-    // The facade unloads on every new value; the same serial typed another way is not one.
-    const std::string serie = c.NumeroSerie.simplified().remove(QLatin1Char(' ')).toUpper().toStdString();
-    if (serie != ssl_.NumeroSerie()) ssl_.SetNumeroSerie(serie);
-    ssl_.SetSenha(c.Senha.toStdString());
-    return ssl_;
-}
+void TZARuNFeDANFCeFortes::ImprimirDANFE(NotaFiscal *) { impressaoIndisponivel(); }
+void TZARuNFeDANFCeFortes::ImprimirDANFEPDF(NotaFiscal *) { impressaoIndisponivel(); }
+void TZARuNFeDANFCeFortes::ImprimirEVENTO() { impressaoIndisponivel(); }
+void TZARuNFeDANFeRL::ImprimirDANFE(NotaFiscal *) { impressaoIndisponivel(); }
+void TZARuNFeDANFeRL::ImprimirDANFEPDF(NotaFiscal *) { impressaoIndisponivel(); }
+void TZARuNFeDANFeRL::ImprimirEVENTO() { impressaoIndisponivel(); }
 
-void TZARuNFe::SetDANFE(TZARuNFeDANFCeFortes *layout) {
-    if (danfe_ == layout) return;
-    if (danfe_) danfe_->Motor = nullptr;
-    if (layout && layout->Motor && layout->Motor != this) layout->Motor->danfe_ = nullptr;
-    danfe_ = layout;
-    if (layout) layout->Motor = this;
+const TMotoresFiscais *Motores_Fiscais() { return g_motores; }
+void Definir_Motores_Fiscais(const TMotoresFiscais *motores) { g_motores = motores; }
+
+// ---------------------------------------------------------------- mail of the engines
+
+void TZARuMailEmail::Limpar() {
+    email_.Limpar();
+    dados_.clear();
+    arquivos_.clear();
+}
+void TZARuMailEmail::AdicionarDestinatario(const std::string &e) { email_.AdicionarDestinatario(QString::fromStdString(e)); }
+void TZARuMailEmail::AdicionarCopia(const std::string &e) { email_.AdicionarCopia(QString::fromStdString(e)); }
+void TZARuMailEmail::AdicionarCopiaOculta(const std::string &e) { email_.AdicionarCopiaOculta(QString::fromStdString(e)); }
+void TZARuMailEmail::AdicionarResponderPara(const std::string &e) { email_.AdicionarResponderPara(QString::fromStdString(e)); }
+void TZARuMailEmail::DefinirAssunto(const std::string &a) { email_.DefinirAssunto(QString::fromStdString(a)); }
+void TZARuMailEmail::DefinirCorpo(const std::string &c) { email_.DefinirCorpo(QString::fromStdString(c), true); }
+void TZARuMailEmail::LimparAnexos() {
+    // TEmail keeps attachments with the message: they are handed over at the send.
+    dados_.clear();
+    arquivos_.clear();
+}
+void TZARuMailEmail::AnexarDados(const std::string &nome, const std::string &dados) {
+    dados_.emplace_back(QString::fromStdString(nome), QByteArray(dados.data(), static_cast<qsizetype>(dados.size())));
+}
+void TZARuMailEmail::AnexarArquivo(const std::string &caminho) { arquivos_ << QString::fromStdString(caminho); }
+void TZARuMailEmail::Enviar() {
+    for (const auto &[nome, dados] : dados_) email_.AnexarDados(nome, dados);
+    for (const QString &a : arquivos_) email_.AnexarArquivo(a);
+    if (!email_.Enviar()) throw EZARuDFeException(email_.Erro().toStdString());
 }
 
 // ---------------------------------------------------------------- SAT
@@ -131,36 +148,45 @@ QString Cnpj_Software_House(const TIniFile &ini) {
 
 void Configurar_Motores_Fiscais(const TIniFile &ini, TZARuNFe &nfe1, TZARuNFe &nfe2, TZARuNFeDANFeRL &danfe,
                                 TZARuNFeDANFCeFortes &danfce) {
-    nfe1.Configuracoes.Arquivos.DownloadDFe.PathDownload = Caminho_Programa(QStringLiteral("NFe_NFC-e/PathDown"));
+    auto texto = [](const QString &q) { return q.toStdString(); };
+    nfe1.Configuracoes.Arquivos.DownloadDFe.PathDownload = texto(Caminho_Programa(QStringLiteral("NFe_NFC-e/PathDown")));
     for (TZARuNFe *m : {&nfe1, &nfe2}) {
+        m->PastaPrograma = texto(Pasta_Programa());
+        if (!m->PastaPrograma.empty() && m->PastaPrograma.back() != '/') m->PastaPrograma += '/';
+        // The back ends the engines were designed with: certificate store, HTTPS, XML signature.
+        m->Configuracoes.Geral.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+        m->Configuracoes.Geral.SetSSLHttpLib(TSSLHttpLib::httpWinINet);
+        m->Configuracoes.Geral.SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXml);
         auto &a = m->Configuracoes.Arquivos;
-        a.PathNFe = Caminho_Programa(QStringLiteral("NFe_NFC-e/PathNFe"));
-        a.PathInu = Caminho_Programa(QStringLiteral("NFe_NFC-e/PathInu"));
-        a.PathEvento = Caminho_Programa(QStringLiteral("NFe_NFC-e/PathEvento"));
-        a.PathSalvar = Caminho_Programa(QStringLiteral("NFe_NFC-e/PathSalvar"));
-        a.PathSchemas = Caminho_Programa(QStringLiteral("Schemas/NFe"));
+        a.PathNFe = texto(Caminho_Programa(QStringLiteral("NFe_NFC-e/PathNFe")));
+        a.PathInu = texto(Caminho_Programa(QStringLiteral("NFe_NFC-e/PathInu")));
+        a.PathEvento = texto(Caminho_Programa(QStringLiteral("NFe_NFC-e/PathEvento")));
+        a.SetPathSalvar(texto(Caminho_Programa(QStringLiteral("NFe_NFC-e/PathSalvar"))));
+        a.SetPathSchemas(texto(Caminho_Programa(QStringLiteral("Schemas/NFe"))));
     }
     // The CSC is the store's own secret: no built-in token, an empty default.
     for (TZARuNFe *m : {&nfe1, &nfe2}) {
-        m->Configuracoes.Geral.IdCSC = Ler_Ini(ini, kIni_IDTOKEN);
-        m->Configuracoes.Geral.CSC = Ler_Ini(ini, kIni_TOKEN);
+        m->Configuracoes.Geral.SetIdCSC(texto(Ler_Ini(ini, kIni_IDTOKEN)));
+        m->Configuracoes.Geral.SetCSC(texto(Ler_Ini(ini, kIni_TOKEN)));
     }
     danfe.Logo = Caminho_Programa(QStringLiteral("logo_nfe.bmp"));
     danfe.PathPDF = Caminho_Programa(QStringLiteral("PDF")) + QLatin1Char('/');
     nfe1.Configuracoes.Geral.Salvar = true;
     for (TZARuNFe *m : {&nfe1, &nfe2}) {
-        m->Configuracoes.Geral.ModeloDF = TdfeModeloDF::moNFe;
+        m->Configuracoes.Geral.SetModeloDF(TdfeModeloDF::moNFe);
         m->Configuracoes.Geral.VersaoDF = TdfeVersaoDF::ve400;
     }
     if (Ler_Ini(ini, kIni_AMBIENTE).trimmed() == QLatin1String("0"))
         for (TZARuNFe *m : {&nfe1, &nfe2}) m->Configuracoes.WebServices.Ambiente = TdfeTipoAmbiente::taProducao;
     for (TZARuNFe *m : {&nfe1, &nfe2}) {
+        auto &c = m->Configuracoes.Certificados;
         m->Configuracoes.WebServices.Visualizar = false;
-        m->Configuracoes.Certificados.NumeroSerie = Ler_Ini(ini, kIni_SERIE_CERTIFICADO);
-        m->Configuracoes.Certificados.Senha = Ler_Ini(ini, kIni_SENHA_CERTIFICADO).toLatin1();
-        m->Configuracoes.Certificados.PastaCertificados =
-            Ler_Ini_Ou(ini, kIni_PASTA_CERTIFICADOS, Caminho_Programa(QStringLiteral("certificados")));
-        m->Configuracoes.Certificados.ArquivoCA = Ler_Ini(ini, kIni_ARQUIVO_CA_HTTPS);
+        c.SetPastaCertificados(texto(Ler_Ini_Ou(ini, kIni_PASTA_CERTIFICADOS, Caminho_Programa(QStringLiteral("certificados")))));
+        c.SetArquivoCA(texto(Ler_Ini(ini, kIni_ARQUIVO_CA_HTTPS)));
+        c.SetNumeroSerie(texto(Ler_Ini(ini, kIni_SERIE_CERTIFICADO)));
+        // 8-bit text, as the certificate store takes it.
+        const QByteArray senha = Ler_Ini(ini, kIni_SENHA_CERTIFICADO).toLatin1();
+        c.SetSenha(std::string(senha.constData(), static_cast<size_t>(senha.size())));
     }
     danfce.MostraPreview = false;
     nfe1.SetDANFE(&danfce);

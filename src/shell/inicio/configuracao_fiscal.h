@@ -3,7 +3,7 @@
 // the main window carries them. The start-up fills them from the settings file; the fiscal
 // engine, SAT and scale code works behind these same properties.
 
-#include "fiscal_engine/security/dfe_ssl.h"
+#include "fiscal_engine/nfe/zaru_nfe.h"
 #include "fiscal_model/conversao_nfe.h"
 #include "fiscal_model/conversao_pcn.h"
 #include "sat/device/sat_config.h"
@@ -19,77 +19,65 @@
 class TIniFile;
 struct TVarEmpresa;
 
-class TZARuNFe;
+class TEmail;
 
-// The NFC-e receipt layout.
-struct TZARuNFeDANFCeFortes {
+// The print layouts of the notes, bound to one engine at a time. They print once the receipt and
+// DANFE layouts are built; until then a print request says so.
+class TZARuNFeDANFCeFortes : public TZARuDFeDANFeReport {
+public:
     bool MostraPreview = true;
     QString Logo;
-    // The engine the layout is bound to (one at a time).
-    TZARuNFe *Motor = nullptr;
+    TdfeTipoImpressao TipoDANFE() const override { return TdfeTipoImpressao::tiNFCe; }
+    void ImprimirDANFE(NotaFiscal *nota) override;
+    void ImprimirDANFEPDF(NotaFiscal *nota) override;
+    void ImprimirEVENTO() override;
+    std::string ArquivoPDF() const override { return {}; }
 };
 
 // The A4 DANFE layout.
-struct TZARuNFeDANFeRL {
+class TZARuNFeDANFeRL : public TZARuDFeDANFeReport {
+public:
     QString Logo;
     QString PathPDF;
+    TdfeTipoImpressao TipoDANFE() const override { return TdfeTipoImpressao::tiRetrato; }
+    void ImprimirDANFE(NotaFiscal *nota) override;
+    void ImprimirDANFEPDF(NotaFiscal *nota) override;
+    void ImprimirEVENTO() override;
+    std::string ArquivoPDF() const override { return {}; }
 };
 
-struct TWebServicesNFe {
-    // The stored value of the engines is the test environment.
-    TdfeTipoAmbiente Ambiente = TdfeTipoAmbiente::taHomologacao;
-    bool Visualizar = true;
-    QString UF;
-    int cUF = 0;  // follows UF
-    void SetUF(const QString &uf);
-};
-
-struct TConfiguracoesNFe {
-    struct {
-        struct {
-            QString PathDownload;
-        } DownloadDFe;
-        QString PathNFe, PathInu, PathEvento, PathSalvar, PathSchemas;
-    } Arquivos;
-    struct {
-        QString IdCSC;
-        QString CSC;
-        bool Salvar = false;
-        TdfeModeloDF ModeloDF = TdfeModeloDF::moNFe;
-        TdfeVersaoDF VersaoDF = TdfeVersaoDF::ve400;
-    } Geral;
-    TWebServicesNFe WebServices;
-    struct {
-        QString NumeroSerie;
-        QByteArray Senha;  // 8-bit text
-        // The certificate store (a folder of PKCS#12 files) and the authorities trusted for the
-        // web services besides the system's.
-        QString PastaCertificados;
-        QString ArquivoCA;
-    } Certificados;
-};
-
-class TZARuNFe {
+// The workstation's mail (TEmail) as the engines' mail component.
+class TZARuMailEmail : public TZARuMail {
 public:
-    TZARuNFe();
-    TConfiguracoesNFe Configuracoes;
-
-    // The certificate read through the engine's facade, loaded on first use from the
-    // certificate settings; each throws EZARuDFeException when it cannot be loaded.
-    QDate CertDataVenc() { return SSL().CertDataVenc().date(); }
-    QString CertCNPJ() { return QString::fromStdString(SSL().CertCNPJ()); }
-    QString CertRazaoSocial() { return QString::fromStdString(SSL().CertRazaoSocial()); }
-    // The facade with the certificate settings as they stand now.
-    TDFeSSL &SSL();
-
-    TZARuNFeDANFCeFortes *DANFE() const { return danfe_; }
-    // Binds the layout to this engine and releases it from the engine it was bound to.
-    void SetDANFE(TZARuNFeDANFCeFortes *layout);
+    explicit TZARuMailEmail(TEmail &email) : email_(email) {}
+    void Limpar() override;
+    void AdicionarDestinatario(const std::string &endereco) override;
+    void AdicionarCopia(const std::string &endereco) override;
+    void AdicionarCopiaOculta(const std::string &endereco) override;
+    void AdicionarResponderPara(const std::string &endereco) override;
+    void DefinirAssunto(const std::string &assunto) override;
+    void DefinirCorpo(const std::string &corpo) override;
+    void LimparAnexos() override;
+    void AnexarDados(const std::string &nomeArquivo, const std::string &dados) override;
+    void AnexarArquivo(const std::string &caminho) override;
+    void Enviar() override;
 
 private:
-    TZARuNFeDANFCeFortes *danfe_ = nullptr;
-    TDFeSSL ssl_;
+    TEmail &email_;
+    std::vector<std::pair<QString, QByteArray>> dados_;
+    QStringList arquivos_;
 };
+
+// The fiscal engines and layouts of the main window, for the logic of the fiscal screens and
+// the sale closings; null while no main window holds them.
+struct TMotoresFiscais {
+    TZARuNFe *ZARuNFe1 = nullptr;
+    TZARuNFe *ZARuNFe2 = nullptr;
+    TZARuNFeDANFeRL *ZARuNFeDANFERave1 = nullptr;
+    TZARuNFeDANFCeFortes *ZARuNFeDANFCeFortes1 = nullptr;
+};
+const TMotoresFiscais *Motores_Fiscais();
+void Definir_Motores_Fiscais(const TMotoresFiscais *motores);
 
 // ---- SAT
 
@@ -140,9 +128,9 @@ const QStringList &Bits_Dados_Balanca();   // "5" .. "8"
 
 // ---- What the start-up does with them
 
-// The fiscal engines' folders, CSC, model, environment (first pass) and certificate settings,
-// and the layouts' logo and PDF folder, from the settings file; the receipt layout ends bound to
-// the first engine.
+// The fiscal engines' folders, CSC, model, environment (first pass), back ends and certificate
+// settings, and the layouts' logo and PDF folder, from the settings file; the receipt layout ends
+// bound to the first engine.
 void Configurar_Motores_Fiscais(const TIniFile &ini, TZARuNFe &nfe1, TZARuNFe &nfe2, TZARuNFeDANFeRL &danfe,
                                 TZARuNFeDANFCeFortes &danfce);
 

@@ -174,6 +174,7 @@ TInicializacao::TInicializacao(TDM2 &dm, TComponentesPrincipal &componentes, TSe
 
 TInicializacao::~TInicializacao() {
     if (Armazem_Movimento() == armazem_.get()) Definir_Armazem_Movimento(nullptr);
+    if (Motores_Fiscais() == &motores_) Definir_Motores_Fiscais(nullptr);
 }
 
 void TInicializacao::checkpoint(const QString &texto) const {
@@ -196,6 +197,8 @@ bool TInicializacao::Criar() {
         return false;
     }
     Configurar_Motores_Fiscais(Ini_Configuracoes(), c_.ZARuNFe1, c_.ZARuNFe2, c_.ZARuNFeDANFERave1, c_.ZARuNFeDANFCeFortes1);
+    motores_ = {&c_.ZARuNFe1, &c_.ZARuNFe2, &c_.ZARuNFeDANFERave1, &c_.ZARuNFeDANFCeFortes1};
+    Definir_Motores_Fiscais(&motores_);
     p.Aliquota_Imposto_Padrao = 25;
     checkpoint(QStringLiteral("1"));
 
@@ -287,8 +290,10 @@ bool TInicializacao::Criar() {
         if (local.isValid()) m.Data_Servidor = local;
     }
     try {
-        const QString aviso = Aviso_Certificado(QDate::currentDate(), c_.ZARuNFe1.CertDataVenc(), c_.ZARuNFe1.CertCNPJ(),
-                                                c_.ZARuNFe1.CertRazaoSocial());
+        TDFeSSL &ssl = c_.ZARuNFe1.SSL();
+        const QString aviso = Aviso_Certificado(QDate::currentDate(), ssl.CertDataVenc().date(),
+                                                QString::fromStdString(ssl.CertCNPJ()),
+                                                QString::fromStdString(ssl.CertRazaoSocial()));
         if (!aviso.isEmpty()) dialogos().informacao(aviso, QStringLiteral("CERTIFICADO DIGITAL"));
     } catch (...) {
     }
@@ -299,7 +304,7 @@ bool TInicializacao::Criar() {
     tela_.temporizador_armado = true;
     // Subsystems start what they own here (the online orders' worker among them).
     Registro_Tarefas().Executar_Passos(TFaseInicio::Criacao);
-    for (TZARuNFe *n : {&c_.ZARuNFe1, &c_.ZARuNFe2}) n->Configuracoes.WebServices.SetUF(v.empresa.var_empresa_UF);
+    for (TZARuNFe *n : {&c_.ZARuNFe1, &c_.ZARuNFe2}) n->Configuracoes.WebServices.SetUF(v.empresa.var_empresa_UF.toStdString());
     if (QSqlDatabase db = Conexao_Nuvem(); db.isValid()) db.close();
 
     if (p.Papel_Rede == QLatin1String("1")) {

@@ -111,5 +111,6 @@ private:
     TComponentesPrincipal &c_;
     TServicosInicio servicos_;
     std::unique_ptr<TArmazemMovimento> armazem_;
+    TMotoresFiscais motores_;
     TEstadoTela tela_;
 };

@@ -42,7 +42,7 @@ TEST_F(InicioCertificado, CertificadoPertoDoVencimentoMostraOAviso) {
                              QStringLiteral("\n\nDIAS RESTANTES PARA EXPIRAR: %1 dias").arg(QDate::currentDate().daysTo(venc), 2, 10, QLatin1Char('0'));
     EXPECT_EQ(avisosCertificado(), QStringList{esperado});
     auto &n = principal->componentes().ZARuNFe1;
-    EXPECT_EQ(n.Configuracoes.Certificados.PastaCertificados, pasta.arquivo(QStringLiteral("certificados")));
+    EXPECT_EQ(n.Configuracoes.Certificados.PastaCertificados(), pasta.arquivo(QStringLiteral("certificados")).toStdString());
     EXPECT_TRUE(n.SSL().CertificadoLido());
 }
 
@@ -52,7 +52,7 @@ TEST_F(InicioCertificado, CertificadoLongeDoVencimentoOuDesconhecidoComecaEmSile
     pasta.definir(QStringLiteral("SERIE_CERTIFICADO"), PKI().cnpjNoNome.serie);
     ASSERT_TRUE(criar());
     EXPECT_TRUE(avisosCertificado().isEmpty());
-    EXPECT_EQ(principal->componentes().ZARuNFe1.CertCNPJ(), QStringLiteral("11222333000181"));
+    EXPECT_EQ(principal->componentes().ZARuNFe1.SSL().CertCNPJ(), "11222333000181");
 }
 
 TEST_F(InicioCertificado, SerieDesconhecidaComecaEmSilencio) {

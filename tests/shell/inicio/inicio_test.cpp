@@ -137,24 +137,34 @@ TEST_F(InicioTeste, ConfiguracoesFiscaisLidasDoIni) {
     pasta.definir(QStringLiteral("accessToken"), QStringLiteral("tok"));
     ASSERT_TRUE(criar());
     auto &c = principal->componentes();
+    auto texto = [](const QString &q) { return q.toStdString(); };
     for (TZARuNFe *n : {&c.ZARuNFe1, &c.ZARuNFe2}) {
-        EXPECT_EQ(n->Configuracoes.Geral.IdCSC, QStringLiteral("000002"));
-        EXPECT_EQ(n->Configuracoes.Geral.CSC, QStringLiteral("ABCDEF123"));
-        EXPECT_EQ(n->Configuracoes.Arquivos.PathNFe, pasta.arquivo(QStringLiteral("NFe_NFC-e/PathNFe")));
-        EXPECT_EQ(n->Configuracoes.Arquivos.PathSchemas, pasta.arquivo(QStringLiteral("Schemas/NFe")));
-        EXPECT_EQ(n->Configuracoes.Geral.ModeloDF, TdfeModeloDF::moNFe);
+        EXPECT_EQ(n->Configuracoes.Geral.IdCSC(), "000002");
+        EXPECT_EQ(n->Configuracoes.Geral.CSC(), "ABCDEF123");
+        EXPECT_EQ(n->Configuracoes.Arquivos.PathNFe, texto(pasta.arquivo(QStringLiteral("NFe_NFC-e/PathNFe"))));
+        // The schema folder is read with a separator at the end.
+        EXPECT_EQ(n->Configuracoes.Arquivos.PathSchemas(), texto(pasta.arquivo(QStringLiteral("Schemas/NFe"))) + "/");
+        EXPECT_EQ(n->Configuracoes.Geral.ModeloDF(), TdfeModeloDF::moNFe);
         EXPECT_EQ(n->Configuracoes.Geral.VersaoDF, TdfeVersaoDF::ve400);
         EXPECT_EQ(n->Configuracoes.WebServices.Ambiente, TdfeTipoAmbiente::taHomologacao);
         EXPECT_FALSE(n->Configuracoes.WebServices.Visualizar);
-        EXPECT_EQ(n->Configuracoes.Certificados.NumeroSerie, QStringLiteral("5A3F"));
-        EXPECT_EQ(n->Configuracoes.Certificados.Senha, QByteArray("s3nh@"));
+        EXPECT_EQ(n->Configuracoes.Certificados.NumeroSerie(), "5A3F");
+        // Held scrambled, read back in clear, and given to the facade in clear.
+        EXPECT_EQ(n->Configuracoes.Certificados.Senha(), "s3nh@");
+        EXPECT_EQ(n->SSL().Senha(), "s3nh@");
+        EXPECT_EQ(n->Configuracoes.WebServices.UF(), "SP");
+        EXPECT_EQ(n->Configuracoes.Geral.SSLCryptLib(), TSSLCryptLib::cryWinCrypt);
+        EXPECT_EQ(n->Configuracoes.Geral.SSLLib(), TSSLLib::libCustom);
     }
-    EXPECT_TRUE(c.ZARuNFe1.Configuracoes.Arquivos.DownloadDFe.PathDownload.endsWith(QStringLiteral("NFe_NFC-e/PathDown")));
-    EXPECT_TRUE(c.ZARuNFe2.Configuracoes.Arquivos.DownloadDFe.PathDownload.isEmpty());
+    EXPECT_TRUE(QString::fromStdString(c.ZARuNFe1.Configuracoes.Arquivos.DownloadDFe.PathDownload).endsWith(QStringLiteral("NFe_NFC-e/PathDown")));
+    EXPECT_TRUE(c.ZARuNFe2.Configuracoes.Arquivos.DownloadDFe.PathDownload.empty());
     EXPECT_EQ(c.ZARuNFe1.DANFE(), &c.ZARuNFeDANFCeFortes1);
+    EXPECT_EQ(c.ZARuNFeDANFCeFortes1.ZARuNFe(), &c.ZARuNFe1);
     EXPECT_EQ(c.ZARuNFe2.DANFE(), nullptr);
     EXPECT_FALSE(c.ZARuNFeDANFCeFortes1.MostraPreview);
     EXPECT_TRUE(c.ZARuNFe1.Configuracoes.Geral.Salvar);
+    ASSERT_NE(Motores_Fiscais(), nullptr);
+    EXPECT_EQ(Motores_Fiscais()->ZARuNFe1, &c.ZARuNFe1);
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("NFC-e em homologação")));
     EXPECT_EQ(Variaveis().ifood.IFood_ClienteID, QStringLiteral("id-da-loja"));
     EXPECT_TRUE(Variaveis().ifood.IFood_ClientSecret.isEmpty());
