@@ -11,6 +11,7 @@
 #include <ibase.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <mutex>
 
 QString EnderecoBanco::nomeConexao() const {
@@ -40,6 +41,8 @@ namespace {
 // the program loads.
 [[maybe_unused]] const bool kAmbientePreparado = (Preparar_Ambiente_Firebird(), true);
 } // namespace
+
+void Preparar_Chamada_Firebird() { errno = 0; }
 
 bool Servidor_Firebird_Responde(const QString &host, int porta, int milissegundos) {
     QTcpSocket s;
@@ -132,12 +135,14 @@ void Criar_Arquivo_Banco(const EnderecoBanco &endereco, const QString &usuario, 
 
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
+    Preparar_Chamada_Firebird();
     if (isc_create_database(status, static_cast<short>(nome.size()), nome.constData(), &db,
                             static_cast<short>(dpb.size()), dpb.data(), 0)) {
         const QString texto = textoStatus(status);
         throw ErroBanco(QStringLiteral("Não foi possível criar o banco de dados %1.\n%2").arg(endereco.nomeConexao(), texto),
                         texto, texto.toUpper().contains(QLatin1String("NETWORK REQUEST")));
     }
+    Preparar_Chamada_Firebird();
     isc_detach_database(status, &db);
 }
 

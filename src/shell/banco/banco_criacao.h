@@ -23,6 +23,13 @@ inline constexpr int kPortaFirebirdPadrao = 3050;
 // this user's own (FIREBIRD_LOCK, unless the environment already names one). Idempotent.
 void Preparar_Ambiente_Firebird();
 
+// To be called right before every attach to or detach from a database. Firebird 3's engine,
+// opening its shared files (the monitoring area among them, at attach and at the last detach),
+// retries a file call for as long as errno reads EINTR, without clearing it first: a value left
+// by any call that a signal interrupted earlier on the thread (the message loop's poll, when
+// SIGTERM arrives) makes it spin for ever.
+void Preparar_Chamada_Firebird();
+
 // True when something accepts a TCP connection at host:porta within the time given.
 bool Servidor_Firebird_Responde(const QString &host, int porta, int milissegundos = 300);
 
