@@ -57,13 +57,10 @@ bool nomeLocal(const QString &ip) {
     const QString h = ip.trimmed().toLower();
     return h == QLatin1String("127.0.0.1") || h == QLatin1String("localhost") || h == QLatin1String("::1");
 }
-} // namespace
 
-EnderecoBanco Resolver_Endereco_Banco(const QString &ipServidor, const QString &caminhoBanco) {
-    EnderecoBanco e;
+// "host" or "host/port": the host, and the port into e.
+QString separarPorta(const QString &ipServidor, EnderecoBanco &e) {
     QString ip = ipServidor.trimmed();
-    QString caminho = caminhoBanco.trimmed();
-    if (caminho.isEmpty()) caminho = QStringLiteral("banco.fdb");
     e.porta = kPortaFirebirdPadrao;
     const int barra = ip.indexOf('/');
     if (barra > 0) {
@@ -72,6 +69,24 @@ EnderecoBanco Resolver_Endereco_Banco(const QString &ipServidor, const QString &
         if (ok && p > 0 && p < 65536) e.porta = p;
         ip = ip.left(barra);
     }
+    return ip;
+}
+} // namespace
+
+EnderecoBanco Endereco_Servidor(const QString &ipServidor, const QString &nome) {
+    EnderecoBanco e;
+    const QString ip = separarPorta(ipServidor, e);
+    e.embutido = false;
+    e.host = ip.isEmpty() ? QStringLiteral("127.0.0.1") : ip;
+    e.caminho = nome.trimmed();
+    return e;
+}
+
+EnderecoBanco Resolver_Endereco_Banco(const QString &ipServidor, const QString &caminhoBanco) {
+    EnderecoBanco e;
+    const QString ip = separarPorta(ipServidor, e);
+    QString caminho = caminhoBanco.trimmed();
+    if (caminho.isEmpty()) caminho = QStringLiteral("banco.fdb");
     e.embutido = ip.isEmpty() || (nomeLocal(ip) && !Servidor_Firebird_Responde(ip, e.porta));
     if (e.embutido || nomeLocal(ip)) {
         // The file is on this computer: a relative name is under the program folder, for the

@@ -39,6 +39,10 @@ bool Servidor_Firebird_Responde(const QString &host, int porta, int milissegundo
 // program folder; for another host the path is the server's own.
 EnderecoBanco Resolver_Endereco_Banco(const QString &ipServidor, const QString &caminhoBanco);
 
+// The database that the Firebird server at `ipServidor` ("host" or "host/port") publishes under
+// `nome` (an alias of the server's databases.conf): always a server connection, whatever the host.
+EnderecoBanco Endereco_Servidor(const QString &ipServidor, const QString &nome);
+
 // Creates an empty database (page size 8192, SQL dialect 3, default character set UTF8). Throws
 // ErroBanco when the file exists or cannot be made.
 void Criar_Arquivo_Banco(const EnderecoBanco &endereco, const QString &usuario, const QString &senha);
