@@ -138,7 +138,8 @@ int main(int argc, char *argv[]) {
             principal->showFullScreen();
             resultado = app.exec();
         } else if (!criado) {
-            resultado = 1;
+            // A start-up ended by SIGTERM or SIGINT (at the network screen, the login) ends as asked.
+            resultado = TSinaisEncerramento::Recebido() ? 0 : 1;
         }
         principal.reset();
         Liberar_Sombras();

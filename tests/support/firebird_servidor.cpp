@@ -1,5 +1,6 @@
 #include "support/firebird_servidor.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -71,7 +72,13 @@ bool ServidorFirebird::prepararConfiguracao() {
     for (const char *d : {"lock", "tmp", "dados"}) QDir(r).mkpath(QLatin1String(d));
     for (const char *f : {"plugins", "intl", "lib", "UDF", "firebird.msg", "plugins.conf"})
         QFile::link(QString::fromLatin1(kPastaFirebird) + '/' + QLatin1String(f), r + '/' + QLatin1String(f));
-    QFile(r + QStringLiteral("/databases.conf")).open(QIODevice::WriteOnly);
+    {
+        // The server reads its alias file again when its time changes, to the second: dated in
+        // the past, a test's first write is seen even within the server's first second.
+        QFile aliases(r + QStringLiteral("/databases.conf"));
+        if (aliases.open(QIODevice::WriteOnly))
+            aliases.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
     porta_ = portaLivre();
     QFile conf(r + QStringLiteral("/firebird.conf"));
     if (porta_ == 0 || !conf.open(QIODevice::WriteOnly)) {

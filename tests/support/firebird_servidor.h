@@ -31,6 +31,9 @@ public:
     QString ipServidor() const { return host() + QLatin1Char('/') + QString::number(porta_); }
     // Address of a database file kept in the server's data folder.
     EnderecoBanco endereco(const QString &arquivo) const;
+    // The server's own databases.conf (empty at start), where a test publishes aliases; the
+    // server reads it again when it changes.
+    QString arquivoAlias() const { return raiz_.path() + QStringLiteral("/databases.conf"); }
 
     // Kills the server process, as a crash or a power cut would (connections die with it); iniciar
     // starts it again on the same port.

@@ -11,6 +11,8 @@ PastaTeste::PastaTeste() : dir_(QDir::tempPath() + QStringLiteral("/velkaro-XXXX
     ini_ = std::make_unique<TIniFile>(Arquivo_Ini_Configuracoes());
     endereco_ = std::make_unique<TIniFile>(Arquivo_Ini_Endereco());
     ini_->WriteString(kSecaoIni, QStringLiteral("SOFTWARE"), QStringLiteral("VELKAROFOOD"));
+    // The server role publishes its database in the alias file: never the system's in a test.
+    ini_->WriteString(kSecaoIni, QStringLiteral("arquivo_alias_firebird"), dir_.path() + QStringLiteral("/databases.conf"));
 }
 
 PastaTeste::~PastaTeste() { Definir_Pasta_Programa(anterior_); }

@@ -94,6 +94,7 @@ void TMyThread::run() {
         banco.setUserName(Usuario_Banco());
         banco.setPassword(Senha_Banco());
         banco.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        Preparar_Chamada_Firebird();
         if (!banco.open()) {
             erro = banco.lastError().text();
         } else {
@@ -115,6 +116,7 @@ void TMyThread::run() {
                 }
             }
             ftp.Desconectar();
+            Preparar_Chamada_Firebird();
             banco.close();
         }
     }

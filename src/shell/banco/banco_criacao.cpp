@@ -12,6 +12,7 @@
 #include <ibase.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <mutex>
 
 QString EnderecoBanco::nomeConexao() const {
@@ -42,6 +43,8 @@ namespace {
 [[maybe_unused]] const bool kAmbientePreparado = (Preparar_Ambiente_Firebird(), true);
 } // namespace
 
+void Preparar_Chamada_Firebird() { errno = 0; }
+
 bool Servidor_Firebird_Responde(const QString &host, int porta, int milissegundos) {
     QTcpSocket s;
     s.connectToHost(host, static_cast<quint16>(porta));
@@ -55,13 +58,10 @@ bool nomeLocal(const QString &ip) {
     const QString h = ip.trimmed().toLower();
     return h == QLatin1String("127.0.0.1") || h == QLatin1String("localhost") || h == QLatin1String("::1");
 }
-} // namespace
 
-EnderecoBanco Resolver_Endereco_Banco(const QString &ipServidor, const QString &caminhoBanco) {
-    EnderecoBanco e;
+// "host" or "host/port": the host, and the port into e.
+QString separarPorta(const QString &ipServidor, EnderecoBanco &e) {
     QString ip = ipServidor.trimmed();
-    QString caminho = caminhoBanco.trimmed();
-    if (caminho.isEmpty()) caminho = QStringLiteral("banco.fdb");
     e.porta = kPortaFirebirdPadrao;
     const int barra = ip.indexOf('/');
     if (barra > 0) {
@@ -70,6 +70,24 @@ EnderecoBanco Resolver_Endereco_Banco(const QString &ipServidor, const QString &
         if (ok && p > 0 && p < 65536) e.porta = p;
         ip = ip.left(barra);
     }
+    return ip;
+}
+} // namespace
+
+EnderecoBanco Endereco_Servidor(const QString &ipServidor, const QString &nome) {
+    EnderecoBanco e;
+    const QString ip = separarPorta(ipServidor, e);
+    e.embutido = false;
+    e.host = ip.isEmpty() ? QStringLiteral("127.0.0.1") : ip;
+    e.caminho = nome.trimmed();
+    return e;
+}
+
+EnderecoBanco Resolver_Endereco_Banco(const QString &ipServidor, const QString &caminhoBanco) {
+    EnderecoBanco e;
+    const QString ip = separarPorta(ipServidor, e);
+    QString caminho = caminhoBanco.trimmed();
+    if (caminho.isEmpty()) caminho = QStringLiteral("banco.fdb");
     e.embutido = ip.isEmpty() || (nomeLocal(ip) && !Servidor_Firebird_Responde(ip, e.porta));
     if (e.embutido || nomeLocal(ip)) {
         // The file is on this computer: a relative name is under the program folder, for the
@@ -133,12 +151,14 @@ void Criar_Arquivo_Banco(const EnderecoBanco &endereco, const QString &usuario, 
 
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
+    Preparar_Chamada_Firebird();
     if (isc_create_database(status, static_cast<short>(nome.size()), nome.constData(), &db,
                             static_cast<short>(dpb.size()), dpb.data(), 0)) {
         const QString texto = textoStatus(status);
         throw ErroBanco(QStringLiteral("Não foi possível criar o banco de dados %1.\n%2").arg(endereco.nomeConexao(), texto),
                         texto, texto.toUpper().contains(QLatin1String("NETWORK REQUEST")));
     }
+    Preparar_Chamada_Firebird();
     isc_detach_database(status, &db);
 }
 

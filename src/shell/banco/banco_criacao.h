@@ -23,6 +23,13 @@ inline constexpr int kPortaFirebirdPadrao = 3050;
 // this user's own (FIREBIRD_LOCK, unless the environment already names one). Idempotent.
 void Preparar_Ambiente_Firebird();
 
+// To be called right before every attach to or detach from a database. Firebird 3's engine,
+// opening its shared files (the monitoring area among them, at attach and at the last detach),
+// retries a file call for as long as errno reads EINTR, without clearing it first: a value left
+// by any call that a signal interrupted earlier on the thread (the message loop's poll, when
+// SIGTERM arrives) makes it spin for ever.
+void Preparar_Chamada_Firebird();
+
 // True when something accepts a TCP connection at host:porta within the time given.
 bool Servidor_Firebird_Responde(const QString &host, int porta, int milissegundos = 300);
 
@@ -31,6 +38,10 @@ bool Servidor_Firebird_Responde(const QString &host, int porta, int milissegundo
 // loopback name) a relative path, or a Windows path with its drive letter, is taken under the
 // program folder; for another host the path is the server's own.
 EnderecoBanco Resolver_Endereco_Banco(const QString &ipServidor, const QString &caminhoBanco);
+
+// The database that the Firebird server at `ipServidor` ("host" or "host/port") publishes under
+// `nome` (an alias of the server's databases.conf): always a server connection, whatever the host.
+EnderecoBanco Endereco_Servidor(const QString &ipServidor, const QString &nome);
 
 // Creates an empty database (page size 8192, SQL dialect 3, default character set UTF8). Throws
 // ErroBanco when the file exists or cannot be made.

@@ -55,16 +55,19 @@ void TBancoLocal::Open() {
     db_.setUserName(usuario_);
     db_.setPassword(senha_);
     db_.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    Preparar_Chamada_Firebird();
     if (!db_.open()) throw Erro_Banco_De(QStringLiteral("abrir %1").arg(nome_), db_.lastError().text());
 }
 
 void TBancoLocal::Close() {
     if (!nomeChaves_.isEmpty()) {
+        Preparar_Chamada_Firebird();
         chaves_.close();
         chaves_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(nomeChaves_);
         nomeChaves_.clear();
     }
+    Preparar_Chamada_Firebird();
     db_.close();
 }
 
@@ -87,6 +90,7 @@ QSqlDatabase TBancoLocal::Nova_Conexao(const QString &nome) const {
     c.setUserName(usuario_);
     c.setPassword(senha_);
     c.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    Preparar_Chamada_Firebird();
     if (!c.open()) {
         const QString texto = c.lastError().text();
         c = QSqlDatabase();

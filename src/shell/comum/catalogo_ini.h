@@ -285,6 +285,8 @@ struct TChaveIni {
     K(usuario_banco, Texto, "SYSDBA", nullptr, false)                                                  \
     K(senha_banco, Texto, "masterkey", nullptr, true)                                                  \
     K(PAPEL_REDE, Palavra, "1", nullptr, false)                                                        \
+    K(alias_banco, Texto, "velkarofood", nullptr, false)                                               \
+    K(arquivo_alias_firebird, Texto, "/etc/firebird/3.0/databases.conf", nullptr, false)               \
     K(NIVEL_REPLICACAO, Inteiro, "", nullptr, false)                                                   \
     K(IMPRESSORA_PEDIDO_VENDA, Impressora, "", nullptr, false)                                         \
     K(backup_senha_arquivo, Texto, "", nullptr, true)                                                  \

@@ -13,6 +13,7 @@
 #include "shell/banco/nuvem.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/pastas.h"
+#include "shell/inicio/rede_estacao.h"
 #include "shell/inicio/restauracao.h"
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
@@ -91,10 +92,22 @@ EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova,
     const QString principal = Ler_Ini(ini, kIni_caminho_banco);
     const QString usuario = Usuario_Banco(), senha = Senha_Banco();
 
-    const EnderecoBanco e0 = Resolver_Endereco_Banco(ip, principal);
+    const bool estacao = Variaveis().principal.Papel_Rede == QLatin1String("0");
+    const EnderecoBanco e0 = estacao ? Endereco_Estacao(ip) : Resolver_Endereco_Banco(ip, principal);
     if (!e0.embutido && !Servidor_Firebird_Responde(e0.host, e0.porta, 2000))
         throw ErroBanco(QStringLiteral("Não foi possível conectar com o servidor de banco de dados %1.").arg(ip.trimmed()),
                         kTextoRedeInacessivel, true);
+    auto recusou = [&](const ErroBanco &erro) {
+        return ErroServidorRecusou(ip.trimmed(), Motivo_Recusa_Servidor(erro.textoServidor(), e0.caminho), erro.textoServidor());
+    };
+    if (estacao) {
+        try {
+            dm.Conectar(e0, usuario, senha, false);
+            return e0;
+        } catch (const ErroBanco &erro) {
+            throw recusou(erro);
+        }
+    }
 
     const QStringList caminhos = {principal, QStringLiteral("c:\\velkarofood\\banco.fdb"), QStringLiteral("c:\\sistema\\banco.fdb")};
     std::optional<ErroBanco> primeiro;
@@ -105,7 +118,10 @@ EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova,
             if (i > 0) Gravar_Ini(ini, kIni_caminho_banco, caminhos[i]);
             return e;
         } catch (const ErroBanco &erro) {
-            if (erro.conexaoPerdida()) throw;
+            if (erro.conexaoPerdida()) {
+                if (e0.embutido) throw;
+                throw recusou(erro);
+            }
             if (!primeiro) primeiro = erro;
         }
     }
@@ -335,13 +351,17 @@ bool TInicializacao::abrirBancos() {
             return true;
         } catch (const ErroBanco &erro) {
             const QString ip = Ler_Ini(Ini_Configuracoes(), kIni_ip_servidor).trimmed();
-            if (!erro.textoServidor().toUpper().contains(QLatin1String("UNABLE TO COMPLETE NETWORK REQUEST TO HOST"))) {
+            const auto *recusa = dynamic_cast<const ErroServidorRecusou *>(&erro);
+            if (!recusa && !erro.textoServidor().toUpper().contains(QLatin1String("UNABLE TO COMPLETE NETWORK REQUEST TO HOST"))) {
                 dialogos().aviso(erro.mensagem() + QStringLiteral("\n\nO programa será encerrado."));
                 return false;
             }
-            const QString pergunta = p.Papel_Rede == QLatin1String("0")
-                                         ? QStringLiteral("Servidor: ") + ip + QStringLiteral(" não encontrado.")
-                                         : QStringLiteral("Não foi possível conectar com o ip local: ") + ip + QLatin1Char('.');
+            // A server that answers and refuses is one the program could not connect to: the
+            // network set-up is offered as for one that does not answer.
+            QString pergunta;
+            if (recusa) pergunta = erro.mensagem();
+            else if (p.Papel_Rede == QLatin1String("0")) pergunta = QStringLiteral("Servidor: ") + ip + QStringLiteral(" não encontrado.");
+            else pergunta = QStringLiteral("Não foi possível conectar com o ip local: ") + ip + QLatin1Char('.');
             if (!dialogos().pergunta(pergunta + QStringLiteral("\n\nDeseja iniciar o assisente de configuração de rede?")))
                 return false;
             if (servicos_.Configurar_Rede) servicos_.Configurar_Rede();

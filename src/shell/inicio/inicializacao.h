@@ -63,11 +63,25 @@ void Verificar_Atualizacao_Inicio();
 // first start makes the database. Checked before anything is written to the folder.
 bool Detectar_Instalacao_Nova();
 
-// Connects DM2 at ip_servidor:caminho_banco, then the two fixed fallback paths (writing the one
-// that opened to caminho_banco). On a new installation, when none opens, a new database is made
-// at the program folder's path (the file being on this computer); an installation that lost its
-// database is told so instead of getting an empty one. Throws ErroBanco with a Portuguese
-// message; an unreachable server throws with "Unable to complete network request to host".
+// The database server answered and would not let the program in (login, a database it does not
+// publish, its own refusal): the program could not connect, it did not lose a connection.
+class ErroServidorRecusou : public ErroBanco {
+public:
+    ErroServidorRecusou(const QString &ip, const QString &motivo, const QString &textoServidor)
+        : ErroBanco(QStringLiteral("Não foi possível conectar ao servidor %1.\n%2").arg(ip, motivo), textoServidor, false), motivo_(motivo) {}
+    const QString &motivo() const { return motivo_; }
+
+private:
+    QString motivo_;
+};
+
+// A station (`Papel_Rede` "0") connects DM2 to the name its server publishes (Alias_Banco) at
+// ip_servidor, and nowhere else. The server role connects at ip_servidor:caminho_banco, then the
+// two fixed fallback paths (writing the one that opened to caminho_banco); on a new installation,
+// when none opens, a new database is made at the program folder's path (the file being on this
+// computer); an installation that lost its database is told so instead of getting an empty one.
+// Throws ErroBanco with a Portuguese message: an unreachable server with "Unable to complete
+// network request to host", a server that answers and refuses as ErroServidorRecusou.
 // `aviso` is called with true before a new database is made and with false after.
 EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova, bool *criado = nullptr,
                                    const std::function<void(bool)> &aviso = {});

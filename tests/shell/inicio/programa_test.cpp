@@ -1,21 +1,31 @@
 // The program itself as a new user starts it: one copy per folder, a folder it cannot use told
-// and ended with a failure status (SIGTERM ending the wait for OK), the notice while a new
-// database is made, Qt's own texts in Portuguese.
+// and ended with a failure status (SIGTERM ending the wait for OK), SIGTERM and SIGINT ending a
+// run with its database open, the notice while a new database is made, Qt's own texts in
+// Portuguese.
 
 #include "shell/apoio/inicio_apoio.h"
 #include "shell/inicio/instancia_unica.h"
 #include "shell/inicio/traducoes.h"
 #include "shell/inicio/unit_criando_banco.h"
+#include "support/banco_teste.h"
 
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -55,6 +65,102 @@ struct Programa {
         return fim;
     }
 };
+
+// Waits for a file of the program folder to appear.
+bool aguardarArquivo(Programa &prog, const QString &arquivo, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (QFile::exists(arquivo)) return true;
+        if (prog.p.state() == QProcess::NotRunning) return false;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+// Stays up for the time given (a second copy, or a start that failed, would have ended).
+bool segueRodando(Programa &prog, int ms) { return !prog.p.waitForFinished(ms) && prog.p.state() == QProcess::Running; }
+
+// A new installation (the role already chosen: the network screen cannot be answered here) made
+// its database and waits at the login over the main window: SIGTERM ends it at once with status 0,
+// the lock released and the database whole; a new start on the folder runs, and SIGINT ends it
+// the same way.
+TEST(Programa, SinalComOBancoAbertoEncerraComoEncerrar) {
+    QTemporaryDir pasta;
+    const QString dir = pasta.path();
+    {
+        QFile marcador(dir + QStringLiteral("/config_srv.bin"));
+        ASSERT_TRUE(marcador.open(QIODevice::WriteOnly));
+    }
+    const QString trava = dir + QStringLiteral("/velkarofood.lock");
+    for (const int sinal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sinal == SIGTERM ? "SIGTERM" : "SIGINT");
+        Programa prog(dir);
+        ASSERT_TRUE(prog.p.waitForStarted(10000));
+        // The last file the start-up writes before the main window shows.
+        ASSERT_TRUE(aguardarArquivo(prog, dir + QStringLiteral("/ativar_img115.dll"), 60000)) << prog.saida.toStdString();
+        ASSERT_TRUE(segueRodando(prog, 3000)) << prog.saida.toStdString();
+        EXPECT_TRUE(QFile::exists(trava));
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(prog.terminar(sinal, 10000)) << "did not end: " << prog.saida.toStdString();
+        EXPECT_LT(t.elapsed(), 10000);
+        EXPECT_EQ(prog.p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(prog.p.exitCode(), 0) << prog.saida.toStdString();
+        EXPECT_FALSE(QFile::exists(trava));
+    }
+    // The database validates clean, and opens.
+    QProcess gfix;
+    gfix.setProcessChannelMode(QProcess::MergedChannels);
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-n"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                         dir + QStringLiteral("/banco.fdb")});
+    ASSERT_TRUE(gfix.waitForFinished(60000));
+    const QString relato = QString::fromLocal8Bit(gfix.readAll()).trimmed();
+    EXPECT_EQ(gfix.exitCode(), 0) << relato.toStdString();
+    EXPECT_TRUE(relato.isEmpty()) << relato.toStdString();
+    // It opens, with the tables of a made database.
+    {
+        TBancoLocal banco;
+        banco.SetDatabaseName(dir + QStringLiteral("/banco.fdb"));
+        banco.SetLogin(QStringLiteral("SYSDBA"), QString());
+        ASSERT_NO_THROW(banco.Open());
+        QSqlQuery q(banco.conexao());
+        ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'ESTADO_MOVIMENTO'")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+        q.finish();
+        banco.Close();
+    }
+}
+
+// The engine, closing the last connection of a file, retries a file call while errno reads EINTR:
+// a value left by an interrupted call (the message loop's poll, when a signal came) must not
+// reach it. A watchdog ends the test run if the close never returns.
+TEST(Programa, FecharBancoDepoisDeChamadaInterrompidaNaoTrava) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool fechado = false;
+    std::thread vigia([&] {
+        std::unique_lock<std::mutex> l(m);
+        if (!cv.wait_for(l, std::chrono::seconds(30), [&] { return fechado; })) {
+            std::fprintf(stderr, "closing the database did not return\n");
+            std::_Exit(1);
+        }
+    });
+    {
+        BancoTeste banco;
+        ASSERT_TRUE(banco.dm().banco.Connected());
+        errno = EINTR;
+        banco.dm().banco.Close();
+        EXPECT_FALSE(banco.dm().banco.Connected());
+    }
+    {
+        std::lock_guard<std::mutex> l(m);
+        fechado = true;
+    }
+    cv.notify_one();
+    vigia.join();
+}
 
 TEST(Programa, SegundaCopiaNaMesmaPastaNaoEErro) {
     QTemporaryDir pasta;
