@@ -43,6 +43,9 @@ TDM2 &banco() {
                                  "C4 D_STRING, C5 D_STRING, V1 MOEDA, V2 MOEDA, V3 MOEDA, V4 MOEDA, I1 INTEGER, I2 INTEGER, "
                                  "D1 DATE, D2 DATE, H1 TIME)"));
         q->ExecSQL();
+        // Keyed as the program's tables are: the writer looks each record up by its key.
+        q->SetSQL(QStringLiteral("CREATE INDEX IX_BENCH_GRAVAR_CODIGO ON BENCH_GRAVAR (CODIGO)"));
+        q->ExecSQL();
     }
     DM2 = dm;
     return *dm;
@@ -109,7 +112,7 @@ bool nuvemBench(benchmark::State &state) {
     q.exec(QStringLiteral("CREATE TABLE bench_gravar (Id int(11) NOT NULL AUTO_INCREMENT, CODIGO int(11), C1 varchar(255), "
                           "C2 varchar(255), C3 varchar(255), C4 varchar(255), C5 varchar(255), V1 decimal(10,2), "
                           "V2 decimal(10,2), V3 decimal(10,2), V4 decimal(10,2), I1 int(11), I2 int(11), D1 date, D2 date, "
-                          "H1 time, PRIMARY KEY (Id)) ENGINE=InnoDB DEFAULT CHARSET=utf8 COLLATE=utf8_unicode_ci"));
+                          "H1 time, PRIMARY KEY (Id), KEY (CODIGO)) ENGINE=InnoDB DEFAULT CHARSET=utf8 COLLATE=utf8_unicode_ci"));
     Modo_Nuvem() = TModoNuvem{};
     Modo_Nuvem().Nivel_Estacao = 2;
     Modo_Nuvem().Nivel_Replicacao = 2;
