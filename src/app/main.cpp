@@ -1,5 +1,6 @@
 // Start-up only: everything the program does lives in the subsystem folders.
 
+#include "cash_finance/telas.h"
 #include "printing/telas.h"
 #include "printing/unit_visualizar_relatorio.h"
 #include "printing/visualizacao.h"
@@ -78,6 +79,7 @@ int main(int argc, char *argv[]) {
     // Every subsystem's screens, start-up steps and timer jobs, lowest first.
     Registrar_Telas_Shell();
     Registrar_Telas_Impressao();
+    Registrar_Telas_Caixa();
 
     // Backup and restore are the administrator's: the permission prompt asks for it every time.
     Tform_backup_restore::Pedir_Permissao = [](const QString &codigo) { return Pedir_Autorizacao(codigo, 3, 250); };

@@ -1,5 +1,6 @@
 #include "support/telas_teste.h"
 
+#include "cash_finance/telas.h"
 #include "printing/telas.h"
 #include "shell/banco/nuvem.h"
 #include "shell/comum/variaveis_globais.h"
@@ -45,4 +46,5 @@ void Reiniciar_Estado_Programa() {
     Registro_Tarefas().Limpar();
     Registrar_Telas_Shell();
     Registrar_Telas_Impressao();
+    Registrar_Telas_Caixa();
 }
