@@ -146,8 +146,18 @@ TRetornoAbertura Abrir_Caixa(const TDadosAbertura &dados) {
     const qint64 codigoOperador = op.Usuario_Codigo.trimmed().toLongLong(&codigoOk);
     const QTime hora = QTime::currentTime();
 
-    qint64 caixa = 0;
+    // The shift key is drawn (and committed) before the unit: a draw commits the counter row of
+    // parametros on its own, and the unit's later update of that row would then meet it as
+    // another transaction's change. Inside the unit parametros is written first, so the
+    // delivery numbers are drawn inside its block.
+    const qint64 caixa = Gerar_Chave(QStringLiteral("CD_CAIXA"));
     const bool gravado = Executar_Unidade([&] {
+        executar(QStringLiteral("update parametros set MOVIMENTO_ECOMANDA=:m, cd_caixa=:c, CAIXA_STATUS='ABERTO', "
+                                "CAIXA_OPERADOR=:o, CAIXA_CD_OPERADOR=:co"),
+                 {{QStringLiteral("m"), dataMovimento.toString(QStringLiteral("dd/MM/yyyy"))},
+                  {QStringLiteral("c"), caixa},
+                  {QStringLiteral("o"), op.Usuario_Nome},
+                  {QStringLiteral("co"), op.Usuario_Codigo}});
         if (r.dia_novo) {
             executar(QStringLiteral("insert into MOVIMENTO (data, DATA_HORA_ABERTURA, OPERADOR) values (:d, :a, :o)"),
                      {{QStringLiteral("d"), dataMovimento},
@@ -156,13 +166,6 @@ TRetornoAbertura Abrir_Caixa(const TDadosAbertura &dados) {
                       {QStringLiteral("o"), op.Usuario_Nome}});
             numerarAgendados(dataMovimento);
         }
-        caixa = Gerar_Chave(QStringLiteral("CD_CAIXA"));
-        executar(QStringLiteral("update parametros set MOVIMENTO_ECOMANDA=:m, cd_caixa=:c, CAIXA_STATUS='ABERTO', "
-                                "CAIXA_OPERADOR=:o, CAIXA_CD_OPERADOR=:co"),
-                 {{QStringLiteral("m"), dataMovimento.toString(QStringLiteral("dd/MM/yyyy"))},
-                  {QStringLiteral("c"), caixa},
-                  {QStringLiteral("o"), op.Usuario_Nome},
-                  {QStringLiteral("co"), op.Usuario_Codigo}});
         executar(QStringLiteral("insert into CAIXA_ABERTURA (CD_CAIXA, CD_OPERADOR, OPERADOR, OBS, VALOR, DATA, HORA, MOVIMENTO) "
                                 "values (:c, :co, :o, :obs, :v, :d, :h, :m)"),
                  {{QStringLiteral("c"), caixa},
