@@ -9,6 +9,7 @@
 #include "shell/operadores/usuarios.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
 class CaixaTeste : public ::testing::Test {
@@ -44,8 +45,8 @@ protected:
 };
 
 // Runs `acao` on the first visible top-level widget of type T once it shows (a modal screen the
-// code under test opens), polling for up to `limite` ms.
-template <class T> void Quando_Abrir(std::function<void(T &)> acao, int limite = 5000) {
+// code under test opens), polling for up to `limite` ms. The watch, to end it early.
+template <class T> QPointer<QTimer> Quando_Abrir(std::function<void(T &)> acao, int limite = 5000) {
     auto *t = new QTimer;
     t->setInterval(10);
     auto voltas = std::make_shared<int>(0);
@@ -64,4 +65,5 @@ template <class T> void Quando_Abrir(std::function<void(T &)> acao, int limite =
         }
     });
     t->start();
+    return t;
 }
