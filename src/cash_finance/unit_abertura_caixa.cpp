@@ -6,7 +6,7 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
-#include "shell/controles/item_manual.h"
+#include "cash_finance/unit_tecla_valor.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
 
@@ -124,13 +124,7 @@ bool Tform_abertura_caixa::eventFilter(QObject *alvo, QEvent *evento) {
         else focusNextChild();
         return true;
     }
-    if (alvo == edit_valor && !k->text().isEmpty()) {
-        const std::optional<QChar> tecla = Filtrar_Tecla_Valor(k->text().at(0));
-        if (!tecla) return true;
-        if (*tecla == QChar(8)) return false;
-        edit_valor->insert(QString(*tecla));
-        return true;
-    }
+    if (alvo == edit_valor) return Tecla_Valor(edit_valor, k);
     return QDialog::eventFilter(alvo, evento);
 }
 

@@ -3,7 +3,7 @@
 #include "cash_finance/fundo_caixa.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
-#include "shell/controles/item_manual.h"
+#include "cash_finance/unit_tecla_valor.h"
 #include "shell/principal/politica_excecoes.h"
 
 #include <QComboBox>
@@ -156,12 +156,6 @@ bool Tform_depesas::eventFilter(QObject *alvo, QEvent *evento) {
     case Qt::Key_Enter: keyPressEvent(k); return true;
     default: break;
     }
-    if (alvo == edit_valor && !k->text().isEmpty()) {
-        const std::optional<QChar> tecla = Filtrar_Tecla_Valor(k->text().at(0));
-        if (!tecla) return true;
-        if (*tecla == QChar(8)) return false;
-        edit_valor->insert(QString(*tecla));
-        return true;
-    }
+    if (alvo == edit_valor) return Tecla_Valor(edit_valor, k);
     return QDialog::eventFilter(alvo, evento);
 }

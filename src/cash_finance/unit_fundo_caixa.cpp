@@ -1,7 +1,7 @@
 #include "cash_finance/unit_fundo_caixa.h"
 
 #include "cash_finance/fundo_caixa.h"
-#include "shell/controles/item_manual.h"
+#include "cash_finance/unit_tecla_valor.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
 
@@ -60,12 +60,7 @@ bool Tform_fundo_caixa::eventFilter(QObject *alvo, QEvent *evento) {
         confirmar();
         return true;
     }
-    if (k->text().isEmpty()) return false;
-    const std::optional<QChar> tecla = Filtrar_Tecla_Valor(k->text().at(0));
-    if (!tecla) return true;
-    if (*tecla == QChar(8)) return false;
-    edit_valor->insert(QString(*tecla));
-    return true;
+    return Tecla_Valor(edit_valor, k);
 }
 
 void Tform_fundo_caixa::confirmar() {
