@@ -1,4 +1,5 @@
 #include "catalogue/cadastro.h"
+#include "shell/comum/catalogo_ini.h"
 
 #include "shell/comum/funcoes.h"
 #include "shell/comum/ini_file.h"
@@ -43,23 +44,20 @@ bool Codigo_Nome_Arquivo(const QString &codigo) {
 }
 
 namespace {
-QString ler(const char *chave, const QString &padrao) {
-    return Ini_Configuracoes().ReadString(kSecaoIni, QLatin1String(chave), padrao).trimmed();
-}
-int lerInteiro(const char *chave, int padrao) {
-    bool ok = false;
-    const int v = ler(chave, QString::number(padrao)).toInt(&ok);
-    return ok && v > 0 ? v : padrao;
+// A picture side that is not a positive number keeps the register's size.
+int lado(const TChaveIni &chave) {
+    const int v = Ler_Ini_Inteiro(Ini_Configuracoes(), chave);
+    return v > 0 ? v : 400;
 }
 } // namespace
 
 QString Pasta_Imagens() {
-    QString pasta = ler("pasta_imagens", QStringLiteral("imagens"));
+    QString pasta = Ler_Ini(Ini_Configuracoes(), kIni_pasta_imagens).trimmed();
     if (pasta.isEmpty()) pasta = QStringLiteral("imagens");
     pasta.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return QDir::isAbsolutePath(pasta) ? pasta : Caminho_Programa(pasta);
 }
 
-bool Forcar_Img115() { return ler("FORCAR_IMG115", QStringLiteral("0")) == QLatin1String("1"); }
-int Tam_Img_X() { return lerInteiro("tam_img_x", 400); }
-int Tam_Img_Y() { return lerInteiro("tam_img_y", 400); }
+bool Forcar_Img115() { return Ini_Ligada(Ini_Configuracoes(), kIni_FORCAR_IMG115); }
+int Tam_Img_X() { return lado(kIni_tam_img_x); }
+int Tam_Img_Y() { return lado(kIni_tam_img_y); }

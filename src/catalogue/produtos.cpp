@@ -1,4 +1,5 @@
 #include "catalogue/produtos.h"
+#include "shell/comum/catalogo_ini.h"
 
 #include "catalogue/cadastro.h"
 #include "catalogue/imagens_produto.h"
@@ -265,7 +266,7 @@ bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g) {
         if (!Gravar_Registro(log, QStringLiteral("cd_desc"), TValorSql::Inteiro(Gerar_Chave(QStringLiteral("CD_DESC"))), true))
             return false;
 
-        if (Ini_Configuracoes().ReadString(kSecaoIni, QStringLiteral("SINCRONIZAR_ESTOQUE_NUVEM"), QStringLiteral("0")).trimmed() ==
+        if (Ler_Ini(Ini_Configuracoes(), kIni_SINCRONIZAR_ESTOQUE_NUVEM).trimmed() ==
             QLatin1String("1"))
             Enviar_Comando_Nuvem(QStringLiteral("update produtos set estoque=? where codigo=?"), {p.estoque, p.codigo});
         return true;

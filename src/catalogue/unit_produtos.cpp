@@ -1,4 +1,5 @@
 #include "catalogue/unit_produtos.h"
+#include "shell/comum/catalogo_ini.h"
 
 #include "catalogue/cadastro.h"
 #include "catalogue/grupos.h"
@@ -604,7 +605,7 @@ void Tform_produtos::bt_gravarClick() {
     }
     Calcular_Combo();
     Sair_Preco(nullptr);
-    if (Ini_Configuracoes().ReadString(kSecaoIni, QStringLiteral("PRECOAPP_IGUAL_VENDA"), QStringLiteral("1")).trimmed() ==
+    if (Ler_Ini(Ini_Configuracoes(), kIni_PRECOAPP_IGUAL_VENDA).trimmed() ==
         QLatin1String("1"))
         edit_preco_app->setText(edit_venda->text());
     if (combo_tipo->currentText() == QStringLiteral("Combo") &&

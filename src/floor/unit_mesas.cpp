@@ -1,4 +1,5 @@
 #include "floor/unit_mesas.h"
+#include "shell/comum/catalogo_ini.h"
 
 #include "floor/salao.h"
 #include "floor/temporizador.h"
@@ -424,7 +425,7 @@ void Tform_mesas::Calcular_Total() {
 void Tform_mesas::carregarGarcons() {
     combo_Garcon->clear();
     combo_Garcon->setEditText(QString());
-    if (Ini_Configuracoes().ReadString(kSecao, QStringLiteral("GARCOM_MESA"), QStringLiteral("CODIGO")) != QLatin1String("CODIGO"))
+    if (Ler_Ini(Ini_Configuracoes(), kIni_GARCOM_MESA) != QLatin1String("CODIGO"))
         return;
     try {
         auto q = DM2->Nova_Consulta();
@@ -439,7 +440,7 @@ void Tform_mesas::carregarGarcons() {
 
 void Tform_mesas::FormShow() {
     TIniFile &ini = Ini_Configuracoes();
-    const bool unitario = ini.ReadString(kSecao, QStringLiteral("HABILITAR_UNITARIO_MESAS"), QStringLiteral("0")) != QLatin1String("0");
+    const bool unitario = !Ini_Desligada(ini, kIni_HABILITAR_UNITARIO_MESAS);
     edit_Unitario->setEnabled(unitario);
     edit_Unitario->setStyleSheet(unitario ? QStringLiteral("background:#FFFFD2;color:black;") : QStringLiteral("background:#D4D4D4;color:black;"));
     QFont fg = DBGrid1->font();
@@ -447,12 +448,12 @@ void Tform_mesas::FormShow() {
     DBGrid1->setFont(fg);
     DBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(fg).height() + 4);
     if (Tform_sombra *s = Sombra(2)) s->hide();
-    const bool mesa = ini.ReadString(kSecao, QStringLiteral("LABEL_MESAS"), QStringLiteral("1")) == QLatin1String("1");
+    const bool mesa = Ini_Ligada(ini, kIni_LABEL_MESAS);
     Salao().Titulo_Mesa = mesa ? QStringLiteral("MESA") : QStringLiteral("CARTÃO");
     Salao().Rotulo_Mesa = mesa ? QStringLiteral("da MESA") : QStringLiteral("do CARTÃO");
     lb_descricao->setText(Variaveis().empresa.var_empresa_fantasia);
     carregarGarcons();
-    const bool senha = ini.ReadString(kSecao, QStringLiteral("GARCOM_MESA"), QStringLiteral("CODIGO")) == QLatin1String("SENHA");
+    const bool senha = Ler_Ini(ini, kIni_GARCOM_MESA) == QLatin1String("SENHA");
     edit_senha->setGeometry(combo_Garcon->rect());
     edit_senha->setVisible(senha);
     edit_senha->clear();

@@ -2,6 +2,7 @@
 
 #include "catalogue/telas.h"
 #include "floor/telas.h"
+#include "cash_finance/telas.h"
 #include "printing/telas.h"
 #include "shell/banco/nuvem.h"
 #include "shell/comum/variaveis_globais.h"
@@ -50,4 +51,5 @@ void Reiniciar_Estado_Programa() {
     Registrar_Telas_Catalogo();
     Reiniciar_Salao();
     Registrar_Telas_Salao();
+    Registrar_Telas_Caixa();
 }

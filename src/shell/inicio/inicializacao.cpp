@@ -1,5 +1,6 @@
 #include "shell/inicio/inicializacao.h"
 #include "shell/comum/catalogo_ini.h"
+#include "shell/comum/nome_software.h"
 #include "shell/principal/registro_telas.h"
 
 #include "shell/banco/chave_primaria.h"
@@ -148,14 +149,6 @@ EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova,
 }
 
 // ---------------------------------------------------------------- texts
-
-QString Texto_Status_Principal(const QString &nomeSoftware, const QString &versao, bool movimentoAberto,
-                               const QDateTime &dataMovimento) {
-    if (movimentoAberto)
-        return nomeSoftware + QStringLiteral(" - compilação: ") + versao + QStringLiteral("   -   Data Mov.: ") +
-               dataMovimento.date().toString(QStringLiteral("dd/MM/yyyy"));
-    return nomeSoftware + QStringLiteral(" - compilação: ") + versao + QStringLiteral("   -   MOVIMENTO FECHADO");
-}
 
 QString Aviso_Certificado(const QDate &hoje, const QDate &vencimento, const QString &cnpj, const QString &razao) {
     if (!vencimento.isValid() || cnpj.trimmed().isEmpty()) return {};
@@ -478,18 +471,9 @@ void TInicializacao::Mostrar() {
     p.Cd_Empresa = 1;
 
     const QString software = Ler_Ini(Ini_Configuracoes(), kIni_SOFTWARE);
-    p.Nome_Software = Edicao_Food(software) ? QStringLiteral("VelkaroFood") : QStringLiteral("VelkaroSTORE");
-    p.Modo_Revenda = false;
-    if (existe("rev.dll") && existe("nm_default.dll")) {
-        QFile f(Caminho_Programa(QStringLiteral("nm_default.dll")));
-        if (f.open(QIODevice::ReadOnly)) {
-            const QString nome = QString::fromUtf8(f.readLine()).trimmed();
-            if (!nome.isEmpty()) {
-                p.Nome_Software = nome;
-                if (nome != QLatin1String("VelkaroFood") && nome != QLatin1String("VelkaroSTORE")) p.Modo_Revenda = true;
-            }
-        }
-    }
+    const TNomeSoftware nome = Nome_Software_Configurado();
+    p.Nome_Software = nome.nome;
+    p.Modo_Revenda = nome.revenda;
     p.Texto_Status = Texto_Status_Principal(p.Nome_Software, versaoPrograma(), v.movimento.Movimento_Aberto, v.movimento.Data_Movimento);
     p.Edicao_Software = Edicao_Food(software) || p.Modo_Revenda ? QStringLiteral("VELKAROFOOD") : QStringLiteral("VELKAROSTORE");
     const bool food = p.Edicao_Software != QLatin1String("VELKAROSTORE");

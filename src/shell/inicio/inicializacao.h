@@ -8,6 +8,7 @@
 
 #include "shell/inicio/configuracao_fiscal.h"
 #include "shell/banco/movimento.h"
+#include "shell/comum/nome_software.h"
 
 #include <QDate>
 #include <QString>
@@ -88,9 +89,6 @@ EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova,
 
 // ---- texts
 
-// "Empresa: ..." and the status line of the main window.
-QString Texto_Status_Principal(const QString &nomeSoftware, const QString &versao, bool movimentoAberto,
-                               const QDateTime &dataMovimento);
 // The certificate warning text, or empty when no warning is due (more than 30 days left, or no CNPJ).
 QString Aviso_Certificado(const QDate &hoje, const QDate &vencimento, const QString &cnpj, const QString &razao);
 

@@ -109,6 +109,7 @@ void Tform_principal::montarTela() {
     barra->setStyleSheet(QStringLiteral("background:#0d0d0d;"));
     barra->setGeometry(0, 0, kLarguraProjeto, 23);
     lb_software = new QLabel(this);
+    lb_software->setObjectName(QStringLiteral("lb_software"));
     lb_software->setGeometry(8, 0, 1200, 23);
     lb_software->setStyleSheet(QStringLiteral("font:9pt 'Liberation Sans';color:#ddd;"));
 

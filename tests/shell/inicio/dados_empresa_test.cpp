@@ -10,6 +10,8 @@
 #include "shell/registro/empresa.h"
 #include "support/empresa_teste.h"
 
+#include "support/telas_teste.h"
+
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -167,6 +169,8 @@ TEST_F(NovaInstalacao, PrimeiroOperadorDepoisEmpresaDepoisCaixa) {
     ASSERT_TRUE(principal->inicializacao().tela().banco_novo);
     principal->resize(1500, 768);
     bool recusado = false, fotografado = false;
+    // The cash question ends here: the opening screen itself is the cash subsystem's.
+    TelasGravadas aberturaCaixa({QStringLiteral("Tform_abertura_caixa")});
     Responder_Login_Quando_Abrir(QStringLiteral("Dona"), QStringLiteral("2468"), [&](Tform_dados_empresa &f) {
         TDadosEmpresa d = empresaValida();
         d.cnpj = QStringLiteral("11.222.333/0001-00");
@@ -198,6 +202,7 @@ TEST_F(NovaInstalacao, PrimeiroOperadorDepoisEmpresaDepoisCaixa) {
     EXPECT_GT(empresa, operador);
     EXPECT_GT(caixa, empresa);
     EXPECT_EQ(dialogosTeste().tituloDe(kMsgCaixaFechado), kTituloCaixaFechado);
+    EXPECT_EQ(aberturaCaixa.abertas, QStringList{QStringLiteral("Tform_abertura_caixa")});
 
     EXPECT_EQ(principal->lb_fantasia->text(), QStringLiteral("Empresa: PIZZARIA BELLA NAPOLI - CNPJ: 11.222.333/0001-81"));
     EXPECT_EQ(principal->lb_endereco->text(), QStringLiteral("Endereço: RUA DAS FLORES 100 - LOJA 2, SÃO PAULO - SP"));
