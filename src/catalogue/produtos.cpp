@@ -17,21 +17,6 @@
 
 namespace {
 
-std::unique_ptr<TConsulta> abrir(const QString &sql, const QVariantList &parametros = {}) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(sql);
-    for (const QVariant &p : parametros) q->AddParam(p);
-    q->Open();
-    return q;
-}
-
-void executar(const QString &sql, const QVariantList &parametros) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(sql);
-    for (const QVariant &p : parametros) q->AddParam(p);
-    q->ExecSQL();
-}
-
 QString texto(const TConsulta &q, const char *campo) { return q.FieldByName(QLatin1String(campo)).AsString().trimmed(); }
 Currency moeda(const TConsulta &q, const char *campo) { return q.FieldByName(QLatin1String(campo)).AsCurrency(); }
 bool um(const TConsulta &q, const char *campo) { return texto(q, campo) == QLatin1String("1"); }
@@ -41,29 +26,29 @@ QString seis(qint64 n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('
 } // namespace
 
 qint64 Proximo_Codigo() {
-    auto q = abrir(QStringLiteral("select max(CODIGO_PRODUTO) as tot from parametros"));
+    auto q = Abrir_Consulta(QStringLiteral("select max(CODIGO_PRODUTO) as tot from parametros"));
     const QString t = q->Fields(0).AsString().trimmed();
     // A counter of 0 (a new database) starts at 1: 000000 is no product code.
     qint64 n = E_Numero(t) ? std::max<qint64>(t.toLongLong(), 1) : 1;
     for (;;) {
-        auto existe = abrir(QStringLiteral("select codigo from produtos where codigo = ?"), {seis(n)});
+        auto existe = Abrir_Consulta(QStringLiteral("select codigo from produtos where codigo = ?"), {seis(n)});
         if (existe->IsEmpty()) break;
         ++n;
     }
-    executar(QStringLiteral("update parametros set CODIGO_PRODUTO = ?"), {n});
+    Executar_Comando(QStringLiteral("update parametros set CODIGO_PRODUTO = ?"), {n});
     DM2->IBTransaction1.CommitRetaining();
     return n;
 }
 
 QString Proposta_Codigo() {
-    auto q = abrir(QStringLiteral("select max(CODIGO_PRODUTO) from parametros"));
+    auto q = Abrir_Consulta(QStringLiteral("select max(CODIGO_PRODUTO) from parametros"));
     if (q->Fields(0).IsNull()) return QStringLiteral("00001");
     return seis(Proximo_Codigo());
 }
 
 std::optional<TProduto> Ler_Produto(const QString &codigo) {
     if (codigo.trimmed().isEmpty()) return std::nullopt;
-    auto q = abrir(QStringLiteral("select * from produtos where upper(codigo) = ?"), {codigo.trimmed().toUpper()});
+    auto q = Abrir_Consulta(QStringLiteral("select * from produtos where upper(codigo) = ?"), {codigo.trimmed().toUpper()});
     if (q->IsEmpty()) return std::nullopt;
     TProduto p;
     p.codigo = texto(*q, "CODIGO");
@@ -120,26 +105,26 @@ std::optional<TProduto> Ler_Produto(const QString &codigo) {
 }
 
 std::optional<QString> Codigo_Por_Barra(const QString &barra) {
-    auto q = abrir(QStringLiteral("select codigo from produtos where upper(CODIGO_BARRA) = ?"), {barra.trimmed().toUpper()});
+    auto q = Abrir_Consulta(QStringLiteral("select codigo from produtos where upper(CODIGO_BARRA) = ?"), {barra.trimmed().toUpper()});
     if (q->IsEmpty()) return std::nullopt;
     return q->Fields(0).AsString().trimmed();
 }
 
 std::optional<qint64> Outro_Produto_Com_Codigo(const QString &codigo, qint64 cd_produto) {
-    auto q = abrir(QStringLiteral("select cd_produto from produtos where upper(codigo) = ? and cd_produto is distinct from ?"),
+    auto q = Abrir_Consulta(QStringLiteral("select cd_produto from produtos where upper(codigo) = ? and cd_produto is distinct from ?"),
                    {codigo.trimmed().toUpper(), cd_produto});
     if (q->IsEmpty()) return std::nullopt;
     return q->Fields(0).AsLargeInt();
 }
 
 std::optional<std::pair<QString, Currency>> Nome_Preco_Produto(const QString &codigo) {
-    auto q = abrir(QStringLiteral("select codigo, nome, venda from produtos where upper(codigo) = ?"), {codigo.trimmed().toUpper()});
+    auto q = Abrir_Consulta(QStringLiteral("select codigo, nome, venda from produtos where upper(codigo) = ?"), {codigo.trimmed().toUpper()});
     if (q->IsEmpty()) return std::nullopt;
     return std::make_pair(texto(*q, "NOME"), moeda(*q, "VENDA"));
 }
 
 bool Produto_Existe_Exato(const QString &codigo) {
-    return !abrir(QStringLiteral("select cd_produto from produtos where codigo = ?"), {codigo.trimmed()})->IsEmpty();
+    return !Abrir_Consulta(QStringLiteral("select cd_produto from produtos where codigo = ?"), {codigo.trimmed()})->IsEmpty();
 }
 
 std::optional<QString> Calcular_Lucro(Currency custo, Currency venda) {
@@ -179,7 +164,7 @@ bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g) {
             // The row keeps its other columns: a changed code renames it in place.
             const QString anterior = g.codigoAnterior.trimmed();
             if (!anterior.isEmpty() && anterior != p.codigo) {
-                executar(QStringLiteral("update produtos set codigo = ? where cd_produto = ?"), {p.codigo, cd});
+                Executar_Comando(QStringLiteral("update produtos set codigo = ? where cd_produto = ?"), {p.codigo, cd});
                 Enviar_Comando_Nuvem(QStringLiteral("update produtos set codigo=? where codigo=?"), {p.codigo, anterior});
             }
         } else {

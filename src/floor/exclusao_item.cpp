@@ -10,21 +10,6 @@
 
 namespace {
 
-std::unique_ptr<TConsulta> abrir(const QString &sql, const QVariantList &parametros) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(sql);
-    for (const QVariant &p : parametros) q->AddParam(p);
-    q->Open();
-    return q;
-}
-
-void executar(const QString &sql, const QVariantList &parametros) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(sql);
-    for (const QVariant &p : parametros) q->AddParam(p);
-    q->ExecSQL();
-}
-
 // A text of at most two characters that is a whole number: the item number it names.
 std::optional<qint64> numeroItem(const QString &texto) {
     const QString t = texto.trimmed();
@@ -49,11 +34,11 @@ struct ItemComanda {
 std::optional<ItemComanda> acharItemComanda(qint64 cdPedido, const QString &texto) {
     std::unique_ptr<TConsulta> q;
     if (const auto n = numeroItem(texto)) {
-        q = abrir(QStringLiteral("select item, cd_desc, codigo from comanda_descricao where cd_pedido = ? and item = ?"),
+        q = Abrir_Consulta(QStringLiteral("select item, cd_desc, codigo from comanda_descricao where cd_pedido = ? and item = ?"),
                   {cdPedido, *n});
     }
     if (!q || q->Eof()) {
-        q = abrir(QStringLiteral("select item, cd_desc, codigo from comanda_descricao where cd_pedido = ? and upper(codigo) = ? "
+        q = Abrir_Consulta(QStringLiteral("select item, cd_desc, codigo from comanda_descricao where cd_pedido = ? and upper(codigo) = ? "
                                  "order by item"),
                   {cdPedido, Codigo_Produto_Busca(texto)});
     }
@@ -67,7 +52,7 @@ const QString kCombosNaoImpressos = QStringLiteral(
 } // namespace
 
 Currency Quantidade_Reservada(const QString &codigo) {
-    auto q = abrir(QStringLiteral("select (select coalesce(sum(QUANTIDADE), 0) from COMANDA_RESERVA where codigo = ?) + "
+    auto q = Abrir_Consulta(QStringLiteral("select (select coalesce(sum(QUANTIDADE), 0) from COMANDA_RESERVA where codigo = ?) + "
                                   "(select coalesce(sum(QUANTIDADE), 0) from pdv_descricao_temp where codigo = ?) from rdb$database"),
                    {codigo.trimmed(), codigo.trimmed()});
     return q->Fields(0).AsCurrency();
@@ -88,17 +73,17 @@ TExclusaoItem Excluir_Item_Comanda(qint64 cdPedido, const QString &texto) {
             excluirLocal(QStringLiteral("comanda_descricao_adicion"), QStringLiteral("cd_desc"), item->cd_desc);
             excluirLocal(kTabelaReservaComanda, QStringLiteral("cd_desc"), item->cd_desc);
             // Combo components wait under the combo's name; those not printed yet go with it.
-            auto nome = abrir(QStringLiteral("select nome from produtos where upper(codigo) = ?"), {item->codigo.toUpper()});
+            auto nome = Abrir_Consulta(QStringLiteral("select nome from produtos where upper(codigo) = ?"), {item->codigo.toUpper()});
             if (!nome->Eof())
-                executar(kCombosNaoImpressos + QStringLiteral(" and NOME_COMBO = ?"), {cdPedido, nome->Fields(0).AsString().trimmed()});
+                Executar_Comando(kCombosNaoImpressos + QStringLiteral(" and NOME_COMBO = ?"), {cdPedido, nome->Fields(0).AsString().trimmed()});
             Complemento_Where(QStringLiteral("cd_pedido"), TValorSql::Inteiro(cdPedido));
             excluirLocal(QStringLiteral("comanda_descricao"), QStringLiteral("item"), TValorSql::Inteiro(item->item));
             r.excluido = true;
         }
-        auto resta = abrir(QStringLiteral("select count(*) from comanda_descricao where cd_pedido = ?"), {cdPedido});
+        auto resta = Abrir_Consulta(QStringLiteral("select count(*) from comanda_descricao where cd_pedido = ?"), {cdPedido});
         if (resta->Fields(0).AsLargeInt() == 0) {
             excluirLocal(kTabelaReservaComanda, QStringLiteral("cd_pedido"), TValorSql::Inteiro(cdPedido));
-            executar(kCombosNaoImpressos, {cdPedido});
+            Executar_Comando(kCombosNaoImpressos, {cdPedido});
             excluirLocal(QStringLiteral("comanda"), QStringLiteral("cd_pedido"), TValorSql::Inteiro(cdPedido));
             r.comandaEncerrada = true;
         }
@@ -110,9 +95,9 @@ TExclusaoItem Excluir_Item_Comanda(qint64 cdPedido, const QString &texto) {
 bool Excluir_Item_Balcao(const QString &ipEstacao, const QString &texto) {
     std::unique_ptr<TConsulta> q;
     if (const auto n = numeroItem(texto))
-        q = abrir(QStringLiteral("select item from pdv_descricao_temp where IP = ? and item = ?"), {ipEstacao, *n});
+        q = Abrir_Consulta(QStringLiteral("select item from pdv_descricao_temp where IP = ? and item = ?"), {ipEstacao, *n});
     if (!q || q->Eof())
-        q = abrir(QStringLiteral("select item from pdv_descricao_temp where IP = ? and upper(codigo) = ? order by item"),
+        q = Abrir_Consulta(QStringLiteral("select item from pdv_descricao_temp where IP = ? and upper(codigo) = ? order by item"),
                   {ipEstacao, Codigo_Produto_Busca(texto)});
     if (q->Eof()) return false;
     const qint64 item = q->Fields(0).AsLargeInt();

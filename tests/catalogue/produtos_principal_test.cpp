@@ -16,20 +16,12 @@
 
 namespace {
 
-class ProdutosPrincipal : public InicioTeste {};
+class ProdutosPrincipal : public PrincipalTeste {};
 
 } // namespace
 
 TEST_F(ProdutosPrincipal, TileDeProdutosAbreOCadastroEAsAbasAparecem) {
-    prepararInstalacao();
-    ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
-    principal->resize(1366, 768);
-    TNavegacaoPrincipal *nav = TNavegacaoPrincipal::De(*principal);
-    ASSERT_TRUE(nav);
-    Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
-    principal->show();
-    QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
-    ASSERT_TRUE(pronto.wait(10000));
+    entrarComoDono();
     dialogosTeste().limpar();
 
     QString aberta;

@@ -21,18 +21,10 @@
 
 namespace {
 
-class MapaPrincipal : public InicioTeste {
+class MapaPrincipal : public PrincipalTeste {
 protected:
     void entrar() {
-        prepararInstalacao();
-        ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
-        principal->resize(1366, 768);
-        nav = TNavegacaoPrincipal::De(*principal);
-        ASSERT_TRUE(nav);
-        Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
-        principal->show();
-        QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
-        ASSERT_TRUE(pronto.wait(10000));
+        entrarComoDono(1366);
         TEstadoMovimento e;
         e.movimento_aberto = 1;
         e.data_movimento = QDateTime::currentDateTime();
@@ -56,7 +48,6 @@ protected:
             QTest::keyClick(f->Combo_Mesa->lineEdit(), Qt::Key_Escape);
         });
     }
-    TNavegacaoPrincipal *nav = nullptr;
     std::vector<Tform_mesas *> vistas;
 };
 

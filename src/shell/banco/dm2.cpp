@@ -386,6 +386,24 @@ bool TDM2::Conectar(const EnderecoBanco &endereco, const QString &usuario, const
 
 std::unique_ptr<TConsulta> TDM2::Nova_Consulta() { return std::make_unique<TConsulta>(banco, IBTransaction1); }
 
+namespace {
+std::unique_ptr<TConsulta> preparada(const QString &sql, const QVariantList &parametros) {
+    if (!DM2) throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(sql);
+    for (const QVariant &p : parametros) q->AddParam(p);
+    return q;
+}
+} // namespace
+
+std::unique_ptr<TConsulta> Abrir_Consulta(const QString &sql, const QVariantList &parametros) {
+    auto q = preparada(sql, parametros);
+    q->Open();
+    return q;
+}
+
+void Executar_Comando(const QString &sql, const QVariantList &parametros) { preparada(sql, parametros)->ExecSQL(); }
+
 void Criar_Banco_Completo(const EnderecoBanco &endereco, const QString &usuario, const QString &senha) {
     Criar_Arquivo_Banco(endereco, usuario, senha);
     TBancoLocal b;

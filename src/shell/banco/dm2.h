@@ -306,6 +306,11 @@ public:
 // The data container of the run; set by the start-up, null before it.
 extern TDM2 *DM2;
 
+// A select on the run's data container with its positional parameters, opened.
+std::unique_ptr<TConsulta> Abrir_Consulta(const QString &sql, const QVariantList &parametros = {});
+// Any other statement on the run's data container with its positional parameters.
+void Executar_Comando(const QString &sql, const QVariantList &parametros = {});
+
 // Creates the database file (embedded or on a server) and its base schema.
 void Criar_Banco_Completo(const EnderecoBanco &endereco, const QString &usuario, const QString &senha);
 

@@ -57,3 +57,27 @@ inline void Responder_Login_Quando_Abrir(const QString &nome = QStringLiteral("O
     });
     t->start();
 }
+
+// For tests that walk the main window: the window created on a copy of the template database,
+// the first operator "Dono" (password 1234) logged in through the post-start gate, the company
+// screen left with Esc. `nav` is the window's navigation.
+#include "shell/apoio/inicio_apoio.h"
+#include "shell/principal/unit_navegacao.h"
+
+#include <QSignalSpy>
+
+class PrincipalTeste : public InicioTeste {
+protected:
+    void entrarComoDono(int largura = 1366) {
+        prepararInstalacao();
+        ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
+        principal->resize(largura, 768);
+        nav = TNavegacaoPrincipal::De(*principal);
+        ASSERT_TRUE(nav);
+        Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
+        principal->show();
+        QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
+        ASSERT_TRUE(pronto.wait(10000));
+    }
+    TNavegacaoPrincipal *nav = nullptr;
+};

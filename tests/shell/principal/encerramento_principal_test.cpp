@@ -20,18 +20,10 @@
 
 namespace {
 
-class EncerramentoPrincipal : public InicioTeste {
+class EncerramentoPrincipal : public PrincipalTeste {
 protected:
     void entrar() {
-        prepararInstalacao();
-        ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
-        principal->resize(1500, 768);
-        nav = TNavegacaoPrincipal::De(*principal);
-        ASSERT_TRUE(nav);
-        Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
-        principal->show();
-        QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
-        ASSERT_TRUE(pronto.wait(10000));
+        entrarComoDono(1500);
         TEstadoMovimento e;
         e.movimento_aberto = 1;
         e.data_movimento = QDateTime::currentDateTime();
@@ -70,7 +62,6 @@ protected:
         t->start();
     }
 
-    TNavegacaoPrincipal *nav = nullptr;
     TelasGravadas telas;
     QStringList &abertas = telas.abertas;
     QString codigoPedido;

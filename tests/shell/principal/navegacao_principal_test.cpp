@@ -22,18 +22,10 @@
 
 namespace {
 
-class NavegacaoPrincipal : public InicioTeste {
+class NavegacaoPrincipal : public PrincipalTeste {
 protected:
     void entrar() {
-        prepararInstalacao();
-        ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
-        principal->resize(1500, 768);
-        nav = TNavegacaoPrincipal::De(*principal);
-        ASSERT_TRUE(nav);
-        Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
-        principal->show();
-        QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
-        ASSERT_TRUE(pronto.wait(10000));
+        entrarComoDono(1500);
     }
     void dia(bool aberto, const QString &caixa) {
         TEstadoMovimento e;
@@ -47,7 +39,6 @@ protected:
     }
     void tecla(char c) { QTest::keyClick(principal.get(), c); }
 
-    TNavegacaoPrincipal *nav = nullptr;
     TelasGravadas telas;
     QStringList &abertas = telas.abertas;
     int &resposta = telas.resposta;
