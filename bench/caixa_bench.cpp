@@ -13,6 +13,8 @@
 
 #include "aplicacao_bench.h"
 
+#include "banco_bench_apoio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -22,17 +24,9 @@
 namespace {
 
 TDM2 &bancoCaixa() {
-    static QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/velkaro-caixa-bench-XXXXXX"));
-    // Left open to the end of the process, as Qt's database layer is gone at static destruction.
     static TDM2 *dm = nullptr;
     if (!dm) {
-        garantirAplicacao();
-        EnderecoBanco e;
-        e.caminho = pasta.filePath(QStringLiteral("banco.fdb"));
-        dm = new TDM2();
-        dm->Conectar(e, QStringLiteral("SYSDBA"), QString(), true);
-        DM2 = dm;
-        Criar_Campos_Novos({});
+        dm = Novo_Banco_Bench(QStringLiteral("caixa"));
         auto q = dm->Nova_Consulta();
         q->SetSQL(QStringLiteral("update parametros set cd_caixa=5, caixa_status='ABERTO'"));
         q->ExecSQL();

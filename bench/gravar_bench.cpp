@@ -10,6 +10,7 @@
 #include "support/mariadb_servidor.h"
 
 #include "aplicacao_bench.h"
+#include "banco_bench_apoio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,18 +27,9 @@ namespace {
 
 // A database of the current layout with a 15-column table, made once per run.
 TDM2 &banco() {
-    static QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/velkaro-gravar-bench-XXXXXX"));
-    // Left open to the end of the process: at static destruction Qt's database layer is already
-    // gone, and closing the connection then would crash the program after its results.
     static TDM2 *dm = nullptr;
     if (!dm) {
-        garantirAplicacao();
-        EnderecoBanco e;
-        e.caminho = pasta.filePath(QStringLiteral("banco.fdb"));
-        dm = new TDM2();
-        dm->Conectar(e, QStringLiteral("SYSDBA"), QString(), true);
-        DM2 = dm;
-        Criar_Campos_Novos({});
+        dm = Novo_Banco_Bench(QStringLiteral("gravar"));
         auto q = dm->Nova_Consulta();
         q->SetSQL(QStringLiteral("CREATE TABLE BENCH_GRAVAR (CODIGO INTEGER, C1 D_STRING, C2 D_STRING, C3 D_STRING, "
                                  "C4 D_STRING, C5 D_STRING, V1 MOEDA, V2 MOEDA, V3 MOEDA, V4 MOEDA, I1 INTEGER, I2 INTEGER, "
