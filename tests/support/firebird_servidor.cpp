@@ -150,6 +150,7 @@ void ServidorFirebird::parar() {
 
 // ---------------------------------------------------------------- BancoServidorTeste
 
+#include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/esquema_upgrade.h"
 #include "support/pasta_teste.h"
@@ -175,6 +176,8 @@ BancoServidorTeste::BancoServidorTeste(const QString &arquivo, const QString &co
 }
 
 BancoServidorTeste::~BancoServidorTeste() {
+    // The shared queries were bound to this container: they go with it.
+    Liberar_Queries();
     if (dm_ && DM2 == dm_.get()) DM2 = anterior_;
 }
 

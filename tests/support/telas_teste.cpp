@@ -4,6 +4,8 @@
 #include "floor/telas.h"
 #include "cash_finance/telas.h"
 #include "printing/telas.h"
+#include "shell/banco/chave_primaria.h"
+#include "shell/banco/dm2.h"
 #include "shell/banco/nuvem.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/principal/navegacao.h"
@@ -41,6 +43,9 @@ TelasGravadas::TelasGravadas(const QStringList &nomes) {
 
 void Reiniciar_Estado_Programa() {
     dialogosTeste().limpar();
+    // No data container, and no shared queries bound to one, survives from an earlier test.
+    Liberar_Queries();
+    DM2 = nullptr;
     Reiniciar_Variaveis();
     Modo_Nuvem() = TModoNuvem{};
     Navegacao_Vars() = TVarNavegacao{};
