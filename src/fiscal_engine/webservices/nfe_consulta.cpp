@@ -224,7 +224,11 @@ void TNFeConsulta::SalvarEventos(const std::string &eventos, const std::string &
         const std::string um = resto.substr(ini, fim + 16 - ini);
         resto = resto.substr(fim + 16);
         const size_t gt = um.find('>');
-        const std::string proc = "<procEventoNFe versao=\"" + versaoResposta + "\" xmlns=\"" + kNamespaceNFe + "\">" +
+        // The event keeps its own layout version: the answer's (4.00) is not one an event file
+        // may carry.
+        const std::string versaoEvento = TextoEntre(um.substr(0, gt), "versao=\"", "\"");
+        const std::string proc = "<procEventoNFe versao=\"" + (versaoEvento.empty() ? versaoResposta : versaoEvento) +
+                                 "\" xmlns=\"" + kNamespaceNFe + "\">" +
                                  um.substr(gt + 1, um.size() - gt - 1 - 16) + "</procEventoNFe>";
         const size_t id = proc.find("Id=");
         const std::string identificador =

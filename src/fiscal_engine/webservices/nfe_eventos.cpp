@@ -38,7 +38,7 @@ std::string semDeclaracao(const std::string &t, std::string *declaracao = nullpt
 TSchemaNFe schemaDoEvento(TdfeTpEvento tipo) {
     switch (tipo) {
     case TdfeTpEvento::teCCe: return TSchemaNFe::schEnvCCe;
-    case TdfeTpEvento::teCancelamento: return TSchemaNFe::schEnvEventoCancNFe;
+    case TdfeTpEvento::teCancelamento: return TSchemaNFe::schcancNFe;
     case TdfeTpEvento::teCancSubst: return TSchemaNFe::schCancSubst;
     default: return TSchemaNFe::schErro;
     }
