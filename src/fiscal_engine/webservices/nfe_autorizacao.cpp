@@ -64,6 +64,10 @@ void TNFeWebService::EncerrarServico() {
 
 void TNFeWebService::LerServico(TdfeModeloDF modelo, const std::string &ufSigla, TdfeTipoAmbiente ambiente,
                                 double versao) {
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
     std::string uf = ufSigla;
     if (FPConfiguracoesNFe.Geral.FormaEmissao == TdfeTipoEmissao::teSVCAN) uf = "SVC-AN";
     else if (FPConfiguracoesNFe.Geral.FormaEmissao == TdfeTipoEmissao::teSVCRS) uf = "SVC-RS";
@@ -73,10 +77,6 @@ void TNFeWebService::LerServico(TdfeModeloDF modelo, const std::string &ufSigla,
 }
 
 void TNFeWebService::DefinirURL() {
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
     LerServico(FPConfiguracoesNFe.Geral.ModeloDF(), FPConfiguracoesNFe.WebServices.UF(),
                FPConfiguracoesNFe.WebServices.Ambiente, VersaoDFToDbl(FPConfiguracoesNFe.Geral.VersaoDF));
 }
@@ -261,10 +261,6 @@ void TNFeRecepcao::DefinirURL() {
     definirURLDoLote(notas_, FPConfiguracoesNFe, modelo, cUF);
     TpAmb = FPConfiguracoesNFe.WebServices.Ambiente;
     Layout = TZARuNFe::EhAutorizacao(versaoDF_, modelo, cUF) ? TLayOut::LayNfeAutorizacao : TLayOut::LayNfeRecepcao;
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
     LerServico(modelo, CodigoParaUF(cUF), TpAmb, VersaoDFToDbl(versaoDF_));
 }
 
@@ -405,10 +401,6 @@ void TNFeRetRecepcao::DefinirURL() {
     TpAmb = FPConfiguracoesNFe.WebServices.Ambiente;
     Layout = TZARuNFe::EhAutorizacao(versaoDF_, modelo, cUF) ? TLayOut::LayNfeRetAutorizacao
                                                              : TLayOut::LayNfeRetRecepcao;
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
     LerServico(modelo, CodigoParaUF(cUF), TpAmb, VersaoDFToDbl(versaoDF_));
 }
 

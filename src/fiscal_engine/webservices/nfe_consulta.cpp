@@ -57,10 +57,6 @@ void TNFeConsulta::Clear() {
 }
 
 void TNFeConsulta::DefinirURL() {
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
     const std::string m = chave_.size() >= 22 ? chave_.substr(20, 2) : std::string();
     TdfeModeloDF modelo = FPConfiguracoesNFe.Geral.ModeloDF();
     if (m == "55") modelo = TdfeModeloDF::moNFe;

@@ -78,10 +78,6 @@ void TNFeInutilizacao::Clear() {
 
 void TNFeInutilizacao::DefinirURL() {
     if (Modelo != 55 && Modelo != 65) throw EZARuNFeException("Modelo Inválido: " + std::to_string(Modelo));
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
     LerServico(Modelo == 65 ? TdfeModeloDF::moNFCe : TdfeModeloDF::moNFe, FPConfiguracoesNFe.WebServices.UF(),
                FPConfiguracoesNFe.WebServices.Ambiente, VersaoDFToDbl(FPConfiguracoesNFe.Geral.VersaoDF));
 }
@@ -155,10 +151,6 @@ void TNFeEnvEvento::Clear() {
 
 void TNFeEnvEvento::DefinirURL() {
     Layout = TLayOut::LayNFeEvento;
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
     TdfeModeloDF modelo = FPConfiguracoesNFe.Geral.ModeloDF();
     std::string uf = FPConfiguracoesNFe.WebServices.UF();
     if (evento_.Evento.Count() > 0) {
@@ -318,7 +310,10 @@ void TWebServicesNFe::Inutiliza(const std::string &cnpj, const std::string &just
                                 int serie, int numeroInicial, int numeroFinal) {
     const std::string digitos = SomenteNumeros(cnpj);
     if (!CNPJouCPFValido(digitos)) {
-        ZARuNFe.GerarException("CNPJ: " + digitos + ", inválido.");
+        const std::string msg = "CNPJ: " + digitos + ", inválido.";
+        bool tratado = false;
+        ZARuNFe.FazerLog("ERRO: " + msg, tratado);
+        throw EZARuNFeException(msg);
     }
     Inutilizacao.CNPJ = digitos;
     Inutilizacao.Modelo = modelo;

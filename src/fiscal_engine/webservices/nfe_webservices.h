@@ -26,8 +26,8 @@ protected:
     void DefinirURL() override;
     void EncerrarServico() override;
     std::string GerarVersaoDadosSoap() override;
-    // Reads the services table for a model prefix, state and environment; fills URL,
-    // VersaoServico and what the table gives of Servico and SoapAction.
+    // Reads the services table for a model prefix, state and environment; URL, VersaoServico,
+    // Servico and SoapAction start empty and get what the table gives.
     void LerServico(TdfeModeloDF modelo, const std::string &uf, TdfeTipoAmbiente ambiente, double versao);
     // Servico and SoapAction from the service's name and operation, when the table gave none.
     void DefinirServicoPadrao(const std::string &nome, const std::string &operacao);
