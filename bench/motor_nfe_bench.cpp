@@ -38,3 +38,33 @@ void BM_TextoQRCodeNFCe(benchmark::State &state) {
 BENCHMARK(BM_TextoQRCodeNFCe)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// An NFC-e authorised synchronously against the local fake SEFAZ over TLS: sign, validate, send,
+// place the protocol and save the nfeProc.
+#include "../tests/fiscal_engine/apoio_sefaz.h"
+
+namespace {
+
+void BM_AutorizarNFCeSincrona(benchmark::State &state) {
+    if (!pki_teste::PKI().erro.isEmpty()) {
+        state.SkipWithError(pki_teste::PKI().erro.toStdString().c_str());
+        return;
+    }
+    apoio_sefaz::MotorSefaz m;
+    if (!m.ativo()) {
+        state.SkipWithError(m.erroServidor().c_str());
+        return;
+    }
+    NotaFiscal &n = m.NotaAssinada(65);
+    m.sefaz.Responder(apoio_sefaz::Servico::Autorizacao,
+                      apoio_sefaz::RetEnviSincrono(apoio_sefaz::ProtNFe(n, 100, "Autorizado o uso da NF-e", "135240000000777")));
+    for (auto _ : state) {
+        if (!m.motor.Enviar("1", false, true) || n.cStat() != 100) {
+            state.SkipWithError("NFC-e não autorizada");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_AutorizarNFCeSincrona)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -22,6 +22,22 @@ bool TemProtocolo(int cStat) {
     }
 }
 
+// The infProt of the protNFe group just cut at level 2.
+void LerProtNFe(TLeitor &l, TProcNFe &p) {
+    p.Versao = Versao(l);
+    l.rExtrai(3, "infProt");
+    p.tpAmb = Ambiente(l);
+    p.verAplic = Texto(l, "verAplic");
+    p.chNFe = Texto(l, "chNFe");
+    p.dhRecbto = DataHora(l, "dhRecbto");
+    p.nProt = Texto(l, "nProt");
+    p.digVal = Texto(l, "digVal");
+    p.cStat = Inteiro(l, "cStat");
+    p.xMotivo = Texto(l, "xMotivo");
+    p.cMsg = Inteiro(l, "cMsg");
+    p.xMsg = Texto(l, "xMsg");
+}
+
 } // namespace
 
 bool TRetConsStatServ::LerXml() {
@@ -58,6 +74,8 @@ bool TretEnvNFe::LerXml() {
         infRec.nRec = Texto(l, "nRec");
         infRec.dhRecbto = DataHora(l, "dhRecbto");
         infRec.tMed = Inteiro(l, "tMed");
+        XMLprotNFe = l.rExtrai(2, "protNFe");
+        if (!XMLprotNFe.empty()) LerProtNFe(l, protNFe);
         return true;
     } catch (...) {
         return false;
@@ -122,17 +140,7 @@ bool TRetConsSitNFe::LerXml() {
 
         if (TemProtocolo(cStat)) {
             XMLprotNFe = l.rExtrai(2, "protNFe");
-            l.rExtrai(3, "infProt");
-            protNFe.tpAmb = Ambiente(l);
-            protNFe.verAplic = Texto(l, "verAplic");
-            protNFe.chNFe = Texto(l, "chNFe");
-            protNFe.dhRecbto = DataHora(l, "dhRecbto");
-            protNFe.nProt = Texto(l, "nProt");
-            protNFe.digVal = Texto(l, "digVal");
-            protNFe.cStat = Inteiro(l, "cStat");
-            protNFe.xMotivo = Texto(l, "xMotivo");
-            protNFe.cMsg = Inteiro(l, "cMsg");
-            protNFe.xMsg = Texto(l, "xMsg");
+            LerProtNFe(l, protNFe);
         }
 
         retCancNFe.cStat = 0;

@@ -57,6 +57,9 @@ public:
     std::string xMotivo;
     int cUF = 0;
     TInfREC infRec;
+    // A synchronous send's answer carries the note's protocol; its element is kept as received.
+    TProcNFe protNFe;
+    std::string XMLprotNFe;
 
     bool LerXml();
 };

@@ -43,12 +43,12 @@ public:
         }
         return true;
     }
-    bool Consulta(const std::string &chave, bool extrairEventos) override {
+    bool ConsultarChave(const std::string &chave, bool extrairEventos) override {
         chamadas.push_back("Consulta " + chave);
         return true;
     }
     std::string ProtocoloConsulta() const override { return protocoloConsulta; }
-    bool EnvEvento(std::int64_t idLote) override {
+    bool EnviarLoteEvento(std::int64_t idLote) override {
         chamadas.push_back("EnvEvento " + std::to_string(idLote));
         return eventoAceito;
     }

@@ -6,8 +6,9 @@ iFood): TLS with the given server certificate, a client certificate of the given
 Each request is recorded as one JSON line in <pasta>/pedidos.jsonl (method, path, headers in the
 order received, body in Base64, start and end times, client certificate subject) before it is
 answered. The answers come from <pasta>/roteiro.json, read at every request: an object keyed by
-path whose values are {"status", "corpo_b64", "tipo", "atraso", "derrubar", "cabecalhos"}; a path
-that is not there gets 404."""
+path whose values are {"status", "corpo_b64", "tipo", "atraso", "derrubar", "cabecalhos"}, or
+{"serie", "sequencia": [answers]} to answer successive requests in turn; a path that is not there
+gets 404."""
 import argparse
 import base64
 import http.server
@@ -20,6 +21,7 @@ import threading
 import time
 
 trava = threading.Lock()
+contagem = {}
 
 
 def main():
@@ -70,6 +72,14 @@ def main():
             except (OSError, ValueError):
                 roteiro = {}
             r = roteiro.get(self.path.split("?")[0])
+            if r and r.get("sequencia"):
+                # One answer per request, in order; the last one repeats. A new script of the
+                # path (another "serie") starts the count again.
+                chave = (self.path.split("?")[0], r.get("serie"))
+                with trava:
+                    n = contagem.get(chave, 0)
+                    contagem[chave] = n + 1
+                r = r["sequencia"][min(n, len(r["sequencia"]) - 1)]
             if r and r.get("atraso"):
                 time.sleep(float(r["atraso"]))
             registro = {

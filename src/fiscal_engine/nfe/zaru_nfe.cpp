@@ -1,5 +1,7 @@
 #include "fiscal_engine/nfe/zaru_nfe.h"
 
+#include "fiscal_engine/webservices/nfe_webservices.h"
+
 #include "fiscal_model/fiscal_utils.h"
 
 #include <openssl/sha.h>
@@ -42,6 +44,7 @@ TZARuNFe::TZARuNFe()
     : TZARuDFe([](TZARuDFe *m) { return std::make_unique<TConfiguracoesNFe>(m); }),
       Configuracoes(static_cast<TConfiguracoesNFe &>(ConfiguracoesDFe())) {
     SSL().NameSpaceURI = GetNameSpaceURI();
+    webServices_ = std::make_unique<TWebServicesNFe>(*this);
 }
 
 TZARuNFe::~TZARuNFe() { SetDANFE(nullptr); }
@@ -49,6 +52,12 @@ TZARuNFe::~TZARuNFe() { SetDANFE(nullptr); }
 TWebServices &TZARuNFe::WebServices() {
     if (!webServices_) throw EZARuDFeException("Serviços web da SEFAZ não configurados neste componente.");
     return *webServices_;
+}
+
+TWebServicesNFe &TZARuNFe::WebServicesNFe() {
+    auto *ws = dynamic_cast<TWebServicesNFe *>(webServices_.get());
+    if (!ws) throw EZARuDFeException("Serviços web da SEFAZ não configurados neste componente.");
+    return *ws;
 }
 
 void TZARuNFe::SetStatus(TStatusZARuNFe valor) {
@@ -96,9 +105,9 @@ bool TZARuNFe::Consultar(const std::string &chave, bool extrairEventos) {
         GerarException("ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!");
     if (!chave.empty()) {
         NotasFiscais.Clear();
-        WebServices().Consulta(chave, extrairEventos);
+        WebServices().ConsultarChave(chave, extrairEventos);
     } else {
-        for (int i = 0; i < NotasFiscais.Count(); ++i) WebServices().Consulta(NotasFiscais.Items(i).NumID(), extrairEventos);
+        for (int i = 0; i < NotasFiscais.Count(); ++i) WebServices().ConsultarChave(NotasFiscais.Items(i).NumID(), extrairEventos);
     }
     return true;
 }
@@ -129,12 +138,12 @@ bool TZARuNFe::EnviarEvento(std::int64_t idLote) {
         if (ev.tpEvento == TdfeTpEvento::teCancelamento && ev.detEvento.nProt.empty()) {
             ev.detEvento.nProt = nota->NFe.procNFe.nProt;
             if (ev.detEvento.nProt.empty()) {
-                WebServices().Consulta(ev.chNFe, false);
+                WebServices().ConsultarChave(ev.chNFe, false);
                 ev.detEvento.nProt = WebServices().ProtocoloConsulta();
             }
         }
     }
-    const bool ok = WebServices().EnvEvento(idLote);
+    const bool ok = WebServices().EnviarLoteEvento(idLote);
     if (!ok) GerarException(WebServices().MsgEvento());
     return ok;
 }

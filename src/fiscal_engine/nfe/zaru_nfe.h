@@ -45,12 +45,14 @@ public:
     virtual void LimparEnvio() = 0;
     virtual bool Envia(const std::string &lote, bool sincrono, bool zipado) = 0;
     // Runs the protocol query of a key; its protocol number is then in ProtocoloConsulta().
-    virtual bool Consulta(const std::string &chave, bool extrairEventos) = 0;
+    virtual bool ConsultarChave(const std::string &chave, bool extrairEventos) = 0;
     virtual std::string ProtocoloConsulta() const = 0;
     // Sends the engine's EventoNFe as one batch.
-    virtual bool EnvEvento(std::int64_t idLote) = 0;
+    virtual bool EnviarLoteEvento(std::int64_t idLote) = 0;
     virtual std::string MsgEvento() const = 0;
 };
+
+class TWebServicesNFe;
 
 class TZARuNFe : public TZARuDFe {
 public:
@@ -65,6 +67,9 @@ public:
     // The SEFAZ call container; raises when none was given.
     TWebServices &WebServices();
     void SetWebServices(std::unique_ptr<TWebServices> ws) { webServices_ = std::move(ws); }
+    // The SEFAZ calls themselves (status, authorisation, query, voiding, events); raises when
+    // another container was given.
+    TWebServicesNFe &WebServicesNFe();
 
     TStatusZARuNFe Status() const { return status_; }
     void SetStatus(TStatusZARuNFe valor);

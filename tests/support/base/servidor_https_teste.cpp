@@ -58,14 +58,31 @@ QString ServidorHttpsTeste::url(const QString &caminho, const QString &host) con
     return QStringLiteral("https://%1:%2%3").arg(host).arg(porta_).arg(caminho);
 }
 
-void ServidorHttpsTeste::responder(const QString &caminho, const Resposta &r) {
-    QJsonObject roteiro = QJsonDocument::fromJson(roteiro_).object();
+namespace {
+QJsonObject comoJson(const ServidorHttpsTeste::Resposta &r) {
     QJsonObject o;
     o[QStringLiteral("status")] = r.status;
     o[QStringLiteral("corpo_b64")] = QString::fromLatin1(r.corpo.toBase64());
     o[QStringLiteral("tipo")] = r.tipo;
     o[QStringLiteral("atraso")] = r.atraso;
     o[QStringLiteral("derrubar")] = r.derrubar;
+    return o;
+}
+}  // namespace
+
+void ServidorHttpsTeste::responder(const QString &caminho, const Resposta &r) { gravarRoteiro(caminho, comoJson(r)); }
+
+void ServidorHttpsTeste::responderSequencia(const QString &caminho, const std::vector<Resposta> &rs) {
+    QJsonArray lista;
+    for (const Resposta &r : rs) lista.append(comoJson(r));
+    QJsonObject o;
+    o[QStringLiteral("serie")] = ++serie_;
+    o[QStringLiteral("sequencia")] = lista;
+    gravarRoteiro(caminho, o);
+}
+
+void ServidorHttpsTeste::gravarRoteiro(const QString &caminho, const QJsonObject &o) {
+    QJsonObject roteiro = QJsonDocument::fromJson(roteiro_).object();
     roteiro[caminho] = o;
     roteiro_ = QJsonDocument(roteiro).toJson(QJsonDocument::Compact);
     // Written whole under another name, then renamed: the server never reads half a script.

@@ -5,6 +5,7 @@
 // speaks HTTPS (SEFAZ, iFood) is played by it.
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -43,6 +44,8 @@ public:
     QString url(const QString &caminho, const QString &host = QStringLiteral("127.0.0.1")) const;
 
     void responder(const QString &caminho, const Resposta &r);
+    // Successive requests of the path get these answers in turn; the last one repeats.
+    void responderSequencia(const QString &caminho, const std::vector<Resposta> &rs);
     std::vector<Pedido> pedidos() const;
 
 private:
@@ -52,5 +55,7 @@ private:
     QProcess processo_;
     int porta_ = 0;
     QString erro_;
+    void gravarRoteiro(const QString &caminho, const QJsonObject &o);
     QByteArray roteiro_ = "{}";
+    int serie_ = 0;
 };
