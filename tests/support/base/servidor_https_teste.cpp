@@ -66,6 +66,9 @@ void ServidorHttpsTeste::responder(const QString &caminho, const Resposta &r) {
     o[QStringLiteral("tipo")] = r.tipo;
     o[QStringLiteral("atraso")] = r.atraso;
     o[QStringLiteral("derrubar")] = r.derrubar;
+    QJsonObject cabecalhos;
+    for (const auto &[nome, valor] : r.cabecalhos) cabecalhos[nome] = valor;
+    o[QStringLiteral("cabecalhos")] = cabecalhos;
     roteiro[caminho] = o;
     roteiro_ = QJsonDocument(roteiro).toJson(QJsonDocument::Compact);
     // Written whole under another name, then renamed: the server never reads half a script.
