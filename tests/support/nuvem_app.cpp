@@ -1,50 +1,45 @@
 #include "support/nuvem_app.h"
 
-#include "shell/banco/esquema_base.h"
+#include "shell/banco/dm2.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
 
-// A local column type in MariaDB terms.
-QString tipoMariaDB(QString tipo) {
-    tipo = tipo.trimmed();
-    const QString maiusculo = tipo.toUpper();
-    QString resto;
-    const int def = maiusculo.indexOf(QLatin1String(" DEFAULT "));
-    if (def >= 0) {
-        resto = tipo.mid(def);
-        tipo = tipo.left(def).trimmed();
-    }
-    const QString t = tipo.toUpper();
-    QString base;
-    if (t == QLatin1String("D_STRING") || t.startsWith(QLatin1String("CHAR("))) base = QStringLiteral("varchar(255)");
-    else if (t == QLatin1String("D_INTEIRO") || t == QLatin1String("INTEGER")) base = QStringLiteral("int(11)");
-    else if (t == QLatin1String("MOEDA")) base = QStringLiteral("decimal(18,4)");
-    else if (t == QLatin1String("BLOB_DADOS") || t.startsWith(QLatin1String("BLOB SUB_TYPE 0"))) base = QStringLiteral("mediumblob");
-    else if (t.startsWith(QLatin1String("BLOB"))) base = QStringLiteral("mediumtext");
-    else if (t.startsWith(QLatin1String("NUMERIC"))) base = QStringLiteral("decimal") + tipo.mid(tipo.indexOf(QLatin1Char('(')));
-    else base = tipo;  // DATE, TIME, VARCHAR(n), SMALLINT, ...
-    return base + resto;
-}
-
-// "NAME TYPE, NAME TYPE(a,b), ..." split at the commas outside parentheses.
-QStringList colunas(const QString &lista) {
+// The columns of a local table as the open test database has them (the base layout and every
+// column the schema upgrade added), in MariaDB terms and in the same order.
+QStringList colunasLocais(const QString &tabela) {
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral(
+        "select trim(rf.rdb$field_name), f.rdb$field_type, coalesce(f.rdb$field_scale, 0), coalesce(f.rdb$field_precision, 0), "
+        "coalesce(f.rdb$character_length, 0), coalesce(f.rdb$field_sub_type, 0) from rdb$relation_fields rf "
+        "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source where upper(rf.rdb$relation_name) = upper(:t) "
+        "order by rf.rdb$field_position"));
+    q->ParamByName(QStringLiteral("t"), tabela);
+    q->Open();
     QStringList saida;
-    int nivel = 0, inicio = 0;
-    for (int i = 0; i < lista.size(); ++i) {
-        const QChar c = lista.at(i);
-        if (c == QLatin1Char('(')) ++nivel;
-        else if (c == QLatin1Char(')')) --nivel;
-        else if (c == QLatin1Char(',') && nivel == 0) {
-            saida << lista.mid(inicio, i - inicio).trimmed();
-            inicio = i + 1;
-        }
+    for (; !q->Eof(); q->Next()) {
+        const int tipo = q->Fields(1).AsInteger();
+        const int escala = -q->Fields(2).AsInteger();
+        const int precisao = q->Fields(3).AsInteger();
+        QString t;
+        if (escala > 0) t = QStringLiteral("decimal(%1,%2)").arg(precisao > 0 ? precisao : 18).arg(escala);
+        else if (tipo == 7) t = QStringLiteral("smallint");
+        else if (tipo == 8) t = QStringLiteral("int(11)");
+        else if (tipo == 16) t = QStringLiteral("bigint");
+        else if (tipo == 10 || tipo == 27) t = QStringLiteral("double");
+        else if (tipo == 12) t = QStringLiteral("date");
+        else if (tipo == 13) t = QStringLiteral("time");
+        else if (tipo == 35) t = QStringLiteral("datetime");
+        else if (tipo == 14 || tipo == 37) t = QStringLiteral("varchar(%1)").arg(qMax(255, q->Fields(4).AsInteger()));
+        else if (tipo == 261) t = q->Fields(5).AsInteger() == 1 ? QStringLiteral("mediumtext") : QStringLiteral("mediumblob");
+        else t = QStringLiteral("varchar(255)");
+        saida << QStringLiteral("`%1` %2").arg(q->Fields(0).AsString(), t);
     }
-    saida << lista.mid(inicio).trimmed();
     return saida;
 }
 
@@ -76,21 +71,16 @@ bool criarNuvemApp(QSqlDatabase nuvem, QString *erro) {
         if (comando.trimmed().isEmpty()) continue;
         if (!rodar(nuvem, comando, erro)) return false;
     }
-    const QStringList espelhos = tabelasEspelhoApp();
-    for (const TabelaBase &t : Tabelas_Base()) {
-        for (const char *nome : {t.nome, t.gemea}) {
-            if (!nome || !espelhos.contains(QString::fromLatin1(nome).toLower())) continue;
-            QStringList definicoes;
-            for (const QString &c : colunas(QLatin1String(t.colunas))) {
-                const int espaco = c.indexOf(QLatin1Char(' '));
-                definicoes << QStringLiteral("`%1` %2").arg(c.left(espaco), tipoMariaDB(c.mid(espaco + 1)));
-            }
-            const QString tabela = QString::fromLatin1(nome).toLower();
-            if (!rodar(nuvem, QStringLiteral("DROP TABLE IF EXISTS ") + tabela, erro)) return false;
-            if (!rodar(nuvem, QStringLiteral("CREATE TABLE %1 (%2) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")
-                                  .arg(tabela, definicoes.join(QStringLiteral(", "))), erro))
-                return false;
+    for (const QString &tabela : tabelasEspelhoApp()) {
+        const QStringList definicoes = colunasLocais(tabela);
+        if (definicoes.isEmpty()) {
+            if (erro) *erro = QStringLiteral("a tabela local %1 não foi encontrada").arg(tabela);
+            return false;
         }
+        if (!rodar(nuvem, QStringLiteral("DROP TABLE IF EXISTS ") + tabela, erro)) return false;
+        if (!rodar(nuvem, QStringLiteral("CREATE TABLE %1 (%2) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")
+                              .arg(tabela, definicoes.join(QStringLiteral(", "))), erro))
+            return false;
     }
     return true;
 }
