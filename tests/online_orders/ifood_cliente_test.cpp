@@ -4,6 +4,7 @@
 
 #include "online_orders/ifood_cliente.h"
 #include "online_orders/json_valor.h"
+#include "online_orders/telas.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/variaveis_globais.h"
 #include "support/base/pki_teste.h"
@@ -13,6 +14,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QWidget>
 
 #include <functional>
 
@@ -307,4 +310,14 @@ TEST(ValorJSON, MembroPorCaminho) {
         EXPECT_EQ(Valor_JSON(doc, QLatin1String(c.caminho), QStringLiteral("padrão")), QString::fromUtf8(c.esperado)) << c.caminho;
     EXPECT_EQ(Valor_JSON(QStringLiteral("[{\"state\":\"OK\"}]"), QStringLiteral("0.state")), QStringLiteral("OK"));
     EXPECT_EQ(Valor_JSON(QStringLiteral("não é json"), QStringLiteral("a"), QStringLiteral("d")), QStringLiteral("d"));
+}
+
+TEST(RotuloIfood, SegueOEstadoDoIfood) {
+    QWidget janela;
+    auto *rotulo = new QLabel(QStringLiteral("ifood loja fechada"), &janela);
+    rotulo->setObjectName(QStringLiteral("lb_status"));
+    Variaveis().ifood.Texto_Status_Ifood = QStringLiteral("ifood loja aberta");
+    Mostrar_Status_Ifood(&janela);
+    EXPECT_EQ(rotulo->text(), QStringLiteral("ifood loja aberta"));
+    Mostrar_Status_Ifood(nullptr);  // no window: nothing
 }

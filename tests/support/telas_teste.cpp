@@ -3,6 +3,7 @@
 #include "catalogue/telas.h"
 #include "floor/telas.h"
 #include "cash_finance/telas.h"
+#include "online_orders/telas.h"
 #include "printing/telas.h"
 #include "shell/banco/nuvem.h"
 #include "shell/comum/variaveis_globais.h"
@@ -52,4 +53,5 @@ void Reiniciar_Estado_Programa() {
     Reiniciar_Salao();
     Registrar_Telas_Salao();
     Registrar_Telas_Caixa();
+    Registrar_Telas_Pedidos_Online();
 }
