@@ -3,6 +3,7 @@
 #include "catalogue/telas.h"
 #include "floor/telas.h"
 #include "cash_finance/telas.h"
+#include "online_orders/telas.h"
 #include "printing/telas.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
@@ -57,4 +58,5 @@ void Reiniciar_Estado_Programa() {
     Reiniciar_Salao();
     Registrar_Telas_Salao();
     Registrar_Telas_Caixa();
+    Registrar_Telas_Pedidos_Online();
 }

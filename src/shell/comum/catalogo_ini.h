@@ -300,6 +300,7 @@ struct TChaveIni {
     K(SAT_CNPJ_SOFTWARE_HOUSE, Texto, "16716114000172", nullptr, false)                                \
     K(PASTA_CERTIFICADOS, Texto, "", nullptr, false)                                                   \
     K(ARQUIVO_CA_HTTPS, Texto, "", nullptr, false)                                                     \
+    K(IFOOD_URL_BASE, Texto, "https://merchant-api.ifood.com.br", nullptr, false)                      \
     K(IFOOD_CLIENTE_ID_PRODUCAO, Texto, "", nullptr, false)                                            \
     K(IFOOD_CLIENT_SECRET_PRODUCAO, Texto, "", nullptr, true)                                          \
     K(IFOOD_CLIENTE_ID_HOMOLOGACAO, Texto, "", nullptr, false)                                         \

@@ -87,6 +87,17 @@ struct TVarIFood {
     QString IFood_AuthorizationCode;
     QString IFood_AuthorizationCodeVerifier;
     QString IFood_AccessToken;
+    // The run's iFood state: the refresh token of the last renewal, the last answers (the raw
+    // answer of the last POST, and the last one kept for display in square brackets, tokens
+    // masked), the merchant's state ("OK" open, "FECHADA" when unknown or off) and whether the
+    // iFood work may run (cleared for the run when a renewal is refused).
+    QString IFood_RefreshToken;
+    QString Resposta_Ifood;
+    QString Ultima_Resposta_Ifood;
+    QString Estado_Loja_Ifood;
+    bool Ifood_Ativo = true;
+    // The main window's iFood label text.
+    QString Texto_Status_Ifood = QStringLiteral("ifood loja fechada");
 };
 
 // Devices of the main window: the scale and the SAT log.

@@ -47,12 +47,27 @@ const char *const kArquivoEntregas[][2] = {
     {"pedidos_recebimento", "pedidos_recebimento_mov"},
 };
 
-const char *const kAppPedidos[][2] = {
-    {"app_pedidos_recebimento", "app_pedidos_recebimento_mov"},
-    {"app_pedidos", "app_pedidos_mov"},
-    {"app_pedidos_descricao", "app_pedidos_descricao_mov"},
-    {"app_pedidos_descricao_adicion", "app_pedidos_descricao_adicion_mov"},
+// The app-order tables and what each keeps live at the day close: an order still waiting for
+// the store ("01 - AGUARDANDO") is not the day's history but tomorrow's work, so it stays with
+// its items, additions and payments. Courier rows carry no status and are archived.
+const char *const kAppAguardando = "select cd_pedido from app_pedidos where status = '01 - AGUARDANDO' and cd_pedido is not null";
+struct MoveNuvem {
+    QString origem, destino, condicao;  // condicao: the rows that move (empty: all)
 };
+std::vector<MoveNuvem> movesAppPedidos() {
+    const QString aguardando = QLatin1String(kAppAguardando);
+    const QString porPedido = QStringLiteral("cd_pedido is null or cd_pedido not in (%1)").arg(aguardando);
+    return {
+        {QStringLiteral("app_pedidos_recebimento"), QStringLiteral("app_pedidos_recebimento_mov"), porPedido},
+        {QStringLiteral("app_pedidos"), QStringLiteral("app_pedidos_mov"),
+         QStringLiteral("status is null or status <> '01 - AGUARDANDO' or cd_pedido is null")},
+        {QStringLiteral("app_pedidos_descricao"), QStringLiteral("app_pedidos_descricao_mov"), porPedido},
+        {QStringLiteral("app_pedidos_descricao_adicion"), QStringLiteral("app_pedidos_descricao_adicion_mov"),
+         QStringLiteral("cd_desc is null or cd_desc not in (select d.cd_desc from app_pedidos_descricao d where "
+                        "d.cd_desc is not null and d.cd_pedido in (%1))")
+             .arg(aguardando)},
+    };
+}
 
 void executar(const QString &sql, const QDate &data = {}) {
     std::unique_ptr<TConsulta> q = DM2->Nova_Consulta();
@@ -82,8 +97,8 @@ template <class F> void emUmBloco(F &&trabalho) {
 }
 
 // Cloud moves: every row of the live tables is locked first, so no row can come in between the
-// copy and the delete; one transaction for the group.
-void moverNuvem(const std::vector<std::pair<QString, QString>> &tabelas) {
+// copy and the delete; one transaction for the group. Each table moves the rows of its condition.
+void moverNuvem(const std::vector<MoveNuvem> &tabelas) {
     TConexaoDireta &nuvem = Conexao_Direta_Nuvem();
     TBlocoSql bloco(nuvem);
     TConsulta q(nuvem);
@@ -91,12 +106,16 @@ void moverNuvem(const std::vector<std::pair<QString, QString>> &tabelas) {
         q.SetSQL(sql);
         q.ExecSQL();
     };
+    auto onde = [](const MoveNuvem &t) {
+        return t.condicao.isEmpty() ? QString() : QStringLiteral(" where ") + t.condicao;
+    };
     for (const auto &t : tabelas) {
-        q.SetSQL(nuvem.dialeto().Bloquear_Linhas(QStringLiteral("select count(*) from %1").arg(t.first)));
+        q.SetSQL(nuvem.dialeto().Bloquear_Linhas(QStringLiteral("select count(*) from %1").arg(t.origem)));
         q.Open();
     }
-    for (const auto &t : tabelas) rodar(QStringLiteral("insert into %1 select * from %2").arg(t.second, t.first));
-    for (auto it = tabelas.rbegin(); it != tabelas.rend(); ++it) rodar(QStringLiteral("delete from %1").arg(it->first));
+    for (const auto &t : tabelas) rodar(QStringLiteral("insert into %1 select * from %2").arg(t.destino, t.origem) + onde(t));
+    for (auto it = tabelas.rbegin(); it != tabelas.rend(); ++it)
+        rodar(QStringLiteral("delete from %1").arg(it->origem) + onde(*it));
     bloco.Confirmar();
 }
 
@@ -263,9 +282,7 @@ void Procedimentos_encerrar_caixa() {
             n->SetSQL(QStringLiteral("update app_parametros set movimento_aberto=0"));
             n->ExecSQL();
             if (pendente == 0) {
-                std::vector<std::pair<QString, QString>> tabelas;
-                for (const auto &t : kAppPedidos) tabelas.emplace_back(QLatin1String(t[0]), QLatin1String(t[1]));
-                moverNuvem(tabelas);
+                moverNuvem(movesAppPedidos());
             }
         } catch (const ErroBanco &e) {
             // The local day is closed; the cloud keeps its rows whole for a later close.
@@ -312,7 +329,7 @@ void Mover_Dados_Para_TabMov() {
         }
     }
 
-    if (nuvemAtiva()) moverNuvem({{QStringLiteral("recebimento"), QStringLiteral("recebimento_mov")}});
+    if (nuvemAtiva()) moverNuvem({{QStringLiteral("recebimento"), QStringLiteral("recebimento_mov"), QString()}});
 
     emUmBloco([] {
         executar(QStringLiteral("insert into livro_caixa_mov select * from livro_caixa"));

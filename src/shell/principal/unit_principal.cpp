@@ -127,6 +127,7 @@ void Tform_principal::montarTela() {
     img_1024x768->hide();
     img_1024x768->lower();
     lb_status = new QLabel(QStringLiteral("ifood loja fechada"), this);
+    lb_status->setObjectName(QStringLiteral("lb_status"));
     lb_status->setGeometry(1260, 60, 220, 30);
     lb_status->setStyleSheet(QStringLiteral("font:bold 11pt 'Liberation Sans';color:#ea1d2c;"));
     lb_sem_internet = new QLabel(QStringLiteral("Sem internet"), this);

@@ -8,6 +8,7 @@
 #include "shell/comum/pasta_programa.h"
 #include "support/firebird_servidor.h"
 #include "support/mariadb_servidor.h"
+#include "support/nuvem_app.h"
 #include "support/pasta_teste.h"
 
 #include <QCoreApplication>
@@ -308,22 +309,22 @@ TEST_F(Encerramento, PedidosDoAplicativoArquivadosNaNuvemNumaTransacao) {
         EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << q.lastError().text().toStdString();
         return q.next() ? q.value(0).toString() : QString();
     };
+    QString erro;
+    ASSERT_TRUE(criarNuvemApp(QSqlDatabase::database(nome), &erro)) << erro.toStdString();
     const QStringList app = {"app_pedidos", "app_pedidos_descricao", "app_pedidos_descricao_adicion", "app_pedidos_recebimento"};
-    for (const QString &t : app) {
-        for (const QString &n : {t, t + QStringLiteral("_mov")}) {
-            nuvem(QStringLiteral("DROP TABLE IF EXISTS %1").arg(n));
-            nuvem(QStringLiteral("CREATE TABLE %1 (cd_pedido int, nome varchar(50)) ENGINE=InnoDB").arg(n));
-        }
-        nuvem(QStringLiteral("INSERT INTO %1 VALUES (1, 'um'), (2, 'dois')").arg(t));
+    // Order 1 confirmed and order 3 delivered (each with an item, an addition and a payment), order 2
+    // still waiting for the store, and a courier row without status.
+    for (int pedido : {1, 2, 3}) {
+        const char *status = pedido == 2 ? "01 - AGUARDANDO" : (pedido == 1 ? "03 - CONFIRMADO" : "6 - PEDIDO ENTREGUE");
+        nuvem(QStringLiteral("INSERT INTO app_pedidos (cd_pedido, cliente, status) VALUES (%1, 'Cliente %1', '%2')")
+                  .arg(pedido).arg(QLatin1String(status)));
+        nuvem(QStringLiteral("INSERT INTO app_pedidos_descricao (cd_desc, cd_pedido, nome) VALUES (%1, %2, 'Pizza')").arg(pedido * 10).arg(pedido));
+        nuvem(QStringLiteral("INSERT INTO app_pedidos_descricao_adicion (cd_desc, nome) VALUES (%1, 'Borda')").arg(pedido * 10));
+        nuvem(QStringLiteral("INSERT INTO app_pedidos_recebimento (cd_pedido, fpagto, valor) VALUES (%1, 'PIX', 10)").arg(pedido));
     }
-    for (const char *t : {"ids_conectados", "app_log_mac"}) {
-        nuvem(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));
-        nuvem(QStringLiteral("CREATE TABLE %1 (id int) ENGINE=InnoDB").arg(QLatin1String(t)));
-        nuvem(QStringLiteral("INSERT INTO %1 VALUES (1)").arg(QLatin1String(t)));
-    }
-    nuvem(QStringLiteral("DROP TABLE IF EXISTS app_parametros"));
-    nuvem(QStringLiteral("CREATE TABLE app_parametros (movimento_aberto int) ENGINE=InnoDB"));
-    nuvem(QStringLiteral("INSERT INTO app_parametros VALUES (1)"));
+    nuvem(QStringLiteral("INSERT INTO app_pedidos (cliente, entregador_codigo, visivel) VALUES ('*ENTREGADOR*', '7', 1)"));
+    nuvem(QStringLiteral("INSERT INTO ids_conectados (id) VALUES (1)"));
+    nuvem(QStringLiteral("INSERT INTO app_log_mac (mac) VALUES ('x')"));
 
     Modo_Nuvem().Conexao = nome;
     Modo_Nuvem().Nivel_Estacao = 2;
@@ -337,22 +338,32 @@ TEST_F(Encerramento, PedidosDoAplicativoArquivadosNaNuvemNumaTransacao) {
     EXPECT_EQ(armazem.Ler_Estado().movimento_aberto, 0);
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("não foram arquivados na nuvem")));
     for (const QString &t : app) {
-        EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)), QStringLiteral("2")) << t.toStdString();
+        EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)), t == QLatin1String("app_pedidos") ? QStringLiteral("4") : QStringLiteral("3"))
+            << t.toStdString();
         if (t != QLatin1String("app_pedidos_descricao_adicion"))
             EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM %1_mov").arg(t)), QStringLiteral("0")) << t.toStdString();
     }
     EXPECT_EQ(nuvem(QStringLiteral("SELECT movimento_aberto FROM app_parametros")), QStringLiteral("0"));
     EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM ids_conectados")), QStringLiteral("0"));
 
-    // With the table back, the next close moves every row once.
-    nuvem(QStringLiteral("CREATE TABLE app_pedidos_descricao_adicion_mov (cd_pedido int, nome varchar(50)) ENGINE=InnoDB"));
-    dialogosTeste().limpar();
-    Procedimentos_encerrar_caixa();
-    EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('|').toStdString();
-    for (const QString &t : app) {
-        EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)), QStringLiteral("0")) << t.toStdString();
-        EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(DISTINCT cd_pedido) FROM %1_mov").arg(t)), QStringLiteral("2")) << t.toStdString();
-        EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM %1_mov").arg(t)), QStringLiteral("2")) << t.toStdString();
+    // With the table back, the next close moves every row once, except the waiting order: it
+    // still waits, with its item, addition and payment.
+    nuvem(QStringLiteral("CREATE TABLE app_pedidos_descricao_adicion_mov AS SELECT * FROM app_pedidos_descricao_adicion WHERE 1=0"));
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        dialogosTeste().limpar();
+        Procedimentos_encerrar_caixa();
+        EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('|').toStdString();
+        EXPECT_EQ(nuvem(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(cd_pedido, ' ', status)) FROM app_pedidos")),
+                  QStringLiteral("2 01 - AGUARDANDO"));
+        EXPECT_EQ(nuvem(QStringLiteral("SELECT GROUP_CONCAT(cd_pedido ORDER BY cd_pedido) FROM app_pedidos_descricao")), QStringLiteral("2"));
+        EXPECT_EQ(nuvem(QStringLiteral("SELECT GROUP_CONCAT(cd_desc) FROM app_pedidos_descricao_adicion")), QStringLiteral("20"));
+        EXPECT_EQ(nuvem(QStringLiteral("SELECT GROUP_CONCAT(cd_pedido) FROM app_pedidos_recebimento")), QStringLiteral("2"));
+        EXPECT_EQ(nuvem(QStringLiteral("SELECT GROUP_CONCAT(COALESCE(cd_pedido, 'E') ORDER BY id) FROM app_pedidos_mov")),
+                  QStringLiteral("1,3,E"));
+        EXPECT_EQ(nuvem(QStringLiteral("SELECT GROUP_CONCAT(cd_pedido ORDER BY cd_pedido) FROM app_pedidos_descricao_mov")), QStringLiteral("1,3"));
+        EXPECT_EQ(nuvem(QStringLiteral("SELECT GROUP_CONCAT(cd_desc ORDER BY cd_desc) FROM app_pedidos_descricao_adicion_mov")), QStringLiteral("10,30"));
+        EXPECT_EQ(nuvem(QStringLiteral("SELECT GROUP_CONCAT(cd_pedido ORDER BY cd_pedido) FROM app_pedidos_recebimento_mov")), QStringLiteral("1,3"));
     }
 
     // The cloud payments move with the local ones.
@@ -367,10 +378,10 @@ TEST_F(Encerramento, PedidosDoAplicativoArquivadosNaNuvemNumaTransacao) {
     EXPECT_EQ(db.valor(QStringLiteral("select count(*) from recebimento_mov")), QStringLiteral("1"));
 
     // A delivery still pending keeps the app orders on the cloud.
-    nuvem(QStringLiteral("INSERT INTO app_pedidos VALUES (3, 'tres')"));
+    nuvem(QStringLiteral("INSERT INTO app_pedidos (cd_pedido, status) VALUES (4, '03 - CONFIRMADO')"));
     db.executar(QStringLiteral("insert into pedidos (cd_entrega, numero_entrega, status, data_movimento) values (70, 4, '4 - PRONTO', '05.03.2026')"));
     Procedimentos_encerrar_caixa();
-    EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM app_pedidos")), QStringLiteral("1"));
+    EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM app_pedidos")), QStringLiteral("2"));
     Modo_Nuvem() = TModoNuvem{};
     QSqlDatabase::removeDatabase(nome);
 }

@@ -45,6 +45,8 @@ TEST_F(Principal, EdicaoFoodPorPadrao) {
     EXPECT_TRUE(principal->p_centro_food->isVisible());
     EXPECT_FALSE(principal->p_centro_store->isVisible());
     EXPECT_TRUE(principal->lb_status->isVisible());
+    // A fresh installation has no iFood credentials: iFood stays off and the label says so.
+    EXPECT_EQ(principal->lb_status->text(), QStringLiteral("ifood desligado: sem credenciais"));
     EXPECT_EQ(principal->p_centro_food->size(), QSize(875, 446));
     const QStringList t = titulosDosBlocos(principal->p_centro_food);
     EXPECT_EQ(t.size(), 18);

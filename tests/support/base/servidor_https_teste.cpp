@@ -66,6 +66,9 @@ QJsonObject comoJson(const ServidorHttpsTeste::Resposta &r) {
     o[QStringLiteral("tipo")] = r.tipo;
     o[QStringLiteral("atraso")] = r.atraso;
     o[QStringLiteral("derrubar")] = r.derrubar;
+    QJsonObject cabecalhos;
+    for (const auto &[nome, valor] : r.cabecalhos) cabecalhos[nome] = valor;
+    o[QStringLiteral("cabecalhos")] = cabecalhos;
     return o;
 }
 }  // namespace

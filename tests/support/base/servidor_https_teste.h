@@ -21,6 +21,7 @@ public:
         QString tipo = QStringLiteral("application/soap+xml; charset=utf-8");
         double atraso = 0;  // seconds before answering
         bool derrubar = false;  // close the connection without an answer
+        std::vector<std::pair<QString, QString>> cabecalhos;  // further answer headers (Set-Cookie)
     };
     struct Pedido {
         QString metodo, caminho, cliente;

@@ -1,0 +1,31 @@
+#include "online_orders/telas.h"
+
+#include "online_orders/ifood_cliente.h"
+#include "shell/comum/variaveis_globais.h"
+#include "shell/principal/registro_telas.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+
+void mostrarNaJanelaPrincipal() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qstrcmp(w->metaObject()->className(), "Tform_principal") == 0) Mostrar_Status_Ifood(w);
+}
+
+} // namespace
+
+void Mostrar_Status_Ifood(QWidget *janela_principal) {
+    if (!janela_principal) return;
+    QLabel *rotulo = janela_principal->findChild<QLabel *>(QStringLiteral("lb_status"));
+    const QString texto = Variaveis().ifood.Texto_Status_Ifood;
+    if (rotulo && rotulo->text() != texto) rotulo->setText(texto);
+}
+
+void Registrar_Telas_Pedidos_Online() {
+    Registro_Tarefas().Registrar_Passo(TFaseInicio::Criacao, QStringLiteral("Estado do iFood"), [] { Iniciar_Estado_Ifood(); });
+    Registro_Tarefas().Registrar_Passo(TFaseInicio::Exibicao, QStringLiteral("Rótulo do iFood"), [] { mostrarNaJanelaPrincipal(); });
+    Registro_Tarefas().Registrar_Tarefa(kTimer1Segundo, QStringLiteral("Rótulo do iFood"), [] { mostrarNaJanelaPrincipal(); });
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The delivery order status model: the status words of PEDIDOS.STATUS and its timeline, the
+// lateness rule the board's queries share, and the three status steps of the order board (ready,
+// out for delivery, delivered) as plain logic on one order, found by its CD_ENTREGA.
+//
+// Each step writes PEDIDOS through the record writer on the local database only (the cloud
+// replication flag at 0 for every PEDIDOS write: the courier-facing progress reaches the cloud
+// through app_pedidos, not through the mirror of PEDIDOS). The cloud statements on app_pedidos
+// run only with the cloud connection open and the station mode above 1, and are skipped without a
+// message otherwise; they run at once, not through the outbox, and a failure reaches the caller as
+// ErroBanco. A failing iFood action reaches the caller as ErroIfood before anything is written.
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+// PEDIDOS.STATUS: compared as whole texts.
+namespace Status_Pedido {
+inline const QString Aberto = QStringLiteral("1 - ABERTO");
+inline const QString Cancelado = QStringLiteral("3 - CANCELADO");
+inline const QString Pronto = QStringLiteral("4 - PRONTO");
+inline const QString Aguardando_Inicio = QStringLiteral("4.1 - AGUARDANDO INICIO ENTREGA");
+inline const QString Saiu_Para_Entrega = QStringLiteral("5 - SAIU PARA ENTREGA");
+inline const QString Entregue = QStringLiteral("6 - PEDIDO ENTREGUE");
+inline const QString Retirar = QStringLiteral("7 - RETIRAR");
+} // namespace Status_Pedido
+
+// PEDIDOS.STATUS1 to STATUS4.
+namespace Linha_Tempo_Pedido {
+inline const QString Recebido = QStringLiteral("Recebido");
+inline const QString Pronto = QStringLiteral("Pronto");
+inline const QString Pronto_Para_Retirar = QStringLiteral("Pronto para retirar");
+inline const QString Saiu_Para_Entrega = QStringLiteral("Saiu para entrega");
+inline const QString Entregue = QStringLiteral("Entregue");
+inline const QString Cancelado = QStringLiteral("Cancelado");
+} // namespace Linha_Tempo_Pedido
+
+// PEDIDOS.FEITO_POR and TIPO_PEDIDO words.
+namespace Origem_Pedido {
+inline const QString Loja = QStringLiteral("LOJA");
+inline const QString IFood = QStringLiteral("IFOOD");
+inline const QString App = QStringLiteral("APP");
+} // namespace Origem_Pedido
+inline const QString kTipoDelivery = QStringLiteral("DELIVERY");
+inline const QString kTipoTakeout = QStringLiteral("TAKEOUT");
+
+// Lateness: an open order with a delivery number is late once its ready-by moment has passed.
+// The ready-by moment is DATA at HORA_FIM, on the next day when HORA_FIM falls before HORA (an
+// order taken just before midnight is due just after it). An order without HORA_FIM is never late.
+bool Pedido_Atrasado(const QString &status, qint64 numero_entrega, const QDate &data, const QTime &hora,
+                     const QTime &hora_fim, const QDateTime &agora);
+// The same rule as a condition on PEDIDOS for the board's queries, with the parameter :agora (a
+// timestamp) to bind.
+QString Sql_Condicao_Atraso();
+
+// A courier as the pickers hand it over, "<code> - <name>": the code is the digits among the
+// first 12 characters, the name characters 15 to 100, trimmed.
+struct TEntregador {
+    QString codigo;
+    QString nome;
+};
+TEntregador Entregador_Do_Texto(const QString &texto);
+
+// Whether the order's progress is mirrored into its app_pedidos row: app orders always, store
+// orders while INI DELIVERY_MANUAL_INTEGRADO_COM_ENTREGADOR is "1", iFood orders never.
+bool Pedido_Espelhado(const QString &feito_por);
+
+// The ready step: "7 - RETIRAR" for a take-out order (with readyToPickup sent to iFood for an
+// iFood pick-up order while the iFood work is on), "4.1 - AGUARDANDO INICIO ENTREGA" when a
+// courier is already on the order, "4 - PRONTO" otherwise; STATUS2 and its time; the app row
+// "04 - PRONTO" for a mirrored order.
+void Chamar_pedido_pronto(qint64 cd_entrega);
+
+// The out-for-delivery step with the chosen courier ("<code> - <name>") and the courier's picture
+// for the couriers' app (empty: none). The cloud statements come first, so that a cloud failure
+// leaves the order as it was; an iFood delivery order is dispatched to iFood while the iFood work
+// is on and gets no courier columns.
+void Chamar_pedido_saiu_para_entrega(qint64 cd_entrega, const QString &entregador_escolhido,
+                                     const QByteArray &foto_entregador = {});
+
+// The delivered step: the order's production monitor rows closed, "6 - PEDIDO ENTREGUE" with its
+// timeline, then for a mirrored order the app row "06 - ENTREGUE" and the order's tenders posted
+// as receipts. Tenders already in the receipts (posted when the order was created, or when the
+// delivery was started from the order menu) are not posted again; a failing cloud statement does
+// not keep the receipts from being posted, and reaches the caller after them.
+void Chamar_pedido_entregue(qint64 cd_entrega);
