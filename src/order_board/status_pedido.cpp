@@ -9,6 +9,7 @@
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/registro/gravar_registro.h"
+#include "shell/registro/sql_pendente.h"
 
 #include <optional>
 #include <vector>
@@ -57,10 +58,14 @@ void gravarPedido(const TPedido &p, const std::vector<TParSql> &pares) {
 
 bool nuvemDisponivel() { return Modo_Nuvem().Nivel_Estacao > 1 && Nuvem_Conectada(); }
 
-// A cloud statement with its values written by the MySQL quoting routine; skipped when the cloud
-// is not available. Returns the first row's first column for a select (empty otherwise).
+// A cloud statement with its values written by the MySQL quoting routine. When the cloud is not
+// available a change goes to the outbox for the replay (never dropped) and a select answers
+// nothing. Returns the first row's first column for a select (empty otherwise).
 std::optional<QString> nuvem(const QString &sql, const std::vector<TValorSql> &valores, bool consulta = false) {
-    if (!nuvemDisponivel()) return std::nullopt;
+    if (!nuvemDisponivel()) {
+        if (!consulta && Modo_Nuvem().Nivel_Replicacao >= 2) Enfileirar_SQL_Pendente(Comando_Nuvem(sql, valores));
+        return std::nullopt;
+    }
     auto q = Nova_Consulta_Nuvem();
     q->SetSQL(Comando_Nuvem(sql, valores));
     if (!consulta) {
