@@ -451,6 +451,13 @@ void versao2(Upgrade &u) {
                               "where coalesce(CD_GRUPO, 0) < (select coalesce(max(cd_grupo), 0) from grupos)"));
 }
 
+// Extra keys come from the key generator as well, so two workstations never give two extras one key.
+void versao4(Upgrade &u) {
+    u.coluna(QStringLiteral("parametros"), "CD_COMPLEMENTO", I);
+    u.executar(QStringLiteral("update parametros set CD_COMPLEMENTO = (select coalesce(max(cd_complemento), 0) from complemento_preco) "
+                              "where coalesce(CD_COMPLEMENTO, 0) < (select coalesce(max(cd_complemento), 0) from complemento_preco)"));
+}
+
 // The order pads' stock reservations get a table of their own: a counter sale, which sells and
 // clears the buffer rows of its workstation's address, must never reach them. The reservation
 // rows already kept among the counter buffers (those carrying a pad's key) move there.
@@ -513,6 +520,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (r.versaoAnterior < 1) versao1(u, contexto, r, &ipComandaNovo);
         if (r.versaoAnterior < 2) versao2(u);
         if (u.falhas.isEmpty()) versao3(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 4) versao4(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
