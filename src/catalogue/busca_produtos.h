@@ -6,7 +6,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 // A statement of the search with its bound values.
 struct TSqlBusca {
@@ -50,3 +52,34 @@ TSqlBusca Barra(const QString &texto);
 // "000013"). A text with a "." is no number here ("1.5", "2.000"): it is searched as text.
 // No value when the text is not a number.
 std::optional<QString> Codigo_Numero_Digitado(const QString &texto);
+
+class QSqlQuery;
+
+// A search's rows read a batch at a time on a connection of its own (read as committed at each
+// statement), so that a long list shows its first rows without reading the rest: the grid asks
+// for more as it scrolls. Failures are thrown as ErroBanco.
+class TLeituraBusca {
+public:
+    TLeituraBusca();
+    ~TLeituraBusca();
+    TLeituraBusca(const TLeituraBusca &) = delete;
+    TLeituraBusca &operator=(const TLeituraBusca &) = delete;
+
+    void Abrir(const TSqlBusca &sql, int primeiras = 100);
+    int Lidas() const { return static_cast<int>(linhas_.size()); }
+    bool Ha_Mais() const { return !fim_; }
+    // Reads up to n more rows; Ler_Ate reads until the row exists (or the rows end).
+    void Ler_Mais(int n);
+    void Ler_Ate(int linha);
+    void Ler_Todas();
+    int Coluna(const QString &campo) const { return campos_.indexOf(campo.toUpper()); }
+    // The value as read (texts without the blank padding of fixed-width columns); null outside.
+    QVariant Valor(int linha, int coluna) const;
+
+private:
+    QString nome_;
+    std::unique_ptr<QSqlQuery> q_;
+    std::vector<QVariantList> linhas_;
+    QStringList campos_;
+    bool fim_ = true;
+};

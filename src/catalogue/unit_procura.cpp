@@ -1,11 +1,12 @@
 #include "catalogue/unit_procura.h"
 
 #include "catalogue/cadastro.h"
-#include "shell/banco/dm2.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/politica_excecoes.h"
 
 #include <QApplication>
+
+#include <cmath>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,46 +19,69 @@ TModeloConsulta::TModeloConsulta(std::vector<Coluna> colunas, QObject *pai)
 TModeloConsulta::~TModeloConsulta() = default;
 
 void TModeloConsulta::Abrir(const TSqlBusca &sql) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(sql.sql);
-    for (const QVariant &v : sql.valores) q->AddParam(v);
-    q->Open();
     beginResetModel();
-    q_ = std::move(q);
+    mostradas_ = 0;
+    try {
+        leitura_.Abrir(sql);
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
     sql_ = sql;
+    mostradas_ = leitura_.Lidas();
     endResetModel();
 }
 
+bool TModeloConsulta::canFetchMore(const QModelIndex &pai) const { return !pai.isValid() && (leitura_.Ha_Mais() || mostradas_ < leitura_.Lidas()); }
+
+void TModeloConsulta::fetchMore(const QModelIndex &pai) {
+    if (pai.isValid()) return;
+    if (mostradas_ >= leitura_.Lidas()) leitura_.Ler_Mais(100);
+    const int novas = leitura_.Lidas() - mostradas_;
+    if (novas <= 0) return;
+    beginInsertRows({}, mostradas_, mostradas_ + novas - 1);
+    mostradas_ = leitura_.Lidas();
+    endInsertRows();
+}
+
 QVariant TModeloConsulta::Valor(int linha, const QString &campo) const {
-    if (!q_ || linha < 0 || linha >= q_->RecordCount()) return {};
-    q_->MoveBy(linha + 1);
-    return q_->FieldByName(campo).Value();
+    if (linha < 0 || linha >= mostradas_) return {};
+    return leitura_.Valor(linha, leitura_.Coluna(campo));
 }
 
 QString TModeloConsulta::Texto(int linha, const QString &campo) const {
-    if (!q_ || linha < 0 || linha >= q_->RecordCount()) return {};
-    q_->MoveBy(linha + 1);
-    return q_->FieldByName(campo).AsString().trimmed();
+    const QVariant v = Valor(linha, campo);
+    return v.isNull() ? QString() : v.toString().trimmed();
 }
 
-int TModeloConsulta::Localizar(const QString &campo, const QString &texto) const {
+int TModeloConsulta::Localizar(const QString &campo, const QString &texto) {
     if (texto.isEmpty()) return -1;
-    for (int i = 0; i < rowCount(); ++i)
-        if (Texto(i, campo) == texto) return i;
-    return -1;
+    const int c = leitura_.Coluna(campo);
+    for (int i = 0;; ++i) {
+        if (i >= mostradas_) {
+            if (!canFetchMore({})) return -1;
+            fetchMore({});
+            if (i >= mostradas_) return -1;
+        }
+        if (leitura_.Valor(i, c).toString().trimmed() == texto) return i;
+    }
 }
 
-int TModeloConsulta::rowCount(const QModelIndex &pai) const { return pai.isValid() || !q_ ? 0 : q_->RecordCount(); }
+int TModeloConsulta::rowCount(const QModelIndex &pai) const { return pai.isValid() ? 0 : mostradas_; }
 int TModeloConsulta::columnCount(const QModelIndex &pai) const { return pai.isValid() ? 0 : static_cast<int>(colunas_.size()); }
 
 QVariant TModeloConsulta::data(const QModelIndex &indice, int papel) const {
     if (!indice.isValid()) return {};
     const Coluna &c = colunas_[static_cast<size_t>(indice.column())];
     if (papel == Qt::DisplayRole) {
-        q_->MoveBy(indice.row() + 1);
-        const TCampo f = q_->FieldByName(c.campo);
-        if (c.valor && !f.IsNull()) return f.AsCurrency().formatQ(2);
-        return f.AsString().trimmed();
+        const QVariant v = Valor(indice.row(), c.campo);
+        if (v.isNull()) return QString();
+        if (c.valor) {
+            const auto m = v.typeId() == QMetaType::QString ? Currency::parseSql(v.toString().toStdString())
+                                                            : std::optional(Currency::fromRaw(std::llround(v.toDouble() * Currency::Scale)));
+            if (m) return m->formatQ(2);
+        }
+        return v.toString().trimmed();
     }
     if (papel == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment((c.valor ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));

@@ -15,9 +15,9 @@
 
 class QLineEdit;
 class QTableView;
-class TConsulta;
 
-// A grid's view of a query: the named fields as columns, read from the query's rows.
+// A grid's view of a search: the named fields as columns, read a batch at a time as the grid
+// scrolls.
 class TModeloConsulta : public QAbstractTableModel {
 public:
     struct Coluna {
@@ -35,8 +35,10 @@ public:
     QString Texto(int linha, const QString &campo) const;
     QVariant Valor(int linha, const QString &campo) const;
     // The first row whose field holds the text; -1 when none.
-    int Localizar(const QString &campo, const QString &texto) const;
+    int Localizar(const QString &campo, const QString &texto);
 
+    bool canFetchMore(const QModelIndex &pai) const override;
+    void fetchMore(const QModelIndex &pai) override;
     int rowCount(const QModelIndex &pai = {}) const override;
     int columnCount(const QModelIndex &pai = {}) const override;
     QVariant data(const QModelIndex &indice, int papel) const override;
@@ -44,8 +46,9 @@ public:
 
 private:
     std::vector<Coluna> colunas_;
-    std::unique_ptr<TConsulta> q_;
+    TLeituraBusca leitura_;
     TSqlBusca sql_;
+    int mostradas_ = 0;
 };
 
 class TFormProcura : public QDialog {

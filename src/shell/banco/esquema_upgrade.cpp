@@ -452,7 +452,17 @@ void versao2(Upgrade &u) {
 }
 
 // Extra keys come from the key generator as well, so two workstations never give two extras one key.
+// The product search looks products up by code, upper-cased code, bar code and name prefix at every
+// keystroke: without indexes each lookup reads every (wide) product row.
 void versao4(Upgrade &u) {
+    const std::pair<const char *, const char *> indices[] = {
+        {"IDX_PRODUTOS_CODIGO", "PRODUTOS (CODIGO)"},
+        {"IDX_PRODUTOS_UCODIGO", "PRODUTOS COMPUTED BY (UPPER(CODIGO))"},
+        {"IDX_PRODUTOS_UNOME", "PRODUTOS COMPUTED BY (UPPER(NOME))"},
+        {"IDX_PRODUTOS_UBARRA", "PRODUTOS COMPUTED BY (UPPER(CODIGO_BARRA))"}};
+    for (const auto &[nome, definicao] : indices)
+        if (u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'").arg(QLatin1String(nome))).toInt() == 0)
+            u.executar(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(nome), QLatin1String(definicao)));
     u.coluna(QStringLiteral("parametros"), "CD_COMPLEMENTO", I);
     u.executar(QStringLiteral("update parametros set CD_COMPLEMENTO = (select coalesce(max(cd_complemento), 0) from complemento_preco) "
                               "where coalesce(CD_COMPLEMENTO, 0) < (select coalesce(max(cd_complemento), 0) from complemento_preco)"));
