@@ -86,3 +86,11 @@ void BM_BuscaProdutoEnterCodigo(benchmark::State &state) {
 BENCHMARK(BM_BuscaProdutoEnterCodigo)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
+
+namespace {
+// A text no name holds: every row is read before the code and bar-code lookups.
+void BM_BuscaProdutoEnterSemNome(benchmark::State &state) {
+    medir(state, [] { return Sql_Busca_Produto::Contem(QStringLiteral("ZZZ")); });
+}
+BENCHMARK(BM_BuscaProdutoEnterSemNome)->Unit(benchmark::kMillisecond)->Iterations(20);
+} // namespace

@@ -171,6 +171,15 @@ TEST_F(BuscaProdutos, BuscaEnter) {
     executar(QStringLiteral("update produtos set codigo_barra = 'BARRA7' where codigo = '000020'"));
     enter(f, QStringLiteral("BARRA7"));
     EXPECT_EQ(codigos(f), QStringList{QStringLiteral("000020")});
+    // The names searched follow every change of a product.
+    executar(QStringLiteral("update produtos set nome = 'PIZZA NOVA', codigo = '000051' where codigo = '000001'"));
+    enter(f, QStringLiteral("NOVA"));
+    EXPECT_EQ(codigos(f), QStringList{QStringLiteral("000051")});
+    enter(f, QStringLiteral("CALABRESA"));
+    EXPECT_TRUE(codigos(f).isEmpty());
+    executar(QStringLiteral("delete from produtos where codigo = '000051'"));
+    enter(f, QStringLiteral("NOVA"));
+    EXPECT_TRUE(codigos(f).isEmpty());
     // Enter and a double click on an empty list do nothing.
     f.Hint = kModoPdv;
     enter(f, QStringLiteral("ZZZ"));
