@@ -1,5 +1,6 @@
 #include "catalogue/cadastro.h"
 
+#include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
@@ -63,3 +64,18 @@ QString Pasta_Imagens() {
 bool Forcar_Img115() { return ler("FORCAR_IMG115", QStringLiteral("0")) == QLatin1String("1"); }
 int Tam_Img_X() { return lerInteiro("tam_img_x", 400); }
 int Tam_Img_Y() { return lerInteiro("tam_img_y", 400); }
+
+std::unique_ptr<TConsulta> Consulta_Local(const QString &sql, const QVariantList &valores) {
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(sql);
+    for (const QVariant &v : valores) q->AddParam(v);
+    q->Open();
+    return q;
+}
+
+void Executar_Local(const QString &sql, const QVariantList &valores) {
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(sql);
+    for (const QVariant &v : valores) q->AddParam(v);
+    q->ExecSQL();
+}

@@ -5,8 +5,16 @@
 #include "base/currency.h"
 
 #include <QString>
+#include <QVariantList>
 
+#include <memory>
 #include <optional>
+
+class TConsulta;
+
+// A select of the local database with its bound values, opened; and a statement run.
+std::unique_ptr<TConsulta> Consulta_Local(const QString &sql, const QVariantList &valores = {});
+void Executar_Local(const QString &sql, const QVariantList &valores = {});
 
 // A code typed as a whole number becomes six digits with leading zeros ("123" -> "000123");
 // any other text comes back trimmed and unchanged.

@@ -1,18 +1,13 @@
 #include "catalogue/complementos.h"
 
+#include "catalogue/cadastro.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/registro/gravar_registro.h"
 
 namespace {
-std::unique_ptr<TConsulta> abrir(const QString &sql, const QVariantList &valores = {}) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(sql);
-    for (const QVariant &v : valores) q->AddParam(v);
-    q->Open();
-    return q;
-}
+std::unique_ptr<TConsulta> abrir(const QString &sql, const QVariantList &valores = {}) { return Consulta_Local(sql, valores); }
 QString seis(qint64 n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
 } // namespace
 
@@ -81,10 +76,7 @@ bool Excluir_Complemento(qint64 cd_complemento, const QString &codigo) {
         Excluir_Registro(QStringLiteral("complemento_preco"), QStringLiteral("cd_complemento"), TValorSql::Inteiro(cd_complemento));
         for (int k = 1; k <= 5; ++k) {
             const QString sql = QStringLiteral("update produtos set codigo%1_complemento='' where codigo%1_complemento=?").arg(k);
-            auto q = DM2->Nova_Consulta();
-            q->SetSQL(sql);
-            q->AddParam(codigo);
-            q->ExecSQL();
+            Executar_Local(sql, {codigo});
             Enviar_Comando_Nuvem(sql, {codigo});
         }
         DM2->IBTransaction1.CommitRetaining();

@@ -16,20 +16,8 @@
 
 namespace {
 
-std::unique_ptr<TConsulta> abrir(const QString &sql, const QVariantList &parametros = {}) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(sql);
-    for (const QVariant &p : parametros) q->AddParam(p);
-    q->Open();
-    return q;
-}
-
-void executar(const QString &sql, const QVariantList &parametros) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(sql);
-    for (const QVariant &p : parametros) q->AddParam(p);
-    q->ExecSQL();
-}
+std::unique_ptr<TConsulta> abrir(const QString &sql, const QVariantList &parametros = {}) { return Consulta_Local(sql, parametros); }
+void executar(const QString &sql, const QVariantList &parametros) { Executar_Local(sql, parametros); }
 
 QString texto(const TConsulta &q, const char *campo) { return q.FieldByName(QLatin1String(campo)).AsString().trimmed(); }
 Currency moeda(const TConsulta &q, const char *campo) { return q.FieldByName(QLatin1String(campo)).AsCurrency(); }
