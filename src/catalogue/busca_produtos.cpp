@@ -24,11 +24,11 @@ TSqlBusca Todos() { return {kColunas + QStringLiteral(" order by upper(nome) asc
 TSqlBusca Prefixo(const QString &texto) {
     return {kColunas + QStringLiteral(" where upper(nome) starting with ? order by upper(nome)"), {texto.toUpper()}};
 }
-// Through the narrow copy of the names (PRODUTOS_NOMES), walked in name order: a text few names
-// hold is found without reading every product row.
+// Through the narrow copy of the upper-cased names (PRODUTOS_NOMES), walked in name order: a
+// text few names hold is found without reading every product row.
 TSqlBusca Contem(const QString &texto) {
     return {QStringLiteral("select p.promocao,p.validade,p.codigo,p.nome,p.estoque, p.venda as VALOR_HOJE from produtos_nomes n "
-                           "join produtos p on p.codigo = n.codigo where upper(n.nome) containing ? order by upper(n.nome)"),
+                           "join produtos p on p.codigo = n.codigo where position(? in n.nome) > 0 order by n.nome"),
             {texto.toUpper()}};
 }
 TSqlBusca Codigo_Exato(const QString &codigo) { return {kColunas + QStringLiteral(" where codigo = ?"), {codigo}}; }

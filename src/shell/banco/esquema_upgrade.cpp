@@ -465,18 +465,19 @@ void versao4(Upgrade &u) {
             u.executar(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(nome), QLatin1String(definicao)));
     };
     for (const auto &[nome, definicao] : indices) indice(nome, definicao);
-    // A search for names containing a text reads every name: a narrow copy of the codes and names,
-    // kept by the database itself at every change of a product, spares it reading the wide rows.
+    // A search for names containing a text reads every name: a narrow copy of the codes and
+    // upper-cased names, kept by the database itself at every change of a product, spares it
+    // reading the wide rows.
     if (!u.temTabela(QStringLiteral("PRODUTOS_NOMES"))) {
         u.executar(QStringLiteral("CREATE TABLE PRODUTOS_NOMES (CODIGO VARCHAR(250), NOME VARCHAR(250))"));
-        u.executar(QStringLiteral("insert into PRODUTOS_NOMES (CODIGO, NOME) select trim(codigo), trim(nome) from produtos"));
+        u.executar(QStringLiteral("insert into PRODUTOS_NOMES (CODIGO, NOME) select trim(codigo), upper(trim(nome)) from produtos"));
     }
     indice("IDX_PRODUTOS_NOMES_CODIGO", "PRODUTOS_NOMES (CODIGO)");
-    indice("IDX_PRODUTOS_NOMES_UNOME", "PRODUTOS_NOMES COMPUTED BY (UPPER(NOME))");
+    indice("IDX_PRODUTOS_NOMES_NOME", "PRODUTOS_NOMES (NOME)");
     u.executar(QStringLiteral("CREATE OR ALTER TRIGGER PRODUTOS_NOMES_AIUD FOR PRODUTOS AFTER INSERT OR UPDATE OR DELETE AS\n"
                               "BEGIN\n"
                               "  IF (NOT INSERTING) THEN DELETE FROM PRODUTOS_NOMES WHERE CODIGO = TRIM(OLD.CODIGO);\n"
-                              "  IF (NOT DELETING) THEN INSERT INTO PRODUTOS_NOMES (CODIGO, NOME) VALUES (TRIM(NEW.CODIGO), TRIM(NEW.NOME));\n"
+                              "  IF (NOT DELETING) THEN INSERT INTO PRODUTOS_NOMES (CODIGO, NOME) VALUES (TRIM(NEW.CODIGO), UPPER(TRIM(NEW.NOME)));\n"
                               "END"));
     u.coluna(QStringLiteral("parametros"), "CD_COMPLEMENTO", I);
     u.executar(QStringLiteral("update parametros set CD_COMPLEMENTO = (select coalesce(max(cd_complemento), 0) from complemento_preco) "
