@@ -1,6 +1,7 @@
 #include "catalogue/cadastro.h"
 #include "shell/comum/catalogo_ini.h"
 
+#include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"

@@ -5,8 +5,12 @@
 #include "base/currency.h"
 
 #include <QString>
+#include <QVariantList>
 
+#include <memory>
 #include <optional>
+
+class TConsulta;
 
 // A code typed as a whole number becomes six digits with leading zeros ("123" -> "000123");
 // any other text comes back trimmed and unchanged.

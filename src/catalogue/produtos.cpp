@@ -117,6 +117,36 @@ std::optional<qint64> Outro_Produto_Com_Codigo(const QString &codigo, qint64 cd_
     return q->Fields(0).AsLargeInt();
 }
 
+std::vector<TLinhaFicha> Ler_Ficha(qint64 cd_produto) {
+    std::vector<TLinhaFicha> r;
+    for (auto q = Abrir_Consulta(QStringLiteral("select * from PRODUTOS_COMPOSICAO where cd_produto = ?"), {cd_produto}); !q->Eof(); q->Next())
+        r.push_back({texto(*q, "CODIGO_MP"), texto(*q, "DESCRICAO_MP"), moeda(*q, "QUANTIDADE"), moeda(*q, "TOTAL")});
+    return r;
+}
+
+std::vector<TLinhaOpcional> Ler_Opcionais(const QString &codigo) {
+    std::vector<TLinhaOpcional> r;
+    for (auto q = Abrir_Consulta(QStringLiteral("select * from produtos_opcionais where upper(codigo_produto) = ?"), {codigo.trimmed().toUpper()});
+         !q->Eof(); q->Next())
+        r.push_back({texto(*q, "CODIGO"), texto(*q, "DESCRICAO")});
+    return r;
+}
+
+bool Produto_Com_Nome(const QString &nome) {
+    return !Abrir_Consulta(QStringLiteral("select codigo from produtos where upper(nome) = ?"), {nome.trimmed().toUpper()})->IsEmpty();
+}
+
+std::optional<TMateriaPrima> Ler_Materia_Prima(const QString &codigo) {
+    auto q = Abrir_Consulta(QStringLiteral("select codigo,descricao,custo from materia_prima where upper(codigo) = ?"), {codigo.trimmed().toUpper()});
+    if (q->IsEmpty()) return std::nullopt;
+    return TMateriaPrima{texto(*q, "CODIGO"), texto(*q, "DESCRICAO"), moeda(*q, "CUSTO")};
+}
+
+bool Materia_Prima_Com_Descricao(const QString &descricao) {
+    return !Abrir_Consulta(QStringLiteral("select cd_materia from materia_prima where upper(descricao) = ?"), {descricao.trimmed().toUpper()})
+                ->IsEmpty();
+}
+
 std::optional<std::pair<QString, Currency>> Nome_Preco_Produto(const QString &codigo) {
     auto q = Abrir_Consulta(QStringLiteral("select codigo, nome, venda from produtos where upper(codigo) = ?"), {codigo.trimmed().toUpper()});
     if (q->IsEmpty()) return std::nullopt;
@@ -146,6 +176,34 @@ QString Fechar_Codigos_Fornecedores(const QString &codigos) {
     const QString t = codigos.trimmed();
     return t.endsWith(QLatin1Char(';')) ? t : t + QLatin1Char(';');
 }
+
+namespace {
+// The technical sheet (local only) and the extras links (local and cloud) are replaced by the
+// product's lists. The links of a former code go as well: they move to the new code.
+bool gravarListas(const TProduto &p, qint64 cd, const QString &codigoAnterior) {
+    Executar_Comando(QStringLiteral("delete from PRODUTOS_COMPOSICAO where cd_produto = ?"), {cd});
+    for (const TLinhaFicha &l : p.ficha)
+        Executar_Comando(QStringLiteral("insert into PRODUTOS_COMPOSICAO (codigo,cd_produto,codigo_mp,descricao_mp,quantidade,total,cd_empresa) "
+                                "values (?,?,?,?,?,?,?)"),
+                 {p.codigo, cd, l.codigo, l.descricao, l.quantidade.toDouble(), l.total.toDouble(), Variaveis().principal.Cd_Empresa});
+    DM2->IBTransaction1.CommitRetaining();
+    const QString t = QStringLiteral("produtos_opcionais");
+    if (!codigoAnterior.isEmpty() && codigoAnterior != p.codigo) {
+        Modo_Nuvem().Replicar_Nuvem = 1;
+        Excluir_Registro(t, QStringLiteral("codigo_produto"), codigoAnterior);
+    }
+    Modo_Nuvem().Replicar_Nuvem = 1;
+    Excluir_Registro(t, QStringLiteral("codigo_produto"), p.codigo);
+    for (const TLinhaOpcional &l : p.opcionais) {
+        Gravar_Registro(t, QStringLiteral("codigo"), l.codigo, false);
+        Gravar_Registro(t, QStringLiteral("DESCRICAO"), l.descricao, false);
+        Complemento_Where(QStringLiteral("codigo"), l.codigo);
+        Modo_Nuvem().Replicar_Nuvem = 1;
+        if (!Gravar_Registro(t, QStringLiteral("codigo_produto"), p.codigo, true)) return false;
+    }
+    return true;
+}
+} // namespace
 
 bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g) {
     Data_Hora_Servidor();
@@ -251,6 +309,8 @@ bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g) {
         if (!Gravar_Registro(log, QStringLiteral("cd_desc"), TValorSql::Inteiro(Gerar_Chave(QStringLiteral("CD_DESC"))), true))
             return false;
 
+        if (g.gravarListas && !gravarListas(p, cd, editar ? g.codigoAnterior.trimmed() : QString())) return false;
+
         if (Ler_Ini(Ini_Configuracoes(), kIni_SINCRONIZAR_ESTOQUE_NUVEM).trimmed() ==
             QLatin1String("1"))
             Enviar_Comando_Nuvem(QStringLiteral("update produtos set estoque=? where codigo=?"), {p.estoque, p.codigo});
@@ -263,9 +323,11 @@ bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g) {
     return true;
 }
 
-bool Excluir_Produto(const QString &codigoCarregado) {
+bool Excluir_Produto(const QString &codigoCarregado, qint64 cd_produto) {
     if (codigoCarregado.trimmed().isEmpty()) return false;
     return Executar_Unidade([&] {
+        if (cd_produto != 0) Executar_Comando(QStringLiteral("delete from PRODUTOS_COMPOSICAO where cd_produto = ?"), {cd_produto});
+        Executar_Comando(QStringLiteral("delete from PRODUTOS_COMPOSICAO where codigo = ?"), {codigoCarregado.trimmed()});
         Modo_Nuvem().Replicar_Nuvem = 1;
         Excluir_Registro(QStringLiteral("PRODUTOS"), QStringLiteral("codigo"), codigoCarregado.trimmed());
         Modo_Nuvem().Replicar_Nuvem = 1;

@@ -12,12 +12,27 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 struct TLinhaCombo {
     QString codigo;
     QString descricao;
     Currency quant;
     Currency unitario;  // COMBO_TOTAL<n>: the line's unit price
+};
+
+// A technical-sheet line: a raw material with its quantity and line total.
+struct TLinhaFicha {
+    QString codigo;
+    QString descricao;
+    Currency quantidade;
+    Currency total;
+};
+
+// An extra the product offers (PRODUTOS_OPCIONAIS).
+struct TLinhaOpcional {
+    QString codigo;
+    QString descricao;
 };
 
 struct TProduto {
@@ -50,6 +65,8 @@ struct TProduto {
     QString codigo_fornecedores;
     std::array<TLinhaCombo, 5> combo;
     QString codigo1_complemento;
+    std::vector<TLinhaFicha> ficha;
+    std::vector<TLinhaOpcional> opcionais;
     // Loaded only.
     QString alteracao;
     QDate data_ultima;
@@ -88,7 +105,23 @@ struct TGravacaoProduto {
     Currency estoqueAnterior;  // stock at load; 0 for a new product
     bool gravarImagem = true;  // the picture (already cropped, BMP bytes) in `imagem` is stored
     bool img115 = false;       // the stored picture went through the normalisation
+    bool gravarListas = true;  // the technical sheet and the extras links are replaced by the product's
 };
+
+// The technical sheet of a product (by CD_PRODUTO) and its extras links (by its code).
+std::vector<TLinhaFicha> Ler_Ficha(qint64 cd_produto);
+std::vector<TLinhaOpcional> Ler_Opcionais(const QString &codigo);
+// Whether a product has exactly this name (upper-cased).
+bool Produto_Com_Nome(const QString &nome);
+
+// A raw material of the technical sheet (MATERIA_PRIMA, read only).
+struct TMateriaPrima {
+    QString codigo;
+    QString descricao;
+    Currency custo;
+};
+std::optional<TMateriaPrima> Ler_Materia_Prima(const QString &codigo);
+bool Materia_Prima_Com_Descricao(const QString &descricao);
 
 // Saves the product in one unit of work: a new one draws its code counter and CD_PRODUTO; a
 // loaded one is updated in place (a changed code first renames its row), so columns this
@@ -98,5 +131,6 @@ struct TGravacaoProduto {
 // The picture files of the folder are written after the commit.
 bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g);
 
-// Deletes the product (by the code it was loaded under) and its extras links, in one unit.
-bool Excluir_Produto(const QString &codigoCarregado);
+// Deletes the product (by the code it was loaded under), its extras links and its technical
+// sheet, in one unit, so that no later product under that code or key inherits them.
+bool Excluir_Produto(const QString &codigoCarregado, qint64 cd_produto = 0);

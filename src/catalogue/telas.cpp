@@ -1,6 +1,9 @@
 #include "catalogue/telas.h"
 
+#include "catalogue/unit_complementos_opcionais.h"
 #include "catalogue/unit_grupos.h"
+#include "catalogue/unit_procurar_opcionais.h"
+#include "catalogue/unit_procurar_produtos.h"
 #include "catalogue/unit_produtos.h"
 #include "shell/principal/registro_telas.h"
 
@@ -13,6 +16,25 @@ TAbrirTela cadastro() {
         return f.exec();
     };
 }
+
+// The opener is the window that asks (or one of its parents): it names its mode and takes the
+// answer.
+template <class Destino>
+Destino *destino(QWidget *pai) {
+    for (QWidget *w = pai; w; w = w->parentWidget())
+        if (auto *d = dynamic_cast<Destino *>(w)) return d;
+    return nullptr;
+}
+
+template <class Tela>
+TAbrirTela procura() {
+    return [](QWidget *pai) {
+        TDestinoProcura *d = destino<TDestinoProcura>(pai);
+        Tela f(pai, d);
+        if (d) f.Hint = d->Modo_Procura(QString::fromLatin1(Tela::staticMetaObject.className()));
+        return f.exec();
+    };
+}
 } // namespace
 
 void Registrar_Telas_Catalogo() {
@@ -20,4 +42,13 @@ void Registrar_Telas_Catalogo() {
     r.Registrar(QStringLiteral("Tform_grupos"), cadastro<Tform_grupos>());
     r.Registrar(QStringLiteral("Tform_grupos_store"), cadastro<Tform_grupos_store>());
     r.Registrar(QStringLiteral("Tform_produtos"), cadastro<Tform_produtos>());
+    r.Registrar(QStringLiteral("Tform_complementos_opcionais"), cadastro<Tform_complementos_opcionais>());
+    r.Registrar(QStringLiteral("Tform_procurar_produtos"), [](QWidget *pai) {
+        TDestinoBuscaProduto *d = destino<TDestinoBuscaProduto>(pai);
+        Tform_procurar_produtos f(pai, d);
+        if (d) f.Hint = d->Modo_Busca_Produto();
+        return f.exec();
+    });
+    r.Registrar(QStringLiteral("Tform_procurar_opcionais"), procura<Tform_procurar_opcionais>());
+    r.Registrar(QStringLiteral("Tform_procurar_materia_prima"), procura<Tform_procurar_materia_prima>());
 }

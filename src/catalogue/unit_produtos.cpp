@@ -2,9 +2,11 @@
 #include "shell/comum/catalogo_ini.h"
 
 #include "catalogue/cadastro.h"
+#include "catalogue/complementos.h"
 #include "catalogue/grupos.h"
 #include "catalogue/imagens_produto.h"
 #include "catalogue/produtos.h"
+#include "catalogue/unit_procurar_opcionais.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/ini_file.h"
@@ -27,7 +29,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QTabWidget>
+#include <QTableWidget>
 
 namespace {
 Tform_produtos *g_aberto = nullptr;
@@ -223,9 +228,37 @@ Tform_produtos::Tform_produtos(QWidget *pai) : TFormCadastro(pai) {
     rotulo(F, QStringLiteral("margem valor agregado"), 150, 172, 200);
     edit_peso = campo(F, QStringLiteral("Peso:"), 270, 122, 110, "edit_peso");
 
-    // ---- "Ficha Técnica" and "Opcionais": their lists come with the technical-sheet register.
-    rotulo(ficha, QStringLiteral("Ficha técnica: em desenvolvimento."), 10, 10, 400);
+    auto grade = [](QWidget *p, const QStringList &titulos, int y, const char *nome) {
+        auto *g = new QTableWidget(0, static_cast<int>(titulos.size()), p);
+        g->setObjectName(QLatin1String(nome));
+        g->setHorizontalHeaderLabels(titulos);
+        g->setGeometry(10, y, 850, 380 - y + 60);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->verticalHeader()->hide();
+        g->horizontalHeader()->setStretchLastSection(true);
+        return g;
+    };
+    // ---- "Ficha Técnica"
+    edit_FT_codigo = campo(ficha, QStringLiteral("Código"), 10, 10, 130, "edit_FT_codigo");
+    edit_FT_descricao = campo(ficha, QStringLiteral("Descrição"), 150, 10, 400, "edit_FT_descricao");
+    edit_FT_quant = campo(ficha, QStringLiteral("Quant."), 560, 10, 110, "edit_FT_quant");
+    edit_FT_total = campo(ficha, QStringLiteral("Total R$"), 680, 10, 120, "edit_FT_total");
+    edit_FT_total->setReadOnly(true);
+    grid_FT = grade(ficha, {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Quant."), QStringLiteral("Total R$")},
+                    66, "grid_FT");
+    grid_FT->setColumnWidth(1, 420);
+    lb_FT_total = new QLabel(ficha);
+    lb_FT_total->setGeometry(560, 452, 300, 24);
+    Ao_Sair(edit_FT_codigo, [this] { Proteger([this] { edit_FT_codigoExit(); }); });
+    Campo_Numerico(edit_FT_quant, [this] { Proteger([this] { edit_FT_codigoExit(); }); });
+    // ---- "Opcionais"
     edit_opcional_codigo = campo(opcionais, QStringLiteral("Código:"), 10, 10, 130, "edit_opcional_codigo");
+    edit_opcional_descricao = campo(opcionais, QStringLiteral("Complemento:"), 150, 10, 500, "edit_opcional_descricao");
+    grid_opcionais = grade(opcionais, {QStringLiteral("Código"), QStringLiteral("Complemento")}, 66, "grid_opcionais");
+    grid_opcionais->setColumnWidth(0, 160);
+    Ao_Sair(edit_opcional_codigo, [this] { Proteger([this] { edit_opcional_codigoExit(); }); });
 
     // ---- "Combo"
     for (int n = 0; n < 5; ++n) {
@@ -263,11 +296,39 @@ Tform_produtos::Tform_produtos(QWidget *pai) : TFormCadastro(pai) {
     connect(combo_tipo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { Aplicar_Tipo(); });
     connect(edit_unidade, &QLineEdit::returnPressed, this, [this] { Mostrar_Aba(Fiscal); });
 
+    for (QWidget *w : std::initializer_list<QWidget *>{edit_FT_descricao, edit_FT_quant, edit_opcional_descricao, grid_FT, grid_opcionais})
+        w->installEventFilter(this);
+    for (QLineEdit *e : edit_combo_descricao) e->installEventFilter(this);
+
     podeGravar_ = Usuario_Tem_Permissao(QStringLiteral("2.1."));
     podeExcluir_ = Usuario_Tem_Permissao(QStringLiteral("2.2."));
     g_aberto = this;
     Proteger([this] { bt_novoClick(); });
     iniciado_ = true;
+}
+
+bool Tform_produtos::eventFilter(QObject *o, QEvent *e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(e)->key();
+        const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+        if (tecla == Qt::Key_Delete && (o == grid_FT || o == grid_opcionais)) {
+            Excluir_Linha(static_cast<QTableWidget *>(o));
+            return true;
+        }
+        if (enter) {
+            std::function<void()> acao;
+            if (o == edit_FT_descricao) acao = [this] { Enter_FT_Descricao(); };
+            else if (o == edit_FT_quant) acao = [this] { Enter_FT_Quant(); };
+            else if (o == edit_opcional_descricao) acao = [this] { Enter_Opcional_Descricao(); };
+            for (int n = 0; n < 5 && !acao; ++n)
+                if (o == edit_combo_descricao[n]) acao = [this, n] { Enter_Nome_Combo(n); };
+            if (acao) {
+                Proteger(acao);
+                return true;
+            }
+        }
+    }
+    return TFormCadastro::eventFilter(o, e);
 }
 
 Tform_produtos::~Tform_produtos() {
@@ -358,6 +419,9 @@ void Tform_produtos::bt_novoClick() {
     check_disponivel->setChecked(true);
     check_preparo->setChecked(true);
     Calcular_Combo();
+    Ficha.clear();
+    Lista_Opcionais.clear();
+    Mostrar_Listas();
     edit_validade->clear();
     Cd_Produto_Atual = 0;
     edit_codigo->setText(Proposta_Codigo());
@@ -469,6 +533,9 @@ void Tform_produtos::carregar(const QString &codigo) {
         edit_combo_unitario[n]->setText(textoValor(p->combo[n].unitario));
     }
     Calcular_Combo();
+    Ficha = Ler_Ficha(p->cd_produto);
+    Lista_Opcionais = Ler_Opcionais(p->codigo);
+    Mostrar_Listas();
     Aplicar_Tipo();
     edit_aliq_icms->setText(textoValor(p->aliq_icms));
     // The picture: a stored one that no decoder reads shows an empty box.
@@ -608,6 +675,11 @@ void Tform_produtos::bt_gravarClick() {
     if (Ler_Ini(Ini_Configuracoes(), kIni_PRECOAPP_IGUAL_VENDA).trimmed() ==
         QLatin1String("1"))
         edit_preco_app->setText(edit_venda->text());
+    // A combo carries no extras.
+    if (combo_tipo->currentText() == QStringLiteral("Combo")) {
+        Lista_Opcionais.clear();
+        Mostrar_Listas();
+    }
     if (combo_tipo->currentText() == QStringLiteral("Combo") &&
         Valor_Ou_Zero(Total_Combo_Texto) != Valor_Ou_Zero(edit_venda->text())) {
         dialogos().informacao(QStringLiteral("Somatório do valor unitário * quantidade dos itens contido no combo difere do valor de "
@@ -671,6 +743,8 @@ void Tform_produtos::bt_gravarClick() {
         p.combo[n].unitario = Valor_Ou_Zero(edit_combo_unitario[n]->text());
     }
     p.codigo1_complemento = edit_opcional_codigo->text().trimmed();
+    p.ficha = Ficha;
+    p.opcionais = Lista_Opcionais;
     // The picture is stored at every save, cropped to 398 x 398, also when the box is empty.
     const QImage recorte = Recortar_Imagem(semImagem_ ? QImage() : imagem_);
     p.imagem = Bytes_Bmp(recorte);
@@ -686,6 +760,141 @@ void Tform_produtos::bt_gravarClick() {
 void Tform_produtos::bt_excluirClick() {
     if (Cd_Produto_Atual == 0) return;
     if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
-    if (!Excluir_Produto(Codigo_Anterior)) return;
+    if (!Excluir_Produto(Codigo_Anterior, Cd_Produto_Atual)) return;
     bt_novoClick();
+}
+
+void Tform_produtos::Enter_Nome_Combo(int n) {
+    if (Produto_Com_Nome(edit_combo_descricao[n]->text())) return;
+    Hint_Busca = Modo_Codigo_Combo(n + 1);
+    Registro_Telas().Abrir(QStringLiteral("Tform_procurar_produtos"), this);
+}
+
+void Tform_produtos::Responder_Busca_Produto(const QString &modo, const TProdutoEscolhido &produto) {
+    if (modo == kModoSugerir) {
+        Mostrar_Aba(Principal);
+        bt_sugerir->setText(produto.nome);
+        Codigo_Sugerido = produto.codigo;
+        Selecionar_Controle(edit_codigo);
+    } else if (modo == kModoProduto) {
+        Mostrar_Aba(Principal);
+        edit_codigo->setText(produto.codigo);
+        edit_codigoExit();
+        Selecionar_Controle(edit_codigo);
+    } else {
+        for (int n = 0; n < 5; ++n)
+            if (modo == Modo_Codigo_Combo(n + 1)) {
+                edit_combo_codigo[n]->setText(produto.codigo);
+                Sair_Codigo_Combo(n);
+            }
+    }
+}
+
+QString Tform_produtos::Modo_Procura(const QString &tela) const {
+    return tela == QStringLiteral("Tform_procurar_materia_prima") ? kModoMateriaPrima : kModoOpcionalProduto;
+}
+
+void Tform_produtos::Responder_Procura(const QString &tela, const QString &modo, const QString &codigo, const QString &) {
+    if (tela == QStringLiteral("Tform_procurar_materia_prima") && modo == kModoMateriaPrima) {
+        edit_FT_codigo->setText(codigo);
+        edit_FT_codigoExit();
+        Selecionar_Controle(edit_FT_quant);
+    } else if (tela == QStringLiteral("Tform_procurar_opcionais") && modo == kModoOpcionalProduto) {
+        edit_opcional_codigo->setText(codigo);
+        edit_opcional_codigoExit();
+        Lista_Opcionais.push_back({edit_opcional_codigo->text().trimmed(), edit_opcional_descricao->text().trimmed()});
+        Mostrar_Listas();
+    }
+}
+
+void Tform_produtos::Mostrar_Listas() {
+    grid_FT->setRowCount(static_cast<int>(Ficha.size()));
+    for (int i = 0; i < grid_FT->rowCount(); ++i) {
+        const TLinhaFicha &l = Ficha[static_cast<size_t>(i)];
+        const QStringList t{l.codigo, l.descricao, textoArmazenado(l.quantidade), l.total.formatQ(2)};
+        for (int c = 0; c < 4; ++c) {
+            auto *item = new QTableWidgetItem(t[c]);
+            if (c >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid_FT->setItem(i, c, item);
+        }
+    }
+    grid_opcionais->setRowCount(static_cast<int>(Lista_Opcionais.size()));
+    for (int i = 0; i < grid_opcionais->rowCount(); ++i) {
+        grid_opcionais->setItem(i, 0, new QTableWidgetItem(Lista_Opcionais[static_cast<size_t>(i)].codigo));
+        grid_opcionais->setItem(i, 1, new QTableWidgetItem(Lista_Opcionais[static_cast<size_t>(i)].descricao));
+    }
+    Calcular_Total_FT();
+}
+
+void Tform_produtos::Excluir_Linha(QTableWidget *grid) {
+    const int linha = grid->currentRow();
+    if (grid == grid_FT && linha >= 0 && linha < static_cast<int>(Ficha.size())) Ficha.erase(Ficha.begin() + linha);
+    else if (grid == grid_opcionais && linha >= 0 && linha < static_cast<int>(Lista_Opcionais.size()))
+        Lista_Opcionais.erase(Lista_Opcionais.begin() + linha);
+    else return;
+    Mostrar_Listas();
+    if (grid->rowCount() > 0) grid->setCurrentCell(std::min(linha, grid->rowCount() - 1), 0);
+}
+
+void Tform_produtos::Calcular_Total_FT() {
+    Currency total;
+    for (const TLinhaFicha &l : Ficha) total += l.total;
+    lb_FT_total->setText(QStringLiteral("Valor Total R$ ") + total.formatQ(2));
+}
+
+void Tform_produtos::edit_FT_codigoExit() {
+    const QString codigo = Codigo_Seis_Digitos(edit_FT_codigo->text());
+    edit_FT_codigo->setText(codigo);
+    if (!codigo.isEmpty()) {
+        if (const auto m = Ler_Materia_Prima(codigo)) {
+            if (!Valor_Campo(edit_FT_quant->text())) edit_FT_quant->setText(QStringLiteral("1"));
+            edit_FT_codigo->setText(m->codigo);
+            edit_FT_descricao->setText(m->descricao);
+            edit_FT_total->setText(m->custo.formatQ(2));
+        }
+    }
+    Calcular_Total_FT();
+}
+
+void Tform_produtos::Enter_FT_Descricao() {
+    if (Materia_Prima_Com_Descricao(edit_FT_descricao->text())) return;
+    Registro_Telas().Abrir(QStringLiteral("Tform_procurar_materia_prima"), this);
+}
+
+void Tform_produtos::Enter_FT_Quant() {
+    if (!Valor_Campo(edit_FT_quant->text())) edit_FT_quant->setText(QStringLiteral("0"));
+    if (!Valor_Campo(edit_FT_total->text())) edit_FT_total->setText(QStringLiteral("0"));
+    const Currency quant = Valor_Ou_Zero(edit_FT_quant->text());
+    const Currency total = quant * Valor_Ou_Zero(edit_FT_total->text());
+    Ficha.push_back({edit_FT_codigo->text().trimmed(), edit_FT_descricao->text().trimmed(), quant, total});
+    for (QLineEdit *e : {edit_FT_codigo, edit_FT_descricao, edit_FT_quant, edit_FT_total}) e->clear();
+    Mostrar_Listas();
+    edit_FT_codigo->setFocus();
+}
+
+void Tform_produtos::edit_opcional_codigoExit() {
+    const QString codigo = Codigo_Seis_Digitos(edit_opcional_codigo->text());
+    edit_opcional_codigo->setText(codigo);
+    if (codigo.isEmpty()) return;
+    if (const auto c = Ler_Complemento_Codigo(codigo)) {
+        edit_opcional_codigo->setText(c->first);
+        edit_opcional_descricao->setText(c->second);
+    }
+}
+
+void Tform_produtos::Enter_Opcional_Descricao() {
+    bool escolhido = false;
+    if (const auto c = Ler_Complemento_Descricao(edit_opcional_descricao->text())) {
+        // The link names the extra found, whatever the code box holds.
+        edit_opcional_codigo->setText(c->codigo);
+        Lista_Opcionais.push_back({c->codigo, edit_opcional_descricao->text().trimmed()});
+        Mostrar_Listas();
+        escolhido = true;
+    } else {
+        escolhido = Registro_Telas().Abrir(QStringLiteral("Tform_procurar_opcionais"), this) == QDialog::Accepted;
+    }
+    if (!escolhido) return;
+    edit_opcional_codigo->clear();
+    edit_opcional_descricao->clear();
+    edit_opcional_codigo->setFocus();
 }

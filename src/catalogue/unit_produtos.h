@@ -3,7 +3,9 @@
 // pictures. A new window at every opening; showing it starts the picture upload, closing it
 // stops the upload after one last pass.
 
+#include "catalogue/produtos.h"
 #include "catalogue/unit_cadastro.h"
+#include "catalogue/unit_procurar_produtos.h"
 #include "shell/comum/envio_imagens_produtos.h"
 
 #include <QImage>
@@ -15,9 +17,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTableWidget;
 class QWidget;
 
-class Tform_produtos : public TFormCadastro {
+class Tform_produtos : public TFormCadastro, public TDestinoBuscaProduto, public TDestinoProcura {
     Q_OBJECT
 public:
     explicit Tform_produtos(QWidget *pai = nullptr);
@@ -53,8 +56,15 @@ public:
     // "Combo"
     QLineEdit *edit_combo_codigo[5], *edit_combo_descricao[5], *edit_combo_quant[5], *edit_combo_unitario[5];
     QLabel *lb_combo_total;
-    // "Opcionais": the code field whose text the save keeps in codigo1_complemento.
-    QLineEdit *edit_opcional_codigo;
+    // "Ficha Técnica"
+    QLineEdit *edit_FT_codigo, *edit_FT_descricao, *edit_FT_quant, *edit_FT_total;
+    QTableWidget *grid_FT;
+    QLabel *lb_FT_total;
+    std::vector<TLinhaFicha> Ficha;
+    // "Opcionais": the code field's text is also kept in codigo1_complemento.
+    QLineEdit *edit_opcional_codigo, *edit_opcional_descricao;
+    QTableWidget *grid_opcionais;
+    std::vector<TLinhaOpcional> Lista_Opcionais;
 
     QPushButton *bt_novo, *bt_gravar, *bt_procurar, *bt_excluir, *bt_fechar, *bt_exportar_balanca;
 
@@ -78,6 +88,25 @@ public:
     void Calcular_Lucro_Campos();
     void Calcular_Combo();
     void Sair_Codigo_Combo(int linha);
+    // Enter in combo line n's name (0..4): the product search unless a product has that name.
+    void Enter_Nome_Combo(int linha);
+    // The technical sheet: leaving the code or the quantity, Enter in the description and in the
+    // quantity, the sheet total.
+    void edit_FT_codigoExit();
+    void Enter_FT_Descricao();
+    void Enter_FT_Quant();
+    void Calcular_Total_FT();
+    // The extras tab: leaving the code, Enter in the description.
+    void edit_opcional_codigoExit();
+    void Enter_Opcional_Descricao();
+    // The Delete key in a grid: its current line goes.
+    void Excluir_Linha(QTableWidget *grid);
+    void Mostrar_Listas();
+
+    QString Modo_Busca_Produto() const override { return Hint_Busca; }
+    void Responder_Busca_Produto(const QString &modo, const TProdutoEscolhido &produto) override;
+    QString Modo_Procura(const QString &tela) const override;
+    void Responder_Procura(const QString &tela, const QString &modo, const QString &codigo, const QString &descricao) override;
     void Aplicar_Tipo();
     // "Selecionar" after its dialog; false, with the operator told, when the file is no picture.
     bool Selecionar_Imagem(const QString &arquivo);
@@ -96,6 +125,7 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void done(int r) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void mostrarImagem();

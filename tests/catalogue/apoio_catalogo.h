@@ -15,12 +15,15 @@
 #include "support/dialogos_teste.h"
 #include "support/mariadb_servidor.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -40,12 +43,28 @@ inline QString colunasProdutosNuvem() {
         "ALIQ_ICMS decimal(18,4), icms_desonerado decimal(18,4), mva decimal(18,4), peso decimal(18,4), "
         "codigo_fornecedores varchar(255), IMAGEM mediumblob, processar int, alterou_img int, `random` varchar(255), "
         "DATA_ULTIMA date, ALTERACAO varchar(255), codigo1_complemento varchar(255), codigo2_complemento varchar(255), "
+        "codigo3_complemento varchar(255), codigo4_complemento varchar(255), codigo5_complemento varchar(255), "
         "tributo varchar(255)");
     for (int n = 1; n <= 5; ++n)
         c += QStringLiteral(", COMBO_CODIGO%1 varchar(255), COMBO_DESCRICAO%1 varchar(255), COMBO_QUANT%1 decimal(18,4), "
                             "COMBO_TOTAL%1 decimal(18,4)")
                  .arg(n);
     return c;
+}
+
+// Runs `acao` on the modal window of type Tela once it shows (a screen opened by exec()); a
+// window the action leaves open is closed without an answer.
+template <class Tela>
+inline void aoAbrir(std::function<void(Tela &)> acao, int tentativas = 200) {
+    QTimer::singleShot(5, [acao = std::move(acao), tentativas]() mutable {
+        auto *t = qobject_cast<Tela *>(QApplication::activeModalWidget());
+        if (!t) {
+            if (tentativas > 0) aoAbrir<Tela>(std::move(acao), tentativas - 1);
+            return;
+        }
+        acao(*t);
+        if (t->isVisible()) t->reject();
+    });
 }
 
 class CatalogoTeste : public ::testing::Test {
@@ -57,7 +76,7 @@ protected:
             QSqlDatabase db = s.conexao(kNuvemCatalogo);
             ASSERT_TRUE(db.isOpen()) << db.lastError().text().toStdString();
         }
-        for (const char *t : {"grupos", "produtos", "pizza_sabores", "pizza_sabores_preco", "produtos_opcionais"})
+        for (const char *t : {"grupos", "produtos", "pizza_sabores", "pizza_sabores_preco", "produtos_opcionais", "complemento_preco"})
             nuvem(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));
         nuvem(QStringLiteral("CREATE TABLE grupos (CD_GRUPO int, GRUPO varchar(255), DESTINO_IMPRESSAO varchar(255), "
                              "CST varchar(255), CFOP varchar(255), IMAGEM mediumblob, CD_EMPRESA int, PAG int, PREPARO int, "
@@ -67,6 +86,8 @@ protected:
                              "DEFAULT CHARSET=utf8mb4"));
         nuvem(QStringLiteral("CREATE TABLE pizza_sabores_preco (CATEGORIA varchar(255), SABOR varchar(255), "
                              "TAMANHO varchar(255)) DEFAULT CHARSET=utf8mb4"));
+        nuvem(QStringLiteral("CREATE TABLE complemento_preco (cd_complemento int, descricao varchar(255), codigo varchar(255), "
+                             "QUANTIDADE decimal(10,2), preco decimal(10,2), imagem mediumblob) DEFAULT CHARSET=utf8mb4"));
         nuvem(QStringLiteral("CREATE TABLE produtos_opcionais (codigo_produto varchar(255), descricao varchar(255), "
                              "codigo varchar(255)) DEFAULT CHARSET=utf8mb4"));
 

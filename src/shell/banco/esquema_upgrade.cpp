@@ -451,6 +451,39 @@ void versao2(Upgrade &u) {
                               "where coalesce(CD_GRUPO, 0) < (select coalesce(max(cd_grupo), 0) from grupos)"));
 }
 
+// Extra keys come from the key generator as well, so two workstations never give two extras one key.
+// The product search looks products up by code, upper-cased code, bar code and name prefix at every
+// keystroke: without indexes each lookup reads every (wide) product row.
+void versao4(Upgrade &u) {
+    const std::pair<const char *, const char *> indices[] = {
+        {"IDX_PRODUTOS_CODIGO", "PRODUTOS (CODIGO)"},
+        {"IDX_PRODUTOS_UCODIGO", "PRODUTOS COMPUTED BY (UPPER(CODIGO))"},
+        {"IDX_PRODUTOS_UNOME", "PRODUTOS COMPUTED BY (UPPER(NOME))"},
+        {"IDX_PRODUTOS_UBARRA", "PRODUTOS COMPUTED BY (UPPER(CODIGO_BARRA))"}};
+    auto indice = [&u](const char *nome, const char *definicao) {
+        if (u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'").arg(QLatin1String(nome))).toInt() == 0)
+            u.executar(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(nome), QLatin1String(definicao)));
+    };
+    for (const auto &[nome, definicao] : indices) indice(nome, definicao);
+    // A search for names containing a text reads every name: a narrow copy of the codes and
+    // upper-cased names, kept by the database itself at every change of a product, spares it
+    // reading the wide rows.
+    if (!u.temTabela(QStringLiteral("PRODUTOS_NOMES"))) {
+        u.executar(QStringLiteral("CREATE TABLE PRODUTOS_NOMES (CODIGO VARCHAR(250), NOME VARCHAR(250))"));
+        u.executar(QStringLiteral("insert into PRODUTOS_NOMES (CODIGO, NOME) select trim(codigo), upper(trim(nome)) from produtos"));
+    }
+    indice("IDX_PRODUTOS_NOMES_CODIGO", "PRODUTOS_NOMES (CODIGO)");
+    indice("IDX_PRODUTOS_NOMES_NOME", "PRODUTOS_NOMES (NOME)");
+    u.executar(QStringLiteral("CREATE OR ALTER TRIGGER PRODUTOS_NOMES_AIUD FOR PRODUTOS AFTER INSERT OR UPDATE OR DELETE AS\n"
+                              "BEGIN\n"
+                              "  IF (NOT INSERTING) THEN DELETE FROM PRODUTOS_NOMES WHERE CODIGO = TRIM(OLD.CODIGO);\n"
+                              "  IF (NOT DELETING) THEN INSERT INTO PRODUTOS_NOMES (CODIGO, NOME) VALUES (TRIM(NEW.CODIGO), UPPER(TRIM(NEW.NOME)));\n"
+                              "END"));
+    u.coluna(QStringLiteral("parametros"), "CD_COMPLEMENTO", I);
+    u.executar(QStringLiteral("update parametros set CD_COMPLEMENTO = (select coalesce(max(cd_complemento), 0) from complemento_preco) "
+                              "where coalesce(CD_COMPLEMENTO, 0) < (select coalesce(max(cd_complemento), 0) from complemento_preco)"));
+}
+
 // The order pads' stock reservations get a table of their own: a counter sale, which sells and
 // clears the buffer rows of its workstation's address, must never reach them. The reservation
 // rows already kept among the counter buffers (those carrying a pad's key) move there.
@@ -513,6 +546,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (r.versaoAnterior < 1) versao1(u, contexto, r, &ipComandaNovo);
         if (r.versaoAnterior < 2) versao2(u);
         if (u.falhas.isEmpty()) versao3(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 4) versao4(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
