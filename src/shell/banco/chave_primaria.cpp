@@ -15,9 +15,12 @@ void TProcChave::ParamByName(const QString &nome, const QVariant &valor) {
 void TProcChave::ExecProc() {
     saida_ = QVariant();
     if (campo_.isEmpty()) throw ErroBanco(QStringLiteral("Informe o contador (CAMPO) para gerar a chave."), {}, false);
-    if (transacao_.BlocoTocouParametros()) {
+    if (transacao_.BlocoTocouParametros() || transacao_.Em_Unidade()) {
         // The open block may hold the counters' row: a draw on the other connection would wait
-        // for this very thread. The draw joins the block and lands (or not) with it.
+        // for this very thread. Inside a unit of work the draw joins the block even before it
+        // touched the row: a draw committed apart after the block began would make the block's
+        // own later change of that row an update conflict, repeated at every retry. The draw
+        // lands (or not) with the block.
         TConsulta q(banco_, transacao_);
         q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA(?)"));
         q.AddParam(campo_);
