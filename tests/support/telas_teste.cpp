@@ -1,8 +1,10 @@
 #include "support/telas_teste.h"
 
 #include "catalogue/telas.h"
+#include "fiscal_issuing/emissao_fiscal.h"
 #include "floor/telas.h"
 #include "cash_finance/telas.h"
+#include "delivery/telas.h"
 #include "printing/telas.h"
 #include "shell/banco/nuvem.h"
 #include "shell/comum/variaveis_globais.h"
@@ -52,4 +54,7 @@ void Reiniciar_Estado_Programa() {
     Reiniciar_Salao();
     Registrar_Telas_Salao();
     Registrar_Telas_Caixa();
+    Reiniciar_Delivery_Estado();
+    Registrar_Telas_Delivery();
+    Reiniciar_Emissao();
 }
