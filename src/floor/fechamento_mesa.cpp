@@ -16,6 +16,21 @@ namespace {
 const QString kMesasRecebimento = QStringLiteral("MESAS_RECEBIMENTO");
 
 void gravarPagamentosMesa(const TFechamentoMesa &f) {
+    // The receipts first: the service reads the counters row before drawing its keys, so that every
+    // key of the unit is drawn inside the unit's block.
+    std::vector<TRecebimento> recebimentos;
+    for (const TPagtoLinha &l : f.linhas) {
+        TRecebimento r;
+        r.modulo = Modulo_Recebimento::Mesas;
+        r.chave = TChaveVenda::Pedido;
+        r.valor_chave = f.cd_pedido;
+        r.fpagto = l.fpagto;
+        r.bandeira = l.bandeira;
+        r.valor = l.valor;
+        r.recebido = l.recebido;
+        recebimentos.push_back(r);
+    }
+    Gravar_Recebimentos(recebimentos);
     const QDate movimento = Variaveis().movimento.Data_Movimento.date();
     const int empresa = Variaveis().principal.Cd_Empresa;
     const QString operador = Operador().Usuario_Nome;
@@ -33,19 +48,6 @@ void gravarPagamentosMesa(const TFechamentoMesa &f) {
         if (!Gravar_Registro(kMesasRecebimento, QStringLiteral("CD_DESC"), TValorSql::Inteiro(chave), true))
             throw ErroGravacao(QStringLiteral("Os pagamentos da mesa não foram gravados."));
     }
-    std::vector<TRecebimento> recebimentos;
-    for (const TPagtoLinha &l : f.linhas) {
-        TRecebimento r;
-        r.modulo = Modulo_Recebimento::Mesas;
-        r.chave = TChaveVenda::Pedido;
-        r.valor_chave = f.cd_pedido;
-        r.fpagto = l.fpagto;
-        r.bandeira = l.bandeira;
-        r.valor = l.valor;
-        r.recebido = l.recebido;
-        recebimentos.push_back(r);
-    }
-    Gravar_Recebimentos(recebimentos);
 }
 
 void emitirDocumento(const TFechamentoMesa &f) {

@@ -9,8 +9,6 @@ TVarFechamento &Fechamento() {
 
 void Reiniciar_Fechamento() { Fechamento() = TVarFechamento{}; }
 
-QString Texto_Valor(Currency valor) { return valor.formatQ(2); }
-
 std::optional<Currency> Valor_Texto(const QString &texto) {
     if (!E_Numero(texto.trimmed())) return std::nullopt;
     return Texto_Para_Moeda(texto.trimmed());

@@ -13,6 +13,7 @@
 //   delivery     Valor_Total_Pagar   order total     "ENTREGA"       "DELIVERY"(caller)  (caller)
 
 #include "base/currency.h"
+#include "floor/mapa_mesas.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,8 +49,6 @@ struct TVarFechamento {
 TVarFechamento &Fechamento();
 void Reiniciar_Fechamento();
 
-// An amount as the screens show it, "##,##0.00".
-QString Texto_Valor(Currency valor);
 // An amount text of a control; no value when it is not a number.
 std::optional<Currency> Valor_Texto(const QString &texto);
 
