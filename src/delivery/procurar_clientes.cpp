@@ -7,28 +7,40 @@
 
 namespace {
 
-const QString kColunas = QStringLiteral("select codigo, nome, celular, telefone from clientes ");
-
-std::vector<TClienteBusca> buscar(const QString &condicao, const QString &ordem, const QVariant &valor) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(kColunas + condicao + QStringLiteral(" order by ") + ordem);
-    if (valor.isValid()) q->ParamByName(QStringLiteral("t"), valor);
-    q->Open();
-    std::vector<TClienteBusca> r;
-    r.reserve(q->RecordCount());
-    for (; !q->Eof(); q->Next())
-        r.push_back({q->Fields(0).AsString().trimmed(), q->Fields(1).AsString().trimmed(), q->Fields(2).AsString().trimmed(),
-                     q->Fields(3).AsString().trimmed()});
-    return r;
+TBuscaClientes buscar(const QString &condicao, const QString &ordem, const QVariant &valor) {
+    TBuscaClientes b(condicao, ordem, valor);
+    b.Ler_Mais();
+    return b;
 }
 
 // CONTAINING and STARTING WITH take the parameter as plain text: no wildcard in it counts.
-std::vector<TClienteBusca> contendo(const QString &coluna, const QString &texto, const QString &ordem) {
+TBuscaClientes contendo(const QString &coluna, const QString &texto, const QString &ordem) {
     if (texto.isEmpty()) return buscar(QStringLiteral("where %1 is not null and %1 <> ''").arg(coluna), ordem, {});
     return buscar(QStringLiteral("where %1 containing :t").arg(coluna), ordem, texto);
 }
 
 } // namespace
+
+TBuscaClientes::TBuscaClientes(QString condicao, QString ordem, QVariant valor)
+    : condicao_(std::move(condicao)), ordem_(std::move(ordem)), valor_(std::move(valor)), mais_(true) {}
+
+bool TBuscaClientes::Ler_Mais() {
+    if (!mais_) return false;
+    auto q = DM2->Nova_Consulta();
+    // The key breaks ties, so that pages never overlap or skip a row.
+    q->SetSQL(QStringLiteral("select first %1 skip %2 codigo, nome, celular, telefone from clientes %3 order by %4, cd_cliente")
+                  .arg(kPagina + 1)
+                  .arg(linhas_.size())
+                  .arg(condicao_, ordem_));
+    if (valor_.isValid()) q->ParamByName(QStringLiteral("t"), valor_);
+    q->Open();
+    int n = 0;
+    for (; !q->Eof() && n < kPagina; q->Next(), ++n)
+        linhas_.push_back({q->Fields(0).AsString().trimmed(), q->Fields(1).AsString().trimmed(),
+                           q->Fields(2).AsString().trimmed(), q->Fields(3).AsString().trimmed()});
+    mais_ = q->RecordCount() > kPagina;
+    return n > 0;
+}
 
 TVarDelivery &Delivery() {
     static TVarDelivery v;
@@ -37,30 +49,30 @@ TVarDelivery &Delivery() {
 
 void Reiniciar_Delivery() { Delivery() = TVarDelivery{}; }
 
-std::vector<TClienteBusca> Clientes_Abertura(const QString &texto) {
-    std::vector<TClienteBusca> r;
+TBuscaClientes Clientes_Abertura(const QString &texto) {
+    TBuscaClientes r;
     if (!texto.isEmpty())
         r = buscar(QStringLiteral("where upper(nome) starting with :t"), QStringLiteral("nome"), texto.toUpper());
-    if (r.empty()) r = contendo(QStringLiteral("telefone"), texto, QStringLiteral("nome"));
-    if (r.empty()) r = contendo(QStringLiteral("celular"), texto, QStringLiteral("nome"));
-    if (r.empty()) r = buscar(QString(), QStringLiteral("nome"), {});
+    if (r.Linhas().empty()) r = contendo(QStringLiteral("telefone"), texto, QStringLiteral("nome"));
+    if (r.Linhas().empty()) r = contendo(QStringLiteral("celular"), texto, QStringLiteral("nome"));
+    if (r.Linhas().empty()) r = buscar(QString(), QStringLiteral("nome"), {});
     return r;
 }
 
-std::vector<TClienteBusca> Clientes_Digitacao(const QString &texto) {
-    std::vector<TClienteBusca> r = buscar(QStringLiteral("where nome containing :t"), QStringLiteral("nome"), texto);
-    if (r.empty()) r = buscar(QStringLiteral("where fantasia containing :t"), QStringLiteral("fantasia"), texto);
+TBuscaClientes Clientes_Digitacao(const QString &texto) {
+    TBuscaClientes r = buscar(QStringLiteral("where nome containing :t"), QStringLiteral("nome"), texto);
+    if (r.Linhas().empty()) r = buscar(QStringLiteral("where fantasia containing :t"), QStringLiteral("fantasia"), texto);
     return r;
 }
 
-std::optional<std::vector<TClienteBusca>> Clientes_Numero(const QString &texto) {
+std::optional<TBuscaClientes> Clientes_Numero(const QString &texto) {
     if (!E_Numero(texto)) return std::nullopt;
     const auto valor = Texto_Para_Moeda(texto);
     if (!valor) return std::nullopt;
     const qint64 inteiro = std::llround(valor->toDouble());
-    std::vector<TClienteBusca> r =
+    TBuscaClientes r =
         buscar(QStringLiteral("where codigo = :t"), QStringLiteral("nome"), QStringLiteral("%1").arg(inteiro, 6, 10, QLatin1Char('0')));
-    if (r.empty()) r = contendo(QStringLiteral("telefone"), texto, QStringLiteral("nome"));
-    if (r.empty()) r = contendo(QStringLiteral("celular"), texto, QStringLiteral("nome"));
+    if (r.Linhas().empty()) r = contendo(QStringLiteral("telefone"), texto, QStringLiteral("nome"));
+    if (r.Linhas().empty()) r = contendo(QStringLiteral("celular"), texto, QStringLiteral("nome"));
     return r;
 }

@@ -3,6 +3,7 @@
 // operator types is a bound parameter matched literally ("%" and "_" are plain characters).
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
@@ -23,11 +24,32 @@ struct TClienteBusca {
     QString telefone;
 };
 
+// A search's statement and the part of its rows read so far. A register of tens of thousands of
+// customers is read a page at a time, as the grid scrolls, so that a keystroke never waits for
+// every row a short text matches.
+class TBuscaClientes {
+public:
+    static constexpr int kPagina = 100;
+    TBuscaClientes() = default;
+    TBuscaClientes(QString condicao, QString ordem, QVariant valor);
+    // Reads the next page; false when there was none.
+    bool Ler_Mais();
+    bool Tem_Mais() const { return mais_; }
+    const std::vector<TClienteBusca> &Linhas() const { return linhas_; }
+
+private:
+    QString condicao_, ordem_;
+    QVariant valor_;
+    std::vector<TClienteBusca> linhas_;
+    bool mais_ = false;
+};
+
+// Each search comes back with its first page read.
 // Opening: names beginning with the text; else phones, then mobiles, containing it; else every
 // customer. Ordered by name.
-std::vector<TClienteBusca> Clientes_Abertura(const QString &texto);
+TBuscaClientes Clientes_Abertura(const QString &texto);
 // Typing: names containing the text (by name); else trade names containing it (by trade name).
-std::vector<TClienteBusca> Clientes_Digitacao(const QString &texto);
+TBuscaClientes Clientes_Digitacao(const QString &texto);
 // Enter on a number: the customer of that code (rounded, six digits); else phones, then mobiles,
 // containing the text as typed. No value when the text is not a number.
-std::optional<std::vector<TClienteBusca>> Clientes_Numero(const QString &texto);
+std::optional<TBuscaClientes> Clientes_Numero(const QString &texto);

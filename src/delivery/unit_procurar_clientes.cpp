@@ -15,17 +15,31 @@
 class TModeloClientes : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
-    std::vector<TClienteBusca> linhas;
-    void definir(std::vector<TClienteBusca> l) {
+    TBuscaClientes busca;
+    void definir(TBuscaClientes b) {
         beginResetModel();
-        linhas = std::move(l);
+        busca = std::move(b);
         endResetModel();
     }
-    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : static_cast<int>(linhas.size()); }
+    // The next page when the grid scrolls to the end of what was read.
+    bool canFetchMore(const QModelIndex &p) const override { return !p.isValid() && busca.Tem_Mais(); }
+    void fetchMore(const QModelIndex &p) override {
+        if (p.isValid()) return;
+        TBuscaClientes proxima = busca;
+        proxima.Ler_Mais();
+        const int antes = static_cast<int>(busca.Linhas().size());
+        const int depois = static_cast<int>(proxima.Linhas().size());
+        if (depois > antes) beginInsertRows({}, antes, depois - 1);
+        busca = std::move(proxima);
+        if (depois > antes) endInsertRows();
+    }
+    int rowCount(const QModelIndex &p = {}) const override {
+        return p.isValid() ? 0 : static_cast<int>(busca.Linhas().size());
+    }
     int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : 4; }
     QVariant data(const QModelIndex &i, int papel) const override {
         if (!i.isValid()) return {};
-        const TClienteBusca &c = linhas[i.row()];
+        const TClienteBusca &c = busca.Linhas()[i.row()];
         if (papel == Qt::DisplayRole) {
             switch (i.column()) {
             case 0: return c.codigo;
@@ -82,11 +96,11 @@ Tform_procurar_clientes::Tform_procurar_clientes(QWidget *pai) : QDialog(pai) {
     connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { Escolher(i.row()); });
 }
 
-const std::vector<TClienteBusca> &Tform_procurar_clientes::Lista() const { return modelo_->linhas; }
+const std::vector<TClienteBusca> &Tform_procurar_clientes::Lista() const { return modelo_->busca.Linhas(); }
 
-void Tform_procurar_clientes::listar(std::vector<TClienteBusca> linhas) {
-    modelo_->definir(std::move(linhas));
-    if (!modelo_->linhas.empty()) DBGrid1->selectRow(0);
+void Tform_procurar_clientes::listar(TBuscaClientes busca) {
+    modelo_->definir(std::move(busca));
+    if (!Lista().empty()) DBGrid1->selectRow(0);
 }
 
 void Tform_procurar_clientes::showEvent(QShowEvent *e) {
@@ -100,8 +114,8 @@ void Tform_procurar_clientes::showEvent(QShowEvent *e) {
 }
 
 bool Tform_procurar_clientes::Escolher(int linha) {
-    if (linha < 0 || linha >= static_cast<int>(modelo_->linhas.size())) return false;
-    const TClienteBusca &c = modelo_->linhas[linha];
+    if (linha < 0 || linha >= static_cast<int>(Lista().size())) return false;
+    const TClienteBusca c = Lista()[linha];
     if (c.codigo.isEmpty()) return false;
     Delivery().Cliente_Codigo_Selecionado = c.codigo;
     Delivery().Cliente_Nome_Selecionado = c.nome;

@@ -25,7 +25,7 @@ public:
     QTableView *DBGrid1 = nullptr;
     QPushButton *bt_fechar = nullptr;  // "  X  "
 
-    // The rows listed now.
+    // The rows read so far (more are read as the grid scrolls).
     const std::vector<TClienteBusca> &Lista() const;
     // Picks the row (0-based); false when its code is empty (the dialog stays open).
     bool Escolher(int linha);
@@ -37,7 +37,7 @@ protected:
     bool eventFilter(QObject *alvo, QEvent *e) override;
 
 private:
-    void listar(std::vector<TClienteBusca> linhas);
+    void listar(TBuscaClientes busca);
     TModeloClientes *modelo_ = nullptr;
     std::optional<TClienteBusca> escolhido_;
     bool abrindo_ = false;

@@ -35,6 +35,7 @@ protected:
                             .arg(QLatin1String(l[0]), QLatin1String(l[1]), QLatin1String(l[2]), QLatin1String(l[3]),
                                  QLatin1String(l[4])));
     }
+    static QString nomes(const TBuscaClientes &b) { return nomes(b.Linhas()); }
     static QString nomes(const std::vector<TClienteBusca> &l) {
         QStringList r;
         for (const TClienteBusca &c : l) r << c.nome;
@@ -45,7 +46,7 @@ protected:
 TEST_F(ProcurarClientes, AberturaDigitacaoENumero) {
     struct Caso {
         const char *nome;
-        std::function<std::vector<TClienteBusca>()> busca;
+        std::function<TBuscaClientes()> busca;
         const char *esperado;
     } casos[] = {
         {"abertura pelo começo do nome", [] { return Clientes_Abertura(QStringLiteral("MARIA")); }, "MARIA SOUZA"},
