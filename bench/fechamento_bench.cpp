@@ -102,19 +102,24 @@ void clientes50mil(TDM2 &dm) {
     dm.IBTransaction1.Commit();
 }
 
-// The operator types "SOUZA LIMA 4" one key at a time; each key runs the typing search.
+// The operator types "SOUZA LIMA 4" one key at a time; each key runs the typing search over the
+// register read when the search opened (abertura_us: that read).
 void BM_ProcurarClientesTecla(benchmark::State &state) {
     TDM2 &dm = bancoFechamento();
     clientes50mil(dm);
     const QString digitado = QStringLiteral("SOUZA LIMA 4");
     std::vector<qint64> ns;
     QElapsedTimer t;
+    t.start();
+    TCadastroClientes cadastro;
+    cadastro.Carregar();
+    state.counters["abertura_us"] = static_cast<double>(t.nsecsElapsed()) / 1000.0;
     int i = 0;
     for (auto _ : state) {
         const QString texto = digitado.left(i % digitado.size() + 1);
         ++i;
         t.start();
-        benchmark::DoNotOptimize(Clientes_Digitacao(texto));
+        benchmark::DoNotOptimize(cadastro.Digitacao(texto));
         ns.push_back(t.nsecsElapsed());
     }
     medianaEmMicrossegundos(state, ns);

@@ -3,6 +3,7 @@
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,9 +60,36 @@ TBuscaClientes Clientes_Abertura(const QString &texto) {
     return r;
 }
 
-TBuscaClientes Clientes_Digitacao(const QString &texto) {
-    TBuscaClientes r = buscar(QStringLiteral("where nome containing :t"), QStringLiteral("nome"), texto);
-    if (r.Linhas().empty()) r = buscar(QStringLiteral("where fantasia containing :t"), QStringLiteral("fantasia"), texto);
+void TCadastroClientes::Carregar() {
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select codigo, nome, celular, telefone, fantasia from clientes order by nome, cd_cliente"));
+    q->Open();
+    linhas_.clear();
+    linhas_.reserve(q->RecordCount());
+    for (; !q->Eof(); q->Next()) {
+        Linha l;
+        l.cliente = {q->Fields(0).AsString().trimmed(), q->Fields(1).AsString().trimmed(), q->Fields(2).AsString().trimmed(),
+                     q->Fields(3).AsString().trimmed()};
+        l.nome = l.cliente.nome.toUpper();
+        l.fantasiaOrdem = q->Fields(4).AsString().trimmed();
+        l.fantasia = l.fantasiaOrdem.toUpper();
+        linhas_.push_back(std::move(l));
+    }
+    porFantasia_.resize(linhas_.size());
+    for (size_t i = 0; i < linhas_.size(); ++i) porFantasia_[i] = static_cast<int>(i);
+    std::stable_sort(porFantasia_.begin(), porFantasia_.end(),
+                     [this](int a, int b) { return linhas_[a].fantasiaOrdem < linhas_[b].fantasiaOrdem; });
+    carregado_ = true;
+}
+
+std::vector<TClienteBusca> TCadastroClientes::Digitacao(const QString &texto) const {
+    const QString t = texto.toUpper();
+    std::vector<TClienteBusca> r;
+    for (const Linha &l : linhas_)
+        if (l.nome.contains(t)) r.push_back(l.cliente);
+    if (!r.empty()) return r;
+    for (const int i : porFantasia_)
+        if (linhas_[i].fantasia.contains(t)) r.push_back(linhas_[i].cliente);
     return r;
 }
 

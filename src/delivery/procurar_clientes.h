@@ -32,6 +32,8 @@ public:
     static constexpr int kPagina = 100;
     TBuscaClientes() = default;
     TBuscaClientes(QString condicao, QString ordem, QVariant valor);
+    // A list found elsewhere, whole.
+    explicit TBuscaClientes(std::vector<TClienteBusca> linhas) : linhas_(std::move(linhas)) {}
     // Reads the next page; false when there was none.
     bool Ler_Mais();
     bool Tem_Mais() const { return mais_; }
@@ -48,8 +50,28 @@ private:
 // Opening: names beginning with the text; else phones, then mobiles, containing it; else every
 // customer. Ordered by name.
 TBuscaClientes Clientes_Abertura(const QString &texto);
-// Typing: names containing the text (by name); else trade names containing it (by trade name).
-TBuscaClientes Clientes_Digitacao(const QString &texto);
+// The register as the typing search reads it, loaded when the search opens: a text found anywhere
+// in a name cannot use an index, and scanning every customer's row in the database at each key
+// is far too slow on a large register.
+class TCadastroClientes {
+public:
+    void Carregar();
+    bool Carregado() const { return carregado_; }
+    // Typing: names containing the text, whatever its letter case (by name); else trade names
+    // containing it (by trade name). The text is plain: no character in it is a wildcard.
+    std::vector<TClienteBusca> Digitacao(const QString &texto) const;
+
+private:
+    struct Linha {
+        TClienteBusca cliente;
+        QString nome;      // upper case
+        QString fantasia;  // upper case, as stored otherwise
+        QString fantasiaOrdem;
+    };
+    std::vector<Linha> linhas_;       // by name, then key
+    std::vector<int> porFantasia_;    // positions by trade name
+    bool carregado_ = false;
+};
 // Enter on a number: the customer of that code (rounded, six digits); else phones, then mobiles,
 // containing the text as typed. No value when the text is not a number.
 std::optional<TBuscaClientes> Clientes_Numero(const QString &texto);

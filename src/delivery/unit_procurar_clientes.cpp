@@ -91,7 +91,10 @@ Tform_procurar_clientes::Tform_procurar_clientes(QWidget *pai) : QDialog(pai) {
         Edit1->setCursorPosition(pos);
     });
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString &t) {
-        if (!abrindo_) listar(Clientes_Digitacao(t));
+        if (abrindo_) return;
+        // Read at the first key typed: many searches end with the opening list or a code.
+        if (!cadastro_.Carregado()) cadastro_.Carregar();
+        listar(TBuscaClientes(cadastro_.Digitacao(t)));
     });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { Escolher(i.row()); });
 }

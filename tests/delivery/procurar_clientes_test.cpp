@@ -44,6 +44,10 @@ protected:
 };
 
 TEST_F(ProcurarClientes, AberturaDigitacaoENumero) {
+    db.executar(QStringLiteral("update clientes set fantasia='BAR CENTRAL NORTE' where codigo='000078'"));
+    TCadastroClientes cadastro;
+    cadastro.Carregar();
+    auto digitar = [&](const QString &t) { return TBuscaClientes(cadastro.Digitacao(t)); };
     struct Caso {
         const char *nome;
         std::function<TBuscaClientes()> busca;
@@ -55,11 +59,12 @@ TEST_F(ProcurarClientes, AberturaDigitacaoENumero) {
         {"abertura pelo telefone", [] { return Clientes_Abertura(QStringLiteral("3222")); }, "MARIA SOUZA"},
         {"abertura pelo celular", [] { return Clientes_Abertura(QStringLiteral("8888")); }, "ANA MARIA"},
         {"abertura vazia: os que têm telefone", [] { return Clientes_Abertura(QString()); }, "JOSE 50% DESCONTO,MARIA SOUZA"},
-        {"digitação em qualquer parte do nome", [] { return Clientes_Digitacao(QStringLiteral("MARIA")); }, "ANA MARIA,MARIA SOUZA"},
-        {"digitação cai na fantasia", [] { return Clientes_Digitacao(QStringLiteral("CENTRAL")); }, "ANA MARIA"},
-        {"% é literal", [] { return Clientes_Digitacao(QStringLiteral("50%")); }, "JOSE 50% DESCONTO"},
-        {"_ é literal", [] { return Clientes_Digitacao(QStringLiteral("S_S")); }, "CARLOS_SILVA"},
-        {"aspas não quebram", [] { return Clientes_Digitacao(QStringLiteral("D'AVILA")); }, ""},
+        {"digitação em qualquer parte do nome", [&] { return digitar(QStringLiteral("maria")); }, "ANA MARIA,MARIA SOUZA"},
+        {"digitação cai na fantasia, em ordem de fantasia", [&] { return digitar(QStringLiteral("central")); },
+         "JOSE 500 DESCONTO,ANA MARIA"},
+        {"% é literal", [&] { return digitar(QStringLiteral("50%")); }, "JOSE 50% DESCONTO"},
+        {"_ é literal", [&] { return digitar(QStringLiteral("S_S")); }, "CARLOS_SILVA"},
+        {"aspas não quebram", [&] { return digitar(QStringLiteral("D'AVILA")); }, ""},
         {"número: o código com seis dígitos", [] { return *Clientes_Numero(QStringLiteral("123")); }, "MARIA SOUZA"},
         {"número sem código: telefone, depois celular", [] { return *Clientes_Numero(QStringLiteral("8880")); }, "ANA MARIA"},
     };
