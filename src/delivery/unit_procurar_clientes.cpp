@@ -122,8 +122,13 @@ bool Tform_procurar_clientes::Escolher(int linha) {
     if (c.codigo.isEmpty()) return false;
     Delivery().Cliente_Codigo_Selecionado = c.codigo;
     Delivery().Cliente_Nome_Selecionado = c.nome;
-    // Every tag with a hand-over of its own records the code; the pending-note tags read the name.
-    if (!Hint.startsWith(QStringLiteral("NOTA_PENDENTE"))) Delivery().Escolha_Pesquisa = c.codigo;
+    // The tags whose callers take the code from here; the pending-note tags read the name.
+    static const QStringList comCodigo = {
+        QStringLiteral("NFE"),       QStringLiteral("PEDIDO"),   QStringLiteral("DAV"),
+        QStringLiteral("CLIENTES"),  QStringLiteral("PARAMETROS"), QStringLiteral("ANEXACAO"),
+        QStringLiteral("CONTAS_RECEBER"), QStringLiteral("DELIVERY"), QStringLiteral("SELECIONAR_CLIENTE"),
+        QStringLiteral("CLIENTE_ESPERA")};
+    if (comCodigo.contains(Hint)) Delivery().Escolha_Pesquisa = c.codigo;
     escolhido_ = c;
     accept();
     return true;
