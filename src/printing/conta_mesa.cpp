@@ -150,3 +150,15 @@ ResultadoConta imprimir_pedido_MESA(const QString &n_pedido, const QString &, Va
 ResultadoConta imprimir_pedido_MESA_32(const QString &n_pedido, const QString &, VariaveisConta &v, const QDateTime &agora) {
     return imprimir(n_pedido, false, v, agora);
 }
+
+VariaveisConta &Variaveis_Conta() {
+    static VariaveisConta v;
+    // The company record may have been saved since the last print.
+    v.empresa = Empresa_Do_Programa();
+    return v;
+}
+
+void Reiniciar_Variaveis_Conta() {
+    VariaveisConta &v = Variaveis_Conta();
+    v = VariaveisConta{};
+}

@@ -32,6 +32,12 @@ struct VariaveisConta {
     DadosEmpresaRecibo empresa = Empresa_Do_Programa();
 };
 
+// The run's one set, which every closing screen and receipt shares: a pending-note tender sets
+// Assinatura_Nota_Pendente and the next bill or receipt prints the signature line and clears it.
+VariaveisConta &Variaveis_Conta();
+// Back to the values of a run that has not started (tests).
+void Reiniciar_Variaveis_Conta();
+
 enum class ResultadoConta {
     Enviada,        // sent to its destination (printer and/or preview)
     Recusada,       // the operator answered no to "Deseja imprimir?"

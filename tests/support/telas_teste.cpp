@@ -1,9 +1,11 @@
 #include "support/telas_teste.h"
 
 #include "catalogue/telas.h"
+#include "fiscal_issuing/emissao_fiscal.h"
 #include "floor/telas.h"
 #include "cash_finance/telas.h"
 #include "online_orders/telas.h"
+#include "delivery/telas.h"
 #include "printing/telas.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
@@ -59,4 +61,7 @@ void Reiniciar_Estado_Programa() {
     Registrar_Telas_Salao();
     Registrar_Telas_Caixa();
     Registrar_Telas_Pedidos_Online();
+    Reiniciar_Delivery_Estado();
+    Registrar_Telas_Delivery();
+    Reiniciar_Emissao();
 }

@@ -179,6 +179,13 @@ TEST_F(Rede, EstacaoAlcancaOBancoDoServidorPeloNomePublicado) {
     const QString bancoServidor = pasta.arquivo(QStringLiteral("banco.fdb"));
     EXPECT_EQ(lerArquivo(servidor.arquivoAlias()), "# private server\nvelkarofood = \"" + QFile::encodeName(bancoServidor) + "\"\n");
     Variaveis().inicio.Instalacao_Nova = false;
+    // The server reloads its alias file only when the file's time moved by a whole second since it
+    // last read it; both writes above may fall within one second.
+    {
+        QFile alias(servidor.arquivoAlias());
+        ASSERT_TRUE(alias.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(alias.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    }
 
     PastaTeste estacao;
     estacao.definir(QStringLiteral("usuario_banco"), servidor.usuario());

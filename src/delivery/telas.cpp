@@ -1,0 +1,25 @@
+#include "delivery/telas.h"
+
+#include "delivery/procurar_clientes.h"
+#include "delivery/unit_procurar_clientes.h"
+#include "shell/controles/unit_parametros.h"
+
+#include <QComboBox>
+
+void Registrar_Telas_Delivery() {
+    // The report parameter dialog's ". . ." (its Hint "CLIENTES"): the picked name fills its list.
+    Tform_parametros::Procurar_Clientes = [](QComboBox *lista) {
+        Tform_procurar_clientes f(lista ? lista->window() : nullptr);
+        f.Hint = QStringLiteral("PARAMETROS");
+        if (f.exec() != QDialog::Accepted || !f.Escolhido()) return;
+        const QString nome = f.Escolhido()->nome;
+        int i = lista->findText(nome);
+        if (i < 0) {
+            lista->addItem(nome);
+            i = lista->count() - 1;
+        }
+        lista->setCurrentIndex(i);
+    };
+}
+
+void Reiniciar_Delivery_Estado() { Reiniciar_Delivery(); }

@@ -1,0 +1,153 @@
+#include "floor/fechamento_mesa.h"
+
+#include "cash_finance/recebimentos.h"
+#include "fiscal_issuing/emissao_fiscal.h"
+#include "shell/banco/chave_primaria.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/erro_banco.h"
+#include "shell/comum/catalogo_ini.h"
+#include "shell/comum/ini_file.h"
+#include "shell/comum/variaveis_globais.h"
+#include "shell/operadores/usuarios.h"
+#include "shell/registro/gravar_registro.h"
+
+namespace {
+
+const QString kMesasRecebimento = QStringLiteral("MESAS_RECEBIMENTO");
+
+void gravarPagamentosMesa(const TFechamentoMesa &f) {
+    // The receipts first: the service reads the counters row before drawing its keys, so that every
+    // key of the unit is drawn inside the unit's block.
+    std::vector<TRecebimento> recebimentos;
+    for (const TPagtoLinha &l : f.linhas) {
+        TRecebimento r;
+        r.modulo = Modulo_Recebimento::Mesas;
+        r.chave = TChaveVenda::Pedido;
+        r.valor_chave = f.cd_pedido;
+        r.fpagto = l.fpagto;
+        r.bandeira = l.bandeira;
+        r.valor = l.valor;
+        r.recebido = l.recebido;
+        recebimentos.push_back(r);
+    }
+    Gravar_Recebimentos(recebimentos);
+    const QDate movimento = Variaveis().movimento.Data_Movimento.date();
+    const int empresa = Variaveis().principal.Cd_Empresa;
+    const QString operador = Operador().Usuario_Nome;
+    for (const TPagtoLinha &l : f.linhas) {
+        Gravar_Registro(kMesasRecebimento, QStringLiteral("DATA_MOVIMENTO"), movimento, false);
+        Gravar_Registro(kMesasRecebimento, QStringLiteral("CD_PEDIDO"), TValorSql::Inteiro(f.cd_pedido), false);
+        Gravar_Registro(kMesasRecebimento, QStringLiteral("FPAGTO"), l.fpagto, false);
+        Gravar_Registro(kMesasRecebimento, QStringLiteral("BANDEIRA"), l.bandeira, false);
+        Gravar_Registro(kMesasRecebimento, QStringLiteral("VALOR"), l.valor, false);
+        Gravar_Registro(kMesasRecebimento, QStringLiteral("RECEBIDO"), l.recebido, false);
+        Gravar_Registro(kMesasRecebimento, QStringLiteral("CD_EMPRESA"), empresa, false);
+        Gravar_Registro(kMesasRecebimento, QStringLiteral("operador"), operador, false);
+        const qint64 chave = Gerar_Chave(QStringLiteral("CD_DESC"));
+        Modo_Nuvem().Replicar_Nuvem = 0;
+        if (!Gravar_Registro(kMesasRecebimento, QStringLiteral("CD_DESC"), TValorSql::Inteiro(chave), true))
+            throw ErroGravacao(QStringLiteral("Os pagamentos da mesa não foram gravados."));
+    }
+}
+
+void emitirDocumento(const TFechamentoMesa &f) {
+    Emissao().Modulo_Venda = QStringLiteral("MESA");
+    Emissao().Taxa_Servico_Venda = f.taxa_servico;
+    // 0 is "Sim" on the settings screen: the fiscal module is on.
+    if (Ler_Ini_Inteiro(Ini_Configuracoes(), kIni_HABILITAR_MODULO_NFE) != 0) return;
+    const QString pedido = QString::number(f.cd_pedido);
+    if (f.emitir_documento == 1) {
+        if (Variaveis().empresa.SAT_Ativado) {
+            Emissao().Sat_Emitido = false;
+            Emissor_Fiscal().Emitir_SAT(pedido, Texto_Valor(f.troco));
+            if (!Emissao().Sat_Emitido) throw ErroEmissaoFiscal(Variaveis().dispositivos.Log_SAT);
+        } else {
+            Emissor_Fiscal().Emitir_NFCe(pedido, Texto_Valor(f.troco), QStringLiteral("0"), Texto_Valor(f.desconto));
+        }
+        Marcar_Recebimentos_Fiscais(TChaveVenda::Pedido, f.cd_pedido);
+    }
+    // A note issued offline is later re-issued with the same discount.
+    Gravar_Registro(QStringLiteral("mesas"), QStringLiteral("EXCLUSIVO_CONTINGENCIA"), f.desconto, false);
+    Modo_Nuvem().Replicar_Nuvem = 0;
+    if (!Gravar_Registro(QStringLiteral("mesas"), QStringLiteral("cd_pedido"), TValorSql::Inteiro(f.cd_pedido), true))
+        throw ErroGravacao(QStringLiteral("O desconto da mesa não foi gravado."));
+}
+
+} // namespace
+
+std::vector<TPagtoParcial> Pagamentos_Parciais(qint64 cd_pedido) {
+    std::vector<TPagtoParcial> r;
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select * from PAGTO_PARCIAL where cd_pedido=:p order by cd_desc"));
+    q->ParamByName(QStringLiteral("p"), cd_pedido);
+    q->Open();
+    for (; !q->Eof(); q->Next())
+        r.push_back({q->FieldByName(QStringLiteral("forma_pagamento")).AsString(),
+                     q->FieldByName(QStringLiteral("bandeira")).AsString(),
+                     q->FieldByName(QStringLiteral("valor")).AsCurrency()});
+    return r;
+}
+
+QString Gravar_Fechamento_Mesa(const TFechamentoMesa &f) {
+    try {
+        const bool ok = Executar_Unidade([&] {
+            gravarPagamentosMesa(f);
+            return true;
+        });
+        if (!ok) throw ErroGravacao(QStringLiteral("Os pagamentos da mesa não foram gravados."));
+        emitirDocumento(f);
+        return {};
+    } catch (const ErroEmissaoFiscal &e) {
+        Desfazer_Fechamento_Mesa(f.cd_pedido, f.lancamentos_funcionario);
+        return e.mensagem();
+    } catch (const ErroGravacao &e) {
+        Desfazer_Fechamento_Mesa(f.cd_pedido, f.lancamentos_funcionario);
+        return e.mensagem();
+    } catch (const ErroBanco &e) {
+        Desfazer_Fechamento_Mesa(f.cd_pedido, f.lancamentos_funcionario);
+        return e.mensagem();
+    } catch (const std::exception &e) {
+        Desfazer_Fechamento_Mesa(f.cd_pedido, f.lancamentos_funcionario);
+        return QString::fromStdString(e.what());
+    }
+}
+
+void Desfazer_Fechamento_Mesa(qint64 cd_pedido, const std::vector<qint64> &lancamentosFuncionario) {
+    Executar_Unidade([&] {
+        Modo_Nuvem().Replicar_Nuvem = 0;
+        Excluir_Registro(kMesasRecebimento, QStringLiteral("CD_PEDIDO"), TValorSql::Inteiro(cd_pedido));
+        Excluir_Recebimentos(TChaveVenda::Pedido, cd_pedido);
+        Modo_Nuvem().Replicar_Nuvem = 1;
+        Excluir_Registro(QStringLiteral("PRODUTOS_VENDIDOS"), QStringLiteral("CD_PEDIDO"), TValorSql::Inteiro(cd_pedido));
+        Modo_Nuvem().Replicar_Nuvem = 0;
+        Excluir_Registro(QStringLiteral("CONTAS_RECEBER"), QStringLiteral("CD_PEDIDO"), TValorSql::Inteiro(cd_pedido));
+        Excluir_Lancamentos_Funcionario(lancamentosFuncionario);
+        return true;
+    });
+}
+
+qint64 Lancar_Nota_Funcionario(const QString &funcionario, Currency valor, qint64 cd_pedido, const QString &historico,
+                               const QString &modulo) {
+    const QString t = QStringLiteral("LANC_FUNCIONARIOS");
+    Gravar_Registro(t, QStringLiteral("data"), QDate::currentDate(), false);
+    Gravar_Registro(t, QStringLiteral("DATA_MOVIMENTO"), Variaveis().movimento.Data_Movimento.date(), false);
+    Gravar_Registro(t, QStringLiteral("operador"), Operador().Usuario_Nome, false);
+    Gravar_Registro(t, QStringLiteral("historico"), historico, false);
+    Gravar_Registro(t, QStringLiteral("modulo"), modulo, false);
+    Gravar_Registro(t, QStringLiteral("cd_pedido"), TValorSql::Inteiro(cd_pedido), false);
+    Gravar_Registro(t, QStringLiteral("tipo"), QStringLiteral("Débito"), false);
+    Gravar_Registro(t, QStringLiteral("funcionario"), funcionario, false);
+    Gravar_Registro(t, QStringLiteral("valor"), valor, false);
+    const qint64 chave = Gerar_Chave(QStringLiteral("CD_DESC"));
+    Modo_Nuvem().Replicar_Nuvem = 0;
+    if (!Gravar_Registro(t, QStringLiteral("cd_desc"), TValorSql::Inteiro(chave), true))
+        throw ErroGravacao(QStringLiteral("O lançamento do funcionário não foi gravado."));
+    return chave;
+}
+
+void Excluir_Lancamentos_Funcionario(const std::vector<qint64> &chaves) {
+    for (const qint64 c : chaves) {
+        Modo_Nuvem().Replicar_Nuvem = 0;
+        Excluir_Registro(QStringLiteral("LANC_FUNCIONARIOS"), QStringLiteral("cd_desc"), TValorSql::Inteiro(c));
+    }
+}

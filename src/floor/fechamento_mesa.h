@@ -1,0 +1,40 @@
+#pragma once
+// What the table closing writes: the table's payment rows (MESAS_RECEBIMENTO, local) and the
+// cash register's receipts (RECEBIMENTO, mirrored), then the fiscal hand-over; a failure undoes
+// every row of the table key, locally and in the cloud, and the pending-note entries of the
+// closing. Also the pending-note employee entry that every closing screen writes.
+
+#include "floor/pagamento.h"
+
+#include <QString>
+
+#include <vector>
+
+struct TFechamentoMesa {
+    qint64 cd_pedido = 0;
+    std::vector<TPagtoLinha> linhas;
+    int emitir_documento = 0;  // Emitir_Documento_Fiscal
+    Currency troco;
+    Currency desconto;         // sub-total + service charge − amount due
+    Currency taxa_servico;
+    // LANC_FUNCIONARIOS keys written by pending-note tenders of this closing.
+    std::vector<qint64> lancamentos_funcionario;
+};
+
+// The table's earlier partial payments (PAGTO_PARCIAL), in the order stored.
+std::vector<TPagtoParcial> Pagamentos_Parciais(qint64 cd_pedido);
+
+// Writes the rows and hands the sale to the fiscal issuing. Empty on success; otherwise the
+// message to show, with nothing of the closing left behind (Desfazer_Fechamento_Mesa ran).
+QString Gravar_Fechamento_Mesa(const TFechamentoMesa &f);
+
+// Removes what a closing of the table may have left: its payment, receipt and sold-product rows
+// (the last two also in the cloud), its receivables and the employee entries it wrote.
+void Desfazer_Fechamento_Mesa(qint64 cd_pedido, const std::vector<qint64> &lancamentosFuncionario);
+
+// A pending-note employee entry (LANC_FUNCIONARIOS, local only): "Débito" of `valor` for
+// `funcionario`. Returns its key.
+qint64 Lancar_Nota_Funcionario(const QString &funcionario, Currency valor, qint64 cd_pedido, const QString &historico,
+                               const QString &modulo);
+// Removes the entries by their keys.
+void Excluir_Lancamentos_Funcionario(const std::vector<qint64> &chaves);
