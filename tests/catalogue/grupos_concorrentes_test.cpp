@@ -36,6 +36,8 @@ void estacaoGrupos() {
     dm.banco.Open();
     DM2 = &dm;
     const QString largada = qEnvironmentVariable("VELKARO_TESTE_GRUPOS_LARGADA");
+    // Connected: the other workstation may start; both begin at the signal.
+    QFile(largada + QStringLiteral(".pronto")).open(QIODevice::WriteOnly);
     QElapsedTimer espera;
     espera.start();
     while (!QFile::exists(largada) && espera.elapsed() < 60000) QThread::usleep(500);
@@ -76,7 +78,9 @@ TEST(GruposConcorrentes, DuasEstacoesGravandoCategoriasNovasNuncaDividemUmaChave
     filho.setProcessChannelMode(QProcess::MergedChannels);
     filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EstacaoGrupos.*")});
     ASSERT_TRUE(filho.waitForStarted(10000));
-    QThread::msleep(300);
+    QElapsedTimer espera;
+    espera.start();
+    while (!QFile::exists(largada + QStringLiteral(".pronto")) && espera.elapsed() < 60000) QThread::msleep(5);
     QFile(largada).open(QIODevice::WriteOnly);
     gravarMuitas(QStringLiteral("ESTACAO A"));
     ASSERT_TRUE(filho.waitForFinished(120000));

@@ -1,5 +1,7 @@
 #include "shell/registro/estoque.h"
 
+#include "shell/registro/gravar_registro.h"
+
 #include "shell/comum/catalogo_ini.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
@@ -75,11 +77,20 @@ void Estoque_Saida(const QString &codigo, const QString &quantidade) { moverEsto
 
 void Estoque_Entrada(const QString &codigo, const QString &quantidade) { moverEstoque(codigo, quantidade, +1); }
 
+namespace {
+void copiarEstoqueNuvem(const QString &codigo);
+} // namespace
+
 void Sincronizar_Estoque_Nuvem(const QString &codigo) {
+    if (Ler_Ini(Ini_Configuracoes(), kIni_SINCRONIZAR_ESTOQUE_NUVEM) != QLatin1String("1")) return;
+    // Inside a unit of work the cloud copy follows the local commit (and is dropped with a
+    // rollback); it then carries the stock as committed.
+    Apos_Confirmar([codigo] { copiarEstoqueNuvem(codigo); });
+}
+
+namespace {
+void copiarEstoqueNuvem(const QString &codigo) {
     if (!Nuvem_Conectada() || Modo_Nuvem().Nivel_Replicacao < 2) return;
-    if (Ler_Ini(Ini_Configuracoes(), kIni_SINCRONIZAR_ESTOQUE_NUVEM) !=
-        QLatin1String("1"))
-        return;
     try {
         std::unique_ptr<TConsulta> q = DM2->Nova_Consulta();
         q->SetSQL(QStringLiteral("select estoque from produtos where codigo=:codigo"));
@@ -97,3 +108,4 @@ void Sincronizar_Estoque_Nuvem(const QString &codigo) {
         // The local stock is right; the cloud copy catches up at the product's next change.
     }
 }
+} // namespace

@@ -270,6 +270,8 @@ void estacaoUnidade() {
     dm.banco.Open();
     DM2 = &dm;
     const QString largada = qEnvironmentVariable("VELKARO_TESTE_UNIDADE_LARGADA");
+    // Connected: the other workstation may start; both begin at the signal.
+    QFile(largada + QStringLiteral(".pronto")).open(QIODevice::WriteOnly);
     QElapsedTimer espera;
     espera.start();
     while (!QFile::exists(largada) && espera.elapsed() < 60000) QThread::usleep(500);
@@ -310,7 +312,9 @@ TEST(UnidadeConcorrente, DuasEstacoesComUnidadesEmConflitoTerminamSemPerderNemDo
     filho.setProcessChannelMode(QProcess::MergedChannels);
     filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EstacaoUnidade.*")});
     ASSERT_TRUE(filho.waitForStarted(10000));
-    QThread::msleep(300);
+    QElapsedTimer espera;
+    espera.start();
+    while (!QFile::exists(largada + QStringLiteral(".pronto")) && espera.elapsed() < 60000) QThread::msleep(5);
     QFile(largada).open(QIODevice::WriteOnly);
     unidadesConcorrentes(10000);
     ASSERT_TRUE(filho.waitForFinished(120000));
@@ -324,4 +328,29 @@ TEST(UnidadeConcorrente, DuasEstacoesComUnidadesEmConflitoTerminamSemPerderNemDo
     EXPECT_EQ(valor(QStringLiteral("select cd_seq from parametros")), QString::number(2 * kUnidades));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from TESTE_UNIDADE")), QString::number(2 * kUnidades));
     EXPECT_EQ(valor(QStringLiteral("select count(distinct CODIGO) from TESTE_UNIDADE")), QString::number(2 * kUnidades));
+}
+
+// The stock's cloud copy follows the local commit like the writer's statements.
+TEST_F(Unidade, CopiaDoEstoqueNaNuvemSoDepoisDoCommit) {
+    banco_->pasta().definir(QStringLiteral("SINCRONIZAR_ESTOQUE_NUVEM"), QStringLiteral("1"));
+    nuvem(QStringLiteral("DROP TABLE IF EXISTS produtos"));
+    nuvem(QStringLiteral("CREATE TABLE produtos (codigo varchar(20), estoque decimal(18,4), ultima_venda date) ENGINE=InnoDB"));
+    nuvem(QStringLiteral("insert into produtos (codigo, estoque) values ('10', 5)"));
+    auto estoqueNuvem = [] {
+        QSqlQuery q(QSqlDatabase::database(kNuvem));
+        return q.exec(QStringLiteral("select estoque from produtos where codigo = '10'")) && q.next() ? q.value(0).toDouble() : -1.0;
+    };
+    EXPECT_THROW(Executar_Unidade([&]() -> bool {
+                     Estoque_Saida(QStringLiteral("10"), QStringLiteral("2"));
+                     throw std::runtime_error("falha forçada");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(estoqueNuvem(), 5.0);
+    ASSERT_TRUE(Executar_Unidade([&] {
+        Estoque_Saida(QStringLiteral("10"), QStringLiteral("2"));
+        EXPECT_EQ(estoqueNuvem(), 5.0);
+        return true;
+    }));
+    EXPECT_EQ(estoqueNuvem(), 3.0);
+    EXPECT_EQ(local(QStringLiteral("select estoque from produtos where codigo = '10'")), QStringLiteral("3"));
 }
