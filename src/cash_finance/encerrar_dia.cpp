@@ -37,7 +37,10 @@ bool Movimento_Sem_Pendencias(const QDate &movimento) {
 TResultadoEncerrarDia Encerrar_Dia_Caixa(const std::function<bool()> &autorizar, const std::function<void()> &antes) {
     const QDate movimento = Variaveis().movimento.Data_Movimento.date();
     const bool livre = Movimento_Sem_Pendencias(movimento);
-    if (!livre && Ini_Igual(Ini_Configuracoes(), kIni_SOFTWARE, QStringLiteral("FOOD"))) {
+    // The installer writes the edition as "FOOD" or by the product's name.
+    const QString edicao = Ler_Ini(Ini_Configuracoes(), kIni_SOFTWARE).trimmed();
+    const bool food = edicao == QLatin1String("FOOD") || edicao == QLatin1String("VELKAROFOOD");
+    if (!livre && food) {
         dialogos().informacao(QString::fromUtf8(kMsgPendenciasEncerrar), QStringLiteral("ATENÇÃO"));
         return TResultadoEncerrarDia::Pendencias;
     }
