@@ -113,6 +113,21 @@ QString Maiusculas_Ascii(const QString &texto) {
     return r;
 }
 
+QString Titulo_Com_Movimento(const QString &base) {
+    const TVarMovimento &mv = Variaveis().movimento;
+    QString t = base;
+    if (mv.Data_Movimento.isValid() && mv.Data_Movimento.date() > QDate(2001, 1, 1))
+        t = base + QStringLiteral(": ") + mv.Data_Movimento.date().toString(QStringLiteral("dd/MM/yyyy"));
+    TArmazemMovimento *armazem = Armazem_Movimento();
+    if (armazem && armazem->Aberto() && armazem->Ler_Estado().movimento_aberto != 1) t = base;
+    return t;
+}
+
+QString Data_Hora_Tela() {
+    return Data_Servidor_Atual().date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  -  ") +
+           QTime::currentTime().toString(QStringLiteral("hh:mm"));
+}
+
 QString Pergunta_Abertura(const QDateTime &servidor) {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     return QStringLiteral("Confirma a abertura do caixa em: ") +

@@ -28,6 +28,12 @@ bool Nuvem_Disponivel();
 // Upper case of the letters a to z only; accented letters stay as they are.
 QString Maiusculas_Ascii(const QString &texto);
 
+// The cash screens' title: "<base>: dd/mm/yyyy" with the business date while the day-state
+// record says the day is open (and the date is after 01/01/2001), else the base alone.
+QString Titulo_Com_Movimento(const QString &base);
+// "dd/mm/yyyy  -  hh:mm": the server's date and the computer's time, as the cash screens show it.
+QString Data_Hora_Tela();
+
 // "Confirma a abertura do caixa em: QUINTA-FEIRA - 05/03/2026?"
 QString Pergunta_Abertura(const QDateTime &servidor);
 

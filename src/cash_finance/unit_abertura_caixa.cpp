@@ -77,15 +77,8 @@ Tform_abertura_caixa::Tform_abertura_caixa(QWidget *parent) : QDialog(parent) {
 }
 
 void Tform_abertura_caixa::preencher() {
-    const TVarMovimento &mv = Variaveis().movimento;
-    lb_titulo->setText(QStringLiteral("Abertura de Caixa"));
-    if (mv.Data_Movimento.isValid() && mv.Data_Movimento.date() > QDate(2001, 1, 1))
-        lb_titulo->setText(QStringLiteral("Abertura de Caixa: ") + mv.Data_Movimento.date().toString(QStringLiteral("dd/MM/yyyy")));
-    TArmazemMovimento *armazem = Armazem_Movimento();
-    if (armazem && armazem->Aberto() && armazem->Ler_Estado().movimento_aberto != 1)
-        lb_titulo->setText(QStringLiteral("Abertura de Caixa"));
-    edit_data_hora->setText(Data_Servidor_Atual().date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  -  ") +
-                            QTime::currentTime().toString(QStringLiteral("hh:mm")));
+    lb_titulo->setText(Titulo_Com_Movimento(QStringLiteral("Abertura de Caixa")));
+    edit_data_hora->setText(Data_Hora_Tela());
     edit_operador->setText(Operador().Usuario_Nome);
     edit_caixa->setText(Ler_Ini(Ini_Configuracoes(), kIni_N_CAIXA).trimmed());
 }

@@ -4,6 +4,7 @@
 
 #include "shell/backup/unit_backup_restore.h"
 #include "shell/banco/movimento.h"
+#include "shell/principal/encerramento.h"
 #include "shell/controles/unit_gerar_qrcode.h"
 #include "shell/inicio/unit_dados_empresa.h"
 #include "shell/inicio/unit_tela_servidor.h"
@@ -24,6 +25,9 @@ TAbrirTela simples() {
 
 void Registrar_Telas_Shell() {
     TRegistroTelas &r = Registro_Telas();
+    Servicos_Dia() = {};
+    Servicos_Dia().Mover_Dados_Para_TabMov = [] { Mover_Dados_Para_TabMov(); };
+    Servicos_Dia().Procedimentos_encerrar_caixa = [] { Procedimentos_encerrar_caixa(); };
     r.Registrar(QStringLiteral("Tform_menu_sistema"), simples<Tform_menu_sistema>());
     r.Registrar(QStringLiteral("Tform_cadastrar_operador"), simples<Tform_cadastrar_operador>());
     r.Registrar(QStringLiteral("Tform_backup_restore"), simples<Tform_backup_restore>());

@@ -10,12 +10,18 @@
 #include "cash_finance/unit_depesas.h"
 #include "cash_finance/unit_fundo_caixa.h"
 #include "cash_finance/unit_menu_fundo_caixa.h"
+#include "cash_finance/recebimentos.h"
+#include "cash_finance/unit_encerramento_caixa.h"
+#include "cash_finance/unit_fechamento_caixa.h"
+#include "cash_finance/unit_menu_caixa.h"
+#include "cash_finance/unit_movimento_caixa.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/portoes_venda.h"
 #include "shell/principal/unit_navegacao.h"
 
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -103,6 +109,68 @@ TEST_F(PrincipalCaixa, AbrirCaixaEPortaoDeVendaAbremAAbertura) {
     EXPECT_EQ(aberturas, QStringList{QStringLiteral("portao")});
     EXPECT_FALSE(dialogosTeste().disse(kMsgEmDesenvolvimento));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from CAIXA_ABERTURA")), QStringLiteral("1"));
+}
+
+TEST_F(PrincipalCaixa, FecharEMovimentoMovemOsRecebimentosAntes) {
+    entrar();
+    Quando_Abrir<Tform_abertura_caixa>([](Tform_abertura_caixa &f) {
+        f.edit_senha->setText(QStringLiteral("1234"));
+        dialogosTeste().responder(true);
+        f.bt_confirmar->click();
+    });
+    nav->Clicar_Entrada(QStringLiteral("ABRIR CAIXA"));
+    ASSERT_EQ(valor(QStringLiteral("select trim(caixa_status) from parametros")), QStringLiteral("ABERTO"));
+
+    // A sale closed just before: its receipt is still in the live table.
+    TRecebimento r;
+    r.modulo = Modulo_Recebimento::Mesas;
+    r.fpagto = Forma_Pagto::Dinheiro;
+    r.valor = r.recebido = Currency::fromUnits(42);
+    r.valor_chave = 1;
+    Gravar_Recebimentos({r});
+    ASSERT_EQ(valor(QStringLiteral("select count(*) from recebimento")), QStringLiteral("1"));
+
+    QString visto;
+    Quando_Abrir<Tform_movimento_caixa>([&](Tform_movimento_caixa &f) {
+        visto = f.edit_dinheiro->text();
+        Fotografar(f, QStringLiteral("caixa_movimento.png"));
+        f.reject();
+    });
+    for (QFrame *q : nav->Entradas(QStringLiteral("MOVIMENTO DO CAIXA"))) q->setEnabled(true);
+    nav->Clicar_Entrada(QStringLiteral("MOVIMENTO DO CAIXA"));
+    EXPECT_EQ(visto, QStringLiteral("42,00"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from recebimento")), QStringLiteral("0"));
+
+    Gravar_Recebimentos({r});
+    QString movidos;
+    Quando_Abrir<Tform_fechamento_caixa>([&](Tform_fechamento_caixa &f) {
+        movidos = valor(QStringLiteral("select count(*) from recebimento_mov")) + QLatin1Char('/') +
+                  valor(QStringLiteral("select count(*) from recebimento"));
+        Fotografar(f, QStringLiteral("caixa_fechamento.png"));
+        f.reject();
+    });
+    nav->Ativacao();  // as the window does when it comes back to the front
+    nav->Clicar_Entrada(QStringLiteral("FECHAR CAIXA"));
+    EXPECT_EQ(movidos, QStringLiteral("2/0"));
+    EXPECT_FALSE(dialogosTeste().disse(kMsgEmDesenvolvimento));
+
+    // "Caixa (2)": the menu with the shift open.
+    QString entradas;
+    Quando_Abrir<Tform_menu_caixa>([&](Tform_menu_caixa &m) {
+        for (QLabel *l : {m.lb_abertura, m.lb_fechamento, m.lb_encerrar}) entradas += l->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        Fotografar(m, QStringLiteral("caixa_menu.png"));
+        m.reject();
+    });
+    nav->Clicar_Botao(BotaoPrincipal::Caixa);
+    EXPECT_EQ(entradas, QStringLiteral("011"));
+}
+
+TEST_F(CaixaTeste, FotografiaDoEncerramentoDoDiaAnterior) {
+    Tform_encerramento_caixa f;
+    f.lb_encerramento->setText(QStringLiteral("Encerramento do caixa de quinta-feira"));
+    f.lb_data_nova->setText(QStringLiteral("(06/03/2026 - sexta-feira)"));
+    f.show();
+    Fotografar(f, QStringLiteral("caixa_encerramento.png"));
 }
 
 TEST_F(CaixaTeste, FotografiasDasTelasDaGaveta) {

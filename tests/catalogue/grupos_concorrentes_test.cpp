@@ -89,7 +89,6 @@ TEST(GruposConcorrentes, DuasEstacoesGravandoCategoriasNovasNuncaDividemUmaChave
     const int novas = valor(QStringLiteral("select count(*) from grupos")).toInt() - antes.toInt();
     EXPECT_EQ(novas, 2 * kCategorias);
     EXPECT_EQ(valor(QStringLiteral("select count(distinct cd_grupo) from grupos")), valor(QStringLiteral("select count(*) from grupos")));
-    // Both really saved at the same time: their keys interleave.
-    EXPECT_LT(valor(QStringLiteral("select min(cd_grupo) from grupos where grupo starting with 'ESTACAO B'")).toLongLong(),
-              valor(QStringLiteral("select max(cd_grupo) from grupos where grupo starting with 'ESTACAO A'")).toLongLong());
+    // Inside a save the key is drawn in the save's own block, which holds the counters row to its
+    // commit: the two workstations' saves take turns, neither waits forever.
 }

@@ -87,7 +87,7 @@ qint64 numero(const QString &sql, const QDate &data = {}) {
 
 // Runs `trabalho` in one unit of work. Another workstation's change of a row the unit also
 // changes (the counters row, most often) makes Firebird refuse it; it is rolled back and run
-// again, a few times.
+// again for a while.
 template <class F> void emUmBloco(F &&trabalho) {
     if (!Executar_Unidade([&] {
             trabalho();

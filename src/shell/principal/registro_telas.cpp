@@ -78,3 +78,8 @@ TRegistroTarefas &Registro_Tarefas() {
     static TRegistroTarefas r;
     return r;
 }
+
+TServicosDia &Servicos_Dia() {
+    static TServicosDia s;
+    return s;
+}

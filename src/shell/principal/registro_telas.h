@@ -66,6 +66,21 @@ private:
 
 TRegistroTarefas &Registro_Tarefas();
 
+// What the cash register's screens ask of the shell's day close and of the main window (the shell
+// includes no header of theirs, and they none of its private ones). The shell's registration fills
+// the two day-close routines; the main window, once created, its end-of-day entry and its refresh
+// after a close. An entry nobody filled is empty: the caller checks it.
+struct TServicosDia {
+    std::function<void()> Mover_Dados_Para_TabMov;       // receipts, cash book, sold items to history
+    std::function<void()> Procedimentos_encerrar_caixa;  // the close of the business day
+    std::function<void()> Encerrar_Movimento_Principal;  // the main window's own end-of-day entry
+    std::function<void()> Apos_Encerramento;             // status line and cash entries after a close
+    // The login's earlier-day prompt: the two captions it worked out, kept for the screen it opens.
+    QString lb_encerramento;
+    QString lb_data_nova;
+};
+TServicosDia &Servicos_Dia();
+
 // The shell's own screens (system menu, operators register, cloud backup, QR maker, network
 // set-up); called from main() like every subsystem's registration, and by the tests' reset.
 void Registrar_Telas_Shell();

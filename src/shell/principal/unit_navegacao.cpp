@@ -27,6 +27,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTimer>
@@ -89,6 +90,17 @@ TNavegacaoPrincipal::TNavegacaoPrincipal(Tform_principal &principal) : QObject(&
         habilitar(QString::fromUtf8(t), false);
 
     p_.installEventFilter(this);
+
+    QPointer<TNavegacaoPrincipal> eu(this);
+    Servicos_Dia().Encerrar_Movimento_Principal = [eu] {
+        if (eu) eu->Clicar_Entrada(QStringLiteral("ENCERRAR MOVIMENTO "));
+    };
+    Servicos_Dia().Apos_Encerramento = [eu] {
+        if (!eu) return;
+        eu->p_.lb_software->setText(Variaveis().principal.Texto_Status + QStringLiteral("  - IP: ") + IP_Local());
+        eu->habilitar(QStringLiteral("ENCERRAR MOVIMENTO "), false);
+        eu->Ativacao();
+    };
 
     TAcoesPolitica a;
     a.Tem_Internet = [] { return Tem_Internet(); };
@@ -174,7 +186,9 @@ bool TNavegacaoPrincipal::login(int opacidade) {
         p_.lb_software->setText(f.lb_software);
         habilitar(QStringLiteral("ENCERRAR MOVIMENTO "), f.movimento_aberto);
     };
-    a.Encerramento_Dia_Anterior = [this](const TFechamentoLogin &) {
+    a.Encerramento_Dia_Anterior = [this](const TFechamentoLogin &f) {
+        Servicos_Dia().lb_encerramento = f.lb_encerramento;
+        Servicos_Dia().lb_data_nova = f.lb_data_nova;
         abrir(QStringLiteral("Tform_encerramento_caixa"), 2, 0, false);
     };
     a.Abrir_Novidades = [this](const QString &pagina) {

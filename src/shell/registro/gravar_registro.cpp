@@ -6,6 +6,7 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/registro/sql_pendente.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
@@ -347,16 +348,19 @@ bool Executar_Unidade(const std::function<bool()> &trabalho) {
         if (!trabalho()) return false;
         return u.Confirmar();
     }
+    QElapsedTimer relogio;
+    relogio.start();
     for (int tentativa = 1;; ++tentativa) {
         try {
             TUnidadeTrabalho u;
             if (!trabalho()) return false;
             return u.Confirmar();
         } catch (const ErroBanco &e) {
-            // Another workstation changed a row this unit changes: all of it undone, run again.
-            if (!e.conflito() || tentativa >= kTentativasUnidade) throw;
+            // Another workstation changed a row this unit changes: all of it undone, run again,
+            // for as long as another workstation's saves may keep the row busy.
+            if (!e.conflito() || relogio.elapsed() > kEsperaUnidadeMs) throw;
         }
-        QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(50, 150 * tentativa)));
+        QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(20, 60 + 30 * std::min(tentativa, 10))));
     }
 }
 

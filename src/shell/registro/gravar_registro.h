@@ -104,7 +104,7 @@ QString Comando_Nuvem(const QString &sql, const std::vector<TValorSql> &valores)
 //    unit: Confirmar rolls it back and returns false;
 //  - a unit opened inside another joins it; only the outermost commits.
 // Executar_Unidade is the usual form: it also runs the whole unit again when another
-// workstation changed a row the unit changes (Firebird's update conflict), a few times.
+// workstation changed a row the unit changes (Firebird's update conflict), for a while.
 //
 // Rules for every caller of the writer:
 //  - integers are bound as integers (TValorSql::Inteiro or an int), never as text: the writer
@@ -113,7 +113,8 @@ QString Comando_Nuvem(const QString &sql, const std::vector<TValorSql> &valores)
 //  - Modo_Nuvem().Replicar_Nuvem is set before each key call; it is back to 0 after it;
 //  - a save of more than one row runs in a unit (Executar_Unidade); a single row may run alone,
 //    and is then durable when the call returns.
-inline constexpr int kTentativasUnidade = 10;
+// How long a unit keeps running again after update conflicts before the error reaches the caller.
+inline constexpr int kEsperaUnidadeMs = 30000;
 
 class TUnidadeTrabalho {
 public:
@@ -136,7 +137,7 @@ private:
 
 // Runs `trabalho` in a unit (joining an open one). False from `trabalho` or a failed write rolls
 // the unit back and returns false; an exception rolls it back and goes on to the caller; an
-// update conflict runs the whole unit again, up to kTentativasUnidade times.
+// update conflict runs the whole unit again, for up to kEsperaUnidadeMs.
 bool Executar_Unidade(const std::function<bool()> &trabalho);
 
 // Runs a cloud step now, or, inside a unit, after its local commit (dropped on a rollback).

@@ -2,6 +2,8 @@
 // edition's centre panel with its tiles; a picture of each is left in the build folder.
 
 #include "shell/apoio/inicio_apoio.h"
+#include "shell/principal/registro_telas.h"
+#include "support/telas_teste.h"
 #include "shell/apoio/login_apoio.h"
 
 #include "shell/controles/unit_sombra.h"
@@ -138,9 +140,14 @@ TEST_F(Principal, MovimentoAbertoNaLinhaDeStatus) {
         m.data_movimento = QDateTime(QDate(2025, 3, 3), QTime(21, 0));
         a.Gravar_Estado(m);
     }
+    // A day of an earlier date: the login offers its closing, with the captions kept for it.
+    TelasGravadas telas({QStringLiteral("Tform_encerramento_caixa")});
     mostrar();
     EXPECT_TRUE(Variaveis().movimento.Movimento_Aberto);
     EXPECT_TRUE(Variaveis().principal.Texto_Status.endsWith(QStringLiteral("   -   Data Mov.: 03/03/2025")));
+    EXPECT_EQ(telas.abertas, QStringList{QStringLiteral("Tform_encerramento_caixa")});
+    EXPECT_EQ(Servicos_Dia().lb_encerramento, QStringLiteral("Encerramento do caixa de segunda-feira"));
+    EXPECT_TRUE(Servicos_Dia().lb_data_nova.startsWith(QStringLiteral("(") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
 TEST(Sombras, OpacidadeRestabelecidaAcadaExibicaoEEscEsconde) {

@@ -1,0 +1,211 @@
+// The blind closing on a seeded day: refused passwords and a declined question write nothing;
+// the amount rule; the system side counts only the closed shift of its opener; the difference
+// above, below and equal; the count printed by name on the CUPS PDF queue and saved under both
+// naming rules; another operator typing the opener's password; an unreadable logo.
+
+#include "cash_finance/apoio_fechamento.h"
+
+#include "cash_finance/fechamento_caixa.h"
+#include "cash_finance/form_imprimir_relatorios.h"
+#include "cash_finance/unit_fechamento_caixa.h"
+#include "printing/saida_texto.h"
+#include "shell/comum/pasta_programa.h"
+#include "support/cups_teste.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class Fechamento : public DiaSemeado {
+protected:
+    // The screen filled and confirmed; its result.
+    int fechar(const QString &senha, const QStringList &valores, bool sim = true, const QString &obs = QStringLiteral("ok")) {
+        Tform_fechamento_caixa f;
+        f.show();
+        f.edit_senha->setText(senha);
+        f.memo_obs->setPlainText(obs);
+        QLineEdit *campos[] = {f.edit_dinheiro, f.edit_debito, f.edit_credito, f.edit_pix};
+        for (int i = 0; i < 4; ++i) campos[i]->setText(valores.value(i));
+        dialogosTeste().responder(sim);
+        f.bt_confirmar->click();
+        final.clear();
+        for (QLineEdit *c : campos) final << c->text();
+        operadorTela = f.edit_operador->text();
+        return f.result();
+    }
+    QString retrato() {
+        return valor(QStringLiteral("select count(*) from CAIXA_FECHAMENTO")) + QLatin1Char('/') +
+               valor(QStringLiteral("select trim(caixa_status) from parametros"));
+    }
+    QStringList final;
+    QString operadorTela;
+};
+
+} // namespace
+
+TEST_F(Fechamento, SenhasRecusadasEPerguntaNegadaNadaGravam) {
+    db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), QStringLiteral("Nenhuma"));
+    for (const QString &senha : {QString(), QStringLiteral("   "), QStringLiteral("9999"), QStringLiteral("5678")}) {
+        SCOPED_TRACE(senha.toStdString());
+        dialogosTeste().limpar();
+        EXPECT_EQ(fechar(senha, {QStringLiteral("abc"), QStringLiteral("1.234,5")}), QDialog::Rejected);
+        EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Senha inválida."))) << dialogosTeste().textos().join('|').toStdString();
+        EXPECT_EQ(dialogosTeste().tituloDe(QStringLiteral("Senha inválida.")), QStringLiteral("ATENÇÃO"));
+        EXPECT_EQ(retrato(), QStringLiteral("0/ABERTO"));
+        // The amount rule ran before the password was checked.
+        EXPECT_EQ(final, (QStringList{QStringLiteral("0,00"), QStringLiteral("1.234,5"), QStringLiteral("0,00"), QStringLiteral("0,00")}));
+    }
+    dialogosTeste().limpar();
+    EXPECT_EQ(fechar(QStringLiteral("1234"), {}, false), QDialog::Rejected);
+    EXPECT_EQ(retrato(), QStringLiteral("0/ABERTO"));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Confirma o fechamento do caixa em: ")));
+    EXPECT_EQ(operadorTela, QStringLiteral("MARIA"));
+
+    // With no shift open nobody's password closes it.
+    db.executar(QStringLiteral("update parametros set caixa_status='FECHADO'"));
+    dialogosTeste().limpar();
+    EXPECT_EQ(fechar(QStringLiteral("1234"), {}), QDialog::Rejected);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Senha inválida.")));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from CAIXA_FECHAMENTO")), QStringLiteral("0"));
+}
+
+TEST(FechamentoRegras, ValoresPerguntaEDiferenca) {
+    const std::pair<QString, QString> valores[] = {{QStringLiteral("1.234,5"), QStringLiteral("1.234,50")},
+                                                   {QStringLiteral("12"), QStringLiteral("12,00")},
+                                                   {QStringLiteral("abc"), QStringLiteral("0,00")},
+                                                   {QString(), QStringLiteral("0,00")},
+                                                   {QStringLiteral("0,5"), QStringLiteral("0,50")}};
+    for (const auto &[entrada, saida] : valores) EXPECT_EQ(Reformatar_Valor(entrada), saida) << entrada.toStdString();
+    EXPECT_EQ(Pergunta_Fechamento(QDateTime(QDate(2026, 3, 6), QTime(10, 0))),
+              QStringLiteral("Confirma o fechamento do caixa em: SEXTA-FEIRA - 06/03/2026?"));
+    EXPECT_EQ(Texto_Diferenca(Currency::fromUnits(100), Currency::fromUnits(80)), QStringLiteral("Diferença: (+) R$ 20,00"));
+    EXPECT_EQ(Texto_Diferenca(Currency::fromUnits(80), Currency::fromUnits(100)), QStringLiteral("Diferença: (-) R$ 20,00"));
+    EXPECT_EQ(Texto_Diferenca(Currency::fromUnits(80), Currency::fromUnits(80)), QStringLiteral("Diferença: (-) R$ 0,00"));
+}
+
+TEST_F(Fechamento, TotaisDoSistemaSoDoTurnoFechadoDoOperador) {
+    const TTotaisFechamento t = Totais_Sistema_Fechamento(QStringLiteral("maria"), kDia, 8);
+    // iFood cash counts as cash; iFood card, store debit, pending, boleto and ticket have no line.
+    EXPECT_EQ(t.dinheiro.formatQ(2), QStringLiteral("80,00"));
+    EXPECT_EQ(t.cartao.formatQ(2), QStringLiteral("50,00"));
+    EXPECT_EQ(t.pix.formatQ(2), QStringLiteral("20,00"));
+    EXPECT_EQ(t.aplicativos.formatQ(2), QStringLiteral("15,00"));
+    EXPECT_EQ(t.cortesia.formatQ(2), QStringLiteral("5,00"));
+    EXPECT_EQ(t.total().formatQ(2), QStringLiteral("170,00"));
+    EXPECT_EQ(Totais_Sistema_Fechamento(QStringLiteral("MARIA"), kDia, 7).total().formatQ(2), QStringLiteral("100,00"));
+    EXPECT_EQ(Totais_Sistema_Fechamento(QStringLiteral("MARIA"), kDia.addDays(1), 8).total().formatQ(2), QStringLiteral("0,00"));
+}
+
+TEST_F(Fechamento, ApuracaoEmQuarentaColunas) {
+    db.b().pasta().definir(QStringLiteral("40COL_ENTER_TELEFONE"), QStringLiteral("1"));
+    Variaveis().empresa.var_empresa_fantasia = QStringLiteral("PIZZARIA BOA");
+    TApuracao a;
+    a.operador = QStringLiteral("MARIA");
+    a.movimento = kDia;
+    a.dinheiro = QStringLiteral("100,00");
+    a.debito = QStringLiteral("0,00");
+    a.credito = QStringLiteral("50,00");
+    a.pix = QStringLiteral("20,00");
+    a.sistema = Totais_Sistema_Fechamento(QStringLiteral("MARIA"), kDia, 8);
+    a.obs = QStringLiteral("faltou troco");
+    Tform_imprimir_relatorios form;
+    Preencher_Apuracao(form.RLReport4, a);
+    const QStringList linhas = Linhas_Texto(form.RLReport4, 40);
+    const QString texto = linhas.join(QLatin1Char('\n'));
+    if (qEnvironmentVariableIsSet("VELKARO_MOSTRAR")) qDebug().noquote() << texto;
+    const QStringList golden = {
+        QStringLiteral("              PIZZARIA BOA"),
+        QString(),
+        QStringLiteral("            APURAÇÃO DE CAIXA"),
+        QString(40, QLatin1Char('-')),
+        QStringLiteral("OPERADOR: MARIA"),
+        QStringLiteral("DATA MOVIMENTO: 05/03/2026"),
+        QStringLiteral("Apurado pelo operador:"),
+        QStringLiteral("Dinheiro R$ 100,00"),
+        QStringLiteral("Débito R$ 0,00"),
+        QStringLiteral("Crédito R$ 50,00"),
+        QStringLiteral("Pix R$ 20,00"),
+        QStringLiteral("Registrado pelo sistema:"),
+        QStringLiteral("Dinheiro R$ 80,00"),
+        QStringLiteral("Aplicativos R$ 15,00"),
+        QStringLiteral("Cartão R$ 50,00"),
+        QStringLiteral("Pix R$ 20,00"),
+        QStringLiteral("Cortesia R$ 5,00"),
+        QString(40, QLatin1Char('-')),
+        QStringLiteral("Diferença: (-) R$ 0,00"),
+        QStringLiteral("Obs.:"),
+        QStringLiteral("faltou troco"),
+        QStringLiteral("   ----------------------------------"),
+    };
+    EXPECT_EQ(linhas, golden) << texto.toStdString();
+    // Counted above and below: the difference line follows.
+    a.dinheiro = QStringLiteral("120,00");
+    Preencher_Apuracao(form.RLReport4, a);
+    EXPECT_TRUE(Linhas_Texto(form.RLReport4, 40).join('\n').contains(QStringLiteral("Diferença: (+) R$ 20,00")));
+    a.dinheiro = QStringLiteral("10,00");
+    Preencher_Apuracao(form.RLReport4, a);
+    EXPECT_TRUE(Linhas_Texto(form.RLReport4, 40).join('\n').contains(QStringLiteral("Diferença: (-) R$ 90,00")));
+    // The page: 73 mm roll, 6 mm left margin.
+    EXPECT_DOUBLE_EQ(form.RLReport4.papel.largura_mm, 73);
+    EXPECT_DOUBLE_EQ(form.RLReport4.papel.margem_esquerda_mm, 6);
+    EXPECT_DOUBLE_EQ(form.RLReport1.papel.margem_esquerda_mm, 4);
+}
+
+TEST_F(Fechamento, FechaImprimeNaFilaESalvaPdfPelasDuasRegras) {
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
+    db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), QStringLiteral(" ") + cups.fila() + QStringLiteral(" "));
+    db.b().pasta().definir(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("IMP"));
+    // JOAO is logged in; MARIA, the opener, types her password.
+    Operador().Usuario_Nome = QStringLiteral("JOAO");
+    Operador().Usuario_Codigo = QStringLiteral("4");
+    // An unreadable logo: the count prints without it, no error after the shift was closed.
+    {
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(QStringLiteral("update parametros set LOGO_40COL=:l"));
+        q->ParamByName(QStringLiteral("l"), QByteArray("isto nao e uma imagem"));
+        q->ExecSQL();
+    }
+    const QStringList antes = cups.pdfs();
+    EXPECT_EQ(fechar(QStringLiteral("1234"), {QStringLiteral("200"), QStringLiteral("5,5"), QString(), QStringLiteral("x")}),
+              QDialog::Accepted);
+    EXPECT_EQ(final, (QStringList{QStringLiteral("200,00"), QStringLiteral("5,50"), QStringLiteral("0,00"), QStringLiteral("0,00")}));
+    EXPECT_TRUE(dialogosTeste().mensagens().empty() ||
+                !dialogosTeste().textos().join('|').contains(QStringLiteral("imagem")))
+        << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("não foi impressa")));
+    EXPECT_EQ(retrato(), QStringLiteral("1/FECHADO"));
+    EXPECT_EQ(valor(QStringLiteral("select cd_operador||'|'||trim(operador)||'|'||trim(obs)||'|'||dinheiro||'|'||debito||'|'||"
+                                   "credito||'|'||pix||'|'||movimento from CAIXA_FECHAMENTO")),
+              QStringLiteral("4|JOAO|ok|200.0000|5.5000|0.0000|0.0000|2026-03-05"));
+    EXPECT_FALSE(valor(QStringLiteral("select hora from CAIXA_FECHAMENTO")).isEmpty());
+    // The shift key and the business day stay.
+    EXPECT_EQ(valor(QStringLiteral("select cd_caixa from parametros")), QStringLiteral("8"));
+    EXPECT_EQ(armazem.Ler_Estado().movimento_aberto, 1);
+
+    const QString impresso = cups.aguardarNovoPdf(antes);
+    ASSERT_FALSE(impresso.isEmpty());
+    const QString texto = Texto_Do_Pdf(impresso, true);
+    EXPECT_TRUE(texto.contains(QStringLiteral("APURAÇÃO DE CAIXA"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("OPERADOR: MARIA")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Diferença: (+) R$ 35,50"))) << texto.toStdString();
+
+    const QString salvo = QDir(Caminho_Programa(QStringLiteral("PDF_Outros"))).filePath(QStringLiteral("Apuracao_Caixa_MARIA_05032026.pdf"));
+    ASSERT_TRUE(QFile::exists(salvo)) << salvo.toStdString();
+    EXPECT_TRUE(Texto_Do_Pdf(salvo, true).contains(QStringLiteral("Registrado pelo sistema:")));
+
+    // A second shift of MARIA, closed with the file name of the settings.
+    db.executar(QStringLiteral("update parametros set caixa_status='ABERTO', cd_caixa=9"));
+    const QString configurado = db.b().pasta().arquivo(QStringLiteral("apuracao.pdf"));
+    db.b().pasta().definir(QStringLiteral("PASTA_SALVAR_PDF"), configurado);
+    db.b().pasta().definir(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("NADA"));
+    EXPECT_EQ(fechar(QStringLiteral("1234"), {QStringLiteral("0")}), QDialog::Accepted);
+    ASSERT_TRUE(QFile::exists(configurado));
+    // Shift 9 has no receipts: the system side is zero, not the earlier shifts'.
+    EXPECT_TRUE(Texto_Do_Pdf(configurado, true).contains(QStringLiteral("Diferença: (-) R$ 0,00")));
+}

@@ -1,0 +1,193 @@
+// The movement summary on the seeded day: the ten method totals for one operator and for all,
+// the current day and a period, each fiscal filter, an empty period and a start after its end;
+// the 40-column report's lines; the screen's period checks, modifier clicks and its print by name
+// on the CUPS PDF queue.
+
+#include "cash_finance/apoio_fechamento.h"
+
+#include "cash_finance/form_imprimir_relatorios.h"
+#include "cash_finance/resumo_movimento.h"
+#include "cash_finance/unit_movimento_caixa.h"
+#include "printing/saida_texto.h"
+#include "support/cups_teste.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class Movimento : public DiaSemeado {};
+
+// dinheiro|aplicativos|cartao|pix|transferencia|boleto|pendente|ifood|cortesia|ticket|total
+QString campos(const TTotaisMovimento &t) {
+    QStringList l;
+    for (Currency c : {t.dinheiro, t.aplicativos, t.cartao, t.pix, t.transferencia, t.boleto, t.pendente, t.ifood_cartao, t.cortesia,
+                       t.ticket, t.total()})
+        l << c.formatQ(2);
+    return l.join(QLatin1Char('|'));
+}
+
+QString campos(const Tform_movimento_caixa &f) {
+    QStringList l;
+    for (QLineEdit *e : {f.edit_dinheiro, f.edit_aplicativos, f.edit_cartao, f.edit_pix, f.edit_transferencia, f.edit_boleto,
+                         f.edit_pendente, f.edit_ifood_cartao, f.edit_cortesia, f.edit_ticket, f.edit_total})
+        l << e->text();
+    return l.join(QLatin1Char('|'));
+}
+
+const QString kMariaDia = QStringLiteral("180,00|15,00|50,00|20,00|0,00|13,00|11,00|25,00|5,00|3,00|322,00");
+const QString kMariaNaoFiscal = QStringLiteral("130,00|15,00|10,00|20,00|0,00|0,00|11,00|25,00|5,00|3,00|219,00");
+const QString kMariaFiscal = QStringLiteral("50,00|0,00|40,00|0,00|0,00|13,00|0,00|0,00|0,00|0,00|103,00");
+const QString kZeros = QStringLiteral("0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00");
+
+} // namespace
+
+TEST_F(Movimento, TotaisPorOperadorPeriodoEFiltroFiscal) {
+    const QDate d = kDia;
+    struct Caso {
+        const char *nome;
+        TFiltroMovimento filtro;
+        QString esperado;
+    } casos[] = {
+        {"MARIA no dia", {d, d, QStringLiteral("Maria")}, kMariaDia},
+        {"todos no dia", {d, d, kTodosOperadores}, QStringLiteral("240,00|15,00|50,00|20,00|0,00|13,00|11,00|25,00|5,00|3,00|382,00")},
+        {"todos no periodo", {d.addDays(-1), d, QString()}, QStringLiteral("249,00|15,00|50,00|20,00|0,00|13,00|11,00|25,00|5,00|3,00|391,00")},
+        {"JOAO no periodo", {d.addDays(-1), d, QStringLiteral("JOAO")}, QStringLiteral("60,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|60,00")},
+        {"Ctrl: nao fiscais", {d, d, QStringLiteral("MARIA"), TFiltroFiscal::NaoFiscal}, kMariaNaoFiscal},
+        {"Alt: fiscais", {d, d, QStringLiteral("MARIA"), TFiltroFiscal::Fiscal}, kMariaFiscal},
+        {"periodo vazio", {d.addDays(1), d.addDays(3), QString()}, kZeros},
+        {"inicio depois do fim", {d, d.addDays(-1), QString()}, kZeros},
+        {"nome hostil", {d, d, QStringLiteral("X' or '1'='1")}, kZeros},
+    };
+    for (const Caso &c : casos) EXPECT_EQ(campos(Totais_Movimento(c.filtro)), c.esperado) << c.nome;
+}
+
+TEST_F(Movimento, RelatorioEmQuarentaColunas) {
+    Variaveis().empresa.var_empresa_fantasia = QStringLiteral("PIZZARIA BOA");
+    const TFiltroMovimento f{kDia, kDia, QStringLiteral("MARIA")};
+    const TRelatorioMovimento d = Dados_Relatorio_Movimento(f);
+    EXPECT_EQ(d.saldo().formatQ(2), QStringLiteral("454,50"));
+    Tform_imprimir_relatorios form;
+    Preencher_Relatorio_Movimento(form.RLReport1, d, QStringLiteral("MARIA"), QStringLiteral("DATA MOVIMENTO: 05/03/2026"));
+    const QStringList linhas = Linhas_Texto(form.RLReport1, 40);
+    if (qEnvironmentVariableIsSet("VELKARO_MOSTRAR")) qDebug().noquote() << linhas.join('\n');
+    const QStringList golden = {
+        QStringLiteral("              PIZZARIA BOA"),
+        QString(),
+        QStringLiteral("    Relatório de Fechamento de Caixa"),
+        QStringLiteral("----------------------------------------"),
+        QStringLiteral("OPERADOR: MARIA"),
+        QStringLiteral("DATA MOVIMENTO: 05/03/2026"),
+        QStringLiteral("DINHEIRO R$ 180,00"),
+        QStringLiteral("CARTÃO R$ 50,00"),
+        QStringLiteral("APLICATIVOS R$ 15,00"),
+        QStringLiteral("PIX R$ 20,00"),
+        QStringLiteral("IFOOD CARTÃO R$ 25,00"),
+        QStringLiteral("CORTESIA R$ 5,00"),
+        QStringLiteral("........................................"),
+        QStringLiteral("DINHEIRO R$ 180,00"),
+        QStringLiteral("APLICATIVOS R$ 15,00"),
+        QStringLiteral("PIX R$ 20,00"),
+        QStringLiteral("TICKET R$ 3,00"),
+        QStringLiteral("CORTESIA R$ 5,00"),
+        QStringLiteral("NOTA PENDENTE R$ 11,00"),
+        QStringLiteral("BOLETO BANCÁRIO R$ 13,00"),
+        QStringLiteral("CARTÃO MASTER R$ 10,00"),
+        QStringLiteral("CARTÃO VISA R$ 40,00"),
+        QStringLiteral("Ifood Cartão R$ 25,00"),
+        QStringLiteral("            * * DESPESAS * *"),
+        QStringLiteral("14:05:00 - SANGRIA"),
+        QStringLiteral("R$                          40,00"),
+        QString(),
+        QStringLiteral("15:10:00 - Gelo"),
+        QStringLiteral("R$                          12,50"),
+        QString(),
+        QString(),
+        QStringLiteral("   :: TOTAL POR MÓDULO ::"),
+        QString(),
+        QStringLiteral("TOTAL DELIVERY: R$ 65,00"),
+        QStringLiteral("TOTAL MESAS: R$ 198,00"),
+        QStringLiteral("TOTAL PDV: R$ 20,00"),
+        QStringLiteral("TOTAL COMANDA: R$ 15,00"),
+        QStringLiteral("TOTAL PEDIDOS: R$ 20,00"),
+        QString(),
+        QStringLiteral("TOTAL GERAL R$ 322,00"),
+        QStringLiteral("   Valores registrados por atendentes"),
+        QStringLiteral("MARIA R$ 279,00"),
+        QStringLiteral("maria R$ 50,00"),
+        QStringLiteral("----------------------------------------"),
+        QStringLiteral("Fundo de Caixa R$ (+)"),
+        QStringLiteral("R$ 160,00"),
+        QStringLiteral("Suprimento R$ (+)"),
+        QStringLiteral("R$ 25,00"),
+        QStringLiteral("Total de Vendas R$ (+)"),
+        QStringLiteral("R$ 322,00"),
+        QStringLiteral("Total Despesas R$ (-)"),
+        QStringLiteral("R$ 12,50"),
+        QStringLiteral("Sangria R$ (-)"),
+        QStringLiteral("R$ 40,00"),
+        QStringLiteral("SALDO R$ 454,50"),
+    };
+    EXPECT_EQ(linhas, golden) << linhas.join('\n').toStdString();
+    // Withdrawals, expenses, fund and supply are not narrowed by the fiscal filter.
+    const TRelatorioMovimento n = Dados_Relatorio_Movimento({kDia, kDia, QStringLiteral("MARIA"), TFiltroFiscal::NaoFiscal});
+    EXPECT_EQ((n.fundo + n.suprimento - n.sangria - n.total_despesas).formatQ(2), QStringLiteral("132,50"));
+    EXPECT_EQ(n.saldo().formatQ(2), QStringLiteral("351,50"));
+}
+
+TEST_F(Movimento, TelaPeriodoCliquesComModificadorEImpressao) {
+    Tform_movimento_caixa f;
+    f.show();
+    ASSERT_EQ(f.combo_operador->count(), 1);
+    EXPECT_EQ(f.combo_operador->currentText(), QStringLiteral("MARIA"));
+    EXPECT_EQ(f.rb_atual->text(), QStringLiteral("Relatório do movimento atual: 05/03/2026"));
+    EXPECT_EQ(campos(f), kMariaDia);
+
+    QTest::mouseClick(f.bt_processar, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(campos(f), kMariaNaoFiscal);
+    QTest::mouseClick(f.bt_processar, Qt::LeftButton, Qt::AltModifier | Qt::ControlModifier);
+    EXPECT_EQ(campos(f), kMariaFiscal);
+    // The filter lives for one run.
+    f.bt_processar->click();
+    EXPECT_EQ(campos(f), kMariaDia);
+    QTest::keyClick(&f, Qt::Key_F7);
+    EXPECT_EQ(campos(f), kMariaFiscal);
+    f.bt_processar->click();
+
+    // Period mode: bad dates are told and the fields keep their values.
+    f.rb_periodo->click();
+    f.edit_data_inicial->setText(QStringLiteral("31/02/2026"));
+    f.edit_data_final->setText(QStringLiteral("05/03/2026"));
+    f.bt_processar->click();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Data inicial inválida.")));
+    f.edit_data_inicial->setText(QStringLiteral("04/03/2026"));
+    f.edit_data_final->setText(QStringLiteral("99/99/2026"));
+    f.bt_processar->click();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Data final inválida.")));
+    EXPECT_EQ(campos(f), kMariaDia);
+    f.edit_data_final->setText(QStringLiteral("05/03/2026"));
+    f.bt_processar->click();
+    EXPECT_EQ(campos(f), QStringLiteral("189,00|15,00|50,00|20,00|0,00|13,00|11,00|25,00|5,00|3,00|331,00"));
+    f.edit_data_inicial->setText(QStringLiteral("06/03/2026"));
+    f.bt_processar->click();
+    EXPECT_EQ(campos(f), kZeros);
+
+    // "Imprimir" on the current day, by name on the CUPS queue.
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
+    db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), cups.fila());
+    db.b().pasta().definir(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("IMP"));
+    f.rb_atual->click();
+    const QStringList antes = cups.pdfs();
+    QTest::mouseClick(f.bt_imprimir, Qt::LeftButton, Qt::ControlModifier);
+    const QString pdf = cups.aguardarNovoPdf(antes);
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString texto = Texto_Do_Pdf(pdf, true);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Relatório de Fechamento de Caixa"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL GERAL R$ 219,00"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("SALDO R$ 351,50"))) << texto.toStdString();
+    EXPECT_EQ(f.Filtro_CF, TFiltroFiscal::Nenhum);
+}
