@@ -312,8 +312,8 @@ QStringList mensagemFiscal(const Contexto &x) {
 QString linhaNumero(const Contexto &x, bool quebrar) {
     const QString sep = quebrar ? QStringLiteral(" \n") : QStringLiteral(" ");
     return QStringLiteral("NFC-e nº ") + doisDigitos(x.nfe.Ide.nNF, 9) + sep + QStringLiteral("Série ")
-           + doisDigitos(x.nfe.Ide.serie, 3) + sep + Data_Hora_Texto(x.nfe.Ide.dEmi) + (quebrar ? QStringLiteral("\n") : QString())
-           + textoVia(x);
+           + doisDigitos(x.nfe.Ide.serie, 3) + sep + Data_Hora_Texto(x.nfe.Ide.dEmi)
+           + (quebrar && !textoVia(x).isEmpty() ? QStringLiteral("\n") : QString()) + textoVia(x);
 }
 
 void rodape(Montador &m, const Contexto &x) {
