@@ -372,7 +372,7 @@ void venda(Montador &m, const Contexto &x, bool resumido) {
         const FonteRelatorio f8 = FonteRelatorio::px(8);
         Banda &b = m.banda(120);
         if (!qr.isEmpty()) b.imagem(m.nome(), 0, 0, 144, 120, false, true).definirImagem(qrNoLado(qr, 120));
-        b.memo(m.nome(), 146, 0, m.W - 146, alturaLinha(f8), direita.join(QLatin1Char('\n')), f8);
+        b.memo(m.nome(), 146, 0, m.W - 146, 120, direita.join(QLatin1Char('\n')), f8);
     } else {
         m.linhas(consumidor(x.nfe), kFonte, Alinhamento::Centro);
         m.linha(linhaNumero(x, false), negrito(9), Alinhamento::Centro);
