@@ -551,3 +551,5 @@ QStringList Quebrar_Texto(const QString &texto, const FonteRelatorio &fonte, dou
 }
 
 Disposicao Dispor_Relatorio(const Relatorio &relatorio) { return Montador(relatorio).montar(); }
+
+double Largura_Texto(const QString &texto, const FonteRelatorio &fonte) { return metricas(fonte).horizontalAdvance(texto); }

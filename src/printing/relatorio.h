@@ -266,5 +266,7 @@ Disposicao Dispor_Relatorio(const Relatorio &relatorio);
 // The font the engine prints a size with (Liberation Sans, DejaVu Sans when it is missing).
 class QFont;
 QFont Fonte_Qt(const FonteRelatorio &fonte);
+// Width in pixels of a text drawn in that font, as the layout measures it.
+double Largura_Texto(const QString &texto, const FonteRelatorio &fonte);
 // Lines of a text as a memo of that width shows them.
 QStringList Quebrar_Texto(const QString &texto, const FonteRelatorio &fonte, double largura);

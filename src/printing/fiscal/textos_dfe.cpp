@@ -6,8 +6,6 @@
 #include "printing/relatorio.h"
 #include "shell/inicio/configuracao_fiscal.h"
 
-#include <QFontMetricsF>
-#include <QImage>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -291,17 +289,6 @@ QString ManterPagamentos(const TNFe &nfe, const QString &sep) {
              + Formatar_Dinheiro(p.vPag);
     }
     return r.isEmpty() ? r : r + QLatin1Char(')') + sep;
-}
-
-double Largura_Texto(const QString &texto, const FonteRelatorio &fonte) {
-    static const QImage dispositivo = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        const int dpm = static_cast<int>(std::lround(96.0 / 0.0254));
-        i.setDotsPerMeterX(dpm);
-        i.setDotsPerMeterY(dpm);
-        return i;
-    }();
-    return QFontMetricsF(Fonte_Qt(fonte), &dispositivo).horizontalAdvance(texto);
 }
 
 namespace {

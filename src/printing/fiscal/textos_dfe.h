@@ -61,6 +61,5 @@ QString ManterPagamentos(const dfeNFe::TNFe &nfe, const QString &sep);
 // Fields separated by "|" spread with blanks so that the line drawn in that font fills the
 // width without reaching it.
 QString EspacejarTextoGrafico(const QString &texto, double largura, const FonteRelatorio &fonte);
-double Largura_Texto(const QString &texto, const FonteRelatorio &fonte);
 // "dd/MM/yyyy hh:mm:ss"; empty for an empty date.
 QString Data_Hora_Texto(TDataHora valor);

@@ -44,21 +44,13 @@ void TZARuNFeDANFCeFortes::ImprimirDANFEPDF(NotaFiscal *nota) { imprimir(nota, T
 void TZARuNFeDANFCeFortes::ImprimirDANFEResumido(NotaFiscal *nota) { imprimir(nota, TModoDANFCe::Resumido, false); }
 void TZARuNFeDANFCeFortes::ImprimirDANFEResumidoPDF(NotaFiscal *nota) { imprimir(nota, TModoDANFCe::Resumido, true); }
 void TZARuNFeDANFCeFortes::ImprimirEVENTO() { ImprimirDANFECancelado(nullptr); }
-void TZARuNFeDANFCeFortes::ImprimirEVENTOPDF(NotaFiscal *nota) {
-    const bool antes = Cancelada;
+void TZARuNFeDANFCeFortes::ImprimirEVENTOPDF(NotaFiscal *nota) { imprimirCancelado(nota, true); }
+void TZARuNFeDANFCeFortes::ImprimirDANFECancelado(NotaFiscal *nota) { imprimirCancelado(nota, false); }
+
+void TZARuNFeDANFCeFortes::imprimirCancelado(NotaFiscal *nota, bool pdf) {
     Cancelada = true;
     try {
-        imprimir(nota, TModoDANFCe::Cancelamento, true);
-    } catch (...) {
-        Cancelada = antes;
-        throw;
-    }
-    Cancelada = antes;
-}
-void TZARuNFeDANFCeFortes::ImprimirDANFECancelado(NotaFiscal *nota) {
-    Cancelada = true;
-    try {
-        imprimir(nota, TModoDANFCe::Cancelamento, false);
+        imprimir(nota, TModoDANFCe::Cancelamento, pdf);
     } catch (...) {
         Cancelada = false;
         throw;

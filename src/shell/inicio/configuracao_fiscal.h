@@ -122,6 +122,7 @@ public:
 
 private:
     void imprimir(NotaFiscal *nota, TModoDANFCe modo, bool pdf);
+    void imprimirCancelado(NotaFiscal *nota, bool pdf);
     int numCopias_ = 1;
     QString pathPdf_, nomeDocumento_, arquivoPdf_;
     bool umaLinha_ = false, duasLinhas_ = false;
