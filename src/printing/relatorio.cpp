@@ -10,6 +10,8 @@
 #include <QImage>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <stdexcept>
 
 // ---------------------------------------------------------------- datasets
@@ -253,8 +255,24 @@ std::vector<const PecaPosta *> Disposicao::pecas(const QString &nome) const {
 
 QFont Fonte_Qt(const FonteRelatorio &f) {
     QFont fonte;
-    fonte.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    fonte.setStyleHint(QFont::SansSerif);
+    switch (f.familia) {
+    case FamiliaFonte::Sans:
+        fonte.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+        fonte.setStyleHint(QFont::SansSerif);
+        break;
+    case FamiliaFonte::Serif:
+        fonte.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
+                           QStringLiteral("DejaVu Serif")});
+        fonte.setStyleHint(QFont::Serif);
+        break;
+    case FamiliaFonte::Mono:
+        fonte.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
+                           QStringLiteral("DejaVu Sans Mono")});
+        fonte.setStyleHint(QFont::Monospace);
+        fonte.setFixedPitch(true);
+        break;
+    }
+    fonte.setItalic(f.italico);
     // Pixel sizes at 96 dpi: the reference device of the layout and the outputs run at 96 dpi.
     fonte.setPointSizeF(f.tamanho_px * 72.0 / 96.0);
     fonte.setBold(f.negrito);
@@ -280,8 +298,9 @@ const QImage &dispositivoReferencia() {
 
 // Metrics of the fonts in use, kept for the run: every layout asks for the same few sizes.
 const QFontMetricsF &metricas(const FonteRelatorio &f) {
-    static std::map<std::pair<long, bool>, std::unique_ptr<QFontMetricsF>> cache;
-    const std::pair<long, bool> chave{std::lround(f.tamanho_px * 100), f.negrito};
+    static std::map<std::tuple<long, bool, int, bool>, std::unique_ptr<QFontMetricsF>> cache;
+    const std::tuple<long, bool, int, bool> chave{std::lround(f.tamanho_px * 100), f.negrito,
+                                                  static_cast<int>(f.familia), f.italico};
     auto it = cache.find(chave);
     if (it == cache.end()) {
         auto m = std::make_unique<QFontMetricsF>(Fonte_Qt(f), &dispositivoReferencia());
@@ -532,3 +551,5 @@ QStringList Quebrar_Texto(const QString &texto, const FonteRelatorio &fonte, dou
 }
 
 Disposicao Dispor_Relatorio(const Relatorio &relatorio) { return Montador(relatorio).montar(); }
+
+double Largura_Texto(const QString &texto, const FonteRelatorio &fonte) { return metricas(fonte).horizontalAdvance(texto); }

@@ -34,15 +34,23 @@ inline constexpr double kPxPorMm = 96.0 / 25.4;
 inline double Mm_Para_Px(double mm) { return mm * kPxPorMm; }
 inline double Px_Para_Mm(double px) { return px / kPxPorMm; }
 
-// Character height in pixels at 96 dpi. The program's layouts name Arial; the metric-compatible
-// Liberation Sans stands in for it.
+// The typefaces a layout may name: Arial, Times and the monospace receipt fonts (Lucida Console,
+// Courier) print with their metric-compatible Liberation faces.
+enum class FamiliaFonte { Sans, Serif, Mono };
+
+// Character height in pixels at 96 dpi.
 struct FonteRelatorio {
     double tamanho_px = 13;
     bool negrito = false;
+    FamiliaFonte familia = FamiliaFonte::Sans;
+    bool italico = false;
 
     static FonteRelatorio px(double tamanho, bool negrito = false) { return {tamanho, negrito}; }
     // Sizes given in points (the address font size of the settings).
     static FonteRelatorio pontos(double pt, bool negrito = false) { return {pt * 96.0 / 72.0, negrito}; }
+    static FonteRelatorio mono(double tamanho, bool negrito = false) {
+        return {tamanho, negrito, FamiliaFonte::Mono};
+    }
 };
 
 enum class Alinhamento { Esquerda, Centro, Direita, Justificado };
@@ -258,5 +266,7 @@ Disposicao Dispor_Relatorio(const Relatorio &relatorio);
 // The font the engine prints a size with (Liberation Sans, DejaVu Sans when it is missing).
 class QFont;
 QFont Fonte_Qt(const FonteRelatorio &fonte);
+// Width in pixels of a text drawn in that font, as the layout measures it.
+double Largura_Texto(const QString &texto, const FonteRelatorio &fonte);
 // Lines of a text as a memo of that width shows them.
 QStringList Quebrar_Texto(const QString &texto, const FonteRelatorio &fonte, double largura);

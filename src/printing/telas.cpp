@@ -1,9 +1,12 @@
 #include "printing/telas.h"
 
+#include "printing/fiscal/danfce.h"
+
 #include "printing/unit_monitor_producao.h"
 #include "shell/principal/registro_telas.h"
 
 void Registrar_Telas_Impressao() {
+    Registrar_Layout_DANFCe_Impressao();
     Registro_Telas().Registrar(QStringLiteral("Tform_monitor_producao"), [](QWidget *pai) {
         Tform_monitor_producao f(pai);
         return f.exec();

@@ -20,9 +20,76 @@ namespace {
 const TMotoresFiscais *g_motores = nullptr;
 } // namespace
 
-void TZARuNFeDANFCeFortes::ImprimirDANFE(NotaFiscal *) { impressaoIndisponivel(); }
-void TZARuNFeDANFCeFortes::ImprimirDANFEPDF(NotaFiscal *) { impressaoIndisponivel(); }
-void TZARuNFeDANFCeFortes::ImprimirEVENTO() { impressaoIndisponivel(); }
+namespace {
+TLayoutDANFCe &layoutDanfce() {
+    static TLayoutDANFCe layout;
+    return layout;
+}
+
+bool temExtensao(const QString &nome) {
+    const int barra = std::max(nome.lastIndexOf(QLatin1Char('/')), nome.lastIndexOf(QLatin1Char('\\')));
+    return nome.lastIndexOf(QLatin1Char('.')) > barra;
+}
+} // namespace
+
+void Registrar_Layout_DANFCe(TLayoutDANFCe layout) { layoutDanfce() = std::move(layout); }
+
+void TZARuNFeDANFCeFortes::imprimir(NotaFiscal *nota, TModoDANFCe modo, bool pdf) {
+    if (!layoutDanfce()) impressaoIndisponivel();
+    layoutDanfce()(*this, nota, modo, pdf);
+}
+
+void TZARuNFeDANFCeFortes::ImprimirDANFE(NotaFiscal *nota) { imprimir(nota, TModoDANFCe::Venda, false); }
+void TZARuNFeDANFCeFortes::ImprimirDANFEPDF(NotaFiscal *nota) { imprimir(nota, TModoDANFCe::Venda, true); }
+void TZARuNFeDANFCeFortes::ImprimirDANFEResumido(NotaFiscal *nota) { imprimir(nota, TModoDANFCe::Resumido, false); }
+void TZARuNFeDANFCeFortes::ImprimirDANFEResumidoPDF(NotaFiscal *nota) { imprimir(nota, TModoDANFCe::Resumido, true); }
+void TZARuNFeDANFCeFortes::ImprimirEVENTO() { ImprimirDANFECancelado(nullptr); }
+void TZARuNFeDANFCeFortes::ImprimirEVENTOPDF(NotaFiscal *nota) { imprimirCancelado(nota, true); }
+void TZARuNFeDANFCeFortes::ImprimirDANFECancelado(NotaFiscal *nota) { imprimirCancelado(nota, false); }
+
+void TZARuNFeDANFCeFortes::imprimirCancelado(NotaFiscal *nota, bool pdf) {
+    Cancelada = true;
+    try {
+        imprimir(nota, TModoDANFCe::Cancelamento, pdf);
+    } catch (...) {
+        Cancelada = false;
+        throw;
+    }
+    Cancelada = false;
+}
+
+QString TZARuNFeDANFCeFortes::PathPDF() const {
+    QString p = pathPdf_.trimmed();
+    // The folder the layout was designed with on Windows means "the usual place" here.
+    if (p.isEmpty() || p.compare(QLatin1String("c:\\temp\\"), Qt::CaseInsensitive) == 0)
+        return Caminho_Programa(QStringLiteral("PDF")) + QLatin1Char('/');
+    if (!p.endsWith(QLatin1Char('/')) && !p.endsWith(QLatin1Char('\\'))) p += QLatin1Char('/');
+    return p;
+}
+
+void TZARuNFeDANFCeFortes::SetPathPDF(const QString &valor) {
+    if (valor == pathPdf_) return;
+    QString p = valor.trimmed();
+    if (temExtensao(p)) {
+        const int barra = std::max(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')));
+        SetNomeDocumento(p.mid(barra + 1));
+        p = barra >= 0 ? p.left(barra + 1) : QString();
+    }
+    if (!p.isEmpty() && !p.endsWith(QLatin1Char('/')) && !p.endsWith(QLatin1Char('\\'))) p += QLatin1Char('/');
+    pathPdf_ = p;
+}
+
+void TZARuNFeDANFCeFortes::SetNomeDocumento(const QString &valor) {
+    if (valor == nomeDocumento_) return;
+    QString n = valor.trimmed();
+    const int barra = std::max(n.lastIndexOf(QLatin1Char('/')), n.lastIndexOf(QLatin1Char('\\')));
+    if (barra >= 0) {
+        SetPathPDF(n.left(barra + 1));
+        n = n.mid(barra + 1);
+    }
+    if (!n.isEmpty() && !temExtensao(n)) n += QStringLiteral(".pdf");
+    nomeDocumento_ = n;
+}
 void TZARuNFeDANFeRL::ImprimirDANFE(NotaFiscal *) { impressaoIndisponivel(); }
 void TZARuNFeDANFeRL::ImprimirDANFEPDF(NotaFiscal *) { impressaoIndisponivel(); }
 void TZARuNFeDANFeRL::ImprimirEVENTO() { impressaoIndisponivel(); }

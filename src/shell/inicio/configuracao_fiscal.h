@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -21,17 +22,110 @@ struct TVarEmpresa;
 
 class TEmail;
 
-// The print layouts of the notes, bound to one engine at a time. They print once the receipt and
-// DANFE layouts are built; until then a print request says so.
+// Number formats of the receipt's item lines: a count of decimals or a mask.
+struct TCasasDecimais {
+    TDetFormato Formato = TDetFormato::tdetInteger;
+    int qCom = 2;      // 0..4
+    int vUnCom = 2;    // 0..10
+    int Aliquota = 2;  // 0..4
+    QString MaskqCom = QStringLiteral(",0.00");
+    QString MaskvUnCom = QStringLiteral(",0.00");
+    QString MaskAliquota = QStringLiteral(",0.00");
+    void SetqCom(int v) { qCom = std::clamp(v, 0, 4); }
+    void SetvUnCom(int v) { vUnCom = std::clamp(v, 0, 10); }
+    void SetAliquota(int v) { Aliquota = std::clamp(v, 0, 4); }
+};
+
+enum class TdfeTributos { trbNenhum, trbNormal, trbSeparadamente };
+enum class TinfAdcProd { infNenhum, infDescricao, infSeparadamente };
+enum TDescricaoPagamento : unsigned { icaTipo = 1, icaBandeira = 2, icaAutorizacao = 4 };
+
+// What the NFC-e receipt prints: sale, summarised sale (no item lines) or cancellation.
+enum class TModoDANFCe { Venda, Resumido, Cancelamento };
+
+class TZARuNFeDANFCeFortes;
+// The receipt layout lives with the report engine, above the shell; it registers itself at
+// start-up. pdf: write the PDF into PathPDF instead of printing or previewing.
+using TLayoutDANFCe = std::function<void(TZARuNFeDANFCeFortes &, NotaFiscal *, TModoDANFCe, bool pdf)>;
+void Registrar_Layout_DANFCe(TLayoutDANFCe layout);
+
+// The NFC-e consumer receipt component of the main window, with the print settings the start-up
+// and the NFC-e issuing give it. The defaults are those the main window's component carries.
 class TZARuNFeDANFCeFortes : public TZARuDFeDANFeReport {
 public:
+    // Print base.
+    QString Impressora;  // CUPS name; empty is the system's default printer
+    int NumCopias() const { return numCopias_; }
+    void SetNumCopias(int v) { if (v >= 0) numCopias_ = v; }
     bool MostraPreview = true;
-    QString Logo;
+    bool MostraStatus = false;
+    QString Logo;  // a file name, or the picture's bytes
+    QString Sistema = QStringLiteral("Software VelkaroFood");
+    QString Usuario, Site, Email;
+    double MargemInferior = 0.8, MargemSuperior = 0.8, MargemEsquerda = 0.6, MargemDireita = 0.51;
+    void SetMargemInferior(double mm) { MargemInferior = mm; }
+    void SetMargemSuperior(double mm) { MargemSuperior = mm; }
+    void SetMargemEsquerda(double mm) { MargemEsquerda = mm; }
+    void SetMargemDireita(double mm) { MargemDireita = mm; }
+    bool ExpandeLogoMarca = true;
+    TCasasDecimais CasasDecimais;
+
+    // PDF folder: empty (or the stored Windows default) is the program folder's PDF/. A file
+    // name given here goes to NomeDocumento and leaves its folder.
+    QString PathPDF() const;
+    void SetPathPDF(const QString &valor);
+    QString NomeDocumento() const { return nomeDocumento_; }
+    // A name with a folder leaves the folder in PathPDF; a name without extension gets ".pdf".
+    void SetNomeDocumento(const QString &valor);
+    std::string ArquivoPDF() const override { return arquivoPdf_.toStdString(); }
+    void DefinirArquivoPDF(const QString &arquivo) { arquivoPdf_ = arquivo; }
+
+    // Note texts.
+    bool QuebraLinhaEmDetalhamentos = true;
+    bool ImprimeTotalLiquido = false;
+    TdfeTributos ImprimeTributos = TdfeTributos::trbNormal;
+    bool ExibeICMSDesoneradoComoDesconto = false;
+    TinfAdcProd ExibeInforAdicProduto = TinfAdcProd::infDescricao;
+    bool ImprimeCodigoEan = false;
+    bool ImprimeInfContr = true;
+    bool ImprimeNomeFantasia = true;
+    bool Cancelada = false;
+    Currency vTribFed, vTribEst, vTribMun;
+
+    // Receipt options.
+    int LarguraBobina = 285;  // report pixels (96 per inch)
+    bool ImprimeDescAcrescItem = true;
+    bool ImprimeItens = true;
+    bool ImprimeQRCodeLateral = false;
+    bool ImprimeLogoLateral = false;
+    int EspacoFinal = 38;
+    unsigned DescricaoPagamentos = icaTipo | icaBandeira;
+    bool ImprimeEmUmaLinha() const { return umaLinha_; }
+    bool ImprimeEmDuasLinhas() const { return duasLinhas_; }
+    void SetImprimeEmUmaLinha(bool v) { umaLinha_ = v; if (v) duasLinhas_ = false; }
+    void SetImprimeEmDuasLinhas(bool v) { duasLinhas_ = v; if (v) umaLinha_ = false; }
+    bool FormularioContinuo = false;
+    Currency vTroco;
+    bool ViaConsumidor = false;
+    int TamanhoLogoHeight = 90, TamanhoLogoWidth = 90;
+    double FonteLinhaItemPx = 9;  // the monospace item font
+
     TdfeTipoImpressao TipoDANFE() const override { return TdfeTipoImpressao::tiNFCe; }
     void ImprimirDANFE(NotaFiscal *nota) override;
     void ImprimirDANFEPDF(NotaFiscal *nota) override;
     void ImprimirEVENTO() override;
-    std::string ArquivoPDF() const override { return {}; }
+    void ImprimirDANFEResumido(NotaFiscal *nota);
+    void ImprimirDANFEResumidoPDF(NotaFiscal *nota);
+    // Cancelada is set while it runs, and put back whether or not it raised.
+    void ImprimirDANFECancelado(NotaFiscal *nota);
+    void ImprimirEVENTOPDF(NotaFiscal *nota);
+
+private:
+    void imprimir(NotaFiscal *nota, TModoDANFCe modo, bool pdf);
+    void imprimirCancelado(NotaFiscal *nota, bool pdf);
+    int numCopias_ = 1;
+    QString pathPdf_, nomeDocumento_, arquivoPdf_;
+    bool umaLinha_ = false, duasLinhas_ = false;
 };
 
 // The A4 DANFE layout.

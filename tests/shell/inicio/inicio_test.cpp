@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocalServer>
@@ -163,6 +164,17 @@ TEST_F(InicioTeste, ConfiguracoesFiscaisLidasDoIni) {
     EXPECT_EQ(c.ZARuNFe2.DANFE(), nullptr);
     EXPECT_FALSE(c.ZARuNFeDANFCeFortes1.MostraPreview);
     EXPECT_TRUE(c.ZARuNFe1.Configuracoes.Geral.Salvar);
+    {
+        // The engine's note comes out as the consumer receipt, in the program's PDF folder.
+        NotaFiscal &nota = c.ZARuNFe1.NotasFiscais.Add();
+        nota.NFe.infNFe.ID = "NFe35261212345678000195650010000012341000012345";
+        nota.NFe.Ide.cUF = 35;
+        nota.NFe.infNFeSupl.qrCode = "https://www.nfce.fazenda.sp.gov.br/qrcode?p=1";
+        nota.ImprimirPDF();
+        const QString pdf = pasta.arquivo(QStringLiteral("PDF/35261212345678000195650010000012341000012345-nfe.pdf"));
+        EXPECT_EQ(QString::fromStdString(c.ZARuNFeDANFCeFortes1.ArquivoPDF()), pdf);
+        EXPECT_TRUE(QFile::exists(pdf));
+    }
     ASSERT_NE(Motores_Fiscais(), nullptr);
     EXPECT_EQ(Motores_Fiscais()->ZARuNFe1, &c.ZARuNFe1);
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("NFC-e em homologação")));
