@@ -2,10 +2,14 @@
 
 #include "fiscal_model/dfe_util.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/erro_banco.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/registro/gravar_registro.h"
+
+#include <QRandomGenerator>
+#include <QThread>
 
 #include <algorithm>
 #include <stdexcept>
@@ -60,6 +64,23 @@ int proximoNaUnidade() {
     return resultado;
 }
 
+// The counters' row is the one row every draw and step of every workstation changes: at a busy
+// moment a unit can lose the race more often than the record writer's few retries allow, and a
+// number must still come out, so the whole unit keeps being run again on a conflict.
+constexpr int kRodadasConflito = 50;
+
+void executarContador(const std::function<bool()> &trabalho) {
+    for (int rodada = 1;; ++rodada) {
+        try {
+            Executar_Unidade(trabalho);
+            return;
+        } catch (const ErroBanco &e) {
+            if (!e.conflito() || rodada >= kRodadasConflito || TUnidadeTrabalho::Ativa()) throw;
+        }
+        QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(1, 20)));
+    }
+}
+
 } // namespace
 
 TEstadoNumeracaoNFCe &Numeracao_NFCe() { return g_estado; }
@@ -67,7 +88,7 @@ TEstadoNumeracaoNFCe &Numeracao_NFCe() { return g_estado; }
 void Passo_Contador_NFCe() {
     // A null counter counts as 1: stepping it writes 2, so numbering never starts again once a
     // day close has emptied the live sale tables.
-    Executar_Unidade([] {
+    executarContador([] {
         Executar_Comando(QStringLiteral("update parametros set nfce = coalesce(nfce, 1) + 1"));
         return true;
     });
@@ -75,7 +96,7 @@ void Passo_Contador_NFCe() {
 
 int Proximo_Numero_NFCe() {
     int r = 0;
-    Executar_Unidade([&] {
+    executarContador([&] {
         r = proximoNaUnidade();
         return true;
     });
@@ -85,7 +106,7 @@ int Proximo_Numero_NFCe() {
 int Sortear_Numero_NFCe(const TVendaNFCe &venda) {
     const TTabelaVenda t = tabelaDe(venda.modulo);
     int r = 0;
-    Executar_Unidade([&] {
+    executarContador([&] {
         r = proximoNaUnidade();
         Executar_Comando(QStringLiteral("update %1 set nfce = ? where %2 = ?").arg(t.tabela, t.chave), {r, venda.pedido});
         return true;
@@ -112,7 +133,7 @@ int Codigo_Numerico_Venda(const TVendaNFCe &venda, int numero) {
 TRenumeracaoNFCe Renumerar_Venda_NFCe(const TVendaNFCe &venda) {
     const TTabelaVenda t = tabelaDe(venda.modulo);
     TRenumeracaoNFCe r;
-    Executar_Unidade([&] {
+    executarContador([&] {
         r.numero = proximoNaUnidade();
         r.codigo = GerarCodigoNumerico(r.numero, 8);
         Executar_Comando(QStringLiteral("update %1 set numero_fixo_nfce = ?, xml_cancelamento = null, "

@@ -1,6 +1,7 @@
 #include "fiscal_issuing/numeracao_nfce.h"
 
 #include "shell/banco/dm2.h"
+#include "shell/banco/esquema_upgrade.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/variaveis_globais.h"
@@ -21,6 +22,8 @@ namespace {
 class Numeracao : public ::testing::Test {
 protected:
     BancoTeste banco;
+    // The sale tables' fiscal columns come with the schema upgrade, as on every installation.
+    void SetUp() override { ASSERT_TRUE(Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("caixa1"), {}, {}}).falhas.isEmpty()); }
     void contador(const char *valor) { banco.executar(QStringLiteral("update parametros set nfce = %1").arg(QLatin1String(valor))); }
     void venda(const char *tabela, const char *chave, int pedido, int nfce) {
         banco.executar(QStringLiteral("insert into %1 (%2, nfce) values (%3, %4)")
@@ -84,7 +87,7 @@ TEST_F(Numeracao, CodigoDaVendaGuardadoAteRenumerar) {
     const TRenumeracaoNFCe r = Renumerar_Venda_NFCe(v);
     EXPECT_EQ(r.numero, 40);
     EXPECT_EQ(Numeracao_NFCe().Numero_NFCe_Atual, 40);
-    EXPECT_EQ(banco.valor(QStringLiteral("select nfce || '/' || nfce_cancelado || '/' || motivo_cancelamento || '/' || numero_fixo_nfce from comanda")),
+    EXPECT_EQ(banco.valor(QStringLiteral("select nfce || '/' || nfce_cancelado || '/' || trim(motivo_cancelamento) || '/' || trim(numero_fixo_nfce) from comanda")),
               QStringLiteral("40/0//%1").arg(r.codigo));
     EXPECT_THROW(Codigo_Numerico_Venda(TVendaNFCe{QStringLiteral("BALCAO"), 1}, 1), std::invalid_argument);
 }
