@@ -11,6 +11,7 @@
 #include "shell/registro/monitor_producao.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <algorithm>
 
@@ -293,12 +294,25 @@ TResultadoDocumentoNFCe Montar_Documento_NFCe(TNFe &nfe, const TVendaDocumentoNF
         avancar();
     }
 
+    // A sale repeats its products: each one is read once per note.
+    struct TFiscalProduto {
+        QString ncm, cst, cest, cfop;
+    };
+    QHash<QString, TFiscalProduto> produtos;
     auto itens = Abrir_Consulta(m.itens, {venda.pedido});
     for (; !itens->Eof(); itens->Next()) {
         const QString codigo = campo(*itens, "codigo");
-        auto prod = Abrir_Consulta(QStringLiteral("select ncm,cst,cest,cfop from produtos where codigo = ?"), {codigo});
-        const bool temProduto = !prod->IsEmpty();
-        auto doProduto = [&](const char *nome) { return temProduto ? campo(*prod, nome) : QString(); };
+        if (!produtos.contains(codigo)) {
+            auto prod = Abrir_Consulta(QStringLiteral("select ncm,cst,cest,cfop from produtos where codigo = ?"), {codigo});
+            produtos.insert(codigo, prod->IsEmpty() ? TFiscalProduto{}
+                                                    : TFiscalProduto{campo(*prod, "ncm"), campo(*prod, "cst"),
+                                                                     campo(*prod, "cest"), campo(*prod, "cfop")});
+        }
+        const TFiscalProduto &fp = produtos[codigo];
+        auto doProduto = [&](const char *nome) {
+            const QLatin1String n(nome);
+            return n == QLatin1String("ncm") ? fp.ncm : n == QLatin1String("cst") ? fp.cst : n == QLatin1String("cest") ? fp.cest : fp.cfop;
+        };
         const bool pizza = codigo == QLatin1String("PIZZA");
         const QString descricao =
             pizza ? Descricao_Item_Completa(campo(*itens, "cd_desc"), venda.modulo).trimmed() : campo(*itens, m.descricao.toLatin1().constData());

@@ -47,9 +47,7 @@ int proximoNaUnidade() {
         m = std::max(m, inteiro(QStringLiteral("select max(NFCE) as tot from %1").arg(QLatin1String(t))));
     auto q = Abrir_Consulta(QStringLiteral("select nfce from parametros"));
     int c = q->IsEmpty() || q->Fields(0).IsNull() ? 1 : q->Fields(0).AsInteger();
-    TIniFile &ini = Ini_Configuracoes();
-    Gravar_Ini(ini, kIni_C, QStringLiteral("C: %1").arg(c));
-    Gravar_Ini(ini, kIni_D, QStringLiteral("D: %1").arg(m));
+    const int contador = c;
     if (c == m) {
         Passo_Contador_NFCe();
         c = c + 1;
@@ -59,8 +57,11 @@ int proximoNaUnidade() {
         Executar_Comando(QStringLiteral("update parametros set nfce = ?"), {m + 1});
         resultado = m + 1;
     }
-    Gravar_Ini(ini, kIni_E, QStringLiteral("E: %1").arg(c));
-    Gravar_Ini(ini, kIni_F, QStringLiteral("F: %1").arg(m));
+    // The four trace keys in one write of the settings file.
+    Gravar_Ini(Ini_Configuracoes(), {{&kIni_C, QStringLiteral("C: %1").arg(contador)},
+                                     {&kIni_D, QStringLiteral("D: %1").arg(m)},
+                                     {&kIni_E, QStringLiteral("E: %1").arg(c)},
+                                     {&kIni_F, QStringLiteral("F: %1").arg(m)}});
     return resultado;
 }
 

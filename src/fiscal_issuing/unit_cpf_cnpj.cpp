@@ -15,10 +15,10 @@
 
 Tform_cpf_cnpj::Tform_cpf_cnpj(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
     setWindowTitle(QStringLiteral("Imprimir cupom"));
-    setFixedSize(520, 380);
+    setFixedSize(520, 320);
     auto *painel = new QFrame(this);
     painel->setFrameShape(QFrame::Box);
-    painel->setGeometry(0, 0, 520, 380);
+    painel->setGeometry(0, 0, 520, 320);
     auto campo = [&](const QString &rotulo, int x, int y, int largura) {
         auto *l = new QLabel(rotulo, painel);
         l->setGeometry(x, y, largura, 20);
