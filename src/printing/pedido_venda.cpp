@@ -1,4 +1,5 @@
 #include "printing/pedido_venda.h"
+#include "printing/impressora_padrao.h"
 
 #include "shell/comum/catalogo_ini.h"
 #include "printing/saida_impressora.h"
@@ -103,8 +104,7 @@ void Tform_fortes_pedido_venda::Mostrar_QrCode() {
 QString Impressora_Pedido_Venda() {
     const QString configurada = lerIni(kIni_IMPRESSORA_PEDIDO_VENDA).trimmed();
     if (!configurada.isEmpty()) return configurada;
-    const QString padrao = QPrinterInfo::defaultPrinterName();
-    return padrao.isEmpty() ? QStringLiteral("Nenhuma impressora Padrão foi detectada") : padrao;
+    return Impressora_Padrao();
 }
 
 QString Arquivo_Pdf_Pedido_Venda() {

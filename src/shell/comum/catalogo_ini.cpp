@@ -82,6 +82,12 @@ bool Gravar_Ini(TIniFile &ini, const TChaveIni &chave, const QString &valor) {
     return ini.WriteString(kSecaoIni, nome(chave), valor);
 }
 
+bool Gravar_Ini(TIniFile &ini, std::initializer_list<std::pair<const TChaveIni *, QString>> valores) {
+    QList<QPair<QString, QString>> pares;
+    for (const auto &[chave, valor] : valores) pares.append({nome(*chave), valor});
+    return ini.WriteStrings(kSecaoIni, pares);
+}
+
 bool Gravar_Ini_Flag(TIniFile &ini, const TChaveIni &chave, bool ligada) {
     return Gravar_Ini(ini, chave, ligada ? QStringLiteral("1") : QStringLiteral("0"));
 }

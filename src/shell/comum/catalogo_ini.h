@@ -19,7 +19,9 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <span>
+#include <utility>
 
 class TIniFile;
 
@@ -360,6 +362,8 @@ int Ler_Ini_Inteiro(const TIniFile &ini, const TChaveIni &chave, TLeitorIni leit
 
 // Writes reach the file at once; false when it could not be written.
 bool Gravar_Ini(TIniFile &ini, const TChaveIni &chave, const QString &valor);
+// Several keys in one write of the file.
+bool Gravar_Ini(TIniFile &ini, std::initializer_list<std::pair<const TChaveIni *, QString>> valores);
 bool Gravar_Ini_Flag(TIniFile &ini, const TChaveIni &chave, bool ligada);
 bool Gravar_Ini_Inteiro(TIniFile &ini, const TChaveIni &chave, int valor);
 

@@ -174,17 +174,23 @@ bool TIniFile::ReadBool(const QString &section, const QString &key, bool def) co
 }
 
 bool TIniFile::WriteString(const QString &section, const QString &key, const QString &value) {
+    return WriteStrings(section, {{key, value}});
+}
+
+bool TIniFile::WriteStrings(const QString &section, const QList<QPair<QString, QString>> &values) {
     d->reloadIfChanged();
     Section *s = d->findSection(section);
     if (!s) {
         d->sections.push_back(Section{section, true, {}});
         s = &d->sections.back();
     }
-    // A value is one line of the file; a line break inside it would start a new key.
-    QString v = value;
-    v.replace('\r', ' ').replace('\n', ' ');
-    if (Entry *e = Impl::findEntry(*s, key)) e->value = v.trimmed();
-    else Impl::addEntry(*s, Entry{key, v.trimmed()});
+    for (const auto &[key, value] : values) {
+        // A value is one line of the file; a line break inside it would start a new key.
+        QString v = value;
+        v.replace('\r', ' ').replace('\n', ' ');
+        if (Entry *e = Impl::findEntry(*s, key)) e->value = v.trimmed();
+        else Impl::addEntry(*s, Entry{key, v.trimmed()});
+    }
     return d->save();
 }
 

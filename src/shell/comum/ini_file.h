@@ -6,6 +6,7 @@
 // owner only.
 
 #include <QString>
+#include <QPair>
 #include <QStringList>
 
 #include <memory>
@@ -27,6 +28,8 @@ public:
 
     // Returns false when the file could not be written (read-only folder, full disk).
     bool WriteString(const QString &section, const QString &key, const QString &value);
+    // Several keys of one section in one write of the file.
+    bool WriteStrings(const QString &section, const QList<QPair<QString, QString>> &values);
     bool WriteInteger(const QString &section, const QString &key, int value);
     bool WriteBool(const QString &section, const QString &key, bool value);
 

@@ -1,0 +1,152 @@
+#include "fiscal_issuing/utilitarios_fiscais.h"
+
+#include "fiscal_engine/nfe/zaru_nfe.h"
+#include "fiscal_engine/webservices/nfe_webservices.h"
+#include "fiscal_model/dfe_exception.h"
+#include "shell/banco/dm2.h"
+#include "shell/comum/catalogo_ini.h"
+#include "shell/comum/funcoes.h"
+#include "shell/comum/ini_file.h"
+#include "shell/comum/pasta_programa.h"
+#include "shell/comum/variaveis_globais.h"
+#include "shell/inicio/configuracao_fiscal.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+QString g_ultimaFalha;
+
+// The integer value of a tax-code text, when it has one ("0102" is 102).
+std::optional<qint64> valorInteiro(const QString &texto) {
+    bool ok = false;
+    const qint64 v = texto.trimmed().toLongLong(&ok);
+    if (ok) return v;
+    return std::nullopt;
+}
+
+TdfeCSOSNIcms csosnDe(qint64 valor) {
+    switch (valor) {
+    case 101: return TdfeCSOSNIcms::csosn101;
+    case 102: return TdfeCSOSNIcms::csosn102;
+    case 103: return TdfeCSOSNIcms::csosn103;
+    case 201: return TdfeCSOSNIcms::csosn201;
+    case 202: return TdfeCSOSNIcms::csosn202;
+    case 203: return TdfeCSOSNIcms::csosn203;
+    case 300: return TdfeCSOSNIcms::csosn300;
+    case 400: return TdfeCSOSNIcms::csosn400;
+    case 500: return TdfeCSOSNIcms::csosn500;
+    case 900: return TdfeCSOSNIcms::csosn900;
+    default: return TdfeCSOSNIcms::csosnVazio;
+    }
+}
+
+TdfeCSTIcms cstDe(const QString &texto) {
+    // Characters 2-3 carry the CST after the origin digit; a text that gives no whole number there
+    // (a decimal comma) falls to CST 00 instead of stopping the note.
+    const auto meio = valorInteiro(texto.mid(1, 2));
+    TdfeCSTIcms cst = TdfeCSTIcms::cst00;
+    if (meio) {
+        switch (*meio) {
+        case 0: cst = TdfeCSTIcms::cst00; break;
+        case 10: cst = TdfeCSTIcms::cst10; break;
+        case 20: cst = TdfeCSTIcms::cst20; break;
+        case 30: cst = TdfeCSTIcms::cst30; break;
+        case 40: cst = TdfeCSTIcms::cst40; break;
+        case 41: cst = TdfeCSTIcms::cst41; break;
+        case 45: cst = TdfeCSTIcms::cst45; break;
+        case 50: cst = TdfeCSTIcms::cst50; break;
+        case 51: cst = TdfeCSTIcms::cst51; break;
+        case 60: cst = TdfeCSTIcms::cst60; break;
+        case 70: cst = TdfeCSTIcms::cst70; break;
+        case 80: cst = TdfeCSTIcms::cst80; break;
+        case 81: cst = TdfeCSTIcms::cst81; break;
+        case 90: cst = TdfeCSTIcms::cst90; break;
+        default: break;
+        }
+    }
+    if (valorInteiro(texto) == 2) cst = TdfeCSTIcms::cst02;
+    if (meio == 15) cst = TdfeCSTIcms::cst15;
+    if (meio == 53) cst = TdfeCSTIcms::cst53;
+    if (meio == 61) cst = TdfeCSTIcms::cst61;
+    return cst;
+}
+
+} // namespace
+
+TSituacaoTributaria SituacaoTributaria(const QString &codigo, bool simplesNacional) {
+    TSituacaoTributaria r;
+    r.simplesNacional = simplesNacional;
+    if (simplesNacional) {
+        if (!E_Numero(codigo)) return r;
+        r.CSOSN = csosnDe(valorInteiro(codigo).value_or(0));
+        return r;
+    }
+    if (!E_Numero(codigo)) return r;
+    r.CST = cstDe(codigo);
+    return r;
+}
+
+TSituacaoTributaria SituacaoTributaria(const QString &codigo) {
+    return SituacaoTributaria(codigo, Ler_Ini(Ini_Configuracoes(), kIni_SIMPLES_NACIONAL) == QLatin1String("SIM"));
+}
+
+Currency ValorImpostoAproximado(qint64 cdDesc) {
+    auto item = Abrir_Consulta(QStringLiteral("select codigo,total from pdv_descricao where cd_desc = ?"), {cdDesc});
+    if (item->IsEmpty()) return Currency{};
+    const Currency total = item->FieldByName(QStringLiteral("total")).AsCurrency();
+    const QString codigo = item->FieldByName(QStringLiteral("codigo")).AsString().trimmed();
+    Currency aliquota = Currency::fromUnits(Variaveis().principal.Aliquota_Imposto_Padrao);
+    auto produto = Abrir_Consulta(QStringLiteral("select ncm from produtos where codigo = ?"), {codigo});
+    if (!produto->IsEmpty()) {
+        const QString ncm = produto->FieldByName(QStringLiteral("ncm")).AsString().trimmed();
+        const auto valor = E_Numero(ncm) ? valorInteiro(ncm) : std::nullopt;
+        if (valor && *valor >= 0) {
+            const QString chave = QStringLiteral("%1").arg(*valor, 15, 10, QLatin1Char('0'));
+            auto taxa = Abrir_Consulta(QStringLiteral("select nacional from IMPOSTO where ncm = ?"), {chave});
+            if (!taxa->IsEmpty()) aliquota = taxa->FieldByName(QStringLiteral("nacional")).AsCurrency();
+        }
+    }
+    return total * aliquota / Currency::fromUnits(100);
+}
+
+bool Sefaz_Em_Operacao(TZARuNFe *motor) {
+    if (!motor) {
+        const TMotoresFiscais *m = Motores_Fiscais();
+        motor = m ? m->ZARuNFe2 : nullptr;
+    }
+    if (!motor) throw EZARuDFeException("Componente fiscal não configurado.");
+    TNFeStatusServico &status = motor->WebServicesNFe().StatusServico;
+    try {
+        status.Executar();
+    } catch (const EZARuDFeException &e) {
+        g_ultimaFalha = QStringLiteral("E: ") + QString::fromStdString(e.what()) + QStringLiteral("\r\n\r\n") +
+                        QString::fromStdString(status.RetWS);
+        QFile arquivo(Caminho_Programa(QStringLiteral("sefaz.txt")));
+        if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) arquivo.write(g_ultimaFalha.toUtf8());
+        return false;
+    }
+    const QString corpo = QString::fromStdString(status.RetWS);
+    return corpo.contains(QLatin1String("Servico em Operacao")) ||
+           corpo.toUpper().contains(QLatin1String("SERVICO EM OPERACAO")) ||
+           corpo.toUpper().contains(QLatin1String("107"));
+}
+
+const QString &Ultima_Falha_Sefaz() { return g_ultimaFalha; }
+
+QString Preparar_Visualizacao_XML(const QString &xml) {
+    QFile arquivo(Caminho_Programa(QStringLiteral("temp.xml")));
+    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) arquivo.write(xml.toUtf8());
+    QString saida;
+    QXmlStreamReader leitor(xml);
+    QXmlStreamWriter escritor(&saida);
+    escritor.setAutoFormatting(true);
+    while (!leitor.atEnd()) {
+        leitor.readNext();
+        if (leitor.isWhitespace()) continue;
+        escritor.writeCurrentToken(leitor);
+    }
+    return leitor.hasError() ? xml : saida;
+}

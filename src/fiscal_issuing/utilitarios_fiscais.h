@@ -1,0 +1,40 @@
+#pragma once
+// Small routines shared by the fiscal issuing and its prints: the ICMS situation of a product's
+// tax code under the company's regime, the approximate tax of a counter-sale item, the SEFAZ
+// probe that decides between online and offline issuing, and the XML view.
+
+#include "base/currency.h"
+#include "fiscal_model/conversao_cst.h"
+#include "printing/impressora_padrao.h"
+
+#include <QString>
+
+class TZARuNFe;
+
+// The ICMS situation of an item: a CST in the normal regime, a CSOSN in Simples Nacional.
+struct TSituacaoTributaria {
+    bool simplesNacional = false;
+    TdfeCSTIcms CST = TdfeCSTIcms::cst00;
+    TdfeCSOSNIcms CSOSN = TdfeCSOSNIcms::csosnVazio;
+};
+
+// The regime is read from the workstation's settings (SIMPLES_NACIONAL "SIM") at every call.
+TSituacaoTributaria SituacaoTributaria(const QString &codigo);
+// The same for a regime given by the caller.
+TSituacaoTributaria SituacaoTributaria(const QString &codigo, bool simplesNacional);
+
+// Approximate tax of one counter-sale item (pdv_descricao.cd_desc): its total times the national
+// rate of its product's NCM in IMPOSTO, or the program's default rate when the product, its NCM
+// or the NCM's row is missing. 0 when there is no such item.
+Currency ValorImpostoAproximado(qint64 cdDesc);
+
+// Asks the status service of `motor` (the main window's second engine when null) whether SEFAZ
+// is in operation. A failure of the engine gives false and leaves its trace in "sefaz.txt" of the
+// program folder and in Ultima_Falha_Sefaz(); other exceptions go on to the caller.
+bool Sefaz_Em_Operacao(TZARuNFe *motor = nullptr);
+// The trace of the last failed probe ("E: " + message, two line breaks, the answer body).
+const QString &Ultima_Falha_Sefaz();
+
+// Saves `xml` as "temp.xml" in the program folder and returns it indented for display; a text
+// that is not well-formed XML is returned as it is.
+QString Preparar_Visualizacao_XML(const QString &xml);
