@@ -349,7 +349,7 @@ namespace {
 QString seisDigitos(qint64 n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
 } // namespace
 
-qint64 Proximo_Codigo() {
+qint64 Proximo_Codigo_Pizza() {
     for (;;) {
         const qint64 c = Gerar_Chave(QStringLiteral("CD_PIZZA"));
         if (!existe(QStringLiteral("select 1 from pizza_preco where cd_pizza = ? or codigo = ?"), {c, seisDigitos(c)})) return c;
@@ -382,7 +382,7 @@ bool Tamanho_Cadastrado(const QString &tamanho) {
 bool Gravar_Preco_Pizza(TPrecoPizza &p) {
     qint64 chave = p.cd_pizza;
     const bool ok = Executar_Unidade([&] {
-        chave = p.cd_pizza != 0 ? p.cd_pizza : Proximo_Codigo();
+        chave = p.cd_pizza != 0 ? p.cd_pizza : Proximo_Codigo_Pizza();
         const QString t = QStringLiteral("PIZZA_PRECO");
         par(t, "CODIGO", p.cd_pizza != 0 && !p.codigo.isEmpty() ? p.codigo : seisDigitos(chave));
         par(t, "SABOR", p.sabor.trimmed());

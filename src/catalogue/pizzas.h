@@ -128,7 +128,7 @@ struct TPrecoPizza {
 };
 
 // The key of a new row: drawn from the key generator, skipping keys and codes ("000000") in use.
-qint64 Proximo_Codigo();
+qint64 Proximo_Codigo_Pizza();
 std::optional<TPrecoPizza> Ler_Preco_Pizza(const QString &codigo);
 bool Sabor_Cadastrado(const QString &sabor);
 bool Tamanho_Cadastrado(const QString &tamanho);

@@ -120,6 +120,8 @@ void Tform_pizza_precos::bt_excluirClick() {
     bt_novoClick();
 }
 
+qint64 Tform_pizza_precos::Proximo_Codigo() { return Proximo_Codigo_Pizza(); }
+
 void Tform_pizza_precos::bt_procurarClick() { Registro_Telas().Abrir(QStringLiteral("Tform_procurar_pizza"), this); }
 
 void Tform_pizza_precos::Responder_Procura(const QString &tela, const QString &modo, const QString &codigo, const QString &) {

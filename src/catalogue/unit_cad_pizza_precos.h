@@ -30,6 +30,8 @@ public:
     void bt_excluirClick();
     void bt_procurarClick();
     qint64 Chave() const { return chave_; }
+    // The key of a new row (the product register has a routine of the same name).
+    static qint64 Proximo_Codigo();
 
     QString Modo_Procura(const QString &) const override { return kModoPizza; }
     void Responder_Procura(const QString &tela, const QString &modo, const QString &codigo, const QString &descricao) override;
