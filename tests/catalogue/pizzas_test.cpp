@@ -9,6 +9,7 @@
 #include "catalogue/unit_cad_pizza_precos.h"
 #include "catalogue/unit_cad_pizza_sabores.h"
 #include "catalogue/unit_cad_pizza_tamanho.h"
+#include "shell/principal/registro_telas.h"
 #include "shell/registro/sql_pendente.h"
 
 #include <QComboBox>
@@ -663,6 +664,42 @@ TEST_F(Pizzas, NuvemForaFilaEReplayDaoAsMesmasLinhas) {
     EXPECT_EQ(moedaNuvem(QStringLiteral("select PRECO from pizza_sabores_preco where TAMANHO = 'Gigante'")), QStringLiteral("52,00"));
     EXPECT_EQ(nuvemTexto(QStringLiteral("select group_concat(TAMANHO order by cd_tamanho) from pizza_tamanho")),
               local(QStringLiteral("select list(trim(tamanho), ',') from (select tamanho from pizza_tamanho order by cd_tamanho)")));
+}
+
+} // namespace
+
+namespace {
+
+// The pizza registers menu opens the windows by name; each opens modally and closes on Esc.
+TEST_F(Pizzas, AsJanelasAbremPeloNome) {
+    tamanho(QStringLiteral("Grande"), QStringLiteral("45"));
+    const char *const telas[] = {"Tform_pizza_tamanho", "Tform_pizza_sabores", "Tform_pizza_bordas", "Tform_pizza_precos",
+                                 "Tform_alterar_preco_pizza"};
+    for (const char *t : telas) {
+        ASSERT_TRUE(Registro_Telas().Registrada(QLatin1String(t))) << t;
+        QString titulo;
+        QTimer::singleShot(20, [&titulo] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                titulo = w->windowTitle();
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+        });
+        Registro_Telas().Abrir(QLatin1String(t));
+        EXPECT_FALSE(titulo.isEmpty()) << t;
+    }
+    // The size register's suggestion goes through the product search in its own mode.
+    executar(QStringLiteral("insert into produtos (codigo, cd_produto, nome) values ('000005', 5, 'Refri 2L')"));
+    Tform_pizza_tamanho f;
+    aoAbrir<Tform_procurar_produtos>([](Tform_procurar_produtos &b) {
+        EXPECT_EQ(b.Hint, kModoSugerirTamanho);
+        b.Edit1->setText(QStringLiteral("REFRI"));
+        b.Buscar_ENTER();
+        b.Ir_Para_Linha(0);
+        b.DBGrid1DblClick();
+    });
+    f.bt_sugerirClick();
+    EXPECT_EQ(f.bt_sugerir->text(), QStringLiteral("Refri 2L"));
+    EXPECT_EQ(f.Codigo_Sugerido, QStringLiteral("000005"));
 }
 
 } // namespace
