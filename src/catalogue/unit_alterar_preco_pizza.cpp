@@ -18,10 +18,9 @@ Tform_alterar_preco_pizza::Tform_alterar_preco_pizza(QWidget *pai) : TFormCadast
     rotulo(this, QStringLiteral("Preço R$"), 16, 168);
     edit_preco = caixa(this, "edit_preco", 16, 188, 160);
     Campo_Valor(edit_preco, QString());
-    const Botoes b = botoes(*this, false, false, false);
+    const Botoes b = botoes<Tform_alterar_preco_pizza>(*this, nullptr, &Tform_alterar_preco_pizza::bt_gravarClick, nullptr, nullptr);
     bt_gravar = b.gravar;
     bt_fechar = b.fechar;
-    connect(bt_gravar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_gravarClick(); }); });
     Proteger([this] {
         combo_categoria->addItems(Categorias_Pizza());
         combo_tamanho->addItems(Nomes_Tamanhos());

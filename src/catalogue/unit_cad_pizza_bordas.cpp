@@ -41,14 +41,11 @@ Tform_pizza_bordas::Tform_pizza_bordas(QWidget *pai) : TFormCadastro(pai) {
     rotulo(oculto, QStringLiteral("Descrição:"), 0, 30);
     edit_descricao = new QLineEdit(oculto);
 
-    const Botoes b = botoes(*this, true, false, true);
+    const Botoes b = botoes<Tform_pizza_bordas>(*this, &Tform_pizza_bordas::bt_novoClick, &Tform_pizza_bordas::bt_gravarClick, nullptr, &Tform_pizza_bordas::bt_excluirClick);
     bt_novo = b.novo;
     bt_gravar = b.gravar;
     bt_excluir = b.excluir;
     bt_fechar = b.fechar;
-    connect(bt_novo, &QPushButton::clicked, this, [this] { Proteger([this] { bt_novoClick(); }); });
-    connect(bt_gravar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_gravarClick(); }); });
-    connect(bt_excluir, &QPushButton::clicked, this, [this] { Proteger([this] { bt_excluirClick(); }); });
     connect(combo_borda, qOverload<int>(&QComboBox::activated), this, [this](int) { Proteger([this] { combo_bordaClick(); }); });
     Proteger([this] { bt_novoClick(); });
 }

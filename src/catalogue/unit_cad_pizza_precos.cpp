@@ -36,16 +36,12 @@ Tform_pizza_precos::Tform_pizza_precos(QWidget *pai) : TFormCadastro(pai) {
     Campo_Valor(edit_custo);
     Campo_Valor(edit_venda);
 
-    const Botoes b = botoes(*this, true, true, true);
+    const Botoes b = botoes<Tform_pizza_precos>(*this, &Tform_pizza_precos::bt_novoClick, &Tform_pizza_precos::bt_gravarClick, &Tform_pizza_precos::bt_procurarClick, &Tform_pizza_precos::bt_excluirClick);
     bt_novo = b.novo;
     bt_gravar = b.gravar;
     bt_procurar = b.procurar;
     bt_excluir = b.excluir;
     bt_fechar = b.fechar;
-    connect(bt_novo, &QPushButton::clicked, this, [this] { Proteger([this] { bt_novoClick(); }); });
-    connect(bt_gravar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_gravarClick(); }); });
-    connect(bt_procurar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_procurarClick(); }); });
-    connect(bt_excluir, &QPushButton::clicked, this, [this] { Proteger([this] { bt_excluirClick(); }); });
     Proteger([this] { bt_novoClick(); });
 }
 

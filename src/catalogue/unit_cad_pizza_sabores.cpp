@@ -48,14 +48,11 @@ Tform_pizza_sabores::Tform_pizza_sabores(QWidget *pai) : TFormCadastro(pai) {
     Button1->setGeometry(544, 486, 140, 30);
     connect(Button1, &QPushButton::clicked, this, [this] { Proteger([this] { Reconstruir_Precos(); }); });
 
-    const Botoes b = botoes(*this, true, false, true);
+    const Botoes b = botoes<Tform_pizza_sabores>(*this, &Tform_pizza_sabores::bt_novoClick, &Tform_pizza_sabores::bt_gravarClick, nullptr, &Tform_pizza_sabores::bt_excluirClick);
     bt_novo = b.novo;
     bt_gravar = b.gravar;
     bt_excluir = b.excluir;
     bt_fechar = b.fechar;
-    connect(bt_novo, &QPushButton::clicked, this, [this] { Proteger([this] { bt_novoClick(); }); });
-    connect(bt_gravar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_gravarClick(); }); });
-    connect(bt_excluir, &QPushButton::clicked, this, [this] { Proteger([this] { bt_excluirClick(); }); });
     connect(combo_sabor, qOverload<int>(&QComboBox::activated), this, [this](int) { Proteger([this] { combo_saborClick(); }); });
     connect(combo_categoria, qOverload<int>(&QComboBox::activated), this, [this](int) { Proteger([this] { Reconstruir_Precos(); }); });
     Proteger([this] { bt_novoClick(); });

@@ -51,14 +51,11 @@ Tform_pizza_tamanho::Tform_pizza_tamanho(QWidget *pai) : TFormCadastro(pai) {
     bt_sugerir->setGeometry(0, 24, 600, 40);
     connect(bt_sugerir, &QPushButton::clicked, this, [this] { Proteger([this] { bt_sugerirClick(); }); });
 
-    const Botoes b = botoes(*this, true, false, true);
+    const Botoes b = botoes<Tform_pizza_tamanho>(*this, &Tform_pizza_tamanho::bt_novoClick, &Tform_pizza_tamanho::bt_gravarClick, nullptr, &Tform_pizza_tamanho::bt_excluirClick);
     bt_novo = b.novo;
     bt_gravar = b.gravar;
     bt_excluir = b.excluir;
     bt_fechar = b.fechar;
-    connect(bt_novo, &QPushButton::clicked, this, [this] { Proteger([this] { bt_novoClick(); }); });
-    connect(bt_gravar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_gravarClick(); }); });
-    connect(bt_excluir, &QPushButton::clicked, this, [this] { Proteger([this] { bt_excluirClick(); }); });
     connect(combo_tamanho, qOverload<int>(&QComboBox::activated), this, [this](int) { Proteger([this] { combo_tamanhoClick(); }); });
     Proteger([this] { bt_novoClick(); });
 }

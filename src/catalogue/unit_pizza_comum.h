@@ -3,6 +3,7 @@
 // "Novo (F2)", "Gravar (F3)", "Procurar (F4)", "Excluir (F5)" and "Fechar" buttons.
 
 #include "catalogue/unit_cadastro.h"
+#include "shell/principal/politica_excecoes.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -48,26 +49,31 @@ inline QComboBox *lista(QWidget *pai, const char *nome, int x, int y, int w, boo
     return c;
 }
 
-// The button row at the bottom; a null text leaves that button out.
+// The button row at the bottom: a button for each handler given (null leaves it out), each run
+// under the exception policy, plus "Fechar".
 struct Botoes {
     QPushButton *novo = nullptr, *gravar = nullptr, *procurar = nullptr, *excluir = nullptr, *fechar = nullptr;
 };
 
-inline Botoes botoes(TFormCadastro &f, bool novo, bool procurar, bool excluir) {
+template <class F>
+Botoes botoes(F &f, void (F::*novo)(), void (F::*gravar)(), void (F::*procurar)(), void (F::*excluir)()) {
     Botoes b;
     int x = 16;
     const int y = f.height() - 60;
-    auto botao = [&](const char *t) {
+    auto botao = [&](const char *t, void (F::*acao)()) -> QPushButton * {
+        if (!acao) return nullptr;
         auto *p = new QPushButton(QString::fromUtf8(t), &f);
         p->setGeometry(x, y, 120, 44);
         x += 128;
+        QObject::connect(p, &QPushButton::clicked, &f, [&f, acao] { Proteger([&f, acao] { (f.*acao)(); }); });
         return p;
     };
-    if (novo) b.novo = botao("Novo (F2)");
-    b.gravar = botao("Gravar (F3)");
-    if (procurar) b.procurar = botao("Procurar (F4)");
-    if (excluir) b.excluir = botao("Excluir (F5)");
-    b.fechar = botao("Fechar");
+    b.novo = botao("Novo (F2)", novo);
+    b.gravar = botao("Gravar (F3)", gravar);
+    b.procurar = botao("Procurar (F4)", procurar);
+    b.excluir = botao("Excluir (F5)", excluir);
+    b.fechar = new QPushButton(QStringLiteral("Fechar"), &f);
+    b.fechar->setGeometry(x, y, 120, 44);
     f.Definir_Botoes(b.novo, b.gravar, b.procurar, b.excluir);
     QObject::connect(b.fechar, &QPushButton::clicked, &f, &QDialog::reject);
     return b;
