@@ -21,14 +21,7 @@ Tform_pizza_bordas::Tform_pizza_bordas(QWidget *pai) : TFormCadastro(pai) {
     rotulo(this, QStringLiteral("Tamanho:"), 16, 112);
     combo_tamanho = lista(this, "combo_tamanho", 16, 132, 250, false);
     Lista_Fixa(combo_tamanho);
-    rotulo(this, QStringLiteral("Pausar venda?"), 290, 136, 110);
-    auto *pausa = new QButtonGroup(this);
-    op_ativo_sim = new QRadioButton(QStringLiteral("Sim"), this);
-    op_ativo_sim->setGeometry(400, 134, 60, 24);
-    op_ativo_nao = new QRadioButton(QStringLiteral("Não"), this);
-    op_ativo_nao->setGeometry(460, 134, 60, 24);
-    pausa->addButton(op_ativo_sim);
-    pausa->addButton(op_ativo_nao);
+    pausar_venda(this, 290, 134, op_ativo_sim, op_ativo_nao);
     // The app's selection mode and the description are kept, not offered.
     auto *oculto = new QWidget(this);
     oculto->hide();

@@ -30,14 +30,7 @@ Tform_pizza_sabores::Tform_pizza_sabores(QWidget *pai) : TFormCadastro(pai) {
     memo_ingredientes = new QPlainTextEdit(this);
     memo_ingredientes->setObjectName(QStringLiteral("memo_ingredientes"));
     memo_ingredientes->setGeometry(16, 130, 668, 70);
-    rotulo(this, QStringLiteral("Pausar venda?"), 16, 210, 110);
-    auto *pausa = new QButtonGroup(this);
-    op_ativo_sim = new QRadioButton(QStringLiteral("Sim"), this);
-    op_ativo_sim->setGeometry(130, 208, 60, 24);
-    op_ativo_nao = new QRadioButton(QStringLiteral("Não"), this);
-    op_ativo_nao->setGeometry(190, 208, 60, 24);
-    pausa->addButton(op_ativo_sim);
-    pausa->addButton(op_ativo_nao);
+    pausar_venda(this, 16, 208, op_ativo_sim, op_ativo_nao);
     DBGrid_Aguardando = new QTableWidget(0, 3, this);
     DBGrid_Aguardando->setObjectName(QStringLiteral("DBGrid_Aguardando"));
     DBGrid_Aguardando->setGeometry(16, 240, 668, 240);

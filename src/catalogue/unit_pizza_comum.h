@@ -5,10 +5,12 @@
 #include "catalogue/unit_cadastro.h"
 #include "shell/principal/politica_excecoes.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace pizza_tela {
 
@@ -47,6 +49,18 @@ inline QComboBox *lista(QWidget *pai, const char *nome, int x, int y, int w, boo
     if (editavel) c->setInsertPolicy(QComboBox::NoInsert);
     c->setGeometry(x, y, w, 30);
     return c;
+}
+
+// "Pausar venda?" with its "Sim" and "Não" choices, the caption at (x, y).
+inline void pausar_venda(QWidget *pai, int x, int y, QRadioButton *&sim, QRadioButton *&nao) {
+    rotulo(pai, QStringLiteral("Pausar venda?"), x, y + 2, 110);
+    auto *grupo = new QButtonGroup(pai);
+    sim = new QRadioButton(QStringLiteral("Sim"), pai);
+    sim->setGeometry(x + 110, y, 60, 24);
+    nao = new QRadioButton(QStringLiteral("Não"), pai);
+    nao->setGeometry(x + 170, y, 60, 24);
+    grupo->addButton(sim);
+    grupo->addButton(nao);
 }
 
 // The button row at the bottom: a button for each handler given (null leaves it out), each run
