@@ -1,5 +1,10 @@
 #include "catalogue/telas.h"
 
+#include "catalogue/unit_alterar_preco_pizza.h"
+#include "catalogue/unit_cad_pizza_bordas.h"
+#include "catalogue/unit_cad_pizza_precos.h"
+#include "catalogue/unit_cad_pizza_sabores.h"
+#include "catalogue/unit_cad_pizza_tamanho.h"
 #include "catalogue/unit_complementos_opcionais.h"
 #include "catalogue/unit_grupos.h"
 #include "catalogue/unit_procurar_opcionais.h"
@@ -51,4 +56,10 @@ void Registrar_Telas_Catalogo() {
     });
     r.Registrar(QStringLiteral("Tform_procurar_opcionais"), procura<Tform_procurar_opcionais>());
     r.Registrar(QStringLiteral("Tform_procurar_materia_prima"), procura<Tform_procurar_materia_prima>());
+    r.Registrar(QStringLiteral("Tform_pizza_tamanho"), cadastro<Tform_pizza_tamanho>());
+    r.Registrar(QStringLiteral("Tform_pizza_sabores"), cadastro<Tform_pizza_sabores>());
+    r.Registrar(QStringLiteral("Tform_pizza_bordas"), cadastro<Tform_pizza_bordas>());
+    r.Registrar(QStringLiteral("Tform_pizza_precos"), cadastro<Tform_pizza_precos>());
+    r.Registrar(QStringLiteral("Tform_alterar_preco_pizza"), cadastro<Tform_alterar_preco_pizza>());
+    r.Registrar(QStringLiteral("Tform_procurar_pizza"), procura<Tform_procurar_pizza>());
 }

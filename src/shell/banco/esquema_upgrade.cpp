@@ -484,6 +484,21 @@ void versao4(Upgrade &u) {
                               "where coalesce(CD_COMPLEMENTO, 0) < (select coalesce(max(cd_complemento), 0) from complemento_preco)"));
 }
 
+// Pizza sizes, flavours, complements and weekday prices take their keys from the key generator as
+// well; each counter starts past the keys in use.
+void versao5(Upgrade &u) {
+    const std::pair<const char *, const char *> contadores[] = {
+        {"CD_TAMANHO", "select coalesce(max(cd_tamanho), 0) from pizza_tamanho"},
+        {"CD_SABOR", "select coalesce(max(cd_sabor), 0) from pizza_sabores"},
+        {"CD_BORDA", "select coalesce(max(cd_borda), 0) from pizza_bordas"},
+        {"CD_PIZZA", "select coalesce(max(cd_pizza), 0) from pizza_preco"}};
+    for (const auto &[coluna, maximo] : contadores) {
+        u.coluna(QStringLiteral("parametros"), coluna, I);
+        u.executar(QStringLiteral("update parametros set %1 = (%2) where coalesce(%1, 0) < (%2)")
+                       .arg(QLatin1String(coluna), QLatin1String(maximo)));
+    }
+}
+
 // The order pads' stock reservations get a table of their own: a counter sale, which sells and
 // clears the buffer rows of its workstation's address, must never reach them. The reservation
 // rows already kept among the counter buffers (those carrying a pad's key) move there.
@@ -547,6 +562,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (r.versaoAnterior < 2) versao2(u);
         if (u.falhas.isEmpty()) versao3(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 4) versao4(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 5) versao5(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
