@@ -42,11 +42,12 @@ void travarContador() { Executar_Comando(QStringLiteral("update parametros set n
 
 int proximoNaUnidade() {
     travarContador();
-    int m = 0;
-    for (const char *t : {"mesas", "PEDIDOS", "PDV", "COMANDA"})
-        m = std::max(m, inteiro(QStringLiteral("select max(NFCE) as tot from %1").arg(QLatin1String(t))));
-    auto q = Abrir_Consulta(QStringLiteral("select nfce from parametros"));
-    int c = q->IsEmpty() || q->Fields(0).IsNull() ? 1 : q->Fields(0).AsInteger();
+    // The highest number any sale holds and the counter, in one statement.
+    auto q = Abrir_Consulta(QStringLiteral(
+        "select (select max(m) from (select max(NFCE) as m from mesas union all select max(NFCE) from PEDIDOS "
+        "union all select max(NFCE) from PDV union all select max(NFCE) from COMANDA)), nfce from parametros"));
+    const int m = q->IsEmpty() || q->Fields(0).IsNull() ? 0 : q->Fields(0).AsInteger();
+    int c = q->IsEmpty() || q->Fields(1).IsNull() ? 1 : q->Fields(1).AsInteger();
     const int contador = c;
     if (c == m) {
         Passo_Contador_NFCe();
