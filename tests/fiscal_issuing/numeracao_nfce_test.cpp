@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include "support/segunda_estacao.h"
+
 #include <QProcess>
 #include <QThread>
 
@@ -108,7 +110,6 @@ TEST_F(Numeracao, ContadorNuloNaoRecomecaDepoisDoFechamento) {
 
 // ---- two workstations drawing on one server
 
-const char *kVarEndereco = "VELKARO_TESTE_NFCE_ENDERECO";
 constexpr int kSorteios = 500;
 
 void sortearERegistrar(int base) {
@@ -121,51 +122,17 @@ void sortearERegistrar(int base) {
     }
 }
 
-void estacaoNumeracao() {
-    PastaTeste pasta;
-    TDM2 dm;
-    dm.banco.SetDatabaseName(qEnvironmentVariable(kVarEndereco));
-    dm.banco.SetLogin(QStringLiteral("SYSDBA"), qEnvironmentVariable("VELKARO_TESTE_NFCE_SENHA"));
-    dm.banco.Open();
-    DM2 = &dm;
-    const QString largada = qEnvironmentVariable("VELKARO_TESTE_NFCE_LARGADA");
-    QElapsedTimer espera;
-    espera.start();
-    while (!QFile::exists(largada) && espera.elapsed() < 60000) QThread::usleep(500);
-    sortearERegistrar(200000);
-    DM2 = nullptr;
-}
-
-[[maybe_unused]] const bool kEstacaoRegistrada = [] {
-    if (qEnvironmentVariableIsEmpty(kVarEndereco)) return false;
-    ::testing::RegisterTest("EstacaoNumeracao", "Sorteia", nullptr, nullptr, __FILE__, __LINE__, []() -> ::testing::Test * {
-        struct T : ::testing::Test {
-            void TestBody() override { estacaoNumeracao(); }
-        };
-        return new T;
-    });
-    return true;
-}();
+[[maybe_unused]] const bool kRegistrado = SegundaEstacao::Registrar("SorteiaNumeros", [] { sortearERegistrar(200000); });
 
 TEST(NumeracaoConcorrente, DuasEstacoesNuncaRepetemONumero) {
     BancoServidorTeste banco(QStringLiteral("numeracao.fdb"));
     ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
     Executar_Comando(QStringLiteral("update parametros set nfce = null"));
-    const QString largada = banco.servidor().endereco(QStringLiteral("largada")).caminho + QStringLiteral(".sinal");
-    QProcess filho;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kVarEndereco), banco.endereco().nomeConexao());
-    env.insert(QStringLiteral("VELKARO_TESTE_NFCE_SENHA"), banco.servidor().senha());
-    env.insert(QStringLiteral("VELKARO_TESTE_NFCE_LARGADA"), largada);
-    filho.setProcessEnvironment(env);
-    filho.setProcessChannelMode(QProcess::MergedChannels);
-    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EstacaoNumeracao.*")});
-    ASSERT_TRUE(filho.waitForStarted(10000));
-    QThread::msleep(300);
-    QFile(largada).open(QIODevice::WriteOnly);
+    SegundaEstacao outra(QStringLiteral("SorteiaNumeros"), banco);
+    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
     sortearERegistrar(100000);
-    ASSERT_TRUE(filho.waitForFinished(600000));
-    ASSERT_EQ(filho.exitCode(), 0) << filho.readAll().toStdString();
+    ASSERT_TRUE(outra.Terminar()) << outra.saida();
     auto valor = [](const QString &sql) { return Abrir_Consulta(sql)->Fields(0).AsString(); };
     EXPECT_EQ(valor(QStringLiteral("select count(*) from pdv where nfce is not null")), QString::number(2 * kSorteios));
     EXPECT_EQ(valor(QStringLiteral("select count(distinct nfce) from pdv")), QString::number(2 * kSorteios));

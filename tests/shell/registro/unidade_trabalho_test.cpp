@@ -11,6 +11,7 @@
 #include "support/firebird_servidor.h"
 #include "support/mariadb_servidor.h"
 #include "support/pasta_teste.h"
+#include "support/segunda_estacao.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -246,7 +247,6 @@ TEST_F(Unidade, TextoEmColunaInteiraERecusado) {
 
 // ---- two workstations with conflicting units on one server
 
-const char *kVarUnidade = "VELKARO_TESTE_UNIDADE_ENDERECO";
 constexpr int kUnidades = 40;
 
 // Each unit moves the shared counter (the row both workstations change) and adds a row of its own.
@@ -262,33 +262,7 @@ void unidadesConcorrentes(int base) {
     }
 }
 
-void estacaoUnidade() {
-    PastaTeste pasta;
-    TDM2 dm;
-    dm.banco.SetDatabaseName(qEnvironmentVariable(kVarUnidade));
-    dm.banco.SetLogin(QStringLiteral("SYSDBA"), qEnvironmentVariable("VELKARO_TESTE_UNIDADE_SENHA"));
-    dm.banco.Open();
-    DM2 = &dm;
-    const QString largada = qEnvironmentVariable("VELKARO_TESTE_UNIDADE_LARGADA");
-    // Connected: the other workstation may start; both begin at the signal.
-    QFile(largada + QStringLiteral(".pronto")).open(QIODevice::WriteOnly);
-    QElapsedTimer espera;
-    espera.start();
-    while (!QFile::exists(largada) && espera.elapsed() < 60000) QThread::usleep(500);
-    unidadesConcorrentes(20000);
-    DM2 = nullptr;
-}
-
-[[maybe_unused]] const bool kUnidadeRegistrada = [] {
-    if (qEnvironmentVariableIsEmpty(kVarUnidade)) return false;
-    ::testing::RegisterTest("EstacaoUnidade", "Grava", nullptr, nullptr, __FILE__, __LINE__, []() -> ::testing::Test * {
-        struct T : ::testing::Test {
-            void TestBody() override { estacaoUnidade(); }
-        };
-        return new T;
-    });
-    return true;
-}();
+[[maybe_unused]] const bool kRegistrado = SegundaEstacao::Registrar("GravaUnidades", [] { unidadesConcorrentes(20000); });
 
 } // namespace
 
@@ -302,23 +276,11 @@ TEST(UnidadeConcorrente, DuasEstacoesComUnidadesEmConflitoTerminamSemPerderNemDo
     };
     exec(QStringLiteral("CREATE TABLE TESTE_UNIDADE (CODIGO INTEGER, NOME D_STRING)"));
     exec(QStringLiteral("update parametros set cd_seq = 0"));
-    const QString largada = banco.servidor().endereco(QStringLiteral("largada")).caminho + QStringLiteral(".sinal");
-    QProcess filho;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kVarUnidade), banco.endereco().nomeConexao());
-    env.insert(QStringLiteral("VELKARO_TESTE_UNIDADE_SENHA"), banco.servidor().senha());
-    env.insert(QStringLiteral("VELKARO_TESTE_UNIDADE_LARGADA"), largada);
-    filho.setProcessEnvironment(env);
-    filho.setProcessChannelMode(QProcess::MergedChannels);
-    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EstacaoUnidade.*")});
-    ASSERT_TRUE(filho.waitForStarted(10000));
-    QElapsedTimer espera;
-    espera.start();
-    while (!QFile::exists(largada + QStringLiteral(".pronto")) && espera.elapsed() < 60000) QThread::msleep(5);
-    QFile(largada).open(QIODevice::WriteOnly);
+    SegundaEstacao outra(QStringLiteral("GravaUnidades"), banco);
+    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
     unidadesConcorrentes(10000);
-    ASSERT_TRUE(filho.waitForFinished(120000));
-    ASSERT_EQ(filho.exitCode(), 0) << filho.readAll().toStdString();
+    ASSERT_TRUE(outra.Terminar()) << outra.saida();
     auto valor = [&](const QString &sql) {
         auto q = banco.dm().Nova_Consulta();
         q->SetSQL(sql);

@@ -1,0 +1,93 @@
+#include "support/segunda_estacao.h"
+
+#include "shell/banco/chave_primaria.h"
+#include "shell/banco/dm2.h"
+#include "support/firebird_servidor.h"
+#include "support/pasta_teste.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+const char *kEndereco = "VELKARO_TESTE_ESTACAO_ENDERECO";
+const char *kSenha = "VELKARO_TESTE_ESTACAO_SENHA";
+const char *kLargada = "VELKARO_TESTE_ESTACAO_LARGADA";
+
+bool esperar(const QString &arquivo) {
+    QElapsedTimer espera;
+    espera.start();
+    while (!QFile::exists(arquivo)) {
+        if (espera.elapsed() > 60000) return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+} // namespace
+
+bool SegundaEstacao::Registrar(const char *nome, std::function<void()> corpo) {
+    if (qEnvironmentVariableIsEmpty(kEndereco)) return false;
+    ::testing::RegisterTest("SegundaEstacao", nome, nullptr, nullptr, __FILE__, __LINE__, [corpo]() -> ::testing::Test * {
+        struct T : ::testing::Test {
+            std::function<void()> corpo;
+            void TestBody() override {
+                PastaTeste pasta;
+                TDM2 dm;
+                dm.banco.SetDatabaseName(qEnvironmentVariable(kEndereco));
+                dm.banco.SetLogin(QStringLiteral("SYSDBA"), qEnvironmentVariable(kSenha));
+                dm.banco.Open();
+                DM2 = &dm;
+                const QString largada = qEnvironmentVariable(kLargada);
+                QFile(largada + QStringLiteral(".pronto")).open(QIODevice::WriteOnly);
+                ASSERT_TRUE(esperar(largada));
+                corpo();
+                Liberar_Queries();
+                DM2 = nullptr;
+            }
+        };
+        auto *t = new T;
+        t->corpo = corpo;
+        return t;
+    });
+    return true;
+}
+
+SegundaEstacao::SegundaEstacao(const QString &nome, BancoServidorTeste &banco)
+    : nome_(nome), banco_(banco),
+      largada_(banco.servidor().endereco(QStringLiteral("largada-") + nome).caminho + QStringLiteral(".sinal")) {}
+
+SegundaEstacao::~SegundaEstacao() {
+    if (processo_.state() != QProcess::NotRunning) {
+        processo_.kill();
+        processo_.waitForFinished(5000);
+    }
+}
+
+bool SegundaEstacao::Iniciar() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kEndereco), banco_.endereco().nomeConexao());
+    env.insert(QString::fromLatin1(kSenha), banco_.servidor().senha());
+    env.insert(QString::fromLatin1(kLargada), largada_);
+    processo_.setProcessEnvironment(env);
+    processo_.setProcessChannelMode(QProcess::MergedChannels);
+    processo_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SegundaEstacao.") + nome_});
+    if (!processo_.waitForStarted(10000)) {
+        saida_ = QStringLiteral("a segunda estação não começou");
+        return false;
+    }
+    if (!esperar(largada_ + QStringLiteral(".pronto"))) {
+        saida_ = QStringLiteral("a segunda estação não se conectou");
+        return false;
+    }
+    return true;
+}
+
+void SegundaEstacao::Largar() { QFile(largada_).open(QIODevice::WriteOnly); }
+
+bool SegundaEstacao::Terminar() {
+    const bool fim = processo_.waitForFinished(180000);
+    saida_ = QString::fromLocal8Bit(processo_.readAll());
+    return fim && processo_.exitStatus() == QProcess::NormalExit && processo_.exitCode() == 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A second workstation for the tests of two workstations on one database: this same test program
+// started again as another process, which runs one registered body with a data container of its
+// own on the database of a BancoServidorTeste. Both begin at one signal, given only once the
+// second is connected, so the two really work at the same time.
+//
+// In the test file, at namespace scope:
+//     const bool kRegistrado = SegundaEstacao::Registrar("Nome", [] { ...work on DM2... });
+// and in the test:
+//     SegundaEstacao outra(QStringLiteral("Nome"), banco);
+//     ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+//     outra.Largar();  ...this workstation's own work...
+//     ASSERT_TRUE(outra.Terminar()) << outra.saida();
+
+#include <QProcess>
+#include <QString>
+
+#include <functional>
+
+class BancoServidorTeste;
+
+class SegundaEstacao {
+public:
+    // Registers the body the second process runs; does nothing in the first process.
+    static bool Registrar(const char *nome, std::function<void()> corpo);
+
+    SegundaEstacao(const QString &nome, BancoServidorTeste &banco);
+    ~SegundaEstacao();
+    // Starts the process and waits until it is connected.
+    bool Iniciar();
+    // Both workstations begin.
+    void Largar();
+    // Waits for the second workstation's end; true when its body passed.
+    bool Terminar();
+    std::string saida() const { return saida_.toStdString(); }
+
+private:
+    QString nome_;
+    BancoServidorTeste &banco_;
+    QString largada_;
+    QProcess processo_;
+    QString saida_;
+};
