@@ -1,5 +1,6 @@
 #include "shell/inicio/configuracao_fiscal.h"
 
+#include "fiscal_model/fiscal_utils.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/email.h"
@@ -90,9 +91,58 @@ void TZARuNFeDANFCeFortes::SetNomeDocumento(const QString &valor) {
     if (!n.isEmpty() && !temExtensao(n)) n += QStringLiteral(".pdf");
     nomeDocumento_ = n;
 }
-void TZARuNFeDANFeRL::ImprimirDANFE(NotaFiscal *) { impressaoIndisponivel(); }
-void TZARuNFeDANFeRL::ImprimirDANFEPDF(NotaFiscal *) { impressaoIndisponivel(); }
-void TZARuNFeDANFeRL::ImprimirEVENTO() { impressaoIndisponivel(); }
+namespace {
+struct LayoutsA4 {
+    TLayoutDANFeA4 danfe;
+    TLayoutEventoA4 evento;
+};
+LayoutsA4 &layoutsA4() {
+    static LayoutsA4 l;
+    return l;
+}
+} // namespace
+
+void Registrar_Layout_DANFe_A4(TLayoutDANFeA4 danfe, TLayoutEventoA4 evento) {
+    layoutsA4() = {std::move(danfe), std::move(evento)};
+}
+
+std::vector<NotaFiscal *> TZARuNFeDANFeRL::notas(NotaFiscal *nota) {
+    if (nota) return {nota};
+    if (!ZARuNFe()) throw EZARuNFeException("Componente ZARuNFe não atribuído");
+    std::vector<NotaFiscal *> r;
+    for (int i = 0; i < ZARuNFe()->NotasFiscais.Count(); ++i) r.push_back(&ZARuNFe()->NotasFiscais.Items(i));
+    return r;
+}
+
+void TZARuNFeDANFeRL::ImprimirDANFE(NotaFiscal *nota) {
+    if (!layoutsA4().danfe) impressaoIndisponivel();
+    layoutsA4().danfe(*this, notas(nota), false);
+}
+
+void TZARuNFeDANFeRL::ImprimirDANFEPDF(NotaFiscal *nota) {
+    if (!layoutsA4().danfe) impressaoIndisponivel();
+    arquivoPdf_.clear();
+    layoutsA4().danfe(*this, notas(nota), true);
+}
+
+void TZARuNFeDANFeRL::ImprimirEVENTO() { ImprimirEVENTO(nullptr); }
+
+void TZARuNFeDANFeRL::ImprimirEVENTO(NotaFiscal *nota) {
+    if (!layoutsA4().evento) impressaoIndisponivel();
+    if (!ZARuNFe()) throw EZARuNFeException("Componente ZARuNFe não atribuído");
+    TNotasFiscais &colecao = ZARuNFe()->NotasFiscais;
+    TEventoNFe &eventos = ZARuNFe()->EventoNFe;
+    for (int i = 0; i < eventos.Evento.Count(); ++i) {
+        const TInfEventoCollectionItem &ev = eventos.Evento.GetItem(i);
+        NotaFiscal *daNota = nota;
+        if (!nota && colecao.Count() > 0) {
+            const std::string chave = SomenteNumeros(ev.InfEvento.chNFe);
+            for (int n = 0; n < colecao.Count() && !daNota; ++n)
+                if (colecao.Items(n).NumID() == chave) daNota = &colecao.Items(n);
+        }
+        layoutsA4().evento(*this, ev, daNota);
+    }
+}
 
 const TMotoresFiscais *Motores_Fiscais() { return g_motores; }
 void Definir_Motores_Fiscais(const TMotoresFiscais *motores) { g_motores = motores; }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 class TIniFile;
 struct TVarEmpresa;
@@ -128,19 +129,72 @@ private:
     bool umaLinha_ = false, duasLinhas_ = false;
 };
 
-// The A4 DANFE layout.
+class TZARuNFeDANFeRL;
+// The A4 layouts live with the report engine too: the DANFE of the notes (one job for the
+// list given) and the print of one event, with its note when one is loaded.
+using TLayoutDANFeA4 = std::function<void(TZARuNFeDANFeRL &, const std::vector<NotaFiscal *> &notas, bool pdf)>;
+using TLayoutEventoA4 = std::function<void(TZARuNFeDANFeRL &, const TInfEventoCollectionItem &, NotaFiscal *)>;
+void Registrar_Layout_DANFe_A4(TLayoutDANFeA4 danfe, TLayoutEventoA4 evento);
+
+enum class TNomeFonte { nfTimesNewRoman, nfCourierNew, nfArial };
+
+// The fonts of the A4 layouts.
+struct TFonte {
+    TNomeFonte Nome = TNomeFonte::nfTimesNewRoman;
+    bool Negrito = false;
+    int TamanhoFonteRazaoSocial = 8;
+    int TamanhoFonteEndereco = 0;
+    int TamanhoFonteInformacoesComplementares = 8;
+    int TamanhoFonteDemaisCampos = 8;
+};
+
+// The A4 DANFE and event print component of the main window.
 class TZARuNFeDANFeRL : public TZARuDFeDANFeReport {
 public:
-    QString Logo;
-    QString PathPDF;
+    // Print base.
+    QString Impressora;  // CUPS name; empty is the system's default printer
+    int NumCopias = 1;
+    bool MostraPreview = false;
+    QString Logo;     // a file name, or the picture's bytes
+    QString PathPDF;  // folder of the PDF files
+    QString NomeDocumento;
+    QString Sistema = QStringLiteral("Software VelkaroFood");
+    QString Usuario, Site, Email, Protocolo;
+    double MargemInferior = 0.7, MargemSuperior = 0.7, MargemEsquerda = 0.7, MargemDireita = 0.7;
+    bool Cancelada = false;
+    bool ExibeCampoFatura = false;
+    TCasasDecimais CasasDecimais;
+
+    // A4 options.
+    QString MarcadAgua;
+    int LarguraCodProd = 54;
+    TFonte Fonte;
+    bool ExibeEAN() const { return false; }
+    // The portrait layout has no EAN column.
+    void SetExibeEAN(bool) {}
+    int AltLinhaComun = 30;
+    int EspacoEntreProdutos = 7;
+    bool AlternaCoresProdutos = false;
+    unsigned CorDestaqueProdutos = 0xFFFFFF;
+    int TamanhoLogoHeight = 0, TamanhoLogoWidth = 0;
+    int RecuoEndereco = 0, RecuoEmpresa = 0, RecuoLogo = 0;
+    bool LogoemCima = false;
+    bool ImprimeContinuacaoDadosAdicionaisPrimeiraPagina = false;
+
     TdfeTipoImpressao TipoDANFE() const override { return TdfeTipoImpressao::tiRetrato; }
     void ImprimirDANFE(NotaFiscal *nota) override;
     void ImprimirDANFEPDF(NotaFiscal *nota) override;
+    // Every event of the engine's EventoNFe, each with its note when the collection holds it.
     void ImprimirEVENTO() override;
-    std::string ArquivoPDF() const override { return {}; }
+    void ImprimirEVENTO(NotaFiscal *nota);
+    std::string ArquivoPDF() const override { return arquivoPdf_.toStdString(); }
+    void DefinirArquivoPDF(const QString &arquivo) { arquivoPdf_ = arquivo; }
+
+private:
+    std::vector<NotaFiscal *> notas(NotaFiscal *nota);
+    QString arquivoPdf_;
 };
 
-// The workstation's mail (TEmail) as the engines' mail component.
 class TZARuMailEmail : public TZARuMail {
 public:
     explicit TZARuMailEmail(TEmail &email) : email_(email) {}
