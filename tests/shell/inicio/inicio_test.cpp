@@ -200,7 +200,7 @@ TEST(ConfiguracaoFiscal, SatDoIni) {
     EXPECT_EQ(sat.Config.emit_CNPJ, QStringLiteral("12345678000195"));
     EXPECT_EQ(sat.Config.emit_IE, QStringLiteral("123456789110"));
     EXPECT_EQ(sat.Config.emit_cRegTrib, TdfeRegTrib::RTRegimeNormal);  // "sim" is not "SIM"
-    EXPECT_EQ(sat.NomeDLL, QStringLiteral("C:\\SAT\\SAT.DLL"));
+    EXPECT_EQ(sat.NomeDLL, pasta.arquivo(QStringLiteral("SAT/libsat.so")));
     EXPECT_EQ(sat.ArqLOG, pasta.arquivo(QStringLiteral("SAT_LOG.txt")));
     QByteArray codigo;
     sat.OnGetcodigoDeAtivacao(codigo);
