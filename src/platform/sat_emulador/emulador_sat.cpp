@@ -384,7 +384,7 @@ SAT_EXPORTA const char *ConsultarStatusOperacional(int sessao, const char *codig
     auto e = estado();
     const Agora t = agora();
     const std::string ultimo = e["ultima_chave"].empty() ? std::string() : "CFe" + e["ultima_chave"];
-    std::string r = s(sessao) + "|10000|0000|Emulador SAT: resposta com sucesso|||" + config("numero_serie") +
+    std::string r = s(sessao) + "|10000|Emulador SAT: resposta com sucesso|||" + config("numero_serie") +
                     "|DHCP|192.168.0.50|00:1A:2B:3C:4D:5E|255.255.255.0|192.168.0.1|8.8.8.8|8.8.4.4|CONECTADO|ALTO|4 GB|" +
                     std::to_string(std::atoll(e["nCFe"].c_str()) * 4) + " KB|" + t.carimbo + "|01.00.00|" + config("versao") +
                     "|" + ultimo + "|" + ultimo;
