@@ -296,9 +296,9 @@ template <class F> QString TZARuSAT::comando(const QString &log, F &&chamada) {
         finalizaComando({});
         throw;
     }
-    const QString minha = daCp1252(r);
     finalizaComando(r);
-    return Config.PaginaDeCodigo == 65001 ? QString::fromUtf8(r) : minha;
+    // A recovery query may have replaced RespostaComando; the command still answers its own reply.
+    return Config.PaginaDeCodigo == 65001 ? QString::fromUtf8(r) : daCp1252(r);
 }
 
 QString TZARuSAT::AtivarSAT(int subComando, const QString &CNPJ, int cUF) {
@@ -313,8 +313,7 @@ QString TZARuSAT::EnviarDadosVenda(const QString &dadosVendaBruto) {
     const QString dadosVenda = dadosVendaBruto.trimmed();
     if (dadosVenda.isEmpty()) throw EZARuSATErro("Parâmetro: \"dadosVenda\" não informado");
     const QByteArray dados = emUtf8(dadosVenda);
-    fsComandoLog = QStringLiteral("EnviarDadosVenda( ") + dadosVenda + QStringLiteral(" )");
-    const QString r = comando(fsComandoLog, [&] {
+    const QString r = comando(QStringLiteral("EnviarDadosVenda( ") + dadosVenda + QStringLiteral(" )"), [&] {
         if (ConfigArquivos.SalvarEnvio) {
             const QString nome = CalcCFeNomeArq(ConfigArquivos.PastaEnvio(),
                                                 ConfigArquivos.PrefixoArqCFe +
@@ -384,20 +383,11 @@ void TZARuSAT::decodificarCancelamento() {
 }
 
 QString TZARuSAT::ConsultarNumeroSessao(int cNumeroDeSessao) {
-    fsComandoLog = QStringLiteral("ConsultarNumeroSessao( %1 )").arg(cNumeroDeSessao);
-    const QString log = fsComandoLog;
-    // The session to look for is set once the command has drawn its own number.
-    fsComandoLog = log;
-    iniciaComando();
-    fsSessaoAVerificar = cNumeroDeSessao;
-    QByteArray r;
-    try {
-        r = fsBinding->ConsultarNumeroSessao(cNumeroDeSessao);
-    } catch (...) {
-        finalizaComando({});
-        throw;
-    }
-    finalizaComando(r);
+    comando(QStringLiteral("ConsultarNumeroSessao( %1 )").arg(cNumeroDeSessao), [&] {
+        // Set once the command has drawn its own session number.
+        fsSessaoAVerificar = cNumeroDeSessao;
+        return fsBinding->ConsultarNumeroSessao(cNumeroDeSessao);
+    });
     decodificarVenda();
     decodificarCancelamento();
     return fsRespostaComando;
