@@ -283,4 +283,40 @@ TEST_F(SatEmulado, CarregamentoDaBiblioteca) {
     EXPECT_EQ(sat.Resposta.codigoDeRetorno, 10000);
 }
 
+// A receipt component that records what it was asked to print.
+class ExtratoGravado : public TZARuSATExtratoClass {
+public:
+    void ImprimirExtrato(dfeCFe::TCFe &c) override { pedidos << QStringLiteral("venda ") + QString::fromStdString(c.infCFe.ID); }
+    void ImprimirExtratoCancelamento(dfeCFe::TCFe &c, dfeCFeCanc::TCFeCanc &cc) override {
+        pedidos << QStringLiteral("cancelamento ") + QString::fromStdString(c.infCFe.ID) + u' ' + QString::fromStdString(cc.infCFe.ID);
+    }
+    QStringList pedidos;
+};
+
+TEST_F(SatEmulado, ImpressaoDosExtratos) {
+    auto mensagem = [](auto &&f) {
+        try {
+            f();
+        } catch (const EZARuSATErro &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    EXPECT_EQ(mensagem([&] { sat.ImprimirExtrato(); }), QStringLiteral("Nenhum componente \"ZARuSATExtrato\" associado"));
+    ExtratoGravado extrato;
+    sat.Extrato = &extrato;
+    EXPECT_EQ(mensagem([&] { sat.ImprimirExtrato(); }), QStringLiteral("Nenhum CFe carregado na memória"));
+    EXPECT_EQ(mensagem([&] { sat.ImprimirExtratoCancelamento(); }), QStringLiteral("Nenhum CFeCanc ou CFe carregado na memória"));
+    EXPECT_TRUE(extrato.pedidos.isEmpty());
+
+    sat.SetInicializado(true);
+    sat.EnviarDadosVenda(dadosVenda());
+    ASSERT_EQ(sat.Resposta.codigoDeRetorno, 6000);
+    const QString chave = QString::fromStdString(sat.CFe.infCFe.ID);
+    sat.ImprimirExtrato();
+    // A loaded sale with no cancellation yet still prints.
+    sat.ImprimirExtratoCancelamento();
+    EXPECT_EQ(extrato.pedidos, QStringList({QStringLiteral("venda ") + chave, QStringLiteral("cancelamento ") + chave + u' '}));
+}
+
 } // namespace

@@ -495,6 +495,18 @@ QString TZARuSAT::CalcCFeCancNomeArq(const QString &Pasta, QString NomeArquivo, 
     return pasta + NomeArquivo + Sufixo + Extensao;
 }
 
+void TZARuSAT::ImprimirExtrato() {
+    if (!Extrato) throw EZARuSATErro("Nenhum componente \"ZARuSATExtrato\" associado");
+    if (CFe.infCFe.ID.empty()) throw EZARuSATErro("Nenhum CFe carregado na memória");
+    Extrato->ImprimirExtrato(CFe);
+}
+
+void TZARuSAT::ImprimirExtratoCancelamento() {
+    if (!Extrato) throw EZARuSATErro("Nenhum componente \"ZARuSATExtrato\" associado");
+    if (CFeCanc.infCFe.ID.empty() && CFe.infCFe.ID.empty()) throw EZARuSATErro("Nenhum CFeCanc ou CFe carregado na memória");
+    Extrato->ImprimirExtratoCancelamento(CFe, CFeCanc);
+}
+
 void TZARuSAT::DoLog(const QString &linha) {
     bool tratado = false;
     if (OnGravarLog) OnGravarLog(linha, tratado);

@@ -20,6 +20,15 @@ enum TSATModelo { satNenhum = 0, satDinamico_cdecl = 1, satDinamico_stdcall = 2,
 
 class TZARuSAT;
 
+// What the manager asks of its receipt component: print the sale receipt of a CF-e, or the
+// cancellation receipt of a sale and its cancellation.
+class TZARuSATExtratoClass {
+public:
+    virtual ~TZARuSATExtratoClass() = default;
+    virtual void ImprimirExtrato(dfeCFe::TCFe &ACFe) = 0;
+    virtual void ImprimirExtratoCancelamento(dfeCFe::TCFe &ACFe, dfeCFeCanc::TCFeCanc &ACFeCanc) = 0;
+};
+
 // The device library's sixteen exports, resolved by name. Linux has one C calling convention, so
 // the library models 1 and 2 bind alike.
 class TZARuSATClass {
@@ -85,6 +94,9 @@ public:
     bool ValidarNumeroSessaoResposta = true;
     int NumeroTentativasValidarSessao = 1;
 
+    // The receipt component; not owned.
+    TZARuSATExtratoClass *Extrato = nullptr;
+
     std::function<void(QByteArray &)> OnGetcodigoDeAtivacao;
     std::function<void(QByteArray &)> OnGetsignAC;
     std::function<void(const QString &, bool &)> OnGravarLog;
@@ -116,6 +128,10 @@ public:
     void CFe2CFeCanc();
     QString CalcCFeNomeArq(const QString &Pasta, QString NomeArquivo, const QString &Sufixo, const QString &Extensao);
     QString CalcCFeCancNomeArq(const QString &Pasta, QString NomeArquivo, const QString &Sufixo, const QString &Extensao);
+
+    // Print the receipts of the documents in memory through Extrato.
+    void ImprimirExtrato();
+    void ImprimirExtratoCancelamento();
 
     void DoLog(const QString &linha);
 
