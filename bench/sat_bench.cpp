@@ -6,6 +6,12 @@
 #include <string>
 
 #include "sat/cfe/cfe.h"
+#include "sat/device/zaru_sat.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
 
 namespace {
 
@@ -78,5 +84,26 @@ void BM_CFeLerCompleto50Itens(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_CFeLerCompleto50Itens)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One sale through the device emulator library: sale data, send, decode, save.
+void BM_SatVendaEmulador(benchmark::State &state) {
+    QTemporaryDir estado, programa;
+    setenv("VELKARO_SAT_EMULADOR", QFile::encodeName(estado.path()).constData(), 1);
+    TZARuSAT sat;
+    sat.Modelo = satDinamico_cdecl;
+    sat.NomeDLL = QStringLiteral(SAT_EMULADOR);
+    sat.PastaPrograma = programa.path();
+    sat.OnGetcodigoDeAtivacao = [](QByteArray &c) { c = "12345678"; };
+    sat.ConfigArquivos.SalvarCFe = true;
+    sat.SetInicializado(true);
+    for (auto _ : state) {
+        sat.InicializaCFe();
+        PreencherVenda(sat.CFe, 10);
+        sat.EnviarDadosVenda(QString::fromStdString(sat.CFe.GerarXML(true)));
+        if (sat.Resposta.codigoDeRetorno != 6000) state.SkipWithError("venda recusada pelo emulador");
+    }
+    unsetenv("VELKARO_SAT_EMULADOR");
+}
+BENCHMARK(BM_SatVendaEmulador)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

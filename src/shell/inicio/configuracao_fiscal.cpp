@@ -11,7 +11,6 @@
 
 #include <QFile>
 
-#include <dlfcn.h>
 
 namespace {
 [[noreturn]] void impressaoIndisponivel() {
@@ -177,46 +176,6 @@ void TZARuMailEmail::Enviar() {
 
 // ---------------------------------------------------------------- SAT
 
-TZARuSAT::~TZARuSAT() { SetInicializado(false); }
-
-QString TZARuSAT::PastaDoPrograma() const { return Pasta_Programa(); }
-
-void TZARuSAT::SetInicializado(bool valor) {
-    if (!valor) {
-        if (biblioteca_) dlclose(biblioteca_);
-        biblioteca_ = nullptr;
-        return;
-    }
-    if (biblioteca_) return;
-    if (Modelo == satNenhum) throw std::runtime_error("Modelo do SAT não configurado.");
-    const QString caminho = NomeDLL.trimmed();
-    if (caminho.isEmpty()) throw std::runtime_error("Biblioteca do SAT não configurada.");
-    void *h = dlopen(QFile::encodeName(caminho).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!h) throw std::runtime_error(QStringLiteral("Não foi possível carregar a biblioteca do SAT: %1").arg(caminho).toStdString());
-    if (!dlsym(h, "AtivarSAT") || !dlsym(h, "ConsultarSAT")) {
-        dlclose(h);
-        throw std::runtime_error(QStringLiteral("A biblioteca %1 não é uma biblioteca de SAT.").arg(caminho).toStdString());
-    }
-    biblioteca_ = h;
-}
-
-QString TZARuSAT::AtivarSAT(int subComando, const QString &cnpj, int cUF) {
-    if (!biblioteca_) throw std::runtime_error("SAT não foi inicializado.");
-    using Ativar = const char *(*)(int, int, const char *, const char *, int);
-    auto f = reinterpret_cast<Ativar>(dlsym(biblioteca_, "AtivarSAT"));
-    QByteArray codigo;
-    if (OnGetcodigoDeAtivacao) OnGetcodigoDeAtivacao(codigo);
-    const QByteArray c = cnpj.toLatin1();
-    sessao_ = sessao_ % 999999 + 1;
-    const char *r = f(sessao_, subComando, codigo.constData(), c.constData(), cUF);
-    const QString resposta = r ? QString::fromLatin1(r) : QString();
-    if (OnGravarLog) {
-        bool tratado = false;
-        OnGravarLog(QStringLiteral("AtivarSAT: ") + resposta, tratado);
-    }
-    return resposta;
-}
-
 // ---------------------------------------------------------------- scale lists
 
 const QStringList &Modelos_Balanca() {
@@ -314,7 +273,11 @@ void Ajustar_SAT(const TIniFile &ini, const TVarEmpresa &empresa, TZARuSAT &sat)
     sat.OnGetsignAC = [&ini](QByteArray &t) { t = Ler_Ini(ini, kIni_SAT_ASSINATURA).trimmed().toLatin1(); };
     sat.Modelo = inteiro(ini, kIni_SAT_MODELO, "SAT_MODELO");
     sat.ArqLOG = Caminho_Programa(QStringLiteral("SAT_LOG.txt"));
+    sat.PastaPrograma = Pasta_Programa();
     sat.NomeDLL = Ler_Ini(ini, kIni_SAT_DLL).trimmed();
+    // The Windows default of older settings files names no library of this machine.
+    if (sat.NomeDLL.isEmpty() || sat.NomeDLL.compare(QLatin1String("C:\\SAT\\SAT.DLL"), Qt::CaseInsensitive) == 0)
+        sat.NomeDLL = Caminho_Programa(QStringLiteral("SAT/libsat.so"));
     sat.Config.ide_numeroCaixa = inteiro(ini, kIni_N_CAIXA, "n_caixa");
     sat.Config.ide_tpAmb = TdfeTipoAmbiente::taProducao;
     sat.Config.ide_CNPJ = Cnpj_Software_House(ini);

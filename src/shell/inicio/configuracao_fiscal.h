@@ -7,6 +7,7 @@
 #include "fiscal_model/conversao_nfe.h"
 #include "fiscal_model/conversao_pcn.h"
 #include "sat/device/sat_config.h"
+#include "sat/device/zaru_sat.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -229,31 +230,7 @@ void Definir_Motores_Fiscais(const TMotoresFiscais *motores);
 
 // ---- SAT
 
-enum TSATModelo { satNenhum = 0, satDinamico_cdecl = 1, satDinamico_stdcall = 2, mfe_Integrador_XML = 3 };
-class TZARuSAT : public TZARuSATDono {
-public:
-    ~TZARuSAT() override;
-    int Modelo = satNenhum;
-    QString NomeDLL;
-    QString ArqLOG;
-    TZARuSATConfig Config{this};
-    const TZARuSATConfig &ConfigDoDono() const override { return Config; }
-    QString PastaDoPrograma() const override;
-    std::function<void(QByteArray &)> OnGetcodigoDeAtivacao;
-    std::function<void(QByteArray &)> OnGetsignAC;
-    std::function<void(const QString &, bool &)> OnGravarLog;
-
-    bool Inicializado() const { return biblioteca_ != nullptr; }
-    // True loads the vendor library of NomeDLL (throws std::runtime_error with a Portuguese
-    // message when it cannot); false unloads it.
-    void SetInicializado(bool valor);
-    // Sends the activation command; returns the device's answer.
-    QString AtivarSAT(int subComando, const QString &cnpj, int cUF);
-
-private:
-    void *biblioteca_ = nullptr;
-    int sessao_ = 0;
-};
+// The SAT manager TZARuSAT (sat/device/zaru_sat.h).
 
 // ---- Scale
 

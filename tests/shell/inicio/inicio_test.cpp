@@ -7,8 +7,11 @@
 #include "shell/inicio/instancia_unica.h"
 #include "shell/banco/movimento.h"
 #include "shell/comum/pastas.h"
+#include "shell/registro/empresa.h"
+#include "support/empresa_teste.h"
 
 #include <QCoreApplication>
+#include <cstdlib>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -200,7 +203,7 @@ TEST(ConfiguracaoFiscal, SatDoIni) {
     EXPECT_EQ(sat.Config.emit_CNPJ, QStringLiteral("12345678000195"));
     EXPECT_EQ(sat.Config.emit_IE, QStringLiteral("123456789110"));
     EXPECT_EQ(sat.Config.emit_cRegTrib, TdfeRegTrib::RTRegimeNormal);  // "sim" is not "SIM"
-    EXPECT_EQ(sat.NomeDLL, QStringLiteral("C:\\SAT\\SAT.DLL"));
+    EXPECT_EQ(sat.NomeDLL, pasta.arquivo(QStringLiteral("SAT/libsat.so")));
     EXPECT_EQ(sat.ArqLOG, pasta.arquivo(QStringLiteral("SAT_LOG.txt")));
     QByteArray codigo;
     sat.OnGetcodigoDeAtivacao(codigo);
@@ -278,4 +281,44 @@ TEST(InstanciaUnica, SegundaCopiaRecusadaEPedeAJanela) {
     primeira.reset();
     TInstanciaUnica quarta(pasta.caminho());
     EXPECT_TRUE(quarta.Adquirir());
+}
+
+// A São Paulo company with SAT: the start-up loads the emulator library, activates the device
+// and keeps the last SAT log line.
+TEST_F(InicioTeste, SatAtivadoComEmulador) {
+    prepararInstalacao();
+    {
+        TArmazemMovimento armazem;
+        EnderecoBanco e;
+        e.embutido = true;
+        e.caminho = pasta.arquivo(QStringLiteral("banco.fdb"));
+        armazem.Abrir(e, QStringLiteral("SYSDBA"), QString());
+        TDadosEmpresa d = Empresa_Valida();
+        d.inf_adicionais.clear();
+        QStringList erros;
+        ASSERT_TRUE(Salvar_Dados_Empresa(armazem, d, &erros)) << erros.join('\n').toStdString();
+        armazem.Fechar();
+    }
+    QDir().mkpath(pasta.arquivo(QStringLiteral("emulador")));
+    setenv("VELKARO_SAT_EMULADOR", QFile::encodeName(pasta.arquivo(QStringLiteral("emulador"))).constData(), 1);
+    pasta.definir(QStringLiteral("SAT_MODELO"), QStringLiteral("1"));
+    pasta.definir(QStringLiteral("SAT_DLL"), QStringLiteral(SAT_EMULADOR));
+    pasta.definir(QStringLiteral("SAT_ATIVAR_AUTO"), QStringLiteral("1"));
+    pasta.definir(QStringLiteral("SAT_MODO_EMULADOR"), QStringLiteral("0"));
+    pasta.definir(QStringLiteral("SAT_CODIGO_ATIVACAO"), QStringLiteral("12345678"));  // the emulator's own default
+    const bool criado = criar();
+    unsetenv("VELKARO_SAT_EMULADOR");
+    ASSERT_TRUE(criado) << dialogosTeste().textos().join('\n').toStdString();
+    ASSERT_TRUE(Variaveis().empresa.SAT_Ativado);
+    TZARuSAT &sat = principal->componentes().ZARuSAT1;
+    EXPECT_TRUE(sat.Inicializado()) << dialogosTeste().textos().join('\n').toStdString();
+    EXPECT_EQ(sat.Resposta.codigoDeRetorno, 4000);
+    EXPECT_TRUE(Variaveis().dispositivos.Log_SAT.startsWith(QStringLiteral("NumeroSessao: ")));
+    EXPECT_TRUE(Variaveis().dispositivos.Log_SAT.contains(QStringLiteral(" - Resposta:")));
+    EXPECT_TRUE(Variaveis().dispositivos.Log_SAT.contains(QStringLiteral("|04000|")));
+    QFile log(pasta.arquivo(QStringLiteral("SAT_LOG.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray texto = log.readAll();
+    EXPECT_TRUE(texto.contains("AtivarSAT( 1, 11222333000181, 35 )"));
+    EXPECT_FALSE(texto.contains("12345678"));
 }
