@@ -109,7 +109,10 @@ void MariaDBServidor::iniciar() {
     // The server refuses to run as root unless told to; as anyone else it runs as that user.
     QStringList instalacao{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dados,
                            QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db"),
-                           QStringLiteral("--skip-name-resolve")};
+                           QStringLiteral("--skip-name-resolve"),
+                           // Its own temporary folder: a server starting meanwhile clears the
+                           // temporary tables it finds in the shared one, failing this bootstrap.
+                           QStringLiteral("--tmpdir=") + pasta_};
     if (!usuarioSo.isEmpty()) instalacao << QStringLiteral("--user=") + usuarioSo;
     QProcess inst;
     inst.setProcessChannelMode(QProcess::MergedChannels);
