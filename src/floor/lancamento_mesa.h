@@ -1,0 +1,55 @@
+#pragma once
+// The launch of one product on a table of the map: the refusals, the table that opens at its
+// first item (cover charge and customer name), the item with its stock reservation, extras,
+// combo components and production-monitor entry. All rows of one launch land together or not at
+// all; the kitchen tickets are printed by the caller after the commit.
+
+#include "base/currency.h"
+#include "floor/salao.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct TLancamentoMesa {
+    QString mesa;        // the number box as typed
+    QString codigo;      // the code box
+    QString quantidade;  // the quantity box
+    QString unitario;    // the unit price box ("##,##0.00")
+    QString obs;
+    QString garcom;      // the waiter box (short name, code or password by GARCOM_MESA)
+    std::vector<TOpcionalEscolhido> opcionais;
+    // Asked only when the table opens: the number of covers for the day's cover value, and the
+    // customer's name (SOLICITAR_CLIENTE_MESA "1").
+    std::function<int(Currency valor)> perguntarCouvert;
+    std::function<QString()> perguntarCliente;
+    std::function<QString()> perguntarComanda;  // SOLICITAR_N_COMANDA_EM_MESAS "1"
+};
+
+struct TResultadoLancamento {
+    bool lancado = false;
+    QString mensagem;      // a refusal's text (caption "ATENÇÃO")
+    bool aviso = false;    // the refusal takes the warning icon
+    QString foco;          // the box to focus after a refusal: "mesa", "codigo", "garcom", "qtd"
+    QString garcom;        // the waiter's short name as found
+    QString quantidade;    // the quantity launched
+    QString mesa;          // the table "000"
+    QString nomeProduto;
+    qint64 cd_pedido = 0;
+    qint64 cd_desc = 0;
+    bool mesaAberta = false;  // the table opened with this launch
+};
+
+// Runs the launch. Typed texts reach the database only as bound values.
+TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l);
+
+// The open order of table `mesa` (1..270), opening it when it is free: the new `mesas` row gets
+// `nomeCliente`. Runs inside the caller's unit.
+struct TAberturaMesa {
+    qint64 cd_pedido = 0;
+    bool aberta = false;  // opened now
+    QString status;       // the existing order's status
+};
+TAberturaMesa Abrir_Pedido_Mesa(int mesa, const QString &nomeCliente);
