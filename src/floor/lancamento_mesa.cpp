@@ -60,7 +60,80 @@ void gravarItem(const QString &tabela, const std::vector<TParSql> &pares, const 
     if (!Gravar_Registro(tabela, chave, TValorSql::Inteiro(valor), true)) TUnidadeTrabalho::Falhar();
 }
 
+std::vector<TParSql> colunasItem(std::vector<TParSql> pares, qint64 cdPedido) {
+    pares.push_back({QStringLiteral("operador"), TValorSql(Operador().Usuario_Nome.trimmed())});
+    pares.push_back({QStringLiteral("DATA_MOVIMENTO"), TValorSql(Variaveis().movimento.Data_Movimento.date())});
+    pares.push_back({QStringLiteral("CD_EMPRESA"), TValorSql::Inteiro(Variaveis().principal.Cd_Empresa)});
+    pares.push_back({QStringLiteral("impressao"), TValorSql::Inteiro(0)});
+    pares.push_back({QStringLiteral("hora"), TValorSql(QTime::currentTime())});
+    pares.push_back({QStringLiteral("cd_pedido"), TValorSql::Inteiro(cdPedido)});
+    return pares;
+}
+
+void gravarCouvert(qint64 cdPedido, int quantidade, Currency valor, const QString &garcom) {
+    const Currency q = Currency::fromUnits(quantidade);
+    gravarItem(QStringLiteral("MESAS_DESCRICAO"),
+               colunasItem({{QStringLiteral("ip"), TValorSql(Variaveis().principal.IP_Estacao)},
+                            {QStringLiteral("codigo"), TValorSql(kCodigoCouvert)},
+                            {QStringLiteral("nome"), TValorSql(ini(kIni_COUVERT_DESC))},
+                            {QStringLiteral("descricao"), TValorSql(QString())},
+                            {QStringLiteral("TX_SERVICO"), TValorSql(Currency{})},
+                            {QStringLiteral("qtd"), TValorSql(q)},
+                            {QStringLiteral("unitario"), TValorSql(valor)},
+                            {QStringLiteral("total"), TValorSql((q * valor).rounded(2))},
+                            {QStringLiteral("obs"), TValorSql(QString())},
+                            {QStringLiteral("garcom"), TValorSql(garcom.trimmed())}},
+                           cdPedido),
+               QStringLiteral("cd_desc"), Gerar_Chave(QStringLiteral("CD_DESC")));
+}
+
 } // namespace
+
+std::optional<TProdutoMesa> Procurar_Produto_Mesa(const QString &texto) {
+    QString t = texto.trimmed().toUpper();
+    if (E_Numero(t)) t = Numero_Com_Digitos(t, 6);
+    QStringList colunas{QStringLiteral("codigo"), QStringLiteral("nome")};
+    if (!t.isEmpty()) colunas << QStringLiteral("codigo_barra");
+    for (const QString &c : colunas) {
+        auto q = consultar(QStringLiteral("select codigo, nome, venda, preco2 from produtos where upper(%1) = ?").arg(c), {t});
+        if (q->RecordCount() != 1) continue;
+        return TProdutoMesa{q->Fields(0).AsString().trimmed(), q->Fields(1).AsString().trimmed(), q->Fields(2).AsCurrency(),
+                            q->Fields(3).AsCurrency()};
+    }
+    return std::nullopt;
+}
+
+TResultadoCouvert Lancar_Couvert_Manual(const QString &mesa, const QString &garcom, const std::function<int(Currency)> &perguntarQtd) {
+    TResultadoCouvert r;
+    if (!E_Numero(mesa.trimmed())) {
+        r.mensagem = QStringLiteral("Informe o número ") + Salao().Rotulo_Mesa;
+        return r;
+    }
+    const qint64 pedido = Pedido_Aberto_Mesa(Numero_Mesa_000(mesa.trimmed()));
+    if (pedido == 0) {
+        r.mensagem = QStringLiteral("Não encontrado.");
+        return r;
+    }
+    Salao().Cd_Pedido_Mesa = pedido;
+    Salao().Qtd_Couvert = 0;
+    const auto valor = Couvert_Manual(QDate::currentDate());
+    if (valor && perguntarQtd) Salao().Qtd_Couvert = perguntarQtd(*valor);
+    if (Salao().Qtd_Couvert < 1) {
+        r.resultado = TCouvertManual::Produto;
+        return r;
+    }
+    const int qtd = Salao().Qtd_Couvert;
+    Executar_Unidade([&] {
+        auto d = DM2->Nova_Consulta();
+        d->SetSQL(QStringLiteral("delete from mesas_descricao where codigo = '999991' and cd_pedido = ?"));
+        d->AddParam(pedido);
+        d->ExecSQL();
+        gravarCouvert(pedido, qtd, *valor, garcom);
+        return true;
+    });
+    r.resultado = TCouvertManual::Lancado;
+    return r;
+}
 
 TAberturaMesa Abrir_Pedido_Mesa(int mesa, const QString &nomeCliente) {
     TAberturaMesa a;
@@ -160,9 +233,6 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
     for (const TOpcionalEscolhido &o : l.opcionais) adicional += o.quant * o.preco;
     const bool cobraTaxa = produto->FieldByName(QStringLiteral("COBRAR_TAXA_SERVICO")).AsString().trimmed() != QLatin1String("0");
     const QString ip = Variaveis().principal.IP_Estacao;
-    const QString operador = Operador().Usuario_Nome.trimmed();
-    const QDate movimento = Variaveis().movimento.Data_Movimento.date();
-    const int empresa = Variaveis().principal.Cd_Empresa;
     const QString obs = l.obs.trimmed();
 
     const bool feito = Executar_Unidade([&] {
@@ -172,36 +242,13 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
         Salao().Cd_Pedido_Mesa = a.cd_pedido;
         Preparar_Lancamento_Mesa(a.cd_pedido, ip);
 
-        const auto comuns = [&](std::vector<TParSql> pares) {
-            pares.push_back({QStringLiteral("operador"), operador});
-            pares.push_back({QStringLiteral("DATA_MOVIMENTO"), movimento});
-            pares.push_back({QStringLiteral("CD_EMPRESA"), TValorSql::Inteiro(empresa)});
-            pares.push_back({QStringLiteral("impressao"), TValorSql::Inteiro(0)});
-            pares.push_back({QStringLiteral("hora"), QTime::currentTime()});
-            pares.push_back({QStringLiteral("cd_pedido"), TValorSql::Inteiro(a.cd_pedido)});
-            return pares;
-        };
-        if (a.aberta && Salao().Qtd_Couvert > 0) {
-            const Currency q = Currency::fromUnits(Salao().Qtd_Couvert);
-            gravarItem(QStringLiteral("MESAS_DESCRICAO"),
-                       comuns({{QStringLiteral("ip"), ip},
-                               {QStringLiteral("codigo"), kCodigoCouvert},
-                               {QStringLiteral("nome"), ini(kIni_COUVERT_DESC)},
-                               {QStringLiteral("descricao"), QString()},
-                               {QStringLiteral("TX_SERVICO"), Currency{}},
-                               {QStringLiteral("qtd"), q},
-                               {QStringLiteral("unitario"), valorCouvert},
-                               {QStringLiteral("total"), (q * valorCouvert).rounded(2)},
-                               {QStringLiteral("obs"), QString()},
-                               {QStringLiteral("garcom"), r.garcom}}),
-                       QStringLiteral("cd_desc"), Gerar_Chave(QStringLiteral("CD_DESC")));
-        }
+        if (a.aberta && Salao().Qtd_Couvert > 0) gravarCouvert(a.cd_pedido, Salao().Qtd_Couvert, valorCouvert, r.garcom);
 
         r.cd_desc = Gerar_Chave(QStringLiteral("CD_DESC"));
         // The item is written once with its final values: extras and service charge included.
         const Currency total = (qtd * unitario + qtd * adicional).rounded(2);
         gravarItem(QStringLiteral("MESAS_DESCRICAO"),
-                   comuns({{QStringLiteral("NUMERO_COMANDA"), Salao().Numero_Comanda_Mesa.trimmed()},
+                   colunasItem({{QStringLiteral("NUMERO_COMANDA"), Salao().Numero_Comanda_Mesa.trimmed()},
                            {QStringLiteral("ip"), ip},
                            {QStringLiteral("codigo"), codigo},
                            {QStringLiteral("nome"), r.nomeProduto},
@@ -212,7 +259,8 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
                            {QStringLiteral("total"), total},
                            {QStringLiteral("tx_adicional"), adicional},
                            {QStringLiteral("obs"), obs},
-                           {QStringLiteral("garcom"), r.garcom}}),
+                           {QStringLiteral("garcom"), r.garcom}},
+                               a.cd_pedido),
                    QStringLiteral("cd_desc"), r.cd_desc);
 
         gravarItem(QStringLiteral("MESA_DESCRICAO_TEMP"),

@@ -53,3 +53,24 @@ struct TAberturaMesa {
     QString status;       // the existing order's status
 };
 TAberturaMesa Abrir_Pedido_Mesa(int mesa, const QString &nomeCliente);
+
+// The product of the code box: a number becomes six digits ("12" -> "000012"); then the code,
+// the name and the bar code are tried in turn, each taken only when exactly one product has it.
+struct TProdutoMesa {
+    QString codigo;
+    QString nome;
+    Currency venda;
+    Currency preco2;
+    // Two prices to choose from: preco2 above 0 and other than venda.
+    bool doisPrecos() const { return preco2 > Currency{} && preco2 != venda; }
+};
+std::optional<TProdutoMesa> Procurar_Produto_Mesa(const QString &texto);
+
+// The cover charge typed as COUVERT on an open table: the day's cover value (by the clock's
+// date, no time window) times the number of covers asked replaces the table's cover item.
+enum class TCouvertManual { Lancado, Recusado, Produto };  // Produto: look the text up as a product
+struct TResultadoCouvert {
+    TCouvertManual resultado = TCouvertManual::Recusado;
+    QString mensagem;
+};
+TResultadoCouvert Lancar_Couvert_Manual(const QString &mesa, const QString &garcom, const std::function<int(Currency)> &perguntarQtd);

@@ -213,3 +213,42 @@ TEST_F(LancamentoMesa, ErroNoMeioNaoDeixaNada) {
     EXPECT_EQ(itens(), 0);
     EXPECT_EQ(b.contar(QStringLiteral("select count(*) from mesa_descricao_temp")), 0);
 }
+
+TEST_F(LancamentoMesa, ProcuraDoCodigoSoComUmaLinha) {
+    b.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, codigo_barra, venda, preco2) values "
+                              "(50, '000012', 'PASTEL', '789100', 8, 10)"));
+    b.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, codigo_barra, venda, preco2) values "
+                              "(51, '000013', 'PASTEL', '789200', 8, 8)"));
+    b.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, codigo_barra, venda, preco2) values "
+                              "(52, '000014', 'QUIBE', '789200', 6, 0)"));
+    struct Caso {
+        const char *texto, *codigo;
+        bool doisPrecos;
+    };
+    const Caso casos[] = {
+        {"12", "000012", true},   {"13", "000013", false},  {"quibe", "000014", false}, {"pastel", nullptr, false},
+        {"789200", nullptr, false}, {"x-burger", "10", false}, {"' or ''='", nullptr, false}, {"", nullptr, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const auto p = Procurar_Produto_Mesa(QString::fromUtf8(c.texto));
+        ASSERT_EQ(p.has_value(), c.codigo != nullptr);
+        if (!p) continue;
+        EXPECT_EQ(p->codigo, QString::fromLatin1(c.codigo));
+        EXPECT_EQ(p->doisPrecos(), c.doisPrecos);
+    }
+}
+
+TEST_F(LancamentoMesa, CouvertDigitadoSubstituiODaMesa) {
+    const QString dia = Dia_Semana_Couvert(QDate::currentDate());
+    EXPECT_EQ(Lancar_Couvert_Manual(QStringLiteral("x"), {}, {}).mensagem, QStringLiteral("Informe o número da MESA"));
+    EXPECT_EQ(Lancar_Couvert_Manual(QStringLiteral("50"), {}, {}).mensagem, QStringLiteral("Não encontrado."));
+    // No cover row for the day: the text goes to the product lookup.
+    EXPECT_EQ(Lancar_Couvert_Manual(QStringLiteral("7"), {}, [](Currency) { return 2; }).resultado, TCouvertManual::Produto);
+    b.executar(QStringLiteral("insert into couvert (dia, valor, hora_ini, hora_fim, ativo) values ('%1', 5, '23:00:00', '23:30:00', 1)").arg(dia));
+    EXPECT_EQ(Lancar_Couvert_Manual(QStringLiteral("7"), QStringLiteral("JOAO"), [](Currency) { return 2; }).resultado, TCouvertManual::Lancado);
+    EXPECT_EQ(Lancar_Couvert_Manual(QStringLiteral("7"), QStringLiteral("JOAO"), [](Currency) { return 3; }).resultado, TCouvertManual::Lancado);
+    EXPECT_EQ(b.valor(QStringLiteral("select list(cast(qtd as numeric(9,2)) || ':' || cast(total as numeric(9,2))) from mesas_descricao "
+                                     "where codigo = '999991' and cd_pedido = 201")),
+              QStringLiteral("3.00:15.00"));
+}
