@@ -1,5 +1,6 @@
 #include "floor/lancamento_mesa.h"
 
+#include "floor/complementos.h"
 #include "floor/mapa_mesas.h"
 #include "floor/taxas.h"
 #include "printing/tickets_combo.h"
@@ -228,9 +229,12 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
         }
     }
 
+    std::vector<TOpcionalEscolhido> opcionais = l.opcionais;
+    if (l.escolherOpcionais && Produto_Tem_Opcionais(codigo)) opcionais = l.escolherOpcionais(codigo);
+
     const Currency unitario = Texto_Para_Moeda(l.unitario).value_or(Currency{});
     Currency adicional;
-    for (const TOpcionalEscolhido &o : l.opcionais) adicional += o.quant * o.preco;
+    for (const TOpcionalEscolhido &o : opcionais) adicional += o.quant * o.preco;
     const bool cobraTaxa = produto->FieldByName(QStringLiteral("COBRAR_TAXA_SERVICO")).AsString().trimmed() != QLatin1String("0");
     const QString ip = Variaveis().principal.IP_Estacao;
     const QString obs = l.obs.trimmed();
@@ -270,7 +274,7 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
                     {QStringLiteral("QUANTIDADE"), qtd}},
                    QStringLiteral("cd_desc"), r.cd_desc);
 
-        for (const TOpcionalEscolhido &o : l.opcionais) {
+        for (const TOpcionalEscolhido &o : opcionais) {
             gravarItem(QStringLiteral("MESAS_DESCRICAO_adicion"),
                        {{QStringLiteral("cd_pedido"), TValorSql::Inteiro(a.cd_pedido)},
                         {QStringLiteral("cd_desc"), TValorSql::Inteiro(r.cd_desc)},

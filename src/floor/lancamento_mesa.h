@@ -21,6 +21,9 @@ struct TLancamentoMesa {
     QString obs;
     QString garcom;      // the waiter box (short name, code or password by GARCOM_MESA)
     std::vector<TOpcionalEscolhido> opcionais;
+    // For a product with optional complements, once the table is known to take the launch: the
+    // picker's choice, which replaces `opcionais`.
+    std::function<std::vector<TOpcionalEscolhido>(const QString &codigo)> escolherOpcionais;
     // Asked only when the table opens: the number of covers for the day's cover value, and the
     // customer's name (SOLICITAR_CLIENTE_MESA "1").
     std::function<int(Currency valor)> perguntarCouvert;
