@@ -1,0 +1,325 @@
+#include "floor/lancamento_mesa.h"
+
+#include "floor/complementos.h"
+#include "floor/mapa_mesas.h"
+#include "floor/taxas.h"
+#include "printing/tickets_combo.h"
+#include "printing/tickets_setor.h"
+#include "shell/banco/chave_primaria.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/modo_nuvem.h"
+#include "shell/comum/catalogo_ini.h"
+#include "shell/comum/funcoes.h"
+#include "shell/comum/variaveis_globais.h"
+#include "shell/operadores/usuarios.h"
+#include "shell/registro/gravar_registro.h"
+#include "shell/registro/monitor_producao.h"
+
+#include <QDateTime>
+
+namespace {
+
+constexpr int kMesaMaxima = 270;
+const QString kCodigoCouvert = QStringLiteral("999991");
+
+QString ini(const TChaveIni &chave) { return Ler_Ini(Ini_Configuracoes(), chave).trimmed(); }
+
+std::unique_ptr<TConsulta> consultar(const QString &sql, const std::vector<QVariant> &valores) {
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(sql);
+    for (const QVariant &v : valores) q->AddParam(v);
+    q->Open();
+    return q;
+}
+
+// The waiter by GARCOM_MESA; an empty optional when not found.
+std::optional<QString> identificarGarcom(const QString &texto) {
+    const QString modo = ini(kIni_GARCOM_MESA);
+    QString t = texto.trimmed().toUpper();
+    if (modo == QLatin1String("CODIGO")) {
+        auto q = consultar(QStringLiteral("select reduzido from funcionarios where funcao='GARCOM' and upper(reduzido) = ?"), {t});
+        if (q->Eof()) {
+            if (E_Numero(t)) t = Numero_Com_Digitos(t, 6);
+            q = consultar(QStringLiteral("select reduzido from funcionarios where funcao='GARCOM' and codigo = ?"), {t});
+        }
+        if (q->Eof()) return std::nullopt;
+        return q->Fields(0).AsString().trimmed();
+    }
+    if (modo == QLatin1String("SENHA")) {
+        auto q = consultar(QStringLiteral("select reduzido from funcionarios where funcao='GARCOM' and senha = ?"), {texto.trimmed()});
+        if (q->Eof()) return std::nullopt;
+        return q->Fields(0).AsString().trimmed();
+    }
+    return texto.trimmed();
+}
+
+QString agoraHora() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
+
+void gravarItem(const QString &tabela, const std::vector<TParSql> &pares, const QString &chave, qint64 valor) {
+    for (const TParSql &p : pares) Gravar_Registro(tabela, p.campo, p.valor, false);
+    Modo_Nuvem().Replicar_Nuvem = 0;
+    if (!Gravar_Registro(tabela, chave, TValorSql::Inteiro(valor), true)) TUnidadeTrabalho::Falhar();
+}
+
+std::vector<TParSql> colunasItem(std::vector<TParSql> pares, qint64 cdPedido) {
+    pares.push_back({QStringLiteral("operador"), TValorSql(Operador().Usuario_Nome.trimmed())});
+    pares.push_back({QStringLiteral("DATA_MOVIMENTO"), TValorSql(Variaveis().movimento.Data_Movimento.date())});
+    pares.push_back({QStringLiteral("CD_EMPRESA"), TValorSql::Inteiro(Variaveis().principal.Cd_Empresa)});
+    pares.push_back({QStringLiteral("impressao"), TValorSql::Inteiro(0)});
+    pares.push_back({QStringLiteral("hora"), TValorSql(QTime::currentTime())});
+    pares.push_back({QStringLiteral("cd_pedido"), TValorSql::Inteiro(cdPedido)});
+    return pares;
+}
+
+void gravarCouvert(qint64 cdPedido, int quantidade, Currency valor, const QString &garcom) {
+    const Currency q = Currency::fromUnits(quantidade);
+    gravarItem(QStringLiteral("MESAS_DESCRICAO"),
+               colunasItem({{QStringLiteral("ip"), TValorSql(Variaveis().principal.IP_Estacao)},
+                            {QStringLiteral("codigo"), TValorSql(kCodigoCouvert)},
+                            {QStringLiteral("nome"), TValorSql(ini(kIni_COUVERT_DESC))},
+                            {QStringLiteral("descricao"), TValorSql(QString())},
+                            {QStringLiteral("TX_SERVICO"), TValorSql(Currency{})},
+                            {QStringLiteral("qtd"), TValorSql(q)},
+                            {QStringLiteral("unitario"), TValorSql(valor)},
+                            {QStringLiteral("total"), TValorSql((q * valor).rounded(2))},
+                            {QStringLiteral("obs"), TValorSql(QString())},
+                            {QStringLiteral("garcom"), TValorSql(garcom.trimmed())}},
+                           cdPedido),
+               QStringLiteral("cd_desc"), Gerar_Chave(QStringLiteral("CD_DESC")));
+}
+
+} // namespace
+
+std::optional<TProdutoMesa> Procurar_Produto_Mesa(const QString &texto) {
+    QString t = texto.trimmed().toUpper();
+    if (E_Numero(t)) t = Numero_Com_Digitos(t, 6);
+    QStringList colunas{QStringLiteral("codigo"), QStringLiteral("nome")};
+    if (!t.isEmpty()) colunas << QStringLiteral("codigo_barra");
+    for (const QString &c : colunas) {
+        auto q = consultar(QStringLiteral("select codigo, nome, venda, preco2 from produtos where upper(%1) = ?").arg(c), {t});
+        if (q->RecordCount() != 1) continue;
+        return TProdutoMesa{q->Fields(0).AsString().trimmed(), q->Fields(1).AsString().trimmed(), q->Fields(2).AsCurrency(),
+                            q->Fields(3).AsCurrency()};
+    }
+    return std::nullopt;
+}
+
+TResultadoCouvert Lancar_Couvert_Manual(const QString &mesa, const QString &garcom, const std::function<int(Currency)> &perguntarQtd) {
+    TResultadoCouvert r;
+    if (!E_Numero(mesa.trimmed())) {
+        r.mensagem = QStringLiteral("Informe o número ") + Salao().Rotulo_Mesa;
+        return r;
+    }
+    const qint64 pedido = Pedido_Aberto_Mesa(Numero_Mesa_000(mesa.trimmed()));
+    if (pedido == 0) {
+        r.mensagem = QStringLiteral("Não encontrado.");
+        return r;
+    }
+    Salao().Cd_Pedido_Mesa = pedido;
+    Salao().Qtd_Couvert = 0;
+    const auto valor = Couvert_Manual(QDate::currentDate());
+    if (valor && perguntarQtd) Salao().Qtd_Couvert = perguntarQtd(*valor);
+    if (Salao().Qtd_Couvert < 1) {
+        r.resultado = TCouvertManual::Produto;
+        return r;
+    }
+    const int qtd = Salao().Qtd_Couvert;
+    Executar_Unidade([&] {
+        auto d = DM2->Nova_Consulta();
+        d->SetSQL(QStringLiteral("delete from mesas_descricao where codigo = '999991' and cd_pedido = ?"));
+        d->AddParam(pedido);
+        d->ExecSQL();
+        gravarCouvert(pedido, qtd, *valor, garcom);
+        return true;
+    });
+    r.resultado = TCouvertManual::Lancado;
+    return r;
+}
+
+TAberturaMesa Abrir_Pedido_Mesa(int mesa, const QString &nomeCliente) {
+    TAberturaMesa a;
+    auto q = consultar(QStringLiteral("select cd_pedido, status from mesas where status in ('ABERTO','CONTA') and mesa = ?"), {mesa});
+    if (!q->Eof()) {
+        a.cd_pedido = q->Fields(0).AsLargeInt();
+        a.status = q->Fields(1).AsString().trimmed();
+        return a;
+    }
+    a.cd_pedido = Gerar_Chave(QStringLiteral("CD_PEDIDO"));
+    a.aberta = true;
+    a.status = QStringLiteral("ABERTO");
+    const QDate dataServidor = Modo_Nuvem().Data_Servidor.isValid() ? Modo_Nuvem().Data_Servidor.date() : QDate::currentDate();
+    gravarItem(QStringLiteral("mesas"),
+               std::vector<TParSql>{{QStringLiteral("nome_cliente"), TValorSql(nomeCliente.trimmed())},
+                {QStringLiteral("status"), TValorSql(QStringLiteral("ABERTO"))},
+                {QStringLiteral("mesa"), TValorSql::Inteiro(mesa)},
+                {QStringLiteral("SEQ"), TValorSql::Inteiro(1)},
+                {QStringLiteral("NFCE_CANCELADO"), TValorSql::Inteiro(0)},
+                {QStringLiteral("DATA"), TValorSql(dataServidor)},
+                {QStringLiteral("hora"), TValorSql(QTime::fromString(agoraHora(), QStringLiteral("hh:mm:ss")))},
+                {QStringLiteral("operador"), TValorSql(Operador().Usuario_Nome.trimmed())},
+                {QStringLiteral("DATA_MOVIMENTO"), TValorSql(Variaveis().movimento.Data_Movimento.date())},
+                {QStringLiteral("CD_EMPRESA"), TValorSql::Inteiro(Variaveis().principal.Cd_Empresa)}},
+               QStringLiteral("cd_pedido"), a.cd_pedido);
+    return a;
+}
+
+TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
+    TResultadoLancamento r;
+    const auto recusar = [&r](const QString &mensagem, const char *foco, bool aviso = false) {
+        r.mensagem = mensagem;
+        r.foco = QString::fromLatin1(foco);
+        r.aviso = aviso;
+        return r;
+    };
+    const QString rotulo = Salao().Rotulo_Mesa;
+    if (!E_Numero(l.mesa.trimmed())) return recusar(QStringLiteral("Informe o número ") + rotulo, "mesa");
+
+    auto produto = consultar(QStringLiteral("select * from produtos where upper(codigo) = ?"), {l.codigo.trimmed().toUpper()});
+    if (produto->Eof()) return recusar(QStringLiteral("Produto não cadastrado."), "codigo");
+    const QString codigo = produto->FieldByName(QStringLiteral("codigo")).AsString().trimmed();
+    r.nomeProduto = produto->FieldByName(QStringLiteral("nome")).AsString().trimmed();
+
+    r.garcom = l.garcom.trimmed();
+    if (ini(kIni_LANCAMENTO_SEM_GARCOM) == QLatin1String("0")) {
+        const auto g = identificarGarcom(l.garcom);
+        if (!g) return recusar(QStringLiteral("Garçom não cadastrado."), "garcom");
+        r.garcom = *g;
+    }
+
+    Currency qtd = Texto_Para_Moeda(l.quantidade).value_or(Currency::fromUnits(1));
+    if (qtd <= Currency{}) qtd = Currency::fromUnits(1);
+    r.quantidade = Texto_Quantidade(qtd);
+
+    r.mesa = Numero_Mesa_000(l.mesa.trimmed());
+    const int numero = r.mesa.toInt();
+    if (numero < 1 || numero > kMesaMaxima)
+        return recusar(QStringLiteral("Número ") + rotulo + QStringLiteral(" inválido."), "mesa");
+
+    if (ini(kIni_ESTOQUE_NEGATIVO) == QLatin1String("0")) {
+        auto q = consultar(QStringLiteral("select sum(QUANTIDADE) from mesa_descricao_temp where codigo = ?"), {codigo});
+        const Currency reservado = q->Eof() ? Currency{} : q->Fields(0).AsCurrency();
+        const Currency estoque = produto->FieldByName(QStringLiteral("estoque")).AsCurrency();
+        if (estoque < reservado + qtd)
+            return recusar(QStringLiteral("Produto sem estoque suficiente.\rEstoque disponível: ") + Texto_Quantidade(estoque - reservado), "qtd");
+    }
+
+    Salao().Numero_Comanda_Mesa.clear();
+    if (ini(kIni_SOLICITAR_N_COMANDA_EM_MESAS) == QLatin1String("1") && l.perguntarComanda)
+        Salao().Numero_Comanda_Mesa = l.perguntarComanda();
+
+    // A table in "CONTA" is refused before anything is written; a free table asks its cover
+    // charge and customer before the unit, so that no dialog waits inside a transaction.
+    Currency valorCouvert;
+    QString cliente;
+    Salao().Qtd_Couvert = 0;
+    {
+        auto q = consultar(QStringLiteral("select status from mesas where status in ('ABERTO','CONTA') and mesa = ?"), {numero});
+        if (!q->Eof() && q->Fields(0).AsString().trimmed() == QLatin1String("CONTA")) {
+            Salao().Numero_Comanda_Mesa.clear();
+            return recusar(QStringLiteral("Lançamento não permitido pois ") + Palavra_Mesa(rotulo) +
+                               QStringLiteral(" encontra-se com status de conferência."),
+                           "mesa", true);
+        }
+        if (q->Eof()) {
+            if (const auto v = Couvert_Abertura_Mesa(Variaveis().movimento.Data_Movimento.date(), QTime::currentTime()); v && l.perguntarCouvert) {
+                valorCouvert = *v;
+                Salao().Qtd_Couvert = l.perguntarCouvert(*v);
+            }
+            if (ini(kIni_SOLICITAR_CLIENTE_MESA) == QLatin1String("1") && l.perguntarCliente) cliente = l.perguntarCliente();
+        }
+    }
+
+    std::vector<TOpcionalEscolhido> opcionais = l.opcionais;
+    if (l.escolherOpcionais && Produto_Tem_Opcionais(codigo)) opcionais = l.escolherOpcionais(codigo);
+
+    const Currency unitario = Texto_Para_Moeda(l.unitario).value_or(Currency{});
+    Currency adicional;
+    for (const TOpcionalEscolhido &o : opcionais) adicional += o.quant * o.preco;
+    const bool cobraTaxa = produto->FieldByName(QStringLiteral("COBRAR_TAXA_SERVICO")).AsString().trimmed() != QLatin1String("0");
+    const QString ip = Variaveis().principal.IP_Estacao;
+    const QString obs = l.obs.trimmed();
+
+    const bool feito = Executar_Unidade([&] {
+        const TAberturaMesa a = Abrir_Pedido_Mesa(numero, cliente);
+        r.cd_pedido = a.cd_pedido;
+        r.mesaAberta = a.aberta;
+        Salao().Cd_Pedido_Mesa = a.cd_pedido;
+        Preparar_Lancamento_Mesa(a.cd_pedido, ip);
+
+        if (a.aberta && Salao().Qtd_Couvert > 0) gravarCouvert(a.cd_pedido, Salao().Qtd_Couvert, valorCouvert, r.garcom);
+
+        r.cd_desc = Gerar_Chave(QStringLiteral("CD_DESC"));
+        // The item is written once with its final values: extras and service charge included.
+        const Currency total = (qtd * unitario + qtd * adicional).rounded(2);
+        gravarItem(QStringLiteral("MESAS_DESCRICAO"),
+                   colunasItem({{QStringLiteral("NUMERO_COMANDA"), Salao().Numero_Comanda_Mesa.trimmed()},
+                           {QStringLiteral("ip"), ip},
+                           {QStringLiteral("codigo"), codigo},
+                           {QStringLiteral("nome"), r.nomeProduto},
+                           {QStringLiteral("descricao"), produto->FieldByName(QStringLiteral("descricao")).AsString().trimmed()},
+                           {QStringLiteral("TX_SERVICO"), Taxa_Servico_Item(unitario, adicional, qtd, cobraTaxa)},
+                           {QStringLiteral("qtd"), qtd},
+                           {QStringLiteral("unitario"), unitario},
+                           {QStringLiteral("total"), total},
+                           {QStringLiteral("tx_adicional"), adicional},
+                           {QStringLiteral("obs"), obs},
+                           {QStringLiteral("garcom"), r.garcom}},
+                               a.cd_pedido),
+                   QStringLiteral("cd_desc"), r.cd_desc);
+
+        gravarItem(QStringLiteral("MESA_DESCRICAO_TEMP"),
+                   {{QStringLiteral("CODIGO"), codigo},
+                    {QStringLiteral("MESA"), r.mesa},
+                    {QStringLiteral("cd_pedido"), TValorSql::Inteiro(a.cd_pedido)},
+                    {QStringLiteral("QUANTIDADE"), qtd}},
+                   QStringLiteral("cd_desc"), r.cd_desc);
+
+        for (const TOpcionalEscolhido &o : opcionais) {
+            gravarItem(QStringLiteral("MESAS_DESCRICAO_adicion"),
+                       {{QStringLiteral("cd_pedido"), TValorSql::Inteiro(a.cd_pedido)},
+                        {QStringLiteral("cd_desc"), TValorSql::Inteiro(r.cd_desc)},
+                        {QStringLiteral("codigo"), o.codigo.trimmed()},
+                        {QStringLiteral("nome"), o.descricao.trimmed()},
+                        {QStringLiteral("quant"), o.quant},
+                        {QStringLiteral("preco"), o.preco}},
+                       QStringLiteral("idx"), Gerar_Chave(QStringLiteral("CD_DESC")));
+        }
+
+        if (ini(kIni_monitor_modelo_halmor) == QLatin1String("1")) {
+            auto m = DM2->Nova_Consulta();
+            m->SetSQL(QStringLiteral("insert into temp_monitor_producao (cd_desc, ip, cd_pedido) values (?, ?, ?)"));
+            m->AddParam(r.cd_desc);
+            m->AddParam(ip);
+            m->AddParam(a.cd_pedido);
+            m->ExecSQL();
+        } else if (ini(kIni_monitor_modelo_halmor) == QLatin1String("0") && ini(kIni_MONITOR_PRODUCAO_MESA) == QLatin1String("1")) {
+            TItemMonitor item;
+            item.cd_desc = QString::number(r.cd_desc);
+            item.codigo = codigo;
+            item.nome = r.nomeProduto;
+            item.descricao = produto->FieldByName(QStringLiteral("descricao")).AsString().trimmed();
+            item.complemento = obs;
+            item.quantidade = r.quantidade;
+            item.garcom = QStringLiteral("Garçom: ") + r.garcom;
+            item.modulo = QStringLiteral("MESA");
+            item.numero = r.mesa;
+            Lancar_Monitor_Producao(item);
+        }
+
+        if (produto->FieldByName(QStringLiteral("tipo")).AsString().trimmed() == QLatin1String("Combo")) {
+            for (int i = 1; i <= 5; ++i) {
+                const QString comp = produto->FieldByName(QStringLiteral("COMBO_CODIGO%1").arg(i)).AsString().trimmed();
+                const Currency quant = produto->FieldByName(QStringLiteral("COMBO_QUANT%1").arg(i)).AsCurrency();
+                auto c = consultar(QStringLiteral("select codigo, nome, descricao from produtos where codigo = ?"), {comp});
+                if (comp.isEmpty() || c->Eof()) continue;
+                const ProdutoComponente pc{c->Fields(0).AsString().trimmed(), c->Fields(1).AsString().trimmed(),
+                                           c->Fields(2).AsString().trimmed()};
+                if (!Inserir_Combo(Texto_Valor(qtd * quant), l.obs, r.garcom, a.cd_pedido, QString(), r.nomeProduto, pc, ip))
+                    return false;
+            }
+        }
+        return true;
+    });
+    r.lancado = feito;
+    return r;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The launch of one product on a table of the map: the refusals, the table that opens at its
+// first item (cover charge and customer name), the item with its stock reservation, extras,
+// combo components and production-monitor entry. All rows of one launch land together or not at
+// all; the kitchen tickets are printed by the caller after the commit.
+
+#include "base/currency.h"
+#include "floor/salao.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct TLancamentoMesa {
+    QString mesa;        // the number box as typed
+    QString codigo;      // the code box
+    QString quantidade;  // the quantity box
+    QString unitario;    // the unit price box ("##,##0.00")
+    QString obs;
+    QString garcom;      // the waiter box (short name, code or password by GARCOM_MESA)
+    std::vector<TOpcionalEscolhido> opcionais;
+    // For a product with optional complements, once the table is known to take the launch: the
+    // picker's choice, which replaces `opcionais`.
+    std::function<std::vector<TOpcionalEscolhido>(const QString &codigo)> escolherOpcionais;
+    // Asked only when the table opens: the number of covers for the day's cover value, and the
+    // customer's name (SOLICITAR_CLIENTE_MESA "1").
+    std::function<int(Currency valor)> perguntarCouvert;
+    std::function<QString()> perguntarCliente;
+    std::function<QString()> perguntarComanda;  // SOLICITAR_N_COMANDA_EM_MESAS "1"
+};
+
+struct TResultadoLancamento {
+    bool lancado = false;
+    QString mensagem;      // a refusal's text (caption "ATENÇÃO")
+    bool aviso = false;    // the refusal takes the warning icon
+    QString foco;          // the box to focus after a refusal: "mesa", "codigo", "garcom", "qtd"
+    QString garcom;        // the waiter's short name as found
+    QString quantidade;    // the quantity launched
+    QString mesa;          // the table "000"
+    QString nomeProduto;
+    qint64 cd_pedido = 0;
+    qint64 cd_desc = 0;
+    bool mesaAberta = false;  // the table opened with this launch
+};
+
+// Runs the launch. Typed texts reach the database only as bound values.
+TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l);
+
+// The open order of table `mesa` (1..270), opening it when it is free: the new `mesas` row gets
+// `nomeCliente`. Runs inside the caller's unit.
+struct TAberturaMesa {
+    qint64 cd_pedido = 0;
+    bool aberta = false;  // opened now
+    QString status;       // the existing order's status
+};
+TAberturaMesa Abrir_Pedido_Mesa(int mesa, const QString &nomeCliente);
+
+// The product of the code box: a number becomes six digits ("12" -> "000012"); then the code,
+// the name and the bar code are tried in turn, each taken only when exactly one product has it.
+struct TProdutoMesa {
+    QString codigo;
+    QString nome;
+    Currency venda;
+    Currency preco2;
+    // Two prices to choose from: preco2 above 0 and other than venda.
+    bool doisPrecos() const { return preco2 > Currency{} && preco2 != venda; }
+};
+std::optional<TProdutoMesa> Procurar_Produto_Mesa(const QString &texto);
+
+// The cover charge typed as COUVERT on an open table: the day's cover value (by the clock's
+// date, no time window) times the number of covers asked replaces the table's cover item.
+enum class TCouvertManual { Lancado, Recusado, Produto };  // Produto: look the text up as a product
+struct TResultadoCouvert {
+    TCouvertManual resultado = TCouvertManual::Recusado;
+    QString mensagem;
+};
+TResultadoCouvert Lancar_Couvert_Manual(const QString &mesa, const QString &garcom, const std::function<int(Currency)> &perguntarQtd);
