@@ -1,0 +1,42 @@
+#pragma once
+// The calculated fields of the report layouts, worked out for each row as the report's query
+// reads it. Money is fixed-point with four decimals; a number written into a text uses its plain
+// form (decimal comma, no grouping, no trailing zeros).
+
+#include "base/currency.h"
+#include "printing/relatorio.h"
+
+#include <QString>
+#include <QVariant>
+
+class TConsulta;
+
+// A column of the row as money (zero when empty) and as a trimmed text.
+Currency Moeda_Da_Linha(const LinhaDados &linha, const QString &coluna);
+QString Texto_Da_Linha(const LinhaDados &linha, const QString &coluna);
+// A column's plain number text (empty for an empty column; a text that is no number as it is).
+QString Numero_Da_Linha(const LinhaDados &linha, const QString &coluna);
+
+// ENDERECO NUMERO COMPLEMENTO - BAIRRO - CIDADE - UF - Telefone: TELEFONE (customers, suppliers).
+QString Calc_Endereco(const LinhaDados &linha);
+// NOME, a line break, then "CNPJ: " CNPJ " - IE: " IE (suppliers).
+QString Calc_Nome_Fornecedor(const LinhaDados &linha);
+// LUCRO + "%" (products).
+QString Calc_Lucro_Percentual(const LinhaDados &linha);
+// TOT_VENDA - TOT_CUSTO (products sold, A4).
+Currency Calc_Lucro(const LinhaDados &linha);
+// "Quant.: " TOT_QUANT " x R$ " TOT_VENDA (products sold, 40 columns).
+QString Calc_Quantidade_Vendida(const LinhaDados &linha);
+// "Est. Atual: " EST_ATUAL (products sold, 40 columns).
+QString Calc_Estoque_Atual(const LinhaDados &linha);
+// QUANT " - " NOME (cancelled items).
+QString Calc_Item_Cancelado(const LinhaDados &linha);
+// TOTAL / 100 x 10 (waiters).
+Currency Calc_Comissao_Garcom(const LinhaDados &linha);
+// SUB / 100 x COMISSAO (couriers).
+Currency Calc_Comissao_Entregador(const LinhaDados &linha);
+
+// The payment words of a sale joined by " / ", in the order the database returns them. The
+// query is the layout's shared one, prepared once with the sale's key as its parameter :cd
+// (select fpagto from <table> where cd_pedido=:cd); a sale without payments gives "".
+QString Calc_Formas_Pagamento(TConsulta &consulta, const QVariant &cd_pedido);
