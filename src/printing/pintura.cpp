@@ -16,6 +16,7 @@ QPageSize tamanhoPagina(const PaginaPosta &p) {
 }
 
 void desenharTexto(QPainter &pintor, const PecaPosta &p) {
+    if (p.corFundo.isValid()) pintor.fillRect(QRectF(p.x, p.y, p.largura, p.altura), p.corFundo);
     const QFont fonte = Fonte_Qt(p.fonte);
     pintor.setFont(fonte);
     const QFontMetricsF fm(fonte, pintor.device());
@@ -66,6 +67,9 @@ void desenharRegua(QPainter &pintor, const PecaPosta &p) {
 }
 
 void desenharQuadro(QPainter &pintor, const PecaPosta &p) {
+    if (p.corFundo.isValid() && p.largura > 0 && p.altura > 0)
+        pintor.fillRect(QRectF(p.x, p.y, p.largura, p.altura), p.corFundo);
+    if (!p.contorno) return;
     QPen caneta(Qt::black);
     caneta.setWidthF(1.0);
     caneta.setStyle(p.estilo == EstiloRegua::Pontilhada ? Qt::DotLine : Qt::SolidLine);

@@ -562,6 +562,18 @@ private:
 
         PaginaPosta &pagina = d_.paginas.back();
         const double x0 = d_.margemEsquerdaPx;
+        if (b.corFundo.isValid()) {
+            PecaPosta fundo;
+            fundo.tipo = TipoElemento::Quadro;
+            fundo.nome = b.nome;
+            fundo.x = x0;
+            fundo.y = y_;
+            fundo.largura = d_.larguraUtilPx;
+            fundo.altura = altura;
+            fundo.corFundo = b.corFundo;
+            fundo.contorno = false;
+            pagina.pecas.push_back(std::move(fundo));
+        }
         size_t iTexto = 0;
         for (const Elemento &e : b.elementos) {
             if (!e.visivel) continue;
@@ -572,6 +584,7 @@ private:
             p.y = y_ + e.y;
             p.largura = e.largura;
             p.altura = e.altura;
+            p.corFundo = e.corFundo;
             switch (e.tipo) {
             case TipoElemento::Texto: {
                 const TextoMedido &t = m.textos[iTexto++];

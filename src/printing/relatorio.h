@@ -21,6 +21,7 @@
 //
 // Reports are built and laid out on the user-interface thread (the font metrics are shared).
 
+#include <QColor>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
@@ -89,6 +90,8 @@ struct Elemento {
     bool centralizar = false;
 
     EstiloRegua estilo = EstiloRegua::Solida;
+    // Text and frame: filled behind (the grey notice box); invalid means none.
+    QColor corFundo;
     // Placed at the bottom of its band whatever the band's final height (the rule under a
     // detail row that grew with its text).
     bool noFundo = false;
@@ -176,6 +179,8 @@ struct Banda {
     bool cresce = false;  // grows to hold its growing memos
     bool visivel = true;
     PaginasBanda paginas = PaginasBanda::Todas;
+    // Filled across the printable width behind the band's elements (alternate item rows).
+    QColor corFundo;
     // Detail bands only: the dataset this band runs over (a sub-report); none, or the main
     // dataset itself, means one print per row of the report's main dataset.
     const ConjuntoDados *dados = nullptr;
@@ -262,6 +267,8 @@ struct PecaPosta {
     QImage imagem;
     bool esticar = false, centralizar = false;
     EstiloRegua estilo = EstiloRegua::Solida;
+    QColor corFundo;       // filled first when valid
+    bool contorno = true;  // frames: outlined (a band's background is not)
 };
 
 struct PaginaPosta {

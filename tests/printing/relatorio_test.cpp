@@ -365,6 +365,10 @@ TEST(Relatorio, QuadroDesenhaOContornoNoPdf) {
     Banda &t = rel.adicionarBanda(TipoBanda::Titulo, QStringLiteral("t"), 120);
     t.quadro(QStringLiteral("caixa"), 20, 20, 200, 80);
     t.quadro(QStringLiteral("divisa"), 120, 20, 0, 80);  // a vertical line
+    t.quadro(QStringLiteral("cinza"), 20, 110, 100, 8).corFundo = QColor(200, 200, 200);
+    Banda &d = rel.adicionarBanda(TipoBanda::Titulo, QStringLiteral("destaque"), 20);
+    d.corFundo = QColor(210, 230, 255);
+    d.rotulo(QStringLiteral("item"), 0, 2, 200, QStringLiteral("ITEM"));
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("quadro.pdf"));
     ASSERT_EQ(Gerar_Pdf(rel, arquivo), ResultadoPdf::Gerado);
@@ -387,6 +391,11 @@ TEST(Relatorio, QuadroDesenhaOContornoNoPdf) {
     EXPECT_TRUE(escuro(x0 + 100, y0 + 40));  // the vertical line
     EXPECT_FALSE(escuro(x0 + 50, y0 + 40));  // inside stays blank
     EXPECT_FALSE(escuro(x0 + 150, y0 + 40));
+    // Fills: the grey box and a band's background across the printable width.
+    EXPECT_NEAR(qGray(img.pixel(x0 + 50, y0 + 94)), 200, 8);
+    const QRgb fundo = img.pixel(static_cast<int>(std::lround(Mm_Para_Px(10))) + 600, y0 - 20 + 120 + 18);
+    EXPECT_NEAR(qBlue(fundo), 255, 8);
+    EXPECT_NEAR(qRed(fundo), 210, 8);
 }
 
 TEST(Relatorio, RodapeDaBobinaVemDepoisDoSumario) {
