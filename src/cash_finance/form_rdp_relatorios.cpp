@@ -37,9 +37,9 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
       RLReport5(QStringLiteral("Vendas (Pedido)"), Papel::A4()),
       RLReport6(QStringLiteral("Vendas (PDV)"), Papel::A4()),
       RLReport7(QStringLiteral("Orçamentos"), Papel::A4()),
-      RLReport8(QStringLiteral("Entrada de Estoque"), Papel_A4_Paisagem()),
-      RLReport9(QStringLiteral("NF-e Emitidas"), Papel_A4_Paisagem()),
-      RLReport10(QStringLiteral("NFC-e Emitidas"), Papel_A4_Paisagem()) {
+      RLReport8(QStringLiteral("Entrada de Estoque"), Papel::A4Paisagem()),
+      RLReport9(QStringLiteral("NF-e Emitidas"), Papel::A4Paisagem()),
+      RLReport10(QStringLiteral("NFC-e Emitidas"), Papel::A4Paisagem()) {
     // Sellers' commission: the amounts in the system's currency format.
     Tb_Vendedores.adicionarCalculado(QStringLiteral("venda_REAIS"), 0);
     Tb_Vendedores.adicionarCalculado(QStringLiteral("comissao_REAIS"), 0);
@@ -52,7 +52,7 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
                     {C{QStringLiteral("vendedor"), QStringLiteral("Vendedor:"), 4},
                      C{QStringLiteral("venda_REAIS"), QStringLiteral("Vendas R$"), 2, kTexto, kDireita},
                      C{QStringLiteral("comissao_REAIS"), QStringLiteral("Comissão R$"), 2, kTexto, kDireita}});
-    Adicionar_Totais_A4(RLReport1, Banda_Rodape(), QStringLiteral("RLBand_totais_01"),
+    Adicionar_Totais_A4(RLReport1, TipoBanda::RodapePagina, QStringLiteral("RLBand_totais_01"),
                         {{QStringLiteral("lb_total_vendas"), QStringLiteral("Total Vendas R$")},
                          {QStringLiteral("lb_total_comissao"), QStringLiteral("Total Comissão R$")}});
     RLReport1.definirDadosPrincipais(&Tb_Vendedores);
@@ -62,6 +62,7 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
     Montar_Lista_A4(RLReport2, QStringLiteral("_02"), QStringLiteral("lb_titulo_02"), QStringLiteral("RELATÓRIO DE CLIENTES"), {},
                     {C{QStringLiteral("NOME"), QStringLiteral("Cliente:"), 2, kTexto, kEsquerda, true},
                      C{QStringLiteral("auto_Endereco"), QStringLiteral("Endereço:"), 5, kTexto, kEsquerda, true}});
+    Numerar_Paginas_A4(RLReport2, QStringLiteral("_02"));
     RLReport2.definirDadosPrincipais(&Qy_Clientes.dados);
 
     Qy_Fornecedores.SetSQL(QStringLiteral("select * from fornecedor"));
@@ -70,6 +71,7 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
     Montar_Lista_A4(RLReport3, QStringLiteral("_03"), QStringLiteral("lb_titulo_03"), QStringLiteral("RELATÓRIO DE FORNECEDORES"), {},
                     {C{QStringLiteral("auto_Nome"), QStringLiteral("Fornecedor:"), 3, kTexto, kEsquerda, true},
                      C{QStringLiteral("auto_Endereco"), QStringLiteral("Endereço:"), 5, kTexto, kEsquerda, true}});
+    Numerar_Paginas_A4(RLReport3, QStringLiteral("_03"));
     RLReport3.definirDadosPrincipais(&Qy_Fornecedores.dados);
 
     Qy_Produtos.SetSQL(QStringLiteral("select * from produtos order by ncm"));
@@ -83,6 +85,7 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
                      C{QStringLiteral("auto_Lucro"), QStringLiteral("Lucro %"), 1, kTexto, kDireita},
                      C{QStringLiteral("CFOP"), QStringLiteral("CFOP"), 0.8, kTexto, kDireita},
                      C{QStringLiteral("NCM"), QStringLiteral("NCM"), 1.2, kTexto, kDireita}});
+    Numerar_Paginas_A4(RLReport4, QStringLiteral("_04"));
     RLReport4.definirDadosPrincipais(&Qy_Produtos.dados);
 
     formasPagamento(Qy_Pedido_Venda, formasPedido_, QStringLiteral("pedido_venda_recebimento"));
@@ -97,6 +100,7 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
                          C{QStringLiteral("TOTAL"), QStringLiteral("Total R$"), 1.2, kMoeda, kDireita}});
         Adicionar_Totais_A4(RLReport5, TipoBanda::Sumario, QStringLiteral("RLBand_totais_05"),
                             {{QStringLiteral("lb_total_pedido_venda"), {}, QStringLiteral("Total R$ 0,00")}});
+        Numerar_Paginas_A4(RLReport5, QStringLiteral("_05"));
         RLReport5.definirDadosPrincipais(&Qy_Pedido_Venda.dados);
     }
 
@@ -109,7 +113,7 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
                          C{QStringLiteral("auto_FPagto"), QStringLiteral("Forma pagamento:"), 2.4, kTexto, kEsquerda, true},
                          C{QStringLiteral("VENDEDOR"), QStringLiteral("Vendedor:"), 1.6},
                          C{QStringLiteral("TOTAL"), QStringLiteral("Total R$"), 1.2, kMoeda, kDireita}});
-        Adicionar_Totais_A4(RLReport6, Banda_Rodape(), QStringLiteral("RLBand_totais_06"),
+        Adicionar_Totais_A4(RLReport6, TipoBanda::RodapePagina, QStringLiteral("RLBand_totais_06"),
                             {{QStringLiteral("lb_total_PDV"), {}, QStringLiteral("TOTAL R$ 0,00")}});
         RLReport6.definirDadosPrincipais(&Qy_PDV.dados);
     }
@@ -122,6 +126,7 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
                          C{QStringLiteral("CLIENTE"), QStringLiteral("Cliente:"), 4, kTexto, kEsquerda, true},
                          C{QStringLiteral("VENDEDOR"), QStringLiteral("Vendedor:"), 2},
                          C{QStringLiteral("TOTAL"), QStringLiteral("Total R$"), 1.3, kMoeda, kDireita}});
+        Numerar_Paginas_A4(RLReport7, QStringLiteral("_07"));
         RLReport7.definirDadosPrincipais(&Qy_Orcamento.dados);
     }
 
@@ -136,6 +141,7 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
                      C{QStringLiteral("CUSTO"), QStringLiteral("Custo R$"), 1.1, kMoeda, kDireita},
                      C{QStringLiteral("CUSTO_MEDIO"), QStringLiteral("Custo Médio R$"), 1.3, kMoeda, kDireita},
                      C{QStringLiteral("ESTOQUE_ATUAL"), QStringLiteral("Estoque Atual"), 1.2, kNumero, kDireita}});
+    Numerar_Paginas_A4(RLReport8, QStringLiteral("_08"));
     RLReport8.definirDadosPrincipais(&Qy_Entrada_Estoque.dados);
 
     const auto fiscais = [](Relatorio &r, ConsultaRelatorio &q, const QString &sufixo, const QString &titulo,
@@ -147,7 +153,7 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
                          C{subtotal, QStringLiteral("Sub.Total R$"), 1.3, kMoeda, kDireita},
                          C{QStringLiteral("TOTAL"), QStringLiteral("Total R$"), 1.3, kMoeda, kDireita},
                          C{QStringLiteral("STATUS"), QStringLiteral("Status:"), 1.5, kTexto, kDireita}});
-        Adicionar_Totais_A4(r, Banda_Rodape(), QStringLiteral("RLBand_totais") + sufixo,
+        Adicionar_Totais_A4(r, TipoBanda::RodapePagina, QStringLiteral("RLBand_totais") + sufixo,
                             {{valida, QStringLiteral("Total ") + doc + QStringLiteral(" Válida R$")},
                              {cancelada, QStringLiteral("Total ") + doc + QStringLiteral(" Cancelada R$")}});
         r.definirDadosPrincipais(&q.dados);

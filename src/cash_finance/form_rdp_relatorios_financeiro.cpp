@@ -22,7 +22,7 @@ void montar(Relatorio &r, ConsultaRelatorio &q, const QString &sufixo, const QSt
         colunas.push_back(C{QStringLiteral("VALOR_TITULO"), QStringLiteral("Valor R$"), 1.3, FormatoCampo::Moeda, Alinhamento::Direita});
     }
     Montar_Lista_A4(r, sufixo, QStringLiteral("lb_titulo") + sufixo, titulo, QStringLiteral("lb_periodo") + sufixo, colunas);
-    Adicionar_Totais_A4(r, Banda_Rodape(), QStringLiteral("RLBand_totais") + sufixo, totais);
+    Adicionar_Totais_A4(r, TipoBanda::RodapePagina, QStringLiteral("RLBand_totais") + sufixo, totais);
     r.definirDadosPrincipais(&q.dados);
 }
 

@@ -15,6 +15,7 @@
 #include "shell/banco/dm2.h"
 #include "support/cups_teste.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -282,6 +283,61 @@ TEST_F(Layouts, FinanceiroEProdutosVendidosEmA4) {
            {QStringLiteral("RELATÓRIO DE PRODUTOS VENDIDOS"), QStringLiteral("Tot. Custo R$"), QStringLiteral("Lucro R$"), QStringLiteral("X-BURGUER"),
             QStringLiteral("45,00"), QStringLiteral("18,30"), QStringLiteral("26,70"), QStringLiteral("Total Lucro R$")},
            "vendidos");
+}
+
+// The sellers' commission from the in-memory table, long enough for three pages: its totals and
+// the page number at the foot of each, below every row of that page.
+TEST_F(Layouts, RodapeEmCadaPaginaDeTresPaginas) {
+    Tform_rdp_relatorios f;
+    int linhas = 0;
+    for (;; ++linhas) {
+        f.Tb_Vendedores.limpar();
+        for (int i = 0; i <= linhas; ++i)
+            f.Adicionar_Vendedor(QStringLiteral("VENDEDOR %1").arg(i + 1, 3, 10, QLatin1Char('0')), Currency::fromUnits(1000 + i),
+                                 Currency::fromUnits(50));
+        if (Dispor_Relatorio(f.RLReport1).paginas.size() == 3) break;
+        ASSERT_LT(linhas, 400);
+    }
+    f.Adicionar_Vendedor(QStringLiteral("ÚLTIMO"), Currency::fromCents(123456), Currency::fromCents(6173));
+    f.RLReport1.elemento(QStringLiteral("lb_periodo")).definirTexto(QStringLiteral("PERÍODO: 01/03/2026 A 31/03/2026"));
+    f.RLReport1.elemento(QStringLiteral("lb_total_vendas")).definirTexto(QStringLiteral("99.999,00"));
+    f.RLReport1.elemento(QStringLiteral("lb_total_comissao")).definirTexto(QStringLiteral("4.999,95"));
+    const Disposicao d = Dispor_Relatorio(f.RLReport1);
+    ASSERT_EQ(d.paginas.size(), 3u);
+    for (size_t p = 0; p < d.paginas.size(); ++p) {
+        const PaginaPosta &pagina = d.paginas[p];
+        double fundoLinhas = 0, topoRodape = 1e9;
+        int totais = 0;
+        for (const PecaPosta &peca : pagina.pecas) {
+            if (peca.nome == QStringLiteral("RLDBText_vendedor_01")) fundoLinhas = std::max(fundoLinhas, peca.y + peca.altura);
+            if (peca.nome == QStringLiteral("lb_total_vendas")) {
+                ++totais;
+                topoRodape = peca.y;
+                EXPECT_EQ(peca.linhas.front().texto, QStringLiteral("99.999,00"));
+            }
+            if (peca.nome == QStringLiteral("lb_pagina_01"))
+                EXPECT_EQ(peca.linhas.front().texto, QStringLiteral("Página %1 de 3").arg(p + 1));
+        }
+        EXPECT_EQ(totais, 1) << "página " << p + 1;
+        EXPECT_GT(fundoLinhas, 0) << "página " << p + 1;
+        EXPECT_LT(fundoLinhas, topoRodape) << "página " << p + 1;
+        EXPECT_GT(topoRodape, Mm_Para_Px(297 - 10) - 60) << "página " << p + 1;
+    }
+    // On paper: each page's text ends with the page's totals.
+    const QString arquivo = pasta.filePath(QStringLiteral("vendedores.pdf"));
+    ASSERT_EQ(Gerar_Pdf(f.RLReport1, arquivo), ResultadoPdf::Gerado);
+    for (int p = 1; p <= 3; ++p) {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"), QString::number(p), arquivo,
+                                                      QStringLiteral("-")});
+        ASSERT_TRUE(pdftotext.waitForFinished(10000));
+        const QString t = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+        contem(t, {QStringLiteral("Total Vendas R$"), QStringLiteral("99.999,00"), QStringLiteral("Total Comissão R$"), QStringLiteral("4.999,95"),
+                   QStringLiteral("Página %1 de 3").arg(p)},
+               "vendedores");
+        if (p == 1) contem(t, {QStringLiteral("RELATÓRIO DE COMISSÃO DE VENDEDORES"), QStringLiteral("R$ 1.000,00"), QStringLiteral("R$ 50,00")}, "vendedores");
+        if (p == 3) contem(t, {QStringLiteral("ÚLTIMO"), QStringLiteral("R$ 1.234,56"), QStringLiteral("R$ 61,73")}, "vendedores");
+    }
 }
 
 // The five report lists of the 40-column form over fixture rows, line by line.
