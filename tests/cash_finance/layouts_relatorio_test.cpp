@@ -18,6 +18,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+// Amounts read in a failure message.
+void PrintTo(const Currency &c, std::ostream *os) { *os << c.toSql(); }
+
 namespace {
 
 // One row of the given columns and values, with nothing calculated.
@@ -27,18 +30,26 @@ LinhaDados linhaDe(ConjuntoDados &c, const QStringList &colunas, const QVariantL
     return c.linha(0);
 }
 
-struct CasoTexto {
+// A calculated field over one row of the given columns, and what it must give.
+template <class Valor> struct Caso {
     const char *nome;
     QStringList colunas;
     QVariantList valores;
-    std::function<QString(const LinhaDados &)> calculo;
-    QString esperado;
+    std::function<Valor(const LinhaDados &)> calculo;
+    Valor esperado;
 };
+
+template <class Valor> void verificar(const std::vector<Caso<Valor>> &casos) {
+    for (const Caso<Valor> &c : casos) {
+        ConjuntoDados d;
+        EXPECT_EQ(c.calculo(linhaDe(d, c.colunas, c.valores)), c.esperado) << c.nome;
+    }
+}
 
 TEST(CamposCalculados, TextosDeCadaLayout) {
     const QStringList endereco{QStringLiteral("ENDERECO"), QStringLiteral("NUMERO"), QStringLiteral("COMPLEMENTO"), QStringLiteral("BAIRRO"),
                                QStringLiteral("CIDADE"),   QStringLiteral("UF"),     QStringLiteral("TELEFONE")};
-    const std::vector<CasoTexto> casos{
+    verificar<QString>({
         {"endereco aparado", endereco,
          {QStringLiteral(" RUA DAS FLORES "), QStringLiteral("10 "), QStringLiteral("AP 2"), QStringLiteral("CENTRO "),
           QStringLiteral("CAMPINAS"), QStringLiteral("SP"), QStringLiteral(" 19 3333-4444")},
@@ -57,26 +68,14 @@ TEST(CamposCalculados, TextosDeCadaLayout) {
         {"estoque", {QStringLiteral("EST_ATUAL")}, {QStringLiteral("-1.2500")}, Calc_Estoque_Atual, QStringLiteral("Est. Atual: -1,25")},
         {"item cancelado", {QStringLiteral("QUANT"), QStringLiteral("NOME")}, {QStringLiteral("2.0000"), QStringLiteral(" PIZZA GRANDE ")},
          Calc_Item_Cancelado, QStringLiteral("2 - PIZZA GRANDE")},
-    };
-    for (const CasoTexto &c : casos) {
-        ConjuntoDados d;
-        EXPECT_EQ(c.calculo(linhaDe(d, c.colunas, c.valores)), c.esperado) << c.nome;
-    }
+    });
 }
-
-struct CasoMoeda {
-    const char *nome;
-    QStringList colunas;
-    QVariantList valores;
-    std::function<Currency(const LinhaDados &)> calculo;
-    Currency esperado;
-};
 
 TEST(CamposCalculados, ValoresEmPontoFixo) {
     const QStringList venda{QStringLiteral("TOT_VENDA"), QStringLiteral("TOT_CUSTO")};
     const QStringList garcom{QStringLiteral("TOTAL")};
     const QStringList entregador{QStringLiteral("SUB"), QStringLiteral("COMISSAO")};
-    const std::vector<CasoMoeda> casos{
+    verificar<Currency>({
         {"lucro", venda, {QStringLiteral("150.0000"), QStringLiteral("100.2500")}, Calc_Lucro, Currency::fromCents(4975)},
         {"prejuizo", venda, {QStringLiteral("10.0000"), QStringLiteral("12.5000")}, Calc_Lucro, -Currency::fromCents(250)},
         {"lucro sem custo", venda, {QStringLiteral("10.0000"), QVariant()}, Calc_Lucro, Currency::fromUnits(10)},
@@ -88,11 +87,7 @@ TEST(CamposCalculados, ValoresEmPontoFixo) {
         {"entregador fracionado", entregador, {QStringLiteral("33.3300"), QStringLiteral("7.5000")}, Calc_Comissao_Entregador,
          Currency::fromRaw(24998)},
         {"entregador sem percentual", entregador, {QStringLiteral("80.0000"), QVariant()}, Calc_Comissao_Entregador, Currency()},
-    };
-    for (const CasoMoeda &c : casos) {
-        ConjuntoDados d;
-        EXPECT_EQ(c.calculo(linhaDe(d, c.colunas, c.valores)).raw(), c.esperado.raw()) << c.nome;
-    }
+    });
 }
 
 // Fixture rows in the real database and the A4 forms printed to PDF.
