@@ -21,6 +21,5 @@ Tform_rdp_produtos_vendidos::Tform_rdp_produtos_vendidos()
                         {{QStringLiteral("lb_tot_venda"), QStringLiteral("Total Venda R$")},
                          {QStringLiteral("lb_tot_custo"), QStringLiteral("Total Custo R$")},
                          {QStringLiteral("lb_tot_lucro"), QStringLiteral("Total Lucro R$")}});
-    Numerar_Paginas_A4(RLReport1, QStringLiteral("_01"));
     RLReport1.definirDadosPrincipais(&Qy_Produtos_Vendidos.dados);
 }

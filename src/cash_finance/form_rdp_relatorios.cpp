@@ -62,7 +62,6 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
     Montar_Lista_A4(RLReport2, QStringLiteral("_02"), QStringLiteral("lb_titulo_02"), QStringLiteral("RELATÓRIO DE CLIENTES"), {},
                     {C{QStringLiteral("NOME"), QStringLiteral("Cliente:"), 2, kTexto, kEsquerda, true},
                      C{QStringLiteral("auto_Endereco"), QStringLiteral("Endereço:"), 5, kTexto, kEsquerda, true}});
-    Numerar_Paginas_A4(RLReport2, QStringLiteral("_02"));
     RLReport2.definirDadosPrincipais(&Qy_Clientes.dados);
 
     Qy_Fornecedores.SetSQL(QStringLiteral("select * from fornecedor"));
@@ -71,7 +70,6 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
     Montar_Lista_A4(RLReport3, QStringLiteral("_03"), QStringLiteral("lb_titulo_03"), QStringLiteral("RELATÓRIO DE FORNECEDORES"), {},
                     {C{QStringLiteral("auto_Nome"), QStringLiteral("Fornecedor:"), 3, kTexto, kEsquerda, true},
                      C{QStringLiteral("auto_Endereco"), QStringLiteral("Endereço:"), 5, kTexto, kEsquerda, true}});
-    Numerar_Paginas_A4(RLReport3, QStringLiteral("_03"));
     RLReport3.definirDadosPrincipais(&Qy_Fornecedores.dados);
 
     Qy_Produtos.SetSQL(QStringLiteral("select * from produtos order by ncm"));
@@ -85,7 +83,6 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
                      C{QStringLiteral("auto_Lucro"), QStringLiteral("Lucro %"), 1, kTexto, kDireita},
                      C{QStringLiteral("CFOP"), QStringLiteral("CFOP"), 0.8, kTexto, kDireita},
                      C{QStringLiteral("NCM"), QStringLiteral("NCM"), 1.2, kTexto, kDireita}});
-    Numerar_Paginas_A4(RLReport4, QStringLiteral("_04"));
     RLReport4.definirDadosPrincipais(&Qy_Produtos.dados);
 
     formasPagamento(Qy_Pedido_Venda, formasPedido_, QStringLiteral("pedido_venda_recebimento"));
@@ -100,7 +97,6 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
                          C{QStringLiteral("TOTAL"), QStringLiteral("Total R$"), 1.2, kMoeda, kDireita}});
         Adicionar_Totais_A4(RLReport5, TipoBanda::Sumario, QStringLiteral("RLBand_totais_05"),
                             {{QStringLiteral("lb_total_pedido_venda"), {}, QStringLiteral("Total R$ 0,00")}});
-        Numerar_Paginas_A4(RLReport5, QStringLiteral("_05"));
         RLReport5.definirDadosPrincipais(&Qy_Pedido_Venda.dados);
     }
 
@@ -126,7 +122,6 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
                          C{QStringLiteral("CLIENTE"), QStringLiteral("Cliente:"), 4, kTexto, kEsquerda, true},
                          C{QStringLiteral("VENDEDOR"), QStringLiteral("Vendedor:"), 2},
                          C{QStringLiteral("TOTAL"), QStringLiteral("Total R$"), 1.3, kMoeda, kDireita}});
-        Numerar_Paginas_A4(RLReport7, QStringLiteral("_07"));
         RLReport7.definirDadosPrincipais(&Qy_Orcamento.dados);
     }
 
@@ -141,7 +136,6 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
                      C{QStringLiteral("CUSTO"), QStringLiteral("Custo R$"), 1.1, kMoeda, kDireita},
                      C{QStringLiteral("CUSTO_MEDIO"), QStringLiteral("Custo Médio R$"), 1.3, kMoeda, kDireita},
                      C{QStringLiteral("ESTOQUE_ATUAL"), QStringLiteral("Estoque Atual"), 1.2, kNumero, kDireita}});
-    Numerar_Paginas_A4(RLReport8, QStringLiteral("_08"));
     RLReport8.definirDadosPrincipais(&Qy_Entrada_Estoque.dados);
 
     const auto fiscais = [](Relatorio &r, ConsultaRelatorio &q, const QString &sufixo, const QString &titulo,

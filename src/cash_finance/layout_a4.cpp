@@ -11,14 +11,6 @@ const double kLinha = 18;
 
 } // namespace
 
-namespace {
-
-void numeroPagina(Banda &b, const QString &nome, double y) {
-    b.rotulo(nome, 0, y, 200, QStringLiteral("Página ") + kPaginaAtual + QStringLiteral(" de ") + kUltimaPagina, kNormal);
-}
-
-} // namespace
-
 Banda &Montar_Lista_A4(Relatorio &r, const QString &sufixo, const QString &nomeTitulo, const QString &titulo,
                        const QString &nomePeriodo, const std::vector<ColunaA4> &colunas) {
     const double w = r.papel.larguraUtilPx();
@@ -60,7 +52,6 @@ Banda &Adicionar_Totais_A4(Relatorio &r, TipoBanda tipo, const QString &nomeBand
     Banda &b = r.adicionarBanda(tipo, nomeBanda, 8 + kLinha * static_cast<double>(totais.size()));
     b.regua(nomeBanda + QStringLiteral("_regua"), 0, 2, w);
     double y = 5;
-    if (tipo == TipoBanda::RodapePagina) numeroPagina(b, QString(nomeBanda).replace(QStringLiteral("RLBand_totais"), QStringLiteral("lb_pagina")), y);
     for (const TotalA4 &t : totais) {
         if (t.legenda.isEmpty()) {
             b.rotulo(t.nome, 0, y, w, t.texto, kNegrito, Alinhamento::Direita);
@@ -71,12 +62,6 @@ Banda &Adicionar_Totais_A4(Relatorio &r, TipoBanda tipo, const QString &nomeBand
         y += kLinha;
     }
     return b;
-}
-
-void Numerar_Paginas_A4(Relatorio &r, const QString &sufixo) {
-    Banda &b = r.adicionarBanda(TipoBanda::RodapePagina, QStringLiteral("RLBand_pagina") + sufixo, kLinha + 8);
-    b.regua(QStringLiteral("RLDraw_pagina") + sufixo, 0, 2, r.papel.larguraUtilPx());
-    numeroPagina(b, QStringLiteral("lb_pagina") + sufixo, 5);
 }
 
 QString Exibir_Data(ConsultaRelatorio &q, const QString &coluna) {

@@ -36,8 +36,6 @@ struct TotalA4 {
 // every page (TipoBanda::RodapePagina), which also carries the page number ("lb_pagina" +
 // sufixo of the band's name).
 Banda &Adicionar_Totais_A4(Relatorio &r, TipoBanda tipo, const QString &nomeBanda, const std::vector<TotalA4> &totais);
-// The page number alone at the foot of every page, for a layout without totals there.
-void Numerar_Paginas_A4(Relatorio &r, const QString &sufixo);
 
 // A date column shown as "dd/mm/yyyy" (the calculated text "<coluna>_DATA") and a number column
 // shown with six digits (the calculated text "<coluna>_000000").

@@ -280,8 +280,8 @@ TEST_F(Layouts, FinanceiroEProdutosVendidosEmA4) {
            "vendidos");
 }
 
-// The sellers' commission from the in-memory table, long enough for three pages: its totals and
-// the page number at the foot of each, below every row of that page.
+// The sellers' commission from the in-memory table, long enough for three pages: its totals
+// at the foot of each page, below every row of that page.
 TEST_F(Layouts, RodapeEmCadaPaginaDeTresPaginas) {
     Tform_rdp_relatorios f;
     int linhas = 0;
@@ -310,8 +310,6 @@ TEST_F(Layouts, RodapeEmCadaPaginaDeTresPaginas) {
                 topoRodape = peca.y;
                 EXPECT_EQ(peca.linhas.front().texto, QStringLiteral("99.999,00"));
             }
-            if (peca.nome == QStringLiteral("lb_pagina_01"))
-                EXPECT_EQ(peca.linhas.front().texto, QStringLiteral("Página %1 de 3").arg(p + 1));
         }
         EXPECT_EQ(totais, 1) << "página " << p + 1;
         EXPECT_GT(fundoLinhas, 0) << "página " << p + 1;
@@ -327,8 +325,7 @@ TEST_F(Layouts, RodapeEmCadaPaginaDeTresPaginas) {
                                                       QStringLiteral("-")});
         ASSERT_TRUE(pdftotext.waitForFinished(10000));
         const QString t = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
-        contem(t, {QStringLiteral("Total Vendas R$"), QStringLiteral("99.999,00"), QStringLiteral("Total Comissão R$"), QStringLiteral("4.999,95"),
-                   QStringLiteral("Página %1 de 3").arg(p)},
+        contem(t, {QStringLiteral("Total Vendas R$"), QStringLiteral("99.999,00"), QStringLiteral("Total Comissão R$"), QStringLiteral("4.999,95")},
                "vendedores");
         if (p == 1) contem(t, {QStringLiteral("RELATÓRIO DE COMISSÃO DE VENDEDORES"), QStringLiteral("R$ 1.000,00"), QStringLiteral("R$ 50,00")}, "vendedores");
         if (p == 3) contem(t, {QStringLiteral("ÚLTIMO"), QStringLiteral("R$ 1.234,56"), QStringLiteral("R$ 61,73")}, "vendedores");
