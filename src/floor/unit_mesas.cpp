@@ -279,6 +279,10 @@ void Tform_mesas::montar() {
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The product column takes what the others leave: its flavours and extras need the room.
+    const int larguras[] = {70, 0, 110, 60, 100, 80, 90};
+    for (int c = 0; c < 7; ++c)
+        if (larguras[c] > 0) DBGrid1->horizontalHeader()->resizeSection(c, larguras[c]);
     DBGrid1->setWordWrap(true);
     DBGrid1->setItemDelegate(new TDesenhoCelula(DBGrid1));
     QFont fg = DBGrid1->font();
