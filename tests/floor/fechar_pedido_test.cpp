@@ -9,6 +9,7 @@
 #include "floor/encerramento_mesa.h"
 #include "floor/salao.h"
 #include "floor/telas.h"
+#include "floor/unit_dialogos_salao.h"
 #include "floor/unit_mesas.h"
 #include "floor/unit_mesas_imprimir.h"
 #include "printing/saida_texto.h"
@@ -191,6 +192,35 @@ TEST_F(FecharPedido, PedidoDeContaReativacaoEEscolhaDeImpressao) {
     mapa->Combo_Mesa->setEditText(QStringLiteral("99"));
     QTest::keyClick(mapa->edit_Codigo, Qt::Key_F2);
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Não encontrado.")));
+}
+
+TEST_F(FecharPedido, ConsumoDaMesaComParciais) {
+    QStringList visto;
+    Quando_Abrir<Tform_consumo_mesa>([&](Tform_consumo_mesa &c) {
+        visto << c.lb_mesa->text() << c.lb_subtotal->text() << c.lb_taxa->text() << c.lb_parcial->text() << c.lb_total_pagar->text()
+              << QString::number(c.grid_itens->rowCount()) << c.grid_pagamentos->item(0, 0)->text();
+        c.reject();
+    });
+    QTest::keyClick(mapa->edit_Codigo, Qt::Key_F7);
+    EXPECT_EQ(visto, (QStringList{QStringLiteral("MESA: 012"), QStringLiteral("80,00"), QStringLiteral("6,00"), QStringLiteral("30,00"),
+                                  QStringLiteral("56,00"), QStringLiteral("2"), QStringLiteral("PIX")}));
+}
+
+TEST(AjusteFechamento, DescontoOuAcrescimoDoQueFoiPago) {
+    struct Caso {
+        int sub, taxa, total, desconto, acrescimo;
+    };
+    const Caso casos[] = {
+        {100, 10, 80, 30, 0},   // a partial payment of 30 counts as discount
+        {100, 0, 100, 0, 0},    // the charge removed on the closing screen
+        {100, 10, 115, 0, 5},   // a surcharge
+        {100, 10, 110, 0, 0},
+    };
+    for (const Caso &c : casos) {
+        const TAjusteFechamento a = Ajuste_Fechamento(Currency::fromUnits(c.sub), Currency::fromUnits(c.taxa), Currency::fromUnits(c.total));
+        EXPECT_EQ(a.desconto, Currency::fromUnits(c.desconto)) << c.total;
+        EXPECT_EQ(a.acrescimo, Currency::fromUnits(c.acrescimo)) << c.total;
+    }
 }
 
 } // namespace
