@@ -13,6 +13,7 @@
 #include "floor/unit_mesas.h"
 #include "floor/unit_mesas_imprimir.h"
 #include "printing/saida_texto.h"
+#include "shell/operadores/unit_senha.h"
 #include "shell/operadores/usuarios.h"
 #include "support/cups_teste.h"
 #include "support/dialogos_teste.h"
@@ -192,6 +193,39 @@ TEST_F(FecharPedido, PedidoDeContaReativacaoEEscolhaDeImpressao) {
     mapa->Combo_Mesa->setEditText(QStringLiteral("99"));
     QTest::keyClick(mapa->edit_Codigo, Qt::Key_F2);
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Não encontrado.")));
+}
+
+TEST_F(FecharPedido, SemAPermissaoSoComASenhaDeQuemTem) {
+    TDadosOperador d;
+    d.nome = QStringLiteral("ANA");
+    d.senha = QStringLiteral("55");
+    const auto ana = Gravar_Operador(d);
+    ASSERT_TRUE(ana.has_value());
+    Operador().Usuario_Codigo = QString::number(*ana);
+    bool abriu = false;
+    Quando_Abrir<Tform_mesas_fim>([&](Tform_mesas_fim &f) {
+        abriu = true;
+        f.reject();
+    }, 1500);
+    Quando_Abrir<Tform_senha>([](Tform_senha &p) {
+        p.espera_ms = 0;
+        QTest::keyClicks(p.edit_senha, QStringLiteral("55"));
+        QTest::keyClick(p.edit_senha, Qt::Key_Return);
+    });
+    QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
+    QTest::qWait(1600);
+    EXPECT_FALSE(abriu);
+    EXPECT_TRUE(mesa().startsWith(QStringLiteral("CONTA|")));
+    // The supervisor's password lets the closing screen open.
+    Quando_Abrir<Tform_senha>([](Tform_senha &p) {
+        p.espera_ms = 0;
+        QTest::keyClicks(p.edit_senha, QStringLiteral("1234"));
+        QTest::keyClick(p.edit_senha, Qt::Key_Return);
+    });
+    responderFechamento(false);
+    vistos.clear();
+    QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
+    EXPECT_EQ(vistos.size(), 1);
 }
 
 TEST_F(FecharPedido, ConsumoDaMesaComParciais) {
