@@ -53,6 +53,8 @@ std::optional<QString> identificarGarcom(const QString &texto) {
     return texto.trimmed();
 }
 
+void abrirPedido(TAberturaMesa &a, int mesa, const QString &nomeCliente);
+
 QString agoraHora() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
 
 void gravarItem(const QString &tabela, const std::vector<TParSql> &pares, const QString &chave, qint64 valor) {
@@ -138,11 +140,26 @@ TResultadoCouvert Lancar_Couvert_Manual(const QString &mesa, const QString &garc
 
 TAberturaMesa Abrir_Pedido_Mesa(int mesa, const QString &nomeCliente) {
     TAberturaMesa a;
+    // Two workstations opening one free table: both find no order, but both then draw the order
+    // key, which inside a unit updates the one counters row. The later of the two meets the
+    // other's change as an update conflict, and its whole unit runs again on a fresh snapshot,
+    // where it finds the order the first one opened.
+    Executar_Unidade([&] {
+        a = {};
+        abrirPedido(a, mesa, nomeCliente);
+        return true;
+    });
+    return a;
+}
+
+namespace {
+
+void abrirPedido(TAberturaMesa &a, int mesa, const QString &nomeCliente) {
     auto q = consultar(QStringLiteral("select cd_pedido, status from mesas where status in ('ABERTO','CONTA') and mesa = ?"), {mesa});
     if (!q->Eof()) {
         a.cd_pedido = q->Fields(0).AsLargeInt();
         a.status = q->Fields(1).AsString().trimmed();
-        return a;
+        return;
     }
     a.cd_pedido = Gerar_Chave(QStringLiteral("CD_PEDIDO"));
     a.aberta = true;
@@ -160,8 +177,9 @@ TAberturaMesa Abrir_Pedido_Mesa(int mesa, const QString &nomeCliente) {
                 {QStringLiteral("DATA_MOVIMENTO"), TValorSql(Variaveis().movimento.Data_Movimento.date())},
                 {QStringLiteral("CD_EMPRESA"), TValorSql::Inteiro(Variaveis().principal.Cd_Empresa)}},
                QStringLiteral("cd_pedido"), a.cd_pedido);
-    return a;
 }
+
+} // namespace
 
 TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
     TResultadoLancamento r;
@@ -235,7 +253,7 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
     const Currency unitario = Texto_Para_Moeda(l.unitario).value_or(Currency{});
     Currency adicional;
     for (const TOpcionalEscolhido &o : opcionais) adicional += o.quant * o.preco;
-    const bool cobraTaxa = produto->FieldByName(QStringLiteral("COBRAR_TAXA_SERVICO")).AsString().trimmed() != QLatin1String("0");
+    const bool cobraTaxa = Item_Cobra_Taxa_Servico(codigo);
     const QString ip = Variaveis().principal.IP_Estacao;
     const QString obs = l.obs.trimmed();
 

@@ -1,5 +1,8 @@
 #include "floor/mapa_mesas.h"
 
+#include <map>
+#include <set>
+
 #include "floor/salao.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
@@ -99,6 +102,37 @@ TTotaisMesa Ler_Totais_Mesa(const QString &mesa) {
         t.itens.push_back(std::move(i));
     }
     t.total = t.sub + t.taxa;
+    // The details of every item in two reads: the table's own rows, and for items without any,
+    // rows kept under the same key in the delivery detail table.
+    std::map<qint64, std::vector<TDetalheItem>> detalhes;
+    const auto lerDetalhes = [&](const QString &sql) {
+        auto d = DM2->Nova_Consulta();
+        d->SetSQL(sql);
+        d->AddParam(t.cd_pedido);
+        d->Open();
+        std::map<qint64, std::vector<TDetalheItem>> lidos;
+        for (d->First(); !d->Eof(); d->Next())
+            lidos[d->Fields(0).AsLargeInt()].push_back({d->Fields(1).AsString().trimmed(), d->Fields(2).AsString().trimmed(),
+                                                        d->Fields(3).AsCurrency(), d->Fields(4).AsCurrency()});
+        return lidos;
+    };
+    detalhes = lerDetalhes(QStringLiteral("select cd_desc, codigo, nome, quant, preco from mesas_descricao_adicion "
+                                          "where cd_pedido = ? order by idx, id"));
+    std::set<qint64> daMesa;
+    for (const auto &d : detalhes) daMesa.insert(d.first);
+    if (detalhes.size() < t.itens.size()) {
+        for (auto &[chave, linhas] : lerDetalhes(QStringLiteral(
+                 "select cd_desc, codigo, nome, quant, preco from pedidos_descricao_adicion where cd_desc in "
+                 "(select cd_desc from mesas_descricao where cd_pedido = ?) order by idx, id")))
+            detalhes.try_emplace(chave, std::move(linhas));
+        // A pizza shows only the table's own flavours.
+        for (const TItemGradeMesa &i : t.itens)
+            if (!daMesa.count(i.cd_desc) && i.autoNome.contains(QLatin1String("PIZZA"))) detalhes.erase(i.cd_desc);
+    }
+    for (TItemGradeMesa &i : t.itens) {
+        const auto it = detalhes.find(i.cd_desc);
+        i.produto = Texto_Produto_Grade(i.autoNome, it == detalhes.end() ? std::vector<TDetalheItem>{} : it->second);
+    }
     if (!t.linhasAltas) {
         q->Close();
         q->ClearParams();
@@ -108,6 +142,25 @@ TTotaisMesa Ler_Totais_Mesa(const QString &mesa) {
         t.linhasAltas = !q->Eof();
     }
     return t;
+}
+
+QString Texto_Produto_Grade(const QString &autoNome, const std::vector<TDetalheItem> &detalhes) {
+    const QString nome = autoNome.trimmed();
+    const auto adicional = [](const TDetalheItem &d) { return d.codigo.compare(QLatin1String("ADICIONAL"), Qt::CaseInsensitive) == 0; };
+    QString opcoes, adicionais;
+    if (nome.contains(QLatin1String("PIZZA"))) {
+        for (const TDetalheItem &d : detalhes) {
+            if (adicional(d)) adicionais += QStringLiteral(" +R$") + Texto_Valor(d.preco) + QLatin1Char(' ') + d.nome;
+            else opcoes += (opcoes.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" | ")) + d.nome;
+        }
+        return (nome + opcoes + adicionais).trimmed();
+    }
+    if (nome.isEmpty()) return nome;
+    for (const TDetalheItem &d : detalhes) {
+        if (adicional(d)) adicionais += QStringLiteral(" | +R$") + Texto_Valor(d.preco) + QLatin1Char(' ') + d.nome;
+        else opcoes += QStringLiteral(" | ") + Texto_Quantidade(d.quant) + QStringLiteral(" - ") + d.nome;
+    }
+    return nome + opcoes + adicionais;
 }
 
 QString Texto_Valor(Currency valor) { return valor.formatQ(2); }

@@ -40,6 +40,7 @@ struct TItemGradeMesa {
     qint64 cd_desc = 0;
     QString codigo;
     QString autoNome;    // name, and " - Obs: " + the note when there is one
+    QString produto;     // what the grid's product column shows: autoNome with flavours, options, additions
     QString autoGarcom;  // waiter, after the launch time when there is one
     Currency qtd;
     Currency autoUnitario;  // unit price with the extras per unit
@@ -59,6 +60,18 @@ struct TTotaisMesa {
 // The table's totals and item rows ("000" text of the number box). A table without an open order
 // has zero amounts, no rows and key 0.
 TTotaisMesa Ler_Totais_Mesa(const QString &mesa);
+
+// One row of an item's detail (flavour, option or paid addition "ADICIONAL").
+struct TDetalheItem {
+    QString codigo;
+    QString nome;
+    Currency quant;
+    Currency preco;
+};
+// The grid's product text: a pizza ("PIZZA" in the name) reads name, first flavour, " | " and
+// each further flavour, then " +R$price name" per addition; any other item reads name, then
+// " | quant - option" per option and " | +R$price name" per addition.
+QString Texto_Produto_Grade(const QString &autoNome, const std::vector<TDetalheItem> &detalhes);
 
 // "##,##0.00", the form amounts travel in between screens.
 QString Texto_Valor(Currency valor);

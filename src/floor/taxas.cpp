@@ -1,6 +1,8 @@
 #include "floor/taxas.h"
 
 #include "shell/banco/dm2.h"
+#include "shell/comum/catalogo_ini.h"
+#include "shell/comum/variaveis_globais.h"
 
 #include <QLocale>
 
@@ -23,6 +25,12 @@ bool Produto_Cobra_Taxa_Servico(const QString &codigo) {
     q->AddParam(codigo.trimmed().toUpper());
     q->Open();
     return q->Eof() || q->Fields(0).IsNull() || q->Fields(0).AsInteger() != 0;
+}
+
+bool Item_Cobra_Taxa_Servico(const QString &codigo) {
+    if (codigo.trimmed().compare(QLatin1String("PIZZA"), Qt::CaseInsensitive) == 0)
+        return Ini_Ligada(Ini_Configuracoes(), kIni_PIZZA_COBRAR_TX_SERVICO);
+    return Produto_Cobra_Taxa_Servico(codigo);
 }
 
 QString Dia_Semana_Couvert(const QDate &data) {

@@ -22,6 +22,9 @@ Currency Taxa_Servico_Item(Currency unitario, Currency adicionalUnidade, Currenc
 // Whether the product carries the service charge (produtos.COBRAR_TAXA_SERVICO other than 0; a
 // code that is no product carries it).
 bool Produto_Cobra_Taxa_Servico(const QString &codigo);
+// The rule of every item written on a table: a pizza ("PIZZA") by INI PIZZA_COBRAR_TX_SERVICO,
+// any other product by its own flag.
+bool Item_Cobra_Taxa_Servico(const QString &codigo);
 
 // The weekday word of the cover-charge rows: "segunda", "terca", "quarta", "quinta", "sexta",
 // "sabado" or "domingo", from the date's long Brazilian weekday name; empty for an invalid date.

@@ -123,7 +123,9 @@ void Tform_numero_comanda::done(int r) {
 Tform_confirmacao_lancamento::Tform_confirmacao_lancamento(QWidget *pai) : QDialog(pai) {
     setWindowTitle(QStringLiteral("Lançamento confirmado!"));
     auto *l = new QVBoxLayout(this);
-    l->addWidget(titulo(QStringLiteral("Lançamento confirmado!"), this));
+    Label1 = titulo(QStringLiteral("Lançamento confirmado!"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    l->addWidget(Label1);
     lb_descricao = new QLabel(this);
     lb_descricao->setObjectName(QStringLiteral("lb_descricao"));
     lb_descricao->setWordWrap(true);

@@ -42,6 +42,7 @@ class Tform_confirmacao_lancamento : public QDialog {
     Q_OBJECT
 public:
     explicit Tform_confirmacao_lancamento(QWidget *pai = nullptr);
+    QLabel *Label1 = nullptr;  // the title; the map appends the waiter's line
     QLabel *lb_descricao = nullptr;
     QPushButton *bt_ok = nullptr;
 

@@ -22,7 +22,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -108,6 +110,26 @@ const Atalho kAtalhos[] = {
 
 bool ehEnter(int k) { return k == Qt::Key_Return || k == Qt::Key_Enter; }
 
+// Every cell drawn by the map itself: the grid's own background, then the text, the product
+// column word-wrapped so that flavours, options and additions show under a long name.
+class TDesenhoCelula : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override {
+        const bool selecionada = opcao.state & QStyle::State_Selected;
+        p->save();
+        p->fillRect(opcao.rect, selecionada ? opcao.palette.highlight() : opcao.palette.base());
+        p->setPen(selecionada ? opcao.palette.highlightedText().color() : opcao.palette.text().color());
+        p->setFont(opcao.font);
+        const QRect r = opcao.rect.adjusted(3, 1, -3, -1);
+        const int alinhamento = indice.data(Qt::TextAlignmentRole).toInt();
+        int flags = (alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+        if (indice.column() == 1) flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+        p->drawText(r, flags, indice.data(Qt::DisplayRole).toString());
+        p->restore();
+    }
+};
+
 } // namespace
 
 QColor Cor_Estado_Mesa(TEstadoMesa estado) {
@@ -153,6 +175,7 @@ Tform_mesas::Tform_mesas(QWidget *pai) : QDialog(pai) {
     Timer4->OnTimer = [this] { ++Ticks_Monitor; };
 
     Mesas_Abertas();
+    ligarAcoes();
     criado_ = true;
 }
 
@@ -256,7 +279,12 @@ void Tform_mesas::montar() {
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The product column takes what the others leave: its flavours and extras need the room.
+    const int larguras[] = {70, 0, 110, 60, 100, 80, 90};
+    for (int c = 0; c < 7; ++c)
+        if (larguras[c] > 0) DBGrid1->horizontalHeader()->resizeSection(c, larguras[c]);
     DBGrid1->setWordWrap(true);
+    DBGrid1->setItemDelegate(new TDesenhoCelula(DBGrid1));
     QFont fg = DBGrid1->font();
     fg.setPointSize(13);
     DBGrid1->setFont(fg);
@@ -403,7 +431,8 @@ void Tform_mesas::Calcular_Total() {
     for (int i = 0; i < static_cast<int>(t.itens.size()); ++i) {
         const TItemGradeMesa &item = t.itens[i];
         celula(i, 0, item.codigo, Qt::AlignLeft);
-        celula(i, 1, item.autoNome, Qt::AlignLeft);
+        DBGrid1->item(i, 0)->setData(Qt::UserRole, item.cd_desc);
+        celula(i, 1, item.produto, Qt::AlignLeft);
         celula(i, 2, item.autoGarcom, Qt::AlignLeft);
         celula(i, 3, Texto_Quantidade(item.qtd), Qt::AlignRight);
         celula(i, 4, Texto_Valor(item.autoUnitario), Qt::AlignRight);
@@ -541,7 +570,20 @@ bool Tform_mesas::eventFilter(QObject *o, QEvent *e) {
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
     auto *k = static_cast<QKeyEvent *>(e);
     if (FormKeyDown(k)) return true;
+    if (k->key() == Qt::Key_Delete && o == DBGrid1) {
+        DBGrid1KeyDown();
+        return true;
+    }
+    if (ehEnter(k->key()) && (o == combo_Garcon || o == combo_Garcon->lineEdit())) {
+        // The launch leaves the focus where it belongs (the number box, or the box refused).
+        combo_GarconKeyDown();
+        return true;
+    }
     if (ehEnter(k->key())) {
+        if (o == edit_Codigo) {
+            edit_CodigoKeyDown();  // moves the focus itself
+            return true;
+        }
         if (o == Combo_Mesa || o == Combo_Mesa->lineEdit()) {
             if (E_Numero(Combo_Mesa->currentText())) Combo_Mesa->setEditText(Numero_Mesa_000(Combo_Mesa->currentText()));
             Combo_Mesa->lineEdit()->selectAll();

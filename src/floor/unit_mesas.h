@@ -5,6 +5,7 @@
 // go on recolouring the tiles (every 14.4 s, the first time 3.6 s after creation) and counting the
 // production-monitor ticks while it is hidden.
 
+#include "catalogue/unit_procurar_produtos.h"
 #include "floor/mapa_mesas.h"
 
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -23,11 +25,12 @@ class QPushButton;
 class QTableWidget;
 class TConsulta;
 class TTemporizador;
+struct TProdutoMesa;
 
 // Tile colours: free (red 149), open (green 128), bill asked (blue 255), electronic order (black).
 QColor Cor_Estado_Mesa(TEstadoMesa estado);
 
-class Tform_mesas : public QDialog {
+class Tform_mesas : public QDialog, public TDestinoBuscaProduto {
     Q_OBJECT
 public:
     explicit Tform_mesas(QWidget *pai = nullptr);
@@ -80,6 +83,29 @@ public:
 
     QLabel *Tile(const QString &legenda) const;
 
+    // The input boxes the map asks (caption "ATENÇÃO"): the prompt's answer, or nothing when
+    // cancelled. A test may answer them.
+    std::function<std::optional<QString>(const QString &prompt)> Pedir_Texto;
+    // Table text of the table being closed.
+    QString Mesa_Fechamento;
+
+    // Enter in the code box: the cover charge typed as COUVERT, or the product lookup.
+    void edit_CodigoKeyDown();
+    // Enter in the waiter box: the launch.
+    void combo_GarconKeyDown();
+    // F4, F1, F2, F7, the closing keys, and Delete on the grid.
+    void Label14Click();
+    void Label16Click();
+    void lb_desbloquearClick();
+    void lb_consumoClick();
+    void lb_fechar_contaClick();
+    void Fechar_Pedido(int emitirDocumento);
+    void DBGrid1KeyDown();
+
+    // The product search answers into the entry row.
+    QString Modo_Busca_Produto() const override;
+    void Responder_Busca_Produto(const QString &modo, const TProdutoEscolhido &produto) override;
+
 protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -95,6 +121,13 @@ private:
     void carregarGarcons();
     void filtrarTecla(QObject *o, QKeyEvent *e, bool *consumida);
     void clicarMesa(const QString &legenda);
+    void ligarAcoes();
+    // The table check of the whole-table commands: the order key, or 0 after the message.
+    qint64 checarMesa();
+    // A dialog of the map over the dimming overlay.
+    int exibir(QDialog &d, int opacidade);
+    void aplicarProduto(const TProdutoMesa &p);
+    void avisar(const QString &mensagem, bool aviso = false);
 
     std::unique_ptr<TConsulta> Qy_Mesas;  // the recolouring's own work query
     std::map<QString, std::function<void()>> acoes_;

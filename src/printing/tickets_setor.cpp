@@ -521,7 +521,7 @@ ResultadoLote Imprimir_Comandas_Mesa(qint64 cd_pedido, const VariaveisTicket &ba
     BlocoImpressao bloco;
     setoresComDuplas(lote, v, [&](const QString &s, const VariaveisTicket &vs) {
         return quarenta ? Impressao_Comanda_Interna_MESA(cd_pedido, s, vs) : Impressao_Comanda_Interna_MESA_32(cd_pedido, s, vs);
-    }, false);
+    }, true);
     if (comPizza)
         chamar(lote, QStringLiteral("Pizza"), [&] { return Impressao_Comanda_Interna_MESA_PIZZA(cd_pedido, QStringLiteral("Pizza"), v); });
     bloco.confirmar();

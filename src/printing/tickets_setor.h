@@ -58,7 +58,7 @@ void Preparar_Lancamento_Mesa(qint64 cd_pedido, const QString &IP_Estacao);
 // sectors whose ticket failed, which stay new. Width by IMPRESSAO_TAMANHO.
 ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &v);
 
-// The table print dialog: every item of the table, the double sectors once (first printer),
+// The table print dialog: every item of the table, each double sector on both its printers,
 // then, when asked, the whole-table pizza ticket. Changes no print state.
 ResultadoLote Imprimir_Comandas_Mesa(qint64 cd_pedido, const VariaveisTicket &v, bool comPizza);
 

@@ -242,8 +242,10 @@ TEST_F(MapaTela, MostrarLeAsConfiguracoesEAsTeclasPassamPelaTabela) {
     QTest::keyClick(f->edit_Codigo, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(feitas, (QStringList{QStringLiteral("F9"), QStringLiteral("CTRL+F9"), QStringLiteral("CTRL+P")}));
     dialogosTeste().limpar();
+    // A wired key's button runs its action: F1 needs a table first.
+    f->Combo_Mesa->setEditText(QString());
     QTest::mouseClick(f->Botao(QStringLiteral("F1")), Qt::LeftButton);
-    EXPECT_EQ(dialogosTeste().textos(), QStringList{kMsgEmDesenvolvimento});
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Informe o número da MESA")});
     f->hide();
 }
 

@@ -213,14 +213,14 @@ TEST(TicketsLote, DuasEstacoesNaMesmaMesa) {
         EXPECT_FALSE(saida.do_setor(QStringLiteral("Bebidas"))->lista(QStringLiteral("SUCO")));
         EXPECT_EQ(Estados(b, 201), QStringList({"1:2", "2:2", "3:1", "4:1", "5:1"}));
     }
-    {   // The print dialog: every item of the table, double sectors once, no state change.
+    {   // The print dialog: every item of the table, double sectors on both printers, no state change.
         const QStringList antes = Estados(b, 201);
         Lancar_Item(b, 6, 201, "60", "PUDIM", "1", kIpB);
         SaidaTicketsTeste saida;
         VariaveisTicket v = a;
         v.Porta_Dupla = 2;  // left by an earlier run: the dialog does not inherit it
         Imprimir_Comandas_Mesa(201, v, true);
-        EXPECT_EQ(saida.rotas(), QStringList({"Bebidas@bar", "Lanche@lanches", "Dupla1@doces1"}));
+        EXPECT_EQ(saida.rotas(), QStringList({"Bebidas@bar", "Lanche@lanches", "Dupla1@doces1", "Dupla1@doces2"}));
         const TicketGravado *lanche = saida.do_setor(QStringLiteral("Lanche"));
         for (const char *item : {"X-BURGER", "X-SALADA", "X-BURGER DUPLO"}) EXPECT_TRUE(lanche->lista(QString::fromLatin1(item)));
         const TicketGravado *bebidas = saida.do_setor(QStringLiteral("Bebidas"));
@@ -249,10 +249,10 @@ TEST(TicketsLote, FalhaDeUmaImpressoraNaoParaAsOutras) {
         // The kitchen's and the double sector's items stay new; the bar's are printed.
         EXPECT_EQ(Estados(b, 201), QStringList({"1:0", "2:1", "3:0"}));
     }
-    {   // Nothing of the failed run is left behind: the dialog prints every item, first printers.
+    {   // Nothing of the failed run is left behind: the dialog prints every item, both printers.
         SaidaTicketsTeste saida;
         Imprimir_Comandas_Mesa(201, a, false);
-        EXPECT_EQ(saida.rotas(), QStringList({"Bebidas@bar", "Cozinha@cozinha", "Dupla2@drinks1"}));
+        EXPECT_EQ(saida.rotas(), QStringList({"Bebidas@bar", "Cozinha@cozinha", "Dupla2@drinks1", "Dupla2@drinks2"}));
     }
     {   // The next launch prints the held-back items with the new one, and the bar only its new item.
         Preparar_Lancamento_Mesa(201, kIpA);

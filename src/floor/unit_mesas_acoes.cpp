@@ -1,0 +1,369 @@
+// The operations of the tables map: the code box and the launch, the whole-table commands of the
+// side column (kitchen print, bill request, reactivation, consumption, closing) and the item
+// cancellation on the grid. What they write lives in lancamento_mesa, cancelamento_mesa and
+// encerramento_mesa; here are the questions, the dialogs and the order of things on screen.
+
+#include "floor/unit_mesas.h"
+
+#include "floor/cancelamento_mesa.h"
+#include "floor/encerramento_mesa.h"
+#include "floor/lancamento_mesa.h"
+#include "floor/pagamento.h"
+#include "floor/salao.h"
+#include "floor/unit_dialogos_salao.h"
+#include "floor/unit_lancar_complemento_opcional.h"
+#include "floor/unit_mesas_fim.h"
+#include "floor/unit_mesas_imprimir.h"
+#include "catalogue/busca_produtos.h"
+#include "printing/conta_mesa.h"
+#include "printing/ticket_cancelamento.h"
+#include "printing/tickets_setor.h"
+#include "shell/comum/catalogo_ini.h"
+#include "shell/comum/dialogos.h"
+#include "shell/comum/funcoes.h"
+#include "shell/comum/variaveis_globais.h"
+#include "shell/controles/unit_selecionar_preco.h"
+#include "shell/controles/unit_sombra.h"
+#include "shell/operadores/unit_senha.h"
+#include "shell/operadores/usuarios.h"
+#include "shell/principal/politica_excecoes.h"
+
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+const QString kAtencao = QStringLiteral("ATENÇÃO");
+// The map's own dialogs dim the map with this overlay (the map itself sits over overlay 2).
+constexpr int kSombraMapa = 3;
+
+QString ini(const TChaveIni &chave) { return Ler_Ini(Ini_Configuracoes(), chave).trimmed(); }
+
+VariaveisTicket variaveisTicket() {
+    VariaveisTicket v;
+    v.IP_Estacao = Variaveis().principal.IP_Estacao;
+    v.Rotulo_Mesa = Salao().Rotulo_Mesa;
+    return v;
+}
+
+Currency valorHint(const QLabel *l) { return Valor_Texto(l->toolTip()).value_or(Currency{}); }
+
+} // namespace
+
+void Tform_mesas::ligarAcoes() {
+    Pedir_Texto = [this](const QString &prompt) -> std::optional<QString> {
+        bool ok = false;
+        const QString t = QInputDialog::getText(this, kAtencao, prompt, QLineEdit::Normal, QString(), &ok);
+        if (!ok) return std::nullopt;
+        return t;
+    };
+    const auto proteger = [](std::function<void()> f) { return [f] { Proteger(f); }; };
+    Definir_Acao(QStringLiteral("F1"), proteger([this] { Label16Click(); }));
+    Definir_Acao(QStringLiteral("F2"), proteger([this] { lb_desbloquearClick(); }));
+    Definir_Acao(QStringLiteral("F4"), proteger([this] { Label14Click(); }));
+    Definir_Acao(QStringLiteral("F7"), proteger([this] { lb_consumoClick(); }));
+    Definir_Acao(QStringLiteral("F9"), proteger([this] { lb_fechar_contaClick(); }));
+    Definir_Acao(QStringLiteral("CTRL+F9"), proteger([this] { lb_fechar_contaClick(); }));
+    Definir_Acao(QStringLiteral("CTRL+ENTER"), proteger([this] { Fechar_Pedido(1); }));
+}
+
+int Tform_mesas::exibir(QDialog &d, int opacidade) {
+    Tform_sombra *s = Sombra(kSombraMapa);
+    if (s) {
+        s->show();
+        s->definirOpacidade(opacidade);
+    }
+    const int r = d.exec();
+    if (s) s->hide();
+    return r;
+}
+
+void Tform_mesas::avisar(const QString &mensagem, bool aviso) {
+    if (aviso) dialogos().aviso(mensagem, kAtencao);
+    else dialogos().informacao(mensagem, kAtencao);
+}
+
+qint64 Tform_mesas::checarMesa() {
+    const QString texto = Combo_Mesa->currentText().trimmed();
+    if (!E_Numero(texto)) {
+        avisar(QStringLiteral("Informe o número ") + Salao().Rotulo_Mesa);
+        return 0;
+    }
+    const QString mesa = Numero_Mesa_000(texto);
+    Combo_Mesa->setEditText(mesa);
+    const qint64 pedido = Pedido_Aberto_Mesa(mesa);
+    if (pedido == 0) {
+        avisar(QStringLiteral("Não encontrado."));
+        return 0;
+    }
+    Salao().Cd_Pedido_Mesa = pedido;
+    return pedido;
+}
+
+// ---- code box and launch
+
+void Tform_mesas::aplicarProduto(const TProdutoMesa &p) {
+    edit_Codigo->setText(p.codigo);
+    lb_descricao->setText(p.nome);
+    if (p.doisPrecos()) {
+        Tform_selecionar_preco f(this);
+        f.bt_preco1->setText(QStringLiteral("R$ ") + Texto_Valor(p.venda));
+        f.bt_preco1->Hint = Texto_Valor(p.venda);
+        f.bt_preco2->setText(QStringLiteral("R$ ") + Texto_Valor(p.preco2));
+        f.bt_preco2->Hint = Texto_Valor(p.preco2);
+        f.Hint = Texto_Valor(p.venda);
+        exibir(f, 220);
+        edit_Unitario->setText(f.Hint);
+    } else {
+        edit_Unitario->setText(Texto_Valor(p.venda));
+    }
+    if (!E_Numero(edit_Qtd->text().trimmed())) edit_Qtd->setText(QStringLiteral("1"));
+}
+
+void Tform_mesas::edit_CodigoKeyDown() {
+    Proteger([this] {
+        const QString texto = edit_Codigo->text().trimmed().toUpper();
+        if (texto == QLatin1String("COUVERT")) {
+            const TResultadoCouvert c = Lancar_Couvert_Manual(Combo_Mesa->currentText(), combo_Garcon->currentText(), [this](Currency) {
+                Tform_qtd_couvert f(this);
+                exibir(f, 248);
+                return Salao().Qtd_Couvert;
+            });
+            if (c.resultado == TCouvertManual::Recusado) {
+                avisar(c.mensagem);
+                return;
+            }
+            if (c.resultado == TCouvertManual::Lancado) {
+                Combo_MesaExit();
+                edit_Codigo->clear();
+                edit_Codigo->setFocus();
+                return;
+            }
+        }
+        if (E_Numero(texto)) edit_Codigo->setText(Numero_Com_Digitos(texto, 6));
+        if (const auto p = Procurar_Produto_Mesa(edit_Codigo->text())) {
+            aplicarProduto(*p);
+            edit_Qtd->setFocus();
+            return;
+        }
+        Busca_Produto().Preparar(edit_Codigo->text());
+        Tform_procurar_produtos busca(this, this);
+        exibir(busca, 220);
+        show();
+        edit_Qtd->setFocus();
+    });
+}
+
+QString Tform_mesas::Modo_Busca_Produto() const { return kModoMesa; }
+
+void Tform_mesas::Responder_Busca_Produto(const QString &, const TProdutoEscolhido &produto) {
+    edit_Codigo->setText(produto.codigo);
+    lb_descricao->setText(produto.nome);
+    edit_Unitario->setText(produto.preco);
+    edit_Qtd->setText(produto.quantidade.isEmpty() ? QStringLiteral("1") : produto.quantidade);
+}
+
+void Tform_mesas::combo_GarconKeyDown() {
+    Proteger([this] {
+        TLancamentoMesa l;
+        l.mesa = Combo_Mesa->currentText();
+        l.codigo = edit_Codigo->text();
+        l.quantidade = edit_Qtd->text();
+        l.unitario = edit_Unitario->text();
+        l.obs = edit_obs->text();
+        l.garcom = combo_Garcon->currentText();
+        l.opcionais = Salao().ClientDataSet_Opcionais;
+        l.escolherOpcionais = [this](const QString &) {
+            Tform_lancar_complemento_opcional f(this);
+            f.SetHint(edit_Codigo->text());
+            exibir(f, 220);
+            return Salao().ClientDataSet_Opcionais;
+        };
+        l.perguntarCouvert = [this](Currency) {
+            Tform_qtd_couvert f(this);
+            exibir(f, 248);
+            return Salao().Qtd_Couvert;
+        };
+        l.perguntarCliente = [this] { return Pedir_Texto(QStringLiteral("Informe o nome do CLIENTE:")).value_or(QString()); };
+        l.perguntarComanda = [this] {
+            Tform_numero_comanda f(this);
+            exibir(f, 248);
+            return Salao().Numero_Comanda_Mesa;
+        };
+        const TResultadoLancamento r = Lancar_Item_Mesa(l);
+        if (!r.lancado) {
+            if (r.mensagem.isEmpty()) return;
+            avisar(r.mensagem, r.aviso);
+            if (r.foco == QLatin1String("mesa")) Combo_Mesa->setFocus();
+            else if (r.foco == QLatin1String("codigo")) edit_Codigo->setFocus();
+            else if (r.foco == QLatin1String("garcom")) combo_Garcon->setFocus();
+            else if (r.foco == QLatin1String("qtd")) {
+                edit_Qtd->setFocus();
+                edit_Qtd->selectAll();
+            }
+            return;
+        }
+        Combo_Mesa->setEditText(r.mesa);
+        if (ini(kIni_LANCAMENTO_SEM_GARCOM) == QLatin1String("0") && ini(kIni_GARCOM_MESA) == QLatin1String("CODIGO"))
+            combo_Garcon->setEditText(r.garcom);
+        Abrir_Mesa(r.mesa, QStringLiteral("1 - ABRIR"));
+        Salao().ClientDataSet_Opcionais.clear();
+        Ticks_Monitor = 0;
+        Calcular_Total();
+
+        Tform_confirmacao_lancamento confirma(this);
+        QString linha = r.quantidade + QLatin1Char(' ') + lb_descricao->text() + QLatin1Char('\n');
+        if (!edit_obs->text().trimmed().isEmpty()) linha += QLatin1Char('(') + edit_obs->text().trimmed() + QLatin1Char(')');
+        confirma.lb_descricao->setText(linha);
+        confirma.Label1->setText(confirma.Label1->text() + QStringLiteral("\nGarçom: ") + r.garcom);
+        exibir(confirma, 220);
+
+        edit_Codigo->clear();
+        edit_obs->clear();
+        edit_Qtd->setText(QStringLiteral("1"));
+        edit_Unitario->setText(QStringLiteral("0,00"));
+        if (ini(kIni_GARCOM_MESA) == QLatin1String("SENHA")) {
+            combo_Garcon->setEditText(QString());
+            edit_senha->clear();
+        }
+        Combo_Mesa->setFocus();
+        if (ini(kIni_IMP_AUTOMATICAMENTE_CI) == QLatin1String("1")) Label14Click();
+    });
+}
+
+// ---- side column
+
+void Tform_mesas::Label14Click() {
+    const qint64 pedido = checarMesa();
+    if (pedido == 0) return;
+    Imprimir_Ultimos_Mesa(pedido, variaveisTicket());
+}
+
+void Tform_mesas::Label16Click() {
+    const qint64 pedido = checarMesa();
+    if (pedido == 0) return;
+    Pedir_Conta_Mesa(pedido);
+    Abrir_Mesa(Combo_Mesa->currentText(), QStringLiteral("3 - PISCAR"));
+    Tform_mesas_imprimir f(this);
+    f.Hint = QString::number(pedido);
+    exibir(f, 220);
+    Combo_Mesa->setFocus();
+}
+
+void Tform_mesas::lb_desbloquearClick() {
+    const qint64 pedido = checarMesa();
+    if (pedido == 0) return;
+    Reativar_Mesa(pedido);
+    Abrir_Mesa(Combo_Mesa->currentText(), QStringLiteral("1 - ABRIR"));
+    Combo_Mesa->setFocus();
+}
+
+void Tform_mesas::lb_consumoClick() {
+    const qint64 pedido = checarMesa();
+    if (pedido == 0) return;
+    const TConsumoMesa c = Consumo_Mesa(pedido);
+    Tform_consumo_mesa f(this);
+    f.lb_mesa->setText(Salao().Titulo_Mesa + QStringLiteral(": ") + Combo_Mesa->currentText());
+    const auto celula = [](QTableWidget *g, int linha, int coluna, const QString &texto, bool direita) {
+        auto *it = new QTableWidgetItem(texto);
+        it->setTextAlignment((direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        g->setItem(linha, coluna, it);
+    };
+    f.grid_itens->setRowCount(static_cast<int>(c.itens.size()));
+    for (int i = 0; i < static_cast<int>(c.itens.size()); ++i) {
+        const TLinhaConsumo &l = c.itens[i];
+        celula(f.grid_itens, i, 0, l.codigo, false);
+        celula(f.grid_itens, i, 1, l.nome, false);
+        celula(f.grid_itens, i, 2, Texto_Quantidade(l.qtd), true);
+        celula(f.grid_itens, i, 3, Texto_Valor(l.unitario), true);
+        celula(f.grid_itens, i, 4, Texto_Valor(l.total), true);
+    }
+    f.grid_pagamentos->setRowCount(static_cast<int>(c.parciais.size()));
+    for (int i = 0; i < static_cast<int>(c.parciais.size()); ++i) {
+        celula(f.grid_pagamentos, i, 0, c.parciais[i].forma, false);
+        celula(f.grid_pagamentos, i, 1, Texto_Valor(c.parciais[i].valor), true);
+    }
+    f.lb_subtotal->setText(Texto_Valor(c.sub));
+    f.lb_taxa->setText(Texto_Valor(c.taxa));
+    f.lb_parcial->setText(Texto_Valor(c.parcial));
+    f.lb_total_pagar->setText(Texto_Valor(c.aPagar()));
+    exibir(f, 248);
+}
+
+void Tform_mesas::lb_fechar_contaClick() {
+    // 0 is "Sim" on the settings screen: the fiscal module is on.
+    Fechar_Pedido(Ler_Ini_Inteiro(Ini_Configuracoes(), kIni_HABILITAR_MODULO_NFE) == 1 ? 0 : 1);
+}
+
+void Tform_mesas::Fechar_Pedido(int emitirDocumento) {
+    Proteger([&] {
+        Fechamento().Emitir_Documento_Fiscal = emitirDocumento;
+        if (!Usuario_Tem_Permissao(QStringLiteral("3.2.")) && !Pedir_Autorizacao(QStringLiteral("3.2."), kSombraMapa, 255, this))
+            return;
+        const qint64 pedido = checarMesa();
+        if (pedido == 0) return;
+        Combo_MesaExit();
+        Mesa_Fechamento = Combo_Mesa->currentText();
+        Combo_Mesa->lineEdit()->selectAll();
+        Limpar_Tentativa_Fechamento(pedido);
+
+        const Currency sub = valorHint(lb_sub);
+        const Currency taxa = valorHint(lb_taxa);
+        const TPreparoFechamento p = Preparar_Fechamento_Mesa(pedido);
+        Tform_mesas_fim fim(this);
+        fim.Preparar(pedido, sub, taxa, p.couvert, p.parciais, emitirDocumento);
+        const int resultado = exibir(fim, 220);
+        if (resultado != QDialog::Accepted) {
+            Desfazer_Fechamento_Recusado(pedido);
+            Combo_Mesa->setFocus();
+            return;
+        }
+        TFechamentoPedido f;
+        f.cd_pedido = pedido;
+        f.mesa = Mesa_Fechamento;
+        f.subtotal = sub;
+        f.taxa = Salao().Valor_Taxa_Servico;
+        f.total = Fechamento().Valor_Total_Pagar;
+        f.troco = Valor_Texto(fim.lb_troco->Hint).value_or(Currency{});
+        Gravar_Pedido_Fechado(f);
+
+        Calcular_Total();
+        Abrir_Mesa(Mesa_Fechamento, QStringLiteral("2 - FECHAR"));
+        Combo_Mesa->setFocus();
+        if (Ler_Ini_Inteiro(Ini_Configuracoes(), kIni_HABILITAR_MODULO_NFE) != 0 || Fechamento().Emitir_Documento_Fiscal == 0) {
+            VariaveisConta &v = Variaveis_Conta();
+            v.Rotulo_Mesa = Salao().Rotulo_Mesa;
+            if (tickets::Quarenta_Colunas()) imprimir_pedido_MESA(QString::number(pedido), QStringLiteral("0"), v);
+            else imprimir_pedido_MESA_32(QString::number(pedido), QStringLiteral("0"), v);
+        }
+    });
+}
+
+// ---- grid
+
+void Tform_mesas::DBGrid1KeyDown() {
+    Proteger([this] {
+        const int linha = DBGrid1->currentRow();
+        if (linha < 0 || DBGrid1->rowCount() == 0) return;
+        const qint64 cd_desc = DBGrid1->item(linha, 0)->data(Qt::UserRole).toLongLong();
+        if (!Pedir_Autorizacao(QStringLiteral("3.1."), kSombraMapa, 255, this)) return;
+        if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), kAtencao)) return;
+        const QString motivo = Pedir_Texto(QStringLiteral("Informe o motivo do cancelamento: ")).value_or(QString());
+        std::optional<Currency> quantidade;
+        while (!quantidade) {
+            const auto t = Pedir_Texto(QStringLiteral("Informe a quantidade:"));
+            if (t && E_Numero(t->trimmed())) quantidade = Texto_Para_Moeda(t->trimmed());
+        }
+        const QString mesa = Combo_Mesa->currentText().trimmed();
+        const TResultadoCancelamento r = Cancelar_Item_Mesa({cd_desc, *quantidade, motivo, mesa});
+        if (!r.feito) return;
+        if (r.mesaRemovida) Abrir_Mesa(mesa, QStringLiteral("2 - FECHAR"));
+        Combo_Mesa->setFocus();
+        Calcular_Total();
+        Impressao_Cancelamento(cd_desc, Salao().Titulo_Mesa, variaveisTicket());
+    });
+}

@@ -1,0 +1,180 @@
+// A launch walked on the map itself: the code box rewritten to six digits with the two-price
+// chooser, Enter in the waiter box launching with its confirmation, the reset of the boxes and
+// the automatic kitchen print; the cover typed as COUVERT; hostile texts in the code and waiter
+// boxes; and the grid's product column with pizza flavours, options and additions (screenshot).
+
+#include "../printing/tickets_dados.h"
+#include "../shell/apoio/inicio_apoio.h"
+#include "apoio_salao.h"
+#include "cash_finance/apoio_caixa.h"
+#include "catalogue/busca_produtos.h"
+#include "catalogue/unit_procurar_produtos.h"
+#include "floor/salao.h"
+#include "floor/taxas.h"
+#include "floor/telas.h"
+#include "floor/unit_dialogos_salao.h"
+#include "floor/unit_mesas.h"
+#include "shell/comum/variaveis_globais.h"
+#include "shell/controles/unit_selecionar_preco.h"
+#include "shell/operadores/usuarios.h"
+#include "support/dialogos_teste.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LancamentoMapa : public ::testing::Test {
+protected:
+    BancoSalao b;
+    Tform_mesas *f = nullptr;
+    void SetUp() override {
+        Preencher_Setores(b);
+        Configurar_Impressoras(b);
+        b.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, venda, preco2, grupo, cobrar_taxa_servico) values "
+                                  "(50, '000012', 'PASTEL', 8, 10, 'LANCHES', 1)"));
+        b.executar(QStringLiteral("insert into funcionarios (cd_funcionario, codigo, reduzido, senha, funcao) "
+                                  "values (1, '000007', 'JOAO', '4321', 'GARCOM')"));
+        Variaveis().principal.IP_Estacao = kIpA;
+        Variaveis().movimento.Data_Movimento = QDateTime(QDate::currentDate(), QTime(0, 0));
+        Operador().Usuario_Nome = QStringLiteral("CAIXA");
+        Reiniciar_Salao();
+        dialogosTeste().limpar();
+        f = Form_Mesas();
+        f->show();
+    }
+    void TearDown() override { Reiniciar_Salao(); }
+    void digitar(QWidget *w, const QString &texto) {
+        if (auto *c = qobject_cast<QComboBox *>(w)) {
+            c->setEditText(QString());
+            w = c->lineEdit();
+        } else {
+            static_cast<QLineEdit *>(w)->clear();
+        }
+        QTest::keyClicks(w, texto);
+        QTest::keyClick(w, Qt::Key_Return);
+    }
+    int contar(const QString &sql) { return b.contar(sql); }
+    // The box the map moved the focus to (the window need not be the active one).
+    bool foco(QWidget *w) {
+        QWidget *atual = f->focusWidget();
+        return atual == w || (atual && atual->parentWidget() == w);
+    }
+};
+
+TEST_F(LancamentoMapa, CodigoPrecoGarcomConfirmacaoEImpressao) {
+    f->Combo_Mesa->setEditText(QStringLiteral("12"));
+    Quando_Abrir<Tform_selecionar_preco>([](Tform_selecionar_preco &p) {
+        EXPECT_EQ(p.bt_preco2->text(), QStringLiteral("R$ 10,00"));
+        p.bt_preco2->click();
+    });
+    digitar(f->edit_Codigo, QStringLiteral("12"));
+    EXPECT_EQ(f->edit_Codigo->text(), QStringLiteral("000012"));
+    EXPECT_EQ(f->lb_descricao->text(), QStringLiteral("PASTEL"));
+    EXPECT_EQ(f->edit_Unitario->text(), QStringLiteral("10,00"));
+    EXPECT_TRUE(foco(f->edit_Qtd));
+    f->edit_Qtd->setText(QStringLiteral("2"));
+    f->edit_obs->setText(QStringLiteral("BEM FRITO"));
+
+    QString confirmacao;
+    Quando_Abrir<Tform_confirmacao_lancamento>([&](Tform_confirmacao_lancamento &c) {
+        confirmacao = c.Label1->text() + QLatin1Char('/') + c.lb_descricao->text();
+        QTest::keyClick(&c, Qt::Key_Return);
+    });
+    SaidaTicketsTeste saida;
+    digitar(f->combo_Garcon, QStringLiteral("joao"));
+    EXPECT_EQ(confirmacao, QStringLiteral("Lançamento confirmado!\nGarçom: JOAO/2 PASTEL\n(BEM FRITO)"));
+    EXPECT_EQ(b.valor(QStringLiteral("select trim(codigo) || '|' || cast(qtd as numeric(9,2)) || '|' || cast(total as numeric(9,2)) || "
+                                     "'|' || cast(tx_servico as numeric(9,2)) || '|' || trim(obs) || '|' || impressao from mesas_descricao")),
+              QStringLiteral("000012|2.00|20.00|2.00|BEM FRITO|1"));
+    // The boxes reset, the waiter kept; the table green with its item; the batch printed.
+    EXPECT_TRUE(f->edit_Codigo->text().isEmpty());
+    EXPECT_TRUE(f->edit_obs->text().isEmpty());
+    EXPECT_EQ(f->edit_Qtd->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->edit_Unitario->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(f->combo_Garcon->currentText(), QStringLiteral("JOAO"));
+    EXPECT_EQ(f->Tile(QStringLiteral("012"))->palette().color(QPalette::Window), QColor(0, 128, 0));
+    EXPECT_EQ(f->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(f->lb_total->toolTip(), QStringLiteral("22,00"));
+    EXPECT_EQ(saida.rotas(), QStringList{QStringLiteral("Lanche@lanches")});
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(LancamentoMapa, TextosHostisNaoMudamNenhumComando) {
+    const QString hostil = QStringLiteral("x' or '1'='1");
+    const QString antes = b.valor(QStringLiteral("select count(*) || '|' || sum(cd_produto) from produtos"));
+    f->Combo_Mesa->setEditText(QStringLiteral("12"));
+    // The code box: no product has it, so the search opens with the text as typed.
+    Quando_Abrir<Tform_procurar_produtos>([](Tform_procurar_produtos &p) { p.reject(); });
+    digitar(f->edit_Codigo, hostil);
+    EXPECT_EQ(Busca_Produto().Busca_Produto_Texto, hostil);
+    // The launch refuses the code, then the waiter, and focuses the box refused.
+    digitar(f->combo_Garcon, QStringLiteral("JOAO"));
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Produto não cadastrado.")});
+    EXPECT_TRUE(foco(f->edit_Codigo));
+    dialogosTeste().limpar();
+    f->edit_Codigo->setText(QStringLiteral("000012"));
+    for (const QString &garcom : {hostil, QStringLiteral("' or reduzido like '%"), QStringLiteral("JO")}) {
+        digitar(f->combo_Garcon, garcom);
+        EXPECT_TRUE(foco(f->combo_Garcon));
+    }
+    EXPECT_EQ(dialogosTeste().textos().count(QStringLiteral("Garçom não cadastrado.")), 3);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from mesas_descricao")), 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from mesas")), 1);  // the fixture's table only
+    EXPECT_EQ(b.valor(QStringLiteral("select count(*) || '|' || sum(cd_produto) from produtos")), antes);
+}
+
+TEST_F(LancamentoMapa, CouvertDigitadoNaMesaAberta) {
+    b.executar(QStringLiteral("insert into couvert (dia, valor, hora_ini, hora_fim, ativo) values ('%1', 7, '23:00:00', '23:30:00', 1)")
+                   .arg(Dia_Semana_Couvert(QDate::currentDate())));
+    f->Combo_Mesa->setEditText(QStringLiteral("7"));
+    Quando_Abrir<Tform_qtd_couvert>([](Tform_qtd_couvert &c) {
+        c.edit_qtd->setText(QStringLiteral("3"));
+        c.accept();
+    });
+    digitar(f->edit_Codigo, QStringLiteral("couvert"));
+    EXPECT_EQ(b.valor(QStringLiteral("select trim(codigo) || '|' || cast(qtd as numeric(9,2)) || '|' || cast(total as numeric(9,2)) "
+                                     "from mesas_descricao where cd_pedido = 201")),
+              QStringLiteral("999991|3.00|21.00"));
+    EXPECT_TRUE(f->edit_Codigo->text().isEmpty());
+    EXPECT_EQ(f->lb_sub->toolTip(), QStringLiteral("21,00"));
+    // On a free table it is refused.
+    f->Combo_Mesa->setEditText(QStringLiteral("8"));
+    digitar(f->edit_Codigo, QStringLiteral("COUVERT"));
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Não encontrado.")});
+}
+
+TEST_F(LancamentoMapa, GradeComSaboresOpcoesEAdicionais) {
+    b.executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, tx_adicional, total, "
+                              "tx_servico, garcom, obs) values (1, 201, 'PIZZA', 'PIZZA GRANDE', 1, 50, 6, 56, 5.60, 'JOAO', '')"));
+    b.executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, tx_adicional, total, "
+                              "tx_servico, garcom, obs) values (2, 201, '10', 'X-BURGER', 2, 20, 3.5, 47, 4.70, 'JOAO', 'SEM CEBOLA')"));
+    b.executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total, tx_servico, garcom) "
+                              "values (3, 201, '11', 'X-SALADA', 1, 18, 18, 1.80, 'ANA')"));
+    const char *detalhes[] = {
+        "(1, 201, '301', 'CALABRESA', 1, 0, 1)", "(1, 201, '302', 'MUSSARELA', 1, 0, 2)", "(1, 201, 'ADICIONAL', 'BORDA CATUPIRY', 1, 6, 3)",
+        "(2, 201, '501', 'PAO BRIOCHE', 1, 0, 4)", "(2, 201, 'ADICIONAL', 'BACON', 1, 3.5, 5)",
+    };
+    for (const char *d : detalhes)
+        b.executar(QStringLiteral("insert into mesas_descricao_adicion (cd_desc, cd_pedido, codigo, nome, quant, preco, idx) values %1")
+                       .arg(QLatin1String(d)));
+    // Options of the third item only in the delivery detail table, under the same key.
+    b.executar(QStringLiteral("insert into pedidos_descricao_adicion (cd_desc, codigo, nome, quant, preco, idx) values "
+                              "(3, '502', 'PAO AUSTRALIANO', 0.5, 0, 1)"));
+    f->Combo_Mesa->setEditText(QStringLiteral("7"));
+    f->Combo_MesaExit();
+    ASSERT_EQ(f->DBGrid1->rowCount(), 3);
+    const auto produto = [&](int linha) { return f->DBGrid1->item(linha, 1)->text(); };
+    EXPECT_EQ(produto(0), QStringLiteral("X-SALADA | 0,5 - PAO AUSTRALIANO"));
+    EXPECT_EQ(produto(1), QStringLiteral("X-BURGER - Obs: SEM CEBOLA | 1 - PAO BRIOCHE | +R$3,50 BACON"));
+    EXPECT_EQ(produto(2), QStringLiteral("PIZZA GRANDE CALABRESA | MUSSARELA +R$6,00 BORDA CATUPIRY"));
+    EXPECT_EQ(f->DBGrid1->item(1, 4)->text(), QStringLiteral("23,50"));  // unit price with its extras
+    EXPECT_EQ(f->DBGrid1->rowHeight(0), 40);
+    Fotografar(*f, QStringLiteral("mesas_grade_pizza_adicionais.png"));
+}
+
+} // namespace
