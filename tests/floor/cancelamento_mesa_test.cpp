@@ -123,7 +123,9 @@ TEST_F(CancelamentoMesa, ParcialETotalComAContaDoLancamento) {
                               .arg(r.cd_desc)),
                   inteiro ? QStringLiteral("%1|7").arg(QString::fromLatin1(c.registro).section(QLatin1Char('|'), 0, 0))
                           : resto + QStringLiteral("|0"));
-        if (c.comExtras) EXPECT_EQ(contar(QStringLiteral("select count(*) from mesas_descricao_adicion where cd_desc = %1").arg(r.cd_desc)), 2);
+        if (c.comExtras) {
+            EXPECT_EQ(contar(QStringLiteral("select count(*) from mesas_descricao_adicion where cd_desc = %1").arg(r.cd_desc)), 2);
+        }
         EXPECT_EQ(contar(QStringLiteral("select count(*) from mesas_descricao where cd_desc = %1").arg(outro.cd_desc)), 1);
     }
 }
