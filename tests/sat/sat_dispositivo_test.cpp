@@ -286,9 +286,13 @@ TEST_F(SatEmulado, CarregamentoDaBiblioteca) {
 // A receipt component that records what it was asked to print.
 class ExtratoGravado : public TZARuSATExtratoClass {
 public:
-    void ImprimirExtrato(dfeCFe::TCFe &c) override { pedidos << QStringLiteral("venda ") + QString::fromStdString(c.infCFe.ID); }
-    void ImprimirExtratoCancelamento(dfeCFe::TCFe &c, dfeCFeCanc::TCFeCanc &cc) override {
-        pedidos << QStringLiteral("cancelamento ") + QString::fromStdString(c.infCFe.ID) + u' ' + QString::fromStdString(cc.infCFe.ID);
+    void ImprimirExtrato(dfeCFe::TCFe *c) override {
+        TZARuSATExtratoClass::ImprimirExtrato(c);
+        pedidos << QStringLiteral("venda ") + QString::fromStdString(CFe->infCFe.ID);
+    }
+    void ImprimirExtratoCancelamento(dfeCFe::TCFe *c, dfeCFeCanc::TCFeCanc *cc) override {
+        TZARuSATExtratoClass::ImprimirExtratoCancelamento(c, cc);
+        pedidos << QStringLiteral("cancelamento ") + QString::fromStdString(CFe->infCFe.ID) + u' ' + QString::fromStdString(CFeCanc->infCFe.ID);
     }
     QStringList pedidos;
 };
