@@ -322,6 +322,55 @@ TEST(ExtratoSat, LarguraDaBobinaEEspacoFinal) {
     }
 }
 
+TEST(ExtratoSat, LogoDoArquivoAoLadoOuAcimaEArquivoRuimIgnorado) {
+    PastaTeste pasta;
+    const QString arquivo = pasta.caminho() + QStringLiteral("/logo.png");
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(arquivo));
+    QFile ruim(pasta.caminho() + QStringLiteral("/ruim.png"));
+    ASSERT_TRUE(ruim.open(QIODevice::WriteOnly));
+    ruim.write("isto não é uma imagem");
+    ruim.close();
+    // Pictures on the receipt: the logo (when one loads), the QR code and the key's two halves.
+    const auto imagens = [](Venda &v) {
+        v.extrato.CFe = &v.cfe;
+        std::vector<PecaPosta> r;
+        const Disposicao d = Dispor_Relatorio(*Montar_Extrato_SAT(v.extrato));
+        for (const PecaPosta &p : d.paginas.at(0).pecas)
+            if (p.tipo == TipoElemento::Imagem) r.push_back(p);
+        return r;
+    };
+    {
+        Venda v;
+        EXPECT_EQ(imagens(v).size(), 3u) << "sem logo";
+    }
+    {
+        Venda v;
+        v.extrato.Logo = ruim.fileName();
+        EXPECT_EQ(imagens(v).size(), 3u) << "arquivo que não carrega";
+    }
+    for (bool lateral : {true, false}) {
+        Venda v;
+        v.extrato.Logo = arquivo;
+        v.extrato.ImprimeLogoLateral = lateral;
+        const auto r = imagens(v);
+        ASSERT_EQ(r.size(), 4u) << lateral;
+        EXPECT_EQ(v.extrato.PictureLogo.size(), QSize(40, 20));
+        // Beside the texts, at the left; or above them, centred.
+        EXPECT_NEAR(r[0].largura, 77, 0.5);
+        EXPECT_NEAR(r[0].x - Mm_Para_Px(2), lateral ? 0 : (Montar_Extrato_SAT(v.extrato)->papel.larguraUtilPx() - 77) / 2, 0.5);
+        const QString texto = v.linhas(40, false).join(QLatin1Char(' '));
+        EXPECT_TRUE(texto.contains(QStringLiteral("BELLA PIZZA"))) << texto.toStdString();
+    }
+    {
+        Venda v;
+        v.extrato.Logo = arquivo;
+        v.extrato.LogoVisible = false;
+        EXPECT_EQ(imagens(v).size(), 3u) << "logo desligado";
+    }
+}
+
 TEST(ExtratoSat, CodigoDeBarras128DaMetadeDaChave) {
     const QImage img = Gerar_Codigo_128(QStringLiteral("3524036109900800014159"));
     ASSERT_FALSE(img.isNull());
