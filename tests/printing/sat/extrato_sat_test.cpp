@@ -12,6 +12,8 @@
 #include "sat/cfe/cfe.h"
 #include "sat/cfe/cfe_canc.h"
 #include "sat/device/zaru_sat.h"
+#include "sat/cfe_apoio.h"
+#include "sat/sat_emulador_apoio.h"
 #include "support/cups_teste.h"
 #include "support/pasta_teste.h"
 
@@ -73,30 +75,14 @@ struct Venda {
     TZARuSATExtratoFortes extrato;
 };
 
-void compararGolden(const QStringList &obtidas, const QString &arquivo) {
-    if (qEnvironmentVariableIsSet("VELKARO_GRAVAR_GOLDEN")) {
-        QFile f(QStringLiteral(VELKARO_SOURCE_DIR "/tests/printing/golden/") + arquivo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write((obtidas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    }
-    EXPECT_EQ(obtidas, Ler_Golden(arquivo)) << arquivo.toStdString() << "\n" << obtidas.join(QLatin1Char('\n')).toStdString();
-}
-
-QString executar(const QString &programa, const QStringList &args) {
-    QProcess p;
-    p.start(programa, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // The Code 128 bar codes zbarimg finds on the PDF's page, sorted; a code printed twice (the
 // first half of a sale key and of its cancellation's) is found once.
 QStringList Codigos_128_Do_Pdf(const QString &pdf) {
     QTemporaryDir pasta;
     const QString base = pasta.filePath(QStringLiteral("pagina"));
-    executar(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-singlefile"),
+    Executar_Programa(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-singlefile"),
                                           pdf, base});
-    const QString saida = executar(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
+    const QString saida = Executar_Programa(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
                                                                QStringLiteral("-Scode128.enable"), base + QStringLiteral(".png")});
     QStringList r = saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     r.removeDuplicates();
@@ -165,7 +151,7 @@ TEST(ExtratoSatGolden, ExtratosDaLojaImprimemAsLinhasGuardadas) {
         Venda v;
         c.ajustar(v);
         const int colunas = QString::fromLatin1(c.arquivo).contains(QStringLiteral("_32")) ? 32 : 40;
-        compararGolden(c.cancelamento ? v.linhasCancelamento(colunas) : v.linhas(colunas), QString::fromLatin1(c.arquivo));
+        Comparar_Golden(c.cancelamento ? v.linhasCancelamento(colunas) : v.linhas(colunas), QString::fromLatin1(c.arquivo));
     }
 }
 
@@ -394,11 +380,11 @@ TEST(ExtratoSat, PdfComQrEBarrasLidosDeVolta) {
         EXPECT_EQ(arquivo, pasta.caminho() + (cancelamento ? QStringLiteral("/pdfs/CFeCan-3524_0361_0990_0800_0141_5990_0002_6310_0012_5000_0017.pdf")
                                                             : QStringLiteral("/pdfs/CFe-3524_0361_0990_0800_0141_5990_0002_6310_0012_3456_7893.pdf")));
         ASSERT_TRUE(QFile::exists(arquivo));
-        const QString info = executar(QStringLiteral("pdfinfo"), {arquivo});
+        const QString info = Executar_Programa(QStringLiteral("pdfinfo"), {arquivo});
         const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x")).match(info);
         ASSERT_TRUE(m.hasMatch()) << info.toStdString();
         EXPECT_NEAR(m.captured(1).toDouble() * 25.4 / 72.0, 80, 0.6);
-        const QString texto = executar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+        const QString texto = Executar_Programa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
         QStringList linhas{QStringLiteral("BELLA PIZZA"), QStringLiteral("3524 0361 0990 0800 0141 5990 0002 6310 0012 3456 7893")};
         linhas << (cancelamento ? QStringLiteral("EXTRATO N° 125 do CUPOM FISCAL ELETRÔNICO - SAT")
                                 : QStringLiteral("EXTRATO N° 000123 do CUPOM FISCAL ELETRÔNICO - SAT"));
@@ -433,7 +419,7 @@ TEST(ExtratoSatCups, ImprimePeloNomeNaFila) {
     v.extrato.ImprimirExtrato(&v.cfe);
     const QString pdf = cups.aguardarNovoPdf(antes);
     ASSERT_FALSE(pdf.isEmpty());
-    const QString texto = executar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString texto = Executar_Programa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(texto.contains(QStringLiteral("EXTRATO N° 000123 do CUPOM FISCAL ELETRÔNICO - SAT"))) << texto.toStdString();
     EXPECT_EQ(Qr_Codes_Do_Pdf(pdf).size(), 1);
 }
@@ -441,12 +427,6 @@ TEST(ExtratoSatCups, ImprimePeloNomeNaFila) {
 TEST(ExtratoSatEmulador, VendaECancelamentoImpressosPeloGerenciador) {
     QTemporaryDir estado, programa;
     ASSERT_TRUE(estado.isValid() && programa.isValid());
-    setenv("VELKARO_SAT_EMULADOR", QFile::encodeName(estado.path()).constData(), 1);
-    QFile cfg(estado.filePath(QStringLiteral("emulador.cfg")));
-    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-    cfg.write("codigo_ativacao=Velk4ro#SAT\n");
-    cfg.close();
-
     // The manager starts linked to the program's receipt, as the main window's does.
     TZARuSAT sat;
     TZARuSATExtratoFortes &extrato = ZARuSATExtratoFortes1();
@@ -458,36 +438,14 @@ TEST(ExtratoSatEmulador, VendaECancelamentoImpressosPeloGerenciador) {
     extrato.Filtro = TZARuSATExtratoFiltro::fiPDF;
     extrato.SetPathPDF(programa.filePath(QStringLiteral("pdf")));
 
-    sat.Modelo = satDinamico_cdecl;
-    sat.NomeDLL = QStringLiteral(SAT_EMULADOR);
-    sat.PastaPrograma = programa.path();
-    sat.OnGetcodigoDeAtivacao = [](QByteArray &c) { c = "Velk4ro#SAT"; };
-    sat.OnGetsignAC = [](QByteArray &c) { c = "SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT"; };
-    sat.Config.ide_CNPJ = QStringLiteral("11111111111111");
-    sat.Config.ide_numeroCaixa = 1;
-    sat.Config.emit_CNPJ = QStringLiteral("61099008000141");
-    sat.Config.emit_IE = QStringLiteral("111111111111");
-    sat.Config.emit_cRegTribISSQN = TdfeRegTribISSQN::RTISSNenhum;
+    ASSERT_TRUE(sat_teste::Preparar_Emulador(sat, estado.path(), programa.path()));
     sat.SetInicializado(true);
     ASSERT_TRUE(sat.Inicializado());
 
     sat.InicializaCFe();
-    TDetCollectionItem &d = sat.CFe.Det.New();
-    d.nItem = 1;
-    d.Prod.cProd = "501";
-    d.Prod.xProd = "PIZZA CALABRESA";
-    d.Prod.NCM = "19059090";
-    d.Prod.CFOP = "5102";
-    d.Prod.uCom = "UN";
-    d.Prod.qCom = M("1");
-    d.Prod.vUnCom = 49.90;
-    d.Imposto.ICMS.CSOSN = TdfeCSOSNIcms::csosn102;
-    d.Imposto.PIS.CST = TdfeCstPis::pis49;
-    d.Imposto.COFINS.CST = TdfeCstCofins::cof49;
+    sat_teste::ItemSimples(sat.CFe, 1, "501", "PIZZA CALABRESA", "1", 49.90);
     sat.CFe.Dest.CNPJCPF = "12345678909";
-    TMPCollectionItem &mp = sat.CFe.Pagto.New();
-    mp.cMP = TdfeCodigoMP::mpDinheiro;
-    mp.vMP = M("50.00");
+    sat_teste::Pagamento(sat.CFe, TdfeCodigoMP::mpDinheiro, "50.00");
     sat.EnviarDadosVenda(QString::fromStdString(sat.CFe.GerarXML(true)));
     ASSERT_EQ(sat.Resposta.codigoDeRetorno, 6000) << sat.RespostaComando().toStdString();
     sat.ImprimirExtrato();
@@ -497,7 +455,7 @@ TEST(ExtratoSatEmulador, VendaECancelamentoImpressosPeloGerenciador) {
         QString::fromStdString(sat.CFe.infCFe.ID), QStringLiteral("12345678909"), sat.CFe.ide.DataHora(), sat.CFe.Total.vCFe,
         QString::fromStdString(sat.CFe.ide.assinaturaQRCODE));
     EXPECT_EQ(Qr_Codes_Do_Pdf(pdfVenda), QList<QByteArray>{comBom(qrVenda)});
-    EXPECT_TRUE(executar(QStringLiteral("pdftotext"), {pdfVenda, QStringLiteral("-")}).contains(QStringLiteral("PIZZA CALABRESA")));
+    EXPECT_TRUE(Executar_Programa(QStringLiteral("pdftotext"), {pdfVenda, QStringLiteral("-")}).contains(QStringLiteral("PIZZA CALABRESA")));
 
     sat.CFe2CFeCanc();
     sat.CancelarUltimaVenda(QString::fromStdString(sat.CFeCanc.infCFe.chCanc), QString::fromStdString(sat.CFeCanc.GerarXML(true)));
