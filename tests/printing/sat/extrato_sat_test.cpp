@@ -409,6 +409,43 @@ TEST(ExtratoSat, PdfComQrEBarrasLidosDeVolta) {
     }
 }
 
+TEST(ExtratoSat, PreviaComTituloEFalhasComMensagem) {
+    VisualizadorTeste previa;
+    Venda v;
+    v.extrato.ImprimirExtrato(&v.cfe);
+    v.extrato.ImprimirExtratoCancelamento(&v.cfe, &v.canc);
+    EXPECT_EQ(previa.titulos, QStringList({QStringLiteral("CFe-3524_0361_0990_0800_0141_5990_0002_6310_0012_3456_7893"),
+                                           QStringLiteral("CFeCan-3524_0361_0990_0800_0141_5990_0002_6310_0012_5000_0017")}));
+
+    TZARuSATExtratoFortes solto;
+    const auto mensagem = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    EXPECT_EQ(mensagem([&] { solto.ImprimirExtrato(); }), QStringLiteral("Componente ZARuSAT não atribuído"));
+    EXPECT_EQ(previa.titulos.size(), 2);
+
+    PastaTeste pasta;
+    QFile bloqueio(pasta.caminho() + QStringLiteral("/arquivo"));
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    v.extrato.Filtro = TZARuSATExtratoFiltro::fiPDF;
+    v.extrato.SetPathPDF(pasta.caminho() + QStringLiteral("/arquivo/sub"));
+    EXPECT_EQ(mensagem([&] { v.extrato.ImprimirExtrato(&v.cfe); }),
+              QStringLiteral("Erro ao gerar PDF. Diretório: ") + pasta.caminho() + QStringLiteral("/arquivo/sub não pode ser criado"));
+    EXPECT_TRUE(v.extrato.ArquivoPDF().isEmpty());
+    // The SAT folder under the PDF folder, only when asked.
+    EXPECT_EQ(TZARuSATExtratoFortes::AjustarPastaPDF(QStringLiteral("/pdf")), QStringLiteral("/pdf/SAT"));
+    v.extrato.SetPathPDF(QString());
+    EXPECT_TRUE(v.extrato.PathPDF().endsWith(QStringLiteral("/pdf/"))) << v.extrato.PathPDF().toStdString();
+    v.extrato.UsaSeparadorPathPDF = true;
+    EXPECT_TRUE(v.extrato.PathPDF().endsWith(QStringLiteral("/pdf/SAT/"))) << v.extrato.PathPDF().toStdString();
+}
+
 TEST(ExtratoSatCups, ImprimePeloNomeNaFila) {
     CupsTeste &cups = CupsTeste::instancia();
     ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
