@@ -35,6 +35,14 @@ public:
     QStringList titulos;
 };
 
+// What a tool (pdftotext, pdfinfo...) writes on its standard output.
+inline QString Executar_Programa(const QString &programa, const QStringList &args) {
+    QProcess p;
+    p.start(programa, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // The raw bytes (no character set guessing) of every QR code zbarimg finds on the PDF's first page (rendered at 300 dpi).
 inline QList<QByteArray> Qr_Codes_Do_Pdf(const QString &pdf) {
     QTemporaryDir pasta;

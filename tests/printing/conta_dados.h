@@ -5,6 +5,8 @@
 #include "printing/conta_mesa.h"
 #include "support/banco_teste.h"
 
+#include <gtest/gtest.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QStringList>
@@ -65,4 +67,14 @@ inline QStringList Ler_Golden(const QString &nome) {
     QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
     return linhas;
+}
+
+// Kept printouts are written again when VELKARO_GRAVAR_GOLDEN is set (then read and checked by eye).
+inline void Comparar_Golden(const QStringList &obtidas, const QString &arquivo) {
+    if (qEnvironmentVariableIsSet("VELKARO_GRAVAR_GOLDEN")) {
+        QFile f(QStringLiteral(VELKARO_SOURCE_DIR "/tests/printing/golden/") + arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((obtidas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    }
+    EXPECT_EQ(obtidas, Ler_Golden(arquivo)) << arquivo.toStdString() << "\n" << obtidas.join(QLatin1Char('\n')).toStdString();
 }

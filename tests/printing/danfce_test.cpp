@@ -30,23 +30,6 @@ QStringList linhas(NotaDanfce &n, TModoDANFCe modo = TModoDANFCe::Venda, int col
     return Linhas_Texto(*r, colunas, false);
 }
 
-// Kept printouts are written again when VELKARO_GRAVAR_GOLDEN is set (then read and checked by eye).
-void compararGolden(const QStringList &obtidas, const QString &arquivo) {
-    if (qEnvironmentVariableIsSet("VELKARO_GRAVAR_GOLDEN")) {
-        QFile f(QStringLiteral(VELKARO_SOURCE_DIR "/tests/printing/golden/") + arquivo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write((obtidas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    }
-    EXPECT_EQ(obtidas, Ler_Golden(arquivo)) << arquivo.toStdString() << "\n" << obtidas.join(QLatin1Char('\n')).toStdString();
-}
-
-QString executar(const QString &programa, const QStringList &args) {
-    QProcess p;
-    p.start(programa, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 struct CasoGolden {
     const char *arquivo;
     int colunas;
@@ -92,7 +75,7 @@ TEST(DanfceGolden, NotasDaLojaImprimemAsLinhasGuardadas) {
         SCOPED_TRACE(c.arquivo);
         NotaDanfce n;
         c.ajustar(n);
-        compararGolden(linhas(n, c.modo, c.colunas), QString::fromLatin1(c.arquivo));
+        Comparar_Golden(linhas(n, c.modo, c.colunas), QString::fromLatin1(c.arquivo));
     }
 }
 
@@ -164,12 +147,12 @@ TEST(Danfce, PdfComQrCodeLidoDeVoltaELarguraDaBobina) {
         const QString arquivo = QString::fromStdString(n.danfce.ArquivoPDF());
         EXPECT_EQ(arquivo, pasta.caminho() + QStringLiteral("/pdfs/") + QString::fromStdString(kChaveTeste) + QStringLiteral("-nfe.pdf"));
         ASSERT_TRUE(QFile::exists(arquivo));
-        const QString info = executar(QStringLiteral("pdfinfo"), {arquivo});
+        const QString info = Executar_Programa(QStringLiteral("pdfinfo"), {arquivo});
         const QRegularExpression re(QStringLiteral("Page size:\\s+([0-9.]+) x"));
         const auto m = re.match(info);
         ASSERT_TRUE(m.hasMatch()) << info.toStdString();
         EXPECT_NEAR(m.captured(1).toDouble() * 25.4 / 72.0, mm, 0.6) << largura;
-        const QString texto = executar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+        const QString texto = Executar_Programa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
         for (const char *l : {"DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR ELETRÔNICA", "QTD. TOTAL DE ITENS",
                               "Consulte pela Chave de Acesso em", "CONSUMIDOR CPF: 123.456.789-09",
                               "Protocolo de Autorização: 135260000012345", "3526 1212 3456 7800 0195"})
@@ -234,7 +217,7 @@ TEST(DanfceCups, ImprimePeloNomeNaFilaEDesconhecidaSoAvisa) {
     n.nota.Imprimir();
     const QString pdf = cups.aguardarNovoPdf(antes);
     ASSERT_FALSE(pdf.isEmpty());
-    const QString texto = executar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString texto = Executar_Programa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(texto.contains(QStringLiteral("Protocolo de Autorização: 135260000012345"))) << texto.toStdString();
 
     dialogosTeste().limpar();

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "cfe_apoio.h"
+#include "sat_emulador_apoio.h"
 #include "sat/device/sat_erro.h"
 #include "sat/device/zaru_sat.h"
 
@@ -20,28 +21,14 @@ namespace {
 
 using namespace sat_teste;
 
-constexpr const char *kCodigo = "Velk4ro#SAT";  // the activation code configured in the emulator
+constexpr const char *kCodigo = kCodigoAtivacao;
 
 class SatEmulado : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(estado_.isValid() && programa_.isValid());
-        setenv("VELKARO_SAT_EMULADOR", QFile::encodeName(estado_.path()).constData(), 1);
-        QFile cfg(estado_.filePath(QStringLiteral("emulador.cfg")));
-        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-        cfg.write(QByteArray("codigo_ativacao=") + kCodigo + "\n");
-        cfg.close();
-        sat.Modelo = satDinamico_cdecl;
-        sat.NomeDLL = QStringLiteral(SAT_EMULADOR);
-        sat.PastaPrograma = programa_.path();
+        ASSERT_TRUE(Preparar_Emulador(sat, estado_.path(), programa_.path()));
         sat.ArqLOG = programa_.filePath(QStringLiteral("SAT_LOG.txt"));
-        sat.OnGetcodigoDeAtivacao = [](QByteArray &c) { c = kCodigo; };
-        sat.OnGetsignAC = [](QByteArray &c) { c = "SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT"; };
-        sat.Config.ide_CNPJ = QStringLiteral("11111111111111");
-        sat.Config.ide_numeroCaixa = 1;
-        sat.Config.emit_CNPJ = QStringLiteral("61099008000141");
-        sat.Config.emit_IE = QStringLiteral("111111111111");
-        sat.Config.emit_cRegTribISSQN = TdfeRegTribISSQN::RTISSNenhum;
     }
     void TearDown() override { unsetenv("VELKARO_SAT_EMULADOR"); }
 
@@ -286,9 +273,13 @@ TEST_F(SatEmulado, CarregamentoDaBiblioteca) {
 // A receipt component that records what it was asked to print.
 class ExtratoGravado : public TZARuSATExtratoClass {
 public:
-    void ImprimirExtrato(dfeCFe::TCFe &c) override { pedidos << QStringLiteral("venda ") + QString::fromStdString(c.infCFe.ID); }
-    void ImprimirExtratoCancelamento(dfeCFe::TCFe &c, dfeCFeCanc::TCFeCanc &cc) override {
-        pedidos << QStringLiteral("cancelamento ") + QString::fromStdString(c.infCFe.ID) + u' ' + QString::fromStdString(cc.infCFe.ID);
+    void ImprimirExtrato(dfeCFe::TCFe *c) override {
+        TZARuSATExtratoClass::ImprimirExtrato(c);
+        pedidos << QStringLiteral("venda ") + QString::fromStdString(CFe->infCFe.ID);
+    }
+    void ImprimirExtratoCancelamento(dfeCFe::TCFe *c, dfeCFeCanc::TCFeCanc *cc) override {
+        TZARuSATExtratoClass::ImprimirExtratoCancelamento(c, cc);
+        pedidos << QStringLiteral("cancelamento ") + QString::fromStdString(CFe->infCFe.ID) + u' ' + QString::fromStdString(CFeCanc->infCFe.ID);
     }
     QStringList pedidos;
 };

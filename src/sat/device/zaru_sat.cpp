@@ -169,9 +169,12 @@ QByteArray TZARuSATClass::ConsultarUltimaSessaoFiscal() {
 
 // ---------------------------------------------------------------- manager
 
-TZARuSAT::TZARuSAT() : fsBinding(std::make_unique<TZARuSATClass>(this, QStringLiteral("Não Definido"))) {}
+TZARuSAT::TZARuSAT() : fsBinding(std::make_unique<TZARuSATClass>(this, QStringLiteral("Não Definido"))) {
+    if (TZARuSATExtratoClass *e = Extrato_SAT_Do_Programa()) e->SetZARuSAT(this);
+}
 
 TZARuSAT::~TZARuSAT() {
+    if (Extrato && Extrato->fZARuSAT == this) Extrato->fZARuSAT = nullptr;
     fsBinding.reset();
 }
 
@@ -498,13 +501,13 @@ QString TZARuSAT::CalcCFeCancNomeArq(const QString &Pasta, QString NomeArquivo, 
 void TZARuSAT::ImprimirExtrato() {
     if (!Extrato) throw EZARuSATErro("Nenhum componente \"ZARuSATExtrato\" associado");
     if (CFe.infCFe.ID.empty()) throw EZARuSATErro("Nenhum CFe carregado na memória");
-    Extrato->ImprimirExtrato(CFe);
+    Extrato->ImprimirExtrato(&CFe);
 }
 
 void TZARuSAT::ImprimirExtratoCancelamento() {
     if (!Extrato) throw EZARuSATErro("Nenhum componente \"ZARuSATExtrato\" associado");
     if (CFeCanc.infCFe.ID.empty() && CFe.infCFe.ID.empty()) throw EZARuSATErro("Nenhum CFeCanc ou CFe carregado na memória");
-    Extrato->ImprimirExtratoCancelamento(CFe, CFeCanc);
+    Extrato->ImprimirExtratoCancelamento(&CFe, &CFeCanc);
 }
 
 void TZARuSAT::DoLog(const QString &linha) {

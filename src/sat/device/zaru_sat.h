@@ -14,20 +14,12 @@
 #include "sat/cfe/cfe_canc.h"
 #include "sat/cfe/rede.h"
 #include "sat/device/sat_config.h"
+#include "sat/device/sat_extrato.h"
 #include "sat/device/sat_resposta.h"
 
 enum TSATModelo { satNenhum = 0, satDinamico_cdecl = 1, satDinamico_stdcall = 2, mfe_Integrador_XML = 3 };
 
 class TZARuSAT;
-
-// What the manager asks of its receipt component: print the sale receipt of a CF-e, or the
-// cancellation receipt of a sale and its cancellation.
-class TZARuSATExtratoClass {
-public:
-    virtual ~TZARuSATExtratoClass() = default;
-    virtual void ImprimirExtrato(dfeCFe::TCFe &ACFe) = 0;
-    virtual void ImprimirExtratoCancelamento(dfeCFe::TCFe &ACFe, dfeCFeCanc::TCFeCanc &ACFeCanc) = 0;
-};
 
 // The device library's sixteen exports, resolved by name. Linux has one C calling convention, so
 // the library models 1 and 2 bind alike.
@@ -94,7 +86,8 @@ public:
     bool ValidarNumeroSessaoResposta = true;
     int NumeroTentativasValidarSessao = 1;
 
-    // The receipt component; not owned.
+    // The receipt component; not owned. A new manager starts with the program's receipt
+    // (Registrar_Extrato_SAT); the receipt's SetZARuSAT links another.
     TZARuSATExtratoClass *Extrato = nullptr;
 
     std::function<void(QByteArray &)> OnGetcodigoDeAtivacao;
