@@ -2,6 +2,7 @@
 
 #include "fiscal_engine/nfe/formatacao_dfe.h"
 #include "fiscal_model/fiscal_utils.h"
+#include "printing/fiscal/relatorio_dfe.h"
 #include "printing/fiscal/textos_dfe.h"
 #include "printing/relatorio.h"
 #include "printing/saida_impressora.h"
@@ -86,10 +87,7 @@ void pessoa(Bandas &m, const QString &prefixo, const QString &titulo, const std:
 
 QImage imagemDeArquivo(const QString &arquivo) {
     QImage img;
-    const QString t = arquivo.trimmed();
-    if (t.isEmpty()) return img;
-    if (QFileInfo(t).isFile()) img.load(t);
-    else img.loadFromData(arquivo.toLatin1());
+    TDFeReportFortes::CarregarLogo(img, arquivo);
     return img;
 }
 
@@ -101,10 +99,7 @@ std::unique_ptr<Relatorio> Montar_Evento_A4(const TZARuNFeDANFeRL &c, const TInf
     const TRetInfEvento &ret = ev.RetInfEvento;
     const bool carta = inf.tpEvento == TdfeTpEvento::teCCe;
     Papel papel = Papel::A4();
-    papel.margem_esquerda_mm = c.MargemEsquerda;
-    papel.margem_direita_mm = c.MargemDireita;
-    papel.margem_superior_mm = c.MargemSuperior;
-    papel.margem_inferior_mm = c.MargemInferior;
+    TDFeReportFortes::AjustarMargem(papel, c);
     auto r = std::make_unique<Relatorio>(nota ? q(nota->NumID()) : QStringLiteral("Danfe Retrato "), papel);
     Bandas m(*r, c.Fonte);
     const QString titulo = carta ? QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA") : QStringLiteral("CANCELAMENTO DE NF-E");
@@ -217,7 +212,5 @@ void Imprimir_Evento_A4(TZARuNFeDANFeRL &c, const TInfEventoCollectionItem &ev, 
         Visualizar_Relatorio(*r);
         return;
     }
-    const QString impressora = c.Impressora.trimmed().isEmpty() ? QPrinterInfo::defaultPrinterName() : c.Impressora.trimmed();
-    for (int i = 0; i < std::max(1, c.NumCopias); ++i)
-        if (Imprimir_Relatorio(*r, impressora) != ResultadoImpressao::Impresso) break;
+    TDFeReportFortes::Imprimir(*r, c.Impressora, c.NumCopias);
 }
