@@ -16,6 +16,7 @@ QPageSize tamanhoPagina(const PaginaPosta &p) {
 }
 
 void desenharTexto(QPainter &pintor, const PecaPosta &p) {
+    if (p.corFundo.isValid()) pintor.fillRect(QRectF(p.x, p.y, p.largura, p.altura), p.corFundo);
     const QFont fonte = Fonte_Qt(p.fonte);
     pintor.setFont(fonte);
     const QFontMetricsF fm(fonte, pintor.device());
@@ -65,6 +66,22 @@ void desenharRegua(QPainter &pintor, const PecaPosta &p) {
     pintor.setPen(Qt::black);
 }
 
+void desenharQuadro(QPainter &pintor, const PecaPosta &p) {
+    if (p.corFundo.isValid() && p.largura > 0 && p.altura > 0)
+        pintor.fillRect(QRectF(p.x, p.y, p.largura, p.altura), p.corFundo);
+    if (!p.contorno) return;
+    QPen caneta(Qt::black);
+    caneta.setWidthF(1.0);
+    caneta.setStyle(p.estilo == EstiloRegua::Pontilhada ? Qt::DotLine : Qt::SolidLine);
+    pintor.setPen(caneta);
+    pintor.setBrush(Qt::NoBrush);
+    if (p.largura <= 0 || p.altura <= 0)
+        pintor.drawLine(QPointF(p.x + 0.5, p.y + 0.5), QPointF(p.x + std::max(0.0, p.largura) + 0.5, p.y + std::max(0.0, p.altura) + 0.5));
+    else
+        pintor.drawRect(QRectF(p.x + 0.5, p.y + 0.5, p.largura, p.altura));
+    pintor.setPen(Qt::black);
+}
+
 } // namespace
 
 bool Pintar_Disposicao(const Disposicao &d, QPagedPaintDevice &dispositivo) {
@@ -92,6 +109,7 @@ bool Pintar_Disposicao(const Disposicao &d, QPagedPaintDevice &dispositivo) {
             case TipoElemento::Texto: desenharTexto(pintor, p); break;
             case TipoElemento::Imagem: desenharImagem(pintor, p); break;
             case TipoElemento::Regua: desenharRegua(pintor, p); break;
+            case TipoElemento::Quadro: desenharQuadro(pintor, p); break;
             }
         }
     }

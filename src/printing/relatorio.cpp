@@ -179,6 +179,18 @@ Elemento &Banda::regua(const QString &nome, double x, double y, double largura, 
     return elementos.back();
 }
 
+Elemento &Banda::quadro(const QString &nome, double x, double y, double largura, double altura) {
+    Elemento e;
+    e.nome = nome;
+    e.tipo = TipoElemento::Quadro;
+    e.x = x;
+    e.y = y;
+    e.largura = largura;
+    e.altura = altura;
+    elementos.push_back(std::move(e));
+    return elementos.back();
+}
+
 Papel Papel::Bobina73(double margemEsquerda) {
     Papel p;
     p.largura_mm = 73;
@@ -199,6 +211,12 @@ Papel Papel::A4(double margem) {
     p.altura_mm = 297;
     p.margem_esquerda_mm = p.margem_direita_mm = p.margem_superior_mm = p.margem_inferior_mm = margem;
     p.continuo = false;
+    return p;
+}
+
+Papel Papel::A4Paisagem(double margem) {
+    Papel p = A4(margem);
+    std::swap(p.largura_mm, p.altura_mm);
     return p;
 }
 
@@ -420,11 +438,13 @@ public:
             if (b.tipo == TipoBanda::Detalhe && b.dados && b.dados != rel_.dadosPrincipais() && !sub.count(b.dados))
                 sub[b.dados] = b.dados->buscarTodas();
 
+        linhaAtual_ = &principais.front();
         novaPagina();
         for (const Banda &b : rel_.bandas())
             if (b.tipo == TipoBanda::Titulo) colocar({&b, &principais.front()});
         colocarCabecalhos(&principais.front());
         for (const LinhaDados &lp : principais) {
+            linhaAtual_ = &lp;
             for (const Banda &b : rel_.bandas()) {
                 if (b.tipo != TipoBanda::Detalhe) continue;
                 if (!b.dados || b.dados == rel_.dadosPrincipais()) {
@@ -434,9 +454,11 @@ public:
                 for (const LinhaDados &ls : sub[b.dados]) colocar({&b, &ls});
             }
         }
+        linhaAtual_ = &principais.back();
         for (const Banda &b : rel_.bandas())
             if (b.tipo == TipoBanda::Sumario) colocar({&b, &principais.back()});
         fecharPagina();
+        numerarPaginas();
         return std::move(d_);
     }
 
@@ -444,6 +466,17 @@ private:
     double alturaPaginaPx() const { return Mm_Para_Px(rel_.papel.altura_mm); }
     double topoPx() const { return Mm_Para_Px(rel_.papel.margem_superior_mm); }
     double fundoPx() const { return alturaPaginaPx() - Mm_Para_Px(rel_.papel.margem_inferior_mm); }
+    int paginaAtual() const { return static_cast<int>(d_.paginas.size()); }
+
+    bool naPagina(const Banda &b) const {
+        if (!b.visivel) return false;
+        switch (b.paginas) {
+        case PaginasBanda::Todas: return true;
+        case PaginasBanda::Primeira: return paginaAtual() == 1;
+        case PaginasBanda::Seguintes: return paginaAtual() > 1;
+        }
+        return true;
+    }
 
     void novaPagina() {
         d_.paginas.emplace_back();
@@ -451,9 +484,18 @@ private:
         d_.paginas.back().altura_mm = rel_.papel.altura_mm;
         y_ = topoPx();
         soCabecalho_ = true;
+        // The footers of this page are measured first: the body breaks above them.
+        rodape_ = 0;
+        for (const Banda &b : rel_.bandas())
+            if (b.tipo == TipoBanda::RodapePagina && naPagina(b)) rodape_ += medir(b, linhaAtual_).altura;
+        for (const Banda &b : rel_.bandas())
+            if (b.tipo == TipoBanda::CabecalhoPagina) colocar({&b, linhaAtual_}, true);
     }
 
     void fecharPagina() {
+        if (!rel_.papel.continuo) y_ = std::max(y_, fundoPx() - rodape_);
+        for (const Banda &b : rel_.bandas())
+            if (b.tipo == TipoBanda::RodapePagina) colocar({&b, linhaAtual_}, true, true);
         if (rel_.papel.continuo) {
             PaginaPosta &p = d_.paginas.back();
             p.altura_mm = std::max(rel_.papel.altura_mm, Px_Para_Mm(y_) + rel_.papel.margem_inferior_mm);
@@ -465,6 +507,18 @@ private:
             if (b.tipo == TipoBanda::CabecalhoColuna) colocar({&b, linha}, true);
     }
 
+    // The page numbers are known only now: every text that carries them is rewritten.
+    void numerarPaginas() {
+        const QString total = QString::number(d_.paginas.size());
+        for (size_t i = 0; i < d_.paginas.size(); ++i) {
+            const QString numero = QString::number(i + 1);
+            for (PecaPosta &p : d_.paginas[i].pecas)
+                for (LinhaPosta &l : p.linhas)
+                    if (l.texto.contains(QLatin1String("{#")))
+                        l.texto.replace(kPaginaAtual, numero).replace(kUltimaPagina, total);
+        }
+    }
+
     struct TextoMedido {
         const Elemento *e;
         std::vector<LinhaQuebrada> linhas;
@@ -472,23 +526,35 @@ private:
         double altura;
     };
 
-    void colocar(const Instancia &inst, bool cabecalho = false) {
-        const Banda &b = *inst.banda;
-        if (!b.visivel) return;
+    struct BandaMedida {
         std::vector<TextoMedido> textos;
-        double altura = b.altura;
+        double altura = 0;
+    };
+
+    BandaMedida medir(const Banda &b, const LinhaDados *linha) const {
+        BandaMedida m;
+        m.altura = b.altura;
         for (const Elemento &e : b.elementos) {
             if (!e.visivel || e.tipo != TipoElemento::Texto) continue;
-            TextoMedido t{&e, quebrar(textoElemento(e, inst.linha), e.fonte, e.largura, e.quebra),
+            TextoMedido t{&e, quebrar(textoElemento(e, linha), e.fonte, e.largura, e.quebra),
                           metricas(e.fonte).height(), 0};
             const double alturaTexto = t.alturaLinha * static_cast<double>(t.linhas.size());
             t.altura = e.cresce ? std::max(e.altura, alturaTexto) : (e.altura > 0 ? e.altura : alturaTexto);
             // A memo that grows pushes the band's bottom down by as much, keeping the space
             // the form left under it.
-            if (b.cresce && e.cresce) altura = std::max(altura, std::max(e.y + t.altura, b.altura + t.altura - e.altura));
-            textos.push_back(std::move(t));
+            if (b.cresce && e.cresce) m.altura = std::max(m.altura, std::max(e.y + t.altura, b.altura + t.altura - e.altura));
+            m.textos.push_back(std::move(t));
         }
-        if (!rel_.papel.continuo && !soCabecalho_ && y_ + altura > fundoPx()) {
+        return m;
+    }
+
+    void colocar(const Instancia &inst, bool cabecalho = false, bool rodape = false) {
+        const Banda &b = *inst.banda;
+        if (!naPagina(b)) return;
+        BandaMedida m = medir(b, inst.linha);
+        const double altura = m.altura;
+        if (!rel_.papel.continuo && !rodape && !soCabecalho_ && y_ + altura > fundoPx() - rodape_) {
+            fecharPagina();
             novaPagina();
             colocarCabecalhos(inst.linha);
         }
@@ -496,6 +562,18 @@ private:
 
         PaginaPosta &pagina = d_.paginas.back();
         const double x0 = d_.margemEsquerdaPx;
+        if (b.corFundo.isValid()) {
+            PecaPosta fundo;
+            fundo.tipo = TipoElemento::Quadro;
+            fundo.nome = b.nome;
+            fundo.x = x0;
+            fundo.y = y_;
+            fundo.largura = d_.larguraUtilPx;
+            fundo.altura = altura;
+            fundo.corFundo = b.corFundo;
+            fundo.contorno = false;
+            pagina.pecas.push_back(std::move(fundo));
+        }
         size_t iTexto = 0;
         for (const Elemento &e : b.elementos) {
             if (!e.visivel) continue;
@@ -506,9 +584,10 @@ private:
             p.y = y_ + e.y;
             p.largura = e.largura;
             p.altura = e.altura;
+            p.corFundo = e.corFundo;
             switch (e.tipo) {
             case TipoElemento::Texto: {
-                const TextoMedido &t = textos[iTexto++];
+                const TextoMedido &t = m.textos[iTexto++];
                 p.fonte = e.fonte;
                 p.alinhamento = e.alinhamento;
                 p.alturaLinha = t.alturaLinha;
@@ -530,6 +609,9 @@ private:
                 p.estilo = e.estilo;
                 if (e.noFundo) p.y = y_ + altura - 1;
                 break;
+            case TipoElemento::Quadro:
+                p.estilo = e.estilo;
+                break;
             }
             pagina.pecas.push_back(std::move(p));
         }
@@ -538,7 +620,9 @@ private:
 
     const Relatorio &rel_;
     Disposicao d_;
+    const LinhaDados *linhaAtual_ = nullptr;
     double y_ = 0;
+    double rodape_ = 0;  // px kept free at the foot of the current page for its footers
     bool soCabecalho_ = true;
 };
 

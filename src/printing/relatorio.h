@@ -5,16 +5,23 @@
 // margins are in millimetres. A form describes its bands once and a generator fills the named
 // slots (captions, memo lines, visibility, pictures, heights) before one print.
 //
-// Print order: the title bands once, the column header bands (again at the top of every page
-// on paged paper), then for every row of the main dataset each detail band (a detail band with
-// a dataset of its own prints one row per row of that dataset, as a sub-report), then the
-// summary bands once. A report whose main dataset has no rows produces nothing at all.
+// Print order: the page header bands at the top of every page, the title bands once, the column
+// header bands (again at the top of every page on paged paper), then for every row of the main
+// dataset each detail band (a detail band with a dataset of its own prints one row per row of
+// that dataset, as a sub-report), then the summary bands once; the page footer bands close every
+// page at its foot. A report whose main dataset has no rows produces nothing at all.
 //
 // Roll paper is one continuous page: it is at least the paper height and grows with its
-// content, never breaking. Paged paper (A4) breaks before a band that does not fit.
+// content, never breaking; its page footers follow the last band. Paged paper (A4) breaks before
+// a band that does not fit above the page's footers, which are measured and kept free first.
+//
+// A band can be limited to the first page or to the pages after it (a receipt stub, the
+// continuation headings). Texts may carry kPaginaAtual and kUltimaPagina: they read the page's
+// number and the number of pages once the whole report is laid out.
 //
 // Reports are built and laid out on the user-interface thread (the font metrics are shared).
 
+#include <QColor>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
@@ -55,7 +62,9 @@ struct FonteRelatorio {
 
 enum class Alinhamento { Esquerda, Centro, Direita, Justificado };
 enum class EstiloRegua { Solida, Pontilhada };
-enum class TipoElemento { Texto, Imagem, Regua };
+// Quadro: the outline of a rectangle (a line when its width or height is zero); the A4 forms
+// frame their fields with it.
+enum class TipoElemento { Texto, Imagem, Regua, Quadro };
 // How a data field shows its value: as it is; a number's plain text with a decimal comma and
 // no grouping (1, 2, 0,5); money "##,##0.00" without a currency sign.
 enum class FormatoCampo { Texto, NumeroSimples, Moeda };
@@ -81,6 +90,8 @@ struct Elemento {
     bool centralizar = false;
 
     EstiloRegua estilo = EstiloRegua::Solida;
+    // Text and frame: filled behind (the grey notice box); invalid means none.
+    QColor corFundo;
     // Placed at the bottom of its band whatever the band's final height (the rule under a
     // detail row that grew with its text).
     bool noFundo = false;
@@ -152,7 +163,14 @@ private:
     std::function<void(LinhaDados &)> calculo_;
 };
 
-enum class TipoBanda { Titulo, CabecalhoColuna, Detalhe, Sumario };
+enum class TipoBanda { Titulo, CabecalhoColuna, Detalhe, Sumario, CabecalhoPagina, RodapePagina };
+
+// The pages a band prints on.
+enum class PaginasBanda { Todas, Primeira, Seguintes };
+
+// Page-number fields inside a text ("fl. " + kPaginaAtual + "/" + kUltimaPagina).
+inline const QString kPaginaAtual = QStringLiteral("{#PAGINA#}");
+inline const QString kUltimaPagina = QStringLiteral("{#PAGINAS#}");
 
 struct Banda {
     QString nome;
@@ -160,6 +178,9 @@ struct Banda {
     double altura = 0;    // px
     bool cresce = false;  // grows to hold its growing memos
     bool visivel = true;
+    PaginasBanda paginas = PaginasBanda::Todas;
+    // Filled across the printable width behind the band's elements (alternate item rows).
+    QColor corFundo;
     // Detail bands only: the dataset this band runs over (a sub-report); none, or the main
     // dataset itself, means one print per row of the report's main dataset.
     const ConjuntoDados *dados = nullptr;
@@ -179,6 +200,7 @@ struct Banda {
                      bool esticar = true, bool centralizar = false);
     Elemento &regua(const QString &nome, double x, double y, double largura,
                     EstiloRegua estilo = EstiloRegua::Solida, bool noFundo = false);
+    Elemento &quadro(const QString &nome, double x, double y, double largura, double altura);
 };
 
 struct Papel {
@@ -191,6 +213,7 @@ struct Papel {
     static Papel Bobina73(double margemEsquerda = 3);
     static Papel Bobina58(double margemEsquerda);
     static Papel A4(double margem = 10);
+    static Papel A4Paisagem(double margem = 10);
 
     double larguraUtilPx() const { return Mm_Para_Px(largura_mm - margem_esquerda_mm - margem_direita_mm); }
 };
@@ -244,6 +267,8 @@ struct PecaPosta {
     QImage imagem;
     bool esticar = false, centralizar = false;
     EstiloRegua estilo = EstiloRegua::Solida;
+    QColor corFundo;       // filled first when valid
+    bool contorno = true;  // frames: outlined (a band's background is not)
 };
 
 struct PaginaPosta {

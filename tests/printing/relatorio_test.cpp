@@ -277,6 +277,141 @@ TEST(Relatorio, FolhaA4QuebraPaginasERepeteOCabecalho) {
     EXPECT_LT(texto.indexOf(QStringLiteral("Linha 120")), texto.indexOf(QStringLiteral("Total de linhas: 120")));
 }
 
+TEST(Relatorio, CabecalhoERodapeDePaginaComNumeroDaFolhaEmA4Paisagem) {
+    // The finance reports' frame: totals in a footer at the foot of every page, a page header on
+    // every page, a stub only on the first and a continuation heading only on the others.
+    ConjuntoDados linhas({QStringLiteral("N")});
+    for (int i = 1; i <= 90; ++i) linhas.adicionarLinha({QStringLiteral("Linha %1").arg(i, 3, 10, QLatin1Char('0'))});
+    Relatorio rel(QStringLiteral("Paisagem"), Papel::A4Paisagem(10));
+    rel.adicionarBanda(TipoBanda::CabecalhoPagina, QStringLiteral("cp"), 20)
+        .rotulo(QStringLiteral("folha"), 0, 0, 300, QStringLiteral("fl. ") + kPaginaAtual + QStringLiteral("/") + kUltimaPagina);
+    rel.adicionarBanda(TipoBanda::CabecalhoPagina, QStringLiteral("canhoto"), 30)
+        .rotulo(QStringLiteral("canhoto"), 0, 0, 300, QStringLiteral("RECEBEMOS DE"));
+    rel.banda(QStringLiteral("canhoto")).paginas = PaginasBanda::Primeira;
+    rel.adicionarBanda(TipoBanda::Titulo, QStringLiteral("t"), 30)
+        .rotulo(QStringLiteral("titulo"), 0, 0, 700, QStringLiteral("RELATÓRIO PAISAGEM"));
+    rel.adicionarBanda(TipoBanda::CabecalhoColuna, QStringLiteral("c1"), 20)
+        .rotulo(QStringLiteral("cab1"), 0, 0, 300, QStringLiteral("DADOS DO PRODUTO"));
+    rel.banda(QStringLiteral("c1")).paginas = PaginasBanda::Primeira;
+    rel.adicionarBanda(TipoBanda::CabecalhoColuna, QStringLiteral("c2"), 20)
+        .rotulo(QStringLiteral("cab2"), 0, 0, 300, QStringLiteral("CONTINUAÇÃO DOS DADOS"));
+    rel.banda(QStringLiteral("c2")).paginas = PaginasBanda::Seguintes;
+    rel.adicionarBanda(TipoBanda::Detalhe, QStringLiteral("d"), 18).campo(QStringLiteral("n"), QStringLiteral("N"), 0, 0, 300);
+    rel.adicionarBanda(TipoBanda::Sumario, QStringLiteral("s"), 20)
+        .rotulo(QStringLiteral("fim"), 0, 0, 300, QStringLiteral("Fim do relatório"));
+    // A growing footer: its measured height, not its design height, is kept free.
+    rel.adicionarBanda(TipoBanda::RodapePagina, QStringLiteral("obs"), 20, true)
+        .memo(QStringLiteral("obs"), 0, 0, 300, 16, QStringLiteral("Obs 1\nObs 2\nObs 3\nObs 4"));
+    rel.elemento(QStringLiteral("obs")).cresce = true;
+    rel.banda(QStringLiteral("obs")).paginas = PaginasBanda::Primeira;
+    rel.adicionarBanda(TipoBanda::RodapePagina, QStringLiteral("r"), 20)
+        .rotulo(QStringLiteral("total"), 0, 0, 300, QStringLiteral("Total da página"));
+    rel.definirDadosPrincipais(&linhas);
+
+    const Disposicao d = Dispor_Relatorio(rel);
+    ASSERT_GE(d.paginas.size(), 3u);
+    const size_t n = d.paginas.size();
+    EXPECT_EQ(d.pecas(QStringLiteral("n")).size(), 90u);
+    EXPECT_EQ(d.pecas(QStringLiteral("folha")).size(), n);
+    EXPECT_EQ(d.pecas(QStringLiteral("total")).size(), n);
+    EXPECT_EQ(d.pecas(QStringLiteral("canhoto")).size(), 1u);
+    EXPECT_EQ(d.pecas(QStringLiteral("obs")).size(), 1u);
+    EXPECT_EQ(d.pecas(QStringLiteral("cab1")).size(), 1u);
+    EXPECT_EQ(d.pecas(QStringLiteral("cab2")).size(), n - 1);
+    EXPECT_EQ(d.pecas(QStringLiteral("titulo")).size(), 1u);
+
+    const double fundo = Mm_Para_Px(210 - 10);
+    for (size_t i = 0; i < n; ++i) {
+        const PaginaPosta &p = d.paginas[i];
+        EXPECT_DOUBLE_EQ(p.largura_mm, 297);
+        EXPECT_DOUBLE_EQ(p.altura_mm, 210);
+        double topoRodape = 0, fundoCorpo = 0, yFolha = -1;
+        for (const PecaPosta &peca : p.pecas) {
+            if (peca.nome == QStringLiteral("obs") || peca.nome == QStringLiteral("total"))
+                topoRodape = topoRodape == 0 ? peca.y : std::min(topoRodape, peca.y);
+            else if (peca.nome == QStringLiteral("n") || peca.nome == QStringLiteral("fim"))
+                fundoCorpo = std::max(fundoCorpo, peca.y + 18);
+            if (peca.nome == QStringLiteral("folha")) {
+                yFolha = peca.y;
+                EXPECT_EQ(peca.linhas.front().texto, QStringLiteral("fl. %1/%2").arg(i + 1).arg(n));
+            }
+        }
+        EXPECT_DOUBLE_EQ(yFolha, Mm_Para_Px(10)) << "page " << i + 1;  // the page header opens every page
+        EXPECT_LE(fundoCorpo, topoRodape + 0.01) << "page " << i + 1;  // the body never runs into the footers
+        // The last footer sits at the foot of the page, whatever the body left free.
+        const std::vector<const PecaPosta *> totais = d.pecas(QStringLiteral("total"));
+        EXPECT_NEAR(totais[i]->y + 20, fundo, 0.01) << "page " << i + 1;
+    }
+    // The four lines of the first page's growing footer were kept free: its body is shorter.
+    int naPrimeira = 0, naSegunda = 0;
+    for (const PecaPosta &peca : d.paginas[0].pecas) naPrimeira += peca.nome == QStringLiteral("n");
+    for (const PecaPosta &peca : d.paginas[1].pecas) naSegunda += peca.nome == QStringLiteral("n");
+    EXPECT_LT(naPrimeira, naSegunda);
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("paisagem.pdf"));
+    ASSERT_EQ(Gerar_Pdf(rel, arquivo), ResultadoPdf::Gerado);
+    const QSizeF mm = tamanhoPaginaMm(arquivo, 2);
+    EXPECT_NEAR(mm.width(), 297, 0.3);
+    EXPECT_NEAR(mm.height(), 210, 0.3);
+    const QString texto = Texto_Do_Pdf(arquivo);
+    EXPECT_TRUE(texto.contains(QStringLiteral("fl. 2/%1").arg(n)));
+    EXPECT_FALSE(texto.contains(QStringLiteral("{#")));
+    EXPECT_EQ(texto.count(QStringLiteral("Total da página")), static_cast<int>(n));
+}
+
+TEST(Relatorio, QuadroDesenhaOContornoNoPdf) {
+    Relatorio rel(QStringLiteral("Quadro"), Papel::A4(10));
+    Banda &t = rel.adicionarBanda(TipoBanda::Titulo, QStringLiteral("t"), 120);
+    t.quadro(QStringLiteral("caixa"), 20, 20, 200, 80);
+    t.quadro(QStringLiteral("divisa"), 120, 20, 0, 80);  // a vertical line
+    t.quadro(QStringLiteral("cinza"), 20, 110, 100, 8).corFundo = QColor(200, 200, 200);
+    Banda &d = rel.adicionarBanda(TipoBanda::Titulo, QStringLiteral("destaque"), 20);
+    d.corFundo = QColor(210, 230, 255);
+    d.rotulo(QStringLiteral("item"), 0, 2, 200, QStringLiteral("ITEM"));
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("quadro.pdf"));
+    ASSERT_EQ(Gerar_Pdf(rel, arquivo), ResultadoPdf::Gerado);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), arquivo, pasta.filePath(QStringLiteral("q"))});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QImage img(pasta.filePath(QStringLiteral("q.png")));
+    ASSERT_FALSE(img.isNull());
+    const int x0 = static_cast<int>(std::lround(Mm_Para_Px(10))) + 20, y0 = static_cast<int>(std::lround(Mm_Para_Px(10))) + 20;
+    auto escuro = [&](int x, int y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (qGray(img.pixel(x + dx, y + dy)) < 128) return true;
+        return false;
+    };
+    EXPECT_TRUE(escuro(x0, y0 + 40));        // left side
+    EXPECT_TRUE(escuro(x0 + 200, y0 + 40));  // right side
+    EXPECT_TRUE(escuro(x0 + 50, y0 + 80));   // bottom
+    EXPECT_TRUE(escuro(x0 + 100, y0 + 40));  // the vertical line
+    EXPECT_FALSE(escuro(x0 + 50, y0 + 40));  // inside stays blank
+    EXPECT_FALSE(escuro(x0 + 150, y0 + 40));
+    // Fills: the grey box and a band's background across the printable width.
+    EXPECT_NEAR(qGray(img.pixel(x0 + 50, y0 + 94)), 200, 8);
+    const QRgb fundo = img.pixel(static_cast<int>(std::lround(Mm_Para_Px(10))) + 600, y0 - 20 + 120 + 18);
+    EXPECT_NEAR(qBlue(fundo), 255, 8);
+    EXPECT_NEAR(qRed(fundo), 210, 8);
+}
+
+TEST(Relatorio, RodapeDaBobinaVemDepoisDoSumario) {
+    ReciboExemplo r;
+    r.item(QStringLiteral("1"), QStringLiteral("CAFE"), QString(), QStringLiteral("5"));
+    preencherTotais(r);
+    r.rel->adicionarBanda(TipoBanda::RodapePagina, QStringLiteral("rodape"), 16)
+        .rotulo(QStringLiteral("rodape"), 0, 0, 200, QStringLiteral("Página ") + kPaginaAtual);
+    const QStringList linhas = Linhas_Texto(*r.rel, 40, false);
+    ASSERT_FALSE(linhas.isEmpty());
+    int ultima = static_cast<int>(linhas.size()) - 1;
+    while (ultima > 0 && linhas[ultima].trimmed().isEmpty()) --ultima;
+    EXPECT_EQ(linhas[ultima].trimmed(), QStringLiteral("Página 1"));
+    EXPECT_TRUE(linhas.join(QLatin1Char('\n')).contains(QStringLiteral("Obrigado pela preferência!")));
+}
+
 TEST(Relatorio, QuebraDeTextoDasMemos) {
     const FonteRelatorio f = FonteRelatorio::px(12);
     EXPECT_EQ(Quebrar_Texto(QStringLiteral("A\r\nB\rC\nD"), f, 200),
