@@ -2,6 +2,7 @@
 
 #include "fiscal_engine/nfe/formatacao_dfe.h"
 #include "fiscal_model/fiscal_utils.h"
+#include "printing/fiscal/codigo_barras.h"
 #include "printing/fiscal/relatorio_dfe.h"
 #include "printing/fiscal/textos_dfe.h"
 #include "printing/relatorio.h"
@@ -118,6 +119,15 @@ std::unique_ptr<Relatorio> Montar_Evento_A4(const TZARuNFeDANFeRL &c, const TInf
                  QStringLiteral("CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA."), m.fonte(12, false),
                  Alinhamento::Centro);
         b.regua(QStringLiteral("CabecalhoFim"), 0, 96, kLargura);
+        // The watermark behind the event's blocks, centred across the page.
+        const QString marca = c.MarcadAgua.trimmed();
+        QImage img;
+        if (!marca.isEmpty() && QFileInfo(marca).isFile() && img.load(marca)) {
+            img = img.scaled(353, 245, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const double topo = carta ? (98 + 98 + 111 + 223 + 71) / 2.0 : (98 + 98 + 111 + 47 + 127 + 127) / 2.0;
+            b.imagem(QStringLiteral("MarcaDagua"), (kLargura - 353) / 2, topo - 245 / 2.0, 353, 245, false, true)
+                .definirImagem(img);
+        }
     }
     // The note, from its key.
     {
@@ -133,6 +143,8 @@ std::unique_ptr<Relatorio> Montar_Evento_A4(const TZARuNFeDANFeRL &c, const TInf
                  parte(5, 2) + QLatin1Char('/') + parte(3, 2));
         m.celula(b, QStringLiteral("Chave"), 0, 55, 410, QStringLiteral("CHAVE DE ACESSO"),
                  q(FormatarChaveAcesso(chave)));
+        b.imagem(QStringLiteral("CodigoBarras"), 420, 24, kLargura - 424, 62, false, true)
+            .definirImagem(Codigo_Barras_128_Na_Largura(q(chave), kLargura - 424, 50));
     }
     // The event.
     {

@@ -4,6 +4,7 @@
 // additional-data box (protocol, SUFRAMA, payments, referenced documents, the fiscal and
 // contributor observations, contingency).
 
+#include "printing/fiscal/relatorio_dfe.h"
 #include "printing/fiscal/textos_dfe.h"
 
 #include "fiscal_model/conversao_nfe.h"
@@ -59,6 +60,12 @@ public:
     void SetTributosPercentual(TdfePercentualTributos v);
     void SetTributosPercentualPersonalizado(double v);
     bool ExpandirDadosAdicionaisAuto = false;
+    // The PDF folder refined by the engine's folder rules (TDFeReportFortes::AjustarPastaPDF).
+    bool UsaSeparadorPathPDF = false;
+    bool ExpandeLogoMarca = false;
+    // Pre-printed continuous form: only the variable values print.
+    bool FormularioContinuo = false;
+    TExpandeLogoMarcaConfig ExpandeLogoMarcaConfig;
     TdfeInformacoesDePagamento ExibeCampoDePagamento = TdfeInformacoesDePagamento::eipNunca;
 
     QString Separador() const { return SeparadorDetalhamentos(*this); }
