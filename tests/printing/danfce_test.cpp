@@ -349,3 +349,16 @@ TEST(DanfceComponente, PastaENomeDoPdfSeguemAsRegras) {
     EXPECT_FALSE(c.ImprimeEmUmaLinha());
     EXPECT_TRUE(c.ImprimeEmDuasLinhas());
 }
+
+TEST(Danfce, QuadroDeAvisoTemFundoCinza) {
+    NotaDanfce n;
+    n.nota.NFe.Ide.tpAmb = TdfeTipoAmbiente::taHomologacao;
+    const Disposicao d = Dispor_Relatorio(*Montar_DANFCe(n.danfce, nullptr, TModoDANFCe::Venda));
+    QStringList comFundo;
+    for (const PecaPosta &p : d.paginas.front().pecas)
+        if (p.corFundo.isValid() && !p.linhas.empty()) comFundo << p.linhas.front().texto;
+    EXPECT_EQ(comFundo, (QStringList{QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO"), QStringLiteral("SEM VALOR FISCAL")}));
+    n.nota.NFe.Ide.tpAmb = TdfeTipoAmbiente::taProducao;
+    for (const PecaPosta &p : Dispor_Relatorio(*Montar_DANFCe(n.danfce, nullptr, TModoDANFCe::Venda)).paginas.front().pecas)
+        EXPECT_FALSE(p.corFundo.isValid()) << p.nome.toStdString();
+}

@@ -10,6 +10,7 @@
 #include "shell/comum/imagens.h"
 #include "shell/comum/pasta_programa.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -346,7 +347,8 @@ void venda(Montador &m, const Contexto &x, bool resumido) {
     const QStringList aviso = avisoHomologacaoContingencia(x.nfe);
     if (!aviso.isEmpty()) {
         m.regua();
-        m.linhas(aviso, negrito(9), Alinhamento::Centro);
+        // The notice box: grey behind its lines.
+        for (const QString &t : aviso) m.linha(t, negrito(9), Alinhamento::Centro).corFundo = QColor(0xD9, 0xD9, 0xD9);
         m.regua();
     }
     if (!resumido) {
