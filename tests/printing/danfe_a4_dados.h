@@ -8,17 +8,22 @@
 
 #include <string>
 
-inline std::string Chave_Danfe_Teste(int nNF) {
-    // 35 SP, 2612, CNPJ, 55, series 001, the number, tpEmis 1, cNF, check digit.
-    std::string base = "3526121234567800019555001" + std::string(9 - std::to_string(nNF).size(), '0') + std::to_string(nNF)
-                       + "1" + "00012345";
+// Check digit of a key: weights 2 to 9 from the right, modulo 11.
+inline int Digito_Chave_Teste(const std::string &base) {
     int soma = 0, peso = 2;
     for (auto it = base.rbegin(); it != base.rend(); ++it) {
         soma += (*it - '0') * peso;
         peso = peso == 9 ? 2 : peso + 1;
     }
     const int dv = 11 - soma % 11;
-    return base + std::to_string(dv >= 10 ? 0 : dv);
+    return dv >= 10 ? 0 : dv;
+}
+
+inline std::string Chave_Danfe_Teste(int nNF) {
+    // 35 SP, 2612, CNPJ, 55, series 001, the number, tpEmis 1, cNF, check digit.
+    const std::string base = "3526121234567800019555001" + std::string(9 - std::to_string(nNF).size(), '0')
+                             + std::to_string(nNF) + "1" + "00012345";
+    return base + std::to_string(Digito_Chave_Teste(base));
 }
 
 struct NotasDanfeA4 {

@@ -53,17 +53,6 @@ const PecaPosta *peca(const Disposicao &d, const QString &nome) {
     return v.empty() ? nullptr : v.front();
 }
 
-// Check digit of a key: weights 2 to 9 from the right, modulo 11.
-int digito(const std::string &base) {
-    int soma = 0, peso = 2;
-    for (auto it = base.rbegin(); it != base.rend(); ++it) {
-        soma += (*it - '0') * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int dv = 11 - soma % 11;
-    return dv >= 10 ? 0 : dv;
-}
-
 } // namespace
 
 TEST(DanfeA4, NotaCompletaEmPdfComContinuacaoCodigoDeBarrasEMetadados) {
@@ -238,7 +227,7 @@ TEST(DanfeA4, ContingenciaLevaASegundaChaveComDigitoCerto) {
     nota.NFe.procNFe = {};
     const std::string contingencia = TZARuNFe::GerarChaveContingencia(nota.NFe);
     ASSERT_EQ(contingencia.size(), 36u);
-    EXPECT_EQ(contingencia.back() - '0', digito(contingencia.substr(0, 35)));
+    EXPECT_EQ(contingencia.back() - '0', Digito_Chave_Teste(contingencia.substr(0, 35)));
     QTemporaryDir saida;
     t.danfe.PathPDF = saida.path();
     t.danfe.ImprimirDANFEPDF(&nota);
