@@ -368,3 +368,64 @@ TEST(EventoA4, CodigoDeBarrasDaChaveLidoDeVolta) {
     ASSERT_EQ(codigos.size(), 1);
     EXPECT_EQ(codigos.first().toStdString(), Chave_Danfe_Teste(1234));
 }
+
+TEST(DanfeA4, OpcoesDeCanhotoDadosAdicionaisEColunas) {
+    NotasDanfeA4 t;
+    NotaFiscal &nota = t.nota(9, 3);
+    NotasDanfeA4::completar(nota);
+    TZARuNFeDANFEClass o;
+
+    // The additional text continues on a page of its own, or on the first when asked.
+    Disposicao d = dispor(t, nota, o);
+    ASSERT_EQ(d.paginas.size(), 2u);
+    EXPECT_TRUE(textoPagina(d.paginas[1]).contains(QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES")));
+    std::string medio;
+    for (int i = 1; i <= 12; ++i) medio += "Linha " + std::to_string(i) + " do texto;";
+    nota.NFe.InfAdic.infCpl = medio + "FIM DO TEXTO COMPLEMENTAR";
+    d = dispor(t, nota, o);
+    ASSERT_EQ(d.paginas.size(), 2u) << "um resto curto também vai para outra folha";
+    t.danfe.ImprimeContinuacaoDadosAdicionaisPrimeiraPagina = true;
+    d = dispor(t, nota, o);
+    ASSERT_EQ(d.paginas.size(), 1u);
+    EXPECT_TRUE(textoPagina(d.paginas[0]).contains(QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES")));
+    // Growing the box instead: no continuation, the whole text in it.
+    o.ExpandirDadosAdicionaisAuto = true;
+    d = dispor(t, nota, o);
+    EXPECT_FALSE(textoPagina(d.paginas[0]).contains(QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES")));
+    EXPECT_TRUE(peca(d, QStringLiteral("InfCompl"))->linhas.back().texto.contains(QStringLiteral("FIM DO TEXTO COMPLEMENTAR")));
+    EXPECT_GT(peca(d, QStringLiteral("InfComplQuadro"))->altura, 92) << "a caixa cresce com o texto";
+
+    // The stub at the foot, after the additional data; with the key's bar code in its other layout.
+    o = TZARuNFeDANFEClass();
+    o.PosCanhoto = TPosRecibo::prRodape;
+    o.PosCanhotoLayout = TPosReciboLayout::prlBarra;
+    nota.NFe.InfAdic.infCpl = "CURTO";
+    d = dispor(t, nota, o);
+    ASSERT_TRUE(peca(d, QStringLiteral("CanhotoNumero")) && peca(d, QStringLiteral("DadosAdicionaisTitulo")));
+    EXPECT_GT(peca(d, QStringLiteral("CanhotoNumero"))->y, peca(d, QStringLiteral("DadosAdicionaisTitulo"))->y);
+    EXPECT_TRUE(peca(d, QStringLiteral("CanhotoCodigoBarras")));
+    EXPECT_LT(peca(d, QStringLiteral("DanfeTitulo"))->y, 20) << "o emitente sobe ao topo da folha";
+    o.TextoResumoCanhoto = QStringLiteral("RESUMO PRÓPRIO");
+    EXPECT_EQ(peca(dispor(t, nota, o), QStringLiteral("CanhotoResumo"))->linhas.front().texto, QStringLiteral("RESUMO PRÓPRIO"));
+
+    // ISSQN forced; commercial and taxable units on two lines; Courier one point smaller.
+    o = TZARuNFeDANFEClass();
+    o.ExibeDadosISSQN = true;
+    o.ImprimeValor = TImprimirUnidQtdeValor::iuComercialETributavel;
+    auto &p = nota.NFe.Det.GetItem(0).Prod;
+    p.uTrib = "CX";
+    p.qTrib = Currency::fromUnits(1);
+    p.vUnTrib = 79.80;
+    nota.NFe.Emit.IM = "998877";
+    t.danfe.Fonte.Nome = TNomeFonte::nfCourierNew;
+    d = dispor(t, nota, o);
+    EXPECT_EQ(peca(d, QStringLiteral("IssqnIM"))->linhas.front().texto, QStringLiteral("998877"));
+    const PecaPosta *un = peca(d, QStringLiteral("Item1_un"));
+    ASSERT_EQ(un->linhas.size(), 2u);
+    EXPECT_EQ(un->linhas[1].texto, QStringLiteral("CX"));
+    EXPECT_EQ(peca(d, QStringLiteral("Item1_qtd"))->linhas[1].texto, QStringLiteral("1,00"));
+    EXPECT_EQ(peca(d, QStringLiteral("Item2_un"))->linhas.size(), 1u);
+    EXPECT_EQ(un->fonte.familia, FamiliaFonte::Mono);
+    EXPECT_NEAR(un->fonte.tamanho_px, 8.5 - 96.0 / 72.0, 1e-9);
+    EXPECT_EQ(peca(d, QStringLiteral("ItensTitulocod"))->fonte.tamanho_px, 7) << "legendas mantêm o desenho";
+}
