@@ -429,3 +429,39 @@ TEST(DanfeA4, OpcoesDeCanhotoDadosAdicionaisEColunas) {
     EXPECT_NEAR(un->fonte.tamanho_px, 8.5 - 96.0 / 72.0, 1e-9);
     EXPECT_EQ(peca(d, QStringLiteral("ItensTitulocod"))->fonte.tamanho_px, 7) << "legendas mantêm o desenho";
 }
+
+TEST(DanfeA4, FormasDeEmissaoMudamOBlocoDeIdentificacao) {
+    NotasDanfeA4 t;
+    NotaFiscal &nota = t.nota(31, 2);
+    auto texto = [&] { return textoPagina(dispor(t, nota).paginas.front()); };
+    auto valorProtocolo = [&]() -> QString {
+        const Disposicao d = dispor(t, nota);
+        const PecaPosta *p = peca(d, QStringLiteral("Protocolo"));
+        return p && !p->linhas.empty() ? p->linhas.front().texto : QString();
+    };
+
+    nota.NFe.Ide.tpEmis = TdfeTipoEmissao::teOffLine;
+    EXPECT_FALSE(texto().contains(QStringLiteral("Consulta de autenticidade")));
+    EXPECT_EQ(valorProtocolo(), QString());
+    EXPECT_TRUE(texto().contains(QStringLiteral("DANFE em Contingência - Impresso em decorrência de problemas técnicos")));
+
+    nota.NFe.Ide.tpEmis = TdfeTipoEmissao::teDPEC;
+    nota.NFe.procNFe.nProt.clear();
+    t.danfe.Protocolo = QStringLiteral("EPEC-99");
+    EXPECT_TRUE(texto().contains(QStringLiteral("NÚMERO DE REGISTRO DO EPEC")));
+    EXPECT_EQ(valorProtocolo(), QStringLiteral("EPEC-99"));
+    EXPECT_TRUE(texto().contains(
+        QStringLiteral("DANFE impresso em contingência - DPEC regularmente recebida pela Receita Federal do Brasil")));
+    EXPECT_TRUE(texto().contains(QStringLiteral("www.nfe.fazenda.gov.br/portal")));
+    EXPECT_FALSE(texto().contains(QStringLiteral("ou no site da Sefaz Autorizadora")));
+
+    nota.NFe.procNFe.nProt = "135260000099999";
+    t.danfe.Protocolo.clear();
+    EXPECT_FALSE(peca(dispor(t, nota), QStringLiteral("ContingenciaAviso"))) << "com protocolo o aviso do DPEC sai";
+    EXPECT_EQ(valorProtocolo(), QStringLiteral("135260000099999 10/12/2026 09:01:02"));
+
+    // The component's own protocol text wins over the note's in normal emission.
+    nota.NFe.Ide.tpEmis = TdfeTipoEmissao::teNormal;
+    t.danfe.Protocolo = QStringLiteral("PROTOCOLO DIGITADO");
+    EXPECT_EQ(valorProtocolo(), QStringLiteral("PROTOCOLO DIGITADO"));
+}
