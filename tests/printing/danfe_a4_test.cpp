@@ -362,6 +362,9 @@ TEST(EventoA4, CodigoDeBarrasDaChaveLidoDeVolta) {
     img.save(danfe.MarcadAgua);
     const auto r = Montar_Evento_A4(danfe, ev, nullptr);
     EXPECT_TRUE(r->elemento(QStringLiteral("MarcaDagua")).visivel);
+    const Disposicao d = Dispor_Relatorio(*r);
+    ASSERT_TRUE(peca(d, QStringLiteral("Sistema")));
+    EXPECT_GT(peca(d, QStringLiteral("Sistema"))->y, 1050) << "o rodapé fica ao pé da folha";
     const QString arquivo = tmp.filePath(QStringLiteral("evento.pdf"));
     ASSERT_EQ(Gerar_Pdf(*r, arquivo), ResultadoPdf::Gerado);
     const auto codigos = Ler_Codigos_Pdf(arquivo, 1, QStringLiteral("code128"));

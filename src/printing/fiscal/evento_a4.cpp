@@ -37,9 +37,8 @@ class Bandas {
 public:
     Bandas(Relatorio &r, const TFonte &f) : r_(r), f_(f) {}
 
-    Banda &banda(const QString &nome, double altura, bool cresce = false) {
-        Banda &b = r_.adicionarBanda(TipoBanda::Titulo, nome, altura, cresce);
-        return b;
+    Banda &banda(const QString &nome, double altura, bool cresce = false, TipoBanda tipo = TipoBanda::Titulo) {
+        return r_.adicionarBanda(tipo, nome, altura, cresce);
     }
     void secao(Banda &b, const QString &nome, const QString &titulo) {
         b.rotulo(nome, 0, 2, kLargura, titulo, fonteDe(f_, 13, true));
@@ -107,7 +106,8 @@ std::unique_ptr<Relatorio> Montar_Evento_A4(const TZARuNFeDANFeRL &c, const TInf
 
     // Header.
     {
-        Banda &b = m.banda(QStringLiteral("Cabecalho"), 98);
+        // On every page, as the footer below.
+        Banda &b = m.banda(QStringLiteral("Cabecalho"), 98, false, TipoBanda::CabecalhoPagina);
         const QImage logo = imagemDeArquivo(c.Logo);
         b.imagem(QStringLiteral("Logo"), 4, 16, 100, 66, false, true).definirImagem(logo);
         const double x = logo.isNull() ? 8 : 88, w = logo.isNull() ? 730 : 650;
@@ -204,7 +204,7 @@ std::unique_ptr<Relatorio> Montar_Evento_A4(const TZARuNFeDANFeRL &c, const TInf
     }
     // Footer.
     {
-        Banda &b = m.banda(QStringLiteral("Rodape"), 14);
+        Banda &b = m.banda(QStringLiteral("Rodape"), 14, false, TipoBanda::RodapePagina);
         b.regua(QStringLiteral("RodapeInicio"), 0, 0, kLargura);
         if (!c.Usuario.isEmpty())
             b.rotulo(QStringLiteral("Usuario"), 0, 2, 450,
