@@ -304,7 +304,12 @@ private:
         }
         if (!fc && !(comLogo && o_.ExpandeLogoMarca)) {
             const QString nome = ManterNomeImpresso(o_, nfe_.Emit.xNome, nfe_.Emit.xFant);
-            b.memo(QStringLiteral("EmitenteNome"), xNome, yNome, wNome, 36, nome, f_.nome(), Alinhamento::Centro).quebra = true;
+            // A long company name gets smaller rather than run into the address.
+            FonteRelatorio fn = f_.nome();
+            while (fn.tamanho_px > 7 && Quebrar_Texto(nome, fn, wNome).size() > 2) fn.tamanho_px -= 1;
+            const double hNome = alturaTexto(nome, fn, wNome);
+            b.memo(QStringLiteral("EmitenteNome"), xNome, yNome, wNome, hNome, nome, fn, Alinhamento::Centro).quebra = true;
+            if (!c_.LogoemCima) yEnd = std::max(yEnd, yNome + hNome + 2);
             b.memo(QStringLiteral("EmitenteEndereco"), xEnd, yEnd, wEnd, hTopo - 15 - yEnd, enderecoEmitente(), f_.endereco(),
                    Alinhamento::Centro)
                 .quebra = true;
