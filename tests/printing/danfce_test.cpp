@@ -6,7 +6,7 @@
 #include "conta_dados.h"
 #include "danfce_dados.h"
 #include "printing/fiscal/danfce.h"
-#include "printing/fiscal/textos_dfe.h"
+#include "printing/fiscal/textos_danfe.h"
 #include "printing/relatorio.h"
 #include "printing/saida_texto.h"
 #include "support/cups_teste.h"
@@ -270,11 +270,13 @@ TEST(DanfceTextos, RegrasDeTextoDaNota) {
     c.ImprimeInfContr = false;
     EXPECT_EQ(ManterInfContr(c, nfe), QString());
 
+    TZARuNFeDANFEClass a4;
+    a4.QuebraLinhaEmDetalhamentos = false;
     const std::string chave2 = "35261298765432000198550010000000011000000010";
     nfe.Ide.NFref.Add().refNFe = chave2;
     nfe.Ide.NFref.Add().refNFe = chave2;
     nfe.Ide.NFref.Add().refCTe = kChaveTeste;
-    EXPECT_EQ(ManterDocreferenciados(nfe, QStringLiteral(" - ")),
+    EXPECT_EQ(a4.ManterDocreferenciados(nfe),
               QStringLiteral("NFe Ref.:(3526 1298 7654 3200 0198 5500 1000 0000 0110 0000 0010), "
                              "(3526 1298 7654 3200 0198 5500 1000 0000 0110 0000 0010), "
                              "CTe Ref.:(3526 1212 3456 7800 0195 6500 1000 0012 3410 0001 2345) - "));
@@ -288,24 +290,28 @@ TEST(DanfceTextos, RegrasDeTextoDaNota) {
     p2.vPag = Currency::fromUnits(5);
     p2.tBand = TdfeBandeiraCartao::bcVisa;
     p2.cAut = "A1B2";
-    EXPECT_EQ(ManterPagamentos(nfe, QStringLiteral("\r\n")),
+    EXPECT_EQ(a4.ManterPagamentos(nfe), QString()) << "só com eipAdicionais";
+    a4.ExibeCampoDePagamento = TdfeInformacoesDePagamento::eipAdicionais;
+    a4.QuebraLinhaEmDetalhamentos = true;
+    EXPECT_EQ(a4.ManterPagamentos(nfe),
               QStringLiteral("Pagamento(s): (Dinheiro R$10,00, Cartão de Crédito R$5,00)\r\n"));
     c.DescricaoPagamentos = icaTipo | icaBandeira | icaAutorizacao;
     EXPECT_EQ(ManterDescricaoPagamentos(c, p2), QStringLiteral("Cartão de Crédito Visa - Aut: A1B2"));
 
     nfe.Ide.tpEmis = TdfeTipoEmissao::teNormal;
-    EXPECT_EQ(ManterContingencia(nfe), QString());
+    EXPECT_EQ(TZARuNFeDANFEClass::ManterContingencia(nfe), QString());
     nfe.Ide.tpEmis = TdfeTipoEmissao::teOffLine;
-    EXPECT_EQ(ManterContingencia(nfe), QStringLiteral("DANFE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS;"));
+    EXPECT_EQ(TZARuNFeDANFEClass::ManterContingencia(nfe), QStringLiteral("DANFE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS;"));
     nfe.Ide.tpEmis = TdfeTipoEmissao::teDPEC;
-    EXPECT_EQ(ManterContingencia(nfe),
+    EXPECT_EQ(TZARuNFeDANFEClass::ManterContingencia(nfe),
               QStringLiteral("DANFE IMPRESSO EM CONTINGÊNCIA - DPEC REGULARMENTE RECEBIDA PELA RECEITA FEDERAL DO BRASIL;"
                              "DATA/HORA INÍCIO:  ;MOTIVO CONTINGÊNCIA:  ;"));
 
+    a4.QuebraLinhaEmDetalhamentos = false;
     nfe.Det.GetItem(0).Prod.veicProd.xCor = "PRATA";
-    EXPECT_EQ(ManterVeiculos(nfe, 0, QStringLiteral(" - ")), QString()) << "sem chassi nada";
+    EXPECT_EQ(a4.ManterVeiculos(nfe, 0), QString()) << "sem chassi nada";
     nfe.Det.GetItem(0).Prod.veicProd.chassi = "9BWZZZ377VT004251";
-    EXPECT_TRUE(ManterVeiculos(nfe, 0, QStringLiteral(" - ")).startsWith(QStringLiteral(" - CHASSI: 9BWZZZ377VT004251 - NOME DA COR: PRATA - ")));
+    EXPECT_TRUE(a4.ManterVeiculos(nfe, 0).startsWith(QStringLiteral(" - CHASSI: 9BWZZZ377VT004251 - NOME DA COR: PRATA - ")));
 }
 
 TEST(DanfceComponente, PastaENomeDoPdfSeguemAsRegras) {
@@ -325,4 +331,17 @@ TEST(DanfceComponente, PastaENomeDoPdfSeguemAsRegras) {
     c.SetImprimeEmDuasLinhas(true);
     EXPECT_FALSE(c.ImprimeEmUmaLinha());
     EXPECT_TRUE(c.ImprimeEmDuasLinhas());
+}
+
+TEST(Danfce, QuadroDeAvisoTemFundoCinza) {
+    NotaDanfce n;
+    n.nota.NFe.Ide.tpAmb = TdfeTipoAmbiente::taHomologacao;
+    const Disposicao d = Dispor_Relatorio(*Montar_DANFCe(n.danfce, nullptr, TModoDANFCe::Venda));
+    QStringList comFundo;
+    for (const PecaPosta &p : d.paginas.front().pecas)
+        if (p.corFundo.isValid() && !p.linhas.empty()) comFundo << p.linhas.front().texto;
+    EXPECT_EQ(comFundo, (QStringList{QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO"), QStringLiteral("SEM VALOR FISCAL")}));
+    n.nota.NFe.Ide.tpAmb = TdfeTipoAmbiente::taProducao;
+    for (const PecaPosta &p : Dispor_Relatorio(*Montar_DANFCe(n.danfce, nullptr, TModoDANFCe::Venda)).paginas.front().pecas)
+        EXPECT_FALSE(p.corFundo.isValid()) << p.nome.toStdString();
 }

@@ -1,6 +1,7 @@
 #include "printing/fiscal/danfce.h"
 
 #include "fiscal_engine/nfe/formatacao_dfe.h"
+#include "printing/fiscal/relatorio_dfe.h"
 #include "printing/fiscal/textos_dfe.h"
 #include "printing/relatorio.h"
 #include "printing/saida_impressora.h"
@@ -9,6 +10,7 @@
 #include "shell/comum/imagens.h"
 #include "shell/comum/pasta_programa.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,21 +68,13 @@ private:
 };
 
 QImage carregarLogo(const QString &logo) {
-    const QString t = logo.trimmed();
-    if (t.isEmpty()) return {};
     QImage img;
-    if (QFileInfo(t).isFile()) {
-        img.load(t);
-        return img;
-    }
-    img.loadFromData(logo.toLatin1());
+    TDFeReportFortes::CarregarLogo(img, logo);
     return img;
 }
 
-// A line whose font drops size by size, down to the minimum, until it fits the width.
 FonteRelatorio fonteQueCabe(const QString &texto, FonteRelatorio f, double largura, double minimo) {
-    while (f.tamanho_px > std::max(1.0, minimo) && Largura_Texto(texto, f) > largura) f.tamanho_px -= 1;
-    return f;
+    return TDFeReportFortes::DiminuirFonteSeNecessario(texto, f, largura, minimo);
 }
 
 QString doisDigitos(int n, int casas) { return QStringLiteral("%1").arg(n, casas, 10, QLatin1Char('0')); }
@@ -353,7 +347,8 @@ void venda(Montador &m, const Contexto &x, bool resumido) {
     const QStringList aviso = avisoHomologacaoContingencia(x.nfe);
     if (!aviso.isEmpty()) {
         m.regua();
-        m.linhas(aviso, negrito(9), Alinhamento::Centro);
+        // The notice box: grey behind its lines.
+        for (const QString &t : aviso) m.linha(t, negrito(9), Alinhamento::Centro).corFundo = QColor(0xD9, 0xD9, 0xD9);
         m.regua();
     }
     if (!resumido) {
@@ -471,10 +466,7 @@ std::unique_ptr<Relatorio> Montar_DANFCe(TZARuNFeDANFCeFortes &c, NotaFiscal *no
     Papel papel;
     papel.largura_mm = std::round(c.LarguraBobina / 3.7795275590551);
     papel.altura_mm = 20;
-    papel.margem_esquerda_mm = c.MargemEsquerda;
-    papel.margem_direita_mm = c.MargemDireita;
-    papel.margem_superior_mm = c.MargemSuperior;
-    papel.margem_inferior_mm = c.MargemInferior;
+    TDFeReportFortes::AjustarMargem(papel, c);
     papel.continuo = true;
     auto r = std::make_unique<Relatorio>(tituloTrabalho(c, nota, modo), papel);
     Montador m(*r, papel.larguraUtilPx());
@@ -490,17 +482,10 @@ void Imprimir_DANFCe(TZARuNFeDANFCeFortes &c, NotaFiscal *notaDada, TModoDANFCe 
     NotaFiscal &nota = notaDaImpressao(c, notaDada);
     const std::unique_ptr<Relatorio> r = Montar_DANFCe(c, &nota, modo);
     if (pdf) {
-        const QString nome = QFileInfo(r->nome).completeBaseName().isEmpty() ? QString()
-                                                                             : QFileInfo(r->nome).completeBaseName() + QStringLiteral(".pdf");
-        QString arquivo = (c.PathPDF() + nome).trimmed();
-        if (nome.isEmpty() || arquivo.isEmpty()) throw EZARuNFeException("Erro ao gerar PDF. Arquivo não informado");
-        if (!QFileInfo(arquivo).isAbsolute()) arquivo = Caminho_Programa(arquivo);
-        const QString pasta = QFileInfo(arquivo).absolutePath();
-        if (!QDir().mkpath(pasta))
-            throw EZARuNFeException(("Erro ao gerar PDF. Diretório: " + pasta + " não pode ser criado").toStdString());
-        QString erro;
-        if (Gerar_Pdf(*r, arquivo, &erro) != ResultadoPdf::Gerado)
-            throw EZARuNFeException(("Erro ao gerar PDF. " + erro).toStdString());
+        const QString base = QFileInfo(r->nome).completeBaseName();
+        const QString arquivo =
+            TDFeReportFortes::AjustarFiltroPDF(base.isEmpty() ? QString() : c.PathPDF() + base + QStringLiteral(".pdf"));
+        TDFeReportFortes::GerarPDF(*r, arquivo);
         c.DefinirArquivoPDF(arquivo);
         return;
     }
@@ -508,9 +493,7 @@ void Imprimir_DANFCe(TZARuNFeDANFCeFortes &c, NotaFiscal *notaDada, TModoDANFCe 
         Visualizar_Relatorio(*r);
         return;
     }
-    const QString impressora = c.Impressora.trimmed().isEmpty() ? QPrinterInfo::defaultPrinterName() : c.Impressora.trimmed();
-    for (int i = 0; i < std::max(1, c.NumCopias()); ++i)
-        if (Imprimir_Relatorio(*r, impressora) != ResultadoImpressao::Impresso) break;
+    TDFeReportFortes::Imprimir(*r, c.Impressora, c.NumCopias());
 }
 
 void Registrar_Layout_DANFCe_Impressao() { Registrar_Layout_DANFCe(&Imprimir_DANFCe); }

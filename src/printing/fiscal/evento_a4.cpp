@@ -2,6 +2,8 @@
 
 #include "fiscal_engine/nfe/formatacao_dfe.h"
 #include "fiscal_model/fiscal_utils.h"
+#include "printing/fiscal/codigo_barras.h"
+#include "printing/fiscal/relatorio_dfe.h"
 #include "printing/fiscal/textos_dfe.h"
 #include "printing/relatorio.h"
 #include "printing/saida_impressora.h"
@@ -35,9 +37,8 @@ class Bandas {
 public:
     Bandas(Relatorio &r, const TFonte &f) : r_(r), f_(f) {}
 
-    Banda &banda(const QString &nome, double altura, bool cresce = false) {
-        Banda &b = r_.adicionarBanda(TipoBanda::Titulo, nome, altura, cresce);
-        return b;
+    Banda &banda(const QString &nome, double altura, bool cresce = false, TipoBanda tipo = TipoBanda::Titulo) {
+        return r_.adicionarBanda(tipo, nome, altura, cresce);
     }
     void secao(Banda &b, const QString &nome, const QString &titulo) {
         b.rotulo(nome, 0, 2, kLargura, titulo, fonteDe(f_, 13, true));
@@ -86,10 +87,7 @@ void pessoa(Bandas &m, const QString &prefixo, const QString &titulo, const std:
 
 QImage imagemDeArquivo(const QString &arquivo) {
     QImage img;
-    const QString t = arquivo.trimmed();
-    if (t.isEmpty()) return img;
-    if (QFileInfo(t).isFile()) img.load(t);
-    else img.loadFromData(arquivo.toLatin1());
+    TDFeReportFortes::CarregarLogo(img, arquivo);
     return img;
 }
 
@@ -101,17 +99,15 @@ std::unique_ptr<Relatorio> Montar_Evento_A4(const TZARuNFeDANFeRL &c, const TInf
     const TRetInfEvento &ret = ev.RetInfEvento;
     const bool carta = inf.tpEvento == TdfeTpEvento::teCCe;
     Papel papel = Papel::A4();
-    papel.margem_esquerda_mm = c.MargemEsquerda;
-    papel.margem_direita_mm = c.MargemDireita;
-    papel.margem_superior_mm = c.MargemSuperior;
-    papel.margem_inferior_mm = c.MargemInferior;
+    TDFeReportFortes::AjustarMargem(papel, c);
     auto r = std::make_unique<Relatorio>(nota ? q(nota->NumID()) : QStringLiteral("Danfe Retrato "), papel);
     Bandas m(*r, c.Fonte);
     const QString titulo = carta ? QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA") : QStringLiteral("CANCELAMENTO DE NF-E");
 
     // Header.
     {
-        Banda &b = m.banda(QStringLiteral("Cabecalho"), 98);
+        // On every page, as the footer below.
+        Banda &b = m.banda(QStringLiteral("Cabecalho"), 98, false, TipoBanda::CabecalhoPagina);
         const QImage logo = imagemDeArquivo(c.Logo);
         b.imagem(QStringLiteral("Logo"), 4, 16, 100, 66, false, true).definirImagem(logo);
         const double x = logo.isNull() ? 8 : 88, w = logo.isNull() ? 730 : 650;
@@ -123,6 +119,15 @@ std::unique_ptr<Relatorio> Montar_Evento_A4(const TZARuNFeDANFeRL &c, const TInf
                  QStringLiteral("CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA."), m.fonte(12, false),
                  Alinhamento::Centro);
         b.regua(QStringLiteral("CabecalhoFim"), 0, 96, kLargura);
+        // The watermark behind the event's blocks, centred across the page.
+        const QString marca = c.MarcadAgua.trimmed();
+        QImage img;
+        if (!marca.isEmpty() && QFileInfo(marca).isFile() && img.load(marca)) {
+            img = img.scaled(353, 245, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const double topo = carta ? (98 + 98 + 111 + 223 + 71) / 2.0 : (98 + 98 + 111 + 47 + 127 + 127) / 2.0;
+            b.imagem(QStringLiteral("MarcaDagua"), (kLargura - 353) / 2, topo - 245 / 2.0, 353, 245, false, true)
+                .definirImagem(img);
+        }
     }
     // The note, from its key.
     {
@@ -138,6 +143,8 @@ std::unique_ptr<Relatorio> Montar_Evento_A4(const TZARuNFeDANFeRL &c, const TInf
                  parte(5, 2) + QLatin1Char('/') + parte(3, 2));
         m.celula(b, QStringLiteral("Chave"), 0, 55, 410, QStringLiteral("CHAVE DE ACESSO"),
                  q(FormatarChaveAcesso(chave)));
+        b.imagem(QStringLiteral("CodigoBarras"), 420, 24, kLargura - 424, 62, false, true)
+            .definirImagem(Codigo_Barras_128_Na_Largura(q(chave), kLargura - 424, 50));
     }
     // The event.
     {
@@ -197,7 +204,7 @@ std::unique_ptr<Relatorio> Montar_Evento_A4(const TZARuNFeDANFeRL &c, const TInf
     }
     // Footer.
     {
-        Banda &b = m.banda(QStringLiteral("Rodape"), 14);
+        Banda &b = m.banda(QStringLiteral("Rodape"), 14, false, TipoBanda::RodapePagina);
         b.regua(QStringLiteral("RodapeInicio"), 0, 0, kLargura);
         if (!c.Usuario.isEmpty())
             b.rotulo(QStringLiteral("Usuario"), 0, 2, 450,
@@ -217,7 +224,5 @@ void Imprimir_Evento_A4(TZARuNFeDANFeRL &c, const TInfEventoCollectionItem &ev, 
         Visualizar_Relatorio(*r);
         return;
     }
-    const QString impressora = c.Impressora.trimmed().isEmpty() ? QPrinterInfo::defaultPrinterName() : c.Impressora.trimmed();
-    for (int i = 0; i < std::max(1, c.NumCopias); ++i)
-        if (Imprimir_Relatorio(*r, impressora) != ResultadoImpressao::Impresso) break;
+    TDFeReportFortes::Imprimir(*r, c.Impressora, c.NumCopias);
 }

@@ -2,6 +2,7 @@
 
 #include "fiscal_engine/nfe/formatacao_dfe.h"
 #include "fiscal_model/conversao_pagamento.h"
+#include "fiscal_model/conversao_cst.h"
 #include "fiscal_model/conversao_pcn.h"
 #include "printing/relatorio.h"
 #include "shell/inicio/configuracao_fiscal.h"
@@ -40,6 +41,12 @@ QString aplicarMascara(const QString &digitos, const QString &padrao) {
 const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
+
+TOpcoesTextoDFe::TOpcoesTextoDFe(const TZARuNFeDANFCeFortes &c)
+    : QuebraLinhaEmDetalhamentos(c.QuebraLinhaEmDetalhamentos), ImprimeTotalLiquido(c.ImprimeTotalLiquido),
+      ImprimeTributos(c.ImprimeTributos), ExibeICMSDesoneradoComoDesconto(c.ExibeICMSDesoneradoComoDesconto),
+      ExibeInforAdicProduto(c.ExibeInforAdicProduto), ImprimeCodigoEan(c.ImprimeCodigoEan),
+      ImprimeInfContr(c.ImprimeInfContr), ImprimeNomeFantasia(c.ImprimeNomeFantasia), CasasDecimais(c.CasasDecimais) {}
 
 QString Formatar_Mascara(double valor, const QString &mascaraDada) {
     const QString mascara = mascaraDada.isEmpty() ? QStringLiteral(",0.00") : mascaraDada;
@@ -104,17 +111,17 @@ QString TrataDocumento(const QString &cnpjCpf) {
     return t.size() == 14 ? QStringLiteral(" CNPJ: ") + Formatar_CNPJ(t) : QStringLiteral(" CPF: ") + Formatar_CPF(t);
 }
 
-QString SeparadorDetalhamentos(const TZARuNFeDANFCeFortes &c) {
+QString SeparadorDetalhamentos(const TOpcoesTextoDFe &c) {
     return c.QuebraLinhaEmDetalhamentos ? kCrLf : QStringLiteral(" - ");
 }
 
-QString ManterCodigo(const TZARuNFeDANFCeFortes &c, const std::string &cEAN, const std::string &cProd) {
+QString ManterCodigo(const TOpcoesTextoDFe &c, const std::string &cEAN, const std::string &cProd) {
     const QString ean = q(cEAN).trimmed();
     if (c.ImprimeCodigoEan && !ean.isEmpty() && ean != QLatin1String("SEM GTIN")) return ean;
     return q(cProd).trimmed();
 }
 
-QString ManterinfAdProd(const TZARuNFeDANFCeFortes &c, const TNFe &nfe, int item) {
+QString ManterinfAdProd(const TOpcoesTextoDFe &c, const TNFe &nfe, int item) {
     if (c.ExibeInforAdicProduto != TinfAdcProd::infDescricao || item < 0 || item >= nfe.Det.Count()) return {};
     const QString sep = SeparadorDetalhamentos(c);
     QString t = q(nfe.Det.GetItem(item).infAdProd).trimmed();
@@ -134,7 +141,7 @@ QString juntarObservacoes(const Lista &lista) {
 }
 } // namespace
 
-QString ManterInfContr(const TZARuNFeDANFCeFortes &c, const TNFe &nfe) {
+QString ManterInfContr(const TOpcoesTextoDFe &c, const TNFe &nfe) {
     return c.ImprimeInfContr ? juntarObservacoes(nfe.InfAdic.obsCont) : QString();
 }
 QString ManterObsFisco(const TNFe &nfe) { return juntarObservacoes(nfe.InfAdic.obsFisco); }
@@ -159,13 +166,13 @@ QString ManterProcreferenciado(const TNFe &nfe) {
     return r.isEmpty() ? r : r + QStringLiteral("; ");
 }
 
-double CalcularValorDescontoTotal(const TZARuNFeDANFCeFortes &c, const TNFe &nfe) {
+double CalcularValorDescontoTotal(const TOpcoesTextoDFe &c, const TNFe &nfe) {
     double v = nfe.Total.ICMSTot.vDesc.toDouble();
     if (c.ExibeICMSDesoneradoComoDesconto) v += nfe.Total.ICMSTot.vICMSDeson.toDouble();
     return v;
 }
 
-double CalcularValorDescontoItem(const TZARuNFeDANFCeFortes &c, const TNFe &nfe, int item) {
+double CalcularValorDescontoItem(const TOpcoesTextoDFe &c, const TNFe &nfe, int item) {
     if (item < 0 || item >= nfe.Det.Count()) return 0;
     const auto &d = nfe.Det.GetItem(item);
     double v = d.Prod.vDesc.toDouble();
@@ -173,7 +180,7 @@ double CalcularValorDescontoItem(const TZARuNFeDANFCeFortes &c, const TNFe &nfe,
     return v;
 }
 
-double CalcularValorLiquidoItem(const TZARuNFeDANFCeFortes &c, const TNFe &nfe, int item, unsigned flags) {
+double CalcularValorLiquidoItem(const TOpcoesTextoDFe &c, const TNFe &nfe, int item, unsigned flags) {
     if (item < 0 || item >= nfe.Det.Count()) return 0;
     if (flags == 0) flags = TVLFrete | TVLDesconto | TVLOutros | TVLSeguros;
     const auto &p = nfe.Det.GetItem(item).Prod;
@@ -197,98 +204,6 @@ QString ManterDescricaoPagamentos(const TZARuNFeDANFCeFortes &c, const TpagColle
     }
     if ((c.DescricaoPagamentos & icaAutorizacao) && !pag.cAut.empty()) r += QStringLiteral("- Aut: ") + q(pag.cAut);
     return r;
-}
-
-QString ManterContingencia(const TNFe &nfe) {
-    switch (nfe.Ide.tpEmis) {
-    case TdfeTipoEmissao::teNormal:
-        return {};
-    case TdfeTipoEmissao::teDPEC: {
-        const QString data = nfe.Ide.dhCont.Vazia() ? QStringLiteral(" ") : Data_Hora_Texto(nfe.Ide.dhCont);
-        const QString motivo = nfe.Ide.xJust.empty() ? QStringLiteral(" ") : q(nfe.Ide.xJust);
-        return QStringLiteral("DANFE IMPRESSO EM CONTINGÊNCIA - DPEC REGULARMENTE RECEBIDA PELA RECEITA FEDERAL DO BRASIL;")
-               + QStringLiteral("DATA/HORA INÍCIO: ") + data + QLatin1Char(';') + QStringLiteral("MOTIVO CONTINGÊNCIA: ")
-               + motivo + QLatin1Char(';');
-    }
-    default:
-        return QStringLiteral("DANFE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS;");
-    }
-}
-
-namespace {
-void juntarReferencia(QString &texto, const QString &titulo, const QString &valor) {
-    if (texto.isEmpty())
-        texto = titulo;
-    else if (texto.contains(titulo))
-        texto += QStringLiteral(", ");
-    else
-        texto += QStringLiteral(", ") + titulo;
-    texto += QLatin1Char('(') + valor + QLatin1Char(')');
-}
-QString documentoEmit(const std::string &doc) {
-    const QString d = soDigitos(q(doc));
-    return d.size() == 14 ? Formatar_CNPJ(d) : Formatar_CPF(d);
-}
-} // namespace
-
-QString ManterDocreferenciados(const TNFe &nfe, const QString &sep) {
-    QString r;
-    const auto &lista = nfe.Ide.NFref;
-    for (int i = 0; i < lista.Count(); ++i) {
-        const auto &ref = lista.GetItem(i);
-        if (!ref.refNFe.empty()) {
-            const QString modelo = q(ref.refNFe).mid(20, 2);
-            const QString titulo = modelo == QLatin1String("59")   ? QStringLiteral("CFe-SAT Ref.:")
-                                   : modelo == QLatin1String("65") ? QStringLiteral("NFCe Ref.:")
-                                                                   : QStringLiteral("NFe Ref.:");
-            juntarReferencia(r, titulo, q(FormatarChaveAcesso(ref.refNFe)));
-        }
-        if (!ref.refCTe.empty()) juntarReferencia(r, QStringLiteral("CTe Ref.:"), q(FormatarChaveAcesso(ref.refCTe)));
-        if (ref.RefECF.modelo != TdfeECFModRef::ECFModRefVazio)
-            juntarReferencia(r, QStringLiteral("ECF Ref.:"),
-                             QStringLiteral("modelo: ") + q(ECFModRefToStr(ref.RefECF.modelo)) + QStringLiteral(" ECF: ")
-                                 + q(ref.RefECF.nECF) + QStringLiteral(" COO: ") + q(ref.RefECF.nCOO));
-        if (!ref.RefNF.CNPJ.empty())
-            juntarReferencia(r, QStringLiteral("NF Ref.:"),
-                             QStringLiteral("série: ") + QString::number(ref.RefNF.serie) + QStringLiteral(" número: ")
-                                 + QString::number(ref.RefNF.nNF) + QStringLiteral(" emit: ") + documentoEmit(ref.RefNF.CNPJ)
-                                 + QStringLiteral(" modelo: ") + QString::number(ref.RefNF.modelo));
-        if (ref.RefNFP.nNF > 0)
-            juntarReferencia(r, QStringLiteral("NFP Ref.:"),
-                             QStringLiteral("série: ") + QString::number(ref.RefNFP.serie) + QStringLiteral(" número: ")
-                                 + QString::number(ref.RefNFP.nNF) + QStringLiteral(" modelo: ") + q(ref.RefNFP.modelo)
-                                 + QStringLiteral(" emit: ") + documentoEmit(ref.RefNFP.CNPJCPF) + QStringLiteral(" IE: ")
-                                 + q(ref.RefNFP.IE) + QStringLiteral(" UF: ") + q(CodigoUFToSiglaUF(ref.RefNFP.cUF)));
-    }
-    return r.isEmpty() ? r : r + sep;
-}
-
-QString ManterVeiculos(const TNFe &nfe, int item, const QString &sep) {
-    if (item < 0 || item >= nfe.Det.Count()) return {};
-    const auto &v = nfe.Det.GetItem(item).Prod.veicProd;
-    if (v.chassi.empty()) return {};
-    QString r = sep;
-    auto campo = [&](const char *rotulo, const QString &valor) { r += QString::fromUtf8(rotulo) + valor + sep; };
-    campo("CHASSI: ", q(v.chassi));
-    campo("NOME DA COR: ", q(v.xCor));
-    campo("NÚMERO DE SÉRIE: ", q(v.nSerie));
-    campo("COMBUSTÍVEL: ", q(v.CombDescricao()));
-    campo("NÚMERO DO MOTOR: ", q(v.nMotor));
-    campo("ANO DO MODELO: ", QString::number(v.anoMod));
-    campo("ANO DE FABRICAÇÃO: ", QString::number(v.anoFab));
-    return r;
-}
-
-QString ManterPagamentos(const TNFe &nfe, const QString &sep) {
-    QString r;
-    for (int i = 0; i < nfe.pag.Count(); ++i) {
-        const auto &p = nfe.pag.GetItem(i);
-        QString nome = q(FormaPagamentoToDescricao(p.tPag));
-        if (p.tPag == TdfeFormaPagamento::fpOutro && !p.xPag.empty()) nome = q(p.xPag);
-        r += (i == 0 ? QStringLiteral("Pagamento(s): (") : QStringLiteral(", ")) + nome + QStringLiteral(" R$")
-             + Formatar_Dinheiro(p.vPag);
-    }
-    return r.isEmpty() ? r : r + QLatin1Char(')') + sep;
 }
 
 namespace {
@@ -326,4 +241,50 @@ QString Data_Hora_Texto(TDataHora valor) {
     return QStringLiteral("%1/%2/%3 %4:%5:%6")
         .arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(a, 4, 10, QLatin1Char('0'))
         .arg(h, 2, 10, QLatin1Char('0')).arg(mi, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+}
+
+QString Data_Texto(TDataHora valor) {
+    if (valor.Vazia()) return {};
+    int a, m, d;
+    valor.DecodificarData(a, m, d);
+    return QStringLiteral("%1/%2/%3").arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(a, 4, 10, QLatin1Char('0'));
+}
+
+QString Somente_Digitos(const QString &texto) { return soDigitos(texto); }
+
+QString ManterNomeImpresso(const TOpcoesTextoDFe &c, const std::string &xNome, const std::string &xFant) {
+    return c.ImprimeNomeFantasia && !xFant.empty() ? q(xFant) : q(xNome);
+}
+
+QString ManterUnidades(const std::string &uCom, const std::string &uTrib) {
+    QString r = q(uCom).trimmed();
+    const QString trib = q(uTrib).trimmed();
+    return trib.isEmpty() ? r : r + kCrLf + trib;
+}
+
+QString ManterQuantidades(const TOpcoesTextoDFe &c, double qCom, double qTrib) {
+    QString r = FormatarQuantidade(c.CasasDecimais, qCom, true);
+    return qTrib > 0 ? r + kCrLf + FormatarQuantidade(c.CasasDecimais, qTrib, true) : r;
+}
+
+QString ManterValoresUnitarios(const TOpcoesTextoDFe &c, double vUnCom, double vUnTrib) {
+    QString r = FormatarValorUnitario(c.CasasDecimais, vUnCom);
+    return vUnTrib > 0 ? r + kCrLf + FormatarValorUnitario(c.CasasDecimais, vUnTrib) : r;
+}
+
+QString ManterInfCompl(const TNFe &nfe) { return q(nfe.InfAdic.infCpl); }
+
+QString ManterVprod(const TOpcoesTextoDFe &c, Currency vProd, Currency vDesc) {
+    return Formatar_Dinheiro(c.ImprimeTotalLiquido ? Currency::fromRaw(vProd.raw() - vDesc.raw()) : vProd);
+}
+
+QString ManterdvTotTrib(const TOpcoesTextoDFe &c, Currency vTotTrib) {
+    return c.ExibeTotalTributosItem ? Formatar_Dinheiro(vTotTrib) : QStringLiteral("0");
+}
+
+QString ManterCst(TdfeCRT crt, TdfeCSOSNIcms csosn, TdfeCSTIcms cst) {
+    const bool cstSempre = cst == TdfeCSTIcms::cst02 || cst == TdfeCSTIcms::cst15 || cst == TdfeCSTIcms::cst53
+                           || cst == TdfeCSTIcms::cst61;
+    if (crt != TdfeCRT::crtSimplesNacional || cstSempre) return q(CSTIcmsToStr(cst));
+    return q(CSOSNIcmsToStr(csosn));
 }

@@ -9,9 +9,29 @@
 
 #include <QString>
 
-class TZARuNFeDANFCeFortes;
-struct TCasasDecimais;
+#include "shell/inicio/configuracao_fiscal.h"
+
 struct FonteRelatorio;
+
+// The text options of every DANFE print (receipt and A4 page): how details are separated, which
+// code and name print, which values count.
+struct TOpcoesTextoDFe {
+    TOpcoesTextoDFe() = default;
+    // The receipt component's own settings.
+    TOpcoesTextoDFe(const TZARuNFeDANFCeFortes &c);  // NOLINT: the receipt passes itself
+
+    bool QuebraLinhaEmDetalhamentos = true;
+    bool ImprimeTotalLiquido = false;
+    TdfeTributos ImprimeTributos = TdfeTributos::trbNormal;
+    bool ExibeICMSDesoneradoComoDesconto = false;
+    bool ExibeTotalTributosItem = false;
+    TinfAdcProd ExibeInforAdicProduto = TinfAdcProd::infDescricao;
+    bool ImprimeCodigoEan = false;
+    bool ImprimeInfContr = true;
+    bool ImprimeNomeFantasia = false;
+    bool ImprimeXPedNItemPed = false;
+    TCasasDecimais CasasDecimais;
+};
 
 // Mask: "," anywhere before the decimal point groups thousands, the zeros after "." are the
 // decimals; characters before the first digit place ("-", "+") are printed as they stand.
@@ -33,30 +53,40 @@ QString Formatar_Fone(const QString &fone);     // (99)9999-9999 / (99)99999-999
 // " CNPJ: " or " CPF: " and the masked document; empty for none.
 QString TrataDocumento(const QString &cnpjCpf);
 
-QString SeparadorDetalhamentos(const TZARuNFeDANFCeFortes &c);
-QString ManterCodigo(const TZARuNFeDANFCeFortes &c, const std::string &cEAN, const std::string &cProd);
-QString ManterinfAdProd(const TZARuNFeDANFCeFortes &c, const dfeNFe::TNFe &nfe, int item);
-QString ManterInfContr(const TZARuNFeDANFCeFortes &c, const dfeNFe::TNFe &nfe);
+QString SeparadorDetalhamentos(const TOpcoesTextoDFe &c);
+QString ManterCodigo(const TOpcoesTextoDFe &c, const std::string &cEAN, const std::string &cProd);
+QString ManterinfAdProd(const TOpcoesTextoDFe &c, const dfeNFe::TNFe &nfe, int item);
+QString ManterInfContr(const TOpcoesTextoDFe &c, const dfeNFe::TNFe &nfe);
 QString ManterObsFisco(const dfeNFe::TNFe &nfe);
 QString ManterInfAdFisco(const dfeNFe::TNFe &nfe);
 QString ManterProcreferenciado(const dfeNFe::TNFe &nfe);
 
-double CalcularValorDescontoTotal(const TZARuNFeDANFCeFortes &c, const dfeNFe::TNFe &nfe);
-double CalcularValorDescontoItem(const TZARuNFeDANFCeFortes &c, const dfeNFe::TNFe &nfe, int item);
+double CalcularValorDescontoTotal(const TOpcoesTextoDFe &c, const dfeNFe::TNFe &nfe);
+double CalcularValorDescontoItem(const TOpcoesTextoDFe &c, const dfeNFe::TNFe &nfe, int item);
 enum TValorLiquido : unsigned { TVLFrete = 1, TVLDesconto = 2, TVLOutros = 4, TVLSeguros = 8 };
 // No flags: all four apply.
-double CalcularValorLiquidoItem(const TZARuNFeDANFCeFortes &c, const dfeNFe::TNFe &nfe, int item,
+double CalcularValorLiquidoItem(const TOpcoesTextoDFe &c, const dfeNFe::TNFe &nfe, int item,
                                 unsigned flags = 0);
 
 // The receipt's payment line: name, card brand and authorisation as DescricaoPagamentos asks.
 QString ManterDescricaoPagamentos(const TZARuNFeDANFCeFortes &c, const dfeNFe::TpagCollectionItem &pag);
 
-// Texts of the A4 DANFE's description and additional-data box. sep ends each entry.
-QString ManterContingencia(const dfeNFe::TNFe &nfe);
-QString ManterDocreferenciados(const dfeNFe::TNFe &nfe, const QString &sep);
-// Chassis, colour, serial, fuel, engine, model and make years; nothing without a chassis.
-QString ManterVeiculos(const dfeNFe::TNFe &nfe, int item, const QString &sep);
-QString ManterPagamentos(const dfeNFe::TNFe &nfe, const QString &sep);
+// Base rules of every DANFE.
+// The trade name when asked for and present, else the company name.
+QString ManterNomeImpresso(const TOpcoesTextoDFe &c, const std::string &xNome, const std::string &xFant);
+// Commercial unit, and the taxable one on a second line when there is one.
+QString ManterUnidades(const std::string &uCom, const std::string &uTrib);
+QString ManterQuantidades(const TOpcoesTextoDFe &c, double qCom, double qTrib);
+QString ManterValoresUnitarios(const TOpcoesTextoDFe &c, double vUnCom, double vUnTrib);
+QString ManterInfCompl(const dfeNFe::TNFe &nfe);
+QString ManterVprod(const TOpcoesTextoDFe &c, Currency vProd, Currency vDesc);
+QString ManterdvTotTrib(const TOpcoesTextoDFe &c, Currency vTotTrib);
+// Two-digit CST, or the CSOSN of a Simples Nacional issuer (except CST 02, 15, 53 and 61).
+QString ManterCst(TdfeCRT crt, TdfeCSOSNIcms csosn, TdfeCSTIcms cst);
+// "dd/MM/yyyy"; empty for an empty date.
+QString Data_Texto(TDataHora valor);
+// Digits alone.
+QString Somente_Digitos(const QString &texto);
 
 // Fields separated by "|" spread with blanks so that the line drawn in that font fills the
 // width without reaching it.
