@@ -216,6 +216,9 @@ bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g) {
                               QStringLiteral(" - ") + QTime::currentTime().toString(QStringLiteral("hh:mm")) +
                               QStringLiteral(" - ") + operador;
 
+    // The picture files go first: the picture upload thread takes the committed `processar`
+    // mark as "the file is there", and a mark it finds without its file is cleared unsent.
+    if (g.gravarImagem) Gravar_Arquivos_Imagem(p.codigo, p.imagem);
     const bool ok = Executar_Unidade([&] {
         cd = p.cd_produto;
         if (editar) {
@@ -319,7 +322,6 @@ bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g) {
     if (!ok) return false;
     p.cd_produto = cd;
     p.alteracao = alteracao;
-    if (g.gravarImagem) Gravar_Arquivos_Imagem(p.codigo, p.imagem);
     return true;
 }
 

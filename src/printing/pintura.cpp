@@ -19,6 +19,7 @@ void desenharTexto(QPainter &pintor, const PecaPosta &p) {
     if (p.corFundo.isValid()) pintor.fillRect(QRectF(p.x, p.y, p.largura, p.altura), p.corFundo);
     const QFont fonte = Fonte_Qt(p.fonte);
     pintor.setFont(fonte);
+    pintor.setPen(p.cor.isValid() ? p.cor : QColor(Qt::black));
     const QFontMetricsF fm(fonte, pintor.device());
     for (const LinhaPosta &l : p.linhas) {
         const double base = l.y + fm.ascent();

@@ -585,6 +585,7 @@ private:
             p.largura = e.largura;
             p.altura = e.altura;
             p.corFundo = e.corFundo;
+            p.cor = e.cor;
             switch (e.tipo) {
             case TipoElemento::Texto: {
                 const TextoMedido &t = m.textos[iTexto++];

@@ -92,6 +92,8 @@ struct Elemento {
     EstiloRegua estilo = EstiloRegua::Solida;
     // Text and frame: filled behind (the grey notice box); invalid means none.
     QColor corFundo;
+    // Text: its ink; invalid means black.
+    QColor cor;
     // Placed at the bottom of its band whatever the band's final height (the rule under a
     // detail row that grew with its text).
     bool noFundo = false;
@@ -268,6 +270,7 @@ struct PecaPosta {
     bool esticar = false, centralizar = false;
     EstiloRegua estilo = EstiloRegua::Solida;
     QColor corFundo;       // filled first when valid
+    QColor cor;            // a text's ink; invalid is black
     bool contorno = true;  // frames: outlined (a band's background is not)
 };
 

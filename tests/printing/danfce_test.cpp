@@ -8,6 +8,7 @@
 #include "printing/fiscal/danfce.h"
 #include "printing/fiscal/textos_danfe.h"
 #include "printing/relatorio.h"
+#include "printing/saida_pdf.h"
 #include "printing/saida_texto.h"
 #include "support/cups_teste.h"
 #include "support/dialogos_teste.h"
@@ -342,6 +343,36 @@ TEST(Danfce, QuadroDeAvisoTemFundoCinza) {
         if (p.corFundo.isValid() && !p.linhas.empty()) comFundo << p.linhas.front().texto;
     EXPECT_EQ(comFundo, (QStringList{QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO"), QStringLiteral("SEM VALOR FISCAL")}));
     n.nota.NFe.Ide.tpAmb = TdfeTipoAmbiente::taProducao;
-    for (const PecaPosta &p : Dispor_Relatorio(*Montar_DANFCe(n.danfce, nullptr, TModoDANFCe::Venda)).paginas.front().pecas)
+    const Disposicao producao = Dispor_Relatorio(*Montar_DANFCe(n.danfce, nullptr, TModoDANFCe::Venda));
+    for (const PecaPosta &p : producao.paginas.front().pecas)
         EXPECT_FALSE(p.corFundo.isValid()) << p.nome.toStdString();
+}
+
+TEST(Danfce, NotaNaoEnviadaAvisaEmVermelho) {
+    NotaDanfce n;
+    n.nota.NFe.procNFe.nProt.clear();
+    n.nota.NFe.procNFe.cStat = 0;
+    QStringList vermelhas;
+    const Disposicao d = Dispor_Relatorio(*Montar_DANFCe(n.danfce, nullptr, TModoDANFCe::Venda));
+    for (const PecaPosta &p : d.paginas.front().pecas)
+        if (p.cor == QColor(Qt::red) && !p.linhas.empty()) vermelhas << p.linhas.front().texto;
+    EXPECT_EQ(vermelhas, QStringList{QStringLiteral("NFC-E NÃO ENVIADA PARA SEFAZ")});
+
+    // On paper the ink is red: some pixel of the page is clearly red.
+    PastaTeste pasta;
+    const QString arquivo = pasta.arquivo(QStringLiteral("vermelho.pdf"));
+    ASSERT_EQ(Gerar_Pdf(*Montar_DANFCe(n.danfce, nullptr, TModoDANFCe::Venda), arquivo), ResultadoPdf::Gerado);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                         arquivo, pasta.arquivo(QStringLiteral("v"))});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QImage img(pasta.arquivo(QStringLiteral("v.png")));
+    ASSERT_FALSE(img.isNull());
+    bool vermelho = false;
+    for (int y = 0; y < img.height() && !vermelho; ++y)
+        for (int x = 0; x < img.width() && !vermelho; ++x) {
+            const QRgb c = img.pixel(x, y);
+            vermelho = qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80;
+        }
+    EXPECT_TRUE(vermelho);
 }

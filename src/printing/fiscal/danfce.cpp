@@ -86,8 +86,6 @@ struct Contexto {
     TZARuNFe *motor;
 };
 
-QString chaveDigitos(const Contexto &x) { return q(x.nota.NumID()); }
-
 QString textoQrCode(const Contexto &x) {
     const QString guardado = q(x.nfe.infNFeSupl.qrCode).trimmed();
     if (!guardado.isEmpty() || !x.motor) return guardado;
@@ -254,7 +252,7 @@ void chaveDeAcesso(Montador &m, const Contexto &x) {
     const QString url = urlConsulta(x);
     if (!url.isEmpty()) m.linha(url, fonteQueCabe(url, kFonte, m.W, 5), Alinhamento::Centro);
     if (x.nfe.Ide.tpEmis == TdfeTipoEmissao::teNormal && x.nota.cStat() == 0)
-        m.linha(QStringLiteral("NFC-E NÃO ENVIADA PARA SEFAZ"), negrito(9), Alinhamento::Centro);
+        m.linha(QStringLiteral("NFC-E NÃO ENVIADA PARA SEFAZ"), negrito(9), Alinhamento::Centro).cor = Qt::red;
     else
         m.linha(q(FormatarChaveAcesso(x.nota.NumID())), kFonte, Alinhamento::Centro);
 }
@@ -431,7 +429,7 @@ void cancelamento(Montador &m, const Contexto &x) {
     m.linha(url, fonteQueCabe(url, kFonte, m.W, 5), Alinhamento::Centro);
     m.linha(QStringLiteral("CHAVE DE ACESSO"), negrito(9), Alinhamento::Centro);
     if (x.nota.cStat() == 0)
-        m.linha(QStringLiteral("NFC-E NÃO ENVIADA PARA SEFAZ"), negrito(9), Alinhamento::Centro);
+        m.linha(QStringLiteral("NFC-E NÃO ENVIADA PARA SEFAZ"), negrito(9), Alinhamento::Centro).cor = Qt::red;
     else
         m.linha(q(FormatarChaveAcesso(x.nota.NumID())), kFonte, Alinhamento::Centro);
     if (x.c.Cancelada) m.linha(QStringLiteral("NFC-e CANCELADA"), negrito(9), Alinhamento::Centro);

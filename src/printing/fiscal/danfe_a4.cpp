@@ -784,7 +784,7 @@ private:
             if (c_.AlternaCoresProdutos && i % 2 == 1)
                 b.corFundo = QColor(c_.CorDestaqueProdutos & 0xFF, (c_.CorDestaqueProdutos >> 8) & 0xFF,
                                     (c_.CorDestaqueProdutos >> 16) & 0xFF);
-            for (int k = 0; k < colunas_.size(); ++k) {
+            for (int k = 0; k < static_cast<int>(colunas_.size()); ++k) {
                 const Coluna &c = colunas_[k];
                 b.quadro(QStringLiteral("Item%1_%2_q").arg(i + 1).arg(c.nome), c.x, 0, c.w, altura);
                 b.memo(QStringLiteral("Item%1_%2").arg(i + 1).arg(c.nome), c.x + 1.5, 1, c.w - 3, altura - 2, textos.at(k), fi, c.al)

@@ -138,17 +138,27 @@ QString Exportar_Html(const Disposicao &d, const QString &titulo) {
                 h += QStringLiteral("<div style=\"%1border-top:1px %2 #000\"></div>\n")
                          .arg(caixa, peca.estilo == EstiloRegua::Pontilhada ? QStringLiteral("dotted") : QStringLiteral("solid"));
                 break;
+            case TipoElemento::Quadro:
+                h += QStringLiteral("<div style=\"%1height:%2;%3%4\"></div>\n")
+                         .arg(caixa, px(peca.altura),
+                              peca.contorno ? QStringLiteral("border:1px solid #000;box-sizing:border-box;") : QString(),
+                              peca.corFundo.isValid() ? QStringLiteral("background:%1;").arg(peca.corFundo.name()) : QString());
+                break;
             case TipoElemento::Texto: {
                 const char *alinhar = peca.alinhamento == Alinhamento::Direita  ? "right"
                                       : peca.alinhamento == Alinhamento::Centro ? "center"
                                                                                 : "left";
+                if (peca.corFundo.isValid())
+                    h += QStringLiteral("<div style=\"%1height:%2;background:%3\"></div>\n")
+                             .arg(caixa, px(peca.altura), peca.corFundo.name());
+                const QString tinta = peca.cor.isValid() ? peca.cor.name() : QStringLiteral("#000000");
                 for (const LinhaPosta &l : peca.linhas)
                     h += QStringLiteral("<div style=\"position:absolute;left:%1;top:%2;width:%3;white-space:pre;"
-                                        "font-family:%4;font-size:%5;font-weight:%6;font-style:%7;text-align:%8\">%9</div>\n")
+                                        "font-family:%4;font-size:%5;font-weight:%6;font-style:%7;text-align:%8;color:%9\">%10</div>\n")
                              .arg(px(peca.x), px(l.y), px(peca.largura), familiaCss(peca.fonte.familia),
                                   px(peca.fonte.tamanho_px), peca.fonte.negrito ? QStringLiteral("bold") : QStringLiteral("normal"),
                                   peca.fonte.italico ? QStringLiteral("italic") : QStringLiteral("normal"),
-                                  QString::fromLatin1(alinhar), escapar(l.texto));
+                                  QString::fromLatin1(alinhar), tinta, escapar(l.texto));
                 break;
             }
             }

@@ -12,7 +12,6 @@ using namespace dfeNFe;
 namespace {
 
 QString q(const std::string &s) { return QString::fromStdString(s); }
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 bool itemValido(const TNFe &nfe, int item) { return item >= 0 && item < nfe.Det.Count(); }
 
