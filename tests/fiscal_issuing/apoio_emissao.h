@@ -136,7 +136,8 @@ struct AmbienteNFCe {
     TMotoresFiscais motores;
     ConsumidorTeste consumidor;
 
-    AmbienteNFCe() {
+    // Without the printer, the receipt's printer is left to the test (no CUPS server started).
+    explicit AmbienteNFCe(bool impressora = true) {
         LigarSefaz(m1, sefaz);
         LigarSefaz(m2, sefaz);
         motores.ZARuNFe1 = &m1.motor;
@@ -151,7 +152,7 @@ struct AmbienteNFCe {
         Ini(kIni_TOKEN, QStringLiteral("0123456789ABCDEF0123456789ABCDEF0123"));
         Ini(kIni_IDTOKEN, QStringLiteral("1"));
         Ini(kIni_AMBIENTE, QStringLiteral("1"));
-        Ini(kIni_SAT_IMPRESSORA, CupsTeste::instancia().fila());
+        if (impressora) Ini(kIni_SAT_IMPRESSORA, CupsTeste::instancia().fila());
     }
     ~AmbienteNFCe() { Definir_Motores_Fiscais(nullptr); }
 

@@ -147,6 +147,26 @@ TEST_F(EmissaoNFCe, ImpressoraDesconhecidaAutorizaERegistraAFalhaDaImpressao) {
     EXPECT_EQ(valor(QStringLiteral("select nfce from parametros")), QStringLiteral("101"));
 }
 
+TEST_F(EmissaoNFCe, AutorizadaComArquivoQueNaoGravaTerminaBemEAvisa) {
+    a->emOperacao();
+    const QString chave = k(100, kCodigo1);
+    a->sefaz.Responder(Servico::Autorizacao, Protocolo(chave.toStdString()));
+    const QString pasta = Caminho_Programa(QStringLiteral("NFe_NFC-e/VelkaroFood/AUTORIZADOS"));
+    ASSERT_TRUE(QDir(pasta).removeRecursively());
+    {
+        QFile tampa(pasta);
+        ASSERT_TRUE(tampa.open(QIODevice::WriteOnly));
+    }
+
+    EXPECT_EQ(a->emitir(1), QString());
+
+    EXPECT_EQ(linha(1, "chave"), chave);
+    EXPECT_EQ(log().value(1), QStringLiteral("id|100|%1|Autorizado o uso|xml").arg(chave));
+    EXPECT_EQ(valor(QStringLiteral("select nfce from parametros")), QStringLiteral("101"));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("A NFC-e nº 100 foi AUTORIZADA, mas não foi possível registrar tudo")))
+        << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(EmissaoNFCe, EnviadaENaoAutorizadaGuardaMotivoENaoPassaOContador) {
     a->emOperacao();
     const QString chave = k(100, kCodigo1);
