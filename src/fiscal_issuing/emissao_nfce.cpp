@@ -4,7 +4,6 @@
 #include "fiscal_issuing/documento_nfce.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "fiscal_issuing/numeracao_nfce.h"
-#include "fiscal_issuing/unit_cpf_cnpj.h"
 #include "fiscal_issuing/utilitarios_fiscais.h"
 #include "fiscal_model/dfe_exception.h"
 #include "fiscal_model/dfe_util.h"
@@ -81,6 +80,11 @@ QString novoIdTentativa() {
            QString::number(Gerar_Chave(QStringLiteral("CD_DESC")));
 }
 
+TPerguntaConsumidor &perguntaConsumidor() {
+    static TPerguntaConsumidor p;
+    return p;
+}
+
 QString horaArquivo() { return QTime::currentTime().toString(QStringLiteral("hhmmss")); }
 
 // One log row; an empty id leaves CODIGO unset and an empty XML leaves XML_ARQUIVO unset.
@@ -101,6 +105,8 @@ public:
 
 void imprimirCupom(TZARuNFeDANFCeFortes &componente, NotaFiscal &nota) {
     const QString impressora = componente.Impressora.trimmed();
+    // "Nenhuma": the workstation prints no receipt.
+    if (impressora == QLatin1String("Nenhuma")) return;
     // Checked first: an unknown name would otherwise print nothing and say nothing here.
     if (!Impressora_Existe(impressora))
         throw ErroImpressaoCupom(QStringLiteral("Printer selected is not valid: impressora \"%1\" não encontrada, o cupom "
@@ -208,7 +214,8 @@ void TEmissaoNFCe::prepararComponentes() {
 }
 
 void TEmissaoNFCe::prepararDocumento() {
-    Identificar_Consumidor(venda_.pedido);
+    Consumidor_NFCe() = TConsumidorNFCe{};
+    if (perguntaConsumidor()) perguntaConsumidor()(venda_.pedido);
     nota_ = &motor_->NotasFiscais.Add();
     bool emOperacao = false;
     if (!::Emissao().Sefaz_Offline) {
@@ -523,6 +530,8 @@ void Cancelar_NFCe(const QString &numero, int codigoVenda) {
                                   falhas.join(QStringLiteral("; "))));
     checkpoint("6");
 }
+
+void Definir_Pergunta_Consumidor(TPerguntaConsumidor pergunta) { perguntaConsumidor() = std::move(pergunta); }
 
 void Instalar_Emissor_NFCe() {
     static EmissorNFCe emissor;

@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Returns normally when the note was authorised (its receipt printed or not) or issued offline;
 // otherwise throws ErroEmissaoFiscal with the operator's message ("NFC-e NÃO EMITIDA.", "NFC-e NÃO
 // AUTORIZADA" or the engine's own). `pedido` is cd_pedido (cd_entrega for a delivery), `troco`
@@ -31,3 +33,8 @@ void Cancelar_NFCe(const QString &numero, int codigoVenda = -1);
 
 // Installs the real issuer as the fiscal hand-over's issuer in force.
 void Instalar_Emissor_NFCe();
+
+// How the consumer is asked for before the note is built: the screens' layer installs the
+// consumer identification dialog. While none is installed the consumer stays unidentified.
+using TPerguntaConsumidor = std::function<void(qint64 pedido)>;
+void Definir_Pergunta_Consumidor(TPerguntaConsumidor pergunta);
