@@ -70,6 +70,15 @@ protected:
         }
         return r;
     }
+    // SEFAZ in operation, but the authorisation answers after the engine's one-second time-out.
+    void sefazSemResposta() {
+        a->emOperacao();
+        a->m1.motor.Configuracoes.WebServices.SetTimeOut(1000);
+        ServidorHttpsTeste::Resposta lenta;
+        lenta.corpo = QByteArray::fromStdString(SefazFalsa::EnvelopeResposta(Servico::Autorizacao, Protocolo(Chave(100, kCodigo1))));
+        lenta.atraso = 3;
+        a->sefaz.servidor.responder(QString::fromLatin1(kCaminhoAutorizacao), lenta);
+    }
     QString k(int numero, int codigo, int tpEmis = 1) { return QString::fromStdString(Chave(numero, codigo, tpEmis)); }
 };
 
@@ -303,12 +312,7 @@ TEST_F(EmissaoNFCe, ModoContingenciaAtivoEmiteOfflineMasReemissaoEEnviada) {
 }
 
 TEST_F(EmissaoNFCe, TempoEsgotadoAceitoVaiParaContingenciaPeloRestoDaExecucao) {
-    a->emOperacao();
-    a->m1.motor.Configuracoes.WebServices.SetTimeOut(1000);
-    ServidorHttpsTeste::Resposta lenta;
-    lenta.corpo = QByteArray::fromStdString(SefazFalsa::EnvelopeResposta(Servico::Autorizacao, Protocolo(Chave(100, kCodigo1))));
-    lenta.atraso = 3;
-    a->sefaz.servidor.responder(QString::fromLatin1(kCaminhoAutorizacao), lenta);
+    sefazSemResposta();
     dialogosTeste().responder(true);
 
     EXPECT_EQ(a->emitir(1), QString());
@@ -336,12 +340,7 @@ TEST_F(EmissaoNFCe, TempoEsgotadoAceitoVaiParaContingenciaPeloRestoDaExecucao) {
 }
 
 TEST_F(EmissaoNFCe, TempoEsgotadoRecusadoSobeComAMensagemDoMotor) {
-    a->emOperacao();
-    a->m1.motor.Configuracoes.WebServices.SetTimeOut(1000);
-    ServidorHttpsTeste::Resposta lenta;
-    lenta.corpo = QByteArray::fromStdString(SefazFalsa::EnvelopeResposta(Servico::Autorizacao, Protocolo(Chave(100, kCodigo1))));
-    lenta.atraso = 3;
-    a->sefaz.servidor.responder(QString::fromLatin1(kCaminhoAutorizacao), lenta);
+    sefazSemResposta();
     dialogosTeste().responder(false);
 
     const QString erro = a->emitir(1);
