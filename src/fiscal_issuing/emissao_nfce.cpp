@@ -22,7 +22,6 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/inicio/configuracao_fiscal.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -163,7 +162,7 @@ private:
     bool emitirOnline();   // true when the call is over
     bool emitirOffline();  // true when the call is over
     void renumerar();
-    void autorizada(const QString &mensagemImpressao);
+    void autorizada();
     void gravarArquivo(const QString &subpasta, const QString &nome);
     void gravarTemp();
     void atualizarVenda(const QString &sets, QVariantList valores);
@@ -270,22 +269,29 @@ void TEmissaoNFCe::renumerar() {
     nota_->GerarXML();
 }
 
-void TEmissaoNFCe::autorizada(const QString &mensagemImpressao) {
+void TEmissaoNFCe::autorizada() {
     PassosSeguros passo;
     const std::string xml = nota_->XMLOriginal();
     const QString chaveNota = chave();
+    // The sale row first: the note exists whatever the printer does.
     passo(QStringLiteral("Venda"), [&] {
         atualizarVenda(QStringLiteral("XML = ?, chave = ?, nfce = ?"), {bytes(xml), chaveNota, numero_});
     });
+    QString impressao;
+    try {
+        imprimirCupom(*cupom_, *nota_);
+    } catch (const ErroImpressaoCupom &e) {
+        impressao = e.mensagem;
+    }
     passo(QStringLiteral("Arquivo"), [&] {
         gravarTemp();
-        if (mensagemImpressao.isEmpty())
+        if (impressao.isEmpty())
             gravarArquivo(QStringLiteral("AUTORIZADOS"), QStringLiteral("NFCe_%1.xml").arg(numero_));
         else
             gravarArquivo(QStringLiteral("AUTORIZADOS"), QStringLiteral("NFCe_%1_%2.xml").arg(numero_).arg(horaArquivo()));
     });
     passo(QStringLiteral("Registro"), [&] {
-        registrarLog(idTentativa_, numero_, chaveNota, mensagemImpressao.isEmpty() ? kAutorizado : mensagemImpressao, xml);
+        registrarLog(idTentativa_, numero_, chaveNota, impressao.isEmpty() ? kAutorizado : impressao, xml);
     });
     passo(QStringLiteral("Numeração"), [&] {
         if (primeira() || renumerada_) Passo_Contador_NFCe();
@@ -332,17 +338,11 @@ bool TEmissaoNFCe::emitirOnline() {
         }
         throw ErroEmissaoFiscal(mensagem);
     }
-    gravarTemp();
     if (q(nota_->XMLOriginal()).contains(kAutorizado)) {
-        QString impressao;
-        try {
-            imprimirCupom(*cupom_, *nota_);
-        } catch (const ErroImpressaoCupom &e) {
-            impressao = e.mensagem;
-        }
-        autorizada(impressao);
+        autorizada();
         return true;
     }
+    gravarTemp();
     gravarArquivo(QStringLiteral("NAO_AUTORIZADOS"), QStringLiteral("NFCe_%1_%2.xml").arg(numero_).arg(horaArquivo()));
     const std::string xml = nota_->XMLOriginal();
     atualizarVenda(QStringLiteral("motivo = ?, XML = ?, chave = ?, nfce = ?"), {kNaoAutorizou, bytes(xml), chave(), numero_});
@@ -421,7 +421,6 @@ QStringList gravarRespostaCancelamento(const QByteArray &resposta, const QString
     QStringList falhas;
     const QString temp2 = Caminho_Programa(QStringLiteral("temp2_cancelamento.xml"));
     QFile::remove(temp2);
-    QCoreApplication::processEvents();
     for (const QString &caminho :
          {temp2, Caminho_Programa(kPastaFiscal + QStringLiteral("Cancelados/CANC_NFCe_") + numeroNota + QStringLiteral(".xml"))}) {
         QFile f(caminho);
