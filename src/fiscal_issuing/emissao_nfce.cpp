@@ -163,6 +163,7 @@ private:
     bool emitirOffline();  // true when the call is over
     void renumerar();
     void autorizada();
+    void gravarCopia(const QString &pasta, const QString &nome);
     void gravarArquivo(const QString &subpasta, const QString &nome);
     void gravarTemp();
     void atualizarVenda(const QString &sets, QVariantList valores);
@@ -244,11 +245,24 @@ void TEmissaoNFCe::prepararDocumento() {
     nota_->GerarXML();
 }
 
-void TEmissaoNFCe::gravarArquivo(const QString &subpasta, const QString &nome) {
-    nota_->GravarXML(s(nome), s(Caminho_Programa(kPastaFiscal + subpasta)));
+// The note's copies of the fiscal tree are snapshots: the engine keeps writing the note (signed,
+// then with its protocol) to its own file, never over the last copy taken here.
+void TEmissaoNFCe::gravarCopia(const QString &pasta, const QString &nome) {
+    const std::string arquivoDoMotor = nota_->NomeArq;
+    try {
+        nota_->GravarXML(s(nome), s(pasta));
+    } catch (...) {
+        nota_->NomeArq = arquivoDoMotor;
+        throw;
+    }
+    nota_->NomeArq = arquivoDoMotor;
 }
 
-void TEmissaoNFCe::gravarTemp() { nota_->GravarXML("temp.xml", s(Pasta_Programa())); }
+void TEmissaoNFCe::gravarArquivo(const QString &subpasta, const QString &nome) {
+    gravarCopia(Caminho_Programa(kPastaFiscal + subpasta), nome);
+}
+
+void TEmissaoNFCe::gravarTemp() { gravarCopia(Pasta_Programa(), QStringLiteral("temp.xml")); }
 
 void TEmissaoNFCe::atualizarVenda(const QString &sets, QVariantList valores) {
     valores << venda_.pedido;
@@ -403,7 +417,7 @@ void TEmissaoNFCe::executar() {
         cupom_->Impressora = impressora.isEmpty() ? Impressora_Padrao() : impressora;
         idTentativa_ = novoIdTentativa();
         gravarTemp();
-        nota_->GravarXML("temp0.xml", s(Pasta_Programa()));
+        gravarCopia(Pasta_Programa(), QStringLiteral("temp0.xml"));
         gravarArquivo(QStringLiteral("TODOS"), QStringLiteral("TODOS_NFCe_%1_%2.xml").arg(numero_).arg(horaArquivo()));
         gravarArquivo(QStringLiteral("Antes"), QStringLiteral("ANTES_NFCe_%1.xml").arg(numero_));
         ::Emissao().Taxa_Servico_Venda = Currency{};

@@ -120,6 +120,11 @@ TEST_F(EmissaoNFCe, AutorizadaImprimeOCupomNoPdfEGuardaVendaRegistroEArquivos) {
     EXPECT_TRUE(Arquivo(QStringLiteral("NFe_NFC-e/VelkaroFood/AUTORIZADOS/NFCe_100.xml")).contains(QStringLiteral("Autorizado o uso")));
     EXPECT_EQ(Arquivos(QStringLiteral("Antes")), QStringList{QStringLiteral("ANTES_NFCe_100.xml")});
     EXPECT_EQ(Arquivos(QStringLiteral("TODOS")).size(), 1);
+    // The copies taken before the send stay as they were: unsigned, without a protocol.
+    for (const QString &antes : {QStringLiteral("NFe_NFC-e/VelkaroFood/Antes/ANTES_NFCe_100.xml"), QStringLiteral("temp0.xml")}) {
+        EXPECT_TRUE(Arquivo(antes).contains(QStringLiteral("<infNFe"))) << antes.toStdString();
+        EXPECT_FALSE(Arquivo(antes).contains(QStringLiteral("<Signature"))) << antes.toStdString();
+    }
     EXPECT_TRUE(Arquivo(QStringLiteral("temp.xml")).contains(QStringLiteral("Autorizado o uso")));
     EXPECT_TRUE(Arquivo(QStringLiteral("temp0.xml")).contains(QStringLiteral("<infNFe")));
     // The receipt settings and the roll's PDF.
