@@ -256,6 +256,39 @@ TEST_F(EmissaoNFCe, SefazForaDeOperacaoEmiteEmContingenciaSemEnviar) {
     EXPECT_FALSE(CupsTeste::instancia().aguardarNovoPdf(antes).isEmpty());
 }
 
+TEST_F(EmissaoNFCe, ContingenciaMarcaALinhaDaVendaDeCadaModulo) {
+    a->emOperacao(false);
+    Ini(kIni_SAT_IMPRESSORA, QStringLiteral("Nenhuma"));
+    const char *sql[] = {
+        "insert into comanda (cd_pedido) values (4)",
+        "insert into comanda_descricao (cd_desc, cd_pedido, item, codigo, descricao, quantidade, unitario, total) values (5, 4, 1, '10', 'ESFIHA', 3, 5, 15)",
+        "insert into comanda_recebimento (cd_pedido, fpagto, recebido) values (4, 'DINHEIRO', 15)",
+        "insert into mesas (cd_pedido) values (4)",
+        "insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total) values (3, 4, '10', 'ESFIHA', 1, 8, 8)",
+        "insert into mesas_recebimento (cd_desc, cd_pedido, fpagto, recebido) values (3, 4, 'DINHEIRO', 10)",
+        "insert into pedidos (cd_entrega, tx_entrega) values (4, 6)",
+        "insert into pedidos_descricao (cd_desc, cd_entrega, codigo, nome, quantidade, unitario, total) values (4, 4, '10', 'ESFIHA', 1, 50, 50)",
+        "insert into pedidos_recebimento (cd_desc, cd_entrega, fpagto, recebido) values (4, 4, 'DINHEIRO', 56)",
+    };
+    for (const char *q : sql) banco.executar(QString::fromUtf8(q));
+    const struct {
+        const char *modulo, *tabela, *chave;
+    } casos[] = {{"COMANDA", "comanda", "cd_pedido"}, {"MESA", "mesas", "cd_pedido"}, {"DELIVERY", "pedidos", "cd_entrega"}};
+    int numero = 100;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.modulo);
+        Emissao().Modulo_Venda = QString::fromLatin1(c.modulo);
+        EXPECT_EQ(a->emitir(4), QString());
+        const QString onde = QStringLiteral(" from %1 where %2 = 4").arg(QLatin1String(c.tabela), QLatin1String(c.chave));
+        const QString codigo = valor(QStringLiteral("select numero_fixo_nfce") + onde);
+        EXPECT_EQ(valor(QStringLiteral("select nfce_contingencia || '|' || nfce || '|' || trim(chave)") + onde).toStdString(),
+                  QStringLiteral("1|%1|%2").arg(numero).arg(k(numero, codigo.toInt(), 9)).toStdString());
+        EXPECT_TRUE(blob(QStringLiteral("select xml_contingencia") + onde).contains("<Signature"));
+        ++numero;
+    }
+    EXPECT_EQ(linha(1, "coalesce(nfce, 0)"), QStringLiteral("0"));
+}
+
 TEST_F(EmissaoNFCe, ContingenciaComNumeroJaMarcadoRenumeraEEmiteNoSeguinte) {
     a->emOperacao(false);
     banco.executar(QStringLiteral("insert into relacao_nfce (numero_nfce, autorizada) values (100, '1')"));
