@@ -34,6 +34,8 @@ TVarEmissao &Emissao() {
 
 TEmissorFiscal &Emissor_Fiscal() { return g_emissor ? *g_emissor : indisponivel(); }
 
+TEmissorFiscal &Emissor_Indisponivel() { return indisponivel(); }
+
 void Definir_Emissor_Fiscal(TEmissorFiscal *emissor) { g_emissor = emissor; }
 
 void Reiniciar_Emissao() {

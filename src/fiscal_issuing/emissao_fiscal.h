@@ -1,8 +1,9 @@
 #pragma once
 // The fiscal hand-over of a closed sale: the closing screens name the sale's module, then ask for
-// its NFC-e or SAT CF-e through the one issuer in force. The NFC-e and SAT issuing install
-// theirs; until then the issuer in force refuses every document with a clear message, so a
-// closing that asks for one is undone and the sale stays open.
+// its NFC-e or SAT CF-e through the one issuer in force. The fiscal issuing installs its own at
+// start-up (NFC-e issued for real, the SAT still refused); before that, and in a run that never
+// installs one, the issuer in force refuses every document with a clear message, so a closing
+// that asks for one is undone and the sale stays open.
 
 #include "base/currency.h"
 
@@ -28,6 +29,12 @@ struct TVarEmissao {
     Currency Taxa_Servico_Venda;
     // Result of the last SAT issue; its error text is Variaveis().dispositivos.Log_SAT.
     bool Sat_Emitido = false;
+    // "1" while a counter sale is issued later from its list (no call number on the note); the
+    // NFC-e issue puts it back to "0" once the document is built.
+    QString Emissao_Posterior = QStringLiteral("0");
+    // Set for the rest of the run once the operator chose contingency after a SEFAZ time-out:
+    // every later first issue goes offline without asking SEFAZ.
+    bool Sefaz_Offline = false;
 };
 TVarEmissao &Emissao();
 
@@ -45,6 +52,8 @@ public:
 
 // The issuer in force (the refusing one until an issuing module installs its own).
 TEmissorFiscal &Emissor_Fiscal();
+// The refusing issuer, for an issuer that does not issue one of the two documents yet.
+TEmissorFiscal &Emissor_Indisponivel();
 // Installs an issuer (not owned); nullptr goes back to the refusing one.
 void Definir_Emissor_Fiscal(TEmissorFiscal *emissor);
 

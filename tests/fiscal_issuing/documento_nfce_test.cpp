@@ -1,5 +1,7 @@
 #include "fiscal_issuing/documento_nfce.h"
 
+#include "apoio_nfce_sefaz.h"
+
 #include "fiscal_model/nfe_w.h"
 #include "shell/banco/esquema_upgrade.h"
 #include "shell/comum/catalogo_ini.h"
@@ -25,19 +27,7 @@ protected:
     BancoTeste banco;
     void SetUp() override {
         ASSERT_TRUE(Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("caixa1"), {}, {}}).falhas.isEmpty());
-        auto &e = Variaveis().empresa;
-        e.var_empresa_CNPJ_fiscal = QStringLiteral("11.222.333/0001-81");
-        e.var_empresa_IE = QStringLiteral("111.111.111.111");
-        e.var_empresa_razao = QStringLiteral("PIZZARIA VELKARO LTDA");
-        e.var_empresa_fantasia = QStringLiteral("VELKARO");
-        e.var_empresa_logradouro = QStringLiteral("RUA DAS PIZZAS");
-        e.var_empresa_numero = QStringLiteral("100");
-        e.var_empresa_bairro = QStringLiteral("CENTRO");
-        e.var_empresa_cidade = QStringLiteral("SAO PAULO");
-        e.var_empresa_codigo_cidade = 3550308;
-        e.var_empresa_UF = QStringLiteral("SP");
-        e.var_empresa_CEP = QStringLiteral("01001-000");
-        e.var_empresa_telefone = QStringLiteral("(11) 3333-4444");
+        apoio_emissao::Empresa();
         Consumidor_NFCe() = TConsumidorNFCe{};
         const char *sql[] = {
             "insert into produtos (codigo, nome, tipo, ncm, cst, cfop, unidade, codigo_barra) values ('10', 'ESFIHA', 'Produto', '21069090', '060', '5405', 'UN', '')",

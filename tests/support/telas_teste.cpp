@@ -2,6 +2,7 @@
 
 #include "catalogue/telas.h"
 #include "fiscal_issuing/emissao_fiscal.h"
+#include "fiscal_issuing/telas.h"
 #include "floor/telas.h"
 #include "cash_finance/telas.h"
 #include "online_orders/telas.h"
@@ -64,4 +65,5 @@ void Reiniciar_Estado_Programa() {
     Reiniciar_Delivery_Estado();
     Registrar_Telas_Delivery();
     Reiniciar_Emissao();
+    Registrar_Telas_Emissao_Fiscal();
 }
