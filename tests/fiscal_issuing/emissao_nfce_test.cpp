@@ -66,7 +66,9 @@ protected:
                      .arg(q->Fields(0).IsNull() ? QStringLiteral("-") : QStringLiteral("id"), q->Fields(1).AsString(),
                           q->Fields(2).AsString().trimmed(), q->Fields(3).AsString().trimmed(),
                           q->Fields(4).IsNull() ? QStringLiteral("-") : QStringLiteral("xml"));
-            if (!q->Fields(5).IsNull()) EXPECT_EQ(q->Fields(5).AsDate(), QDate::currentDate());
+            if (!q->Fields(5).IsNull()) {
+                EXPECT_EQ(q->Fields(5).AsDate(), QDate::currentDate());
+            }
         }
         return r;
     }
