@@ -180,7 +180,7 @@ TResultadoLista TListaTitulos::Por_Vencimento(const QDate &inicio, const QDate &
 
 std::vector<TTitulo> Titulos_Abertos_Cliente(const QString &nome) {
     auto q = Abrir_Consulta(QStringLiteral("select cd_creceber from contas_receber where pago = 0 and "
-                                           "upper(cliente) = upper(cast(? as varchar(250)))"),
+                                           "upper(cliente) = upper(cast(? as varchar(250))) order by cd_creceber"),
                             {nome.trimmed()});
     std::vector<TTitulo> r;
     for (q->First(); !q->Eof(); q->Next())
