@@ -123,7 +123,7 @@ bool Parte_Cadastrada(TTipoTitulo tipo, const QString &nome) {
 
 void TListaTitulos::Carregar(TTipoTitulo tipo, int pago) {
     const TDefinicaoTitulo &d = Definicao_Titulo(tipo);
-    auto q = Abrir_Consulta(QStringLiteral("select %1, numero, %2, data_vencimento, f_pagto, valor_titulo from %3 where pago = ?")
+    auto q = Abrir_Consulta(QStringLiteral("select %1, trim(numero), trim(%2), data_vencimento, trim(f_pagto), valor_titulo from %3 where pago = ?")
                                 .arg(d.chave, d.parte, d.tabela),
                             {pago});
     linhas_.clear();

@@ -153,7 +153,7 @@ TTelaListaTitulos::TTelaListaTitulos(TTipoTitulo tipo, int pago, QWidget *parent
     modelo_ = new TModeloListaTitulos(colunas, parte, this);
     grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid"));
-    grid->setGeometry(20, 90, 984, 610);
+    grid->setGeometry(10, 90, 1004, 610);
     grid->setModel(modelo_);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -161,6 +161,7 @@ TTelaListaTitulos::TTelaListaTitulos(TTipoTitulo tipo, int pago, QWidget *parent
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(24);
     for (int i = 0; i < modelo_->columnCount(); ++i) grid->setColumnWidth(i, modelo_->largura(i));
+    grid->horizontalHeader()->setStretchLastSection(true);
     grid->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { color: white; font: bold 10pt 'Liberation Sans'; "
                        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }")

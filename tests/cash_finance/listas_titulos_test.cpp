@@ -56,6 +56,7 @@ TEST_F(Listas, FiltrosComTotais) {
     EXPECT_EQ(coluna(l, 4), (QStringList{"100,50", "1.200,00", "10,00"}));
     EXPECT_EQ(l.grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Cliente"));
     EXPECT_EQ(l.lb_total->text(), QStringLiteral("TOTAL R$ 1.310,50"));
+    Fotografar(l, QStringLiteral("financeiro_lista_receber.png"));
 
     // The name at each keystroke, in capitals, a quote included; clearing lists all again.
     struct Caso {
@@ -105,7 +106,6 @@ TEST_F(Listas, FiltrosComTotais) {
     // A pick on the empty grid does nothing; Down moves into the grid.
     l.Escolher(0);
     EXPECT_TRUE(l.isVisible());
-    Fotografar(l, QStringLiteral("financeiro_lista_receber.png"));
 }
 
 TEST_F(Listas, EscolhaNaListaAbertaVoltaAoTitulo) {
