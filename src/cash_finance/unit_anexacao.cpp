@@ -1,6 +1,7 @@
 #include "cash_finance/unit_anexacao.h"
 
 #include "cash_finance/titulos.h"
+#include "cash_finance/unit_controles_financeiro.h"
 #include "delivery/unit_procurar_clientes.h"
 #include "shell/comum/dialogos.h"
 #include "shell/controles/unit_sombra.h"
@@ -22,18 +23,6 @@ const QColor kCinza(225, 225, 225);
 constexpr int kMarca = Qt::UserRole + 1;
 constexpr int kChave = Qt::UserRole + 2;
 constexpr int kValor = Qt::UserRole + 3;
-
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto, int x, int y, int w) {
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setGeometry(x, y, w, 44);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-// Twips of the original grid in pixels.
-int pixels(int twips) { return twips / 15; }
 
 } // namespace
 
@@ -83,10 +72,10 @@ Tform_anexacao::Tform_anexacao(QWidget *parent) : QDialog(parent) {
     lb_Anexo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lb_Anexo->setStyleSheet(QStringLiteral("color: red; font: bold 13pt 'Liberation Sans';"));
 
-    bt_novo = botao(this, QStringLiteral("bt_novo"), QStringLiteral("Novo (F2)"), 20, 610, 160);
-    bt_procurar = botao(this, QStringLiteral("bt_procurar"), QStringLiteral("Procurar Cliente (F4)"), 200, 610, 220);
-    bt_baixar = botao(this, QStringLiteral("bt_baixar"), QStringLiteral("Baixar (F6)"), 440, 610, 160);
-    bt_fechar = botao(this, QStringLiteral("bt_fechar"), QStringLiteral("Fechar (ESC)"), 820, 610, 160);
+    bt_novo = Botao_Financeiro(this, QStringLiteral("bt_novo"), QStringLiteral("Novo (F2)"), QRect(20, 610, 160, 44));
+    bt_procurar = Botao_Financeiro(this, QStringLiteral("bt_procurar"), QStringLiteral("Procurar Cliente (F4)"), QRect(200, 610, 220, 44));
+    bt_baixar = Botao_Financeiro(this, QStringLiteral("bt_baixar"), QStringLiteral("Baixar (F6)"), QRect(440, 610, 160, 44));
+    bt_fechar = Botao_Financeiro(this, QStringLiteral("bt_fechar"), QStringLiteral("Fechar (ESC)"), QRect(820, 610, 160, 44));
     // Holds the focus so that the function keys act at once.
     foco_ = new QWidget(this);
     foco_->setGeometry(0, 0, 1, 1);
@@ -122,7 +111,7 @@ void Tform_anexacao::montarGrade() {
     MFG->setHorizontalHeaderLabels({QStringLiteral("Nº Título"), QStringLiteral("Vencimento"), QStringLiteral("Documento"),
                                     QStringLiteral("Obs:"), QStringLiteral("Valor R$")});
     const int larguras[] = {1200, 1300, 2300, 5000, 1120};
-    for (int c = 0; c < 5; ++c) MFG->setColumnWidth(c, pixels(larguras[c]));
+    for (int c = 0; c < 5; ++c) MFG->setColumnWidth(c, Twips_Para_Pixels(larguras[c]));
     for (int c = 5; c < kColunas; ++c) MFG->setColumnHidden(c, true);
 }
 

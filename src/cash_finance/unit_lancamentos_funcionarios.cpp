@@ -2,6 +2,7 @@
 
 #include "cash_finance/lancamentos_funcionarios.h"
 #include "cash_finance/titulos.h"
+#include "cash_finance/unit_controles_financeiro.h"
 #include "cash_finance/unit_tecla_valor.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
@@ -35,16 +36,7 @@ QLineEdit *caixaData(QWidget *pai, const QString &nome, int x, int y) {
     return e;
 }
 
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto, int x, int y, int w) {
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setGeometry(x, y, w, 36);
-    b->setAutoDefault(false);
-    return b;
-}
 
-
-int pixels(int twips) { return twips / 15; }
 
 } // namespace
 
@@ -67,7 +59,7 @@ Tform_lancamentos_funcionarios::Tform_lancamentos_funcionarios(QWidget *parent) 
     combo_funcionario = new QComboBox(this);
     combo_funcionario->setObjectName(QStringLiteral("combo_funcionario"));
     combo_funcionario->setGeometry(450, 56, 300, 30);
-    bt_buscar = botao(this, QStringLiteral("bt_buscar"), QStringLiteral("Buscar"), 770, 53, 110);
+    bt_buscar = Botao_Financeiro(this, QStringLiteral("bt_buscar"), QStringLiteral("Buscar"), QRect(770, 53, 110, 36), false);
 
     rotulo(this, QStringLiteral("Data:"), 20, 100, 50);
     mask_data = caixaData(this, QStringLiteral("mask_data"), 70, 100);
@@ -86,7 +78,7 @@ Tform_lancamentos_funcionarios::Tform_lancamentos_funcionarios(QWidget *parent) 
     edit_valor->setObjectName(QStringLiteral("edit_valor"));
     edit_valor->setGeometry(740, 100, 80, 30);
     edit_valor->setMaxLength(20);
-    bt_lancar = botao(this, QStringLiteral("bt_lancar"), QStringLiteral("Lançar"), 826, 97, 60);
+    bt_lancar = Botao_Financeiro(this, QStringLiteral("bt_lancar"), QStringLiteral("Lançar"), QRect(826, 97, 60, 36), false);
 
     mfg = new QTableWidget(this);
     mfg->setObjectName(QStringLiteral("mfg"));
@@ -98,8 +90,8 @@ Tform_lancamentos_funcionarios::Tform_lancamentos_funcionarios(QWidget *parent) 
     mfg->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     mfg->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: rgb(192,220,192); font: bold 10pt 'Liberation Sans'; }"));
 
-    bt_fechar = botao(this, QStringLiteral("bt_fechar"), QStringLiteral("Fechar"), 20, 584, 120);
-    bt_visualizar = botao(this, QStringLiteral("bt_visualizar"), QStringLiteral("Visualizar"), 150, 584, 120);
+    bt_fechar = Botao_Financeiro(this, QStringLiteral("bt_fechar"), QStringLiteral("Fechar"), QRect(20, 584, 120, 36), false);
+    bt_visualizar = Botao_Financeiro(this, QStringLiteral("bt_visualizar"), QStringLiteral("Visualizar"), QRect(150, 584, 120, 36), false);
     lb_total = new QLabel(this);
     lb_total->setObjectName(QStringLiteral("lb_total"));
     lb_total->setGeometry(500, 584, 380, 36);
@@ -141,7 +133,7 @@ void Tform_lancamentos_funcionarios::montarGrade() {
     mfg->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Histórico"), QStringLiteral("Tipo"),
                                     QStringLiteral("Valor R$"), QString(), QString(), QString()});
     const int larguras[] = {1160, 6450, 1400, 1400};
-    for (int c = 0; c < 4; ++c) mfg->setColumnWidth(c, pixels(larguras[c]));
+    for (int c = 0; c < 4; ++c) mfg->setColumnWidth(c, Twips_Para_Pixels(larguras[c]));
 }
 
 bool Tform_lancamentos_funcionarios::falha(QWidget *campo, const QString &mensagem) {

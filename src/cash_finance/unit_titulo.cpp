@@ -1,6 +1,7 @@
 #include "cash_finance/unit_titulo.h"
 
 #include "cash_finance/unit_abrir_contas.h"
+#include "cash_finance/unit_controles_financeiro.h"
 #include "cash_finance/unit_tecla_valor.h"
 #include "delivery/unit_procurar_clientes.h"
 #include "shell/comum/dialogos.h"
@@ -45,15 +46,6 @@ QLineEdit *caixaData(QWidget *pai, const QString &nome, int x, int y) {
     QLineEdit *e = caixa(pai, nome, x, y, 120);
     e->setInputMask(QStringLiteral("99/99/9999"));
     return e;
-}
-
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto, int x, int y, int w = 150) {
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setGeometry(x, y, w, 44);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 
@@ -120,15 +112,15 @@ TTelaTitulo::TTelaTitulo(TTipoTitulo tipo, QWidget *parent) : QDialog(parent), t
     lb_baixado->setGeometry(430, 434, 200, 26);
     lb_baixado->setStyleSheet(QStringLiteral("color: red; font: bold 12pt 'Liberation Sans';"));
     lb_baixado->hide();
-    bt_consumo = botao(this, QStringLiteral("bt_consumo"), QStringLiteral("Consumo / Pedido"), 640, 426, 160);
+    bt_consumo = Botao_Financeiro(this, QStringLiteral("bt_consumo"), QStringLiteral("Consumo / Pedido"), QRect(640, 426, 160, 44));
     bt_consumo->hide();
 
-    bt_novo = botao(this, QStringLiteral("bt_novo"), QStringLiteral("Novo (F2)"), 20, 530, 120);
-    bt_gravar = botao(this, QStringLiteral("bt_gravar"), QStringLiteral("Gravar (F3)"), 150, 530, 120);
-    bt_consultar = botao(this, QStringLiteral("bt_consultar"), QStringLiteral("Consultar (F4)"), 280, 530, 130);
-    bt_excluir = botao(this, QStringLiteral("bt_excluir"), QStringLiteral("Excluir (F5)"), 420, 530, 120);
-    bt_baixar = botao(this, QStringLiteral("bt_baixar"), QStringLiteral("Baixar Título (F6)"), 550, 530, 140);
-    bt_fechar = botao(this, QStringLiteral("bt_fechar"), QStringLiteral("Fechar (ESC)"), 700, 530, 100);
+    bt_novo = Botao_Financeiro(this, QStringLiteral("bt_novo"), QStringLiteral("Novo (F2)"), QRect(20, 530, 120, 44));
+    bt_gravar = Botao_Financeiro(this, QStringLiteral("bt_gravar"), QStringLiteral("Gravar (F3)"), QRect(150, 530, 120, 44));
+    bt_consultar = Botao_Financeiro(this, QStringLiteral("bt_consultar"), QStringLiteral("Consultar (F4)"), QRect(280, 530, 130, 44));
+    bt_excluir = Botao_Financeiro(this, QStringLiteral("bt_excluir"), QStringLiteral("Excluir (F5)"), QRect(420, 530, 120, 44));
+    bt_baixar = Botao_Financeiro(this, QStringLiteral("bt_baixar"), QStringLiteral("Baixar Título (F6)"), QRect(550, 530, 140, 44));
+    bt_fechar = Botao_Financeiro(this, QStringLiteral("bt_fechar"), QStringLiteral("Fechar (ESC)"), QRect(700, 530, 100, 44));
 
     connect(bt_novo, &QPushButton::clicked, this, [this] { Proteger([this] { bt_NovoClick(); }); });
     connect(bt_gravar, &QPushButton::clicked, this, [this] { Proteger([this] { Gravar(); }); });
