@@ -5,6 +5,7 @@
 #include "cash_finance/apoio_financeiro.h"
 
 #include "cash_finance/unit_titulo.h"
+#include "delivery/unit_procurar_clientes.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -273,4 +274,46 @@ TEST_F(FinanceiroTeste, FotografiaDoTitulo) {
     Tform_contas_pagar p;
     p.show();
     Fotografar(p, QStringLiteral("financeiro_titulo_pagar.png"));
+}
+
+TEST_F(FinanceiroTeste, EnterNoNomeProcuraOCadastro) {
+    executar(QStringLiteral("insert into clientes (cd_cliente, codigo, nome) values (9, '000009', 'JOAO DA SILVA')"));
+    executar(QStringLiteral("insert into clientes (cd_cliente, codigo, nome) values (10, '000010', 'MARIA D''ARC')"));
+    Tform_contas_receber f;
+    f.show();
+    // A registered name (letter case aside) stays as typed, without a code, and no search opens.
+    bool abriu = false;
+    QPointer<QTimer> vigia = Quando_Abrir<Tform_procurar_clientes>([&](Tform_procurar_clientes &b) {
+        abriu = true;
+        b.reject();
+    }, 500);
+    f.edit_cliente->setFocus();
+    QTest::keyClicks(f.edit_cliente, QStringLiteral("maria d'arc"));
+    QTest::keyClick(f.edit_cliente, Qt::Key_Return);
+    EXPECT_FALSE(abriu);
+    EXPECT_EQ(f.edit_cliente->text(), QStringLiteral("maria d'arc"));
+    EXPECT_TRUE(f.edit_codigo->text().isEmpty());
+    EXPECT_EQ(f.focusWidget(), f.Combo_Tipo_Doc);
+    if (vigia) vigia->deleteLater();
+    // Another name opens the customer search with it; the pick fills code and name.
+    Quando_Abrir<Tform_procurar_clientes>([&](Tform_procurar_clientes &b) {
+        EXPECT_EQ(b.Hint, QStringLiteral("CONTAS_RECEBER"));
+        EXPECT_EQ(b.Edit1->text().toUpper(), QStringLiteral("JOAO"));
+        ASSERT_FALSE(b.Lista().empty());
+        b.Escolher(0);
+    });
+    f.edit_cliente->setText(QStringLiteral("joao"));
+    f.edit_cliente->setFocus();
+    QTest::keyClick(f.edit_cliente, Qt::Key_Return);
+    EXPECT_EQ(f.edit_cliente->text(), QStringLiteral("JOAO DA SILVA"));
+    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000009"));
+
+    // The supplier search is not built yet.
+    Tform_contas_pagar p;
+    p.show();
+    dialogosTeste().limpar();
+    p.edit_cliente->setText(QStringLiteral("DISTRIBUIDORA"));
+    p.edit_cliente->setFocus();
+    QTest::keyClick(p.edit_cliente, Qt::Key_Return);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Em desenvolvimento")));
 }
