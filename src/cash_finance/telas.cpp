@@ -4,6 +4,7 @@
 #include "cash_finance/unit_encerramento_caixa.h"
 #include "cash_finance/unit_fechamento_caixa.h"
 #include "cash_finance/unit_menu_caixa.h"
+#include "cash_finance/unit_menu_financeiro.h"
 #include "cash_finance/unit_menu_fundo_caixa.h"
 #include "cash_finance/unit_movimento_caixa.h"
 #include "shell/principal/registro_telas.h"
@@ -32,4 +33,5 @@ void Registrar_Telas_Caixa() {
     r.Registrar(QStringLiteral("Tform_fechamento_caixa"), abrirAposMover<Tform_fechamento_caixa>);
     r.Registrar(QStringLiteral("Tform_movimento_caixa"), abrirAposMover<Tform_movimento_caixa>);
     r.Registrar(QStringLiteral("Tform_encerramento_caixa"), abrir<Tform_encerramento_caixa>);
+    r.Registrar(QStringLiteral("Tform_menu_financeiro"), abrir<Tform_menu_financeiro>);
 }

@@ -499,6 +499,20 @@ void versao5(Upgrade &u) {
     }
 }
 
+// Receivable, payable and bulk-settlement keys come from the key generator, so two workstations
+// saving at once never share one; each counter starts past the keys in use.
+void versao11(Upgrade &u) {
+    const std::pair<const char *, const char *> contadores[] = {
+        {"CD_CRECEBER", "select coalesce(max(cd_creceber), 0) from contas_receber"},
+        {"CD_CPAGAR", "select coalesce(max(cd_cpagar), 0) from contas_pagar"},
+        {"CD_RECEBIMENTO_ANX", "select coalesce(max(cd_recebimento_anx), 0) from recebimento_anx"}};
+    for (const auto &[coluna, maximo] : contadores) {
+        u.coluna(QStringLiteral("parametros"), coluna, I);
+        u.executar(QStringLiteral("update parametros set %1 = (%2) where coalesce(%1, 0) < (%2)")
+                       .arg(QLatin1String(coluna), QLatin1String(maximo)));
+    }
+}
+
 // The order pads' stock reservations get a table of their own: a counter sale, which sells and
 // clears the buffer rows of its workstation's address, must never reach them. The reservation
 // rows already kept among the counter buffers (those carrying a pad's key) move there.
@@ -563,6 +577,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty()) versao3(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 4) versao4(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 5) versao5(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 11) versao11(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
