@@ -34,11 +34,6 @@ TTabelaVenda tabelaDe(const QString &modulo) {
     throw std::invalid_argument("Módulo de venda desconhecido: " + modulo.toStdString());
 }
 
-int inteiro(const QString &sql) {
-    auto q = Abrir_Consulta(sql);
-    return q->IsEmpty() || q->Fields(0).IsNull() ? 0 : q->Fields(0).AsInteger();
-}
-
 // The trace keys of the latest draw, written to the settings file at the next turn of the event
 // loop rather than inside the draw: the file's write is synced to disk, the number's safety rests
 // on the database alone, and the draw holds the counters' row lock, which every other
