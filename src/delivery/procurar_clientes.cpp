@@ -27,8 +27,9 @@ constexpr TColunaTexto kFantasia{2, "n.fantasia", "n.fantasia_maiusc"};
 constexpr TColunaTexto kTelefone{3, "n.telefone", "upper(n.telefone)"};
 constexpr TColunaTexto kCelular{4, "n.celular", "upper(n.celular)"};
 
-// A row of text positions holds ten characters.
+// A row of text positions holds ten characters; the copy's columns 250.
 constexpr int kSufixo = 10;
+constexpr int kColuna = 250;
 // Past this many rows of text positions starting with the text, matches are common enough for
 // the walk in the grid's order to fill a page after a few rows; below it, reading the matching
 // customers through the rows of text positions and sorting them is the quicker way.
@@ -39,6 +40,8 @@ constexpr int kComuns = 1000;
 TBuscaClientes contendo(const TColunaTexto &c, const QString &texto, const QString &ordem) {
     const QString t = texto.toUpper();
     if (t.isEmpty()) return buscar(QLatin1String(kCopia), QString(), ordem);
+    // No column holds a longer text (and the database would refuse it as a parameter).
+    if (t.size() > kColuna) return {};
     const QString condicao = QStringLiteral("where position(:t in %1) > 0").arg(QLatin1String(c.maiusc));
     const QString inicio = t.left(kSufixo);
     const QString sufixos = QStringLiteral("clientes_nomes_sufixos where tipo = %1 and sufixo starting with :p").arg(c.tipo);
@@ -96,7 +99,7 @@ void Reiniciar_Delivery() { Delivery() = TVarDelivery{}; }
 
 TBuscaClientes Clientes_Abertura(const QString &texto) {
     TBuscaClientes r;
-    if (!texto.isEmpty())
+    if (!texto.isEmpty() && texto.size() <= kColuna)
         r = buscar(QLatin1String(kCopia), QStringLiteral("where n.nome_maiusc starting with :t"), QStringLiteral("nome"),
                    {{QStringLiteral("t"), texto.toUpper()}});
     if (r.Linhas().empty()) r = telefones(texto);

@@ -65,6 +65,10 @@ TEST_F(ProcurarClientes, AberturaDigitacaoENumero) {
         {"% é literal", [&] { return digitar(QStringLiteral("50%")); }, "JOSE 50% DESCONTO"},
         {"_ é literal", [&] { return digitar(QStringLiteral("S_S")); }, "CARLOS_SILVA"},
         {"aspas não quebram", [&] { return digitar(QStringLiteral("D'AVILA")); }, ""},
+        {"texto maior que o nome", [&] { return digitar(QString(300, QLatin1Char('A'))); }, ""},
+        {"abertura com texto maior que o nome: todos",
+         [] { return Clientes_Abertura(QString(300, QLatin1Char('M'))); },
+         "ANA MARIA,CARLOSXSILVA,CARLOS_SILVA,JOSE 50% DESCONTO,JOSE 500 DESCONTO,MARIA SOUZA"},
         {"número: o código com seis dígitos", [] { return *Clientes_Numero(QStringLiteral("123")); }, "MARIA SOUZA"},
         {"número sem código: telefone, depois celular", [] { return *Clientes_Numero(QStringLiteral("8880")); }, "ANA MARIA"},
     };
