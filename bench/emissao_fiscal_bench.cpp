@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+
 namespace {
 
 TDM2 *bancoVenda() {
@@ -48,10 +50,25 @@ void BM_DocumentoNFCe100Itens(benchmark::State &state) {
 }
 BENCHMARK(BM_DocumentoNFCe100Itens)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The draw (one committed unit on a database with forced writes); rastro_us is the median of the
+// trace keys' synced write to the settings file, which the program makes after the draw, at the
+// next turn of the event loop, and which is timed here apart from it.
 void BM_SorteioNumeroNFCe(benchmark::State &state) {
     bancoVenda();
     const TVendaNFCe venda{QStringLiteral("PDV"), 1};
-    for (auto _ : state) benchmark::DoNotOptimize(Sortear_Numero_NFCe(venda));
+    std::vector<qint64> rastro;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Sortear_Numero_NFCe(venda));
+        state.PauseTiming();
+        t.start();
+        Gravar_Rastro_NFCe();
+        rastro.push_back(t.nsecsElapsed());
+        state.ResumeTiming();
+    }
+    medianaEmMicrossegundos(state, rastro);
+    state.counters["rastro_us"] = state.counters["mediana_us"];
+    state.counters.erase("mediana_us");
 }
 BENCHMARK(BM_SorteioNumeroNFCe)->Unit(benchmark::kMicrosecond)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
 

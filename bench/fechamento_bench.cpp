@@ -91,10 +91,12 @@ void clientes50mil(TDM2 &dm) {
     for (int i = 1; i <= 50000; ++i) {
         q->ParamByName(QStringLiteral("c"), i);
         q->ParamByName(QStringLiteral("k"), QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
-        q->ParamByName(QStringLiteral("n"), QStringLiteral("%1 %2 %3 %4")
-                                                .arg(nomes[i % 10], sobrenomes[(i / 10) % 10], sobrenomes[(i / 100) % 10])
-                                                .arg(i));
-        q->ParamByName(QStringLiteral("f"), QString());
+        const QString nome = QStringLiteral("%1 %2 %3 %4")
+                                 .arg(nomes[i % 10], sobrenomes[(i / 10) % 10], sobrenomes[(i / 100) % 10])
+                                 .arg(i);
+        q->ParamByName(QStringLiteral("n"), nome);
+        // As the start-up leaves a customer registered without a trade name.
+        q->ParamByName(QStringLiteral("f"), nome);
         q->ParamByName(QStringLiteral("t"), QStringLiteral("19%1").arg(30000000 + i));
         q->ParamByName(QStringLiteral("m"), QStringLiteral("199%1").arg(80000000 + i));
         q->ExecSQL();
@@ -102,29 +104,41 @@ void clientes50mil(TDM2 &dm) {
     dm.IBTransaction1.Commit();
 }
 
-// The operator types "SOUZA LIMA 4" one key at a time; each key runs the typing search over the
-// register read when the search opened (abertura_us: that read).
+// From a fresh search screen (it keeps nothing between keys: every key asks the database), the
+// opening list, then the operator types "SOUZA LIMA 4" one key at a time, then "QWERTY", which no
+// name or trade name holds, then Enter on a code and on a number only a mobile holds. Each key is
+// one timed operation, the first key after the opening included; abertura_us is the opening's
+// median, pior_us the slowest key.
 void BM_ProcurarClientesTecla(benchmark::State &state) {
     TDM2 &dm = bancoFechamento();
     clientes50mil(dm);
-    const QString digitado = QStringLiteral("SOUZA LIMA 4");
-    std::vector<qint64> ns;
+    const QStringList digitados = {QStringLiteral("SOUZA LIMA 4"), QStringLiteral("QWERTY")};
+    std::vector<qint64> ns, abertura;
     QElapsedTimer t;
-    t.start();
-    TCadastroClientes cadastro;
-    cadastro.Carregar();
-    state.counters["abertura_us"] = static_cast<double>(t.nsecsElapsed()) / 1000.0;
-    int i = 0;
     for (auto _ : state) {
-        const QString texto = digitado.left(i % digitado.size() + 1);
-        ++i;
-        t.start();
-        benchmark::DoNotOptimize(cadastro.Digitacao(texto));
-        ns.push_back(t.nsecsElapsed());
+        for (const QString &digitado : digitados) {
+            t.start();
+            benchmark::DoNotOptimize(Clientes_Abertura(QString()));
+            abertura.push_back(t.nsecsElapsed());
+            for (int i = 1; i <= digitado.size(); ++i) {
+                t.start();
+                benchmark::DoNotOptimize(Clientes_Digitacao(digitado.left(i)));
+                ns.push_back(t.nsecsElapsed());
+            }
+        }
+        // Enter on a number: a code, then a number only a mobile holds.
+        for (const QString &numero : {QStringLiteral("4830"), QStringLiteral("80004830")}) {
+            t.start();
+            benchmark::DoNotOptimize(Clientes_Numero(numero));
+            ns.push_back(t.nsecsElapsed());
+        }
     }
+    const double pior = static_cast<double>(*std::max_element(ns.begin(), ns.end())) / 1000.0;
+    medianaEmMicrossegundos(state, abertura);
+    state.counters["abertura_us"] = state.counters["mediana_us"];
     medianaEmMicrossegundos(state, ns);
-    state.counters["pior_us"] = static_cast<double>(*std::max_element(ns.begin(), ns.end())) / 1000.0;
+    state.counters["pior_us"] = pior;
 }
-BENCHMARK(BM_ProcurarClientesTecla)->Unit(benchmark::kMicrosecond)->Iterations(48);
+BENCHMARK(BM_ProcurarClientesTecla)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -3,37 +3,84 @@
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
-TBuscaClientes buscar(const QString &condicao, const QString &ordem, const QVariant &valor) {
-    TBuscaClientes b(condicao, ordem, valor);
+constexpr const char *kCopia = "clientes_nomes n";
+
+TBuscaClientes buscar(const QString &origem, const QString &condicao, const QString &ordem, TBuscaClientes::TParametros p = {}) {
+    TBuscaClientes b(origem, condicao, ordem, std::move(p));
     b.Ler_Mais();
     return b;
 }
 
-// CONTAINING and STARTING WITH take the parameter as plain text: no wildcard in it counts.
-TBuscaClientes contendo(const QString &coluna, const QString &texto, const QString &ordem) {
-    if (texto.isEmpty()) return buscar(QStringLiteral("where %1 is not null and %1 <> ''").arg(coluna), ordem, {});
-    return buscar(QStringLiteral("where %1 containing :t").arg(coluna), ordem, texto);
+// The text columns searched for a text found anywhere in them, and the kind of their rows of
+// text positions.
+struct TColunaTexto {
+    int tipo;
+    const char *coluna;
+    const char *maiusc;  // upper-cased, as the rows of text positions hold it
+};
+constexpr TColunaTexto kNome{1, "n.nome", "n.nome_maiusc"};
+constexpr TColunaTexto kFantasia{2, "n.fantasia", "n.fantasia_maiusc"};
+constexpr TColunaTexto kTelefone{3, "n.telefone", "upper(n.telefone)"};
+constexpr TColunaTexto kCelular{4, "n.celular", "upper(n.celular)"};
+
+// A row of text positions holds ten characters; the copy's columns 250.
+constexpr int kSufixo = 10;
+constexpr int kColuna = 250;
+// Past this many rows of text positions starting with the text, matches are common enough for
+// the walk in the grid's order to fill a page after a few rows; below it, reading the matching
+// customers through the rows of text positions and sorting them is the quicker way.
+constexpr int kComuns = 1000;
+
+// Customers whose column holds `texto`, upper-cased, anywhere, in `ordem` order. POSITION and
+// STARTING WITH take the parameters as plain text: no wildcard in them counts.
+TBuscaClientes contendo(const TColunaTexto &c, const QString &texto, const QString &ordem) {
+    const QString t = texto.toUpper();
+    if (t.isEmpty()) return buscar(QLatin1String(kCopia), QString(), ordem);
+    // No column holds a longer text (and the database would refuse it as a parameter).
+    if (t.size() > kColuna) return {};
+    const QString condicao = QStringLiteral("where position(:t in %1) > 0").arg(QLatin1String(c.maiusc));
+    const QString inicio = t.left(kSufixo);
+    const QString sufixos = QStringLiteral("clientes_nomes_sufixos where tipo = %1 and sufixo starting with :p").arg(c.tipo);
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select count(*) from (select first %1 id from %2 order by tipo, sufixo)").arg(kComuns + 1).arg(sufixos));
+    q->ParamByName(QStringLiteral("p"), inicio);
+    q->Open();
+    if (q->Fields(0).AsInteger() > kComuns) return buscar(QLatin1String(kCopia), condicao, ordem, {{QStringLiteral("t"), t}});
+    return buscar(QStringLiteral("(select distinct id from %1) s join clientes_nomes n on n.id = s.id").arg(sufixos), condicao, ordem,
+                  {{QStringLiteral("p"), inicio}, {QStringLiteral("t"), t}});
+}
+
+// Phones, then mobiles, holding the text; with an empty text, the customers that have one.
+TBuscaClientes telefones(const QString &texto) {
+    TBuscaClientes r;
+    for (const TColunaTexto &c : {kTelefone, kCelular}) {
+        r = texto.isEmpty() ? buscar(QLatin1String(kCopia), QStringLiteral("where %1 is not null and %1 <> ''").arg(QLatin1String(c.coluna)),
+                                     QStringLiteral("nome"))
+                            : contendo(c, texto, QStringLiteral("nome"));
+        if (!r.Linhas().empty()) break;
+    }
+    return r;
 }
 
 } // namespace
 
-TBuscaClientes::TBuscaClientes(QString condicao, QString ordem, QVariant valor)
-    : condicao_(std::move(condicao)), ordem_(std::move(ordem)), valor_(std::move(valor)), mais_(true) {}
+TBuscaClientes::TBuscaClientes(QString origem, QString condicao, QString ordem, TParametros parametros)
+    : origem_(std::move(origem)), condicao_(std::move(condicao)), ordem_(std::move(ordem)), parametros_(std::move(parametros)),
+      mais_(true) {}
 
 bool TBuscaClientes::Ler_Mais() {
     if (!mais_) return false;
     auto q = DM2->Nova_Consulta();
     // The key breaks ties, so that pages never overlap or skip a row.
-    q->SetSQL(QStringLiteral("select first %1 skip %2 codigo, nome, celular, telefone from clientes %3 order by %4, cd_cliente")
+    q->SetSQL(QStringLiteral("select first %1 skip %2 n.codigo, n.nome, n.celular, n.telefone from %3 %4 order by n.%5, n.cd_cliente")
                   .arg(kPagina + 1)
                   .arg(linhas_.size())
-                  .arg(condicao_, ordem_));
-    if (valor_.isValid()) q->ParamByName(QStringLiteral("t"), valor_);
+                  .arg(origem_, condicao_, ordem_));
+    for (const auto &[nome, valor] : parametros_) q->ParamByName(nome, valor);
     q->Open();
     int n = 0;
     for (; !q->Eof() && n < kPagina; q->Next(), ++n)
@@ -52,44 +99,17 @@ void Reiniciar_Delivery() { Delivery() = TVarDelivery{}; }
 
 TBuscaClientes Clientes_Abertura(const QString &texto) {
     TBuscaClientes r;
-    if (!texto.isEmpty())
-        r = buscar(QStringLiteral("where upper(nome) starting with :t"), QStringLiteral("nome"), texto.toUpper());
-    if (r.Linhas().empty()) r = contendo(QStringLiteral("telefone"), texto, QStringLiteral("nome"));
-    if (r.Linhas().empty()) r = contendo(QStringLiteral("celular"), texto, QStringLiteral("nome"));
-    if (r.Linhas().empty()) r = buscar(QString(), QStringLiteral("nome"), {});
+    if (!texto.isEmpty() && texto.size() <= kColuna)
+        r = buscar(QLatin1String(kCopia), QStringLiteral("where n.nome_maiusc starting with :t"), QStringLiteral("nome"),
+                   {{QStringLiteral("t"), texto.toUpper()}});
+    if (r.Linhas().empty()) r = telefones(texto);
+    if (r.Linhas().empty()) r = buscar(QLatin1String(kCopia), QString(), QStringLiteral("nome"));
     return r;
 }
 
-void TCadastroClientes::Carregar() {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(QStringLiteral("select codigo, nome, celular, telefone, fantasia from clientes order by nome, cd_cliente"));
-    q->Open();
-    linhas_.clear();
-    linhas_.reserve(q->RecordCount());
-    for (; !q->Eof(); q->Next()) {
-        Linha l;
-        l.cliente = {q->Fields(0).AsString().trimmed(), q->Fields(1).AsString().trimmed(), q->Fields(2).AsString().trimmed(),
-                     q->Fields(3).AsString().trimmed()};
-        l.nome = l.cliente.nome.toUpper();
-        l.fantasiaOrdem = q->Fields(4).AsString().trimmed();
-        l.fantasia = l.fantasiaOrdem.toUpper();
-        linhas_.push_back(std::move(l));
-    }
-    porFantasia_.resize(linhas_.size());
-    for (size_t i = 0; i < linhas_.size(); ++i) porFantasia_[i] = static_cast<int>(i);
-    std::stable_sort(porFantasia_.begin(), porFantasia_.end(),
-                     [this](int a, int b) { return linhas_[a].fantasiaOrdem < linhas_[b].fantasiaOrdem; });
-    carregado_ = true;
-}
-
-std::vector<TClienteBusca> TCadastroClientes::Digitacao(const QString &texto) const {
-    const QString t = texto.toUpper();
-    std::vector<TClienteBusca> r;
-    for (const Linha &l : linhas_)
-        if (l.nome.contains(t)) r.push_back(l.cliente);
-    if (!r.empty()) return r;
-    for (const int i : porFantasia_)
-        if (linhas_[i].fantasia.contains(t)) r.push_back(linhas_[i].cliente);
+TBuscaClientes Clientes_Digitacao(const QString &texto) {
+    TBuscaClientes r = contendo(kNome, texto, QStringLiteral("nome"));
+    if (r.Linhas().empty()) r = contendo(kFantasia, texto, QStringLiteral("fantasia"));
     return r;
 }
 
@@ -98,9 +118,8 @@ std::optional<TBuscaClientes> Clientes_Numero(const QString &texto) {
     const auto valor = Texto_Para_Moeda(texto);
     if (!valor) return std::nullopt;
     const qint64 inteiro = std::llround(valor->toDouble());
-    TBuscaClientes r =
-        buscar(QStringLiteral("where codigo = :t"), QStringLiteral("nome"), QStringLiteral("%1").arg(inteiro, 6, 10, QLatin1Char('0')));
-    if (r.Linhas().empty()) r = contendo(QStringLiteral("telefone"), texto, QStringLiteral("nome"));
-    if (r.Linhas().empty()) r = contendo(QStringLiteral("celular"), texto, QStringLiteral("nome"));
+    TBuscaClientes r = buscar(QLatin1String(kCopia), QStringLiteral("where n.codigo = :t"), QStringLiteral("nome"),
+                              {{QStringLiteral("t"), QStringLiteral("%1").arg(inteiro, 6, 10, QLatin1Char('0'))}});
+    if (r.Linhas().empty()) r = telefones(texto);
     return r;
 }

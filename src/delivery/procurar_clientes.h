@@ -1,11 +1,20 @@
 #pragma once
-// The searches of the shared customer search over the local `clientes` table. Every text the
-// operator types is a bound parameter matched literally ("%" and "_" are plain characters).
+// The searches of the shared customer search over the local customers. Every text the operator
+// types is a bound parameter matched literally ("%" and "_" are plain characters).
+//
+// They read CLIENTES_NOMES, the database's own narrow copy of each customer's code, name, trade
+// name and phones (kept by a trigger on `clientes`), never the wide customer rows. Its indexes:
+// (NOME, CD_CLIENTE) and (FANTASIA, CD_CLIENTE) walk the copy in the grid's order, so a search
+// whose matches are common stops after its first page; NOME_MAIUSC finds the name beginnings and
+// CODIGO the code. A text found anywhere in a name, trade name or phone goes through the rows of
+// text positions, CLIENTES_NOMES_SUFIXOS (TIPO, SUFIXO): the customers holding a rare text are
+// found from its first ten characters without reading any other customer.
 
 #include <QString>
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The delivery's program-wide answers of the customer search (and the employee search's pick).
@@ -30,18 +39,19 @@ struct TClienteBusca {
 class TBuscaClientes {
 public:
     static constexpr int kPagina = 100;
+    using TParametros = std::vector<std::pair<QString, QVariant>>;
     TBuscaClientes() = default;
-    TBuscaClientes(QString condicao, QString ordem, QVariant valor);
-    // A list found elsewhere, whole.
-    explicit TBuscaClientes(std::vector<TClienteBusca> linhas) : linhas_(std::move(linhas)) {}
+    // Rows of `origem` (the copy as "n", possibly joined) meeting `condicao`, ordered by the copy's
+    // column `ordem`; `parametros` are bound by name.
+    TBuscaClientes(QString origem, QString condicao, QString ordem, TParametros parametros);
     // Reads the next page; false when there was none.
     bool Ler_Mais();
     bool Tem_Mais() const { return mais_; }
     const std::vector<TClienteBusca> &Linhas() const { return linhas_; }
 
 private:
-    QString condicao_, ordem_;
-    QVariant valor_;
+    QString origem_, condicao_, ordem_;
+    TParametros parametros_;
     std::vector<TClienteBusca> linhas_;
     bool mais_ = false;
 };
@@ -50,28 +60,9 @@ private:
 // Opening: names beginning with the text; else phones, then mobiles, containing it; else every
 // customer. Ordered by name.
 TBuscaClientes Clientes_Abertura(const QString &texto);
-// The register as the typing search reads it, loaded when the search opens: a text found anywhere
-// in a name cannot use an index, and scanning every customer's row in the database at each key
-// is far too slow on a large register.
-class TCadastroClientes {
-public:
-    void Carregar();
-    bool Carregado() const { return carregado_; }
-    // Typing: names containing the text, whatever its letter case (by name); else trade names
-    // containing it (by trade name). The text is plain: no character in it is a wildcard.
-    std::vector<TClienteBusca> Digitacao(const QString &texto) const;
-
-private:
-    struct Linha {
-        TClienteBusca cliente;
-        QString nome;      // upper case
-        QString fantasia;  // upper case, as stored otherwise
-        QString fantasiaOrdem;
-    };
-    std::vector<Linha> linhas_;       // by name, then key
-    std::vector<int> porFantasia_;    // positions by trade name
-    bool carregado_ = false;
-};
+// Typing: names containing the text, whatever its letter case (by name); else trade names
+// containing it (by trade name). The text is plain: no character in it is a wildcard.
+TBuscaClientes Clientes_Digitacao(const QString &texto);
 // Enter on a number: the customer of that code (rounded, six digits); else phones, then mobiles,
 // containing the text as typed. No value when the text is not a number.
 std::optional<TBuscaClientes> Clientes_Numero(const QString &texto);

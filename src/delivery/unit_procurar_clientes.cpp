@@ -92,9 +92,7 @@ Tform_procurar_clientes::Tform_procurar_clientes(QWidget *pai) : QDialog(pai) {
     });
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (abrindo_) return;
-        // Read at the first key typed: many searches end with the opening list or a code.
-        if (!cadastro_.Carregado()) cadastro_.Carregar();
-        listar(TBuscaClientes(cadastro_.Digitacao(t)));
+        listar(Clientes_Digitacao(t));
     });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { Escolher(i.row()); });
 }

@@ -39,7 +39,6 @@ protected:
 private:
     void listar(TBuscaClientes busca);
     TModeloClientes *modelo_ = nullptr;
-    TCadastroClientes cadastro_;
     std::optional<TClienteBusca> escolhido_;
     bool abrindo_ = false;
 };

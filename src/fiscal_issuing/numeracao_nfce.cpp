@@ -8,10 +8,13 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/registro/gravar_registro.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QThread>
 
-#include <algorithm>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 
 namespace {
@@ -31,39 +34,64 @@ TTabelaVenda tabelaDe(const QString &modulo) {
     throw std::invalid_argument("Módulo de venda desconhecido: " + modulo.toStdString());
 }
 
-int inteiro(const QString &sql) {
-    auto q = Abrir_Consulta(sql);
-    return q->IsEmpty() || q->Fields(0).IsNull() ? 0 : q->Fields(0).AsInteger();
+// The trace keys of the latest draw, written to the settings file at the next turn of the event
+// loop rather than inside the draw: the file's write is synced to disk, the number's safety rests
+// on the database alone, and the draw holds the counters' row lock, which every other
+// workstation's draw waits for, until its unit ends. Draws following each other before the loop
+// turns leave the last draw's keys, as writing each of them would.
+struct TRastro {
+    int contador = 0, maior = 0, passo = 0;
+    bool pendente = false;
+};
+TRastro g_rastro;
+
+void guardarRastro(int contador, int maior, int passo) {
+    const bool agendar = !g_rastro.pendente;
+    g_rastro = {contador, maior, passo, true};
+    if (!agendar) return;
+    if (QCoreApplication::instance()) QTimer::singleShot(0, QCoreApplication::instance(), [] { Gravar_Rastro_NFCe(); });
+    else Gravar_Rastro_NFCe();
 }
 
-// Takes the write lock of the counters' row: a concurrent draw waits for this unit, then starts
-// over (update conflict), so it reads the maxima this unit leaves.
-void travarContador() { Executar_Comando(QStringLiteral("update parametros set nfce = nfce")); }
-
-int proximoNaUnidade() {
-    travarContador();
-    // The highest number any sale holds and the counter, in one statement.
+// The whole draw in one statement, so that the database prepares one text instead of three or
+// four. It first takes the write lock of the counters' row: a concurrent draw waits for this
+// unit, then starts over (update conflict), so it reads the maxima this unit leaves. The counter
+// arithmetic is the routine's own: the counter c (null counts as 1) and the highest number m on
+// the live sale tables; when c = m the counter steps once; when the sales are still ahead, the
+// counter and the result go past them. `venda`, when given, gets the number in the same unit.
+// The sale's key is the program's own integer, written into the text: inside the block the
+// variables are marked with colons, which the driver would take for parameters to bind.
+int proximoNaUnidade(const std::optional<std::pair<TTabelaVenda, qint64>> &venda = std::nullopt) {
+    const QString reserva = venda ? QStringLiteral("  update %1 set nfce = :numero where %2 = %3;\n")
+                                        .arg(venda->first.tabela, venda->first.chave, QString::number(venda->second))
+                                  : QString();
     auto q = Abrir_Consulta(QStringLiteral(
-        "select (select max(m) from (select max(NFCE) as m from mesas union all select max(NFCE) from PEDIDOS "
-        "union all select max(NFCE) from PDV union all select max(NFCE) from COMANDA)), nfce from parametros"));
-    const int m = q->IsEmpty() || q->Fields(0).IsNull() ? 0 : q->Fields(0).AsInteger();
-    int c = q->IsEmpty() || q->Fields(1).IsNull() ? 1 : q->Fields(1).AsInteger();
-    const int contador = c;
-    if (c == m) {
-        Passo_Contador_NFCe();
-        c = c + 1;
-    }
-    int resultado = c;
-    if (m >= c) {
-        Executar_Comando(QStringLiteral("update parametros set nfce = ?"), {m + 1});
-        resultado = m + 1;
-    }
-    // The four trace keys in one write of the settings file.
-    Gravar_Ini(Ini_Configuracoes(), {{&kIni_C, QStringLiteral("C: %1").arg(contador)},
-                                     {&kIni_D, QStringLiteral("D: %1").arg(m)},
-                                     {&kIni_E, QStringLiteral("E: %1").arg(c)},
-                                     {&kIni_F, QStringLiteral("F: %1").arg(m)}});
-    return resultado;
+        "execute block returns (contador integer, maior integer, passo integer, numero integer) as\n"
+        "begin\n"
+        "  update parametros set nfce = nfce;\n"
+        "  select first 1 (select max(m) from (select max(NFCE) as m from mesas union all select max(NFCE) from PEDIDOS\n"
+        "    union all select max(NFCE) from PDV union all select max(NFCE) from COMANDA)), nfce from parametros\n"
+        "    into :maior, :contador;\n"
+        "  maior = coalesce(maior, 0);\n"
+        "  contador = coalesce(contador, 1);\n"
+        "  passo = contador;\n"
+        "  if (passo = maior) then\n"
+        "  begin\n"
+        "    update parametros set nfce = coalesce(nfce, 1) + 1;\n"
+        "    passo = passo + 1;\n"
+        "  end\n"
+        "  numero = passo;\n"
+        "  if (maior >= passo) then\n"
+        "  begin\n"
+        "    update parametros set nfce = :maior + 1;\n"
+        "    numero = maior + 1;\n"
+        "  end\n"
+        "%1"
+        "  suspend;\n"
+        "end").arg(reserva));
+    if (q->IsEmpty()) throw ErroBanco(QStringLiteral("O número da NFC-e não pôde ser lido."), QStringLiteral("no row"), false);
+    guardarRastro(q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsInteger());
+    return q->Fields(3).AsInteger();
 }
 
 // The counters' row is the one row every draw and step of every workstation changes: at a busy
@@ -87,6 +115,16 @@ void executarContador(const std::function<bool()> &trabalho) {
 
 TEstadoNumeracaoNFCe &Numeracao_NFCe() { return g_estado; }
 
+void Gravar_Rastro_NFCe() {
+    if (!g_rastro.pendente) return;
+    g_rastro.pendente = false;
+    // The four trace keys in one write of the settings file.
+    Gravar_Ini(Ini_Configuracoes(), {{&kIni_C, QStringLiteral("C: %1").arg(g_rastro.contador)},
+                                     {&kIni_D, QStringLiteral("D: %1").arg(g_rastro.maior)},
+                                     {&kIni_E, QStringLiteral("E: %1").arg(g_rastro.passo)},
+                                     {&kIni_F, QStringLiteral("F: %1").arg(g_rastro.maior)}});
+}
+
 void Passo_Contador_NFCe() {
     // A null counter counts as 1: stepping it writes 2, so numbering never starts again once a
     // day close has emptied the live sale tables.
@@ -109,8 +147,7 @@ int Sortear_Numero_NFCe(const TVendaNFCe &venda) {
     const TTabelaVenda t = tabelaDe(venda.modulo);
     int r = 0;
     executarContador([&] {
-        r = proximoNaUnidade();
-        Executar_Comando(QStringLiteral("update %1 set nfce = ? where %2 = ?").arg(t.tabela, t.chave), {r, venda.pedido});
+        r = proximoNaUnidade(std::make_pair(t, venda.pedido));
         return true;
     });
     g_estado.Numero_NFCe_Atual = r;

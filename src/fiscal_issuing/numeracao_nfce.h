@@ -17,8 +17,11 @@ struct TVendaNFCe {
     qint64 pedido = 0;  // cd_pedido, or cd_entrega for a delivery
 };
 
-// The number the next NFC-e takes (may advance parametros.nfce); writes the trace keys C to F.
+// The number the next NFC-e takes (may advance parametros.nfce). The trace keys C to F of the
+// settings file are written at the next turn of the event loop (at once without an application).
 int Proximo_Numero_NFCe();
+// Writes the trace keys of the latest draw now, when they are still to be written.
+void Gravar_Rastro_NFCe();
 // The counter step after an authorised or offline note (and before a renumbering). A null
 // counter counts as 1, so the step always leaves the next number in it.
 void Passo_Contador_NFCe();

@@ -5,6 +5,8 @@
 
 #include "delivery/procurar_clientes.h"
 #include "delivery/unit_procurar_clientes.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/esquema_upgrade.h"
 #include "shell/controles/unit_parametros.h"
 
 #include <QComboBox>
@@ -45,9 +47,7 @@ protected:
 
 TEST_F(ProcurarClientes, AberturaDigitacaoENumero) {
     db.executar(QStringLiteral("update clientes set fantasia='BAR CENTRAL NORTE' where codigo='000078'"));
-    TCadastroClientes cadastro;
-    cadastro.Carregar();
-    auto digitar = [&](const QString &t) { return TBuscaClientes(cadastro.Digitacao(t)); };
+    auto digitar = [](const QString &t) { return Clientes_Digitacao(t); };
     struct Caso {
         const char *nome;
         std::function<TBuscaClientes()> busca;
@@ -65,6 +65,10 @@ TEST_F(ProcurarClientes, AberturaDigitacaoENumero) {
         {"% é literal", [&] { return digitar(QStringLiteral("50%")); }, "JOSE 50% DESCONTO"},
         {"_ é literal", [&] { return digitar(QStringLiteral("S_S")); }, "CARLOS_SILVA"},
         {"aspas não quebram", [&] { return digitar(QStringLiteral("D'AVILA")); }, ""},
+        {"texto maior que o nome", [&] { return digitar(QString(300, QLatin1Char('A'))); }, ""},
+        {"abertura com texto maior que o nome: todos",
+         [] { return Clientes_Abertura(QString(300, QLatin1Char('M'))); },
+         "ANA MARIA,CARLOSXSILVA,CARLOS_SILVA,JOSE 50% DESCONTO,JOSE 500 DESCONTO,MARIA SOUZA"},
         {"número: o código com seis dígitos", [] { return *Clientes_Numero(QStringLiteral("123")); }, "MARIA SOUZA"},
         {"número sem código: telefone, depois celular", [] { return *Clientes_Numero(QStringLiteral("8880")); }, "ANA MARIA"},
     };
@@ -111,6 +115,109 @@ TEST_F(ProcurarClientes, ParametrosDoRelatorioRecebemONome) {
     p.bt_procurar->click();
     EXPECT_EQ(p.combo_parametro1->currentText(), QStringLiteral("MARIA SOUZA"));
     EXPECT_EQ(Delivery().Escolha_Pesquisa, QStringLiteral("000123"));
+}
+
+// The narrow copy the searches read follows every change of the customer register, including
+// customers sharing a key or without one, and is filled from the register when it is created.
+TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
+    const QString copia = QStringLiteral(
+        "select list(linha, '|') from (select coalesce(cd_cliente, 0) || ';' || coalesce(codigo, '-') || ';' || "
+        "coalesce(nome, '-') || ';' || coalesce(fantasia, '-') || ';' || coalesce(telefone, '-') || ';' || "
+        "coalesce(celular, '-') || ';' || coalesce(nome_maiusc, '-') || ';' || coalesce(fantasia_maiusc, '-') as linha "
+        "from clientes_nomes order by 1)");
+    // The same row computed from the register itself.
+    const QString cadastro = QStringLiteral(
+        "select list(linha, '|') from (select coalesce(cd_cliente, 0) || ';' || coalesce(trim(codigo), '-') || ';' || "
+        "coalesce(trim(nome), '-') || ';' || coalesce(trim(fantasia), '-') || ';' || coalesce(trim(telefone), '-') || ';' || "
+        "coalesce(trim(celular), '-') || ';' || coalesce(upper(trim(nome)), '-') || ';' || "
+        "coalesce(upper(trim(fantasia)), '-') as linha from clientes order by 1)");
+    const struct {
+        const char *passo;
+        const char *sql;
+    } passos[] = {
+        {"inclusão", "insert into clientes (cd_cliente, codigo, nome, fantasia, telefone) values (20, '000200', 'joão da silva', "
+                     "'Bar do João', '1930303030')"},
+        {"inclusão sem chave", "insert into clientes (codigo, nome) values ('000201', 'SEM CHAVE')"},
+        {"mesma chave duas vezes", "insert into clientes (cd_cliente, codigo, nome) values (21, '000202', 'GÊMEO')"},
+        {"mesma chave duas vezes (2)", "insert into clientes (cd_cliente, codigo, nome) values (21, '000202', 'GÊMEO')"},
+        {"nome mudado", "update clientes set nome = 'JOANA DA SILVA' where cd_cliente = 20"},
+        {"fantasia e telefones", "update clientes set fantasia = null, telefone = '', celular = '19999990000' where cd_cliente = 20"},
+        {"só outra coluna", "update clientes set limite = 100 where cd_cliente = 20"},
+        {"sem chave mudado", "update clientes set nome = 'AGORA COM CHAVE', cd_cliente = 22 where codigo = '000201'"},
+        {"um dos gêmeos mudado", "update clientes set nome = 'GÊMEA' where cd_cliente = 21 and rdb$db_key = (select first 1 "
+                                 "rdb$db_key from clientes where cd_cliente = 21)"},
+        {"exclusão", "delete from clientes where cd_cliente in (1, 21)"},
+    };
+    // Every copy has one row of text positions per character of its name, phone and mobile, and
+    // of its trade name when that is not the name; no row outlives its copy.
+    const QString posicoes = QStringLiteral(
+        "select count(*) from clientes_nomes n where (select count(*) from clientes_nomes_sufixos s where s.id = n.id) <> "
+        "coalesce(char_length(n.nome_maiusc), 0) + coalesce(char_length(n.telefone), 0) + coalesce(char_length(n.celular), 0) + "
+        "iif(n.fantasia_maiusc is distinct from n.nome_maiusc, coalesce(char_length(n.fantasia_maiusc), 0), 0)");
+    const QString orfas = QStringLiteral(
+        "select count(*) from clientes_nomes_sufixos s where not exists (select 1 from clientes_nomes n where n.id = s.id)");
+    auto emDia = [&](const char *passo) {
+        EXPECT_EQ(db.valor(copia), db.valor(cadastro)) << passo;
+        EXPECT_EQ(db.valor(posicoes), QStringLiteral("0")) << passo;
+        EXPECT_EQ(db.valor(orfas), QStringLiteral("0")) << passo;
+    };
+    emDia("início");
+    for (const auto &p : passos) {
+        db.executar(QString::fromUtf8(p.sql));
+        emDia(p.passo);
+    }
+    EXPECT_EQ(nomes(Clientes_Digitacao(QStringLiteral("JOANA"))), QStringLiteral("JOANA DA SILVA"));
+    EXPECT_EQ(nomes(Clientes_Digitacao(QStringLiteral("JOÃO"))), QString()) << "the old name is gone";
+    EXPECT_EQ(nomes(Clientes_Abertura(QStringLiteral("AGORA"))), QStringLiteral("AGORA COM CHAVE"));
+    EXPECT_EQ(nomes(*Clientes_Numero(QStringLiteral("200"))), QStringLiteral("JOANA DA SILVA"));
+    EXPECT_EQ(nomes(*Clientes_Numero(QStringLiteral("123"))), QStringLiteral("ANA MARIA")) << "code 000123 deleted: the mobile holding 123";
+
+    // A register of an earlier layout: the copy is made from the customers already there.
+    db.executar(QStringLiteral("drop trigger CLIENTES_NOMES_AIUD"));
+    db.executar(QStringLiteral("drop table CLIENTES_NOMES"));
+    db.executar(QStringLiteral("delete from CLIENTES_NOMES_SUFIXOS"));
+    db.executar(QStringLiteral("insert into clientes (cd_cliente, codigo, nome, fantasia) values (30, '000300', 'Zé', 'zé bar')"));
+    db.executar(QStringLiteral("update VERSAO_ESQUEMA set VERSAO = 5"));
+    const TResultadoUpgrade r = Criar_Campos_Novos({});
+    EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join('\n').toStdString();
+    EXPECT_EQ(r.versao, kVersaoEsquemaAtual);
+    emDia("cópia feita pela atualização");
+    EXPECT_EQ(nomes(Clientes_Digitacao(QStringLiteral("ZÉ BAR"))), QStringLiteral("Zé"));
+}
+
+// Rare texts are found through the rows of text positions, common ones by walking the names in
+// order: both give what a plain search of the register gives, page after page.
+TEST_F(ProcurarClientes, DigitacaoComoABuscaNoCadastro) {
+    db.executar(QStringLiteral("execute block returns (n integer) as declare i integer = 1; begin while (i <= 300) do begin "
+                               "insert into clientes (cd_cliente, codigo, nome, fantasia) values (100 + :i, lpad(100 + :i, 6, '0'), "
+                               "'ana clara ' || lpad(mod(:i * 7, 300), 3, '0'), 'Casa ' || :i); i = i + 1; end n = i; suspend; end"));
+    auto referencia = [&](const QString &coluna, const QString &texto, int pular) {
+        auto q = Abrir_Consulta(QStringLiteral("select first 100 skip %1 trim(nome) from clientes where position(cast(? as varchar(250)) in "
+                                               "upper(%2)) > 0 order by %2, cd_cliente")
+                                    .arg(pular)
+                                    .arg(coluna),
+                                {texto});
+        QStringList r;
+        for (; !q->Eof(); q->Next()) r << q->Fields(0).AsString();
+        return r.join(QLatin1Char(','));
+    };
+    const struct {
+        const char *texto;
+        const char *coluna;  // where the matches are
+    } casos[] = {{"A", "nome"}, {"ANA CLARA 2", "nome"}, {"CLARA 299", "nome"}, {"MARIA", "nome"},
+                 {"ANA CLARA 12345678", "nome"}, {"CASA 1", "fantasia"}, {"LANCHONETE BOA", "fantasia"}};
+    for (const auto &c : casos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        TBuscaClientes b = Clientes_Digitacao(texto);
+        EXPECT_EQ(nomes(b), referencia(QLatin1String(c.coluna), texto, 0)) << c.texto;
+        if (b.Tem_Mais()) {
+            b.Ler_Mais();
+            EXPECT_EQ(nomes(std::vector<TClienteBusca>(b.Linhas().begin() + 100, b.Linhas().end())),
+                      referencia(QLatin1String(c.coluna), texto, 100))
+                << c.texto << ", second page";
+        }
+    }
+    EXPECT_EQ(Clientes_Digitacao(QStringLiteral("A")).Linhas().size(), 100u) << "one page";
 }
 
 } // namespace

@@ -33,7 +33,11 @@ protected:
                            .arg(pedido)
                            .arg(nfce));
     }
-    QString ini(const TChaveIni &chave) { return Ler_Ini(Ini_Configuracoes(), chave); }
+    // The keys reach the file once the event loop turns after the draw.
+    QString ini(const TChaveIni &chave) {
+        QCoreApplication::processEvents();
+        return Ler_Ini(Ini_Configuracoes(), chave);
+    }
 };
 
 TEST_F(Numeracao, VazioEContadorNuloDaoUmEDeixamONulo) {

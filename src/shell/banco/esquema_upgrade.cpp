@@ -454,16 +454,18 @@ void versao2(Upgrade &u) {
 // Extra keys come from the key generator as well, so two workstations never give two extras one key.
 // The product search looks products up by code, upper-cased code, bar code and name prefix at every
 // keystroke: without indexes each lookup reads every (wide) product row.
+void criarIndice(Upgrade &u, const char *nome, const char *definicao) {
+    if (u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'").arg(QLatin1String(nome))).toInt() == 0)
+        u.executar(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(nome), QLatin1String(definicao)));
+}
+
 void versao4(Upgrade &u) {
     const std::pair<const char *, const char *> indices[] = {
         {"IDX_PRODUTOS_CODIGO", "PRODUTOS (CODIGO)"},
         {"IDX_PRODUTOS_UCODIGO", "PRODUTOS COMPUTED BY (UPPER(CODIGO))"},
         {"IDX_PRODUTOS_UNOME", "PRODUTOS COMPUTED BY (UPPER(NOME))"},
         {"IDX_PRODUTOS_UBARRA", "PRODUTOS COMPUTED BY (UPPER(CODIGO_BARRA))"}};
-    auto indice = [&u](const char *nome, const char *definicao) {
-        if (u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'").arg(QLatin1String(nome))).toInt() == 0)
-            u.executar(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(nome), QLatin1String(definicao)));
-    };
+    auto indice = [&u](const char *nome, const char *definicao) { criarIndice(u, nome, definicao); };
     for (const auto &[nome, definicao] : indices) indice(nome, definicao);
     // A search for names containing a text reads every name: a narrow copy of the codes and
     // upper-cased names, kept by the database itself at every change of a product, spares it
@@ -497,6 +499,101 @@ void versao5(Upgrade &u) {
         u.executar(QStringLiteral("update parametros set %1 = (%2) where coalesce(%1, 0) < (%2)")
                        .arg(QLatin1String(coluna), QLatin1String(maximo)));
     }
+}
+
+// The customer search answers each key from a narrow copy of the columns it reads and shows,
+// kept by the database itself at every change of a customer: the customers' own rows are wide
+// and have no index, so every search used to read all of them, and a text found anywhere in a
+// name cannot use an index of the names. The copy's indexes give the name order without sorting,
+// the name beginnings of the opening search and the code of Enter on a number; the text searches
+// go through CLIENTES_NOMES_SUFIXOS, where every position of a copy's upper-cased name (TIPO 1),
+// trade name (2, only when it is not the name), phone (3) and mobile (4) starts a row holding
+// the next ten characters: a text is in a name exactly when a row of that name starts with the
+// text's first ten characters, which the index on (TIPO, SUFIXO) finds without reading the rest.
+void versao6(Upgrade &u) {
+    if (!u.temGerador(QStringLiteral("GEN_CLIENTES_NOMES"))) u.executar(QStringLiteral("CREATE SEQUENCE GEN_CLIENTES_NOMES"));
+    if (!u.temTabela(QStringLiteral("CLIENTES_NOMES")))
+        u.executar(QStringLiteral("CREATE TABLE CLIENTES_NOMES (ID INTEGER, CD_CLIENTE INTEGER, CODIGO VARCHAR(250), "
+                                  "NOME VARCHAR(250), FANTASIA VARCHAR(250), TELEFONE VARCHAR(250), CELULAR VARCHAR(250), "
+                                  "NOME_MAIUSC VARCHAR(250), FANTASIA_MAIUSC VARCHAR(250))"));
+    if (!u.temTabela(QStringLiteral("CLIENTES_NOMES_SUFIXOS")))
+        u.executar(QStringLiteral("CREATE TABLE CLIENTES_NOMES_SUFIXOS (ID INTEGER, TIPO SMALLINT, SUFIXO VARCHAR(10))"));
+    u.executar(QStringLiteral("CREATE OR ALTER PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR (ID INTEGER, TIPO SMALLINT, TEXTO VARCHAR(250)) AS\n"
+                              "DECLARE I INTEGER = 1;\n"
+                              "BEGIN\n"
+                              "  WHILE (I <= COALESCE(CHAR_LENGTH(TEXTO), 0)) DO\n"
+                              "  BEGIN\n"
+                              "    INSERT INTO CLIENTES_NOMES_SUFIXOS (ID, TIPO, SUFIXO) VALUES (:ID, :TIPO, SUBSTRING(:TEXTO FROM :I FOR 10));\n"
+                              "    I = I + 1;\n"
+                              "  END\n"
+                              "END"));
+    // One customer's copy and its rows of text positions.
+    const QString gravar = QStringLiteral(
+        "    INSERT INTO CLIENTES_NOMES (ID, CD_CLIENTE, CODIGO, NOME, FANTASIA, TELEFONE, CELULAR, NOME_MAIUSC, FANTASIA_MAIUSC) "
+        "VALUES (:ID, %1.CD_CLIENTE, TRIM(%1.CODIGO), TRIM(TRAILING FROM %1.NOME), TRIM(TRAILING FROM %1.FANTASIA), "
+        "TRIM(%1.TELEFONE), TRIM(%1.CELULAR), :NM, :FM);\n"
+        "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 1, :NM);\n"
+        "    IF (FM IS DISTINCT FROM NM) THEN EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 2, :FM);\n"
+        "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 3, UPPER(TRIM(%1.TELEFONE)));\n"
+        "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 4, UPPER(TRIM(%1.CELULAR)));\n");
+    // The start's own fix of customers without a trade name, before the copy is made rather than
+    // after, when the trigger would make every such copy again.
+    u.executar(QStringLiteral("update clientes set fantasia=nome where fantasia is null"));
+    // Customers already registered, once, in one statement: a step cut short leaves no half copy.
+    if (u.valor(QStringLiteral("select count(*) from rdb$database where exists (select 1 from CLIENTES_NOMES)")).toInt() == 0)
+        // Selectable: the driver would read a block without an output row over and over.
+        u.executar(QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS\n"
+                                  "DECLARE ID INTEGER;\n"
+                                  "DECLARE NM VARCHAR(250);\n"
+                                  "DECLARE FM VARCHAR(250);\n"
+                                  "BEGIN\n"
+                                  "  FOR SELECT CD_CLIENTE, CODIGO, NOME, FANTASIA, TELEFONE, CELULAR FROM CLIENTES AS CURSOR C DO\n"
+                                  "  BEGIN\n"
+                                  "    ID = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
+                                  "    NM = UPPER(TRIM(TRAILING FROM C.NOME));\n"
+                                  "    FM = UPPER(TRIM(TRAILING FROM C.FANTASIA));\n"
+                                  "%1"
+                                  "  END\n"
+                                  "  N = 1;\n"
+                                  "  SUSPEND;\n"
+                                  "END").arg(gravar.arg(QStringLiteral("C"))));
+    criarIndice(u, "IDX_CLIENTES_NOMES_ID", "CLIENTES_NOMES (ID)");
+    criarIndice(u, "IDX_CLIENTES_NOMES_CD", "CLIENTES_NOMES (CD_CLIENTE)");
+    criarIndice(u, "IDX_CLIENTES_NOMES_CODIGO", "CLIENTES_NOMES (CODIGO)");
+    criarIndice(u, "IDX_CLIENTES_NOMES_NOME", "CLIENTES_NOMES (NOME, CD_CLIENTE)");
+    criarIndice(u, "IDX_CLIENTES_NOMES_FANTASIA", "CLIENTES_NOMES (FANTASIA, CD_CLIENTE)");
+    criarIndice(u, "IDX_CLIENTES_NOMES_MAIUSC", "CLIENTES_NOMES (NOME_MAIUSC)");
+    criarIndice(u, "IDX_CLIENTES_NOMES_SUFIXO", "CLIENTES_NOMES_SUFIXOS (TIPO, SUFIXO)");
+    criarIndice(u, "IDX_CLIENTES_NOMES_SUFIXO_ID", "CLIENTES_NOMES_SUFIXOS (ID)");
+    // A changed customer's copy is found by all its old values and only one is replaced, so
+    // customers sharing a key (or without one) keep one copy each.
+    u.executar(QStringLiteral(
+        "CREATE OR ALTER TRIGGER CLIENTES_NOMES_AIUD FOR CLIENTES AFTER INSERT OR UPDATE OR DELETE AS\n"
+        "DECLARE ID INTEGER;\n"
+        "DECLARE NM VARCHAR(250);\n"
+        "DECLARE FM VARCHAR(250);\n"
+        "BEGIN\n"
+        "  IF (UPDATING AND NEW.CD_CLIENTE IS NOT DISTINCT FROM OLD.CD_CLIENTE AND NEW.CODIGO IS NOT DISTINCT FROM OLD.CODIGO "
+        "AND NEW.NOME IS NOT DISTINCT FROM OLD.NOME AND NEW.FANTASIA IS NOT DISTINCT FROM OLD.FANTASIA "
+        "AND NEW.TELEFONE IS NOT DISTINCT FROM OLD.TELEFONE AND NEW.CELULAR IS NOT DISTINCT FROM OLD.CELULAR) THEN EXIT;\n"
+        "  IF (NOT INSERTING) THEN\n"
+        "  BEGIN\n"
+        "    ID = NULL;\n"
+        "    SELECT FIRST 1 ID FROM CLIENTES_NOMES WHERE CD_CLIENTE IS NOT DISTINCT FROM OLD.CD_CLIENTE "
+        "AND CODIGO IS NOT DISTINCT FROM TRIM(OLD.CODIGO) AND NOME IS NOT DISTINCT FROM TRIM(TRAILING FROM OLD.NOME) "
+        "AND FANTASIA IS NOT DISTINCT FROM TRIM(TRAILING FROM OLD.FANTASIA) AND TELEFONE IS NOT DISTINCT FROM TRIM(OLD.TELEFONE) "
+        "AND CELULAR IS NOT DISTINCT FROM TRIM(OLD.CELULAR) INTO :ID;\n"
+        "    DELETE FROM CLIENTES_NOMES_SUFIXOS WHERE ID = :ID;\n"
+        "    DELETE FROM CLIENTES_NOMES WHERE ID = :ID;\n"
+        "  END\n"
+        "  IF (NOT DELETING) THEN\n"
+        "  BEGIN\n"
+        "    ID = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
+        "    NM = UPPER(TRIM(TRAILING FROM NEW.NOME));\n"
+        "    FM = UPPER(TRIM(TRAILING FROM NEW.FANTASIA));\n"
+        "%1"
+        "  END\n"
+        "END").arg(gravar.arg(QStringLiteral("NEW"))));
 }
 
 // Receivable, payable and bulk-settlement keys come from the key generator, so two workstations
@@ -577,6 +674,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty()) versao3(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 4) versao4(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 5) versao5(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 6) versao6(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 11) versao11(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
