@@ -228,7 +228,7 @@ TEST_F(BuscaProdutos, CadaModoNumaAberturaGravada) {
         bool imagem = false;
     };
     std::vector<Caso> casos;
-    for (const QString &m : Modos_Busca_Produto()) casos.push_back({m, QStringLiteral("000001")});
+    for (const QString &m : Modos_Busca_Produto()) casos.push_back({m, QStringLiteral("000001"), {}, {}, {}});
     for (Caso &c : casos) {
         if (c.modo == kModoMesa) c.preco = QStringLiteral("30,00"), c.quantidade = QStringLiteral("1");
         if (c.modo == kModoDelivery)

@@ -151,8 +151,9 @@ void conferirLayoutAtual(TDM2 &dm) {
             if (!nome) continue;
             const QString n = QString::fromLatin1(nome).toUpper();
             ASSERT_TRUE(r.count(n)) << n.toStdString();
-            if (ehCriadaPeloUpgrade(QLatin1String(t.nome)))
+            if (ehCriadaPeloUpgrade(QLatin1String(t.nome))) {
                 EXPECT_EQ(r.at(n), nomesColunas(t.colunas)) << n.toStdString();
+            }
         }
         if (t.gemea)
             EXPECT_EQ(r.at(QString::fromLatin1(t.nome).toUpper()), r.at(QString::fromLatin1(t.gemea).toUpper()))

@@ -141,8 +141,9 @@ TEST(Estoque, CopiaNaNuvemLigadaEDesligada) {
         while (q.next()) {
             lidos << QString::number(q.value(0).toDouble(), 'f', 2);
             // The cloud copy carries the absolute stock and today's date, also for an entry.
-            if (QLatin1String(c.esperado) != QLatin1String("100.00|100.00"))
+            if (QLatin1String(c.esperado) != QLatin1String("100.00|100.00")) {
                 EXPECT_EQ(q.value(1).toDate(), QDate::currentDate());
+            }
         }
         EXPECT_EQ(lidos.join(QLatin1Char('|')), QLatin1String(c.esperado));
     }
