@@ -155,9 +155,10 @@ void conferirLayoutAtual(TDM2 &dm) {
                 EXPECT_EQ(r.at(n), nomesColunas(t.colunas)) << n.toStdString();
             }
         }
-        if (t.gemea)
+        if (t.gemea) {
             EXPECT_EQ(r.at(QString::fromLatin1(t.nome).toUpper()), r.at(QString::fromLatin1(t.gemea).toUpper()))
                 << t.nome << " e " << t.gemea;
+        }
     }
     for (const char *t : {"MESAS_DESCRICAO", "MESAS_DESCRICAO_MOV"}) {
         const QStringList c = r.at(QLatin1String(t));
