@@ -6,6 +6,7 @@
 // of an older database once.
 
 #include "cash_finance/apoio_fechamento.h"
+#include "cash_finance/apoio_movimento.h"
 
 #include "cash_finance/recebimentos.h"
 #include "cash_finance/resumo_movimento.h"
@@ -51,13 +52,7 @@ TTotaisMovimento totaisDiretos(const TFiltroMovimento &f) {
     return t;
 }
 
-QString campos(const TTotaisMovimento &t) {
-    QStringList l;
-    for (Currency c : {t.dinheiro, t.aplicativos, t.cartao, t.pix, t.transferencia, t.boleto, t.pendente, t.ifood_cartao, t.cortesia,
-                       t.ticket, t.total()})
-        l << c.formatQ(2);
-    return l.join(QLatin1Char('|'));
-}
+QString campos(const TTotaisMovimento &t) { return Campos_Totais(t); }
 
 class SomasMovimento : public DiaSemeado {
 protected:
