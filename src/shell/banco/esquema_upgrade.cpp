@@ -105,16 +105,17 @@ public:
             return false;
         }
         t.StartTransaction();
-        for (const QString &sql : sqls) {
-            if (!executar(sql)) {
-                t.Rollback();
-                return false;
-            }
-        }
         try {
+            for (const QString &sql : sqls) {
+                if (!executar(sql)) {
+                    t.Rollback();
+                    return false;
+                }
+            }
             t.Commit();
             return true;
         } catch (const ErroBanco &e) {
+            t.Rollback();
             if (e.conexaoPerdida()) throw;
             falhas << QStringLiteral("gravar transação: ") + e.textoServidor();
             return false;
