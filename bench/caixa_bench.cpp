@@ -104,7 +104,9 @@ void BM_RecebimentosVendaComNuvem(benchmark::State &state) {
 BENCHMARK(BM_RecebimentosVendaComNuvem)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // A month (March 2026) of 50,000 receipts in the history table: five operators, every payment
-// word and module, one in three fiscal.
+// word and module, one in three fiscal. They come in as a store writes them, by archive moves of
+// their own (ten a day: the day close and the openings of the closing and the summary screens), so
+// that the database's running sums hold the rows of every move.
 TDM2 &bancoMovimento() {
     static TDM2 *dm = nullptr;
     if (!dm) {
@@ -116,17 +118,29 @@ TDM2 &bancoMovimento() {
         digitos += QLatin1Char(')');
         const QString numeros = QStringLiteral("(select a.d + 10 * b.d + 100 * c.d + 1000 * e.d + 10000 * g.d as i from %1 a, %1 b, %1 c, %1 e, %1 g)")
                                     .arg(digitos);
+        // Written to the live table with the number of the move that archives each receipt
+        // (CD_DESC: day * 10 + move of the day), then moved as the archive move does.
+        constexpr int kMovesPorDia = 10;
         q->SetSQL(QStringLiteral(
-                      "insert into recebimento_mov (modulo, feito_por, data_movimento, cd_pedido, fpagto, bandeira, valor, recebido, "
-                      "operador, cf, data, cd_caixa) select "
+                      "insert into recebimento (modulo, feito_por, data_movimento, cd_pedido, fpagto, bandeira, valor, recebido, "
+                      "operador, cf, data, cd_caixa, cd_desc) select "
                       "decode(mod(i, 4), 0, 'MESAS', 1, 'DELIVERY', 2, 'PDV_COMANDA', 'COMANDA'), "
                       "decode(mod(i, 7), 0, 'IFOOD', 1, 'APP', 'LOJA'), "
                       "dateadd(mod(i, 31) day to date '2026-03-01'), i, "
                       "decode(mod(i, 6), 0, 'DINHEIRO', 1, 'CARTÃO', 2, 'PIX', 3, 'CORTESIA', 4, 'BOLETO', 'TICKET'), "
                       "'VISA', 10 + mod(i, 90), 10 + mod(i, 90), "
                       "decode(mod(i, 5), 0, 'MARIA', 1, 'JOAO', 2, 'ANA', 3, 'RUI', 'BIA'), decode(mod(i, 3), 0, 1, 0), "
-                      "dateadd(mod(i, 31) day to date '2026-03-01'), 1 + mod(i, 31) from ") +
+                      "dateadd(mod(i, 31) day to date '2026-03-01'), 1 + mod(i, 31), mod(i, 31) * %1 + mod(i / 310, %1) from ")
+                      .arg(kMovesPorDia) +
                   numeros + QStringLiteral(" n where i < 50000"));
+        q->ExecSQL();
+        q->SetSQL(QStringLiteral("create index BENCH_RECEBIMENTO_MOVE on recebimento (cd_desc)"));
+        q->ExecSQL();
+        for (int move = 0; move < 31 * kMovesPorDia; ++move) {
+            q->SetSQL(QStringLiteral("insert into recebimento_mov select * from recebimento where cd_desc = %1").arg(move));
+            q->ExecSQL();
+        }
+        q->SetSQL(QStringLiteral("delete from recebimento"));
         q->ExecSQL();
     }
     DM2 = dm;

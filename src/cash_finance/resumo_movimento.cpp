@@ -54,8 +54,13 @@ Currency soma(const TFiltroMovimento &f, const QString &tabela, const QString &c
 TTotaisMovimento Totais_Movimento(const TFiltroMovimento &f) {
     TTotaisMovimento t;
     if (!f.inicial.isValid() || !f.final.isValid()) return t;
-    auto q = consulta(f, QStringLiteral("select FEITO_POR, FPAGTO, sum(valor) from recebimento_mov where data_movimento between :di and :df") +
-                             condicaoOperador(f) + condicaoFiscal(f) + QStringLiteral(" group by FEITO_POR, FPAGTO"));
+    // The database's running sums of the history receipts, already trimmed and with the operator
+    // upper-cased: the same totals as grouping the receipts themselves, without reading their
+    // wide text columns row by row.
+    auto q = consulta(f, QStringLiteral("select FEITO_POR, FPAGTO, sum(valor) from RECEBIMENTO_MOV_RESUMO where data_movimento "
+                                        "between :di and :df") +
+                             (todos(f) ? QString() : QStringLiteral(" and operador=:op")) + condicaoFiscal(f) +
+                             QStringLiteral(" group by FEITO_POR, FPAGTO"));
     for (; !q->Eof(); q->Next()) {
         const Currency v = moeda(q->Fields(2));
         switch (Total_Da_Forma(q->Fields(0).AsString(), q->Fields(1).AsString())) {

@@ -4,6 +4,7 @@
 // on the CUPS PDF queue.
 
 #include "cash_finance/apoio_fechamento.h"
+#include "cash_finance/apoio_movimento.h"
 
 #include "cash_finance/form_imprimir_relatorios.h"
 #include "cash_finance/resumo_movimento.h"
@@ -21,14 +22,7 @@ namespace {
 
 class Movimento : public DiaSemeado {};
 
-// dinheiro|aplicativos|cartao|pix|transferencia|boleto|pendente|ifood|cortesia|ticket|total
-QString campos(const TTotaisMovimento &t) {
-    QStringList l;
-    for (Currency c : {t.dinheiro, t.aplicativos, t.cartao, t.pix, t.transferencia, t.boleto, t.pendente, t.ifood_cartao, t.cortesia,
-                       t.ticket, t.total()})
-        l << c.formatQ(2);
-    return l.join(QLatin1Char('|'));
-}
+QString campos(const TTotaisMovimento &t) { return Campos_Totais(t); }
 
 QString campos(const Tform_movimento_caixa &f) {
     QStringList l;

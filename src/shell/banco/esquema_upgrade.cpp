@@ -97,6 +97,31 @@ public:
         }
     }
 
+    // Runs the statements in one transaction of their own: all of them or none.
+    bool executarJuntos(std::initializer_list<QString> sqls) {
+        TTransacaoLocal &t = dm_.IBTransaction1;
+        if (t.InTransaction()) {
+            falhas << QStringLiteral("transação já aberta: ") + sqls.begin()->left(300);
+            return false;
+        }
+        t.StartTransaction();
+        try {
+            for (const QString &sql : sqls) {
+                if (!executar(sql)) {
+                    t.Rollback();
+                    return false;
+                }
+            }
+            t.Commit();
+            return true;
+        } catch (const ErroBanco &e) {
+            t.Rollback();
+            if (e.conexaoPerdida()) throw;
+            falhas << QStringLiteral("gravar transação: ") + e.textoServidor();
+            return false;
+        }
+    }
+
     void recarregarTabela(const QString &t) {
         const QString nome = maiusculo(t);
         tabelas_.remove(nome);
@@ -628,6 +653,58 @@ void versao3(Upgrade &u) {
                               "where %1)").arg(mesma));
 }
 
+// The cash movement summary totals the history receipts by date, operator, fiscal flag, origin
+// and payment word. Reading those wide fixed-width text columns row by row costs about half a
+// second for a month of receipts, so the database keeps a narrow running sum at every insert,
+// change and delete of a history receipt, the texts already trimmed and the operator upper-cased
+// as the summary compares it. Each transaction adds to rows of its own (keyed by its transaction
+// number): two workstations archiving or cancelling receipts of one operator and day at once
+// never touch the same row, so neither waits for nor undoes the other; a reader sums every row
+// of a key. The sums of the receipts archived before are rebuilt in one transaction, which the
+// next start repeats whole when the step did not go through.
+void versao12(Upgrade &u) {
+    if (!u.temTabela(QStringLiteral("RECEBIMENTO_MOV"))) return;
+    if (!u.temTabela(QStringLiteral("RECEBIMENTO_MOV_RESUMO"))) {
+        if (!u.executar(QStringLiteral("CREATE TABLE RECEBIMENTO_MOV_RESUMO (DATA_MOVIMENTO DATE, OPERADOR VARCHAR(250), CF INTEGER, "
+                                       "FEITO_POR VARCHAR(250), FPAGTO VARCHAR(250), VALOR NUMERIC(18,4), TRANSACAO BIGINT)")))
+            return;
+        u.recarregarTabela(QStringLiteral("RECEBIMENTO_MOV_RESUMO"));
+    }
+    if (u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = 'IDX_RECEBIMENTO_MOV_RESUMO'")).toInt() == 0 &&
+        !u.executar(QStringLiteral("CREATE INDEX IDX_RECEBIMENTO_MOV_RESUMO ON RECEBIMENTO_MOV_RESUMO (DATA_MOVIMENTO, TRANSACAO)")))
+        return;
+    const bool gatilho = u.executar(QStringLiteral(
+        "CREATE OR ALTER TRIGGER RECEBIMENTO_MOV_RESUMO_AIUD FOR RECEBIMENTO_MOV AFTER INSERT OR UPDATE OR DELETE AS\n"
+        "  DECLARE PROCEDURE SOMAR (P_DATA DATE, P_OPERADOR VARCHAR(250), P_CF INTEGER, P_FEITO_POR VARCHAR(250), P_FPAGTO VARCHAR(250),\n"
+        "    P_VALOR NUMERIC(18,4)) AS\n"
+        "  BEGIN\n"
+        "    IF (P_DATA IS NULL OR P_VALOR IS NULL) THEN EXIT;\n"
+        "    UPDATE RECEBIMENTO_MOV_RESUMO SET VALOR = VALOR + :P_VALOR WHERE DATA_MOVIMENTO = :P_DATA AND TRANSACAO = CURRENT_TRANSACTION\n"
+        "      AND OPERADOR IS NOT DISTINCT FROM :P_OPERADOR AND CF IS NOT DISTINCT FROM :P_CF\n"
+        "      AND FEITO_POR IS NOT DISTINCT FROM :P_FEITO_POR AND FPAGTO IS NOT DISTINCT FROM :P_FPAGTO;\n"
+        "    IF (ROW_COUNT = 0) THEN\n"
+        "      INSERT INTO RECEBIMENTO_MOV_RESUMO (DATA_MOVIMENTO, OPERADOR, CF, FEITO_POR, FPAGTO, VALOR, TRANSACAO)\n"
+        "        VALUES (:P_DATA, :P_OPERADOR, :P_CF, :P_FEITO_POR, :P_FPAGTO, :P_VALOR, CURRENT_TRANSACTION);\n"
+        "  END\n"
+        "BEGIN\n"
+        "  IF (UPDATING AND NEW.DATA_MOVIMENTO IS NOT DISTINCT FROM OLD.DATA_MOVIMENTO AND NEW.VALOR IS NOT DISTINCT FROM OLD.VALOR\n"
+        "      AND NEW.OPERADOR IS NOT DISTINCT FROM OLD.OPERADOR AND NEW.CF IS NOT DISTINCT FROM OLD.CF\n"
+        "      AND NEW.FEITO_POR IS NOT DISTINCT FROM OLD.FEITO_POR AND NEW.FPAGTO IS NOT DISTINCT FROM OLD.FPAGTO) THEN EXIT;\n"
+        "  IF (NOT INSERTING) THEN EXECUTE PROCEDURE SOMAR(OLD.DATA_MOVIMENTO, UPPER(TRIM(TRAILING FROM OLD.OPERADOR)), OLD.CF,\n"
+        "    TRIM(OLD.FEITO_POR), TRIM(OLD.FPAGTO), -OLD.VALOR);\n"
+        "  IF (NOT DELETING) THEN EXECUTE PROCEDURE SOMAR(NEW.DATA_MOVIMENTO, UPPER(TRIM(TRAILING FROM NEW.OPERADOR)), NEW.CF,\n"
+        "    TRIM(NEW.FEITO_POR), TRIM(NEW.FPAGTO), NEW.VALOR);\n"
+        "END"));
+    if (!gatilho) return;
+    // Emptied and refilled in one transaction: the receipts it reads and the rows it removes are
+    // those of one moment, so a receipt archived meanwhile by another workstation is counted once.
+    u.executarJuntos({QStringLiteral("DELETE FROM RECEBIMENTO_MOV_RESUMO"),
+                      QStringLiteral("INSERT INTO RECEBIMENTO_MOV_RESUMO (DATA_MOVIMENTO, OPERADOR, CF, FEITO_POR, FPAGTO, VALOR, TRANSACAO) "
+                                     "SELECT DATA_MOVIMENTO, UPPER(TRIM(TRAILING FROM OPERADOR)), CF, TRIM(FEITO_POR), TRIM(FPAGTO), "
+                                     "SUM(VALOR), CURRENT_TRANSACTION FROM RECEBIMENTO_MOV WHERE DATA_MOVIMENTO IS NOT NULL AND VALOR IS "
+                                     "NOT NULL GROUP BY 1, 2, 3, 4, 5")});
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -676,6 +753,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 5) versao5(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 6) versao6(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 11) versao11(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 12) versao12(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
