@@ -340,8 +340,9 @@ TEST_F(Encerramento, PedidosDoAplicativoArquivadosNaNuvemNumaTransacao) {
     for (const QString &t : app) {
         EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)), t == QLatin1String("app_pedidos") ? QStringLiteral("4") : QStringLiteral("3"))
             << t.toStdString();
-        if (t != QLatin1String("app_pedidos_descricao_adicion"))
+        if (t != QLatin1String("app_pedidos_descricao_adicion")) {
             EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM %1_mov").arg(t)), QStringLiteral("0")) << t.toStdString();
+        }
     }
     EXPECT_EQ(nuvem(QStringLiteral("SELECT movimento_aberto FROM app_parametros")), QStringLiteral("0"));
     EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM ids_conectados")), QStringLiteral("0"));
