@@ -499,6 +499,24 @@ void versao5(Upgrade &u) {
     }
 }
 
+// Customers, employees, suppliers, operation natures and stock entries take their keys from the
+// key generator (two workstations saving new records at once used to draw the same maximum + 1 and
+// write over each other); each counter starts past the keys in use.
+void versao13(Upgrade &u) {
+    const std::pair<const char *, const char *> contadores[] = {
+        {"CD_CLIENTE", "select coalesce(max(cd_cliente), 0) from clientes"},
+        {"CD_FUNCIONARIO", "select coalesce(max(cd_funcionario), 0) from funcionarios"},
+        {"CD_FORNECEDOR", "select coalesce(max(cd_fornecedor), 0) from fornecedor"},
+        {"CD_NATUREZA", "select coalesce(max(codigo), 0) from natureza_operacao"},
+        {"CD_ENTRADA_ESTOQUE", "select coalesce(max(cd_desc), 0) from entrada_estoque"},
+        {"IDX_ENTRADA_ESTOQUE", "select coalesce(max(idx), 0) from entrada_estoque"}};
+    for (const auto &[coluna, maximo] : contadores) {
+        u.coluna(QStringLiteral("parametros"), coluna, I);
+        u.executar(QStringLiteral("update parametros set %1 = (%2) where coalesce(%1, 0) < (%2)")
+                       .arg(QLatin1String(coluna), QLatin1String(maximo)));
+    }
+}
+
 // The order pads' stock reservations get a table of their own: a counter sale, which sells and
 // clears the buffer rows of its workstation's address, must never reach them. The reservation
 // rows already kept among the counter buffers (those carrying a pad's key) move there.
@@ -563,6 +581,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty()) versao3(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 4) versao4(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 5) versao5(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 13) versao13(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

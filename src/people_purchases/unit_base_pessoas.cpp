@@ -1,0 +1,99 @@
+#include "people_purchases/unit_base_pessoas.h"
+
+#include "people_purchases/pessoas.h"
+#include "shell/principal/politica_excecoes.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+TFormCadastroPessoa::TFormCadastroPessoa(QWidget *pai) : TFormCadastro(pai) {}
+
+bool TFormCadastroPessoa::eventFilter(QObject *objeto, QEvent *evento) {
+    // Enter makes new lines in the memo; the function keys and Esc still act there.
+    if (evento->type() == QEvent::KeyPress && qobject_cast<QPlainTextEdit *>(objeto)) {
+        const int k = static_cast<QKeyEvent *>(evento)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) return false;
+    }
+    return TFormCadastro::eventFilter(objeto, evento);
+}
+
+QLabel *TFormCadastroPessoa::rotulo(QGridLayout *g, int linha, int coluna, const QString &texto, QWidget *controle, int largura) {
+    auto *l = new QLabel(texto, this);
+    g->addWidget(l, linha, coluna);
+    g->addWidget(controle, linha, coluna + 1, 1, largura);
+    return l;
+}
+
+QLineEdit *TFormCadastroPessoa::caixa(const QString &nome) {
+    auto *e = new QLineEdit(this);
+    e->setObjectName(nome);
+    return e;
+}
+
+QLineEdit *TFormCadastroPessoa::caixaMascara(const QString &nome, const QString &mascara) {
+    QLineEdit *e = caixa(nome);
+    e->setInputMask(mascara + QStringLiteral(";_"));
+    return e;
+}
+
+QPushButton *TFormCadastroPessoa::botao(const QString &nome, const QString &texto) {
+    auto *b = new QPushButton(texto, this);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void TFormCadastroPessoa::limparCampos() {
+    for (QLineEdit *e : findChildren<QLineEdit *>()) {
+        if (qobject_cast<QComboBox *>(e->parentWidget())) continue;
+        e->clear();
+    }
+    for (QComboBox *c : findChildren<QComboBox *>()) {
+        if (c->isEditable()) c->setEditText(QString());
+        else c->setCurrentIndex(-1);
+    }
+    for (QPlainTextEdit *m : findChildren<QPlainTextEdit *>()) m->clear();
+}
+
+TFormPesquisaPessoa::TFormPesquisaPessoa(const QString &tabela, const QString &documento, TDestinoPesquisa *destino, QWidget *pai)
+    : TFormProcura({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                    {QStringLiteral("NOME"), QStringLiteral("Nome")},
+                    {documento, documento}},
+                   pai),
+      destino_(destino), tabela_(tabela) {
+    QPalette p = DBGrid1->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, QColor(243, 242, 241));
+    p.setColor(QPalette::Text, Qt::black);
+    DBGrid1->setPalette(p);
+    DBGrid1->setAlternatingRowColors(true);
+    DBGrid1->setWordWrap(false);
+    resize(800, 500);
+    Abrir({QStringLiteral("select * from %1 order by nome asc").arg(tabela_), {}});
+}
+
+void TFormPesquisaPessoa::Edit1Change() {
+    Abrir({QStringLiteral("select * from %1 where upper(nome) like ? order by nome").arg(tabela_), {Edit1->text().toUpper() + QLatin1Char('%')}});
+}
+
+void TFormPesquisaPessoa::Buscar_ENTER() {
+    const QString t = Edit1->text().trimmed();
+    bool numero = false;
+    t.toLongLong(&numero);
+    if (numero) Abrir({QStringLiteral("select * from %1 where codigo = ?").arg(tabela_), {Codigo_Seis(t)}});
+    else if (contemNoEnter_) Abrir({QStringLiteral("select * from %1 where upper(nome) like ?").arg(tabela_), {QLatin1Char('%') + t.toUpper() + QLatin1Char('%')}});
+    Selecionar_Edit1();
+}
+
+void TFormPesquisaPessoa::DBGrid1DblClick() {
+    if (Linha_Atual() < 0) return;
+    const QString codigo = Campo_Atual(QStringLiteral("CODIGO"));
+    if (codigo.isEmpty()) return;
+    Responder(codigo);
+}

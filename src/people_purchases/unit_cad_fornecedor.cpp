@@ -1,0 +1,179 @@
+#include "people_purchases/unit_cad_fornecedor.h"
+
+#include "people_purchases/unit_cad_funcionarios.h"
+#include "shell/comum/dialogos.h"
+#include "shell/comum/funcoes.h"
+#include "shell/comum/variaveis_globais.h"
+#include "shell/principal/politica_excecoes.h"
+#include "shell/principal/registro_telas.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tform_cad_fornecedor::Tform_cad_fornecedor(QWidget *pai) : TFormCadastroPessoa(pai) {
+    setWindowTitle(QStringLiteral("Cadastro de Fornecedor"));
+    auto *v = new QVBoxLayout(this);
+    auto *titulo = new QLabel(QStringLiteral("Cadastro de Fornecedor"), this);
+    titulo->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold"));
+    v->addWidget(titulo);
+    auto *g = new QGridLayout;
+    v->addLayout(g);
+    edit_codigo = caixa(QStringLiteral("edit_codigo"));
+    edit_codigo->setReadOnly(true);
+    edit_nome = caixa(QStringLiteral("edit_nome"));
+    edit_reduzido = caixa(QStringLiteral("edit_reduzido"));
+    Mask_CNPJ = caixaMascara(QStringLiteral("Mask_CNPJ"), QStringLiteral("99.999.999/9999-99"));
+    edit_inscricao_estadual = caixa(QStringLiteral("edit_inscricao_estadual"));
+    Mask_CEP = caixaMascara(QStringLiteral("Mask_CEP"), QStringLiteral("99999-999"));
+    Edit_Endereco = caixa(QStringLiteral("Edit_Endereco"));
+    edit_numero = caixa(QStringLiteral("edit_numero"));
+    Edit_Bairro = caixa(QStringLiteral("Edit_Bairro"));
+    edit_uf = caixa(QStringLiteral("edit_uf"));
+    edit_uf->setMaxLength(2);
+    combo_cidade = new QComboBox(this);
+    combo_cidade->setObjectName(QStringLiteral("combo_cidade"));
+    combo_cidade->setEditable(true);
+    edit_Complemento = caixa(QStringLiteral("edit_Complemento"));
+    Edit_Email = caixa(QStringLiteral("Edit_Email"));
+    edit_telefone = caixa(QStringLiteral("edit_telefone"));
+    memo_obs = new QPlainTextEdit(this);
+    memo_obs->setObjectName(QStringLiteral("memo_obs"));
+    int l = 0;
+    rotulo(g, l, 0, QStringLiteral("Código:"), edit_codigo);
+    rotulo(g, l++, 2, QStringLiteral("Razão Social:"), edit_nome, 3);
+    rotulo(g, l++, 0, QStringLiteral("Nome fantasia:"), edit_reduzido, 5);
+    rotulo(g, l, 0, QStringLiteral("CNPJ:"), Mask_CNPJ);
+    rotulo(g, l, 2, QStringLiteral("Inscrição Estadual:"), edit_inscricao_estadual);
+    rotulo(g, l++, 4, QStringLiteral("CEP:"), Mask_CEP);
+    rotulo(g, l, 0, QStringLiteral("Endereço:"), Edit_Endereco, 3);
+    rotulo(g, l++, 4, QStringLiteral("Número:"), edit_numero);
+    rotulo(g, l, 0, QStringLiteral("Bairro:"), Edit_Bairro);
+    rotulo(g, l, 2, QStringLiteral("UF:"), edit_uf);
+    rotulo(g, l++, 4, QStringLiteral("Cidade:"), combo_cidade);
+    rotulo(g, l, 0, QStringLiteral("Complemento:"), edit_Complemento);
+    rotulo(g, l, 2, QStringLiteral("Email:"), Edit_Email);
+    rotulo(g, l++, 4, QStringLiteral("Telefone:"), edit_telefone);
+    rotulo(g, l++, 0, QStringLiteral("Observação:"), memo_obs, 5);
+    auto *hb = new QHBoxLayout;
+    bt_novo = botao(QStringLiteral("bt_novo"), QStringLiteral("Novo (F2)"));
+    bt_gravar = botao(QStringLiteral("bt_gravar"), QStringLiteral("Gravar (F3)"));
+    bt_procurar = botao(QStringLiteral("bt_procurar"), QStringLiteral("Procurar (F4)"));
+    bt_excluir = botao(QStringLiteral("bt_excluir"), QStringLiteral("Excluir (F5)"));
+    bt_fechar = botao(QStringLiteral("bt_fechar"), QStringLiteral("Fechar"));
+    for (QPushButton *b : {bt_novo, bt_gravar, bt_procurar, bt_excluir, bt_fechar}) hb->addWidget(b);
+    v->addLayout(hb);
+    Definir_Botoes(bt_novo, bt_gravar, bt_procurar, bt_excluir);
+    connect(bt_novo, &QPushButton::clicked, this, [this] { Proteger([this] { bt_novoClick(); }); });
+    connect(bt_gravar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_gravarClick(); }); });
+    connect(bt_procurar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_procurarClick(); }); });
+    connect(bt_excluir, &QPushButton::clicked, this, [this] { Proteger([this] { bt_excluirClick(); }); });
+    connect(bt_fechar, &QPushButton::clicked, this, &QDialog::reject);
+    Ao_Sair(edit_uf, [this] { edit_ufExit(); });
+    connect(edit_uf, &QLineEdit::textEdited, this, [this](const QString &t) { edit_uf->setText(t.toUpper()); });
+    resize(900, 480);
+    // At creation, not at show: an opener may fill the form in between.
+    bt_novoClick();
+}
+
+void Tform_cad_fornecedor::bt_novoClick() {
+    limparCampos();
+    combo_cidade->setEditText(Variaveis().empresa.var_empresa_cidade);
+    edit_uf->setText(Variaveis().empresa.var_empresa_UF);
+    Preencher_Cidades(combo_cidade, edit_uf->text());
+    Pessoas().Cd_Fornecedor_Atual = 0;
+    edit_codigo->setText(Proximo_Codigo_Fornecedor());
+    if (isVisible()) edit_nome->setFocus();
+}
+
+void Tform_cad_fornecedor::edit_ufExit() { Preencher_Cidades(combo_cidade, edit_uf->text()); }
+
+void Tform_cad_fornecedor::edit_codigoExit() {
+    const auto f = Ler_Fornecedor(edit_codigo->text());
+    if (!f) return;
+    Pessoas().Cd_Fornecedor_Atual = f->cd_fornecedor;
+    edit_codigo->setText(f->codigo);
+    edit_nome->setText(f->nome);
+    edit_reduzido->setText(f->fantasia);
+    Mask_CNPJ->setText(SomenteNumeros(f->cnpj));
+    edit_inscricao_estadual->setText(f->ie);
+    Mask_CEP->setText(SomenteNumeros(f->cep));
+    Edit_Endereco->setText(f->endereco);
+    edit_numero->setText(f->numero);
+    Edit_Bairro->setText(f->bairro);
+    edit_uf->setText(f->uf);
+    combo_cidade->setEditText(f->cidade);
+    edit_Complemento->setText(f->complemento);
+    Edit_Email->setText(f->email);
+    edit_telefone->setText(f->telefone);
+    memo_obs->setPlainText(f->obs);
+}
+
+void Tform_cad_fornecedor::bt_gravarClick() {
+    if (edit_codigo->text().trimmed().isEmpty()) {
+        dialogos().aviso(QStringLiteral("Informe o código."), QStringLiteral("ATENÇÃO"));
+        edit_codigo->setFocus();
+        return;
+    }
+    edit_codigo->setText(Codigo_Seis(edit_codigo->text()));
+    if (edit_nome->text().trimmed().isEmpty()) {
+        dialogos().aviso(QStringLiteral("Informe a razão social."), QStringLiteral("ATENÇÃO"));
+        edit_nome->setFocus();
+        return;
+    }
+    if (edit_reduzido->text().trimmed().isEmpty()) edit_reduzido->setText(edit_nome->text());
+    if (Pessoas().Cd_Fornecedor_Atual != 0 && !dialogos().pergunta(QStringLiteral("Deseja salvar as alterações"))) return;
+    TFornecedor f;
+    f.cd_fornecedor = Pessoas().Cd_Fornecedor_Atual;
+    f.codigo = edit_codigo->text();
+    f.nome = edit_nome->text();
+    f.fantasia = edit_reduzido->text();
+    f.cnpj = Mask_CNPJ->text();
+    f.ie = edit_inscricao_estadual->text();
+    f.cep = Mask_CEP->text();
+    f.endereco = Edit_Endereco->text();
+    f.numero = edit_numero->text();
+    f.bairro = Edit_Bairro->text();
+    f.uf = edit_uf->text();
+    f.cidade = combo_cidade->currentText();
+    f.complemento = edit_Complemento->text();
+    f.email = Edit_Email->text();
+    f.telefone = edit_telefone->text();
+    f.obs = memo_obs->toPlainText();
+    if (!Gravar_Fornecedor(f)) return;
+    bt_novoClick();
+}
+
+void Tform_cad_fornecedor::bt_procurarClick() { Registro_Telas().Abrir(QStringLiteral("Tform_procurar_fornecedor"), this); }
+
+void Tform_cad_fornecedor::bt_excluirClick() {
+    if (Pessoas().Cd_Fornecedor_Atual == 0) return;
+    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
+    Excluir_Fornecedor(Pessoas().Cd_Fornecedor_Atual);
+    bt_novoClick();
+}
+
+QString Tform_cad_fornecedor::Modo_Pesquisa(const QString &) const { return QStringLiteral("CAD_FORNECEDOR"); }
+
+void Tform_cad_fornecedor::Responder_Pesquisa(const QString &, const QString &, const QString &codigo, const QString &) {
+    edit_codigo->setText(codigo);
+    edit_codigoExit();
+}
+
+Tform_procurar_fornecedor::Tform_procurar_fornecedor(QWidget *pai, TDestinoPesquisa *destino)
+    : TFormPesquisaPessoa(QStringLiteral("fornecedor"), QStringLiteral("CNPJ"), destino, pai) {
+    setWindowTitle(QStringLiteral("Procurar Fornecedor"));
+    contemNoEnter_ = true;
+}
+
+void Tform_procurar_fornecedor::Responder(const QString &codigo) {
+    Pessoas().Retorno_Pesquisa = codigo;
+    static const QStringList modos = {QStringLiteral("CAD_FORNECEDOR"), QStringLiteral("CONTAS_PAGAR"), QStringLiteral("NF_COMPRA")};
+    if (!modos.contains(Hint)) return;
+    if (destino_) destino_->Responder_Pesquisa(QStringLiteral("Tform_procurar_fornecedor"), Hint, codigo, Campo_Atual(QStringLiteral("NOME")));
+    accept();
+}
