@@ -9,6 +9,7 @@
 #include "shell/registro/gravar_registro.h"
 
 #include <QUrl>
+#include <stdexcept>
 #include <QUrlQuery>
 
 namespace {
@@ -81,6 +82,32 @@ bool Cidade_Existe(const QString &cidade, const QString &uf) {
         if (!q->IsEmpty()) return true;
     }
     return false;
+}
+
+namespace {
+// The columns the search shows and answers with: narrow rows keep a keystroke's sort small.
+QString selecaoPesquisa(const QString &tabela) {
+    if (tabela == QLatin1String("funcionarios")) return QStringLiteral("select codigo, nome, cpf, reduzido from funcionarios");
+    if (tabela == QLatin1String("fornecedor")) return QStringLiteral("select codigo, nome, cnpj from fornecedor");
+    throw std::invalid_argument("tabela de pesquisa desconhecida");
+}
+} // namespace
+
+TSqlBusca Sql_Pesquisa_Todos(const QString &tabela) { return {selecaoPesquisa(tabela) + QStringLiteral(" order by nome asc"), {}}; }
+
+// Names beginning with the text: STARTING WITH takes the typed text as it is ("_" and "%" are
+// letters to the operator); filter and order both walk the index on the upper-cased name, so a
+// keystroke reads only the rows the grid shows (letter case does not change the order).
+TSqlBusca Sql_Pesquisa_Prefixo(const QString &tabela, const QString &texto) {
+    return {selecaoPesquisa(tabela) + QStringLiteral(" where upper(nome) starting with ? order by upper(nome)"), {texto.toUpper()}};
+}
+
+TSqlBusca Sql_Pesquisa_Codigo(const QString &tabela, const QString &codigo) {
+    return {selecaoPesquisa(tabela) + QStringLiteral(" where codigo = ?"), {Codigo_Seis(codigo)}};
+}
+
+TSqlBusca Sql_Pesquisa_Contem(const QString &tabela, const QString &texto) {
+    return {selecaoPesquisa(tabela) + QStringLiteral(" where upper(nome) containing ?"), {texto.toUpper()}};
 }
 
 // ---- Customers

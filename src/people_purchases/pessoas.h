@@ -9,6 +9,7 @@
 // operator are worked out as they always were.
 
 #include "base/currency.h"
+#include "catalogue/busca_produtos.h"
 
 #include <QDate>
 #include <QString>
@@ -41,6 +42,14 @@ QStringList Cidades_UF(const QString &uf);
 // accented letters included), then as typed; each with the state in upper case.
 bool Cidade_Existe(const QString &cidade, const QString &uf);
 bool UF_Existe(const QString &uf);
+
+// The statements of the employee and supplier searches over `tabela` ("funcionarios" or
+// "fornecedor"; any other name is refused with std::invalid_argument): every row by name, names
+// beginning with the text (a keystroke), the six-digit code, and names containing the text.
+TSqlBusca Sql_Pesquisa_Todos(const QString &tabela);
+TSqlBusca Sql_Pesquisa_Prefixo(const QString &tabela, const QString &texto);
+TSqlBusca Sql_Pesquisa_Codigo(const QString &tabela, const QString &codigo);
+TSqlBusca Sql_Pesquisa_Contem(const QString &tabela, const QString &texto);
 
 // ---- Customers
 

@@ -75,19 +75,19 @@ TFormPesquisaPessoa::TFormPesquisaPessoa(const QString &tabela, const QString &d
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->setWordWrap(false);
     resize(800, 500);
-    Abrir({QStringLiteral("select * from %1 order by nome asc").arg(tabela_), {}});
+    Abrir(Sql_Pesquisa_Todos(tabela_));
 }
 
 void TFormPesquisaPessoa::Edit1Change() {
-    Abrir({QStringLiteral("select * from %1 where upper(nome) like ? order by nome").arg(tabela_), {Edit1->text().toUpper() + QLatin1Char('%')}});
+    Abrir(Sql_Pesquisa_Prefixo(tabela_, Edit1->text()));
 }
 
 void TFormPesquisaPessoa::Buscar_ENTER() {
     const QString t = Edit1->text().trimmed();
     bool numero = false;
     t.toLongLong(&numero);
-    if (numero) Abrir({QStringLiteral("select * from %1 where codigo = ?").arg(tabela_), {Codigo_Seis(t)}});
-    else if (contemNoEnter_) Abrir({QStringLiteral("select * from %1 where upper(nome) like ?").arg(tabela_), {QLatin1Char('%') + t.toUpper() + QLatin1Char('%')}});
+    if (numero) Abrir(Sql_Pesquisa_Codigo(tabela_, t));
+    else if (contemNoEnter_) Abrir(Sql_Pesquisa_Contem(tabela_, t));
     Selecionar_Edit1();
 }
 

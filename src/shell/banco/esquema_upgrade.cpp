@@ -515,6 +515,17 @@ void versao13(Upgrade &u) {
         u.executar(QStringLiteral("update parametros set %1 = (%2) where coalesce(%1, 0) < (%2)")
                        .arg(QLatin1String(coluna), QLatin1String(maximo)));
     }
+    // The employee and supplier searches list names in order at every keystroke: read in an
+    // index's order (the name, or the upper-cased name the filter looks at), the first screenful
+    // comes without reading and sorting the whole table.
+    const std::pair<const char *, const char *> indices[] = {
+        {"IDX_FUNCIONARIOS_NOME", "FUNCIONARIOS (NOME)"},
+        {"IDX_FORNECEDOR_NOME", "FORNECEDOR (NOME)"},
+        {"IDX_FUNCIONARIOS_UNOME", "FUNCIONARIOS COMPUTED BY (UPPER(NOME))"},
+        {"IDX_FORNECEDOR_UNOME", "FORNECEDOR COMPUTED BY (UPPER(NOME))"}};
+    for (const auto &[nome, definicao] : indices)
+        if (u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'").arg(QLatin1String(nome))).toInt() == 0)
+            u.executar(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(nome), QLatin1String(definicao)));
 }
 
 // The order pads' stock reservations get a table of their own: a counter sale, which sells and
