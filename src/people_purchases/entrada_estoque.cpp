@@ -35,12 +35,14 @@ void executar(const QString &sql, const QVariantList &parametros) {
 QVariant moeda(Currency c) { return TValorSql(c).Parametro(); }
 
 // Adds `quantidade` to the stored stock and mirrors the resulting stock (and the cost, when
-// given) to the cloud copy. Returns the stock after the change.
+// given) to the cloud copy. Returns the stock after the change; a product deleted meanwhile
+// moves nothing and is not written back (the writer would insert a bare row).
 Currency moverEstoque(const QString &codigo, Currency quantidade, std::optional<Currency> custo) {
     executar(QStringLiteral("update produtos set estoque = coalesce(estoque, 0) + ? where codigo = ?"), {moeda(quantidade), codigo});
     if (custo) executar(QStringLiteral("update produtos set custo = ? where codigo = ?"), {moeda(*custo), codigo});
     auto q = abrir(QStringLiteral("select estoque from produtos where codigo = ?"), {codigo});
-    const Currency estoque = q->IsEmpty() ? Currency() : q->Fields(0).AsCurrency();
+    if (q->IsEmpty()) return Currency();
+    const Currency estoque = q->Fields(0).AsCurrency();
     const QString t = QStringLiteral("produtos");
     Gravar_Registro(t, QStringLiteral("ESTOQUE"), estoque, false);
     if (custo) Gravar_Registro(t, QStringLiteral("CUSTO"), *custo, false);

@@ -229,8 +229,8 @@ void Tform_entrada_estoque::bt_produtosClick() {
     const bool store = Variaveis().principal.Edicao_Software == QLatin1String("VELKAROSTORE");
     Tform_sombra *s = Sombra(2);
     if (s) {
-        s->setWindowOpacity(1.0);
         s->show();
+        s->definirOpacidade(255);  // fully opaque; the next show puts its own value back
     }
     Registro_Telas().Abrir(store ? QStringLiteral("Tform_produtos_store") : QStringLiteral("Tform_produtos"), this);
     if (s) s->hide();

@@ -155,6 +155,20 @@ TEST_F(EntradaEstoque, VendaDeOutraEstacaoDuranteAEntradaEComboECancelamento) {
     EXPECT_EQ(dialogosTeste().mensagens().size(), antes);
 }
 
+// A product another workstation deleted while the entry was on screen is not brought back as a
+// bare row, locally or on the cloud copy.
+TEST_F(EntradaEstoque, ProdutoExcluidoDuranteAEntradaNaoRenasce) {
+    Tform_entrada_estoque f;
+    linha(f, QStringLiteral("20"), QStringLiteral("3"), QString(), QStringLiteral("1"));
+    f.edit_unitarioEnter();
+    executar(QStringLiteral("delete from produtos where codigo = '000020'"));
+    nuvem(QStringLiteral("delete from produtos where codigo = '000020'"));
+    dialogosTeste().responder(true);
+    f.bt_GravarClick();
+    EXPECT_EQ(local(QStringLiteral("select count(*) from produtos where codigo = '000020'")), QStringLiteral("0"));
+    EXPECT_EQ(nuvemValor(QStringLiteral("select count(*) from produtos where codigo = '000020'")).toInt(), 0);
+}
+
 TEST_F(EntradaEstoque, DelNaGradeEOProdutoPeloNome) {
     Tform_entrada_estoque f;
     f.show();
