@@ -5,6 +5,7 @@
 #include "printing/etapas_impressao.h"
 #include "printing/visualizacao.h"
 #include "shell/banco/chave_primaria.h"
+#include "people_purchases/consultas.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/dialogos.h"
@@ -17,30 +18,15 @@
 
 namespace {
 
-std::unique_ptr<TConsulta> abrir(const QString &sql, const QVariantList &parametros = {}) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(sql);
-    for (const QVariant &p : parametros) q->AddParam(p);
-    q->Open();
-    return q;
-}
-
-void executar(const QString &sql, const QVariantList &parametros) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(sql);
-    for (const QVariant &p : parametros) q->AddParam(p);
-    q->ExecSQL();
-}
-
 QVariant moeda(Currency c) { return TValorSql(c).Parametro(); }
 
 // Adds `quantidade` to the stored stock and mirrors the resulting stock (and the cost, when
 // given) to the cloud copy. Returns the stock after the change; a product deleted meanwhile
 // moves nothing and is not written back (the writer would insert a bare row).
 Currency moverEstoque(const QString &codigo, Currency quantidade, std::optional<Currency> custo) {
-    executar(QStringLiteral("update produtos set estoque = coalesce(estoque, 0) + ? where codigo = ?"), {moeda(quantidade), codigo});
-    if (custo) executar(QStringLiteral("update produtos set custo = ? where codigo = ?"), {moeda(*custo), codigo});
-    auto q = abrir(QStringLiteral("select estoque from produtos where codigo = ?"), {codigo});
+    executarSql(QStringLiteral("update produtos set estoque = coalesce(estoque, 0) + ? where codigo = ?"), {moeda(quantidade), codigo});
+    if (custo) executarSql(QStringLiteral("update produtos set custo = ? where codigo = ?"), {moeda(*custo), codigo});
+    auto q = consultaAberta(QStringLiteral("select estoque from produtos where codigo = ?"), {codigo});
     if (q->IsEmpty()) return Currency();
     const Currency estoque = q->Fields(0).AsCurrency();
     const QString t = QStringLiteral("produtos");
@@ -56,7 +42,7 @@ Currency moverEstoque(const QString &codigo, Currency quantidade, std::optional<
 std::optional<TProdutoEntrada> Produto_Entrada(const QString &codigo) {
     const QString cod = Codigo_Seis(codigo);
     if (cod.isEmpty()) return std::nullopt;
-    auto q = abrir(QStringLiteral("select codigo, nome, estoque, custo from produtos where upper(codigo) = ?"), {cod.toUpper()});
+    auto q = consultaAberta(QStringLiteral("select codigo, nome, estoque, custo from produtos where upper(codigo) = ?"), {cod.toUpper()});
     if (q->IsEmpty()) return std::nullopt;
     TProdutoEntrada p;
     p.codigo = q->Fields(0).AsString().trimmed();
@@ -67,7 +53,7 @@ std::optional<TProdutoEntrada> Produto_Entrada(const QString &codigo) {
 }
 
 bool Existe_Produto_Com_Nome(const QString &nome) {
-    return !abrir(QStringLiteral("select first 1 cd_produto from produtos where upper(nome) = ?"), {nome.trimmed().toUpper()})->IsEmpty();
+    return !consultaAberta(QStringLiteral("select first 1 cd_produto from produtos where upper(nome) = ?"), {nome.trimmed().toUpper()})->IsEmpty();
 }
 
 std::optional<Currency> Custo_Medio(Currency estoque, Currency custo, Currency quantidade, Currency unitario) {
@@ -116,7 +102,7 @@ qint64 Gravar_Entrada(const std::vector<TLinhaEntrada> &linhas, bool atualizarCu
 }
 
 QStringList Lista_Entradas() {
-    auto q = abrir(QStringLiteral("select cd_desc, operador, data, hora from entrada_estoque group by cd_desc, operador, data, hora "
+    auto q = consultaAberta(QStringLiteral("select cd_desc, operador, data, hora from entrada_estoque group by cd_desc, operador, data, hora "
                                   "order by cd_desc desc"));
     QStringList r;
     for (; !q->Eof(); q->Next())
@@ -136,10 +122,10 @@ qint64 Numero_Da_Entrada(const QString &item) {
 bool Cancelar_Entrada(qint64 numero) {
     if (numero <= 0) return false;
     return Executar_Unidade([&] {
-        auto q = abrir(QStringLiteral("select codigo, quant_total from entrada_estoque where cd_desc = ? order by idx"), {numero});
+        auto q = consultaAberta(QStringLiteral("select codigo, quant_total from entrada_estoque where cd_desc = ? order by idx"), {numero});
         for (; !q->Eof(); q->Next())
             moverEstoque(q->Fields(0).AsString().trimmed(), -q->Fields(1).AsCurrency(), std::nullopt);
-        executar(QStringLiteral("delete from entrada_estoque where cd_desc = ?"), {numero});
+        executarSql(QStringLiteral("delete from entrada_estoque where cd_desc = ?"), {numero});
         return true;
     });
 }
@@ -155,7 +141,7 @@ bool Imprimir_Entrada(qint64 numero, const QString &titulo) {
         .definirLinhas({e.var_empresa_razao, e.var_empresa_fantasia, e.var_empresa_endereco,
                         QStringLiteral("CNPJ: ") + e.var_empresa_CNPJ, e.var_empresa_telefone});
     f.RLReport8.elemento(QStringLiteral("RLLabel48")).definirTexto(titulo);
-    auto q = abrir(QStringLiteral("select first 1 LOGO_40COL from parametros"));
+    auto q = consultaAberta(QStringLiteral("select first 1 LOGO_40COL from parametros"));
     const QByteArray logo = q->IsEmpty() ? QByteArray() : q->Fields(0).AsBytes();
     if (!Aplicar_Logo(f.RLReport8, logo, QStringLiteral("img_logo_08"))) return false;
     return Visualizar_Relatorio(f.RLReport8);

@@ -1,6 +1,7 @@
 #include "people_purchases/pessoas.h"
 
 #include "shell/banco/chave_primaria.h"
+#include "people_purchases/consultas.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/funcoes.h"
@@ -14,26 +15,11 @@
 
 namespace {
 
-std::unique_ptr<TConsulta> abrir(const QString &sql, const QVariantList &parametros = {}) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(sql);
-    for (const QVariant &p : parametros) q->AddParam(p);
-    q->Open();
-    return q;
-}
-
-void executar(const QString &sql, const QVariantList &parametros = {}) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(sql);
-    for (const QVariant &p : parametros) q->AddParam(p);
-    q->ExecSQL();
-}
-
 QString campo(const TConsulta &q, const char *nome) { return q.FieldByName(QLatin1String(nome)).AsString().trimmed(); }
 
 // max + 1 of a text code column (the codes are six-digit texts, so their order is the numbers').
 QString proximoCodigoTexto(const QString &sql) {
-    auto q = abrir(sql);
+    auto q = consultaAberta(sql);
     const QString maximo = q->IsEmpty() ? QString() : q->Fields(0).AsString().trimmed();
     if (maximo.isEmpty()) return QStringLiteral("00001");
     return QStringLiteral("%1").arg(maximo.toLongLong() + 1, 6, 10, QLatin1Char('0'));
@@ -61,14 +47,14 @@ QString Codigo_Seis(const QString &codigo) {
 }
 
 QStringList Cidades_UF(const QString &uf) {
-    auto q = abrir(QStringLiteral("select cidade from cidades where uf_desc = ?"), {uf.trimmed()});
+    auto q = consultaAberta(QStringLiteral("select cidade from cidades where uf_desc = ?"), {uf.trimmed()});
     QStringList r;
     for (; !q->Eof(); q->Next()) r << q->Fields(0).AsString().trimmed();
     return r;
 }
 
 bool UF_Existe(const QString &uf) {
-    return !abrir(QStringLiteral("select first 1 cidade from cidades where uf_desc = ?"), {uf.trimmed()})->IsEmpty();
+    return !consultaAberta(QStringLiteral("select first 1 cidade from cidades where uf_desc = ?"), {uf.trimmed()})->IsEmpty();
 }
 
 bool Cidade_Existe(const QString &cidade, const QString &uf) {
@@ -78,7 +64,7 @@ bool Cidade_Existe(const QString &cidade, const QString &uf) {
                                                       {QStringLiteral("lower(cidade)"), c.toLower()},
                                                       {QStringLiteral("cidade"), c}};
     for (const auto &[coluna, valor] : tentativas) {
-        auto q = abrir(QStringLiteral("select first 1 cidade from cidades where %1 = ? and upper(uf_desc) = ?").arg(coluna), {valor, u});
+        auto q = consultaAberta(QStringLiteral("select first 1 cidade from cidades where %1 = ? and upper(uf_desc) = ?").arg(coluna), {valor, u});
         if (!q->IsEmpty()) return true;
     }
     return false;
@@ -121,7 +107,7 @@ QString TEnderecoCliente::autoEndereco() const {
 }
 
 QString Proximo_Codigo_Cliente() {
-    auto q = abrir(QStringLiteral("select max(cd_cliente) from CLIENTES"));
+    auto q = consultaAberta(QStringLiteral("select max(cd_cliente) from CLIENTES"));
     if (q->IsEmpty() || q->Fields(0).IsNull()) return QStringLiteral("000001");
     return QStringLiteral("%1").arg(q->Fields(0).AsLargeInt() + 1, 6, 10, QLatin1Char('0'));
 }
@@ -129,7 +115,7 @@ QString Proximo_Codigo_Cliente() {
 std::optional<TCliente> Ler_Cliente(const QString &codigo) {
     const QString cod = Codigo_Seis(codigo);
     if (cod.isEmpty()) return std::nullopt;
-    auto q = abrir(QStringLiteral("select * from clientes where upper(codigo) = ?"), {cod.toUpper()});
+    auto q = consultaAberta(QStringLiteral("select * from clientes where upper(codigo) = ?"), {cod.toUpper()});
     if (q->IsEmpty()) return std::nullopt;
     TCliente c;
     c.cd_cliente = q->FieldByName(QStringLiteral("CD_CLIENTE")).AsLargeInt();
@@ -166,7 +152,7 @@ std::optional<TCliente> Ler_Cliente(const QString &codigo) {
 }
 
 std::vector<TEnderecoCliente> Enderecos_Cliente(qint64 cd_cliente) {
-    auto q = abrir(QStringLiteral("select * from CLIENTES_ENDERECOS where cd_cliente = ? order by cd_desc"), {cd_cliente});
+    auto q = consultaAberta(QStringLiteral("select * from CLIENTES_ENDERECOS where cd_cliente = ? order by cd_desc"), {cd_cliente});
     std::vector<TEnderecoCliente> r;
     for (; !q->Eof(); q->Next()) {
         TEnderecoCliente e;
@@ -187,7 +173,7 @@ std::vector<TEnderecoCliente> Enderecos_Cliente(qint64 cd_cliente) {
 }
 
 std::optional<Currency> Taxa_Bairro(const QString &bairro) {
-    auto q = abrir(QStringLiteral("select valor from bairros where upper(bairro) = ?"), {bairro.trimmed().toUpper()});
+    auto q = consultaAberta(QStringLiteral("select valor from bairros where upper(bairro) = ?"), {bairro.trimmed().toUpper()});
     if (q->IsEmpty()) return std::nullopt;
     return q->Fields(0).AsCurrency();
 }
@@ -195,7 +181,7 @@ std::optional<Currency> Taxa_Bairro(const QString &bairro) {
 bool Bairro_Existe(const QString &bairro) { return Taxa_Bairro(bairro).has_value(); }
 
 QStringList Nomes_Bairros() {
-    auto q = abrir(QStringLiteral("select bairro from bairros"));
+    auto q = consultaAberta(QStringLiteral("select bairro from bairros"));
     QStringList r;
     for (; !q->Eof(); q->Next()) r << q->Fields(0).AsString().trimmed();
     return r;
@@ -209,14 +195,14 @@ QString textoClasse(const TConsulta &q) {
 } // namespace
 
 QStringList Classes_Taxa_Entrega() {
-    auto q = abrir(QStringLiteral("select * from TAXA_ENTREGA"));
+    auto q = consultaAberta(QStringLiteral("select * from TAXA_ENTREGA"));
     QStringList r;
     for (; !q->Eof(); q->Next()) r << textoClasse(*q);
     return r;
 }
 
 QString Texto_Classe_Taxa(const QString &codigo) {
-    auto q = abrir(QStringLiteral("select * from TAXA_ENTREGA where codigo = ?"), {codigo.trimmed()});
+    auto q = consultaAberta(QStringLiteral("select * from TAXA_ENTREGA where codigo = ?"), {codigo.trimmed()});
     if (q->IsEmpty()) return QStringLiteral(" -  - R$ 0,00");
     return textoClasse(*q);
 }
@@ -261,7 +247,7 @@ bool Gravar_Cliente(TCliente &c, const QDate &dataServidor) {
         Modo_Nuvem().Replicar_Nuvem = 1;
         if (!Gravar_Registro(t, QStringLiteral("cd_cliente"), TValorSql::Inteiro(chave), true)) return false;
 
-        executar(QStringLiteral("update clientes_enderecos set tx_entrega_codigo = ? where cd_cliente = ? and principal = 1"),
+        executarSql(QStringLiteral("update clientes_enderecos set tx_entrega_codigo = ? where cd_cliente = ? and principal = 1"),
                  {classeTaxa, chave});
         const QString e = QStringLiteral("CLIENTES_ENDERECOS");
         gravar(e, QStringLiteral("endereco"), c.endereco);
@@ -276,7 +262,7 @@ bool Gravar_Cliente(TCliente &c, const QDate &dataServidor) {
         gravar(e, QStringLiteral("operador"), Operador().Usuario_Nome);
         gravar(e, QStringLiteral("CD_EMPRESA"), empresa());
         gravar(e, QStringLiteral("principal"), 1);
-        auto n = abrir(QStringLiteral("select count(*) from clientes_enderecos where principal = 1 and cd_cliente = ?"), {chave});
+        auto n = consultaAberta(QStringLiteral("select count(*) from clientes_enderecos where principal = 1 and cd_cliente = ?"), {chave});
         if (n->Fields(0).AsInteger() > 0) {
             Complemento_Where(QStringLiteral("principal"), 1);
             Modo_Nuvem().Replicar_Nuvem = 0;
@@ -308,14 +294,14 @@ std::optional<TEnderecoCliente> Excluir_Endereco_Cliente(qint64 cd_cliente, qint
     std::optional<TEnderecoCliente> unico;
     Executar_Unidade([&] {
         unico.reset();
-        executar(QStringLiteral("delete from CLIENTES_ENDERECOS where cd_desc = ?"), {cd_desc});
+        executarSql(QStringLiteral("delete from CLIENTES_ENDERECOS where cd_desc = ?"), {cd_desc});
         const auto resto = Enderecos_Cliente(cd_cliente);
         if (resto.size() != 1) return true;
         const TEnderecoCliente &a = resto.front();
-        executar(QStringLiteral("update clientes set endereco = ?, numero = ?, bairro = ?, cidade = ?, ponto_referencia = ?, "
+        executarSql(QStringLiteral("update clientes set endereco = ?, numero = ?, bairro = ?, cidade = ?, ponto_referencia = ?, "
                                 "COMPLEMENTO = ? where cd_cliente = ?"),
                  {a.endereco, a.numero, a.bairro, a.cidade, a.ponto_referencia, a.complemento, cd_cliente});
-        executar(QStringLiteral("update CLIENTES_ENDERECOS set principal = 1 where cd_cliente = ?"), {cd_cliente});
+        executarSql(QStringLiteral("update CLIENTES_ENDERECOS set principal = 1 where cd_cliente = ?"), {cd_cliente});
         unico = a;
         unico->principal = true;
         return true;
@@ -348,7 +334,7 @@ QString Proximo_Codigo_Funcionario() { return proximoCodigoTexto(QStringLiteral(
 std::optional<TFuncionario> Ler_Funcionario(const QString &codigo) {
     const QString cod = Codigo_Seis(codigo);
     if (cod.isEmpty()) return std::nullopt;
-    auto q = abrir(QStringLiteral("select * from funcionarios where upper(codigo) = ?"), {cod.toUpper()});
+    auto q = consultaAberta(QStringLiteral("select * from funcionarios where upper(codigo) = ?"), {cod.toUpper()});
     if (q->IsEmpty()) return std::nullopt;
     TFuncionario f;
     f.cd_funcionario = q->FieldByName(QStringLiteral("CD_FUNCIONARIO")).AsLargeInt();
@@ -435,7 +421,7 @@ QString Proximo_Codigo_Fornecedor() { return proximoCodigoTexto(QStringLiteral("
 std::optional<TFornecedor> Ler_Fornecedor(const QString &codigo) {
     const QString cod = Codigo_Seis(codigo);
     if (cod.isEmpty()) return std::nullopt;
-    auto q = abrir(QStringLiteral("select * from fornecedor where upper(codigo) = ?"), {cod.toUpper()});
+    auto q = consultaAberta(QStringLiteral("select * from fornecedor where upper(codigo) = ?"), {cod.toUpper()});
     if (q->IsEmpty()) return std::nullopt;
     TFornecedor f;
     f.cd_fornecedor = q->FieldByName(QStringLiteral("CD_FORNECEDOR")).AsLargeInt();
@@ -488,13 +474,13 @@ bool Gravar_Fornecedor(TFornecedor &f) {
 
 void Excluir_Fornecedor(qint64 cd_fornecedor) {
     if (cd_fornecedor == 0) return;
-    executar(QStringLiteral("delete from fornecedor where cd_fornecedor = ?"), {cd_fornecedor});
+    executarSql(QStringLiteral("delete from fornecedor where cd_fornecedor = ?"), {cd_fornecedor});
 }
 
 // ---- Operation natures
 
 QStringList Descricoes_Naturezas() {
-    auto q = abrir(QStringLiteral("select descricao from natureza_operacao"));
+    auto q = consultaAberta(QStringLiteral("select descricao from natureza_operacao"));
     QStringList r;
     for (; !q->Eof(); q->Next()) r << q->Fields(0).AsString().trimmed();
     return r;
@@ -502,7 +488,7 @@ QStringList Descricoes_Naturezas() {
 
 std::optional<TNatureza> Ler_Natureza(const QString &descricao) {
     if (descricao.isEmpty()) return std::nullopt;
-    auto q = abrir(QStringLiteral("select * from natureza_operacao where upper(descricao) = ?"), {descricao.toUpper()});
+    auto q = consultaAberta(QStringLiteral("select * from natureza_operacao where upper(descricao) = ?"), {descricao.toUpper()});
     if (q->IsEmpty()) return std::nullopt;
     TNatureza n;
     n.codigo = q->FieldByName(QStringLiteral("CODIGO")).AsLargeInt();
@@ -531,5 +517,5 @@ bool Gravar_Natureza(TNatureza &n) {
 
 void Excluir_Natureza(qint64 codigo) {
     if (codigo == 0) return;
-    executar(QStringLiteral("delete from natureza_operacao where codigo = ?"), {codigo});
+    executarSql(QStringLiteral("delete from natureza_operacao where codigo = ?"), {codigo});
 }

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,38 @@ QPushButton *TFormCadastroPessoa::botao(const QString &nome, const QString &text
     b->setObjectName(nome);
     b->setAutoDefault(false);
     return b;
+}
+
+void TFormCadastroPessoa::titulo(QBoxLayout *v, const QString &texto) {
+    setWindowTitle(texto);
+    auto *l = new QLabel(texto, this);
+    l->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold"));
+    v->addWidget(l);
+}
+
+std::array<QPushButton *, 5> TFormCadastroPessoa::botoesCadastro(QBoxLayout *v, const std::array<TBotaoCadastro, 4> &botoes,
+                                                                 const QString &fechar) {
+    std::array<QPushButton *, 5> r{};
+    auto *h = new QHBoxLayout;
+    for (size_t i = 0; i < botoes.size(); ++i) {
+        const TBotaoCadastro &b = botoes[i];
+        if (!b.acao) continue;
+        r[i] = botao(QLatin1String(b.nome), b.texto);
+        connect(r[i], &QPushButton::clicked, this, [acao = b.acao] { Proteger(acao); });
+        h->addWidget(r[i]);
+    }
+    r[4] = botao(QStringLiteral("bt_fechar"), fechar);
+    connect(r[4], &QPushButton::clicked, this, &QDialog::reject);
+    h->addWidget(r[4]);
+    v->addLayout(h);
+    Definir_Botoes(r[0], r[1], r[2], r[3]);
+    return r;
+}
+
+void TFormCadastroPessoa::campoUF(QLineEdit *uf, std::function<void()> aoSair) {
+    uf->setMaxLength(2);
+    connect(uf, &QLineEdit::textEdited, this, [uf](const QString &t) { uf->setText(t.toUpper()); });
+    Ao_Sair(uf, std::move(aoSair));
 }
 
 void TFormCadastroPessoa::limparCampos() {

@@ -9,9 +9,20 @@
 #include "catalogue/unit_cadastro.h"
 #include "catalogue/unit_procura.h"
 
+#include <array>
+#include <functional>
+
+class QBoxLayout;
 class QGridLayout;
 class QLabel;
 class QPlainTextEdit;
+
+// A button of a register's row: its object name, caption and routine (none: no button).
+struct TBotaoCadastro {
+    const char *nome;
+    QString texto;
+    std::function<void()> acao;
+};
 
 class TFormCadastroPessoa : public TFormCadastro {
     Q_OBJECT
@@ -25,6 +36,15 @@ protected:
     QLineEdit *caixa(const QString &nome);
     QLineEdit *caixaMascara(const QString &nome, const QString &mascara);
     QPushButton *botao(const QString &nome, const QString &texto);
+    // The window's caption and its title line at the top of `v`.
+    void titulo(QBoxLayout *v, const QString &texto);
+    // The row of the F2..F5 buttons (in that order) and the closing one under `v`: each routine
+    // runs under the exception policy, the function keys press the buttons. Returns the five
+    // buttons (null where there is no routine).
+    std::array<QPushButton *, 5> botoesCadastro(QBoxLayout *v, const std::array<TBotaoCadastro, 4> &botoes,
+                                                const QString &fechar = QStringLiteral("Fechar"));
+    // A state box: two letters, typed in capitals, `aoSair` when left.
+    void campoUF(QLineEdit *uf, std::function<void()> aoSair);
     // Blanks every edit, drop-down text and memo of the window.
     void limparCampos();
 };

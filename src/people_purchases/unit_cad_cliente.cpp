@@ -33,11 +33,8 @@ const QString kJuridica = QStringLiteral("Jurídica");
 } // namespace
 
 Tform_cad_cliente::Tform_cad_cliente(QWidget *pai) : TFormCadastroPessoa(pai) {
-    setWindowTitle(QStringLiteral("Cadastro de Clientes"));
     auto *v = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Cadastro de Clientes"), this);
-    titulo->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold"));
-    v->addWidget(titulo);
+    titulo(v, QStringLiteral("Cadastro de Clientes"));
     PageControl1 = new QTabWidget(this);
     v->addWidget(PageControl1, 1);
     auto *principal = new QWidget(PageControl1);
@@ -67,7 +64,6 @@ Tform_cad_cliente::Tform_cad_cliente(QWidget *pai) : TFormCadastroPessoa(pai) {
     combo_cidade->setEditable(true);
     combo_cidade->setInsertPolicy(QComboBox::NoInsert);
     edit_uf = caixa(QStringLiteral("edit_uf"));
-    edit_uf->setMaxLength(2);
     edit_Complemento = caixa(QStringLiteral("edit_Complemento"));
     edit_ponto_referencia = caixa(QStringLiteral("edit_ponto_referencia"));
     edit_recebedor = caixa(QStringLiteral("edit_recebedor"));
@@ -150,28 +146,22 @@ Tform_cad_cliente::Tform_cad_cliente(QWidget *pai) : TFormCadastroPessoa(pai) {
     DBGrid_Todos->setPalette(p);
     PageControl1->addTab(DBGrid_Todos, QStringLiteral("Endereços"));
 
-    auto *hb = new QHBoxLayout;
-    bt_novo = botao(QStringLiteral("bt_novo"), QStringLiteral("Novo (F2)"));
-    bt_gravar = botao(QStringLiteral("bt_gravar"), QStringLiteral("Gravar (F3)"));
-    bt_procurar = botao(QStringLiteral("bt_procurar"), QStringLiteral("Procurar (F4)"));
-    bt_excluir = botao(QStringLiteral("bt_excluir"), QStringLiteral("Excluir (F5)"));
-    bt_fechar = botao(QStringLiteral("bt_fechar"), QStringLiteral("Fechar"));
-    for (QPushButton *b : {bt_novo, bt_gravar, bt_procurar, bt_excluir, bt_fechar}) hb->addWidget(b);
-    v->addLayout(hb);
-    Definir_Botoes(bt_novo, bt_gravar, bt_procurar, bt_excluir);
-    connect(bt_novo, &QPushButton::clicked, this, [this] { Proteger([this] { bt_novoClick(); }); });
-    connect(bt_gravar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_gravarClick(); }); });
-    connect(bt_procurar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_procurarClick(); }); });
-    connect(bt_excluir, &QPushButton::clicked, this, [this] { Proteger([this] { bt_excluirClick(); }); });
-    connect(bt_fechar, &QPushButton::clicked, this, &QDialog::reject);
+    const auto b = botoesCadastro(v, {{{"bt_novo", QStringLiteral("Novo (F2)"), [this] { bt_novoClick(); }},
+                                       {"bt_gravar", QStringLiteral("Gravar (F3)"), [this] { bt_gravarClick(); }},
+                                       {"bt_procurar", QStringLiteral("Procurar (F4)"), [this] { bt_procurarClick(); }},
+                                       {"bt_excluir", QStringLiteral("Excluir (F5)"), [this] { bt_excluirClick(); }}}});
+    bt_novo = b[0];
+    bt_gravar = b[1];
+    bt_procurar = b[2];
+    bt_excluir = b[3];
+    bt_fechar = b[4];
     connect(Button2, &QPushButton::clicked, this, [this] { Proteger([this] { Button2Click(); }); });
     connect(combo_classe, &QComboBox::activated, this, [this] { combo_classeClick(); });
     connect(edit_bairro, &QComboBox::activated, this, [this] { edit_bairroClick(); });
     connect(edit_bairro, &QComboBox::editTextChanged, this, [this](const QString &t) {
         if (t != t.toUpper()) edit_bairro->setEditText(t.toUpper());
     });
-    connect(edit_uf, &QLineEdit::textEdited, this, [this](const QString &t) { edit_uf->setText(t.toUpper()); });
-    Ao_Sair(edit_uf, [this] { edit_ufExit(); });
+    campoUF(edit_uf, [this] { edit_ufExit(); });
     // While the customer is new the trade name follows the name.
     connect(Edit_Nome, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (Pessoas().Cd_Cliente_Atual == 0) edit_fantasia->setText(t);

@@ -27,11 +27,8 @@ void Preencher_Cidades(QComboBox *combo, const QString &uf) {
 }
 
 Tform_cad_funcionarios::Tform_cad_funcionarios(QWidget *pai) : TFormCadastroPessoa(pai) {
-    setWindowTitle(QStringLiteral("Cadastro de Funcionários"));
     auto *v = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Cadastro de Funcionários"), this);
-    titulo->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold"));
-    v->addWidget(titulo);
+    titulo(v, QStringLiteral("Cadastro de Funcionários"));
     auto *g = new QGridLayout;
     v->addLayout(g);
     edit_codigo = caixa(QStringLiteral("edit_codigo"));
@@ -45,7 +42,6 @@ Tform_cad_funcionarios::Tform_cad_funcionarios(QWidget *pai) : TFormCadastroPess
     edit_numero = caixa(QStringLiteral("edit_numero"));
     edit_bairro = caixa(QStringLiteral("edit_bairro"));
     edit_uf = caixa(QStringLiteral("edit_uf"));
-    edit_uf->setMaxLength(2);
     combo_cidade = new QComboBox(this);
     combo_cidade->setObjectName(QStringLiteral("combo_cidade"));
     combo_cidade->setEditable(true);
@@ -95,22 +91,16 @@ Tform_cad_funcionarios::Tform_cad_funcionarios(QWidget *pai) : TFormCadastroPess
     he->addWidget(check_cad_produtos);
     v->addWidget(ec);
 
-    auto *hb = new QHBoxLayout;
-    bt_novo = botao(QStringLiteral("bt_novo"), QStringLiteral("Novo (F2)"));
-    bt_gravar = botao(QStringLiteral("bt_gravar"), QStringLiteral("Gravar (F3)"));
-    bt_procurar = botao(QStringLiteral("bt_procurar"), QStringLiteral("Procurar (F4)"));
-    bt_excluir = botao(QStringLiteral("bt_excluir"), QStringLiteral("Excluir (F5)"));
-    bt_fechar = botao(QStringLiteral("bt_fechar"), QStringLiteral("Fechar"));
-    for (QPushButton *b : {bt_novo, bt_gravar, bt_procurar, bt_excluir, bt_fechar}) hb->addWidget(b);
-    v->addLayout(hb);
-    Definir_Botoes(bt_novo, bt_gravar, bt_procurar, bt_excluir);
-    connect(bt_novo, &QPushButton::clicked, this, [this] { Proteger([this] { bt_novoClick(); }); });
-    connect(bt_gravar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_gravarClick(); }); });
-    connect(bt_procurar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_procurarClick(); }); });
-    connect(bt_excluir, &QPushButton::clicked, this, [this] { Proteger([this] { bt_excluirClick(); }); });
-    connect(bt_fechar, &QPushButton::clicked, this, &QDialog::reject);
-    Ao_Sair(edit_uf, [this] { edit_ufExit(); });
-    connect(edit_uf, &QLineEdit::textEdited, this, [this](const QString &t) { edit_uf->setText(t.toUpper()); });
+    const auto b = botoesCadastro(v, {{{"bt_novo", QStringLiteral("Novo (F2)"), [this] { bt_novoClick(); }},
+                                       {"bt_gravar", QStringLiteral("Gravar (F3)"), [this] { bt_gravarClick(); }},
+                                       {"bt_procurar", QStringLiteral("Procurar (F4)"), [this] { bt_procurarClick(); }},
+                                       {"bt_excluir", QStringLiteral("Excluir (F5)"), [this] { bt_excluirClick(); }}}});
+    bt_novo = b[0];
+    bt_gravar = b[1];
+    bt_procurar = b[2];
+    bt_excluir = b[3];
+    bt_fechar = b[4];
+    campoUF(edit_uf, [this] { edit_ufExit(); });
     edit_senha->installEventFilter(this);
     resize(900, 560);
     bt_novoClick();

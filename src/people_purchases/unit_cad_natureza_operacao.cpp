@@ -14,11 +14,8 @@
 #include <QVBoxLayout>
 
 Tform_cad_natureza_operacao::Tform_cad_natureza_operacao(QWidget *pai) : TFormCadastroPessoa(pai) {
-    setWindowTitle(QStringLiteral("Cadastro de Natureza de Operação"));
     auto *v = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Cadastro de Natureza de Operação"), this);
-    titulo->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold"));
-    v->addWidget(titulo);
+    titulo(v, QStringLiteral("Cadastro de Natureza de Operação"));
     auto *g = new QGridLayout;
     v->addLayout(g);
     combo_natureza = new QComboBox(this);
@@ -33,18 +30,14 @@ Tform_cad_natureza_operacao::Tform_cad_natureza_operacao(QWidget *pai) : TFormCa
     op_saida->setChecked(true);
     v->addWidget(op_entrada);
     v->addWidget(op_saida);
-    auto *hb = new QHBoxLayout;
-    bt_novo = botao(QStringLiteral("bt_novo"), QStringLiteral("Novo (F2)"));
-    bt_gravar = botao(QStringLiteral("bt_gravar"), QStringLiteral("Gravar (F3)"));
-    bt_excluir = botao(QStringLiteral("bt_excluir"), QStringLiteral("Excluir (F5)"));
-    bt_fechar = botao(QStringLiteral("bt_fechar"), QStringLiteral("Fechar"));
-    for (QPushButton *b : {bt_novo, bt_gravar, bt_excluir, bt_fechar}) hb->addWidget(b);
-    v->addLayout(hb);
-    Definir_Botoes(bt_novo, bt_gravar, nullptr, bt_excluir);
-    connect(bt_novo, &QPushButton::clicked, this, [this] { Proteger([this] { bt_novoClick(); }); });
-    connect(bt_gravar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_gravarClick(); }); });
-    connect(bt_excluir, &QPushButton::clicked, this, [this] { Proteger([this] { bt_excluirClick(); }); });
-    connect(bt_fechar, &QPushButton::clicked, this, &QDialog::reject);
+    const auto b = botoesCadastro(v, {{{"bt_novo", QStringLiteral("Novo (F2)"), [this] { bt_novoClick(); }},
+                                       {"bt_gravar", QStringLiteral("Gravar (F3)"), [this] { bt_gravarClick(); }},
+                                       {"", QString(), {}},
+                                       {"bt_excluir", QStringLiteral("Excluir (F5)"), [this] { bt_excluirClick(); }}}});
+    bt_novo = b[0];
+    bt_gravar = b[1];
+    bt_excluir = b[3];
+    bt_fechar = b[4];
     connect(combo_natureza, &QComboBox::activated, this, [this] { Proteger([this] { combo_naturezaClick(); }); });
     resize(640, 260);
 }

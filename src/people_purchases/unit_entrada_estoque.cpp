@@ -32,11 +32,8 @@ QString simples(Currency c) {
 } // namespace
 
 Tform_entrada_estoque::Tform_entrada_estoque(QWidget *pai) : TFormCadastroPessoa(pai) {
-    setWindowTitle(QStringLiteral("Entrada de estoque"));
     auto *v = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Entrada de estoque"), this);
-    titulo->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold"));
-    v->addWidget(titulo);
+    titulo(v, QStringLiteral("Entrada de estoque"));
     auto *g = new QGridLayout;
     v->addLayout(g);
     edit_codigo = caixa(QStringLiteral("edit_codigo"));
@@ -70,20 +67,17 @@ Tform_entrada_estoque::Tform_entrada_estoque(QWidget *pai) : TFormCadastroPessoa
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->addWidget(DBGrid1, 1);
-    auto *hb = new QHBoxLayout;
-    bt_Novo = botao(QStringLiteral("bt_Novo"), QStringLiteral("Novo (F2)"));
-    bt_Gravar = botao(QStringLiteral("bt_Gravar"), QStringLiteral("Gravar (F3)"));
-    bt_produtos = botao(QStringLiteral("bt_produtos"), QStringLiteral("Cadastro de produtos (F4)"));
-    bt_imprimir = botao(QStringLiteral("bt_imprimir"), QStringLiteral("Imprimir / Cancelar (F5)"));
-    bt_fechar = botao(QStringLiteral("bt_fechar"), QStringLiteral("Fechar (ESC)"));
-    for (QPushButton *b : {bt_Novo, bt_Gravar, bt_produtos, bt_imprimir, bt_fechar}) hb->addWidget(b);
-    v->addLayout(hb);
-    Definir_Botoes(bt_Novo, bt_Gravar, bt_produtos, bt_imprimir);
-    connect(bt_Novo, &QPushButton::clicked, this, [this] { Proteger([this] { bt_NovoClick(); }); });
-    connect(bt_Gravar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_GravarClick(); }); });
-    connect(bt_produtos, &QPushButton::clicked, this, [this] { Proteger([this] { bt_produtosClick(); }); });
-    connect(bt_imprimir, &QPushButton::clicked, this, [this] { Proteger([this] { bt_imprimirClick(); }); });
-    connect(bt_fechar, &QPushButton::clicked, this, &QDialog::reject);
+    const auto b = botoesCadastro(v,
+                                  {{{"bt_Novo", QStringLiteral("Novo (F2)"), [this] { bt_NovoClick(); }},
+                                    {"bt_Gravar", QStringLiteral("Gravar (F3)"), [this] { bt_GravarClick(); }},
+                                    {"bt_produtos", QStringLiteral("Cadastro de produtos (F4)"), [this] { bt_produtosClick(); }},
+                                    {"bt_imprimir", QStringLiteral("Imprimir / Cancelar (F5)"), [this] { bt_imprimirClick(); }}}},
+                                  QStringLiteral("Fechar (ESC)"));
+    bt_Novo = b[0];
+    bt_Gravar = b[1];
+    bt_produtos = b[2];
+    bt_imprimir = b[3];
+    bt_fechar = b[4];
     Ao_Sair(edit_codigo, [this] { Proteger([this] { edit_codigoExit(); }); });
     resize(1000, 560);
 }
@@ -113,9 +107,7 @@ bool Tform_entrada_estoque::eventFilter(QObject *objeto, QEvent *evento) {
     return TFormCadastroPessoa::eventFilter(objeto, evento);
 }
 
-void Tform_entrada_estoque::bt_NovoClick() {
-    linhas_.clear();
-    mostrarLinhas();
+void Tform_entrada_estoque::limparEntrada() {
     for (QLineEdit *e : {edit_codigo, edit_descricao, edit_quant, edit_qtd_embalagem, edit_quant_total, edit_unitario, edit_custo_medio})
         e->clear();
     Estoque_Produto_Atual = Currency();
@@ -123,15 +115,26 @@ void Tform_entrada_estoque::bt_NovoClick() {
     edit_codigo->setFocus();
 }
 
+void Tform_entrada_estoque::bt_NovoClick() {
+    linhas_.clear();
+    mostrarLinhas();
+    limparEntrada();
+}
+
 void Tform_entrada_estoque::edit_codigoExit() {
     if (edit_codigo->text().trimmed().isEmpty()) return;
     edit_codigo->setText(Codigo_Seis(edit_codigo->text()));
+    lerProduto();
+}
+
+std::optional<TProdutoEntrada> Tform_entrada_estoque::lerProduto() {
     const auto p = Produto_Entrada(edit_codigo->text());
-    if (!p) return;
+    if (!p) return p;
     edit_codigo->setText(p->codigo);
     edit_descricao->setText(p->nome);
     Estoque_Produto_Atual = p->estoque;
     Custo_Produto_Atual = p->custo;
+    return p;
 }
 
 void Tform_entrada_estoque::edit_descricaoEnter() {
@@ -175,12 +178,8 @@ void Tform_entrada_estoque::edit_unitarioEnter() {
     }
     if (!E_Numero(edit_qtd_embalagem->text()) || numero(edit_qtd_embalagem) <= Currency()) edit_qtd_embalagem->setText(QStringLiteral("1"));
     if (!E_Numero(edit_unitario->text())) edit_unitario->setText(QStringLiteral("0,00"));
-    const auto p = Produto_Entrada(edit_codigo->text());
+    const auto p = lerProduto();
     if (!p) return;
-    edit_codigo->setText(p->codigo);
-    edit_descricao->setText(p->nome);
-    Estoque_Produto_Atual = p->estoque;
-    Custo_Produto_Atual = p->custo;
     edit_quantExit();
     if (!E_Numero(edit_custo_medio->text())) edit_custo_medio->setText(QStringLiteral("0,00"));
     if (numero(edit_custo_medio) <= Currency()) edit_custo_medio->setText(edit_unitario->text());
@@ -193,11 +192,7 @@ void Tform_entrada_estoque::edit_unitarioEnter() {
     l.custo_medio = numero(edit_custo_medio);
     linhas_.push_back(l);
     mostrarLinhas();
-    for (QLineEdit *e : {edit_codigo, edit_descricao, edit_quant, edit_qtd_embalagem, edit_quant_total, edit_unitario, edit_custo_medio})
-        e->clear();
-    Estoque_Produto_Atual = Currency();
-    Custo_Produto_Atual = Currency();
-    edit_codigo->setFocus();
+    limparEntrada();
 }
 
 void Tform_entrada_estoque::mostrarLinhas() {

@@ -44,6 +44,10 @@ protected:
 
 private:
     void mostrarLinhas();
+    // The entry boxes blanked, no current product, the focus on the code.
+    void limparEntrada();
+    // The product of the code box becomes the current one (boxes, stock and cost).
+    std::optional<TProdutoEntrada> lerProduto();
     std::vector<TLinhaEntrada> linhas_;
 };
 
