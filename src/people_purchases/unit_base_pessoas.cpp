@@ -1,6 +1,7 @@
 #include "people_purchases/unit_base_pessoas.h"
 
 #include "people_purchases/pessoas.h"
+#include "shell/comum/dialogos.h"
 #include "shell/principal/politica_excecoes.h"
 
 #include <QComboBox>
@@ -74,6 +75,23 @@ std::array<QPushButton *, 5> TFormCadastroPessoa::botoesCadastro(QBoxLayout *v, 
     v->addLayout(h);
     Definir_Botoes(r[0], r[1], r[2], r[3]);
     return r;
+}
+
+void TFormCadastroPessoa::botoesPadrao(QBoxLayout *v, std::function<void()> novo, std::function<void()> gravar,
+                                       std::function<void()> procurar, std::function<void()> excluir) {
+    const auto b = botoesCadastro(v, {{{"bt_novo", QStringLiteral("Novo (F2)"), std::move(novo)},
+                                       {"bt_gravar", QStringLiteral("Gravar (F3)"), std::move(gravar)},
+                                       {"bt_procurar", QStringLiteral("Procurar (F4)"), std::move(procurar)},
+                                       {"bt_excluir", QStringLiteral("Excluir (F5)"), std::move(excluir)}}});
+    bt_novo = b[0];
+    bt_gravar = b[1];
+    bt_procurar = b[2];
+    bt_excluir = b[3];
+    bt_fechar = b[4];
+}
+
+bool TFormCadastroPessoa::confirmarExclusao(qint64 atual) {
+    return atual != 0 && dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"));
 }
 
 void TFormCadastroPessoa::campoUF(QLineEdit *uf, std::function<void()> aoSair) {

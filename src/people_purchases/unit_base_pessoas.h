@@ -29,7 +29,15 @@ class TFormCadastroPessoa : public TFormCadastro {
 public:
     explicit TFormCadastroPessoa(QWidget *pai = nullptr);
 
+    // The standard row: "Novo (F2)", "Gravar (F3)", "Procurar (F4)", "Excluir (F5)", "Fechar".
+    QPushButton *bt_novo = nullptr, *bt_gravar = nullptr, *bt_procurar = nullptr, *bt_excluir = nullptr, *bt_fechar = nullptr;
+
 protected:
+    // Fills the standard row under `v` (an empty `procurar`: no search button).
+    void botoesPadrao(QBoxLayout *v, std::function<void()> novo, std::function<void()> gravar, std::function<void()> procurar,
+                      std::function<void()> excluir);
+    // The delete question, asked only when a record is loaded; true for yes.
+    static bool confirmarExclusao(qint64 atual);
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     // A caption and its control on the next free cells of a grid row.
     QLabel *rotulo(QGridLayout *g, int linha, int coluna, const QString &texto, QWidget *controle, int largura = 1);

@@ -146,15 +146,8 @@ Tform_cad_cliente::Tform_cad_cliente(QWidget *pai) : TFormCadastroPessoa(pai) {
     DBGrid_Todos->setPalette(p);
     PageControl1->addTab(DBGrid_Todos, QStringLiteral("Endereços"));
 
-    const auto b = botoesCadastro(v, {{{"bt_novo", QStringLiteral("Novo (F2)"), [this] { bt_novoClick(); }},
-                                       {"bt_gravar", QStringLiteral("Gravar (F3)"), [this] { bt_gravarClick(); }},
-                                       {"bt_procurar", QStringLiteral("Procurar (F4)"), [this] { bt_procurarClick(); }},
-                                       {"bt_excluir", QStringLiteral("Excluir (F5)"), [this] { bt_excluirClick(); }}}});
-    bt_novo = b[0];
-    bt_gravar = b[1];
-    bt_procurar = b[2];
-    bt_excluir = b[3];
-    bt_fechar = b[4];
+    botoesPadrao(
+        v, [this] { bt_novoClick(); }, [this] { bt_gravarClick(); }, [this] { bt_procurarClick(); }, [this] { bt_excluirClick(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Proteger([this] { Button2Click(); }); });
     connect(combo_classe, &QComboBox::activated, this, [this] { combo_classeClick(); });
     connect(edit_bairro, &QComboBox::activated, this, [this] { edit_bairroClick(); });
@@ -382,8 +375,7 @@ void Tform_cad_cliente::bt_procurarClick() {
 }
 
 void Tform_cad_cliente::bt_excluirClick() {
-    if (Pessoas().Cd_Cliente_Atual == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
+    if (!confirmarExclusao(Pessoas().Cd_Cliente_Atual)) return;
     Excluir_Cliente(Pessoas().Cd_Cliente_Atual);
     bt_novoClick();
 }

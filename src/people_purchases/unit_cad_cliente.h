@@ -27,7 +27,7 @@ public:
     QRadioButton *op_ativo, *op_bloqueado;
     QPlainTextEdit *memo_obs;
     QTableWidget *DBGrid_Todos;
-    QPushButton *bt_novo, *bt_gravar, *bt_procurar, *bt_excluir, *bt_fechar, *Button2;
+    QPushButton *Button2 = nullptr;
 
     void bt_novoClick();
     void bt_gravarClick();

@@ -55,15 +55,8 @@ Tform_cad_fornecedor::Tform_cad_fornecedor(QWidget *pai) : TFormCadastroPessoa(p
     rotulo(g, l, 2, QStringLiteral("Email:"), Edit_Email);
     rotulo(g, l++, 4, QStringLiteral("Telefone:"), edit_telefone);
     rotulo(g, l++, 0, QStringLiteral("Observação:"), memo_obs, 5);
-    const auto b = botoesCadastro(v, {{{"bt_novo", QStringLiteral("Novo (F2)"), [this] { bt_novoClick(); }},
-                                       {"bt_gravar", QStringLiteral("Gravar (F3)"), [this] { bt_gravarClick(); }},
-                                       {"bt_procurar", QStringLiteral("Procurar (F4)"), [this] { bt_procurarClick(); }},
-                                       {"bt_excluir", QStringLiteral("Excluir (F5)"), [this] { bt_excluirClick(); }}}});
-    bt_novo = b[0];
-    bt_gravar = b[1];
-    bt_procurar = b[2];
-    bt_excluir = b[3];
-    bt_fechar = b[4];
+    botoesPadrao(
+        v, [this] { bt_novoClick(); }, [this] { bt_gravarClick(); }, [this] { bt_procurarClick(); }, [this] { bt_excluirClick(); });
     campoUF(edit_uf, [this] { edit_ufExit(); });
     resize(900, 480);
     // At creation, not at show: an opener may fill the form in between.
@@ -141,8 +134,7 @@ void Tform_cad_fornecedor::bt_gravarClick() {
 void Tform_cad_fornecedor::bt_procurarClick() { Registro_Telas().Abrir(QStringLiteral("Tform_procurar_fornecedor"), this); }
 
 void Tform_cad_fornecedor::bt_excluirClick() {
-    if (Pessoas().Cd_Fornecedor_Atual == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
+    if (!confirmarExclusao(Pessoas().Cd_Fornecedor_Atual)) return;
     Excluir_Fornecedor(Pessoas().Cd_Fornecedor_Atual);
     bt_novoClick();
 }

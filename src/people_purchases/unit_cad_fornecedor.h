@@ -20,7 +20,6 @@ public:
         *edit_numero, *Edit_Bairro, *edit_uf, *edit_Complemento, *Edit_Email, *edit_telefone;
     QComboBox *combo_cidade;
     QPlainTextEdit *memo_obs;
-    QPushButton *bt_novo, *bt_gravar, *bt_procurar, *bt_excluir, *bt_fechar;
 
     void bt_novoClick();
     void bt_gravarClick();

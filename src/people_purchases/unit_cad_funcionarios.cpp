@@ -91,15 +91,8 @@ Tform_cad_funcionarios::Tform_cad_funcionarios(QWidget *pai) : TFormCadastroPess
     he->addWidget(check_cad_produtos);
     v->addWidget(ec);
 
-    const auto b = botoesCadastro(v, {{{"bt_novo", QStringLiteral("Novo (F2)"), [this] { bt_novoClick(); }},
-                                       {"bt_gravar", QStringLiteral("Gravar (F3)"), [this] { bt_gravarClick(); }},
-                                       {"bt_procurar", QStringLiteral("Procurar (F4)"), [this] { bt_procurarClick(); }},
-                                       {"bt_excluir", QStringLiteral("Excluir (F5)"), [this] { bt_excluirClick(); }}}});
-    bt_novo = b[0];
-    bt_gravar = b[1];
-    bt_procurar = b[2];
-    bt_excluir = b[3];
-    bt_fechar = b[4];
+    botoesPadrao(
+        v, [this] { bt_novoClick(); }, [this] { bt_gravarClick(); }, [this] { bt_procurarClick(); }, [this] { bt_excluirClick(); });
     campoUF(edit_uf, [this] { edit_ufExit(); });
     edit_senha->installEventFilter(this);
     resize(900, 560);
@@ -214,8 +207,7 @@ void Tform_cad_funcionarios::bt_gravarClick() {
 void Tform_cad_funcionarios::bt_procurarClick() { Registro_Telas().Abrir(QStringLiteral("Tform_procurar_funcionario"), this); }
 
 void Tform_cad_funcionarios::bt_excluirClick() {
-    if (Pessoas().Cd_Funcionario_Atual == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
+    if (!confirmarExclusao(Pessoas().Cd_Funcionario_Atual)) return;
     Excluir_Funcionario(Pessoas().Cd_Funcionario_Atual);
     bt_novoClick();
 }

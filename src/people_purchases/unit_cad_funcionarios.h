@@ -23,7 +23,6 @@ public:
     QPlainTextEdit *memo_obs;
     QRadioButton *op_funcao[4];  // "Garçom", "Entregador", "Vendedor", "Outra"
     QCheckBox *check_excluir, *check_fechar_conta, *check_cad_produtos;
-    QPushButton *bt_novo, *bt_gravar, *bt_procurar, *bt_excluir, *bt_fechar;
 
     void bt_novoClick();
     void bt_gravarClick();

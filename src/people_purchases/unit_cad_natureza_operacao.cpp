@@ -30,14 +30,8 @@ Tform_cad_natureza_operacao::Tform_cad_natureza_operacao(QWidget *pai) : TFormCa
     op_saida->setChecked(true);
     v->addWidget(op_entrada);
     v->addWidget(op_saida);
-    const auto b = botoesCadastro(v, {{{"bt_novo", QStringLiteral("Novo (F2)"), [this] { bt_novoClick(); }},
-                                       {"bt_gravar", QStringLiteral("Gravar (F3)"), [this] { bt_gravarClick(); }},
-                                       {"", QString(), {}},
-                                       {"bt_excluir", QStringLiteral("Excluir (F5)"), [this] { bt_excluirClick(); }}}});
-    bt_novo = b[0];
-    bt_gravar = b[1];
-    bt_excluir = b[3];
-    bt_fechar = b[4];
+    botoesPadrao(
+        v, [this] { bt_novoClick(); }, [this] { bt_gravarClick(); }, {}, [this] { bt_excluirClick(); });
     connect(combo_natureza, &QComboBox::activated, this, [this] { Proteger([this] { combo_naturezaClick(); }); });
     resize(640, 260);
 }
@@ -88,8 +82,7 @@ void Tform_cad_natureza_operacao::bt_gravarClick() {
 }
 
 void Tform_cad_natureza_operacao::bt_excluirClick() {
-    if (Pessoas().Cd_Natureza_Atual == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
+    if (!confirmarExclusao(Pessoas().Cd_Natureza_Atual)) return;
     Excluir_Natureza(Pessoas().Cd_Natureza_Atual);
     bt_novoClick();
 }

@@ -16,7 +16,6 @@ public:
     QComboBox *combo_natureza;
     QLineEdit *edit_cfop;
     QRadioButton *op_entrada, *op_saida;
-    QPushButton *bt_novo, *bt_gravar, *bt_excluir, *bt_fechar;
 
     void bt_novoClick();
     void bt_gravarClick();
