@@ -3,6 +3,7 @@
 // and the main window's tile.
 #include "apoio_pessoas.h"
 
+#include "delivery/unit_procurar_clientes.h"
 #include "people_purchases/unit_cad_cliente.h"
 #include "shell/comum/unit_maps.h"
 #include "shell/principal/registro_telas.h"
@@ -133,6 +134,29 @@ TEST_F(Clientes, GravaCarregaAlteraEExcluiComEnderecoPrincipalENuvem) {
     EXPECT_EQ(local(QStringLiteral("select count(*) from clientes")), QStringLiteral("0"));
     EXPECT_EQ(local(QStringLiteral("select count(*) from clientes_enderecos")), QStringLiteral("0"));
     EXPECT_EQ(nuvemValor(QStringLiteral("select count(*) from clientes")).toInt(), 0);
+}
+
+// F4: the shared customer search, asked with "CLIENTES", hands the pick to the register.
+TEST_F(Clientes, ProcurarCarregaOClienteEscolhido) {
+    executar(QStringLiteral("insert into clientes (cd_cliente, codigo, nome, fantasia, status) values (3, '000003', 'JOANA D''ÁVILA', 'JO', 1)"));
+    Tform_cad_cliente f;
+    f.show();
+    QString modo;
+    aoAbrir<Tform_procurar_clientes>([&](Tform_procurar_clientes &p) {
+        modo = p.Hint;
+        p.Edit1->setText(QStringLiteral("JOANA D'"));
+        QTest::qWait(50);
+        p.Escolher(0);
+    });
+    QTest::keyClick(&f, Qt::Key_F4);
+    EXPECT_EQ(modo, QStringLiteral("CLIENTES"));
+    EXPECT_EQ(Pessoas().Cd_Cliente_Atual, 3);
+    EXPECT_EQ(f.Edit_Nome->text(), QStringLiteral("JOANA D'ÁVILA"));
+    // Esc answers nothing: the form stays as it was.
+    f.bt_novoClick();
+    aoAbrir<Tform_procurar_clientes>([](Tform_procurar_clientes &p) { QTest::keyClick(p.Edit1, Qt::Key_Escape); });
+    f.bt_procurarClick();
+    EXPECT_EQ(Pessoas().Cd_Cliente_Atual, 0);
 }
 
 TEST_F(Clientes, BairroDesconhecidoAbreOCadastroDeBairros) {
