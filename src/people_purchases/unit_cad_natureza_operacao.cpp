@@ -30,6 +30,7 @@ Tform_cad_natureza_operacao::Tform_cad_natureza_operacao(QWidget *pai) : TFormCa
     op_saida->setChecked(true);
     v->addWidget(op_entrada);
     v->addWidget(op_saida);
+    v->addStretch(1);
     botoesPadrao(
         v, [this] { bt_novoClick(); }, [this] { bt_gravarClick(); }, {}, [this] { bt_excluirClick(); });
     connect(combo_natureza, &QComboBox::activated, this, [this] { Proteger([this] { combo_naturezaClick(); }); });

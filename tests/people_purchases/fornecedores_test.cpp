@@ -17,6 +17,10 @@ class Fornecedores : public PessoasTeste {};
 TEST_F(Fornecedores, NovoGravaCarregaAlteraEExcluiSoNoBancoLocal) {
     Tform_cad_fornecedor f;
     EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("00001"));
+    f.edit_codigo->clear();
+    f.bt_gravarClick();
+    EXPECT_EQ(dialogosTeste().mensagens().back().texto, QStringLiteral("Informe o código."));
+    f.edit_codigo->setText(QStringLiteral("00001"));
     f.bt_gravarClick();
     EXPECT_EQ(dialogosTeste().mensagens().back().texto, QStringLiteral("Informe a razão social."));
     f.edit_nome->setText(QStringLiteral("Laticínios Sant'Ana Ltda"));

@@ -40,6 +40,11 @@ TEST_F(Funcionarios, NovoGravaCarregaAlteraEExcluiComANuvem) {
     EXPECT_EQ(f.combo_cidade->count(), 3);
 
     // The messages of the required fields, and nothing written.
+    f.edit_codigo->clear();
+    f.bt_gravarClick();
+    EXPECT_EQ(dialogosTeste().mensagens().back().texto, QStringLiteral("Informe o código."));
+    f.edit_codigo->setText(QStringLiteral("1"));
+    f.Mask_CPF->clear();  // the refused save had already put the (blank) code there
     f.bt_gravarClick();
     EXPECT_EQ(dialogosTeste().mensagens().back().texto, QStringLiteral("Informe o nome do funcionário."));
     EXPECT_EQ(local(QStringLiteral("select count(*) from funcionarios")), QStringLiteral("0"));
