@@ -6,6 +6,7 @@
 #include "online_orders/telas.h"
 #include "delivery/telas.h"
 #include "fiscal_issuing/telas.h"
+#include "people_purchases/telas.h"
 #include "printing/telas.h"
 #include "printing/unit_visualizar_relatorio.h"
 #include "printing/visualizacao.h"
@@ -90,6 +91,7 @@ int main(int argc, char *argv[]) {
     Registrar_Telas_Pedidos_Online();
     Registrar_Telas_Delivery();
     Registrar_Telas_Emissao_Fiscal();
+    Registrar_Telas_Pessoas();
 
     // Backup and restore are the administrator's: the permission prompt asks for it every time.
     Tform_backup_restore::Pedir_Permissao = [](const QString &codigo) { return Pedir_Autorizacao(codigo, 3, 250); };

@@ -7,6 +7,7 @@
 #include "cash_finance/telas.h"
 #include "online_orders/telas.h"
 #include "delivery/telas.h"
+#include "people_purchases/telas.h"
 #include "printing/telas.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
@@ -64,6 +65,8 @@ void Reiniciar_Estado_Programa() {
     Registrar_Telas_Pedidos_Online();
     Reiniciar_Delivery_Estado();
     Registrar_Telas_Delivery();
+    Reiniciar_Pessoas_Estado();
+    Registrar_Telas_Pessoas();
     Reiniciar_Emissao();
     Registrar_Telas_Emissao_Fiscal();
 }

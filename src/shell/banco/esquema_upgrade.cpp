@@ -705,6 +705,35 @@ void versao12(Upgrade &u) {
                                      "NOT NULL GROUP BY 1, 2, 3, 4, 5")});
 }
 
+// Customers, employees, suppliers, operation natures and stock entries take their keys from the
+// key generator (two workstations saving new records at once used to draw the same maximum + 1 and
+// write over each other); each counter starts past the keys in use.
+void versao13(Upgrade &u) {
+    const std::pair<const char *, const char *> contadores[] = {
+        {"CD_CLIENTE", "select coalesce(max(cd_cliente), 0) from clientes"},
+        {"CD_FUNCIONARIO", "select coalesce(max(cd_funcionario), 0) from funcionarios"},
+        {"CD_FORNECEDOR", "select coalesce(max(cd_fornecedor), 0) from fornecedor"},
+        {"CD_NATUREZA", "select coalesce(max(codigo), 0) from natureza_operacao"},
+        {"CD_ENTRADA_ESTOQUE", "select coalesce(max(cd_desc), 0) from entrada_estoque"},
+        {"IDX_ENTRADA_ESTOQUE", "select coalesce(max(idx), 0) from entrada_estoque"}};
+    for (const auto &[coluna, maximo] : contadores) {
+        u.coluna(QStringLiteral("parametros"), coluna, I);
+        u.executar(QStringLiteral("update parametros set %1 = (%2) where coalesce(%1, 0) < (%2)")
+                       .arg(QLatin1String(coluna), QLatin1String(maximo)));
+    }
+    // The employee and supplier searches list names in order at every keystroke: read in an
+    // index's order (the name, or the upper-cased name the filter looks at), the first screenful
+    // comes without reading and sorting the whole table.
+    const std::pair<const char *, const char *> indices[] = {
+        {"IDX_FUNCIONARIOS_NOME", "FUNCIONARIOS (NOME)"},
+        {"IDX_FORNECEDOR_NOME", "FORNECEDOR (NOME)"},
+        {"IDX_FUNCIONARIOS_UNOME", "FUNCIONARIOS COMPUTED BY (UPPER(NOME))"},
+        {"IDX_FORNECEDOR_UNOME", "FORNECEDOR COMPUTED BY (UPPER(NOME))"}};
+    for (const auto &[nome, definicao] : indices)
+        if (u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'").arg(QLatin1String(nome))).toInt() == 0)
+            u.executar(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(nome), QLatin1String(definicao)));
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -754,6 +783,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 6) versao6(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 11) versao11(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 12) versao12(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 13) versao13(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

@@ -1,0 +1,46 @@
+#include "people_purchases/telas.h"
+
+#include "people_purchases/pessoas.h"
+#include "people_purchases/unit_cad_cliente.h"
+#include "people_purchases/unit_cad_fornecedor.h"
+#include "people_purchases/unit_cad_funcionarios.h"
+#include "people_purchases/unit_cad_natureza_operacao.h"
+#include "people_purchases/unit_entrada_estoque.h"
+#include "shell/principal/registro_telas.h"
+
+namespace {
+template <class Tela>
+TAbrirTela cadastro() {
+    // A new window at every showing, released when it closes.
+    return [](QWidget *pai) {
+        Tela f(pai);
+        return f.exec();
+    };
+}
+
+// The opener is the window that asks (or one of its parents): it names the mode and takes the pick.
+template <class Tela>
+TAbrirTela pesquisa() {
+    return [](QWidget *pai) {
+        TDestinoPesquisa *d = nullptr;
+        for (QWidget *w = pai; w && !d; w = w->parentWidget()) d = dynamic_cast<TDestinoPesquisa *>(w);
+        Tela f(pai, d);
+        if (d) f.Hint = d->Modo_Pesquisa(QString::fromLatin1(Tela::staticMetaObject.className()));
+        return f.exec();
+    };
+}
+} // namespace
+
+void Registrar_Telas_Pessoas() {
+    TRegistroTelas &r = Registro_Telas();
+    r.Registrar(QStringLiteral("Tform_cad_cliente"), cadastro<Tform_cad_cliente>());
+    r.Registrar(QStringLiteral("Tform_cad_funcionarios"), cadastro<Tform_cad_funcionarios>());
+    r.Registrar(QStringLiteral("Tform_procurar_funcionario"), pesquisa<Tform_procurar_funcionario>());
+    r.Registrar(QStringLiteral("Tform_cad_fornecedor"), cadastro<Tform_cad_fornecedor>());
+    r.Registrar(QStringLiteral("Tform_procurar_fornecedor"), pesquisa<Tform_procurar_fornecedor>());
+    r.Registrar(QStringLiteral("Tform_cad_natureza_operacao"), cadastro<Tform_cad_natureza_operacao>());
+    r.Registrar(QStringLiteral("Tform_entrada_estoque"), cadastro<Tform_entrada_estoque>());
+    r.Registrar(QStringLiteral("Tform_entrada_estoque_imprimir"), cadastro<Tform_entrada_estoque_imprimir>());
+}
+
+void Reiniciar_Pessoas_Estado() { Reiniciar_Pessoas(); }
