@@ -4,6 +4,7 @@
 #include "cash_finance/unit_controles_financeiro.h"
 #include "cash_finance/unit_tecla_valor.h"
 #include "delivery/unit_procurar_clientes.h"
+#include "people_purchases/unit_cad_fornecedor.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_sombra.h"
@@ -383,6 +384,17 @@ void Tform_contas_pagar::abrirLista() {
 }
 
 void Tform_contas_pagar::procurarNoCadastro() {
-    // The supplier search belongs to the people registers; until it is built the registry says so.
-    Registro_Telas().Abrir(QStringLiteral("Tform_procurar_fornecedor"), this);
+    // The search starts from the typed name, as the customer search of the receivables does; a
+    // pick arrives through Responder_Pesquisa and the search closes itself.
+    Tform_procurar_fornecedor busca(this, this);
+    busca.Hint = Modo_Pesquisa(QStringLiteral("Tform_procurar_fornecedor"));
+    busca.Edit1->setText(edit_cliente->text().toUpper());
+    busca.exec();
+}
+
+QString Tform_contas_pagar::Modo_Pesquisa(const QString &) const { return QStringLiteral("CONTAS_PAGAR"); }
+
+void Tform_contas_pagar::Responder_Pesquisa(const QString &, const QString &, const QString &codigo, const QString &nome) {
+    edit_codigo->setText(codigo);
+    edit_cliente->setText(nome);
 }

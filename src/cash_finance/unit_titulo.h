@@ -7,6 +7,7 @@
 // loaded with procurar_titulo; anything else shows a new title.
 
 #include "cash_finance/titulos.h"
+#include "people_purchases/unit_base_pessoas.h"
 
 #include <QDialog>
 
@@ -94,7 +95,7 @@ protected:
     void procurarNoCadastro() override;
 };
 
-class Tform_contas_pagar : public TTelaTitulo {
+class Tform_contas_pagar : public TTelaTitulo, public TDestinoPesquisa {
     Q_OBJECT
 public:
     explicit Tform_contas_pagar(QWidget *parent = nullptr);
@@ -102,6 +103,9 @@ public:
     // The open screen, which the lists and the supplier search reach (the search reads the typed
     // name from edit_cliente and writes the pick into edit_codigo and edit_cliente).
     static Tform_contas_pagar *Atual();
+
+    QString Modo_Pesquisa(const QString &tela) const override;
+    void Responder_Pesquisa(const QString &tela, const QString &modo, const QString &codigo, const QString &nome) override;
 
 protected:
     void abrirLista() override;

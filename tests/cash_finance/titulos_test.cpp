@@ -5,6 +5,7 @@
 #include "cash_finance/apoio_financeiro.h"
 
 #include "cash_finance/unit_titulo.h"
+#include "people_purchases/unit_cad_fornecedor.h"
 #include "delivery/unit_procurar_clientes.h"
 
 #include <QComboBox>
@@ -308,12 +309,24 @@ TEST_F(FinanceiroTeste, EnterNoNomeProcuraOCadastro) {
     EXPECT_EQ(f.edit_cliente->text(), QStringLiteral("JOAO DA SILVA"));
     EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000009"));
 
-    // The supplier search is not built yet.
+    // Payables: an unregistered supplier name opens the supplier search with it; the pick fills
+    // code and name and the search closes itself.
+    executar(QStringLiteral("insert into fornecedor (cd_fornecedor, codigo, nome) values (3, '000003', 'DISTRIBUIDORA D''OESTE')"));
     Tform_contas_pagar p;
     p.show();
-    dialogosTeste().limpar();
-    p.edit_cliente->setText(QStringLiteral("DISTRIBUIDORA"));
+    bool abriuFornecedor = false;
+    Quando_Abrir<Tform_procurar_fornecedor>([&](Tform_procurar_fornecedor &b) {
+        abriuFornecedor = true;
+        EXPECT_EQ(b.Hint, QStringLiteral("CONTAS_PAGAR"));
+        EXPECT_EQ(b.Edit1->text(), QStringLiteral("DISTRIB"));
+        ASSERT_EQ(b.Modelo->rowCount(), 1);
+        b.Ir_Para_Linha(0);
+        b.DBGrid1DblClick();
+    });
+    p.edit_cliente->setText(QStringLiteral("distrib"));
     p.edit_cliente->setFocus();
     QTest::keyClick(p.edit_cliente, Qt::Key_Return);
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Em desenvolvimento")));
+    EXPECT_TRUE(abriuFornecedor);
+    EXPECT_EQ(p.edit_cliente->text(), QStringLiteral("DISTRIBUIDORA D'OESTE"));
+    EXPECT_EQ(p.edit_codigo->text(), QStringLiteral("000003"));
 }
