@@ -5,6 +5,7 @@
 #include "cash_finance/telas.h"
 #include "online_orders/telas.h"
 #include "delivery/telas.h"
+#include "order_board/telas.h"
 #include "printing/telas.h"
 #include "printing/unit_visualizar_relatorio.h"
 #include "printing/visualizacao.h"
@@ -88,6 +89,7 @@ int main(int argc, char *argv[]) {
     Registrar_Telas_Caixa();
     Registrar_Telas_Pedidos_Online();
     Registrar_Telas_Delivery();
+    Registrar_Telas_Quadro_Pedidos();
 
     // Backup and restore are the administrator's: the permission prompt asks for it every time.
     Tform_backup_restore::Pedir_Permissao = [](const QString &codigo) { return Pedir_Autorizacao(codigo, 3, 250); };

@@ -6,6 +6,7 @@
 #include "cash_finance/telas.h"
 #include "online_orders/telas.h"
 #include "delivery/telas.h"
+#include "order_board/telas.h"
 #include "printing/telas.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
@@ -63,5 +64,7 @@ void Reiniciar_Estado_Programa() {
     Registrar_Telas_Pedidos_Online();
     Reiniciar_Delivery_Estado();
     Registrar_Telas_Delivery();
+    Reiniciar_Telas_Quadro_Pedidos();
+    Registrar_Telas_Quadro_Pedidos();
     Reiniciar_Emissao();
 }
