@@ -369,8 +369,7 @@ QVariant TModeloPedidos::headerData(int secao, Qt::Orientation o, int papel) con
 
 const TConsulta *TModeloPedidos::Em(int linha) const {
     if (!dados_ || linha < 0 || linha >= dados_->RecordCount()) return nullptr;
-    dados_->First();
-    dados_->MoveBy(linha);
+    dados_->MoveBy(linha + 1);
     return dados_.get();
 }
 

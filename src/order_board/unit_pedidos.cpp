@@ -46,11 +46,13 @@ public:
         QColor fundo = opcao.palette.color(QPalette::Base);
         if (const QVariant cor = i.data(Qt::BackgroundRole); cor.isValid()) fundo = cor.value<QColor>();
         if (selecionada) fundo = opcao.palette.color(QPalette::Highlight);
+        // A coloured row keeps the text of a column of the same colour readable.
+        const auto legivel = [&](QColor tinta) { return tinta == fundo ? (fundo.lightness() > 160 ? QColor(Qt::black) : QColor(Qt::white)) : tinta; };
         p->save();
         p->fillRect(opcao.rect, fundo);
         QColor tinta = opcao.palette.color(selecionada ? QPalette::HighlightedText : QPalette::Text);
         if (const QVariant cor = i.data(Qt::ForegroundRole); cor.isValid() && !selecionada) tinta = cor.value<QColor>();
-        p->setPen(tinta);
+        p->setPen(legivel(tinta));
         if (const QVariant f = i.data(Qt::FontRole); f.isValid()) p->setFont(f.value<QFont>());
         QString texto = i.data(Qt::DisplayRole).toString();
         texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -111,7 +113,7 @@ TPainelBotao::TPainelBotao(const QString &legenda, QWidget *pai) : QLabel(pai), 
     setCursor(Qt::PointingHandCursor);
     setFrameStyle(QFrame::Panel | QFrame::Plain);
     setLineWidth(0);
-    setStyleSheet(QStringLiteral("font-size:14px; padding:4px;"));
+    setStyleSheet(QStringLiteral("background:#e6e6e6; font-size:14px; padding:4px;"));
 }
 
 void TPainelBotao::Clicar() {
@@ -206,6 +208,7 @@ void Tform_pedidos::montar() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setToolTip(kDica);
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; font-size: 12px; }"));
     for (int aba = 0; aba < kNumAbasPedidos; ++aba) PageControl1->addTab(montarAba(aba), Aba_Quadro(aba).legenda);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     v->addWidget(PageControl1, 1);
@@ -244,7 +247,6 @@ QWidget *Tform_pedidos::montarAba(int aba) {
 
     const auto botao = [&](const QString &legenda, void (Tform_pedidos::*acao)()) {
         auto *b = new TPainelBotao(legenda, pagina);
-        b->setStyleSheet(QStringLiteral("background:#e6e6e6; font-size:14px; padding:4px;"));
         connect(b, &TPainelBotao::clicado, this, [this, acao] { (this->*acao)(); });
         return b;
     };
@@ -401,6 +403,8 @@ void Tform_pedidos::PageControl1Change() {
 void Tform_pedidos::Atualizar_Aba(int aba) {
     QTableView *g = grades[static_cast<size_t>(aba)];
     TModeloPedidos *m = modelos[static_cast<size_t>(aba)];
+    // The tab's rows are read anew: the data source no longer points into them.
+    if (DS_Pedidos && DS_Pedidos != qy_localizar_.get()) DS_Pedidos = nullptr;
     const QString chave = m->Chave(linhaAtual(aba));
     const int coluna = std::max(0, g->currentIndex().column());
     if (aba == Aba_Aguardando_Saida) Carregar_Entregadores();
