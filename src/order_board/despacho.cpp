@@ -57,11 +57,23 @@ bool nuvemDisponivel() { return Modo_Nuvem().Nivel_Estacao > 1 && Nuvem_Conectad
 // Whether the order has a row of its own in app_pedidos to change.
 bool temLinhaNuvem(const TPedidoDespacho &p) { return p.Endereco().valor > 0; }
 
+// A cloud failure is the cloud's: it must never pass for the loss of the local database server,
+// which the program-wide error handling answers by ending the program.
+template <class F> auto naNuvem(F &&trabalho) {
+    try {
+        return trabalho();
+    } catch (const ErroBanco &e) {
+        throw ErroBanco(e.mensagem(), e.textoServidor(), false, e.conflito());
+    }
+}
+
 void nuvem(const QString &sql, const QVariantList &parametros) {
-    auto q = Nova_Consulta_Nuvem();
-    q->SetSQL(sql);
-    for (const QVariant &v : parametros) q->AddParam(v);
-    q->ExecSQL();
+    naNuvem([&] {
+        auto q = Nova_Consulta_Nuvem();
+        q->SetSQL(sql);
+        for (const QVariant &v : parametros) q->AddParam(v);
+        q->ExecSQL();
+    });
 }
 
 QString horaMinuto() { return QTime::currentTime().toString(QStringLiteral("hh:mm")); }
@@ -88,12 +100,15 @@ void esconderEntregues(const QString &codigo) {
 // The courier's own row in the couriers' app, made once with his picture. A picture that does
 // not store is told and the run goes on without it.
 void garantirLinhaEntregador(const QString &codigo, const QByteArray &foto) {
-    auto q = Nova_Consulta_Nuvem();
-    q->SetSQL(QStringLiteral("select count(*) from app_pedidos where cliente=? and ENTREGADOR_CODIGO=?"));
-    q->AddParam(kClienteEntregador);
-    q->AddParam(codigo);
-    q->Open();
-    if (q->Fields(0).AsLargeInt() > 0) return;
+    const qint64 linhas = naNuvem([&] {
+        auto q = Nova_Consulta_Nuvem();
+        q->SetSQL(QStringLiteral("select count(*) from app_pedidos where cliente=? and ENTREGADOR_CODIGO=?"));
+        q->AddParam(kClienteEntregador);
+        q->AddParam(codigo);
+        q->Open();
+        return q->Fields(0).AsLargeInt();
+    });
+    if (linhas > 0) return;
     nuvem(QStringLiteral("insert into app_pedidos (visivel, cliente, ENTREGADOR_CODIGO) values (1, ?, ?)"), {kClienteEntregador, codigo});
     if (foto.isEmpty()) return;
     try {
