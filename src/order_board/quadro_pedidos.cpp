@@ -160,7 +160,13 @@ QString textoDemais(int aba, const TCampoLinha &c) {
 
 // A row of the open query as the computations read it.
 TCampoLinha leitor(const TConsulta &q) {
-    return [&q](const QString &nome) { return q.FieldExists(nome) ? q.FieldByName(nome) : TCampo(nome, QVariant()); };
+    auto indices = std::make_shared<QHash<QString, int>>();
+    for (int i = 0; i < q.FieldNames().size(); ++i) indices->insert(q.FieldNames().at(i), i);
+    return [&q, indices](const QString &nome) {
+        auto it = indices->constFind(nome);
+        if (it == indices->cend()) it = indices->constFind(nome.toUpper());
+        return it == indices->cend() ? TCampo(nome, QVariant()) : q.Fields(*it);
+    };
 }
 
 QString digitos(const QString &t) { return SomenteNumeros(t); }
@@ -235,19 +241,32 @@ const TAbaQuadro &Aba_Quadro(int aba) {
 }
 
 QString Sql_Aba_Quadro(int aba) {
+    // The grids read only what they show and compute (the text columns trimmed by the server:
+    // their blank padding is most of a row); an order opened from a grid is read again whole.
+    static const QString pedidos = [] {
+        QStringList c{QStringLiteral("CD_ENTREGA"), QStringLiteral("NUMERO_ENTREGA"), QStringLiteral("NUMERO_PEDIDO"),
+                      QStringLiteral("SUBTOTAL"), QStringLiteral("TX_ENTREGA"), QStringLiteral("TROCO_PARA"),
+                      QStringLiteral("BENEFITS_VALUE"), QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("ITENS_PRONTOS"),
+                      QStringLiteral("ITENS_TOTAL"), QStringLiteral("TOTAL_ITENS"), QStringLiteral("AGENDAMENTO_DATA"),
+                      QStringLiteral("AGENDAMENTO_HORAINI"), QStringLiteral("AGENDAMENTO_HORAFIM")};
+        for (const char *t : {"ORDERID", "STATUS", "FEITO_POR", "TIPO_PEDIDO", "CLIENTE", "RUA", "NUMERO", "BAIRRO", "CIDADE", "ESTADO",
+                              "ENTREGADOR_NOME", "AGENDADO_OU_IMEDIATO", "MESA"})
+            c << QStringLiteral("trim(%1) as %1").arg(QLatin1String(t));
+        return QStringLiteral("select ") + c.join(QStringLiteral(", ")) + QStringLiteral(" from pedidos where ");
+    }();
     switch (aba) {
-    case Aba_Producao: return QStringLiteral("SELECT * FROM pedidos where numero_entrega > 0 and status='1 - ABERTO' order by numero_entrega");
-    case Aba_Atraso: return QStringLiteral("SELECT * FROM pedidos where ") + Sql_Condicao_Atraso() + QStringLiteral(" order by numero_entrega");
-    case Aba_Prontos: return QStringLiteral("select * from pedidos where status='4 - PRONTO' order by numero_entrega");
-    case Aba_Aguardando_Saida: return QStringLiteral("select * from pedidos where status='4.1 - AGUARDANDO INICIO ENTREGA'");
-    case Aba_Saiu: return QStringLiteral("select * from pedidos where status = '5 - SAIU PARA ENTREGA' order by NUMERO_ENTREGA");
-    case Aba_Entregues: return QStringLiteral("select * from pedidos where status='6 - PEDIDO ENTREGUE' order by numero_entrega");
-    case Aba_Cancelados: return QStringLiteral("select * from pedidos where status='3 - CANCELADO' order by NUMERO_ENTREGA");
+    case Aba_Producao: return pedidos + QStringLiteral("numero_entrega > 0 and status='1 - ABERTO' order by numero_entrega");
+    case Aba_Atraso: return pedidos + Sql_Condicao_Atraso() + QStringLiteral(" order by numero_entrega");
+    case Aba_Prontos: return pedidos + QStringLiteral("status='4 - PRONTO' order by numero_entrega");
+    case Aba_Aguardando_Saida: return pedidos + QStringLiteral("status='4.1 - AGUARDANDO INICIO ENTREGA'");
+    case Aba_Saiu: return pedidos + QStringLiteral("status = '5 - SAIU PARA ENTREGA' order by NUMERO_ENTREGA");
+    case Aba_Entregues: return pedidos + QStringLiteral("status='6 - PEDIDO ENTREGUE' order by numero_entrega");
+    case Aba_Cancelados: return pedidos + QStringLiteral("status='3 - CANCELADO' order by NUMERO_ENTREGA");
     case Aba_Ifood: return QStringLiteral("select * from ifood_pedidos where status = '1 - ABERTO' order by hora asc");
     case Aba_App: return QStringLiteral("select * from app_pedidos where status = '01 - AGUARDANDO' order by cd_pedido asc");
-    case Aba_Retirada: return QStringLiteral("select * from pedidos where status = '7 - RETIRAR' order by NUMERO_ENTREGA");
-    case Aba_Todos: return QStringLiteral("select * from pedidos where numero_entrega > 0 order by NUMERO_ENTREGA DESC");
-    case Aba_Agendados: return QStringLiteral("select * from pedidos where numero_entrega = 0 order by numero_pedido");
+    case Aba_Retirada: return pedidos + QStringLiteral("status = '7 - RETIRAR' order by NUMERO_ENTREGA");
+    case Aba_Todos: return pedidos + QStringLiteral("numero_entrega > 0 order by NUMERO_ENTREGA DESC");
+    case Aba_Agendados: return pedidos + QStringLiteral("numero_entrega = 0 order by numero_pedido");
     default: return {};
     }
 }
@@ -320,6 +339,7 @@ void TModeloPedidos::Carregar(const QDateTime &agora) {
     }
     std::vector<QStringList> textos;
     std::vector<QColor> cores;
+    std::vector<QString> chaves;
     if (q) {
         textos.reserve(static_cast<size_t>(q->RecordCount()));
         const TCampoLinha campo = leitor(*q);
@@ -330,6 +350,7 @@ void TModeloPedidos::Carregar(const QDateTime &agora) {
                                                                    : q->FieldByName(c.campo).AsString().trimmed());
             textos.push_back(std::move(linha));
             cores.push_back(aba_ == Aba_App ? Cor_Linha_App(campo) : QColor());
+            chaves.push_back(campo(def.chave).AsString().trimmed());
         }
         q->First();
     }
@@ -337,6 +358,7 @@ void TModeloPedidos::Carregar(const QDateTime &agora) {
     dados_ = std::move(q);
     textos_ = std::move(textos);
     cores_ = std::move(cores);
+    chaves_ = std::move(chaves);
     endResetModel();
 }
 
@@ -379,13 +401,14 @@ TCampo TModeloPedidos::Campo(int linha, const QString &nome) const {
     return q->FieldByName(nome);
 }
 
-QString TModeloPedidos::Chave(int linha) const { return Campo(linha, Aba_Quadro(aba_).chave).AsString().trimmed(); }
+QString TModeloPedidos::Chave(int linha) const {
+    return linha >= 0 && linha < static_cast<int>(chaves_.size()) ? chaves_[static_cast<size_t>(linha)] : QString();
+}
 
 int TModeloPedidos::Linha(const QString &chave) const {
     if (chave.isEmpty()) return -1;
-    for (int i = 0; i < rowCount(); ++i)
-        if (Chave(i) == chave) return i;
-    return -1;
+    const auto it = std::find(chaves_.begin(), chaves_.end(), chave);
+    return it == chaves_.end() ? -1 : static_cast<int>(it - chaves_.begin());
 }
 
 // ------------------------------------------------------------------ context and menu labels
@@ -421,12 +444,17 @@ TAberturaPedido Abrir_Linha(const TModeloPedidos &modelo, int linha) {
         if (!x.Pedido_Atual.isEmpty()) r.acao = TAcaoLinha::Revisao_Ifood;
         return r;
     }
-    preencherContexto(aba, c, c(QStringLiteral("CD_ENTREGA")).AsLargeInt());
+    std::shared_ptr<TConsulta> pedido = Abrir_Consulta(QStringLiteral("select * from pedidos where cd_entrega=?"),
+                                                       {q->FieldByName(QStringLiteral("CD_ENTREGA")).AsLargeInt()});
+    if (pedido->IsEmpty()) return r;  // gone since the tab was read
+    const TCampoLinha cp = leitor(*pedido);
+    preencherContexto(aba, cp, cp(QStringLiteral("CD_ENTREGA")).AsLargeInt());
     TContextoPedido &x = Contexto_Pedido();
     if (x.Pedido_Atual.isEmpty()) return r;
+    r.dados = pedido;
     TRotulosMenu &m = x.rotulos;
-    const QString status = texto(c, "STATUS");
-    const QString entregador = texto(c, "ENTREGADOR_NOME");
+    const QString status = texto(cp, "STATUS");
+    const QString entregador = texto(cp, "ENTREGADOR_NOME");
     switch (aba) {
     case Aba_Producao:
     case Aba_Atraso: m.lb_status = QStringLiteral("Pedido pronto"); break;
@@ -435,7 +463,7 @@ TAberturaPedido Abrir_Linha(const TModeloPedidos &modelo, int linha) {
         m.lb_selecionar_entregador.clear();
         break;
     case Aba_Aguardando_Saida:
-        m.lb_feito_por = texto(c, "FEITO_POR");
+        m.lb_feito_por = texto(cp, "FEITO_POR");
         m.lb_entregador = entregador;
         m.lb_status = QStringLiteral("Iniciar entrega");
         break;

@@ -103,7 +103,8 @@ public:
     // The key of a row (Aba_Quadro().chave), and the row of a key (-1: gone).
     QString Chave(int linha) const;
     int Linha(const QString &chave) const;
-    // The query positioned on the row (the board's shared order data source), or null.
+    // The tab's query positioned on the row, or null. The local order tabs read only what they
+    // show: the order opened from them is read again whole (Abrir_Linha).
     const TConsulta *Em(int linha) const;
     // A field of a row; a null field for a row or a name that does not exist.
     TCampo Campo(int linha, const QString &nome) const;
@@ -114,6 +115,7 @@ private:
     std::unique_ptr<TConsulta> dados_;
     std::vector<QStringList> textos_;
     std::vector<QColor> cores_;
+    std::vector<QString> chaves_;
     std::vector<QFont> fontes_;
 };
 
@@ -153,9 +155,11 @@ struct TAberturaPedido {
     TAcaoLinha acao = TAcaoLinha::Nada;
     TRotulosMenu rotulos;
     bool atualizar_depois = true;  // the board is refreshed after the menu
+    std::shared_ptr<TConsulta> dados;  // a local order read again whole (the shared data source)
 };
-// Fills Contexto_Pedido() from the row and says what opens, with the menu's labels; Nada when
-// the row has no ORDERID (an empty grid) or, on the iFood inbox, while the iFood work is off.
+// Fills Contexto_Pedido() from the row (a local order read again whole) and says what opens,
+// with the menu's labels; Nada when the row has no ORDERID (an empty grid, an order gone since
+// the tab was read) or, on the iFood inbox, while the iFood work is off.
 TAberturaPedido Abrir_Linha(const TModeloPedidos &modelo, int linha);
 // The same for the find query's row: the labels by the order's status.
 TAberturaPedido Abrir_Pedido_Localizado(const TConsulta &q);

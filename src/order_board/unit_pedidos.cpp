@@ -404,7 +404,7 @@ void Tform_pedidos::Atualizar_Aba(int aba) {
     QTableView *g = grades[static_cast<size_t>(aba)];
     TModeloPedidos *m = modelos[static_cast<size_t>(aba)];
     // The tab's rows are read anew: the data source no longer points into them.
-    if (DS_Pedidos && DS_Pedidos != qy_localizar_.get()) DS_Pedidos = nullptr;
+    if (DS_Pedidos && DS_Pedidos != qy_localizar_.get() && DS_Pedidos != ds_linha_.get()) DS_Pedidos = nullptr;
     const QString chave = m->Chave(linhaAtual(aba));
     const int coluna = std::max(0, g->currentIndex().column());
     if (aba == Aba_Aguardando_Saida) Carregar_Entregadores();
@@ -476,7 +476,8 @@ void Tform_pedidos::Abrir_Pedido_Da_Grade(int aba) {
     const int linha = linhaAtual(aba);
     const TAberturaPedido a = Abrir_Linha(*modelos[static_cast<size_t>(aba)], linha);
     if (a.acao == TAcaoLinha::Nada) return;
-    DS_Pedidos = modelos[static_cast<size_t>(aba)]->Em(linha);
+    ds_linha_ = a.dados;
+    DS_Pedidos = ds_linha_ ? ds_linha_.get() : modelos[static_cast<size_t>(aba)]->Em(linha);
     QPointer<Tform_pedidos> vivo(this);
     abrirMenu(a);
     // The menu may have closed the board (an order handed back for editing).

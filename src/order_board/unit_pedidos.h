@@ -144,6 +144,7 @@ private:
     void iniciarEntrega(bool todos);
 
     std::unique_ptr<TConsulta> qy_localizar_;
+    std::shared_ptr<TConsulta> ds_linha_;  // the order opened from a grid, read whole
     std::vector<TItemEntregador> entregadores_;            // "Prontos"
     std::vector<TItemEntregador> entregadores_aguardando_;  // "Aguardando saída"
     bool iniciado_ = false;
