@@ -4,16 +4,13 @@
 // microseconds.
 
 #include "order_board/quadro_pedidos.h"
-#include "shell/banco/dm2.h"
-#include "shell/banco/esquema_upgrade.h"
 #include "shell/banco/modo_nuvem.h"
 
-#include "aplicacao_bench.h"
+#include "banco_bench_apoio.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <array>
 #include <memory>
@@ -21,16 +18,9 @@
 namespace {
 
 void diaDe500Pedidos() {
-    static QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/velkaro-painel-bench-XXXXXX"));
     static TDM2 *dm = nullptr;
     if (!dm) {
-        garantirAplicacao();
-        EnderecoBanco e;
-        e.caminho = pasta.filePath(QStringLiteral("banco.fdb"));
-        dm = new TDM2();
-        dm->Conectar(e, QStringLiteral("SYSDBA"), QString(), true);
-        DM2 = dm;
-        Criar_Campos_Novos({});
+        dm = Novo_Banco_Bench(QStringLiteral("painel"));
         const std::array<const char *, 8> status{"1 - ABERTO", "4 - PRONTO", "4.1 - AGUARDANDO INICIO ENTREGA", "5 - SAIU PARA ENTREGA",
                                                  "6 - PEDIDO ENTREGUE", "3 - CANCELADO", "7 - RETIRAR", "6 - PEDIDO ENTREGUE"};
         auto q = dm->Nova_Consulta();

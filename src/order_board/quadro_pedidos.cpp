@@ -243,30 +243,33 @@ const TAbaQuadro &Aba_Quadro(int aba) {
 QString Sql_Aba_Quadro(int aba) {
     // The grids read only what they show and compute (the text columns trimmed by the server:
     // their blank padding is most of a row); an order opened from a grid is read again whole.
-    static const QString pedidos = [] {
+    const auto lista = [](std::initializer_list<const char *> valores, std::initializer_list<const char *> textos) {
         QStringList c{QStringLiteral("CD_ENTREGA"), QStringLiteral("NUMERO_ENTREGA"), QStringLiteral("NUMERO_PEDIDO"),
-                      QStringLiteral("SUBTOTAL"), QStringLiteral("TX_ENTREGA"), QStringLiteral("TROCO_PARA"),
-                      QStringLiteral("BENEFITS_VALUE"), QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("ITENS_PRONTOS"),
-                      QStringLiteral("ITENS_TOTAL"), QStringLiteral("TOTAL_ITENS"), QStringLiteral("AGENDAMENTO_DATA"),
-                      QStringLiteral("AGENDAMENTO_HORAINI"), QStringLiteral("AGENDAMENTO_HORAFIM")};
-        for (const char *t : {"ORDERID", "STATUS", "FEITO_POR", "TIPO_PEDIDO", "CLIENTE", "RUA", "NUMERO", "BAIRRO", "CIDADE", "ESTADO",
-                              "ENTREGADOR_NOME", "AGENDADO_OU_IMEDIATO", "MESA"})
-            c << QStringLiteral("trim(%1) as %1").arg(QLatin1String(t));
+                      QStringLiteral("SUBTOTAL"), QStringLiteral("TX_ENTREGA"), QStringLiteral("trim(CLIENTE) as CLIENTE")};
+        for (const char *v : valores) c << QLatin1String(v);
+        for (const char *t : textos) c << QStringLiteral("trim(%1) as %1").arg(QLatin1String(t));
         return QStringLiteral("select ") + c.join(QStringLiteral(", ")) + QStringLiteral(" from pedidos where ");
-    }();
+    };
+    static const QString producao =
+        lista({"BENEFITS_VALUE", "DATA", "HORA", "ITENS_PRONTOS", "ITENS_TOTAL", "TOTAL_ITENS"}, {});
+    static const QString itens = lista({"TOTAL_ITENS"}, {"RUA", "NUMERO", "BAIRRO", "CIDADE", "ESTADO"});
+    static const QString entregador = lista({"TROCO_PARA"}, {"RUA", "NUMERO", "BAIRRO", "CIDADE", "ESTADO", "ENTREGADOR_NOME"});
+    static const QString status = lista({}, {"RUA", "NUMERO", "BAIRRO", "CIDADE", "ESTADO", "STATUS", "MESA"});
+    static const QString agendados =
+        lista({"AGENDAMENTO_DATA", "AGENDAMENTO_HORAINI", "AGENDAMENTO_HORAFIM"}, {"RUA", "TIPO_PEDIDO", "AGENDADO_OU_IMEDIATO", "MESA"});
     switch (aba) {
-    case Aba_Producao: return pedidos + QStringLiteral("numero_entrega > 0 and status='1 - ABERTO' order by numero_entrega");
-    case Aba_Atraso: return pedidos + Sql_Condicao_Atraso() + QStringLiteral(" order by numero_entrega");
-    case Aba_Prontos: return pedidos + QStringLiteral("status='4 - PRONTO' order by numero_entrega");
-    case Aba_Aguardando_Saida: return pedidos + QStringLiteral("status='4.1 - AGUARDANDO INICIO ENTREGA'");
-    case Aba_Saiu: return pedidos + QStringLiteral("status = '5 - SAIU PARA ENTREGA' order by NUMERO_ENTREGA");
-    case Aba_Entregues: return pedidos + QStringLiteral("status='6 - PEDIDO ENTREGUE' order by numero_entrega");
-    case Aba_Cancelados: return pedidos + QStringLiteral("status='3 - CANCELADO' order by NUMERO_ENTREGA");
+    case Aba_Producao: return producao + QStringLiteral("numero_entrega > 0 and status='1 - ABERTO' order by numero_entrega");
+    case Aba_Atraso: return producao + Sql_Condicao_Atraso() + QStringLiteral(" order by numero_entrega");
+    case Aba_Prontos: return itens + QStringLiteral("status='4 - PRONTO' order by numero_entrega");
+    case Aba_Aguardando_Saida: return entregador + QStringLiteral("status='4.1 - AGUARDANDO INICIO ENTREGA'");
+    case Aba_Saiu: return entregador + QStringLiteral("status = '5 - SAIU PARA ENTREGA' order by NUMERO_ENTREGA");
+    case Aba_Entregues: return entregador + QStringLiteral("status='6 - PEDIDO ENTREGUE' order by numero_entrega");
+    case Aba_Cancelados: return itens + QStringLiteral("status='3 - CANCELADO' order by NUMERO_ENTREGA");
     case Aba_Ifood: return QStringLiteral("select * from ifood_pedidos where status = '1 - ABERTO' order by hora asc");
     case Aba_App: return QStringLiteral("select * from app_pedidos where status = '01 - AGUARDANDO' order by cd_pedido asc");
-    case Aba_Retirada: return pedidos + QStringLiteral("status = '7 - RETIRAR' order by NUMERO_ENTREGA");
-    case Aba_Todos: return pedidos + QStringLiteral("numero_entrega > 0 order by NUMERO_ENTREGA DESC");
-    case Aba_Agendados: return pedidos + QStringLiteral("numero_entrega = 0 order by numero_pedido");
+    case Aba_Retirada: return status + QStringLiteral("status = '7 - RETIRAR' order by NUMERO_ENTREGA");
+    case Aba_Todos: return status + QStringLiteral("numero_entrega > 0 order by NUMERO_ENTREGA DESC");
+    case Aba_Agendados: return agendados + QStringLiteral("numero_entrega = 0 order by numero_pedido");
     default: return {};
     }
 }

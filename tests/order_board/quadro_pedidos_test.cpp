@@ -54,6 +54,15 @@ protected:
         ASSERT_GE(l, 0) << chave.toStdString();
         g->setCurrentIndex(form->modelos[aba]->index(l, 0));
     }
+    // The action menu's stand-in: it records its opening and reads the order through the board's
+    // data source while it is open.
+    void menuLendo(TelasGravadas &menu, qint64 &lido) {
+        Registro_Telas().Registrar(QStringLiteral("Tform_menu_pedidos"), [this, &menu, &lido](QWidget *) {
+            menu.abertas << QStringLiteral("Tform_menu_pedidos");
+            lido = form->DS_Pedidos ? form->DS_Pedidos->FieldByName(QStringLiteral("CD_ENTREGA")).AsLargeInt() : -1;
+            return 0;
+        });
+    }
     void tecla(int aba, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(form->grades[aba], k, m); }
 
     std::unique_ptr<Tform_pedidos> form;
@@ -143,13 +152,8 @@ TEST_F(Quadro, CabecalhoECoresPorAba) {
 
 TEST_F(Quadro, DuploCliqueEEnterPreenchemOContextoComOsRotulosDoMenu) {
     TelasGravadas menu({QStringLiteral("Tform_menu_pedidos")});
-    // The menu reads the order through the board's data source while it is open.
     qint64 lido = 0;
-    Registro_Telas().Registrar(QStringLiteral("Tform_menu_pedidos"), [&](QWidget *) {
-        menu.abertas << QStringLiteral("Tform_menu_pedidos");
-        lido = form->DS_Pedidos ? form->DS_Pedidos->FieldByName(QStringLiteral("CD_ENTREGA")).AsLargeInt() : -1;
-        return 0;
-    });
+    menuLendo(menu, lido);
     linha(Aba_Aguardando_Saida, QStringLiteral("106"));
     tecla(Aba_Aguardando_Saida, Qt::Key_Return);
     ASSERT_EQ(menu.abertas, QStringList{QStringLiteral("Tform_menu_pedidos")});
@@ -237,11 +241,7 @@ TEST_F(Quadro, SemMenuAindaODuploCliqueDizEmDesenvolvimentoEGradeVaziaNadaAbre) 
 TEST_F(Quadro, CtrlFLocalizaSoNoDiaDeNegocioEIgnoraTexto) {
     TelasGravadas menu({QStringLiteral("Tform_menu_pedidos")});
     qint64 lido = 0;
-    Registro_Telas().Registrar(QStringLiteral("Tform_menu_pedidos"), [&](QWidget *) {
-        menu.abertas << QStringLiteral("Tform_menu_pedidos");
-        lido = form->DS_Pedidos ? form->DS_Pedidos->FieldByName(QStringLiteral("CD_ENTREGA")).AsLargeInt() : -1;
-        return 0;
-    });
+    menuLendo(menu, lido);
     QStringList respostas{QStringLiteral("abc"), QStringLiteral("3"), QStringLiteral("77"), QStringLiteral("9")};
     form->Pedir_Numero = [&](bool *ok) {
         *ok = true;
