@@ -7,10 +7,7 @@
 void Registrar_Telas_Quadro_Pedidos() {
     // A new board per opening; it hands the order to edit back through Pedido_Reabrir when it
     // closes and is freed afterwards.
-    Registro_Telas().Registrar(QStringLiteral("Tform_pedidos"), [](QWidget *pai) {
-        Tform_pedidos f(pai);
-        return f.exec();
-    });
+    Registro_Telas().Registrar(QStringLiteral("Tform_pedidos"), [](QWidget *pai) { return Abrir_Quadro_Pedidos(pai); });
 }
 
 void Reiniciar_Telas_Quadro_Pedidos() { Reiniciar_Quadro_Pedidos(); }

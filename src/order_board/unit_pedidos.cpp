@@ -142,6 +142,12 @@ void TPainelBotao::leaveEvent(QEvent *e) {
 
 Tform_pedidos *Form_Pedidos() { return formAtual.data(); }
 
+int Abrir_Quadro_Pedidos(QWidget *pai, const QString &modo) {
+    Tform_pedidos f(pai);
+    f.Hint = modo;
+    return f.exec();
+}
+
 Tform_pedidos::Tform_pedidos(QWidget *pai) : QDialog(pai) {
     setObjectName(QStringLiteral("form_pedidos"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);

@@ -153,3 +153,6 @@ private:
 
 // The board while one is open, else null.
 Tform_pedidos *Form_Pedidos();
+// Creates the board with its opening mode ("DELIVERY": the page Aba_Inicial_Pedidos; "8": the
+// app inbox; anything else: production), shows it modally over `pai` and frees it; its result.
+int Abrir_Quadro_Pedidos(QWidget *pai, const QString &modo = {});

@@ -388,3 +388,23 @@ TEST_F(Quadro, Capturas) {
         Fotografar(*form, QLatin1String(nome));
     }
 }
+
+TEST_F(Quadro, PaginaInicialPeloModoDeAbertura) {
+    form.reset();
+    Navegacao_Vars().Aba_Inicial_Pedidos = Aba_Ifood;
+    for (const auto &[modo, pagina] : {std::pair{"DELIVERY", int(Aba_Ifood)}, std::pair{"8", int(Aba_App)}, std::pair{"", int(Aba_Producao)}}) {
+        SCOPED_TRACE(modo);
+        int vista = -1;
+        QString cabecalho;
+        Quando_Abrir<Tform_pedidos>([&](Tform_pedidos &f) {
+            vista = f.PageControl1->currentIndex();
+            cabecalho = f.Panel5->text();
+            // The opening mode is not handed back as an order to edit.
+            f.close();
+        });
+        Abrir_Quadro_Pedidos(nullptr, QLatin1String(modo));
+        EXPECT_EQ(vista, pagina);
+        EXPECT_EQ(cabecalho, Aba_Quadro(pagina).cabecalho);
+        EXPECT_TRUE(Navegacao_Vars().Pedido_Reabrir.isEmpty());
+    }
+}
