@@ -87,7 +87,6 @@ std::array<TAbaQuadro, kNumAbasPedidos> montarAbas() {
 
 QString texto(const TCampoLinha &c, const char *nome) { return c(QLatin1String(nome)).AsString().trimmed(); }
 Currency moeda(const TCampoLinha &c, const char *nome) { return c(QLatin1String(nome)).AsCurrency(); }
-QString valor(const TCampoLinha &c, const char *nome) { return Formatar_Valor(moeda(c, nome)); }
 
 QString textoTotais(int aba, const TCampoLinha &c) {
     Currency sub, taxa, total;
