@@ -7,6 +7,7 @@
 #include "delivery/telas.h"
 #include "fiscal_issuing/telas.h"
 #include "people_purchases/telas.h"
+#include "order_board/telas.h"
 #include "printing/telas.h"
 #include "printing/unit_visualizar_relatorio.h"
 #include "printing/visualizacao.h"
@@ -92,6 +93,7 @@ int main(int argc, char *argv[]) {
     Registrar_Telas_Delivery();
     Registrar_Telas_Emissao_Fiscal();
     Registrar_Telas_Pessoas();
+    Registrar_Telas_Quadro_Pedidos();
 
     // Backup and restore are the administrator's: the permission prompt asks for it every time.
     Tform_backup_restore::Pedir_Permissao = [](const QString &codigo) { return Pedir_Autorizacao(codigo, 3, 250); };

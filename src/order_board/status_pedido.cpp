@@ -46,15 +46,7 @@ TPedido lerPedido(qint64 cd_entrega) {
 
 QString horaMinuto() { return QTime::currentTime().toString(QStringLiteral("hh:mm")); }
 
-// One PEDIDOS record write: the pairs, then the key ORDERID, on the local database only.
-void gravarPedido(const TPedido &p, const std::vector<TParSql> &pares) {
-    const bool ok = Executar_Unidade([&] {
-        for (const TParSql &par : pares) Gravar_Registro(kPedidos, par.campo, par.valor, false);
-        Modo_Nuvem().Replicar_Nuvem = 0;
-        return Gravar_Registro(kPedidos, QStringLiteral("ORDERID"), p.orderid, true);
-    });
-    if (!ok) throw ErroGravacao(QStringLiteral("O pedido %1 não foi gravado.").arg(p.orderid));
-}
+void gravarPedido(const TPedido &p, const std::vector<TParSql> &pares) { Gravar_Pedido_Local(p.orderid, pares); }
 
 bool nuvemDisponivel() { return Modo_Nuvem().Nivel_Estacao > 1 && Nuvem_Conectada(); }
 
@@ -114,6 +106,15 @@ void lancarRecebimentos(qint64 cd_entrega) {
 }
 
 } // namespace
+
+void Gravar_Pedido_Local(const QString &orderid, const std::vector<TParSql> &pares) {
+    const bool ok = Executar_Unidade([&] {
+        for (const TParSql &par : pares) Gravar_Registro(kPedidos, par.campo, par.valor, false);
+        Modo_Nuvem().Replicar_Nuvem = 0;
+        return Gravar_Registro(kPedidos, QStringLiteral("ORDERID"), orderid, true);
+    });
+    if (!ok) throw ErroGravacao(QStringLiteral("O pedido %1 não foi gravado.").arg(orderid));
+}
 
 bool Pedido_Atrasado(const QString &status, qint64 numero_entrega, const QDate &data, const QTime &hora,
                      const QTime &hora_fim, const QDateTime &agora) {

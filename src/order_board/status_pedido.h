@@ -16,6 +16,10 @@
 #include <QString>
 #include <QTime>
 
+#include <vector>
+
+struct TParSql;
+
 // PEDIDOS.STATUS: compared as whole texts.
 namespace Status_Pedido {
 inline const QString Aberto = QStringLiteral("1 - ABERTO");
@@ -62,6 +66,10 @@ struct TEntregador {
     QString nome;
 };
 TEntregador Entregador_Do_Texto(const QString &texto);
+
+// One PEDIDOS record write: the pairs, then the key ORDERID, in one unit on the local database
+// only (ErroGravacao when it does not land).
+void Gravar_Pedido_Local(const QString &orderid, const std::vector<TParSql> &pares);
 
 // Whether the order's progress is mirrored into its app_pedidos row: app orders always, store
 // orders while INI DELIVERY_MANUAL_INTEGRADO_COM_ENTREGADOR is "1", iFood orders never.

@@ -2,7 +2,7 @@
 // database, with the cloud app tables on the private MariaDB server and iFood played by the fake
 // HTTPS iFood; the lateness rule in code and in SQL; tenders posted once.
 
-#include "cash_finance/apoio_caixa.h"
+#include "order_board/apoio_quadro.h"
 
 #include "online_orders/ifood_cliente.h"
 #include "order_board/status_pedido.h"
@@ -33,50 +33,14 @@ struct Pedido {
     QString orderid;  // empty: the text of cd_entrega
 };
 
-class StatusPedido : public CaixaTeste {
+class StatusPedido : public QuadroTeste {
 protected:
     void SetUp() override {
-        CaixaTeste::SetUp();
-        diaAberto(kDia);
-        db.executar(QStringLiteral("update parametros set cd_caixa=7, caixa_status='ABERTO', cd_desc=100"));
-        ASSERT_TRUE(PKI().erro.isEmpty()) << PKI().erro.toStdString();
-        ASSERT_TRUE(ifood.ativo()) << ifood.erro().toStdString();
-        PastaTeste &p = db.b().pasta();
-        p.definir(QStringLiteral("IFOOD_URL_BASE"), ifood.url(QString()));
-        p.definir(QStringLiteral("ARQUIVO_CA_HTTPS"), PKI().ca);
-        TVarIFood &f = Variaveis().ifood;
-        f.IFood_ClienteID = QStringLiteral("id");
-        f.IFood_ClientSecret = QStringLiteral("segredo");
-        f.IFood_AccessToken = QStringLiteral("tok");
+        QuadroTeste::SetUp();
+        if (HasFatalFailure()) return;
+        Variaveis().ifood.Ifood_Ativo = true;
         for (const char *acao : {"readyToPickup", "dispatch"})
-            ifood.responder(QStringLiteral("/order/v1.0/orders/IF-1%2Fx/") + QLatin1String(acao), ok());
-
-        MariaDBServidor &s = mariadbServidor();
-        ASSERT_TRUE(s.iniciado()) << s.erro().toStdString();
-        QString erro;
-        ASSERT_TRUE(criarNuvemApp(s.conexao(kNuvem), &erro)) << erro.toStdString();
-        TModoNuvem &m = Modo_Nuvem();
-        m.Conexao = kNuvem;
-        m.Nivel_Estacao = 2;
-        m.Nivel_Replicacao = 2;
-        m.Conectado_Nuvem = true;
-    }
-    void TearDown() override {
-        Modo_Nuvem() = TModoNuvem{};
-        QSqlDatabase::removeDatabase(kNuvem);
-        CaixaTeste::TearDown();
-    }
-    static ServidorHttpsTeste::Resposta ok(int status = 200) {
-        ServidorHttpsTeste::Resposta r;
-        r.status = status;
-        r.corpo = "{}";
-        r.tipo = QStringLiteral("application/json");
-        return r;
-    }
-    QString nuvem(const QString &sql) {
-        QSqlQuery q(QSqlDatabase::database(kNuvem));
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << q.lastError().text().toStdString();
-        return q.next() ? q.value(0).toString() : QString();
+            ifood.responder(QStringLiteral("/order/v1.0/orders/IF-1%2Fx/") + QLatin1String(acao), resposta());
     }
     // The local order, and its cloud row when it has one (an app order by cd_pedido, a store
     // order by cd_entrega), both with a hostile customer name.
@@ -113,18 +77,9 @@ protected:
         EXPECT_EQ(nuvem(QStringLiteral("select cliente from app_pedidos where ") + onde), kHostil);
         return nuvem(QStringLiteral("select concat_ws('|', %1) from app_pedidos where %2").arg(colunas, onde));
     }
-    std::vector<QString> caminhosIfood() {
-        std::vector<QString> r;
-        for (const auto &p : ifood.pedidos()) r.push_back(p.caminho);
-        return r;
-    }
     void integracao(bool ligada) {
         db.b().pasta().definir(QStringLiteral("DELIVERY_MANUAL_INTEGRADO_COM_ENTREGADOR"), ligada ? QStringLiteral("1") : QStringLiteral("0"));
     }
-
-    static inline const QDate kDia{2026, 3, 5};
-    const QString kNuvem = QStringLiteral("status_pedido_nuvem");
-    ServidorHttpsTeste ifood{PKI().servidorCert, PKI().servidorChave, PKI().ca, true};
 };
 
 const QString kPronto = QStringLiteral("/order/v1.0/orders/IF-1%2Fx/readyToPickup");
@@ -303,8 +258,8 @@ TEST_F(StatusPedido, PassoEntregueComRecebimentosUmaVez) {
 TEST_F(StatusPedido, FalhasDoIfoodEDaNuvem) {
     integracao(true);
     // A failing iFood action: the order keeps its state.
-    ifood.responder(kPronto, ok(500));
-    ifood.responder(kDespacho, ok(409));
+    ifood.responder(kPronto, resposta(500));
+    ifood.responder(kDespacho, resposta(409));
     criar(ifoodPedido("TAKEOUT"));
     EXPECT_THROW(Chamar_pedido_pronto(10), ErroIfood);
     EXPECT_EQ(local(QStringLiteral("trim(status)||'|'||trim(coalesce(status2,''))")), QStringLiteral("1 - ABERTO|"));

@@ -8,6 +8,7 @@
 #include "online_orders/telas.h"
 #include "delivery/telas.h"
 #include "people_purchases/telas.h"
+#include "order_board/telas.h"
 #include "printing/telas.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
@@ -67,6 +68,8 @@ void Reiniciar_Estado_Programa() {
     Registrar_Telas_Delivery();
     Reiniciar_Pessoas_Estado();
     Registrar_Telas_Pessoas();
+    Reiniciar_Telas_Quadro_Pedidos();
+    Registrar_Telas_Quadro_Pedidos();
     Reiniciar_Emissao();
     Registrar_Telas_Emissao_Fiscal();
 }

@@ -13,6 +13,7 @@
 struct TVarNavegacao {
     int Enviar_Contingencia_Agora = 0;  // 1: the contingency screen sends at once
     QString Pedido_Reabrir;             // order the order board asks to reopen
+    int Aba_Inicial_Pedidos = 0;        // page the order board opens on from the delivery screen
     bool Aviso_Nao_Exibir = false;
     bool Aviso_Internet_Aberto = false;
     bool Aviso_Servidor_Aberto = false;
