@@ -68,7 +68,7 @@ TClienteEntrega lerCliente(const TConsulta &q) {
     return c;
 }
 
-std::vector<TClienteEntrega> clientes(const QString &condicao, const QString &valor) {
+std::vector<TClienteEntrega> clientes(const QString &condicao, const QVariant &valor) {
     auto q = DM2->Nova_Consulta();
     q->SetSQL(QStringLiteral("select cd_cliente, codigo, nome, celular, telefone, obs, %1 from clientes where %2 order by cd_cliente")
                   .arg(kColunasEndereco, condicao));
@@ -79,31 +79,40 @@ std::vector<TClienteEntrega> clientes(const QString &condicao, const QString &va
     return r;
 }
 
-bool temLetra(const QString &t) {
-    for (const QChar c : t)
-        if (c.isLetter()) return true;
-    return false;
-}
-
 } // namespace
 
 std::optional<TClienteEntrega> Buscar_Cliente_Entrega(const QString &texto) {
     const QString t = texto.trimmed().toUpper();
     if (t.isEmpty()) return std::nullopt;
-    // A text without letters equals a code exactly when it equals its upper case: the plain
-    // comparison can use the code's index on a large register.
-    std::vector<TClienteEntrega> r =
-        clientes(temLetra(t) ? QStringLiteral("upper(codigo) = ?") : QStringLiteral("codigo = ?"), t);
+    std::vector<TClienteEntrega> r = clientes(QStringLiteral("upper(codigo) = ?"), t);
     if (r.empty()) r = clientes(QStringLiteral("upper(nome) = ?"), t);
     if (r.empty()) return std::nullopt;
     return r.front();
 }
 
-std::vector<TClienteEntrega> Clientes_Por_Telefone(const QString &texto) {
-    // CONTAINING takes its parameter as plain text: no character in it is a wildcard.
-    std::vector<TClienteEntrega> r = clientes(QStringLiteral("telefone containing ?"), texto);
-    if (r.empty()) r = clientes(QStringLiteral("celular containing ?"), texto);
-    return r;
+std::optional<TClienteEntrega> Cliente_Por_Telefone(const QString &texto) {
+    // The first customer whose phone contains the text, and the first whose mobile does, in one
+    // pass over the narrow copy of the phones. CONTAINING takes its parameter as plain text: no
+    // character in it is a wildcard. A text of four characters or more is contained only in the
+    // phones that hold its first four: the index of the pieces leads straight to them.
+    auto q = DM2->Nova_Consulta();
+    const QString colunas = QStringLiteral("select min(case when f.telefone containing ? then f.cd_cliente end), "
+                                           "min(case when f.celular containing ? then f.cd_cliente end) ");
+    if (texto.size() >= 4) {
+        q->SetSQL(colunas + QStringLiteral("from clientes_fones_trechos t join clientes_fones f on f.cd_cliente = t.cd_cliente "
+                                           "where t.trecho = ?"));
+    } else {
+        q->SetSQL(colunas + QStringLiteral("from clientes_fones f"));
+    }
+    q->AddParam(texto);
+    q->AddParam(texto);
+    if (texto.size() >= 4) q->AddParam(texto.left(4).toUpper());
+    q->Open();
+    const TCampo chave = q->Fields(0).IsNull() ? q->Fields(1) : q->Fields(0);
+    if (chave.IsNull()) return std::nullopt;
+    std::vector<TClienteEntrega> r = clientes(QStringLiteral("cd_cliente = ?"), chave.AsLargeInt());
+    if (r.empty()) return std::nullopt;
+    return r.front();
 }
 
 int Contar_Enderecos(qint64 cdCliente) {

@@ -96,8 +96,9 @@ struct TClienteEntrega {
 
 // The customer whose code, else whose whole name, equals the text (letter case ignored).
 std::optional<TClienteEntrega> Buscar_Cliente_Entrega(const QString &texto);
-// Customers whose phone, else whose mobile, contains the text literally ("%" and "_" are plain).
-std::vector<TClienteEntrega> Clientes_Por_Telefone(const QString &texto);
+// The first customer (by key) whose phone contains the text literally ("%" and "_" are plain),
+// else the first whose mobile does.
+std::optional<TClienteEntrega> Cliente_Por_Telefone(const QString &texto);
 int Contar_Enderecos(qint64 cdCliente);
 std::vector<TEnderecoEntrega> Enderecos_Cliente(qint64 cdCliente);
 std::optional<TEnderecoEntrega> Endereco_Por_Chave(qint64 cdDesc);

@@ -55,15 +55,6 @@ void pintar(QWidget *w, int cor) {
 
 Currency moeda(const QString &t) { return Valor_Entrega(t).value_or(Currency()); }
 
-// A quantity as the grid and the option text show it: no trailing zeros ("1", "1,5").
-QString textoQuantidade(Currency q) {
-    QString t = q.formatQ(4);
-    t.remove(QLatin1Char('.'));
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    if (t.endsWith(QLatin1Char(','))) t.chop(1);
-    return t;
-}
-
 constexpr int kCorAzul = 10440704;
 constexpr int kCorLaranja = 28895;
 constexpr int kCorCinza = 5329233;
@@ -340,7 +331,7 @@ void Tform_delivery::bt_novoClick() {
     timer_data_hora_Timer();
     Limpar_Bloco_Cliente();
     memo_endereco->clear();
-    ClientDataSet1.clear();
+    Itens.Limpar();
     en.Pagina_Inicial_Pedidos = 0;
     en.Item_Delivery = 1;
     lb_sub->Definir(Currency());
@@ -402,11 +393,7 @@ void Tform_delivery::Calcular_Total() {
     lb_total->Definir(total);
 }
 
-Currency Tform_delivery::Calcular_SubTotal() const {
-    Currency s;
-    for (const TItemEntrega &i : ClientDataSet1) s += i.total;
-    return s;
-}
+Currency Tform_delivery::Calcular_SubTotal() const { return Itens.SubTotal(); }
 
 void Tform_delivery::atualizarSubTotal() {
     lb_sub->Definir(Calcular_SubTotal());
@@ -531,9 +518,8 @@ void Tform_delivery::Busca_Telefone() {
 }
 
 void Tform_delivery::Buscar_Telefone_Texto(const QString &texto) {
-    const std::vector<TClienteEntrega> r = Clientes_Por_Telefone(texto);
-    if (!r.empty()) {
-        Delivery().Escolha_Pesquisa = r.front().codigo;
+    if (const std::optional<TClienteEntrega> c = Cliente_Por_Telefone(texto)) {
+        Delivery().Escolha_Pesquisa = c->codigo;
         edit_cliente->setText(Delivery().Escolha_Pesquisa);
         Buscar_Cliente();
         return;
@@ -697,71 +683,43 @@ void Tform_delivery::edit_unitarioEnter() {
     edit_codigo->setFocus();
 }
 
-bool Tform_delivery::linhaVazia(int linha) const {
-    const QTableWidgetItem *c = StringGrid1->item(linha, 0);
-    return !c || c->text().trimmed().isEmpty();
+void Tform_delivery::mostrarLinha(int linha) {
+    StringGrid1->setRowCount(static_cast<int>(Itens.Grade.size()));
+    const TLinhaGrade &l = Itens.Grade[linha];
+    for (int c = 0; c < 8; ++c) {
+        if (l.vazia()) {
+            delete StringGrid1->takeItem(linha, c);
+            continue;
+        }
+        auto *celula = new QTableWidgetItem(l.celulas[c]);
+        if (c == 5) celula->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+        StringGrid1->setItem(linha, c, celula);
+    }
 }
 
 void Tform_delivery::Add_Produto() {
     if (!Valor_Entrega(edit_unitario->text())) edit_unitario->setText(QStringLiteral("0"));
     if (!Valor_Entrega(edit_quantidade->text())) edit_quantidade->setText(QStringLiteral("1"));
-    const Currency quantidade = moeda(edit_quantidade->text());
-    const Currency unitario = moeda(edit_unitario->text());
-    edit_total->setText(Texto_Valor_Entrega(quantidade * unitario));
-    const QString codigo = edit_codigo->text().trimmed();
-    std::vector<TOpcionalEscolhido> &opcionais = Salao().ClientDataSet_Opcionais;
-    if (Produto_Tem_Opcionais(codigo) && Escolher_Opcionais) Escolher_Opcionais(codigo);
-    TVarEntrega &en = Entrega();
-    std::vector<TOpcaoTexto> textos;
-    Currency soma;
-    for (const TOpcionalEscolhido &o : opcionais) {
-        en.Client_Adicionais_Acumulado.push_back(
-            {en.Item_Delivery, o.codigo.trimmed(), o.descricao.trimmed(), o.preco, o.quant});
-        soma += o.quant * o.preco;
-        textos.push_back({textoQuantidade(o.quant), o.descricao});
-    }
-    TItemEntrega item;
-    item.item = en.Item_Delivery;
-    item.codigo = edit_codigo->text();
-    item.nome = edit_descricao->text();
-    item.descricao = edit_observacao->text();
-    item.Quantidade = quantidade;
-    item.unitario = unitario + soma;
-    item.total = item.unitario * quantidade;
-    item.baixar = 1;
-    ClientDataSet1.push_back(item);
-
-    int linha = 0;
-    if (!(StringGrid1->rowCount() == 1 && linhaVazia(0))) {
-        linha = StringGrid1->rowCount();
-        StringGrid1->setRowCount(linha + 1);
-    }
-    const QString celulas[] = {edit_codigo->text(),
-                               Texto_Item_Entrega(edit_descricao->text(), edit_observacao->text(), textos),
-                               edit_quantidade->text(),
-                               Texto_Valor_Entrega(item.unitario),
-                               Texto_Valor_Entrega(item.total),
-                               QString(),
-                               QString(),
-                               QString::number(en.Item_Delivery)};
-    for (int c = 0; c < 8; ++c) StringGrid1->setItem(linha, c, new QTableWidgetItem(celulas[c]));
-    StringGrid1->item(linha, 5)->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    ++en.Item_Delivery;
-    opcionais.clear();
+    TEntradaItem e;
+    e.quantidadeValor = moeda(edit_quantidade->text());
+    e.unitario = moeda(edit_unitario->text());
+    edit_total->setText(Texto_Valor_Entrega(e.quantidadeValor * e.unitario));
+    e.codigo = edit_codigo->text();
+    e.nome = edit_descricao->text();
+    e.observacao = edit_observacao->text();
+    e.quantidade = edit_quantidade->text();
+    if (Produto_Tem_Opcionais(e.codigo.trimmed()) && Escolher_Opcionais) Escolher_Opcionais(e.codigo.trimmed());
+    const int linha = Itens.Adicionar(e, Salao().ClientDataSet_Opcionais, Entrega());
+    Salao().ClientDataSet_Opcionais.clear();
+    mostrarLinha(linha);
     limparEntrada();
     atualizarSubTotal();
 }
 
 void Tform_delivery::Excluir_Item(int linha) {
-    if (linha < 0 || linha >= StringGrid1->rowCount() || linhaVazia(linha)) return;
+    if (linha < 0 || linha >= static_cast<int>(Itens.Grade.size()) || Itens.Grade[linha].vazia()) return;
     if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
-    bool ok = false;
-    const QTableWidgetItem *c7 = StringGrid1->item(linha, 7);
-    const int item = c7 ? c7->text().toInt(&ok) : 0;
-    if (ok) {
-        std::erase_if(ClientDataSet1, [item](const TItemEntrega &i) { return i.item == item; });
-        for (int c = 0; c < 8; ++c) delete StringGrid1->takeItem(linha, c);
-    }
+    if (Itens.Excluir(linha)) mostrarLinha(linha);
     atualizarSubTotal();
 }
 

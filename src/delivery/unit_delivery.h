@@ -5,6 +5,7 @@
 
 #include "base/currency.h"
 #include "catalogue/unit_procurar_produtos.h"
+#include "delivery/itens_entrega.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -27,18 +28,6 @@ public:
     using QLabel::QLabel;
     QString Hint;
     void Definir(Currency valor);
-};
-
-// One item of the order (the list the save writes).
-struct TItemEntrega {
-    int item = 0;
-    QString nome;
-    QString descricao;  // the item's observation
-    Currency Quantidade;
-    Currency unitario;  // unit price plus the options of one unit
-    Currency total;
-    int baixar = 1;     // 1 added on the screen, 0 loaded from a saved order
-    QString codigo;
 };
 
 class Tform_delivery : public QDialog, public TDestinoBuscaProduto {
@@ -93,8 +82,8 @@ public:
     QTimer *timer_data_hora = nullptr;
 
     QString var_cd_entrega_temp;
-    // The item list behind the grid.
-    std::vector<TItemEntrega> ClientDataSet1;
+    // The item list and the rows behind the grid.
+    TItensEntrega Itens;
 
     // How the complements of a product are chosen (the picker over the third overlay); replaced
     // by the benchmarks, which cannot click.
@@ -155,7 +144,7 @@ private:
     void reconstruirEndereco();
     void limparEntrada();
     void resetarGrade();
-    bool linhaVazia(int linha) const;
+    void mostrarLinha(int linha);
     void preencherProduto(const QString &codigo, const QString &nome, const QString &descricao, Currency venda, Currency preco2);
     bool enter(QObject *alvo);
     void emDesenvolvimento();

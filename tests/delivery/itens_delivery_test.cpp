@@ -78,8 +78,8 @@ TEST_F(ItensDelivery, OpcoesSobemOUnitarioEFicamNaListaAcumulada) {
     f.edit_observacao->setText(QStringLiteral("SEM CEBOLA"));
     lancar(QStringLiteral("000015"), QStringLiteral("2"));
     EXPECT_EQ(linha(0), QStringLiteral("000015|X-BURGER\r\nObs: SEM CEBOLA | 1 - BACON | 2 - OVO|2|15,00|30,00|1"));
-    ASSERT_EQ(f.ClientDataSet1.size(), 1u);
-    const TItemEntrega &i = f.ClientDataSet1[0];
+    ASSERT_EQ(f.Itens.ClientDataSet1.size(), 1u);
+    const TItemEntrega &i = f.Itens.ClientDataSet1[0];
     EXPECT_EQ(i.unitario.formatQ(2), QStringLiteral("15,00"));
     EXPECT_EQ(i.total.formatQ(2), QStringLiteral("30,00"));
     EXPECT_EQ(i.Quantidade.formatQ(2), QStringLiteral("2,00"));
@@ -115,7 +115,7 @@ TEST_F(ItensDelivery, LinhasDaGradeDepoisDeExclusoes) {
     f.Excluir_Item(0);
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Confirma a exclusão?")));
     EXPECT_EQ(linha(0), QStringLiteral("|||||"));
-    EXPECT_TRUE(f.ClientDataSet1.empty());
+    EXPECT_TRUE(f.Itens.ClientDataSet1.empty());
     EXPECT_EQ(f.lb_total->text(), QStringLiteral("R$ 5,00 "));
     lancar(QStringLiteral("000017"));
     EXPECT_EQ(f.StringGrid1->rowCount(), 1);
@@ -125,7 +125,7 @@ TEST_F(ItensDelivery, LinhasDaGradeDepoisDeExclusoes) {
     // No: nothing changes.
     dialogosTeste().responder(false);
     f.Excluir_Item(0);
-    EXPECT_EQ(f.ClientDataSet1.size(), 2u);
+    EXPECT_EQ(f.Itens.ClientDataSet1.size(), 2u);
     // The first of two: its row goes blank and the next item gets a third row.
     dialogosTeste().responder(true);
     f.Excluir_Item(0);
@@ -170,14 +170,14 @@ TEST_F(ItensDelivery, UnitarioVazioValeZeroEQuantidadeVaziaValeUm) {
     EXPECT_EQ(f.edit_quantidade->text(), QStringLiteral("1,5")) << "the point is typed as a comma";
     QTest::keyClick(f.edit_quantidade, Qt::Key_Return);
     EXPECT_TRUE(f.edit_unitario->hasFocus());
-    EXPECT_TRUE(f.ClientDataSet1.empty());
+    EXPECT_TRUE(f.Itens.ClientDataSet1.empty());
     f.edit_unitario->setText(QStringLiteral("7,00"));
     f.edit_unitarioEnter();
     EXPECT_EQ(linha(0), QStringLiteral("000018|SUCO\r\n|1,5|7,00|10,50|1"));
     // A code that is no product does not add.
     f.edit_codigo->setText(QStringLiteral("999999"));
     f.edit_unitarioEnter();
-    EXPECT_EQ(f.ClientDataSet1.size(), 1u);
+    EXPECT_EQ(f.Itens.ClientDataSet1.size(), 1u);
 }
 
 TEST_F(ItensDelivery, NomeCompletoPreencheComPrecoEOutroNomeAbreABusca) {

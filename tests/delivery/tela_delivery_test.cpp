@@ -204,6 +204,31 @@ TEST_F(TelaDelivery, BuscaPorTelefoneTomaOTextoAoPeDaLetra) {
         EXPECT_TRUE(dialogosTeste().disse(kMsgEmDesenvolvimento));
     }
     EXPECT_EQ(valor(QStringLiteral("select count(*) from clientes")), QStringLiteral("4"));
+    // Short texts are searched too; a changed phone is found by its new number only.
+    Quando_Abrir<Tform_enderecos>([](Tform_enderecos &l) { l.Escolher(0); });
+    f.Buscar_Telefone_Texto(QStringLiteral("555"));
+    EXPECT_EQ(Entrega().Cd_Cliente_Entrega, QStringLiteral("2"));
+    db.executar(QStringLiteral("update clientes set telefone='1177778888' where cd_cliente=1"));
+    f.Buscar_Telefone_Texto(QStringLiteral("33334444"));
+    EXPECT_EQ(Entrega().Cd_Cliente_Entrega, QStringLiteral("0"));
+    f.Buscar_Telefone_Texto(QStringLiteral("77778888"));
+    EXPECT_EQ(Entrega().Cd_Cliente_Entrega, QStringLiteral("1"));
+    db.executar(QStringLiteral("delete from clientes where cd_cliente=1"));
+    f.Buscar_Telefone_Texto(QStringLiteral("77778888"));
+    EXPECT_EQ(Entrega().Cd_Cliente_Entrega, QStringLiteral("0"));
+}
+
+TEST_F(TelaDelivery, UpgradeCopiaOsTelefonesDosClientesJaCadastrados) {
+    for (const char *sql : {"drop trigger CLIENTES_FONES_AIUD", "drop table CLIENTES_FONES", "drop table CLIENTES_FONES_TRECHOS",
+                            "update VERSAO_ESQUEMA set VERSAO = 5"})
+        db.executar(QString::fromLatin1(sql));
+    db.executar(QStringLiteral("update clientes set celular='21912345678' where cd_cliente=3"));
+    const TResultadoUpgrade r = Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("caixa1"), {}, {}});
+    EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join('\n').toStdString();
+    EXPECT_EQ(r.versao, kVersaoEsquemaAtual);
+    ASSERT_TRUE(Cliente_Por_Telefone(QStringLiteral("12345")));
+    EXPECT_EQ(Cliente_Por_Telefone(QStringLiteral("12345"))->codigo, QStringLiteral("000014"));
+    EXPECT_EQ(Cliente_Por_Telefone(QStringLiteral("1122225555"))->codigo, QStringLiteral("000013"));
 }
 
 TEST_F(TelaDelivery, TextosHostisNaoMudamConsultasEOMapaSegueValido) {
