@@ -63,6 +63,15 @@ constexpr int kCorCinza = 5329233;
 
 Tform_delivery *Form_Delivery() { return g_form; }
 
+QString Texto_Proximo_Pedido() {
+    // The number the next save is expected to take; the save itself draws the real one.
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select numero_entrega from parametros"));
+    q->Open();
+    const qint64 n = q->IsEmpty() ? 0 : q->Fields(0).AsLargeInt();
+    return QStringLiteral("Entrega Nº: ") + QStringLiteral("%1").arg(n + 1, 3, 10, QLatin1Char('0'));
+}
+
 void TPainelValor::Definir(Currency valor) {
     Hint = Texto_Valor_Entrega(valor);
     setText(Legenda_Valor(Hint));
@@ -135,7 +144,7 @@ void Tform_delivery::montar() {
     auto *cli = new QHBoxLayout;
     edit_cliente = new QLineEdit(this);
     edit_cliente->setPlaceholderText(kPlaceholderCliente);
-    edit_cliente->setMinimumWidth(320);
+    edit_cliente->setMinimumWidth(240);
     bt_busca_nome = botao(QStringLiteral("Buscar por NOME - F3"));
     bt_busca_telefone = botao(QStringLiteral("Buscar por TELEFONE - F4"));
     edit_celular = somenteLeitura();
@@ -146,10 +155,6 @@ void Tform_delivery::montar() {
     cli->addWidget(edit_cliente, 3);
     cli->addWidget(bt_busca_nome);
     cli->addWidget(bt_busca_telefone);
-    cli->addWidget(new QLabel(QStringLiteral("Celular:"), this));
-    cli->addWidget(edit_celular, 1);
-    cli->addWidget(new QLabel(QStringLiteral("Telefone:"), this));
-    cli->addWidget(edit_telefone, 1);
     cli->addWidget(bt_alterar_endereco);
     cli->addWidget(bt_pedidos_cliente);
     v->addLayout(cli);
@@ -162,6 +167,14 @@ void Tform_delivery::montar() {
     memo_endereco->setFocusPolicy(Qt::NoFocus);
     memo_endereco->setFixedHeight(70);
     end->addWidget(memo_endereco, 1);
+    auto *fones = new QGridLayout;
+    fones->addWidget(new QLabel(QStringLiteral("Celular:"), this), 0, 0);
+    fones->addWidget(edit_celular, 0, 1);
+    fones->addWidget(new QLabel(QStringLiteral("Telefone:"), this), 1, 0);
+    fones->addWidget(edit_telefone, 1, 1);
+    edit_celular->setMinimumWidth(150);
+    edit_telefone->setMinimumWidth(150);
+    end->addLayout(fones);
     bt_novo_endereco = botao(QStringLiteral("Novo endereço (F2)"));
     bt_maps = botao(QStringLiteral("Ver no mapa"));
     end->addWidget(bt_novo_endereco);
@@ -205,6 +218,7 @@ void Tform_delivery::montar() {
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setWordWrap(true);
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setStyleSheet(QStringLiteral("QTableWidget{gridline-color:#C0C0C0;font-size:11pt;}"));
     v->addWidget(StringGrid1, 1);
     connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
@@ -339,15 +353,15 @@ void Tform_delivery::bt_novoClick() {
     lb_total->Definir(Currency());
     lb_total->Hint = QStringLiteral("0");
     auto q = DM2->Nova_Consulta();
-    q->SetSQL(QStringLiteral("select tx_entrega_cod, numero_entrega, tx_entrega from parametros"));
+    q->SetSQL(QStringLiteral("select tx_entrega_cod, tx_entrega from parametros"));
     q->Open();
     if (!q->IsEmpty()) {
         en.Entrega_Taxa_Codigo = q->Fields(0).AsString().trimmed();
-        lb_pedido->setText(QStringLiteral("Entrega Nº: ") + QStringLiteral("%1").arg(q->Fields(1).AsLargeInt() + 1, 3, 10, QLatin1Char('0')));
-        lb_taxa->Definir(q->Fields(2).AsCurrency());
+        lb_taxa->Definir(q->Fields(1).AsCurrency());
     } else {
         lb_taxa->Definir(Currency());
     }
+    lb_pedido->setText(Texto_Proximo_Pedido());
     op_tx_entrega->setChecked(true);
     op_tx_entregaClick();
     edit_cliente->setText(kPlaceholderCliente);
@@ -758,6 +772,7 @@ bool Tform_delivery::Tecla(int tecla, Qt::KeyboardModifiers mod) {
         return true;
     case Qt::Key_F8:
         if (!Entrega().Quadro_Pedidos) abrirTela(QStringLiteral("Tform_pedidos"), 0);
+        if (Entrega().Cd_Entrega_Atual == QLatin1String("0")) lb_pedido->setText(Texto_Proximo_Pedido());
         return true;
     case Qt::Key_F9:
         // The save of the order comes with the payment moment and the payment screen.

@@ -155,3 +155,5 @@ private:
 
 // The delivery screen while it is open (null otherwise).
 Tform_delivery *Form_Delivery();
+// "Entrega Nº: " and the next delivery number, at least three digits.
+QString Texto_Proximo_Pedido();

@@ -21,7 +21,7 @@ Tform_enderecos::Tform_enderecos(QWidget *pai) : QDialog(pai) {
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setAlternatingRowColors(true);
-    DBGrid1->setStyleSheet(QStringLiteral("QTableWidget{background:white;alternate-background-color:#F3F1F1;font-size:13pt;}"));
+    DBGrid1->setStyleSheet(QStringLiteral("QTableWidget{background:white;alternate-background-color:#F3F3F1;font-size:13pt;}"));
     v->addWidget(DBGrid1);
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) { Escolher(linha); });
 }

@@ -310,6 +310,10 @@ TEST_F(TelaDelivery, TeclasDeOutrasEtapasAvisamEmDesenvolvimento) {
         EXPECT_TRUE(f.isVisible());
     }
     EXPECT_EQ(Entrega().Modulo_Pizza, QStringLiteral("DELIVERY"));
+    // After the order board (here still to come) the next number is read again.
+    db.executar(QStringLiteral("update parametros set numero_entrega=122"));
+    QTest::keyClick(f.edit_codigo, Qt::Key_F8);
+    EXPECT_EQ(f.lb_pedido->text(), QStringLiteral("Entrega Nº: 123"));
 }
 
 // The order board as the timer sees it.
