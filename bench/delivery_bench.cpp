@@ -1,50 +1,26 @@
 // The delivery screen's lookups over a register of 50,000 customers (by code, and the phone
 // search), and adding an item with five options to an order of 40 items.
-#include "aplicacao_bench.h"
+#include "banco_bench_apoio.h"
 
 #include "delivery/entrega.h"
 #include "delivery/itens_entrega.h"
 #include "floor/complementos.h"
 #include "shell/banco/dm2.h"
-#include "shell/banco/esquema_upgrade.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct BancoEntregaBench {
-    BancoEntregaBench() {
-        garantirAplicacao();
-        e.embutido = true;
-        e.caminho = pasta.filePath(QStringLiteral("banco.fdb"));
-        Criar_Banco_Completo(e, QStringLiteral("SYSDBA"), QString());
-        dm.Conectar(e, QStringLiteral("SYSDBA"), QString());
-        anterior = DM2;
-        DM2 = &dm;
-        Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("bench"), {}, {}});
-    }
-    ~BancoEntregaBench() { DM2 = anterior; }
-    void executar(const QString &sql) {
-        auto q = dm.Nova_Consulta();
-        q->SetSQL(sql);
-        q->ExecSQL();
-    }
-    QTemporaryDir pasta;
-    EnderecoBanco e;
-    TDM2 dm;
-    TDM2 *anterior = nullptr;
-};
-
-BancoEntregaBench &bancoClientes() {
-    static BancoEntregaBench *b = [] {
-        auto *n = new BancoEntregaBench;
+// A register of 50,000 customers, made once for the lookups.
+TDM2 &bancoClientes() {
+    static TDM2 *b = [] {
+        TDM2 *n = Novo_Banco_Bench(QStringLiteral("clientes"));
         // Straight on the connection: the query layer would take the block's variables for parameters.
-        QSqlQuery q(n->dm.banco.conexao());
+        QSqlQuery q(n->banco.conexao());
         q.exec(QStringLiteral(
             "execute block as declare i integer = 1; begin while (i <= 50000) do begin "
             "insert into clientes (cd_cliente, codigo, nome, telefone, celular, endereco, numero, bairro, cidade, uf) values "
@@ -57,7 +33,7 @@ BancoEntregaBench &bancoClientes() {
 }
 
 void BM_Cliente_Por_Codigo_50000(benchmark::State &state) {
-    bancoClientes();
+    DM2 = &bancoClientes();
     std::vector<qint64> ns;
     int n = 0;
     for (auto _ : state) {
@@ -73,7 +49,7 @@ void BM_Cliente_Por_Codigo_50000(benchmark::State &state) {
 BENCHMARK(BM_Cliente_Por_Codigo_50000)->Unit(benchmark::kMillisecond);
 
 void BM_Cliente_Por_Telefone_50000(benchmark::State &state) {
-    bancoClientes();
+    DM2 = &bancoClientes();
     std::vector<qint64> ns;
     int n = 0;
     for (auto _ : state) {
@@ -90,12 +66,20 @@ void BM_Cliente_Por_Telefone_50000(benchmark::State &state) {
 BENCHMARK(BM_Cliente_Por_Telefone_50000)->Unit(benchmark::kMillisecond);
 
 void BM_Item_Cinco_Opcoes_Grade_40(benchmark::State &state) {
-    BancoEntregaBench b;
+    static TDM2 *banco = Novo_Banco_Bench(QStringLiteral("opcoes"));
+    DM2 = banco;
+    auto executar = [](const QString &sql) {
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(sql);
+        q->ExecSQL();
+    };
+    executar(QStringLiteral("delete from complemento_preco"));
+    executar(QStringLiteral("delete from produtos_opcionais"));
     for (int i = 1; i <= 5; ++i) {
-        b.executar(QStringLiteral("insert into complemento_preco (cd_complemento, codigo, descricao, preco) values (%1, '%2', 'OPCAO %1', 1.5)")
+        executar(QStringLiteral("insert into complemento_preco (cd_complemento, codigo, descricao, preco) values (%1, '%2', 'OPCAO %1', 1.5)")
                        .arg(i)
                        .arg(100 + i, 6, 10, QLatin1Char('0')));
-        b.executar(QStringLiteral("insert into produtos_opcionais (codigo_produto, codigo) values ('000015', '%1')").arg(100 + i, 6, 10, QLatin1Char('0')));
+        executar(QStringLiteral("insert into produtos_opcionais (codigo_produto, codigo) values ('000015', '%1')").arg(100 + i, 6, 10, QLatin1Char('0')));
     }
     TVarEntrega en;
     std::vector<TOpcionalEscolhido> opcoes;

@@ -508,11 +508,18 @@ void Tform_delivery::edit_clienteEnter() {
         Procurar_Clientes(t == kPlaceholderCliente ? QString() : t);
 }
 
+namespace {
+// The on-screen keyboard's text; no value unless it was confirmed.
+std::optional<QString> teclado(QWidget *pai, const QString &hint) {
+    Tform_teclado_alfa k(pai);
+    k.Hint = hint;
+    if (k.exec() != QDialog::Accepted) return std::nullopt;
+    return Canais().Texto_Teclado;
+}
+} // namespace
+
 void Tform_delivery::Busca_Nome() {
-    Tform_teclado_alfa k(this);
-    k.Hint = QStringLiteral("ABC");
-    if (k.exec() != QDialog::Accepted) return;
-    Procurar_Clientes(Canais().Texto_Teclado);
+    if (const auto t = teclado(this, QStringLiteral("ABC"))) Procurar_Clientes(*t);
 }
 
 void Tform_delivery::Procurar_Clientes(const QString &texto) {
@@ -525,10 +532,7 @@ void Tform_delivery::Procurar_Clientes(const QString &texto) {
 }
 
 void Tform_delivery::Busca_Telefone() {
-    Tform_teclado_alfa k(this);
-    k.Hint = QStringLiteral("NUMERICO");
-    if (k.exec() != QDialog::Accepted) return;
-    Buscar_Telefone_Texto(Canais().Texto_Teclado);
+    if (const auto t = teclado(this, QStringLiteral("NUMERICO"))) Buscar_Telefone_Texto(*t);
 }
 
 void Tform_delivery::Buscar_Telefone_Texto(const QString &texto) {
@@ -556,25 +560,25 @@ void Tform_delivery::reconstruirEndereco() {
     Entrega().Entrega_Destino_Mapa = Destino_Mapa(en.Entrega_Endereco, en.Entrega_Numero, en.Entrega_Bairro, en.Entrega_Cidade, uf);
 }
 
-void Tform_delivery::Alterar_Endereco() {
-    if (Entrega().Cd_Cliente_Entrega == QLatin1String("0")) return;
+void Tform_delivery::abrirEndereco(const QString &hint) {
     Tform_novo_endereco f(this);
-    f.Hint = QStringLiteral("ALTERAR_ENDERECO");
+    f.Hint = hint;
     if (f.exec() != QDialog::Accepted) return;
     lb_taxa->Definir(f.Taxa());
     reconstruirEndereco();
 }
 
+void Tform_delivery::Alterar_Endereco() {
+    if (Entrega().Cd_Cliente_Entrega != QLatin1String("0")) abrirEndereco(QStringLiteral("ALTERAR_ENDERECO"));
+}
+
 void Tform_delivery::Novo_Endereco() {
-    if (Entrega().Cd_Cliente_Entrega == QLatin1String("0")) {
-        dialogos().informacao(QStringLiteral("Selecione um cliente primeiro."), QStringLiteral("ATENÇÃO"));
-        Busca_Nome();
+    if (Entrega().Cd_Cliente_Entrega != QLatin1String("0")) {
+        abrirEndereco(QString());
         return;
     }
-    Tform_novo_endereco f(this);
-    if (f.exec() != QDialog::Accepted) return;
-    lb_taxa->Definir(f.Taxa());
-    reconstruirEndereco();
+    dialogos().informacao(QStringLiteral("Selecione um cliente primeiro."), QStringLiteral("ATENÇÃO"));
+    Busca_Nome();
 }
 
 bool Tform_delivery::Preparar_Mapa() {

@@ -142,6 +142,7 @@ private:
     void recalcularTotalEntrada();
     void atualizarSubTotal();
     void reconstruirEndereco();
+    void abrirEndereco(const QString &hint);
     void limparEntrada();
     void resetarGrade();
     void mostrarLinha(int linha);

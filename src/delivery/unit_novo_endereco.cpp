@@ -204,26 +204,23 @@ bool Tform_novo_endereco::gravarCliente() {
     if (!ok || cliente == 0) return true;
     QDate data = Modo_Nuvem().Data_Servidor.date();
     if (!data.isValid()) data = QDate::currentDate();
+    // The address columns both tables take (the complement only the customer's own).
+    const auto endereco = [&en](const QString &tabela, bool complemento) {
+        const std::pair<const char *, const QString *> campos[] = {
+            {"endereco", &en.Entrega_Endereco}, {"numero", &en.Entrega_Numero}, {"bairro", &en.Entrega_Bairro},
+            {"recebedor", &en.Entrega_Recebedor}, {"cidade", &en.Entrega_Cidade}, {"ponto_referencia", &en.Entrega_Referencia}};
+        for (const auto &[campo, valor] : campos) Gravar_Registro(tabela, QLatin1String(campo), *valor, false);
+        if (complemento) Gravar_Registro(tabela, QStringLiteral("complemento"), en.Entrega_Complemento, false);
+    };
     return Executar_Unidade([&] {
         const QString c = QStringLiteral("CLIENTES");
-        Gravar_Registro(c, QStringLiteral("endereco"), en.Entrega_Endereco, false);
-        Gravar_Registro(c, QStringLiteral("numero"), en.Entrega_Numero, false);
-        Gravar_Registro(c, QStringLiteral("bairro"), en.Entrega_Bairro, false);
-        Gravar_Registro(c, QStringLiteral("recebedor"), en.Entrega_Recebedor, false);
-        Gravar_Registro(c, QStringLiteral("cidade"), en.Entrega_Cidade, false);
-        Gravar_Registro(c, QStringLiteral("complemento"), en.Entrega_Complemento, false);
-        Gravar_Registro(c, QStringLiteral("ponto_referencia"), en.Entrega_Referencia, false);
+        endereco(c, true);
         Modo_Nuvem().Replicar_Nuvem = 1;
         if (!Gravar_Registro(c, QStringLiteral("cd_cliente"), cliente, true)) return false;
         Executar_Comando(QStringLiteral("delete from clientes_enderecos where principal = 1 and cd_cliente = ?"), {cliente});
         const qint64 chave = Gerar_Chave(QStringLiteral("CD_DESC"));
         const QString e = QStringLiteral("CLIENTES_ENDERECOS");
-        Gravar_Registro(e, QStringLiteral("endereco"), en.Entrega_Endereco, false);
-        Gravar_Registro(e, QStringLiteral("numero"), en.Entrega_Numero, false);
-        Gravar_Registro(e, QStringLiteral("bairro"), en.Entrega_Bairro, false);
-        Gravar_Registro(e, QStringLiteral("recebedor"), en.Entrega_Recebedor, false);
-        Gravar_Registro(e, QStringLiteral("cidade"), en.Entrega_Cidade, false);
-        Gravar_Registro(e, QStringLiteral("ponto_referencia"), en.Entrega_Referencia, false);
+        endereco(e, false);
         Gravar_Registro(e, QStringLiteral("tx_entrega_codigo"), combo_taxa->currentText().left(2), false);
         Gravar_Registro(e, QStringLiteral("data"), data, false);
         Gravar_Registro(e, QStringLiteral("operador"), Operador().Usuario_Nome, false);

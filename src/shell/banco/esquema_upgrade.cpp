@@ -451,6 +451,11 @@ void versao2(Upgrade &u) {
                               "where coalesce(CD_GRUPO, 0) < (select coalesce(max(cd_grupo), 0) from grupos)"));
 }
 
+void criarIndice(Upgrade &u, const char *nome, const char *definicao) {
+    if (u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'").arg(QLatin1String(nome))).toInt() == 0)
+        u.executar(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(nome), QLatin1String(definicao)));
+}
+
 // Extra keys come from the key generator as well, so two workstations never give two extras one key.
 // The product search looks products up by code, upper-cased code, bar code and name prefix at every
 // keystroke: without indexes each lookup reads every (wide) product row.
@@ -460,10 +465,7 @@ void versao4(Upgrade &u) {
         {"IDX_PRODUTOS_UCODIGO", "PRODUTOS COMPUTED BY (UPPER(CODIGO))"},
         {"IDX_PRODUTOS_UNOME", "PRODUTOS COMPUTED BY (UPPER(NOME))"},
         {"IDX_PRODUTOS_UBARRA", "PRODUTOS COMPUTED BY (UPPER(CODIGO_BARRA))"}};
-    auto indice = [&u](const char *nome, const char *definicao) {
-        if (u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'").arg(QLatin1String(nome))).toInt() == 0)
-            u.executar(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(nome), QLatin1String(definicao)));
-    };
+    auto indice = [&u](const char *nome, const char *definicao) { criarIndice(u, nome, definicao); };
     for (const auto &[nome, definicao] : indices) indice(nome, definicao);
     // A search for names containing a text reads every name: a narrow copy of the codes and
     // upper-cased names, kept by the database itself at every change of a product, spares it
@@ -512,10 +514,7 @@ void versao7(Upgrade &u) {
         {"IDX_CLIENTES_UNOME", "CLIENTES COMPUTED BY (UPPER(NOME))"},
         {"IDX_CLIENTES_ENDERECOS_CLIENTE", "CLIENTES_ENDERECOS (CD_CLIENTE)"},
         {"IDX_CLIENTES_ENDERECOS_CD_DESC", "CLIENTES_ENDERECOS (CD_DESC)"}};
-    auto indice = [&u](const char *nome, const char *definicao) {
-        if (u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'").arg(QLatin1String(nome))).toInt() == 0)
-            u.executar(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(nome), QLatin1String(definicao)));
-    };
+    auto indice = [&u](const char *nome, const char *definicao) { criarIndice(u, nome, definicao); };
     for (const auto &[nome, definicao] : indices) indice(nome, definicao);
     // The phones and their four-character pieces (upper case): a text of four characters or more
     // is contained only in the phones holding its first four, which the index finds at once.
