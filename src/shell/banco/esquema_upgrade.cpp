@@ -621,6 +621,59 @@ void versao6(Upgrade &u) {
         "END").arg(gravar.arg(QStringLiteral("NEW"))));
 }
 
+// The delivery screen looks customers up by code, whole name and key at every order, counts their
+// addresses, and searches their phones: without indexes each lookup reads every customer's (wide)
+// row. A phone search looks for the text anywhere in a phone, which no index serves: a narrow copy
+// of the keys and phones, kept by the database itself at every change of a customer, spares it
+// reading the wide rows.
+void versao7(Upgrade &u) {
+    const std::pair<const char *, const char *> indices[] = {
+        {"IDX_CLIENTES_CD_CLIENTE", "CLIENTES (CD_CLIENTE)"},
+        {"IDX_CLIENTES_CODIGO", "CLIENTES (CODIGO)"},
+        {"IDX_CLIENTES_UCODIGO", "CLIENTES COMPUTED BY (UPPER(CODIGO))"},
+        {"IDX_CLIENTES_UNOME", "CLIENTES COMPUTED BY (UPPER(NOME))"},
+        {"IDX_CLIENTES_ENDERECOS_CLIENTE", "CLIENTES_ENDERECOS (CD_CLIENTE)"},
+        {"IDX_CLIENTES_ENDERECOS_CD_DESC", "CLIENTES_ENDERECOS (CD_DESC)"}};
+    auto indice = [&u](const char *nome, const char *definicao) { criarIndice(u, nome, definicao); };
+    for (const auto &[nome, definicao] : indices) indice(nome, definicao);
+    // The phones and their four-character pieces (upper case): a text of four characters or more
+    // is contained only in the phones holding its first four, which the index finds at once.
+    const bool novas = !u.temTabela(QStringLiteral("CLIENTES_FONES"));
+    if (novas) {
+        u.executar(QStringLiteral("CREATE TABLE CLIENTES_FONES (CD_CLIENTE INTEGER, TELEFONE VARCHAR(250), CELULAR VARCHAR(250))"));
+        u.executar(QStringLiteral("CREATE TABLE CLIENTES_FONES_TRECHOS (TRECHO VARCHAR(4), CD_CLIENTE INTEGER)"));
+    }
+    indice("IDX_CLIENTES_FONES_CD", "CLIENTES_FONES (CD_CLIENTE)");
+    indice("IDX_CLIENTES_FONES_TRECHO", "CLIENTES_FONES_TRECHOS (TRECHO)");
+    indice("IDX_CLIENTES_FONES_TRECHOS_CD", "CLIENTES_FONES_TRECHOS (CD_CLIENTE)");
+    u.executar(QStringLiteral(
+        "CREATE OR ALTER TRIGGER CLIENTES_FONES_AIUD FOR CLIENTES AFTER INSERT OR UPDATE OR DELETE AS\n"
+        "DECLARE VARIABLE F VARCHAR(250);\n"
+        "DECLARE VARIABLE I INTEGER;\n"
+        "DECLARE VARIABLE K INTEGER;\n"
+        "BEGIN\n"
+        "  IF (NOT INSERTING) THEN BEGIN\n"
+        "    DELETE FROM CLIENTES_FONES WHERE CD_CLIENTE IS NOT DISTINCT FROM OLD.CD_CLIENTE;\n"
+        "    DELETE FROM CLIENTES_FONES_TRECHOS WHERE CD_CLIENTE IS NOT DISTINCT FROM OLD.CD_CLIENTE;\n"
+        "  END\n"
+        "  IF (NOT DELETING) THEN BEGIN\n"
+        "    INSERT INTO CLIENTES_FONES (CD_CLIENTE, TELEFONE, CELULAR) VALUES (NEW.CD_CLIENTE, TRIM(NEW.TELEFONE), TRIM(NEW.CELULAR));\n"
+        "    K = 0;\n"
+        "    WHILE (K < 2) DO BEGIN\n"
+        "      F = UPPER(TRIM(IIF(K = 0, NEW.TELEFONE, NEW.CELULAR)));\n"
+        "      I = 1;\n"
+        "      WHILE (I <= COALESCE(CHAR_LENGTH(F), 0) - 3) DO BEGIN\n"
+        "        INSERT INTO CLIENTES_FONES_TRECHOS (TRECHO, CD_CLIENTE) VALUES (SUBSTRING(:F FROM :I FOR 4), NEW.CD_CLIENTE);\n"
+        "        I = I + 1;\n"
+        "      END\n"
+        "      K = K + 1;\n"
+        "    END\n"
+        "  END\n"
+        "END"));
+    // The customers already registered pass through the trigger once.
+    if (novas) u.executar(QStringLiteral("update clientes set cd_cliente = cd_cliente"));
+}
+
 // Receivable, payable and bulk-settlement keys come from the key generator, so two workstations
 // saving at once never share one; each counter starts past the keys in use.
 void versao11(Upgrade &u) {
@@ -781,6 +834,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 4) versao4(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 5) versao5(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 6) versao6(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 7) versao7(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 11) versao11(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 12) versao12(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 13) versao13(u);

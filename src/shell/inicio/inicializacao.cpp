@@ -22,7 +22,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QDir>
 #include <QSqlDatabase>
 
@@ -435,7 +434,10 @@ void TInicializacao::Mostrar() {
 
     Configurar_Balanca(Ini_Configuracoes(), c_.ZARuBAL1);
     // The scale driver itself comes with the scale's own subsystem; its settings are ready here.
-    p.Codigo_Provisorio = static_cast<int>(QRandomGenerator::global()->bounded(9999));
+    // The run's placeholder order number, under which the ordering screens keep their pending
+    // notes until the order is saved: the negative of a fresh key, so that no real key or order
+    // number can equal it and no two workstations (nor two runs) share it.
+    p.Codigo_Provisorio = -static_cast<int>(Gerar_Chave(QStringLiteral("CD_DESC")));
 
     // Logos of the fiscal prints.
     dm_.tb_Parametros.Close();

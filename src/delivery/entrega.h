@@ -1,0 +1,134 @@
+#pragma once
+// The delivery order entry's program-wide state and the lookups behind its screen: the customer
+// and address block that the screen and its dialogs fill and the save writes, the accumulated
+// options of the order, the customer, address and district-fee lookups, the map link, and the
+// order board's panels that the screen's timer writes while the board is open over it. Every text
+// the operator types reaches a statement as a bound parameter.
+
+#include "base/currency.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// One option or extra of an item of the order (kept for the save, deleted items included).
+struct TAdicionalAcumulado {
+    int item = 0;
+    QString codigo;
+    QString adicional;
+    Currency valor;
+    Currency quant;
+};
+
+// One pizza flavour of an item of the order.
+struct TPizzaAcumulada {
+    int item = 0;
+    QString sabor;
+    QString codigo;
+    Currency adicional_valor;
+};
+
+// What the order board shows of the online orders while it is open over the delivery screen.
+enum class TPainelQuadro { App, Ifood };
+
+// The order board implements this while it exists; the delivery screen's timer writes its panels.
+class TQuadroPedidos {
+public:
+    virtual ~TQuadroPedidos() = default;
+    virtual void Definir_Painel(TPainelQuadro painel, const QString &legenda, bool visivel) = 0;
+    virtual bool Painel_Visivel(TPainelQuadro painel) const = 0;
+};
+
+struct TVarEntrega {
+    // The delivery customer block: "0" is the consumer, no registered customer.
+    QString Cd_Cliente_Entrega = QStringLiteral("0");
+    QString Entrega_Cliente_Nome;
+    QString Entrega_Endereco, Entrega_Numero, Entrega_Bairro, Entrega_Cidade, Entrega_Referencia;
+    QString Entrega_Complemento, Entrega_Recebedor, Entrega_Telefone;
+    QString Entrega_Torre, Entrega_Apartamento, Entrega_Bloco;
+    QString Entrega_Taxa_Codigo = QStringLiteral("-1");
+    QString Entrega_Destino_Mapa;
+    // A district name handed to the district register by its openers.
+    QString Bairro_Novo;
+
+    // The order on the delivery screen.
+    QString Cd_Entrega_Atual = QStringLiteral("0");
+    QString Numero_Entrega_Atual;
+    QDateTime Data_Pedido;
+    int Item_Delivery = 1;
+    QString Modalidade_Pagamento;
+    QString Troco_Para_Importacao = QStringLiteral("0");  // change-for text of an imported online order
+    int Pagina_Inicial_Pedidos = 0;
+    QString Modulo_Pizza;
+    // Current customer key of the customer register; the delivery lookup sets it.
+    qint64 Cd_Cliente_Cadastro = 0;
+
+    std::vector<TAdicionalAcumulado> Client_Adicionais_Acumulado;
+    std::vector<TPizzaAcumulada> Client_Pizza_Acumulado;
+
+    // The order board while it exists (it sets and clears this itself).
+    TQuadroPedidos *Quadro_Pedidos = nullptr;
+};
+TVarEntrega &Entrega();
+void Reiniciar_Entrega();
+// Empties the customer block (consumer, no address, no fee category).
+void Limpar_Bloco_Cliente();
+
+// A code or customer text as the lookups take it: trimmed, and a number rewritten with six digits
+// ("12" -> "000012").
+QString Texto_Codigo_Seis(const QString &texto);
+
+// A delivery address: a customer's own (from `clientes`) or one of `CLIENTES_ENDERECOS`.
+struct TEnderecoEntrega {
+    qint64 cd_desc = 0;  // 0 for the customer's own row
+    QString endereco, numero, bairro, cidade, uf, complemento, ponto_referencia, recebedor, telefone,
+        tx_entrega_codigo;
+    int principal = 0;
+};
+
+struct TClienteEntrega {
+    qint64 cd_cliente = 0;
+    QString codigo, nome, celular, telefone, obs;
+    TEnderecoEntrega endereco;
+};
+
+// The customer whose code, else whose whole name, equals the text (letter case ignored).
+std::optional<TClienteEntrega> Buscar_Cliente_Entrega(const QString &texto);
+// The first customer (by key) whose phone contains the text literally ("%" and "_" are plain),
+// else the first whose mobile does.
+std::optional<TClienteEntrega> Cliente_Por_Telefone(const QString &texto);
+int Contar_Enderecos(qint64 cdCliente);
+std::vector<TEnderecoEntrega> Enderecos_Cliente(qint64 cdCliente);
+std::optional<TEnderecoEntrega> Endereco_Por_Chave(qint64 cdDesc);
+// The fee of the district, by its upper-cased name; no value when the district is not registered.
+std::optional<Currency> Taxa_Bairro(const QString &bairro);
+
+// The three memo lines of a looked-up address, and its map destination.
+QStringList Linhas_Memo_Endereco(const TEnderecoEntrega &e);
+QString Destino_Mapa(const QString &endereco, const QString &numero, const QString &bairro, const QString &cidade,
+                     const QString &uf);
+// The directions link of the map window; each value is percent-encoded, so no character of an
+// address can add or change a parameter of the link.
+QString Link_Mapa(const QString &origem, const QString &destino);
+
+// "##,##0.00" and the "R$ <amount> " caption of the amount panels.
+QString Texto_Valor_Entrega(Currency valor);
+QString Legenda_Valor(const QString &hint);
+// An amount text of a panel's Hint or an entry ("1.234,50"); no value when it is not a number.
+std::optional<Currency> Valor_Entrega(const QString &texto);
+
+// Second line of an item's grid text: "Obs: " + the observation when it is not blank, then
+// " | <quant> - <description>" for each option.
+struct TOpcaoTexto {
+    QString quant;
+    QString descricao;
+};
+QString Texto_Item_Entrega(const QString &nome, const QString &observacao, const std::vector<TOpcaoTexto> &opcoes);
+
+// The timer's counts: app orders waiting in the cloud (no value when the cloud is down or the
+// workstation is local only; a missing table or a failed read counts as none), and open iFood
+// orders in the local database.
+std::optional<int> Contar_Pedidos_App();
+int Contar_Pedidos_Ifood();

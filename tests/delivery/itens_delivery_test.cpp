@@ -1,0 +1,214 @@
+// The delivery screen's items: the entry row's lookups (code, bar code, name, two prices), the
+// options that raise the unit price, the grid's row use after deletions, subtotal and total.
+#include "delivery/apoio_entrega.h"
+
+#include "catalogue/unit_procurar_produtos.h"
+#include "floor/unit_lancar_complemento_opcional.h"
+#include "shell/comum/catalogo_ini.h"
+#include "shell/controles/unit_selecionar_preco.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class ItensDelivery : public EntregaTeste {};
+
+TEST_F(ItensDelivery, CodigoComSeisDigitosECodigoDeBarras) {
+    Tform_delivery &f = abrir();
+    f.edit_codigo->setText(QStringLiteral("15"));
+    f.edit_codigoExit();
+    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000015"));
+    EXPECT_EQ(f.edit_descricao->text(), QStringLiteral("X-BURGER"));
+    EXPECT_EQ(f.edit_unitario->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(f.edit_total->text(), QStringLiteral("10,00"));
+    f.bt_novoClick();
+    f.edit_codigo->setText(QStringLiteral("7891234567890"));
+    f.edit_codigoExit();
+    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000015")) << "a bar code is found through codigo_barra";
+    EXPECT_EQ(f.edit_descricao->text(), QStringLiteral("X-BURGER"));
+    // Nothing found: the entry row stays as it was, without a word.
+    f.bt_novoClick();
+    f.edit_codigo->setText(QStringLiteral("' or 1=1 --"));
+    f.edit_codigoExit();
+    EXPECT_TRUE(f.edit_descricao->text().isEmpty());
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty());
+}
+
+TEST_F(ItensDelivery, EscolhaEntreDoisPrecosSoQuandoOSegundoDifere) {
+    Tform_delivery &f = abrir();
+    int escolhas = 0;
+    Quando_Abrir<Tform_selecionar_preco>([&](Tform_selecionar_preco &p) {
+        ++escolhas;
+        EXPECT_EQ(p.bt_preco1->text(), QStringLiteral("R$ 30,00"));
+        EXPECT_EQ(p.bt_preco2->text(), QStringLiteral("R$ 35,00"));
+        p.bt_preco2->click();
+    });
+    f.edit_quantidade->setText(QStringLiteral("2"));
+    f.edit_codigo->setText(QStringLiteral("000016"));
+    f.edit_codigoExit();
+    EXPECT_EQ(escolhas, 1);
+    EXPECT_EQ(f.edit_unitario->text(), QStringLiteral("35,00"));
+    EXPECT_EQ(f.edit_total->text(), QStringLiteral("70,00"));
+    // preco2 equal to venda, or 0: no chooser.
+    auto vigia = Quando_Abrir<Tform_selecionar_preco>([&](Tform_selecionar_preco &p) {
+        ++escolhas;
+        p.bt_preco1->click();
+    }, 300);
+    for (const QString &c : {QStringLiteral("000017"), QStringLiteral("000018")}) {
+        f.edit_codigo->setText(c);
+        f.edit_codigoExit();
+    }
+    QTest::qWait(350);
+    EXPECT_EQ(escolhas, 1);
+    EXPECT_EQ(f.edit_unitario->text(), QStringLiteral("8,00"));
+}
+
+TEST_F(ItensDelivery, OpcoesSobemOUnitarioEFicamNaListaAcumulada) {
+    Tform_delivery &f = abrir();
+    Quando_Abrir<Tform_lancar_complemento_opcional>([](Tform_lancar_complemento_opcional &p) {
+        EXPECT_EQ(p.Hint(), QStringLiteral("000015"));
+        ASSERT_EQ(p.linhas.size(), 2u);
+        p.Mais(0);
+        p.Mais(1);
+        p.Mais(1);
+        p.Confirmar();
+    });
+    f.edit_observacao->setText(QStringLiteral("SEM CEBOLA"));
+    lancar(QStringLiteral("000015"), QStringLiteral("2"));
+    EXPECT_EQ(linha(0), QStringLiteral("000015|X-BURGER\r\nObs: SEM CEBOLA | 1 - BACON | 2 - OVO|2|15,00|30,00|1"));
+    ASSERT_EQ(f.Itens.ClientDataSet1.size(), 1u);
+    const TItemEntrega &i = f.Itens.ClientDataSet1[0];
+    EXPECT_EQ(i.unitario.formatQ(2), QStringLiteral("15,00"));
+    EXPECT_EQ(i.total.formatQ(2), QStringLiteral("30,00"));
+    EXPECT_EQ(i.Quantidade.formatQ(2), QStringLiteral("2,00"));
+    EXPECT_EQ(i.descricao, QStringLiteral("SEM CEBOLA"));
+    EXPECT_EQ(i.baixar, 1);
+    const auto &acumulado = Entrega().Client_Adicionais_Acumulado;
+    ASSERT_EQ(acumulado.size(), 2u);
+    EXPECT_EQ(acumulado[0].item, 1);
+    EXPECT_EQ(acumulado[0].adicional, QStringLiteral("BACON"));
+    EXPECT_EQ(acumulado[1].quant.formatQ(2), QStringLiteral("2,00"));
+    EXPECT_EQ(acumulado[1].valor.formatQ(2), QStringLiteral("1,50"));
+    EXPECT_TRUE(Salao().ClientDataSet_Opcionais.empty());
+    EXPECT_EQ(f.lb_sub->text(), QStringLiteral("R$ 30,00 "));
+    EXPECT_EQ(f.lb_total->text(), QStringLiteral("R$ 35,00 "));
+    EXPECT_EQ(f.edit_quantidade->text(), QStringLiteral("1"));
+    EXPECT_TRUE(f.edit_codigo->text().isEmpty());
+
+    // Options offered and none chosen: no option text and no option rows.
+    Quando_Abrir<Tform_lancar_complemento_opcional>([](Tform_lancar_complemento_opcional &p) { p.Confirmar(); });
+    lancar(QStringLiteral("000015"));
+    EXPECT_EQ(linha(1), QStringLiteral("000015|X-BURGER\r\n|1|10,00|10,00|2"));
+    EXPECT_EQ(Entrega().Client_Adicionais_Acumulado.size(), 2u);
+    EXPECT_EQ(f.lb_total->text(), QStringLiteral("R$ 45,00 "));
+    Fotografar(f, QStringLiteral("delivery_itens.png"));
+}
+
+TEST_F(ItensDelivery, LinhasDaGradeDepoisDeExclusoes) {
+    Tform_delivery &f = abrir();
+    lancar(QStringLiteral("000018"));
+    EXPECT_EQ(f.StringGrid1->rowCount(), 1);
+    // Deleting the only item leaves a blank row 0, which the next item takes.
+    dialogosTeste().responder(true);
+    f.Excluir_Item(0);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Confirma a exclusão?")));
+    EXPECT_EQ(linha(0), QStringLiteral("|||||"));
+    EXPECT_TRUE(f.Itens.ClientDataSet1.empty());
+    EXPECT_EQ(f.lb_total->text(), QStringLiteral("R$ 5,00 "));
+    lancar(QStringLiteral("000017"));
+    EXPECT_EQ(f.StringGrid1->rowCount(), 1);
+    EXPECT_EQ(linha(0), QStringLiteral("000017|REFRIGERANTE\r\n|1|5,00|5,00|2"));
+    lancar(QStringLiteral("000018"), QStringLiteral("3"));
+    EXPECT_EQ(linha(1), QStringLiteral("000018|SUCO\r\n|3|8,00|24,00|3"));
+    // No: nothing changes.
+    dialogosTeste().responder(false);
+    f.Excluir_Item(0);
+    EXPECT_EQ(f.Itens.ClientDataSet1.size(), 2u);
+    // The first of two: its row goes blank and the next item gets a third row.
+    dialogosTeste().responder(true);
+    f.Excluir_Item(0);
+    EXPECT_EQ(linha(0), QStringLiteral("|||||"));
+    EXPECT_EQ(f.lb_sub->text(), QStringLiteral("R$ 24,00 "));
+    lancar(QStringLiteral("000017"));
+    EXPECT_EQ(f.StringGrid1->rowCount(), 3);
+    EXPECT_EQ(linha(2), QStringLiteral("000017|REFRIGERANTE\r\n|1|5,00|5,00|4"));
+    EXPECT_EQ(f.Calcular_SubTotal().formatQ(2), QStringLiteral("29,00"));
+    EXPECT_EQ(f.lb_total->text(), QStringLiteral("R$ 34,00 "));
+    // A blank row asks nothing; the Delete key on a row deletes it.
+    dialogosTeste().limpar();
+    f.Excluir_Item(0);
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty());
+    dialogosTeste().responder(true);
+    f.StringGrid1->setFocus();
+    f.StringGrid1->setCurrentCell(1, 0);
+    QTest::keyClick(f.StringGrid1, Qt::Key_Delete);
+    EXPECT_EQ(f.lb_sub->text(), QStringLiteral("R$ 5,00 "));
+}
+
+TEST_F(ItensDelivery, UnitarioVazioValeZeroEQuantidadeVaziaValeUm) {
+    Tform_delivery &f = abrir();
+    f.edit_codigo->setText(QStringLiteral("000018"));
+    f.edit_descricao->setText(QStringLiteral("SUCO"));
+    f.edit_quantidade->clear();
+    f.Add_Produto();
+    EXPECT_EQ(linha(0), QStringLiteral("000018|SUCO\r\n|1|0,00|0,00|1"));
+    // With the unit price enabled, Enter on the quantity goes to it; Enter there adds.
+    Gravar_Ini(Ini_Configuracoes(), kIni_HABILITAR_UNITARIO_DELIVERY, QStringLiteral("1"));
+    f.bt_novoClick();
+    EXPECT_TRUE(f.edit_unitario->isEnabled());
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.edit_codigo->setFocus();
+    f.edit_codigo->setText(QStringLiteral("18"));
+    QTest::keyClick(f.edit_codigo, Qt::Key_Return);
+    EXPECT_EQ(f.edit_descricao->text(), QStringLiteral("SUCO"));
+    f.edit_quantidade->setFocus();
+    f.edit_quantidade->selectAll();
+    QTest::keyClicks(f.edit_quantidade, QStringLiteral("1.5"));
+    EXPECT_EQ(f.edit_quantidade->text(), QStringLiteral("1,5")) << "the point is typed as a comma";
+    QTest::keyClick(f.edit_quantidade, Qt::Key_Return);
+    EXPECT_TRUE(f.edit_unitario->hasFocus());
+    EXPECT_TRUE(f.Itens.ClientDataSet1.empty());
+    f.edit_unitario->setText(QStringLiteral("7,00"));
+    f.edit_unitarioEnter();
+    EXPECT_EQ(linha(0), QStringLiteral("000018|SUCO\r\n|1,5|7,00|10,50|1"));
+    // A code that is no product does not add.
+    f.edit_codigo->setText(QStringLiteral("999999"));
+    f.edit_unitarioEnter();
+    EXPECT_EQ(f.Itens.ClientDataSet1.size(), 1u);
+}
+
+TEST_F(ItensDelivery, NomeCompletoPreencheComPrecoEOutroNomeAbreABusca) {
+    Tform_delivery &f = abrir();
+    f.edit_descricao->setText(QStringLiteral("suco"));
+    f.edit_descricaoEnter();
+    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000018"));
+    EXPECT_EQ(f.edit_descricao->text(), QStringLiteral("SUCO"));
+    EXPECT_EQ(f.edit_unitario->text(), QStringLiteral("8,00"));
+
+    f.bt_novoClick();
+    QString modo, texto;
+    Quando_Abrir<Tform_procurar_produtos>([&](Tform_procurar_produtos &p) {
+        modo = p.Hint;
+        texto = p.Edit1->text();
+        p.reject();
+    });
+    f.edit_descricao->setText(QStringLiteral("BURG"));
+    f.edit_descricaoEnter();
+    EXPECT_EQ(modo, QStringLiteral("DELIVERY"));
+    EXPECT_EQ(texto, QStringLiteral("BURG"));
+    // The search's answer fills the entry row.
+    TProdutoEscolhido p;
+    p.codigo = QStringLiteral("000016");
+    p.nome = QStringLiteral("PIZZA BROTO");
+    p.preco = QStringLiteral("30,00");
+    p.quantidade = QStringLiteral("1");
+    p.total = QStringLiteral("30,00");
+    f.Responder_Busca_Produto(kModoDelivery, p);
+    EXPECT_EQ(f.edit_descricao->text(), QStringLiteral("PIZZA BROTO"));
+    EXPECT_EQ(f.edit_total->text(), QStringLiteral("30,00"));
+}
+
+} // namespace

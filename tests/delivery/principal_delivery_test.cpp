@@ -1,0 +1,103 @@
+// From the main window: the "DELIVERY" tile (after the sales gates) and the "CADASTRO DE BAIRROS"
+// tile open the real screens, and the start-up draws the run's placeholder order number from the
+// key generator.
+#include "cash_finance/apoio_caixa.h"
+#include "shell/apoio/inicio_apoio.h"
+#include "shell/apoio/login_apoio.h"
+
+#include "delivery/unit_cad_bairros.h"
+#include "delivery/unit_delivery.h"
+#include "shell/banco/movimento.h"
+#include "shell/principal/navegacao.h"
+#include "shell/principal/unit_navegacao.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class DeliveryPrincipal : public PrincipalTeste {
+protected:
+    void entrar() {
+        entrarComoDono(1366);
+        TEstadoMovimento e;
+        e.movimento_aberto = 1;
+        e.data_movimento = QDateTime::currentDateTime();
+        principal->inicializacao().armazem().Gravar_Estado(e);
+        Variaveis().movimento.Data_Movimento = e.data_movimento;
+        executar(QStringLiteral("update parametros set caixa_status='ABERTO', numero_entrega=6, tx_entrega=4"));
+    }
+    void executar(const QString &sql) {
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(sql);
+        q->ExecSQL();
+    }
+    QString valor(const QString &sql) {
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(sql);
+        q->Open();
+        return q->Fields(0).AsString().trimmed();
+    }
+    // A second run of the program in the same folder, as another workstation's start would be.
+    void reiniciar() {
+        principal.reset();
+        Liberar_Queries();
+        if (DM2 == dm.get()) DM2 = nullptr;
+        dm.reset();
+        ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
+        principal->resize(1366, 768);
+        Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
+        principal->show();
+        QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
+        ASSERT_TRUE(pronto.wait(10000));
+    }
+};
+
+TEST_F(DeliveryPrincipal, TileDeliveryAbreATelaDoPedido) {
+    entrar();
+    bool aberta = false;
+    Quando_Abrir<Tform_delivery>([&](Tform_delivery &f) {
+        aberta = true;
+        EXPECT_EQ(Form_Delivery(), &f);
+        EXPECT_EQ(f.lb_pedido->text(), QStringLiteral("Entrega Nº: 007"));
+        EXPECT_EQ(f.lb_taxa->text(), QStringLiteral("R$ 4,00 "));
+        EXPECT_EQ(f.focusWidget(), f.edit_cliente) << "DELIVERY_FOCOINICIAL is DELIVERY_NOME by default";
+        QTest::keyClick(f.edit_cliente, Qt::Key_Escape);
+    });
+    dialogosTeste().limpar();
+    nav->Clicar_Entrada(QStringLiteral("DELIVERY"));
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(Form_Delivery(), nullptr) << "the form variable is cleared at close";
+    EXPECT_FALSE(dialogosTeste().disse(kMsgEmDesenvolvimento));
+}
+
+TEST_F(DeliveryPrincipal, TileCadastroDeBairrosAbreOCadastro) {
+    entrar();
+    bool aberta = false;
+    Quando_Abrir<Tform_cad_bairros>([&](Tform_cad_bairros &c) {
+        aberta = true;
+        EXPECT_EQ(c.edit_codigo->text(), QStringLiteral("01"));
+        c.reject();
+    });
+    dialogosTeste().limpar();
+    nav->Clicar_Entrada(QStringLiteral("CADASTRO DE BAIRROS"));
+    EXPECT_TRUE(aberta);
+    EXPECT_FALSE(dialogosTeste().disse(kMsgEmDesenvolvimento));
+}
+
+TEST_F(DeliveryPrincipal, NumeroProvisorioENegativoDeUmaChaveNovaACadaExecucao) {
+    entrarComoDono(1366);
+    const int primeiro = Variaveis().principal.Codigo_Provisorio;
+    EXPECT_LT(primeiro, 0);
+    // The draw took a key: no key drawn later can equal its magnitude either.
+    EXPECT_EQ(valor(QStringLiteral("select cd_desc from parametros")), QString::number(-primeiro));
+    reiniciar();
+    const int segundo = Variaveis().principal.Codigo_Provisorio;
+    EXPECT_LT(segundo, 0);
+    EXPECT_NE(segundo, primeiro) << "another run, another placeholder";
+    EXPECT_EQ(valor(QStringLiteral("select cd_desc from parametros")), QString::number(-segundo));
+}
+
+} // namespace
