@@ -151,7 +151,7 @@ std::optional<TCliente> Ler_Cliente(const QString &codigo) {
     return c;
 }
 
-std::vector<TEnderecoCliente> Enderecos_Cliente(qint64 cd_cliente) {
+std::vector<TEnderecoCliente> Enderecos_Cadastro_Cliente(qint64 cd_cliente) {
     auto q = consultaAberta(QStringLiteral("select * from CLIENTES_ENDERECOS where cd_cliente = ? order by cd_desc"), {cd_cliente});
     std::vector<TEnderecoCliente> r;
     for (; !q->Eof(); q->Next()) {
@@ -169,21 +169,6 @@ std::vector<TEnderecoCliente> Enderecos_Cliente(qint64 cd_cliente) {
         e.telefone = campo(*q, "TELEFONE");
         r.push_back(e);
     }
-    return r;
-}
-
-std::optional<Currency> Taxa_Bairro(const QString &bairro) {
-    auto q = consultaAberta(QStringLiteral("select valor from bairros where upper(bairro) = ?"), {bairro.trimmed().toUpper()});
-    if (q->IsEmpty()) return std::nullopt;
-    return q->Fields(0).AsCurrency();
-}
-
-bool Bairro_Existe(const QString &bairro) { return Taxa_Bairro(bairro).has_value(); }
-
-QStringList Nomes_Bairros() {
-    auto q = consultaAberta(QStringLiteral("select bairro from bairros"));
-    QStringList r;
-    for (; !q->Eof(); q->Next()) r << q->Fields(0).AsString().trimmed();
     return r;
 }
 
@@ -295,7 +280,7 @@ std::optional<TEnderecoCliente> Excluir_Endereco_Cliente(qint64 cd_cliente, qint
     Executar_Unidade([&] {
         unico.reset();
         executarSql(QStringLiteral("delete from CLIENTES_ENDERECOS where cd_desc = ?"), {cd_desc});
-        const auto resto = Enderecos_Cliente(cd_cliente);
+        const auto resto = Enderecos_Cadastro_Cliente(cd_cliente);
         if (resto.size() != 1) return true;
         const TEnderecoCliente &a = resto.front();
         executarSql(QStringLiteral("update clientes set endereco = ?, numero = ?, bairro = ?, cidade = ?, ponto_referencia = ?, "

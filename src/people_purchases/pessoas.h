@@ -25,9 +25,6 @@ struct TEstadoPessoas {
     qint64 Cd_Fornecedor_Atual = 0;
     qint64 Cd_Natureza_Atual = 0;
     QString Nome_Cliente_Atual;
-    // The district name the district register takes for its New when it is opened from the
-    // customer register; cleared when it closes.
-    QString Bairro_Pendente;
     // What a search dialog left for its caller (an employee's nickname, a supplier's code).
     QString Retorno_Pesquisa;
 };
@@ -73,11 +70,8 @@ struct TEnderecoCliente {
 
 QString Proximo_Codigo_Cliente();
 std::optional<TCliente> Ler_Cliente(const QString &codigo);
-std::vector<TEnderecoCliente> Enderecos_Cliente(qint64 cd_cliente);
-// The fee of a district, or none when no district has that name.
-std::optional<Currency> Taxa_Bairro(const QString &bairro);
-bool Bairro_Existe(const QString &bairro);
-QStringList Nomes_Bairros();
+// The register's addresses of a customer (the delivery screen reads its own shape of them).
+std::vector<TEnderecoCliente> Enderecos_Cadastro_Cliente(qint64 cd_cliente);
 // The fee classes as shown ("01 - Centro - R$ 5,00").
 QStringList Classes_Taxa_Entrega();
 QString Texto_Classe_Taxa(const QString &codigo);

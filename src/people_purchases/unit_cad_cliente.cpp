@@ -1,5 +1,7 @@
 #include "people_purchases/unit_cad_cliente.h"
 
+#include "delivery/bairros.h"
+#include "delivery/entrega.h"
 #include "delivery/unit_procurar_clientes.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/canais_dialogos.h"
@@ -232,7 +234,7 @@ void Tform_cad_cliente::edit_bairroClick() {
 }
 
 void Tform_cad_cliente::carregarEnderecos() {
-    enderecos_ = Enderecos_Cliente(Pessoas().Cd_Cliente_Atual);
+    enderecos_ = Enderecos_Cadastro_Cliente(Pessoas().Cd_Cliente_Atual);
     DBGrid_Todos->setRowCount(static_cast<int>(enderecos_.size()));
     for (int i = 0; i < static_cast<int>(enderecos_.size()); ++i) {
         QString t = enderecos_[static_cast<size_t>(i)].autoEndereco();
@@ -304,14 +306,15 @@ void Tform_cad_cliente::bt_gravarClick() {
     if (!E_Numero(edit_credito_icms->text())) edit_credito_icms->setText(QStringLiteral("0"));
     if (!E_Numero(edit_limite->text())) edit_limite->setText(QStringLiteral("0"));
     if (Ler_Ini(Ini_Configuracoes(), kIni_CAD_CLIENTE_BAIRRO_CADASTRADO) == QLatin1String("1") &&
-        !Bairro_Existe(edit_bairro->currentText())) {
+        !Taxa_Bairro(edit_bairro->currentText()).has_value()) {
         if (dialogos().pergunta(QStringLiteral("Bairro não cadastrado. Deseja cadastrar agora?"))) {
-            Pessoas().Bairro_Pendente = edit_bairro->currentText();
+            // The district register reads the name the delivery screen hands it, under its own name.
+            Entrega().Bairro_Novo = edit_bairro->currentText();
             Tform_sombra *s = Sombra(2);
             if (s) s->show();
             Registro_Telas().Abrir(QStringLiteral("Tform_cad_bairros"), this);
             if (s) s->hide();
-            Pessoas().Bairro_Pendente.clear();
+            Entrega().Bairro_Novo.clear();
         } else {
             edit_bairro->setFocus();
             if (edit_bairro->lineEdit()) edit_bairro->lineEdit()->selectAll();
