@@ -58,6 +58,22 @@ void gravarVendido(const Contexto &c, const QString &nome, Currency unitario, Cu
     gravarComChave(t, QStringLiteral("CD_DESC"), true, QStringLiteral("Os produtos vendidos não foram gravados."));
 }
 
+// The sale's header (local only), after any columns of its own the caller stored.
+bool gravarCabecalho(const QString &t, const QString &colunaSubtotal, const TFechamentoBalcao &f, const Contexto &c,
+                     const TValorSql &chave) {
+    Gravar_Registro(t, QStringLiteral("cpf_cnpj"), QString(), false);
+    Gravar_Registro(t, QStringLiteral("cliente"), QStringLiteral("AO CONSUMIDOR"), false);
+    Gravar_Registro(t, QStringLiteral("vendedor"), f.vendedor, false);
+    Gravar_Registro(t, colunaSubtotal, f.subtotal, false);
+    Gravar_Registro(t, QStringLiteral("desconto"), Currency(), false);
+    Gravar_Registro(t, QStringLiteral("total"), f.total, false);
+    Gravar_Registro(t, QStringLiteral("CD_EMPRESA"), TValorSql::Inteiro(c.empresa), false);
+    Gravar_Registro(t, QStringLiteral("cancelado"), TValorSql::Inteiro(0), false);
+    Gravar_Registro(t, QStringLiteral("NFCE_CANCELADO"), TValorSql::Inteiro(0), false);
+    Modo_Nuvem().Replicar_Nuvem = 0;
+    return Gravar_Registro(t, QStringLiteral("cd_pedido"), chave, true);
+}
+
 void gravarPagamentos(const Contexto &c, const QString &tabela, qint64 pedido, const std::vector<TPagtoLinha> &linhas,
                       bool espelhar) {
     for (const TPagtoLinha &l : linhas) {
@@ -168,18 +184,7 @@ TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f) {
     const TValorSql chave = TValorSql::Inteiro(f.cd_pedido);
     r.erro = capturar([&] {
         const bool ok = Executar_Unidade([&] {
-            const QString t = QStringLiteral("comanda");
-            Gravar_Registro(t, QStringLiteral("cpf_cnpj"), QString(), false);
-            Gravar_Registro(t, QStringLiteral("cliente"), QStringLiteral("AO CONSUMIDOR"), false);
-            Gravar_Registro(t, QStringLiteral("vendedor"), f.vendedor, false);
-            Gravar_Registro(t, QStringLiteral("subtotal"), f.subtotal, false);
-            Gravar_Registro(t, QStringLiteral("desconto"), Currency(), false);
-            Gravar_Registro(t, QStringLiteral("total"), f.total, false);
-            Gravar_Registro(t, QStringLiteral("CD_EMPRESA"), TValorSql::Inteiro(c.empresa), false);
-            Gravar_Registro(t, QStringLiteral("cancelado"), TValorSql::Inteiro(0), false);
-            Gravar_Registro(t, QStringLiteral("NFCE_CANCELADO"), TValorSql::Inteiro(0), false);
-            Modo_Nuvem().Replicar_Nuvem = 0;
-            if (!Gravar_Registro(t, QStringLiteral("cd_pedido"), chave, true)) return false;
+            if (!gravarCabecalho(QStringLiteral("comanda"), QStringLiteral("subtotal"), f, c, chave)) return false;
             auto itens = Abrir_Consulta(QStringLiteral("select descricao, unitario, quantidade, total, codigo from "
                                                        "comanda_descricao where cd_pedido = ? order by cd_desc"),
                                         {f.cd_pedido});
@@ -240,20 +245,10 @@ TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f) {
             const TValorSql chave = TValorSql::Inteiro(r.cd_pedido);
             const QDateTime agora = QDateTime::currentDateTime();
             const QString t = QStringLiteral("PDV");
-            Gravar_Registro(t, QStringLiteral("cpf_cnpj"), QString(), false);
-            Gravar_Registro(t, QStringLiteral("cliente"), QStringLiteral("AO CONSUMIDOR"), false);
-            Gravar_Registro(t, QStringLiteral("vendedor"), f.vendedor, false);
             Gravar_Registro(t, QStringLiteral("DATA"), agora.date(), false);
             Gravar_Registro(t, QStringLiteral("hora"), agora.time(), false);
-            Gravar_Registro(t, QStringLiteral("sub_total"), f.subtotal, false);
             Gravar_Registro(t, QStringLiteral("acrescimo"), Currency(), false);
-            Gravar_Registro(t, QStringLiteral("desconto"), Currency(), false);
-            Gravar_Registro(t, QStringLiteral("total"), f.total, false);
-            Gravar_Registro(t, QStringLiteral("CD_EMPRESA"), TValorSql::Inteiro(c.empresa), false);
-            Gravar_Registro(t, QStringLiteral("cancelado"), TValorSql::Inteiro(0), false);
-            Gravar_Registro(t, QStringLiteral("NFCE_CANCELADO"), TValorSql::Inteiro(0), false);
-            Modo_Nuvem().Replicar_Nuvem = 0;
-            if (!Gravar_Registro(t, QStringLiteral("cd_pedido"), chave, true)) return false;
+            if (!gravarCabecalho(t, QStringLiteral("sub_total"), f, c, chave)) return false;
 
             auto itens = Abrir_Consulta(QStringLiteral("select item, codigo, descricao, obs, unitario, total, quantidade "
                                                        "from pdv_descricao_temp where IP = ? order by item, cd_desc"),
