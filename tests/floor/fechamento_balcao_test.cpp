@@ -349,3 +349,48 @@ TEST_F(FechamentoBalcao, CampoRecebidoAceitaSoNumeroEGavetaNaoEncerra) {
     QTest::keyClick(f.get(), Qt::Key_Return);
     EXPECT_EQ(f->result(), QDialog::Accepted);
 }
+
+TEST_F(FechamentoBalcao, NuvemRecebeAVendaEPerdeATentativaQueFalhou) {
+    ligarNuvem();
+    nuvem(QStringLiteral("DROP TABLE IF EXISTS produtos_vendidos"));
+    nuvem(QStringLiteral("CREATE TABLE produtos_vendidos (NOME varchar(255), UNITARIO decimal(18,4), QUANTIDADE decimal(18,4), "
+                         "TOTAL decimal(18,4), COMPLEMENTO varchar(255), CD_EMPRESA int, UNIDADE varchar(10), CODIGO varchar(20), "
+                         "CD_PEDIDO int, CD_PEDIDO_COMANDA int, operador varchar(255), DATA_MOVIMENTO date, DATA date, "
+                         "CD_DESC int) ENGINE=InnoDB"));
+    for (const char *t : {"pdv_recebimento", "pdv", "pdv_descricao"}) nuvem(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));
+    nuvem(QStringLiteral("CREATE TABLE pdv_recebimento (cd_pedido int, fpagto varchar(255), bandeira varchar(255), valor decimal(18,4), "
+                         "recebido decimal(18,4), DATA_MOVIMENTO date, cd_empresa int, operador varchar(255), cf int, cd_desc int) "
+                         "ENGINE=InnoDB"));
+    nuvem(QStringLiteral("CREATE TABLE pdv (cd_pedido int) ENGINE=InnoDB"));
+    nuvem(QStringLiteral("CREATE TABLE pdv_descricao (cd_pedido int, cd_desc int) ENGINE=InnoDB"));
+    // The sale lands in the cloud: sold products, payment and receipt.
+    {
+        auto f = balcao();
+        QTest::keyClick(f.get(), Qt::Key_F1);
+        ASSERT_TRUE(f->Finalizado());
+    }
+    EXPECT_EQ(nuvem(QStringLiteral("SELECT count(*), sum(TOTAL) FROM produtos_vendidos WHERE CD_PEDIDO=1001")), QStringLiteral("2|30"));
+    EXPECT_EQ(nuvem(QStringLiteral("SELECT fpagto, valor FROM pdv_recebimento WHERE cd_pedido=1001")), QStringLiteral("DINHEIRO|30"));
+    EXPECT_EQ(nuvem(QStringLiteral("SELECT MODULO FROM recebimento WHERE CD_PEDIDO=1001")), QStringLiteral("PDV_COMANDA"));
+    // A failed attempt leaves nothing of its key there, and the earlier sale alone.
+    db.executar(QStringLiteral("insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, total) values "
+                               "('127.0.0.1', 1, '50', 'COXINHA', 6, 5, 30)"));
+    emissor.falhar = true;
+    {
+        auto f = balcao(1);
+        QTest::keyClick(f.get(), Qt::Key_F1);
+        EXPECT_EQ(f->result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(nuvem(QStringLiteral("SELECT count(*) FROM produtos_vendidos WHERE CD_PEDIDO=1002")), QStringLiteral("0"));
+    EXPECT_EQ(nuvem(QStringLiteral("SELECT count(*) FROM pdv_recebimento WHERE cd_pedido=1002")), QStringLiteral("0"));
+    EXPECT_EQ(nuvem(QStringLiteral("SELECT count(*) FROM produtos_vendidos WHERE CD_PEDIDO=1001")), QStringLiteral("2"));
+    EXPECT_EQ(linha(QStringLiteral("select count(*) from sql_pendente")), QStringLiteral("0"));
+    // The pad's sold products are mirrored under its key column.
+    emissor.falhar = false;
+    auto c = comanda();
+    QTest::keyClick(c.get(), Qt::Key_F1);
+    ASSERT_TRUE(c->Finalizado());
+    EXPECT_EQ(nuvem(QStringLiteral("SELECT count(*), sum(TOTAL) FROM produtos_vendidos WHERE CD_PEDIDO_COMANDA=601")),
+              QStringLiteral("2|42"));
+    EXPECT_EQ(linha(QStringLiteral("select count(*) from sql_pendente")), QStringLiteral("0"));
+}
