@@ -13,9 +13,11 @@
 #include "floor/unit_selecionar_cliente_funcionario.h"
 #include "printing/apoio_impressao.h"
 #include "printing/conta_mesa.h"
+#include "shell/controles/unit_qrcode_pix.h"
 #include "support/dialogos_teste.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -393,4 +395,31 @@ TEST_F(FechamentoBalcao, NuvemRecebeAVendaEPerdeATentativaQueFalhou) {
     EXPECT_EQ(nuvem(QStringLiteral("SELECT count(*), sum(TOTAL) FROM produtos_vendidos WHERE CD_PEDIDO_COMANDA=601")),
               QStringLiteral("2|42"));
     EXPECT_EQ(linha(QStringLiteral("select count(*) from sql_pendente")), QStringLiteral("0"));
+}
+
+TEST_F(FechamentoBalcao, PixIdentificaComandaEBalcaoPeloProvisorio) {
+    db.b().pasta().definir(QStringLiteral("PIX_CHAVE"), QStringLiteral("loja@exemplo.com.br"));
+    db.b().pasta().definir(QStringLiteral("PIX_BENEFICIARIO"), QStringLiteral("Loja Exemplo"));
+    db.b().pasta().definir(QStringLiteral("PIX_CIDADE"), QStringLiteral("Santos"));
+    const auto pix = [](TFormFechamentoBalcao &f, bool aceitar) {
+        auto texto = std::make_shared<QString>();
+        Quando_Abrir<Tform_qrcode_pix>([texto, aceitar](Tform_qrcode_pix &q) {
+            *texto = q.Memo1->toPlainText();
+            aceitar ? q.accept() : q.reject();
+        });
+        QTest::keyClick(&f, Qt::Key_F4);
+        return *texto;
+    };
+    // Refused: nothing recorded, the amount open for another tender.
+    auto c = comanda();
+    const QString recusado = pix(*c, false);
+    EXPECT_TRUE(recusado.contains(QStringLiteral("COMANDA601"))) << recusado.toStdString();
+    EXPECT_TRUE(c->Pagamento().Linhas().empty());
+    EXPECT_TRUE(c->edit_recebido->isEnabled());
+    // The counter sale has no key yet: the placeholder's digits.
+    auto b = balcao();
+    const QString aceito = pix(*b, true);
+    EXPECT_TRUE(aceito.contains(QStringLiteral("BALCPED777"))) << aceito.toStdString();
+    ASSERT_TRUE(b->Finalizado());
+    EXPECT_EQ(linha(QStringLiteral("select trim(fpagto) from pdv_recebimento where cd_pedido = 1001")), QStringLiteral("PIX"));
 }
