@@ -42,6 +42,10 @@ QString BUSCAR_FPAGTO_MESA(const QString &ORDERID, Currency &Valor_Pix_Pagamento
     return linhas(QStringLiteral("mesas_recebimento"), QStringLiteral("cd_pedido"), ORDERID, Valor_Pix_Pagamentos, dm);
 }
 
+QString BUSCAR_FPAGTO_COMANDA(const QString &ORDERID, Currency &Valor_Pix_Pagamentos, TDM2 *dm) {
+    return linhas(QStringLiteral("comanda_recebimento"), QStringLiteral("cd_pedido"), ORDERID, Valor_Pix_Pagamentos, dm);
+}
+
 QString BUSCAR_FPAGTO_PDV(const QString &ORDERID, Currency &Valor_Pix_Pagamentos, TDM2 *dm) {
     return linhas(QStringLiteral("pdv_recebimento"), QStringLiteral("cd_pedido"), ORDERID, Valor_Pix_Pagamentos, dm);
 }

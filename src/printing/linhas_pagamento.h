@@ -19,6 +19,8 @@ class TDM2;
 QString BUSCAR_FPAGTO(const QString &ORDERID, Currency &Valor_Pix_Pagamentos, TDM2 *dm = nullptr);
 // Table orders (mesas_recebimento by cd_pedido).
 QString BUSCAR_FPAGTO_MESA(const QString &ORDERID, Currency &Valor_Pix_Pagamentos, TDM2 *dm = nullptr);
+// Order pads (comanda_recebimento by cd_pedido).
+QString BUSCAR_FPAGTO_COMANDA(const QString &ORDERID, Currency &Valor_Pix_Pagamentos, TDM2 *dm = nullptr);
 // Counter sales (pdv_recebimento by cd_pedido).
 QString BUSCAR_FPAGTO_PDV(const QString &ORDERID, Currency &Valor_Pix_Pagamentos, TDM2 *dm = nullptr);
 

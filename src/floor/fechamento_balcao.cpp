@@ -1,0 +1,332 @@
+#include "floor/fechamento_balcao.h"
+
+#include "cash_finance/recebimentos.h"
+#include "fiscal_issuing/emissao_fiscal.h"
+#include "floor/fechamento_mesa.h"
+#include "floor/salao.h"
+#include "printing/conta_mesa.h"
+#include "printing/recibo_pdv.h"
+#include "shell/banco/chave_primaria.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/erro_banco.h"
+#include "shell/comum/catalogo_ini.h"
+#include "shell/comum/dialogos.h"
+#include "shell/comum/ini_file.h"
+#include "shell/comum/variaveis_globais.h"
+#include "shell/operadores/usuarios.h"
+#include "shell/registro/gravar_registro.h"
+
+#include <cstdlib>
+
+namespace {
+
+const QString kComandaRecebimento = QStringLiteral("COMANDA_RECEBIMENTO");
+const QString kPdvRecebimento = QStringLiteral("PDV_RECEBIMENTO");
+const QString kProdutosVendidos = QStringLiteral("PRODUTOS_VENDIDOS");
+
+QVariant moeda(Currency valor) { return TValorSql::Moeda(valor).Parametro(); }
+
+struct Contexto {
+    QDate movimento = Variaveis().movimento.Data_Movimento.date();
+    QDate servidor = Modo_Nuvem().Data_Servidor.isValid() ? Modo_Nuvem().Data_Servidor.date() : QDate::currentDate();
+    int empresa = Variaveis().principal.Cd_Empresa;
+    QString operador = Operador().Usuario_Nome.trimmed();
+};
+
+// Writes the buffered record under a fresh key; a refused insert fails the unit.
+void gravarComChave(const QString &tabela, const QString &campoChave, bool espelhar, const QString &falha) {
+    const qint64 chave = Gerar_Chave(QStringLiteral("CD_DESC"));
+    Modo_Nuvem().Replicar_Nuvem = espelhar ? 1 : 0;
+    if (!Gravar_Registro(tabela, campoChave, TValorSql::Inteiro(chave), true)) throw ErroGravacao(falha);
+}
+
+void gravarVendido(const Contexto &c, const QString &nome, Currency unitario, Currency quantidade, Currency total,
+                   const QString &codigo, const QString &colunaPedido, qint64 pedido) {
+    const QString &t = kProdutosVendidos;
+    Gravar_Registro(t, QStringLiteral("NOME"), nome, false);
+    Gravar_Registro(t, QStringLiteral("UNITARIO"), unitario, false);
+    Gravar_Registro(t, QStringLiteral("QUANTIDADE"), quantidade, false);
+    Gravar_Registro(t, QStringLiteral("TOTAL"), total, false);
+    Gravar_Registro(t, QStringLiteral("COMPLEMENTO"), QString(), false);
+    Gravar_Registro(t, QStringLiteral("CD_EMPRESA"), TValorSql::Inteiro(c.empresa), false);
+    Gravar_Registro(t, QStringLiteral("UNIDADE"), QStringLiteral("un"), false);
+    Gravar_Registro(t, QStringLiteral("CODIGO"), codigo, false);
+    Gravar_Registro(t, colunaPedido, TValorSql::Inteiro(pedido), false);
+    Gravar_Registro(t, QStringLiteral("operador"), c.operador, false);
+    Gravar_Registro(t, QStringLiteral("DATA_MOVIMENTO"), c.movimento, false);
+    Gravar_Registro(t, QStringLiteral("DATA"), c.servidor, false);
+    gravarComChave(t, QStringLiteral("CD_DESC"), true, QStringLiteral("Os produtos vendidos não foram gravados."));
+}
+
+// The sale's header (local only), after any columns of its own the caller stored.
+bool gravarCabecalho(const QString &t, const QString &colunaSubtotal, const TFechamentoBalcao &f, const Contexto &c,
+                     const TValorSql &chave) {
+    Gravar_Registro(t, QStringLiteral("cpf_cnpj"), QString(), false);
+    Gravar_Registro(t, QStringLiteral("cliente"), QStringLiteral("AO CONSUMIDOR"), false);
+    Gravar_Registro(t, QStringLiteral("vendedor"), f.vendedor, false);
+    Gravar_Registro(t, colunaSubtotal, f.subtotal, false);
+    Gravar_Registro(t, QStringLiteral("desconto"), Currency(), false);
+    Gravar_Registro(t, QStringLiteral("total"), f.total, false);
+    Gravar_Registro(t, QStringLiteral("CD_EMPRESA"), TValorSql::Inteiro(c.empresa), false);
+    Gravar_Registro(t, QStringLiteral("cancelado"), TValorSql::Inteiro(0), false);
+    Gravar_Registro(t, QStringLiteral("NFCE_CANCELADO"), TValorSql::Inteiro(0), false);
+    Modo_Nuvem().Replicar_Nuvem = 0;
+    return Gravar_Registro(t, QStringLiteral("cd_pedido"), chave, true);
+}
+
+void gravarPagamentos(const Contexto &c, const QString &tabela, qint64 pedido, const std::vector<TPagtoLinha> &linhas,
+                      bool espelhar) {
+    for (const TPagtoLinha &l : linhas) {
+        Gravar_Registro(tabela, QStringLiteral("cd_pedido"), TValorSql::Inteiro(pedido), false);
+        Gravar_Registro(tabela, QStringLiteral("fpagto"), l.fpagto, false);
+        Gravar_Registro(tabela, QStringLiteral("bandeira"), l.bandeira, false);
+        Gravar_Registro(tabela, QStringLiteral("valor"), l.valor, false);
+        Gravar_Registro(tabela, QStringLiteral("recebido"), l.recebido, false);
+        Gravar_Registro(tabela, QStringLiteral("DATA_MOVIMENTO"), c.movimento, false);
+        Gravar_Registro(tabela, QStringLiteral("cd_empresa"), TValorSql::Inteiro(c.empresa), false);
+        Gravar_Registro(tabela, QStringLiteral("operador"), c.operador, false);
+        Gravar_Registro(tabela, QStringLiteral("cf"), TValorSql::Inteiro(0), false);
+        gravarComChave(tabela, QStringLiteral("cd_desc"), espelhar, QStringLiteral("Os pagamentos não foram gravados."));
+    }
+}
+
+// The fiscal document of the sale when the module is on and one was asked for; true when issued.
+// Throws ErroEmissaoFiscal when none results.
+bool emitirDocumento(const QString &modulo, qint64 pedido, const TFechamentoBalcao &f) {
+    Emissao().Modulo_Venda = modulo;
+    Emissao().Taxa_Servico_Venda = Currency();
+    // 0 is "Sim" on the settings screen: the fiscal module is on.
+    if (Ler_Ini_Inteiro(Ini_Configuracoes(), kIni_HABILITAR_MODULO_NFE) != 0 || f.emitir_documento != 1) return false;
+    const QString chave = QString::number(pedido);
+    if (Variaveis().empresa.SAT_Ativado) {
+        Emissao().Sat_Emitido = false;
+        Emissor_Fiscal().Emitir_SAT(chave, Texto_Valor(f.troco));
+        if (!Emissao().Sat_Emitido) throw ErroEmissaoFiscal(Variaveis().dispositivos.Log_SAT);
+    } else {
+        Emissor_Fiscal().Emitir_NFCe(chave, Texto_Valor(f.troco), QStringLiteral("0"), Texto_Valor(f.subtotal - f.total));
+    }
+    return true;
+}
+
+// The cash register's receipts of the sale from its stored payment rows, each with its own
+// fiscal flag.
+void gravarRecebimentos(const QString &tabela, qint64 pedido, const QString &modulo, TChaveVenda tipoChave) {
+    std::vector<TRecebimento> recebimentos;
+    auto q = Abrir_Consulta(QStringLiteral("select fpagto, bandeira, valor, recebido, cf from ") + tabela +
+                                QStringLiteral(" where cd_pedido = ? order by cd_desc"),
+                            {pedido});
+    for (; !q->Eof(); q->Next()) {
+        TRecebimento r;
+        r.modulo = modulo;
+        r.chave = tipoChave;
+        r.valor_chave = pedido;
+        r.fpagto = q->Fields(0).AsString().trimmed();
+        r.bandeira = q->Fields(1).AsString().trimmed();
+        r.valor = q->Fields(2).AsCurrency();
+        r.recebido = q->Fields(3).AsCurrency();
+        r.cf = q->Fields(4).AsInteger();
+        recebimentos.push_back(r);
+    }
+    Gravar_Recebimentos(recebimentos);
+}
+
+// Runs a step; a failure of any kind becomes its message.
+template <class F> QString capturar(F &&passo) {
+    try {
+        passo();
+        return {};
+    } catch (const ErroEmissaoFiscal &e) {
+        return e.mensagem();
+    } catch (const ErroGravacao &e) {
+        return e.mensagem();
+    } catch (const ErroBanco &e) {
+        return e.mensagem();
+    } catch (const std::exception &e) {
+        return QString::fromStdString(e.what());
+    }
+}
+
+// A receipt that cannot be read from the database does not undo a saved sale: the operator is told.
+template <class F> void imprimirDepois(F &&impressao) {
+    const QString erro = capturar(impressao);
+    if (!erro.isEmpty()) dialogos().aviso(QStringLiteral("A venda foi gravada, mas o recibo não foi impresso: ") + erro);
+}
+
+} // namespace
+
+qint64 Codigo_Provisorio_Balcao() { return Variaveis().principal.Codigo_Provisorio; }
+
+QString Digitos_Provisorio_Balcao() { return QString::number(std::llabs(Codigo_Provisorio_Balcao())); }
+
+void Desfazer_Notas_Comanda(qint64 cd_pedido, const std::vector<qint64> &lancamentos) {
+    Executar_Unidade([&] {
+        Modo_Nuvem().Replicar_Nuvem = 0;
+        Excluir_Registro(QStringLiteral("CONTAS_RECEBER"), QStringLiteral("CD_PEDIDO_COMANDA"), TValorSql::Inteiro(cd_pedido));
+        Excluir_Lancamentos_Funcionario(lancamentos);
+        return true;
+    });
+}
+
+void Desfazer_Notas_Balcao(const std::vector<qint64> &lancamentos) {
+    Executar_Unidade([&] {
+        Modo_Nuvem().Replicar_Nuvem = 0;
+        Excluir_Registro(QStringLiteral("CONTAS_RECEBER"), QStringLiteral("CD_PEDIDO"),
+                         TValorSql::Inteiro(Codigo_Provisorio_Balcao()));
+        Excluir_Lancamentos_Funcionario(lancamentos);
+        return true;
+    });
+}
+
+TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f) {
+    TResultadoBalcao r;
+    r.cd_pedido = f.cd_pedido;
+    const Contexto c;
+    const TValorSql chave = TValorSql::Inteiro(f.cd_pedido);
+    r.erro = capturar([&] {
+        const bool ok = Executar_Unidade([&] {
+            if (!gravarCabecalho(QStringLiteral("comanda"), QStringLiteral("subtotal"), f, c, chave)) return false;
+            auto itens = Abrir_Consulta(QStringLiteral("select descricao, unitario, quantidade, total, codigo from "
+                                                       "comanda_descricao where cd_pedido = ? order by cd_desc"),
+                                        {f.cd_pedido});
+            for (; !itens->Eof(); itens->Next())
+                gravarVendido(c, itens->Fields(0).AsString().trimmed(), itens->Fields(1).AsCurrency(),
+                              itens->Fields(2).AsCurrency(), itens->Fields(3).AsCurrency(),
+                              itens->Fields(4).AsString().trimmed(), QStringLiteral("CD_PEDIDO_COMANDA"), f.cd_pedido);
+            gravarPagamentos(c, kComandaRecebimento, f.cd_pedido, f.linhas, false);
+            return true;
+        });
+        if (!ok) throw ErroGravacao(QStringLiteral("A venda da comanda não foi gravada."));
+    });
+    if (!r.erro.isEmpty()) return r;
+
+    bool emitido = false;
+    r.erro = capturar([&] { emitido = emitirDocumento(QStringLiteral("COMANDA"), f.cd_pedido, f); });
+    if (!r.erro.isEmpty()) {
+        // The attempt's rows go; the header stays and the pad stays open.
+        Executar_Unidade([&] {
+            Modo_Nuvem().Replicar_Nuvem = 0;
+            Excluir_Registro(kComandaRecebimento, QStringLiteral("CD_PEDIDO"), chave);
+            Modo_Nuvem().Replicar_Nuvem = 1;
+            Excluir_Registro(kProdutosVendidos, QStringLiteral("CD_PEDIDO_COMANDA"), chave);
+            return true;
+        });
+        Desfazer_Notas_Comanda(f.cd_pedido, f.lancamentos_funcionario);
+        return r;
+    }
+
+    r.erro = capturar([&] {
+        const bool ok = Executar_Unidade([&] {
+            if (emitido) Executar_Comando(QStringLiteral("update comanda_recebimento set cf = 1 where cd_pedido = ?"), {f.cd_pedido});
+            // A surcharge is not stored apart: it shows as the total above the sub-total.
+            const Currency d = f.subtotal - f.total;
+            Executar_Comando(QStringLiteral("update comanda set aberto = 0, desconto = ?, troco = ? where cd_pedido = ?"),
+                             {moeda(d >= Currency() ? d : Currency()), moeda(f.troco), f.cd_pedido});
+            gravarRecebimentos(kComandaRecebimento, f.cd_pedido, Modulo_Recebimento::Comanda, TChaveVenda::Pedido_Comanda);
+            return true;
+        });
+        if (!ok) throw ErroGravacao(QStringLiteral("O fechamento da comanda não foi gravado."));
+    });
+    if (!r.erro.isEmpty()) return r;
+
+    if (f.emitir_documento == 0)
+        imprimirDepois([&] {
+            Imprimir_Recibo_Pdv_Tamanho(TipoReciboPdv::Comanda, QString::number(f.cd_pedido), Variaveis_Conta());
+        });
+    return r;
+}
+
+TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f) {
+    TResultadoBalcao r;
+    const Contexto c;
+    const QString ip = Variaveis().principal.IP_Estacao;
+    r.erro = capturar([&] {
+        const bool ok = Executar_Unidade([&] {
+            r.cd_pedido = Gerar_Chave(QStringLiteral("CD_PEDIDO"));
+            const TValorSql chave = TValorSql::Inteiro(r.cd_pedido);
+            const QDateTime agora = QDateTime::currentDateTime();
+            const QString t = QStringLiteral("PDV");
+            Gravar_Registro(t, QStringLiteral("DATA"), agora.date(), false);
+            Gravar_Registro(t, QStringLiteral("hora"), agora.time(), false);
+            Gravar_Registro(t, QStringLiteral("acrescimo"), Currency(), false);
+            if (!gravarCabecalho(t, QStringLiteral("sub_total"), f, c, chave)) return false;
+
+            auto itens = Abrir_Consulta(QStringLiteral("select item, codigo, descricao, obs, unitario, total, quantidade "
+                                                       "from pdv_descricao_temp where IP = ? order by item, cd_desc"),
+                                        {ip});
+            const QString d = QStringLiteral("PDV_DESCRICAO");
+            for (; !itens->Eof(); itens->Next()) {
+                const QString codigo = itens->Fields(1).AsString().trimmed();
+                const QString descricao = itens->Fields(2).AsString().trimmed();
+                const Currency unitario = itens->Fields(4).AsCurrency();
+                const Currency total = itens->Fields(5).AsCurrency();
+                const Currency quantidade = itens->Fields(6).AsCurrency();
+                Gravar_Registro(d, QStringLiteral("item"), TValorSql::Inteiro(itens->Fields(0).AsInteger()), false);
+                Gravar_Registro(d, QStringLiteral("CODIGO"), codigo, false);
+                Gravar_Registro(d, QStringLiteral("DESCRICAO"), descricao, false);
+                Gravar_Registro(d, QStringLiteral("obs"), itens->Fields(3).AsString().trimmed(), false);
+                Gravar_Registro(d, QStringLiteral("DESCONTO"), Currency(), false);
+                Gravar_Registro(d, QStringLiteral("ACRESCIMO"), Currency(), false);
+                Gravar_Registro(d, QStringLiteral("UNITARIO"), unitario, false);
+                Gravar_Registro(d, QStringLiteral("TOTAL"), total, false);
+                Gravar_Registro(d, QStringLiteral("QUANTIDADE"), quantidade, false);
+                Gravar_Registro(d, QStringLiteral("cd_pedido"), chave, false);
+                gravarComChave(d, QStringLiteral("cd_desc"), false, QStringLiteral("Os itens da venda não foram gravados."));
+                gravarVendido(c, descricao, unitario, quantidade, total, codigo, QStringLiteral("CD_PEDIDO"), r.cd_pedido);
+            }
+            gravarPagamentos(c, kPdvRecebimento, r.cd_pedido, f.linhas, true);
+            return true;
+        });
+        if (!ok) throw ErroGravacao(QStringLiteral("A venda do balcão não foi gravada."));
+    });
+    if (!r.erro.isEmpty()) {
+        r.erro = QStringLiteral("1 - ") + r.erro;
+        Desfazer_Notas_Balcao(f.lancamentos_funcionario);
+        return r;
+    }
+    Salao().Cd_Pedido_Mesa = r.cd_pedido;
+    const TValorSql chave = TValorSql::Inteiro(r.cd_pedido);
+
+    bool emitido = false;
+    r.erro = capturar([&] { emitido = emitirDocumento(QStringLiteral("PDV"), r.cd_pedido, f); });
+    if (!r.erro.isEmpty()) {
+        r.erro = QStringLiteral("1 - ") + r.erro;
+        Executar_Unidade([&] {
+            for (const char *tabela : {"PDV", "PDV_DESCRICAO", "PDV_RECEBIMENTO", "PRODUTOS_VENDIDOS"}) {
+                Modo_Nuvem().Replicar_Nuvem = 1;
+                Excluir_Registro(QString::fromLatin1(tabela), QStringLiteral("CD_PEDIDO"), chave);
+            }
+            return true;
+        });
+        Desfazer_Notas_Balcao(f.lancamentos_funcionario);
+        return r;
+    }
+
+    r.erro = capturar([&] {
+        const bool ok = Executar_Unidade([&] {
+            r.cd_pedido_interno = Gerar_Chave(QStringLiteral("cd_pedido_interno"));
+            if (emitido) Executar_Comando(QStringLiteral("update pdv_recebimento set cf = 1 where cd_pedido = ?"), {r.cd_pedido});
+            const Currency d = f.subtotal - f.total;
+            const Currency desconto = d >= Currency() ? d : Currency();
+            const Currency acrescimo = d >= Currency() ? Currency() : Currency() - d;
+            Executar_Comando(QStringLiteral("update pdv set desconto = ?, acrescimo = ?, troco = ?, cd_pedido_interno = ? "
+                                            "where cd_pedido = ?"),
+                             {moeda(desconto), moeda(acrescimo), moeda(f.troco), r.cd_pedido_interno, r.cd_pedido});
+            for (const char *tabela : {"pdv_descricao", "pdv_recebimento"})
+                Executar_Comando(QStringLiteral("update %1 set cd_pedido_interno = ? where cd_pedido = ?").arg(QLatin1String(tabela)),
+                                 {r.cd_pedido_interno, r.cd_pedido});
+            gravarRecebimentos(kPdvRecebimento, r.cd_pedido, Modulo_Recebimento::Pdv_Comanda, TChaveVenda::Pedido);
+            Modo_Nuvem().Replicar_Nuvem = 0;
+            Excluir_Registro(QStringLiteral("PDV_DESCRICAO_TEMP"), QStringLiteral("IP"), TValorSql(ip));
+            return true;
+        });
+        if (!ok) throw ErroGravacao(QStringLiteral("O fechamento da venda do balcão não foi gravado."));
+    });
+    if (!r.erro.isEmpty()) return r;
+
+    if (f.emitir_documento == 0)
+        imprimirDepois([&] {
+            Imprimir_Recibo_Pdv_Tamanho(TipoReciboPdv::Balcao, QString::number(r.cd_pedido), Variaveis_Conta());
+            if (Ler_Ini(Ini_Configuracoes(), kIni_IMPRIMIR_SENHA_BALCAO) == QLatin1String("1")) Imprimir_Senha();
+        });
+    return r;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// What the order-pad and counter-sale closings write once the tenders cover the amount due.
+//
+// Order pad: the pad's header, its sold products (mirrored) and its payment rows (local) in one
+// unit; then the fiscal document when asked for ("COMANDA"); then the pad closed with its
+// discount and change and the cash register's receipts in a second unit; then the receipt when no
+// fiscal document was issued. A failed fiscal issue removes the sold products, payment rows,
+// receivables and employee entries of the attempt; the header stays and the pad stays open.
+//
+// Counter sale: a new sale key, the sale's header, items and sold products from this
+// workstation's item buffer (PDV_DESCRICAO_TEMP of its IP; the pads' reservations live
+// elsewhere), its payment rows, in one unit; the fiscal document ("PDV"); then the internal
+// number, discount or surcharge, change, receipts and the buffer emptied in a second unit; then
+// the receipt and the queue ticket. A failed fiscal issue removes every row of the attempt
+// (locally and in the cloud) and the pending notes written under the placeholder; the buffer
+// stays, so the sale can be closed again (with a new key).
+//
+// Every key is drawn through the key generator, whose draw is one atomic step on every
+// workstation mode.
+
+#include "floor/pagamento.h"
+
+#include <QString>
+
+#include <vector>
+
+struct TFechamentoBalcao {
+    qint64 cd_pedido = 0;       // the pad's key (order pad); unused by the counter
+    QString vendedor;           // Vendedor_Venda
+    Currency subtotal;          // edit_subtotal.Hint: the total the caller handed in
+    Currency total;             // the amount due after discount or surcharge
+    std::vector<TPagtoLinha> linhas;
+    int emitir_documento = 0;   // Emitir_Documento_Fiscal
+    Currency troco;
+    // LANC_FUNCIONARIOS keys written by pending-note tenders of this closing.
+    std::vector<qint64> lancamentos_funcionario;
+};
+
+struct TResultadoBalcao {
+    QString erro;               // empty: saved
+    qint64 cd_pedido = 0;       // the sale's key
+    qint64 cd_pedido_interno = 0;  // counter: the number shown to the customer
+};
+
+TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f);
+TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f);
+
+// What Esc (and a failed closing) removes of the pending-note tenders: the pad's receivables, or
+// the counter's receivables written under the placeholder (Codigo_Provisorio), and the
+// employee entries of the closing.
+void Desfazer_Notas_Comanda(qint64 cd_pedido, const std::vector<qint64> &lancamentosFuncionario);
+void Desfazer_Notas_Balcao(const std::vector<qint64> &lancamentosFuncionario);
+
+// The counter's placeholder order number (what pending notes are written under until the sale
+// has its key) and its digits for a Pix transaction id.
+qint64 Codigo_Provisorio_Balcao();
+QString Digitos_Provisorio_Balcao();
