@@ -34,10 +34,13 @@ struct TLinhaGrupo {
     Currency quantidade;
 };
 
-// One group in its own unit; false when it had no lines of this workstation.
-bool consolidarGrupo(const QString &ip, qint64 pedido, const QString &grupo, const QString &garcom) {
+enum class TGrupo { Vazio, Feito, Falhou };
+
+// One group in its own unit: Vazio when it had no lines of this workstation, Falhou when a write
+// failed (the writer told the operator; the group stays pending).
+TGrupo consolidarGrupo(const QString &ip, qint64 pedido, const QString &grupo, const QString &garcom) {
     bool escrito = false;
-    Executar_Unidade([&] {
+    const bool ok = Executar_Unidade([&] {
         escrito = false;
         auto q = Abrir_Consulta(QStringLiteral("select MESAS.mesa, MESAS_DESCRICAO.codigo, MESAS_DESCRICAO.nome, MESAS_DESCRICAO.obs, "
                                                "sum(MESAS_DESCRICAO.qtd) as quantidade ") +
@@ -81,7 +84,8 @@ bool consolidarGrupo(const QString &ip, qint64 pedido, const QString &grupo, con
                          {texto.left(kLarguraDescricao), chave});
         return true;
     });
-    return escrito;
+    if (!ok) return TGrupo::Falhou;
+    return escrito ? TGrupo::Feito : TGrupo::Vazio;
 }
 
 } // namespace
@@ -105,7 +109,10 @@ int Processar_Monitor_Producao(const QString &garcom) {
     }
     DM2->IBTransaction1.CommitRetaining();
     int feitos = 0;
-    for (const auto &[pedido, grupo] : grupos)
-        if (consolidarGrupo(ip, pedido, grupo, garcom)) ++feitos;
+    for (const auto &[pedido, grupo] : grupos) {
+        const TGrupo g = consolidarGrupo(ip, pedido, grupo, garcom);
+        if (g == TGrupo::Falhou) break;  // the rest waits for the next run, like the failed group
+        if (g == TGrupo::Feito) ++feitos;
+    }
     return feitos;
 }

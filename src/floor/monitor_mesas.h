@@ -16,5 +16,5 @@ void Contar_Tick_Monitor(const QString &garcom);
 // The job. Each group is one unit: its notes are marked, its card written and its text set
 // together, or the group stays pending for the next run. `garcom` is the map's waiter box
 // ("Garçom: " + it on the card). Returns the number of groups consolidated; the first database
-// error ends the run (groups done before it stay done).
+// error or failed write ends the run (groups done before it stay done).
 int Processar_Monitor_Producao(const QString &garcom);
