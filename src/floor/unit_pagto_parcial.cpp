@@ -99,7 +99,7 @@ bool filtrarForma(QEvent *e) {
 // The card operator of a card tender; false when the chooser was left without OK.
 bool escolherBandeira(const QString &forma, QWidget *pai) {
     Fechamento().Bandeira_Cartao.clear();
-    if (forma != QLatin1String("CARTÃO")) return true;
+    if (forma != QStringLiteral("CARTÃO")) return true;
     Tform_selecionar_cartao f(pai);
     return Exibir_Sobre_Sombra(f, kSombraPagamento, 250) == QDialog::Accepted;
 }
@@ -279,7 +279,8 @@ Tform_opcao_comanda::Tform_opcao_comanda(QWidget *pai) : QDialog(pai) {
     lista->addItems({QStringLiteral("Comandas em aberto"), QStringLiteral("Pagamento de comanda")});
     lista->setCurrentRow(1);
     v->addWidget(lista);
-    connect(lista, &QListWidget::itemActivated, this, [this] { Executar(); });
+    // Enter reaches the dialog's own key handler; a double click does the same.
+    connect(lista, &QListWidget::itemDoubleClicked, this, [this] { Executar(); });
 }
 
 void Tform_opcao_comanda::Executar() {
