@@ -4,6 +4,7 @@
 #include "floor/salao.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/erro_banco.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/registro/gravar_registro.h"
@@ -19,73 +20,78 @@ constexpr int kLarguraDescricao = 250;
 
 QString ini(const TChaveIni &chave) { return Ler_Ini(Ini_Configuracoes(), chave).trimmed(); }
 
-// The same joins and conditions for the groups, their lines and the marking, so that exactly the
-// notes read are marked.
-const QString kJuncao = QStringLiteral(
-    "from MESAS_DESCRICAO join temp_monitor_producao on (MESAS_DESCRICAO.cd_desc = temp_monitor_producao.cd_desc) "
-    "inner join mesas on (mesas.cd_pedido = MESAS_DESCRICAO.cd_pedido) "
-    "inner join produtos on (produtos.codigo = MESAS_DESCRICAO.codigo) "
-    "inner join grupos on (grupos.grupo = produtos.grupo) "
-    "where temp_monitor_producao.processado = 0 and temp_monitor_producao.ip = ? ");
-
 struct TLinhaGrupo {
     int mesa = 0;
     QString codigo, nome, obs;
     Currency quantidade;
 };
 
-enum class TGrupo { Vazio, Feito, Falhou };
+// One card: a table order and a kitchen group, its summed lines and the notes they came from.
+struct TGrupoMonitor {
+    qint64 pedido = 0;
+    QString grupo;
+    std::vector<TLinhaGrupo> linhas;
+    std::vector<qint64> notas;
+};
 
-// One group in its own unit: Vazio when it had no lines of this workstation, Falhou when a write
-// failed (the writer told the operator; the group stays pending).
-TGrupo consolidarGrupo(const QString &ip, qint64 pedido, const QString &grupo, const QString &garcom) {
-    bool escrito = false;
-    const bool ok = Executar_Unidade([&] {
-        escrito = false;
-        auto q = Abrir_Consulta(QStringLiteral("select MESAS.mesa, MESAS_DESCRICAO.codigo, MESAS_DESCRICAO.nome, MESAS_DESCRICAO.obs, "
-                                               "sum(MESAS_DESCRICAO.qtd) as quantidade ") +
-                                    kJuncao +
-                                    QStringLiteral("and temp_monitor_producao.cd_pedido = ? and grupos.grupo = ? "
-                                                   "group by MESAS.mesa, grupos.grupo, MESAS_DESCRICAO.codigo, MESAS_DESCRICAO.nome, "
-                                                   "MESAS_DESCRICAO.obs, temp_monitor_producao.cd_pedido "
-                                                   "order by MESAS_DESCRICAO.codigo, MESAS_DESCRICAO.nome, MESAS_DESCRICAO.obs"),
-                                {ip, pedido, grupo});
-        std::vector<TLinhaGrupo> linhas;
-        for (; !q->Eof(); q->Next())
-            linhas.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsString().trimmed(), q->Fields(2).AsString().trimmed(),
-                              q->Fields(3).AsString().trimmed(), q->Fields(4).AsCurrency()});
-        if (linhas.empty()) return true;
+// This workstation's pending notes, read once and gathered by order and group; equal product,
+// name and note summed into one line.
+std::vector<TGrupoMonitor> gruposPendentes(const QString &ip) {
+    auto q = Abrir_Consulta(QStringLiteral(
+                                "select temp_monitor_producao.cd_desc, temp_monitor_producao.cd_pedido, grupos.grupo, MESAS.mesa, "
+                                "MESAS_DESCRICAO.codigo, MESAS_DESCRICAO.nome, MESAS_DESCRICAO.obs, MESAS_DESCRICAO.qtd "
+                                "from MESAS_DESCRICAO join temp_monitor_producao on (MESAS_DESCRICAO.cd_desc = temp_monitor_producao.cd_desc) "
+                                "inner join mesas on (mesas.cd_pedido = MESAS_DESCRICAO.cd_pedido) "
+                                "inner join produtos on (produtos.codigo = MESAS_DESCRICAO.codigo) "
+                                "inner join grupos on (grupos.grupo = produtos.grupo) "
+                                "where temp_monitor_producao.processado = 0 and temp_monitor_producao.ip = ? "
+                                "order by temp_monitor_producao.cd_pedido, grupos.grupo, MESAS_DESCRICAO.codigo, MESAS_DESCRICAO.nome, "
+                                "MESAS_DESCRICAO.obs"),
+                            {ip});
+    std::vector<TGrupoMonitor> grupos;
+    for (; !q->Eof(); q->Next()) {
+        const qint64 pedido = q->Fields(1).AsLargeInt();
+        const QString grupo = q->Fields(2).AsString().trimmed();
+        if (grupos.empty() || grupos.back().pedido != pedido || grupos.back().grupo != grupo) grupos.push_back({pedido, grupo, {}, {}});
+        TGrupoMonitor &g = grupos.back();
+        g.notas.push_back(q->Fields(0).AsLargeInt());
+        TLinhaGrupo l{q->Fields(3).AsInteger(), q->Fields(4).AsString().trimmed(), q->Fields(5).AsString().trimmed(),
+                      q->Fields(6).AsString().trimmed(), q->Fields(7).AsCurrency()};
+        if (!g.linhas.empty() && g.linhas.back().mesa == l.mesa && g.linhas.back().codigo == l.codigo && g.linhas.back().nome == l.nome &&
+            g.linhas.back().obs == l.obs)
+            g.linhas.back().quantidade += l.quantidade;
+        else
+            g.linhas.push_back(std::move(l));
+    }
+    return grupos;
+}
 
-        Executar_Comando(QStringLiteral("update temp_monitor_producao set processado = 1 where processado = 0 and ip = ? and "
-                                        "cd_pedido = ? and cd_desc in (select MESAS_DESCRICAO.cd_desc ") +
-                             kJuncao + QStringLiteral("and temp_monitor_producao.cd_pedido = ? and grupos.grupo = ?)"),
-                         {ip, pedido, ip, pedido, grupo});
+// Marks the group's notes and writes its card with the full text.
+void consolidar(const TGrupoMonitor &g, const QString &ip, const QString &garcom, bool escreverCartao) {
+    QStringList chaves;
+    for (const qint64 k : g.notas) chaves << QString::number(k);
+    Executar_Comando(QStringLiteral("update temp_monitor_producao set processado = 1 where processado = 0 and ip = ? and cd_desc in (%1)")
+                         .arg(chaves.join(QLatin1Char(','))),
+                     {ip});
+    QString texto;
+    for (const TLinhaGrupo &l : g.linhas)
+        texto += QLatin1Char('(') + Texto_Quantidade(l.quantidade) + QStringLiteral(") ") + l.nome + QLatin1Char('\r') + l.obs +
+                 QStringLiteral("\r\r");
+    if (texto.trimmed().isEmpty() || !escreverCartao) return;
 
-        QString texto;
-        for (const TLinhaGrupo &l : linhas)
-            texto += QLatin1Char('(') + Texto_Quantidade(l.quantidade) + QStringLiteral(") ") + l.nome + QLatin1Char('\r') + l.obs +
-                     QStringLiteral("\r\r");
-        escrito = true;
-        if (texto.trimmed().isEmpty() || ini(kIni_MONITOR_PRODUCAO_MESA) != QLatin1String("1")) return true;
-
-        const qint64 chave = Gerar_Chave(QStringLiteral("CD_DESC"));
-        const TLinhaGrupo &ultima = linhas.back();
-        TItemMonitor item;
-        item.cd_desc = QString::number(chave);
-        item.codigo = ultima.codigo;
-        item.nome = ultima.nome;
-        item.quantidade = Texto_Quantidade(ultima.quantidade);
-        item.complemento = ultima.obs;
-        item.numero = QStringLiteral("%1").arg(ultima.mesa, 3, 10, QLatin1Char('0'));
-        item.modulo = QStringLiteral("MESA");
-        item.garcom = QStringLiteral("Garçom: ") + garcom.trimmed();
-        Lancar_Monitor_Producao(item);
-        Executar_Comando(QStringLiteral("update monitor_producao set descricao_completa = ? where cd_desc = ?"),
-                         {texto.left(kLarguraDescricao), chave});
-        return true;
-    });
-    if (!ok) return TGrupo::Falhou;
-    return escrito ? TGrupo::Feito : TGrupo::Vazio;
+    const qint64 chave = Gerar_Chave(QStringLiteral("CD_DESC"));
+    const TLinhaGrupo &ultima = g.linhas.back();
+    TItemMonitor item;
+    item.cd_desc = QString::number(chave);
+    item.codigo = ultima.codigo;
+    item.nome = ultima.nome;
+    item.quantidade = Texto_Quantidade(ultima.quantidade);
+    item.complemento = ultima.obs;
+    item.numero = QStringLiteral("%1").arg(ultima.mesa, 3, 10, QLatin1Char('0'));
+    item.modulo = QStringLiteral("MESA");
+    item.garcom = QStringLiteral("Garçom: ") + garcom.trimmed();
+    Lancar_Monitor_Producao(item);
+    Executar_Comando(QStringLiteral("update monitor_producao set descricao_completa = ? where cd_desc = ?"), {texto.left(kLarguraDescricao), chave});
 }
 
 } // namespace
@@ -99,20 +105,30 @@ int Processar_Monitor_Producao(const QString &garcom) {
     Salao().Contador_Monitor = 0;
     if (ini(kIni_monitor_modelo_halmor) != QLatin1String("1")) return 0;
     const QString ip = Variaveis().principal.IP_Estacao.trimmed();
-    // Only this workstation's groups: the others' notes are theirs to consolidate.
-    std::vector<std::pair<qint64, QString>> grupos;
-    {
-        auto q = Abrir_Consulta(QStringLiteral("select temp_monitor_producao.cd_pedido, grupos.grupo ") + kJuncao +
-                                    QStringLiteral("group by temp_monitor_producao.cd_pedido, grupos.grupo"),
-                                {ip});
-        for (; !q->Eof(); q->Next()) grupos.emplace_back(q->Fields(0).AsLargeInt(), q->Fields(1).AsString().trimmed());
-    }
+    const bool escrever = ini(kIni_MONITOR_PRODUCAO_MESA) == QLatin1String("1");
+    // Only this workstation's notes: the others' are theirs to consolidate.
+    const std::vector<TGrupoMonitor> grupos = gruposPendentes(ip);
     DM2->IBTransaction1.CommitRetaining();
+    if (grupos.empty()) return 0;
+    // All cards in one unit; when it fails, group by group, so that only the group that cannot be
+    // written stays pending (with every group after it, for the next run).
+    try {
+        if (Executar_Unidade([&] {
+                for (const TGrupoMonitor &g : grupos) consolidar(g, ip, garcom, escrever);
+                return true;
+            }))
+            return static_cast<int>(grupos.size());
+    } catch (const ErroBanco &) {
+        // Told below, by the group that fails again.
+    }
     int feitos = 0;
-    for (const auto &[pedido, grupo] : grupos) {
-        const TGrupo g = consolidarGrupo(ip, pedido, grupo, garcom);
-        if (g == TGrupo::Falhou) break;  // the rest waits for the next run, like the failed group
-        if (g == TGrupo::Feito) ++feitos;
+    for (const TGrupoMonitor &g : grupos) {
+        if (!Executar_Unidade([&] {
+                consolidar(g, ip, garcom, escrever);
+                return true;
+            }))
+            break;
+        ++feitos;
     }
     return feitos;
 }

@@ -3,7 +3,6 @@
 #include "floor/lancamento_mesa.h"
 #include "floor/mapa_mesas.h"
 #include "floor/taxas.h"
-#include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/funcoes.h"
@@ -13,6 +12,7 @@
 
 #include <QTime>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -21,82 +21,142 @@ const QString kCodigoCouvert = QStringLiteral("999991");
 
 bool semCouvert() { return Ini_Ligada(Ini_Configuracoes(), kIni_DELETAR_COUVERT_TRANSF_MESA); }
 
-// The charge of the moved or remaining quantity by the launch's own rule: the cover charge never
-// bears it (it is launched without), a pizza by its setting, any other item by its product.
-Currency taxaServico(const QString &codigo, Currency unitario, Currency adicional, Currency qtd) {
-    const bool cobra = codigo != kCodigoCouvert && Item_Cobra_Taxa_Servico(codigo);
-    return Taxa_Servico_Item(unitario, adicional, qtd, cobra);
-}
+struct TItemOrigem {
+    QString codigo, nome, descricao, obs, garcom;
+    Currency qtd, unitario, adicional;
+    bool cobra = false;
+    Currency total(Currency q) const { return (q * (unitario + adicional)).rounded(2); }
+    // The charge by the launch's own rule: the cover charge never bears it (it is launched
+    // without), a pizza by its setting, any other item by its product.
+    Currency taxa(Currency q) const { return Taxa_Servico_Item(unitario, adicional, q, cobra); }
+};
 
-// Moves `m` of item `k` from the origin order to the destination order; false when the item is
-// no longer the origin's or holds less than `m` (another workstation changed it meanwhile).
-bool moverItem(qint64 k, Currency m, qint64 origem, qint64 destino) {
-    auto q = Abrir_Consulta(QStringLiteral("select cd_pedido, qtd, codigo, nome, descricao, unitario, tx_adicional, obs, garcom "
-                                           "from mesas_descricao where cd_desc = ?"),
-                            {k});
-    if (q->Eof() || q->Fields(0).AsLargeInt() != origem || q->Fields(1).AsCurrency() < m) return false;
-    const Currency resto = q->Fields(1).AsCurrency() - m;
-    const QString codigo = q->Fields(2).AsString().trimmed();
-    const Currency unitario = q->Fields(5).AsCurrency();
-    const Currency adicional = q->Fields(6).AsCurrency();
-    const auto total = [&](Currency qtd) { return (qtd * (unitario + adicional)).rounded(2); };
+struct TAdicao {
+    QString orderid, nome, codigo;
+    Currency quant, preco;
+};
 
-    Executar_Comando(QStringLiteral("update mesas_descricao set qtd = ?, tx_servico = ?, total = ? where cd_desc = ?"),
-                     {TValorSql(resto).Parametro(), TValorSql(taxaServico(codigo, unitario, adicional, resto)).Parametro(),
-                      TValorSql(total(resto)).Parametro(), k});
-
-    const qint64 novo = Gerar_Chave(QStringLiteral("CD_DESC"));
-    // Counted as printed, in this workstation's last printed batch: the kitchen has them already.
-    Gravar_Linha_Salao(QStringLiteral("MESAS_DESCRICAO"),
-                       {{QStringLiteral("ip"), TValorSql(Variaveis().principal.IP_Estacao)},
-                        {QStringLiteral("codigo"), TValorSql(codigo)},
-                        {QStringLiteral("nome"), TValorSql(q->Fields(3).AsString().trimmed())},
-                        {QStringLiteral("descricao"), TValorSql(q->Fields(4).AsString().trimmed())},
-                        {QStringLiteral("TX_SERVICO"), TValorSql(taxaServico(codigo, unitario, adicional, m))},
-                        {QStringLiteral("qtd"), TValorSql(m)},
-                        {QStringLiteral("unitario"), TValorSql(unitario)},
-                        {QStringLiteral("tx_adicional"), TValorSql(adicional)},
-                        {QStringLiteral("total"), TValorSql(total(m))},
-                        {QStringLiteral("obs"), TValorSql(q->Fields(7).AsString().trimmed())},
-                        {QStringLiteral("garcom"), TValorSql(q->Fields(8).AsString().trimmed())},
-                        {QStringLiteral("operador"), TValorSql(Operador().Usuario_Nome.trimmed())},
-                        {QStringLiteral("DATA_MOVIMENTO"), TValorSql(Variaveis().movimento.Data_Movimento.date())},
-                        {QStringLiteral("CD_EMPRESA"), TValorSql::Inteiro(Variaveis().principal.Cd_Empresa)},
-                        {QStringLiteral("impressao"), TValorSql::Inteiro(1)},
-                        {QStringLiteral("hora"), TValorSql(QTime::currentTime())},
-                        {QStringLiteral("cd_pedido"), TValorSql::Inteiro(destino)}},
-                       QStringLiteral("cd_desc"), novo);
-
-    // Every addition goes along whole (also when only a part moved); the origin keeps its own.
-    auto a = Abrir_Consulta(QStringLiteral("select ORDERID, nome, codigo, quant, preco from MESAS_DESCRICAO_ADICION where cd_desc = ?"), {k});
-    for (; !a->Eof(); a->Next()) {
-        const qint64 id = Gerar_Chave(QStringLiteral("CD_DESC"));
-        Gravar_Linha_Salao(QStringLiteral("MESAS_DESCRICAO_ADICION"),
-                           {{QStringLiteral("cd_desc"), TValorSql::Inteiro(novo)},
-                            {QStringLiteral("ORDERID"), TValorSql(a->Fields(0).AsString().trimmed())},
-                            {QStringLiteral("nome"), TValorSql(a->Fields(1).AsString().trimmed())},
-                            {QStringLiteral("codigo"), TValorSql(a->Fields(2).AsString().trimmed())},
-                            {QStringLiteral("quant"), TValorSql(a->Fields(3).AsCurrency())},
-                            {QStringLiteral("preco"), TValorSql(a->Fields(4).AsCurrency())},
-                            {QStringLiteral("cd_pedido"), TValorSql::Inteiro(destino)},
-                            {QStringLiteral("id"), TValorSql::Inteiro(id)}},
-                           QStringLiteral("idx"), id);
+// The origin's items and their additions, read once for the whole move.
+std::map<qint64, TItemOrigem> itensOrigem(qint64 origem) {
+    std::map<qint64, TItemOrigem> itens;
+    auto q = Abrir_Consulta(QStringLiteral("select d.cd_desc, d.qtd, d.codigo, d.nome, d.descricao, d.unitario, d.tx_adicional, d.obs, "
+                                           "d.garcom, p.COBRAR_TAXA_SERVICO from mesas_descricao d left join produtos p on "
+                                           "(p.codigo = d.codigo) where d.cd_pedido = ?"),
+                            {origem});
+    for (; !q->Eof(); q->Next()) {
+        TItemOrigem i;
+        i.qtd = q->Fields(1).AsCurrency();
+        i.codigo = q->Fields(2).AsString().trimmed();
+        i.nome = q->Fields(3).AsString().trimmed();
+        i.descricao = q->Fields(4).AsString().trimmed();
+        i.unitario = q->Fields(5).AsCurrency();
+        i.adicional = q->Fields(6).AsCurrency();
+        i.obs = q->Fields(7).AsString().trimmed();
+        i.garcom = q->Fields(8).AsString().trimmed();
+        i.cobra = i.codigo != kCodigoCouvert && Item_Cobra_Taxa_Servico(i.codigo, q->Fields(9).Value());
+        itens.emplace(q->Fields(0).AsLargeInt(), std::move(i));
     }
-    return true;
+    return itens;
 }
+
+std::map<qint64, std::vector<TAdicao>> adicoesOrigem(qint64 origem) {
+    std::map<qint64, std::vector<TAdicao>> r;
+    // A join, not "cd_desc in (select ...)": the additions table has no index for the latter, which
+    // Firebird would run once per addition row of the whole day.
+    auto a = Abrir_Consulta(QStringLiteral("select a.cd_desc, a.ORDERID, a.nome, a.codigo, a.quant, a.preco from mesas_descricao d "
+                                           "join MESAS_DESCRICAO_ADICION a on (a.cd_desc = d.cd_desc) where d.cd_pedido = ?"),
+                            {origem});
+    for (; !a->Eof(); a->Next())
+        r[a->Fields(0).AsLargeInt()].push_back({a->Fields(1).AsString().trimmed(), a->Fields(2).AsString().trimmed(),
+                                                a->Fields(3).AsString().trimmed(), a->Fields(4).AsCurrency(), a->Fields(5).AsCurrency()});
+    return r;
+}
+
+// `n` keys of the CD_DESC counter in one draw, as n calls of the key procedure would give them
+// inside the unit: the first of them is returned.
+qint64 reservarChaves(int n) {
+    auto q = Abrir_Consulta(QStringLiteral("update parametros set cd_desc = coalesce(cd_desc, 0) + ? returning cd_desc"), {n});
+    return q->Fields(0).AsLargeInt() - n + 1;
+}
+
+QString listaChaves(const std::vector<qint64> &chaves) {
+    QStringList t;
+    for (const qint64 k : chaves) t << QString::number(k);
+    return t.join(QLatin1Char(','));
+}
+
+QVariant par(const TValorSql &v) { return v.Parametro(); }
 
 // Rows emptied by the move go (with their additions); an origin left without items (the cover
-// charge aside under DELETAR_COUVERT_TRANSF_MESA "1") is freed. Its partial payments stay.
-bool limparOrigem(qint64 origem) {
-    Executar_Comando(QStringLiteral("delete from mesas_descricao_adicion where cd_desc in "
-                                    "(select cd_desc from mesas_descricao where qtd = 0 and cd_pedido = ?)"),
-                     {origem});
-    Executar_Comando(QStringLiteral("delete from mesas_descricao where qtd = 0 and cd_pedido = ?"), {origem});
+// charge aside under DELETAR_COUVERT_TRANSF_MESA "1", which has no additions) is freed. Its
+// partial payments stay.
+bool limparOrigem(qint64 origem, const std::vector<qint64> &esvaziados) {
+    if (!esvaziados.empty()) {
+        const QString chaves = listaChaves(esvaziados);
+        Executar_Comando(QStringLiteral("delete from mesas_descricao_adicion where cd_desc in (%1)").arg(chaves));
+        Executar_Comando(QStringLiteral("delete from mesas_descricao where cd_desc in (%1)").arg(chaves));
+    }
     const QString filtro = semCouvert() ? QStringLiteral(" and codigo <> '999991'") : QString();
     auto q = Abrir_Consulta(QStringLiteral("select count(*) from mesas_descricao where cd_pedido = ?") + filtro, {origem});
     if (q->Fields(0).AsInteger() > 0) return false;
     Executar_Comando(QStringLiteral("delete from mesas_descricao where cd_pedido = ?"), {origem});
     Executar_Comando(QStringLiteral("delete from mesas where cd_pedido = ?"), {origem});
+    return true;
+}
+
+// Moves the lines from the origin order to the destination order; false when an item is no
+// longer the origin's or holds less than its line (another workstation changed it meanwhile).
+bool moverItens(const std::vector<TLinhaTransferencia> &linhas, qint64 origem, qint64 destino, std::vector<qint64> &esvaziados) {
+    const auto itens = itensOrigem(origem);
+    const auto adicoes = adicoesOrigem(origem);
+    std::map<qint64, Currency> movido;
+    int chavesNecessarias = 0;
+    for (const TLinhaTransferencia &l : linhas) {
+        if (l.qtd <= Currency{}) continue;
+        const auto it = itens.find(l.cd_desc);
+        movido[l.cd_desc] += l.qtd;
+        if (it == itens.end() || it->second.qtd < movido[l.cd_desc]) return false;
+        const auto a = adicoes.find(l.cd_desc);
+        chavesNecessarias += 1 + (a == adicoes.end() ? 0 : static_cast<int>(a->second.size()));
+    }
+    if (chavesNecessarias == 0) return true;
+    qint64 chave = reservarChaves(chavesNecessarias);
+
+    const QString ip = Variaveis().principal.IP_Estacao;
+    const QString operador = Operador().Usuario_Nome.trimmed();
+    const QDate movimento = Variaveis().movimento.Data_Movimento.date();
+    const qint64 empresa = Variaveis().principal.Cd_Empresa;
+    for (const TLinhaTransferencia &l : linhas) {
+        if (l.qtd <= Currency{}) continue;
+        const TItemOrigem &i = itens.at(l.cd_desc);
+        const Currency m = l.qtd;
+        // The origin keeps what stays (a row emptied goes at the end).
+        const Currency resto = i.qtd - movido[l.cd_desc];
+        if (resto > Currency{})
+            Executar_Comando(QStringLiteral("update mesas_descricao set qtd = ?, tx_servico = ?, total = ? where cd_desc = ?"),
+                             {par(resto), par(i.taxa(resto)), par(i.total(resto)), l.cd_desc});
+        else if (std::find(esvaziados.begin(), esvaziados.end(), l.cd_desc) == esvaziados.end())
+            esvaziados.push_back(l.cd_desc);
+
+        // Local only, as the record writer with replication off would write it. Counted as
+        // printed, in this workstation's last printed batch: the kitchen has them already.
+        const qint64 novo = chave++;
+        Executar_Comando(QStringLiteral("insert into MESAS_DESCRICAO (ip, codigo, nome, descricao, TX_SERVICO, qtd, unitario, tx_adicional, "
+                                        "total, obs, garcom, operador, DATA_MOVIMENTO, CD_EMPRESA, impressao, hora, cd_pedido, cd_desc) "
+                                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
+                         {ip, i.codigo, i.nome, i.descricao, par(i.taxa(m)), par(m), par(i.unitario), par(i.adicional), par(i.total(m)), i.obs,
+                          i.garcom, operador, par(movimento), empresa, par(QTime::currentTime()), destino, novo});
+
+        // Every addition goes along whole (also when only a part moved); the origin keeps its own.
+        const auto a = adicoes.find(l.cd_desc);
+        if (a == adicoes.end()) continue;
+        for (const TAdicao &d : a->second) {
+            const qint64 id = chave++;
+            Executar_Comando(QStringLiteral("insert into MESAS_DESCRICAO_ADICION (cd_desc, ORDERID, nome, codigo, quant, preco, cd_pedido, "
+                                            "id, idx) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             {novo, d.orderid, d.nome, d.codigo, par(d.quant), par(d.preco), destino, id, id});
+        }
+    }
     return true;
 }
 
@@ -132,8 +192,8 @@ std::vector<TLinhaTransferencia> Itens_Transferencia(const QString &mesa) {
     const QString filtro = semCouvert() ? QStringLiteral(" and codigo <> '999991'") : QString();
     std::map<qint64, QStringList> adicoes;
     {
-        auto a = Abrir_Consulta(QStringLiteral("select cd_desc, nome from mesas_descricao_adicion where coalesce(codigo, '') <> 'ADICIONAL' "
-                                               "and cd_desc in (select cd_desc from mesas_descricao where cd_pedido = ?)"),
+        auto a = Abrir_Consulta(QStringLiteral("select a.cd_desc, a.nome from mesas_descricao d join mesas_descricao_adicion a on "
+                                               "(a.cd_desc = d.cd_desc) where d.cd_pedido = ? and coalesce(a.codigo, '') <> 'ADICIONAL'"),
                                 {pedido});
         for (; !a->Eof(); a->Next()) adicoes[a->Fields(0).AsLargeInt()] << a->Fields(1).AsString().trimmed();
     }
@@ -182,11 +242,9 @@ TResultadoTransferencia Transferir_Itens_Mesa(const QString &origem, const QStri
         const TAberturaMesa a = Abrir_Pedido_Mesa(d, QString());
         r.cd_pedido_destino = a.cd_pedido;
         r.destinoAberto = a.aberta;
-        for (const TLinhaTransferencia &l : linhas) {
-            if (l.qtd <= Currency{}) continue;
-            if (!moverItem(l.cd_desc, l.qtd, pedOrigem, a.cd_pedido)) return false;
-        }
-        r.origemRemovida = limparOrigem(pedOrigem);
+        std::vector<qint64> esvaziados;
+        if (!moverItens(linhas, pedOrigem, a.cd_pedido, esvaziados)) return false;
+        r.origemRemovida = limparOrigem(pedOrigem, esvaziados);
         return true;
     });
     r.feito = feito;

@@ -13,6 +13,7 @@
 #include "floor/transferencia_mesa.h"
 #include "floor/unit_mesas.h"
 #include "floor/unit_transferencia_mesa.h"
+#include "shell/banco/erro_banco.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"
 #include "support/dialogos_teste.h"
@@ -229,9 +230,8 @@ TEST_F(TransferenciaMesa, FalhaNoMeioDeixaAsDuasMesasComoEstavam) {
     const QString antes = tudo();
     // The second moved row cannot be written.
     b.executar(QStringLiteral("alter table mesas_descricao add constraint ck_teste_falha check (impressao <> 1 or codigo <> '20')"));
-    const TResultadoTransferencia r =
-        Transferir_Itens_Mesa(QStringLiteral("7"), QStringLiteral("8"), {linha(5001, "1"), linha(5002, "2"), linha(5003, "1")});
-    EXPECT_FALSE(r.feito);
+    EXPECT_THROW(Transferir_Itens_Mesa(QStringLiteral("7"), QStringLiteral("8"), {linha(5001, "1"), linha(5002, "2"), linha(5003, "1")}),
+                 ErroBanco);
     b.executar(QStringLiteral("alter table mesas_descricao drop constraint ck_teste_falha"));
     EXPECT_EQ(tudo(), antes);
     EXPECT_EQ(pedidoMesa(8), 0);
