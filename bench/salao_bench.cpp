@@ -48,6 +48,15 @@ struct BancoSalaoBench {
     TDM2 *anterior = nullptr;
 };
 
+// The workstation of the writing benchmarks: its program folder, no cloud, a business day, an operator.
+void estacao(BancoSalaoBench &b) {
+    Definir_Pasta_Programa(b.pasta.path());
+    Modo_Nuvem() = TModoNuvem{};
+    Variaveis().principal.IP_Estacao = QStringLiteral("192.168.0.11");
+    Variaveis().movimento.Data_Movimento = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
+    Operador().Usuario_Nome = QStringLiteral("CAIXA");
+}
+
 void BM_Mesas_Abertas_270(benchmark::State &state) {
     BancoSalaoBench b;
     for (int i = 1; i <= kTotalMesas; ++i)
@@ -90,11 +99,7 @@ BENCHMARK(BM_Calcular_Total_100_Itens)->Unit(benchmark::kMillisecond);
 // batch roll, the item, its reservation, extras, combo rows and production-monitor row, in one unit.
 void BM_Lancamento_Combo_Tres_Adicionais(benchmark::State &state) {
     BancoSalaoBench b;
-    Definir_Pasta_Programa(b.pasta.path());
-    Modo_Nuvem() = TModoNuvem{};
-    Variaveis().principal.IP_Estacao = QStringLiteral("192.168.0.11");
-    Variaveis().movimento.Data_Movimento = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
-    Operador().Usuario_Nome = QStringLiteral("CAIXA");
+    estacao(b);
     b.executar(QStringLiteral("insert into funcionarios (cd_funcionario, codigo, reduzido, funcao) values (1, '000007', 'JOAO', 'GARCOM')"));
     for (int i = 1; i <= 3; ++i)
         b.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, descricao, tipo, venda) values (%1, 'C%1', 'PARTE %1', "
@@ -165,9 +170,7 @@ BENCHMARK(BM_Fechamento_Mesa_60_Itens)->Unit(benchmark::kMillisecond)->Iteration
 // 120 cards, each its own unit with its text.
 void BM_Consolidar_Monitor_200_Notas(benchmark::State &state) {
     BancoSalaoBench b;
-    Definir_Pasta_Programa(b.pasta.path());
-    Modo_Nuvem() = TModoNuvem{};
-    Variaveis().principal.IP_Estacao = QStringLiteral("192.168.0.11");
+    estacao(b);
     Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("monitor_modelo_halmor"), QStringLiteral("1"));
     for (int g = 1; g <= 6; ++g) {
         b.executar(QStringLiteral("insert into grupos (cd_grupo, grupo, destino_impressao) values (%1, 'GRUPO %1', 'Cozinha')").arg(g));
@@ -201,11 +204,7 @@ BENCHMARK(BM_Consolidar_Monitor_200_Notas)->Unit(benchmark::kMillisecond)->Itera
 // "Confirmar" of a whole table of 30 items, each with one addition, onto a free table.
 void BM_Transferencia_30_Itens(benchmark::State &state) {
     BancoSalaoBench b;
-    Definir_Pasta_Programa(b.pasta.path());
-    Modo_Nuvem() = TModoNuvem{};
-    Variaveis().principal.IP_Estacao = QStringLiteral("192.168.0.11");
-    Variaveis().movimento.Data_Movimento = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
-    Operador().Usuario_Nome = QStringLiteral("CAIXA");
+    estacao(b);
     b.executar(QStringLiteral("update parametros set cd_desc = 1000000, cd_pedido = 100000"));
     for (int p = 1; p <= 30; ++p)
         b.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, tipo, cobrar_taxa_servico) values (%1, '%1', 'PRODUTO %1', "
