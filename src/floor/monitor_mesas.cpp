@@ -66,13 +66,21 @@ std::vector<TGrupoMonitor> gruposPendentes(const QString &ip) {
     return grupos;
 }
 
-// Marks the group's notes and writes its card with the full text.
-void consolidar(const TGrupoMonitor &g, const QString &ip, const QString &garcom, bool escreverCartao) {
-    QStringList chaves;
-    for (const qint64 k : g.notas) chaves << QString::number(k);
-    Executar_Comando(QStringLiteral("update temp_monitor_producao set processado = 1 where processado = 0 and ip = ? and cd_desc in (%1)")
-                         .arg(chaves.join(QLatin1Char(','))),
-                     {ip});
+// Marks notes by their keys (integers read from the database), in statements of at most 1000
+// keys, Firebird's limit for a list being 1500.
+void marcar(const QString &ip, const std::vector<qint64> &notas) {
+    constexpr std::size_t kPorComando = 1000;
+    for (std::size_t inicio = 0; inicio < notas.size(); inicio += kPorComando) {
+        QStringList chaves;
+        for (std::size_t i = inicio; i < notas.size() && i < inicio + kPorComando; ++i) chaves << QString::number(notas[i]);
+        Executar_Comando(QStringLiteral("update temp_monitor_producao set processado = 1 where processado = 0 and ip = ? and cd_desc in (%1)")
+                             .arg(chaves.join(QLatin1Char(','))),
+                         {ip});
+    }
+}
+
+// Writes the group's card with the full text (its notes are marked by the caller).
+void consolidar(const TGrupoMonitor &g, const QString &garcom, bool escreverCartao) {
     QString texto;
     for (const TLinhaGrupo &l : g.linhas)
         texto += QLatin1Char('(') + Texto_Quantidade(l.quantidade) + QStringLiteral(") ") + l.nome + QLatin1Char('\r') + l.obs +
@@ -114,7 +122,10 @@ int Processar_Monitor_Producao(const QString &garcom) {
     // written stays pending (with every group after it, for the next run).
     try {
         if (Executar_Unidade([&] {
-                for (const TGrupoMonitor &g : grupos) consolidar(g, ip, garcom, escrever);
+                std::vector<qint64> notas;
+                for (const TGrupoMonitor &g : grupos) notas.insert(notas.end(), g.notas.begin(), g.notas.end());
+                marcar(ip, notas);
+                for (const TGrupoMonitor &g : grupos) consolidar(g, garcom, escrever);
                 return true;
             }))
             return static_cast<int>(grupos.size());
@@ -124,7 +135,8 @@ int Processar_Monitor_Producao(const QString &garcom) {
     int feitos = 0;
     for (const TGrupoMonitor &g : grupos) {
         if (!Executar_Unidade([&] {
-                consolidar(g, ip, garcom, escrever);
+                marcar(ip, g.notas);
+                consolidar(g, garcom, escrever);
                 return true;
             }))
             break;
