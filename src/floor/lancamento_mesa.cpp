@@ -57,11 +57,6 @@ void abrirPedido(TAberturaMesa &a, int mesa, const QString &nomeCliente);
 
 QString agoraHora() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
 
-void gravarItem(const QString &tabela, const std::vector<TParSql> &pares, const QString &chave, qint64 valor) {
-    for (const TParSql &p : pares) Gravar_Registro(tabela, p.campo, p.valor, false);
-    Modo_Nuvem().Replicar_Nuvem = 0;
-    if (!Gravar_Registro(tabela, chave, TValorSql::Inteiro(valor), true)) TUnidadeTrabalho::Falhar();
-}
 
 std::vector<TParSql> colunasItem(std::vector<TParSql> pares, qint64 cdPedido) {
     pares.push_back({QStringLiteral("operador"), TValorSql(Operador().Usuario_Nome.trimmed())});
@@ -75,7 +70,7 @@ std::vector<TParSql> colunasItem(std::vector<TParSql> pares, qint64 cdPedido) {
 
 void gravarCouvert(qint64 cdPedido, int quantidade, Currency valor, const QString &garcom) {
     const Currency q = Currency::fromUnits(quantidade);
-    gravarItem(QStringLiteral("MESAS_DESCRICAO"),
+    Gravar_Linha_Salao(QStringLiteral("MESAS_DESCRICAO"),
                colunasItem({{QStringLiteral("ip"), TValorSql(Variaveis().principal.IP_Estacao)},
                             {QStringLiteral("codigo"), TValorSql(kCodigoCouvert)},
                             {QStringLiteral("nome"), TValorSql(ini(kIni_COUVERT_DESC))},
@@ -91,6 +86,12 @@ void gravarCouvert(qint64 cdPedido, int quantidade, Currency valor, const QStrin
 }
 
 } // namespace
+
+void Gravar_Linha_Salao(const QString &tabela, const std::vector<TParSql> &pares, const QString &chave, qint64 valor) {
+    for (const TParSql &p : pares) Gravar_Registro(tabela, p.campo, p.valor, false);
+    Modo_Nuvem().Replicar_Nuvem = 0;
+    if (!Gravar_Registro(tabela, chave, TValorSql::Inteiro(valor), true)) TUnidadeTrabalho::Falhar();
+}
 
 std::optional<TProdutoMesa> Procurar_Produto_Mesa(const QString &texto) {
     QString t = texto.trimmed().toUpper();
@@ -165,7 +166,7 @@ void abrirPedido(TAberturaMesa &a, int mesa, const QString &nomeCliente) {
     a.aberta = true;
     a.status = QStringLiteral("ABERTO");
     const QDate dataServidor = Modo_Nuvem().Data_Servidor.isValid() ? Modo_Nuvem().Data_Servidor.date() : QDate::currentDate();
-    gravarItem(QStringLiteral("mesas"),
+    Gravar_Linha_Salao(QStringLiteral("mesas"),
                std::vector<TParSql>{{QStringLiteral("nome_cliente"), TValorSql(nomeCliente.trimmed())},
                 {QStringLiteral("status"), TValorSql(QStringLiteral("ABERTO"))},
                 {QStringLiteral("mesa"), TValorSql::Inteiro(mesa)},
@@ -269,7 +270,7 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
         r.cd_desc = Gerar_Chave(QStringLiteral("CD_DESC"));
         // The item is written once with its final values: extras and service charge included.
         const Currency total = (qtd * unitario + qtd * adicional).rounded(2);
-        gravarItem(QStringLiteral("MESAS_DESCRICAO"),
+        Gravar_Linha_Salao(QStringLiteral("MESAS_DESCRICAO"),
                    colunasItem({{QStringLiteral("NUMERO_COMANDA"), Salao().Numero_Comanda_Mesa.trimmed()},
                            {QStringLiteral("ip"), ip},
                            {QStringLiteral("codigo"), codigo},
@@ -285,7 +286,7 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
                                a.cd_pedido),
                    QStringLiteral("cd_desc"), r.cd_desc);
 
-        gravarItem(QStringLiteral("MESA_DESCRICAO_TEMP"),
+        Gravar_Linha_Salao(QStringLiteral("MESA_DESCRICAO_TEMP"),
                    {{QStringLiteral("CODIGO"), codigo},
                     {QStringLiteral("MESA"), r.mesa},
                     {QStringLiteral("cd_pedido"), TValorSql::Inteiro(a.cd_pedido)},
@@ -293,7 +294,7 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
                    QStringLiteral("cd_desc"), r.cd_desc);
 
         for (const TOpcionalEscolhido &o : opcionais) {
-            gravarItem(QStringLiteral("MESAS_DESCRICAO_adicion"),
+            Gravar_Linha_Salao(QStringLiteral("MESAS_DESCRICAO_adicion"),
                        {{QStringLiteral("cd_pedido"), TValorSql::Inteiro(a.cd_pedido)},
                         {QStringLiteral("cd_desc"), TValorSql::Inteiro(r.cd_desc)},
                         {QStringLiteral("codigo"), o.codigo.trimmed()},
@@ -339,5 +340,7 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
         return true;
     });
     r.lancado = feito;
+    // Each launch puts off the batched monitor job, so a waiter's run of items ends up on one card.
+    if (feito) Salao().Contador_Monitor = 0;
     return r;
 }

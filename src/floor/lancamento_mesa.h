@@ -6,6 +6,7 @@
 
 #include "base/currency.h"
 #include "floor/salao.h"
+#include "shell/registro/gravar_registro.h"
 
 #include <QString>
 
@@ -77,3 +78,6 @@ struct TResultadoCouvert {
     QString mensagem;
 };
 TResultadoCouvert Lancar_Couvert_Manual(const QString &mesa, const QString &garcom, const std::function<int(Currency)> &perguntarQtd);
+
+// One row through the record writer, local only, key last (a failed insert fails the open unit).
+void Gravar_Linha_Salao(const QString &tabela, const std::vector<TParSql> &pares, const QString &chave, qint64 valor);

@@ -31,6 +31,9 @@ struct TVarSalao {
     QString Garcom_Selecionado;
     // Order key of the pad on the order-pad screen, 0 when none.
     qint64 Cd_Comanda_Atual = 0;
+    // Ticks of the map's 1.7 s timer since this workstation's last table launch; the batched
+    // production-monitor job runs at the thirtieth.
+    int Contador_Monitor = 0;
     // The complements chosen for the next item; the callers empty it after use.
     std::vector<TOpcionalEscolhido> ClientDataSet_Opcionais;
 };

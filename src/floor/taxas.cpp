@@ -27,10 +27,18 @@ bool Produto_Cobra_Taxa_Servico(const QString &codigo) {
     return q->Eof() || q->Fields(0).IsNull() || q->Fields(0).AsInteger() != 0;
 }
 
+namespace {
+bool ehPizza(const QString &codigo) { return codigo.trimmed().compare(QLatin1String("PIZZA"), Qt::CaseInsensitive) == 0; }
+} // namespace
+
 bool Item_Cobra_Taxa_Servico(const QString &codigo) {
-    if (codigo.trimmed().compare(QLatin1String("PIZZA"), Qt::CaseInsensitive) == 0)
-        return Ini_Ligada(Ini_Configuracoes(), kIni_PIZZA_COBRAR_TX_SERVICO);
+    if (ehPizza(codigo)) return Ini_Ligada(Ini_Configuracoes(), kIni_PIZZA_COBRAR_TX_SERVICO);
     return Produto_Cobra_Taxa_Servico(codigo);
+}
+
+bool Item_Cobra_Taxa_Servico(const QString &codigo, const QVariant &cobrarTaxaProduto) {
+    if (ehPizza(codigo)) return Ini_Ligada(Ini_Configuracoes(), kIni_PIZZA_COBRAR_TX_SERVICO);
+    return cobrarTaxaProduto.isNull() || cobrarTaxaProduto.toInt() != 0;
 }
 
 QString Dia_Semana_Couvert(const QDate &data) {

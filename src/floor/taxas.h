@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <QVariant>
 
 #include <optional>
 
@@ -25,6 +26,8 @@ bool Produto_Cobra_Taxa_Servico(const QString &codigo);
 // The rule of every item written on a table: a pizza ("PIZZA") by INI PIZZA_COBRAR_TX_SERVICO,
 // any other product by its own flag.
 bool Item_Cobra_Taxa_Servico(const QString &codigo);
+// The same rule on a COBRAR_TAXA_SERVICO already read (null or no product row: it carries).
+bool Item_Cobra_Taxa_Servico(const QString &codigo, const QVariant &cobrarTaxaProduto);
 
 // The weekday word of the cover-charge rows: "segunda", "terca", "quarta", "quinta", "sexta",
 // "sabado" or "domingo", from the date's long Brazilian weekday name; empty for an invalid date.

@@ -6,6 +6,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/controles/unit_sombra.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -284,4 +285,15 @@ void Tform_consumo_mesa::keyPressEvent(QKeyEvent *e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+int Exibir_Sobre_Sombra(QDialog &d, int sombra, int opacidade) {
+    Tform_sombra *s = Sombra(sombra);
+    if (s) {
+        s->show();
+        s->definirOpacidade(opacidade);
+    }
+    const int r = d.exec();
+    if (s) s->hide();
+    return r;
 }

@@ -100,3 +100,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
 };
+
+// A dialog of the floor shown modally over dimming overlay `sombra` at `opacidade`.
+int Exibir_Sobre_Sombra(QDialog &d, int sombra, int opacidade);

@@ -1,6 +1,7 @@
 #include "floor/unit_mesas.h"
 #include "shell/comum/catalogo_ini.h"
 
+#include "floor/monitor_mesas.h"
 #include "floor/salao.h"
 #include "floor/temporizador.h"
 #include "floor/unit_progresso.h"
@@ -11,6 +12,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/principal/navegacao.h"
+#include "shell/principal/politica_excecoes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -172,7 +174,7 @@ Tform_mesas::Tform_mesas(QWidget *pai) : QDialog(pai) {
         Timer3->SetEnabled(false);
     };
     Timer4 = new TTemporizador(1700, true, this);
-    Timer4->OnTimer = [this] { ++Ticks_Monitor; };
+    Timer4->OnTimer = [this] { Proteger([this] { Contar_Tick_Monitor(combo_Garcon->currentText()); }); };
 
     Mesas_Abertas();
     ligarAcoes();

@@ -60,8 +60,6 @@ public:
     TTemporizador *Timer2 = nullptr;
     TTemporizador *Timer3 = nullptr;
     TTemporizador *Timer4 = nullptr;
-    // Ticks of Timer4 since the last table launch (the batched production-monitor job reads it).
-    int Ticks_Monitor = 0;
 
     // Paints the tile of `Mesa` ("000") by the action: "1 - ABRIR" green, "2 - FECHAR" red 149,
     // "3 - PISCAR" blue; only while the number box holds a table 1..270.
@@ -99,6 +97,11 @@ public:
     void lb_desbloquearClick();
     void lb_consumoClick();
     void lb_fechar_contaClick();
+    // F8 transfer (then the tiles recoloured), F10 partial payments, F11 order-pad payments
+    // (both after permission "3.2.").
+    void bt_transferenciaClick();
+    void Panel8Click();
+    void Label32Click();
     void Fechar_Pedido(int emitirDocumento);
     void DBGrid1KeyDown();
 

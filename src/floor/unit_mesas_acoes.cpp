@@ -14,6 +14,8 @@
 #include "floor/unit_lancar_complemento_opcional.h"
 #include "floor/unit_mesas_fim.h"
 #include "floor/unit_mesas_imprimir.h"
+#include "floor/unit_pagto_parcial.h"
+#include "floor/unit_transferencia_mesa.h"
 #include "catalogue/busca_produtos.h"
 #include "printing/conta_mesa.h"
 #include "printing/ticket_cancelamento.h"
@@ -66,21 +68,15 @@ void Tform_mesas::ligarAcoes() {
     Definir_Acao(QStringLiteral("F2"), proteger([this] { lb_desbloquearClick(); }));
     Definir_Acao(QStringLiteral("F4"), proteger([this] { Label14Click(); }));
     Definir_Acao(QStringLiteral("F7"), proteger([this] { lb_consumoClick(); }));
+    Definir_Acao(QStringLiteral("F8"), proteger([this] { bt_transferenciaClick(); }));
     Definir_Acao(QStringLiteral("F9"), proteger([this] { lb_fechar_contaClick(); }));
+    Definir_Acao(QStringLiteral("F10"), proteger([this] { Panel8Click(); }));
+    Definir_Acao(QStringLiteral("F11"), proteger([this] { Label32Click(); }));
     Definir_Acao(QStringLiteral("CTRL+F9"), proteger([this] { lb_fechar_contaClick(); }));
     Definir_Acao(QStringLiteral("CTRL+ENTER"), proteger([this] { Fechar_Pedido(1); }));
 }
 
-int Tform_mesas::exibir(QDialog &d, int opacidade) {
-    Tform_sombra *s = Sombra(kSombraMapa);
-    if (s) {
-        s->show();
-        s->definirOpacidade(opacidade);
-    }
-    const int r = d.exec();
-    if (s) s->hide();
-    return r;
-}
+int Tform_mesas::exibir(QDialog &d, int opacidade) { return Exibir_Sobre_Sombra(d, kSombraMapa, opacidade); }
 
 void Tform_mesas::avisar(const QString &mensagem, bool aviso) {
     if (aviso) dialogos().aviso(mensagem, kAtencao);
@@ -212,7 +208,6 @@ void Tform_mesas::combo_GarconKeyDown() {
             combo_Garcon->setEditText(r.garcom);
         Abrir_Mesa(r.mesa, QStringLiteral("1 - ABRIR"));
         Salao().ClientDataSet_Opcionais.clear();
-        Ticks_Monitor = 0;
         Calcular_Total();
 
         Tform_confirmacao_lancamento confirma(this);
@@ -341,6 +336,27 @@ void Tform_mesas::Fechar_Pedido(int emitirDocumento) {
             else imprimir_pedido_MESA_32(QString::number(pedido), QStringLiteral("0"), v);
         }
     });
+}
+
+void Tform_mesas::bt_transferenciaClick() {
+    {
+        Tform_transferencia_mesa f(this);
+        exibir(f, 255);
+    }
+    Mesas_Abertas();
+}
+
+void Tform_mesas::Panel8Click() {
+    if (!Usuario_Tem_Permissao(QStringLiteral("3.2.")) && !Pedir_Autorizacao(QStringLiteral("3.2."), kSombraMapa, 255, this)) return;
+    Tform_pagto_parcial f(this);
+    exibir(f, 255);
+}
+
+void Tform_mesas::Label32Click() {
+    if (!Usuario_Tem_Permissao(QStringLiteral("3.2.")) && !Pedir_Autorizacao(QStringLiteral("3.2."), kSombraMapa, 255, this)) return;
+    Tform_opcao_comanda f(this);
+    exibir(f, 248);
+    Calcular_Total();
 }
 
 // ---- grid

@@ -106,7 +106,7 @@ TEST_F(MapaTela, CriacaoPintaOsQuatroEstadosEOsTimersRecolorem) {
     EXPECT_EQ(cor(*f, "200"), kLivre);
     relogio.Avancar(1);
     EXPECT_EQ(cor(*f, "200"), kConta);
-    EXPECT_EQ(f->Ticks_Monitor, (3600 + 14400) / 1700);
+    EXPECT_EQ(Salao().Contador_Monitor, (3600 + 14400) / 1700);
     EXPECT_EQ(Form_Mesas(), f) << "one instance";
 }
 
