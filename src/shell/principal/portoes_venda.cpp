@@ -17,9 +17,13 @@ int contar(const QString &sql) {
 
 }  // namespace
 
-int Notas_Contingencia_Pendentes() {
-    return contar(QStringLiteral("select count(*) as tot from mesas where nfce_contingencia=1")) +
-           contar(QStringLiteral("select count(*) as tot from pdv where nfce_contingencia=1"));
+int Notas_Contingencia_Pendentes(bool todasAreas) {
+    int n = contar(QStringLiteral("select count(*) as tot from mesas where nfce_contingencia=1")) +
+            contar(QStringLiteral("select count(*) as tot from pdv where nfce_contingencia=1"));
+    if (todasAreas)
+        n += contar(QStringLiteral("select count(*) as tot from comanda where nfce_contingencia=1")) +
+             contar(QStringLiteral("select count(*) as tot from pedidos where nfce_contingencia=1"));
+    return n;
 }
 
 bool Caixa_Aberto() {
