@@ -97,8 +97,8 @@ Currency aliquotaDe(const QString &tributo) {
     return v ? *v : Currency{};
 }
 
-void icmsItem(TICMS &icms, const QString &codigo, bool simples) {
-    const QString padrao = ini(kIni_CST_NFCE);
+// `padrao` is INI CST_NFCE.
+void icmsItem(TICMS &icms, const QString &codigo, bool simples, const QString &padrao) {
     const bool numerico = E_Numero(codigo);
     if (!simples) {
         icms.CSOSN = TdfeCSOSNIcms::csosnVazio;
@@ -205,44 +205,61 @@ TTotaisSAT Montar_Venda_SAT(TCFe &cfe, const TVendaSAT &venda) {
         cfe.Entrega.UF = s(empresa.var_empresa_UF);
     }
 
-    // Items. A sale repeats its products: each one is read once.
+    // Items: the rows first, so that the approximate tax of the whole sale is read at once.
+    struct TLinha {
+        QString codigo, nome, cdDesc;
+        Currency quantidade, unitario;
+    };
+    std::vector<TLinha> linhas;
+    QList<qint64> chaves;
+    auto itens = Abrir_Consulta(t.itens, {venda.pedido});
+    for (; !itens->Eof(); itens->Next()) {
+        linhas.push_back({campo(*itens, "codigo"), campo(*itens, "nome"), campo(*itens, "cd_desc"), moeda(*itens, "quantidade"),
+                          moeda(*itens, "unitario")});
+        chaves << linhas.back().cdDesc.toLongLong();
+    }
+    const QHash<qint64, Currency> impostos = ValoresImpostoAproximado(chaves);
+    const QString cstPadrao = ini(kIni_CST_NFCE);
+
+    // A sale repeats its products: each one is read once.
     QHash<QString, TProdutoSAT> produtos;
     Currency aproximado;
     int numero = 0;
-    auto itens = Abrir_Consulta(t.itens, {venda.pedido});
-    for (; !itens->Eof(); itens->Next()) {
+    for (const TLinha &l : linhas) {
         ++numero;
         if (depurar) dialogos().informacao(QStringLiteral("Item: %1").arg(numero));
-        const QString codigo = campo(*itens, "codigo");
-        if (!produtos.contains(codigo)) {
+        const QString &codigo = l.codigo;
+        auto pr = produtos.constFind(codigo);
+        if (pr == produtos.constEnd()) {
             auto p = Abrir_Consulta(QStringLiteral("select * from produtos where codigo = ?"), {codigo});
-            produtos.insert(codigo, p->IsEmpty() ? TProdutoSAT{}
-                                                 : TProdutoSAT{campo(*p, "unidade"), campo(*p, "ncm"), campo(*p, "cfop"),
-                                                               campo(*p, "cst"), campo(*p, "tributo")});
+            TProdutoSAT novo;
+            if (!p->IsEmpty())
+                novo = {campo(*p, "unidade"), campo(*p, "ncm"), campo(*p, "cfop"), campo(*p, "cst"), campo(*p, "tributo")};
+            novo.ncm = QString::fromStdString(ncmDe(novo.ncm));
+            novo.cfop = QString::fromStdString(cfopDe(novo.cfop));
+            pr = produtos.insert(codigo, novo);
         }
-        const TProdutoSAT &pr = produtos[codigo];
         const bool pizza = codigo == QLatin1String("PIZZA");
-        const QString cdDesc = campo(*itens, "cd_desc");
 
         TDetCollectionItem &det = cfe.Det.New();
         det.nItem = numero;
         TProd &p = det.Prod;
         p.cProd = s(codigo);
-        p.xProd = s(pizza ? Descricao_Item_Completa(cdDesc, venda.modulo).trimmed() : campo(*itens, "nome"));
-        p.NCM = pizza ? s(ini(kIni_PIZZA_NCM)) : ncmDe(pr.ncm);
-        p.CFOP = pizza ? s(ini(kIni_PIZZA_CFOP)) : cfopDe(pr.cfop);
-        p.uCom = pr.unidade.isEmpty() ? "UN" : s(pr.unidade);
-        p.qCom = moeda(*itens, "quantidade").rounded(3);
-        const Currency unitario = moeda(*itens, "unitario").rounded(2);
+        p.xProd = s(pizza ? Descricao_Item_Completa(l.cdDesc, venda.modulo).trimmed() : l.nome);
+        p.NCM = s(pizza ? ini(kIni_PIZZA_NCM) : pr->ncm);
+        p.CFOP = s(pizza ? ini(kIni_PIZZA_CFOP) : pr->cfop);
+        p.uCom = pr->unidade.isEmpty() ? "UN" : s(pr->unidade);
+        p.qCom = l.quantidade.rounded(3);
+        const Currency unitario = l.unitario.rounded(2);
         p.vUnCom = unitario.toDouble();
         regraItem(p, regra);
         obsFisco(p);
-        det.Imposto.vItem12741 = ValorImpostoAproximado(cdDesc.toLongLong());
+        det.Imposto.vItem12741 = impostos.value(l.cdDesc.toLongLong());
         aproximado += det.Imposto.vItem12741;
         TICMS &icms = det.Imposto.ICMS;
         icms.orig = TdfeOrigemMercadoria::oeNacional;
-        icmsItem(icms, pizza ? ini(kIni_PIZZA_CST) : pr.cst, simples);
-        icms.pICMS = aliquotaDe(pr.tributo);
+        icmsItem(icms, pizza ? ini(kIni_PIZZA_CST) : pr->cst, simples, cstPadrao);
+        icms.pICMS = aliquotaDe(pr->tributo);
         pisCofins(det.Imposto, simples);
         det.infAdProd.clear();
         r.subtotal += Valor_Item_SAT(p.qCom, unitario, regra.truncar);
