@@ -1,7 +1,7 @@
 #pragma once
 // The fiscal hand-over of a closed sale: the closing screens name the sale's module, then ask for
 // its NFC-e or SAT CF-e through the one issuer in force. The fiscal issuing installs its own at
-// start-up (NFC-e issued for real, the SAT still refused); before that, and in a run that never
+// start-up (NFC-e and SAT CF-e issued for real); before that, and in a run that never
 // installs one, the issuer in force refuses every document with a clear message, so a closing
 // that asks for one is undone and the sale stays open.
 

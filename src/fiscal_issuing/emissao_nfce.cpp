@@ -3,6 +3,7 @@
 #include "fiscal_engine/webservices/nfe_webservices.h"
 #include "fiscal_issuing/documento_nfce.h"
 #include "fiscal_issuing/emissao_fiscal.h"
+#include "fiscal_issuing/emissao_sat.h"
 #include "fiscal_issuing/numeracao_nfce.h"
 #include "fiscal_issuing/utilitarios_fiscais.h"
 #include "fiscal_model/dfe_exception.h"
@@ -214,8 +215,7 @@ void TEmissaoNFCe::prepararComponentes() {
 }
 
 void TEmissaoNFCe::prepararDocumento() {
-    Consumidor_NFCe() = TConsumidorNFCe{};
-    if (perguntaConsumidor()) perguntaConsumidor()(venda_.pedido);
+    Perguntar_Consumidor(venda_.pedido);
     nota_ = &motor_->NotasFiscais.Add();
     bool emOperacao = false;
     if (!::Emissao().Sefaz_Offline) {
@@ -450,8 +450,21 @@ public:
                      const QString &ajuste) override {
         ::Emitir_NFCe(pedido, troco, reemissao, ajuste);
     }
+    // The closings read the outcome from Sat_Emitido and the operator's message from Log_SAT.
     void Emitir_SAT(const QString &pedido, const QString &troco) override {
-        Emissor_Indisponivel().Emitir_SAT(pedido, troco);
+        QString falha;
+        try {
+            ::Emitir_SAT(pedido, troco);
+            return;
+        } catch (const ErroEmissaoFiscal &e) {
+            falha = e.mensagem();
+        } catch (const ErroBanco &e) {
+            falha = QStringLiteral("CF-e SAT NÃO EMITIDO. ") + e.mensagem();
+        } catch (const std::exception &e) {
+            falha = QStringLiteral("CF-e SAT NÃO EMITIDO. ") + QString::fromUtf8(e.what());
+        }
+        Emissao().Sat_Emitido = false;
+        Variaveis().dispositivos.Log_SAT = falha;
     }
 };
 
@@ -545,6 +558,11 @@ void Cancelar_NFCe(const QString &numero, int codigoVenda) {
 }
 
 void Definir_Pergunta_Consumidor(TPerguntaConsumidor pergunta) { perguntaConsumidor() = std::move(pergunta); }
+
+void Perguntar_Consumidor(qint64 pedido) {
+    Consumidor_NFCe() = TConsumidorNFCe{};
+    if (perguntaConsumidor()) perguntaConsumidor()(pedido);
+}
 
 void Instalar_Emissor_NFCe() {
     static EmissorNFCe emissor;

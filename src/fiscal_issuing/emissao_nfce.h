@@ -38,3 +38,5 @@ void Instalar_Emissor_NFCe();
 // consumer identification dialog. While none is installed the consumer stays unidentified.
 using TPerguntaConsumidor = std::function<void(qint64 pedido)>;
 void Definir_Pergunta_Consumidor(TPerguntaConsumidor pergunta);
+// Clears the consumer's answers and asks them for the sale `pedido` (both documents do).
+void Perguntar_Consumidor(qint64 pedido);

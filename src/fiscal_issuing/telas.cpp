@@ -2,8 +2,19 @@
 
 #include "fiscal_issuing/emissao_nfce.h"
 #include "fiscal_issuing/unit_cpf_cnpj.h"
+#include "fiscal_issuing/unit_gerar_xml.h"
+#include "fiscal_issuing/unit_inutilizar_nota.h"
+#include "shell/principal/registro_telas.h"
 
 void Registrar_Telas_Emissao_Fiscal() {
     Definir_Pergunta_Consumidor([](qint64 pedido) { Identificar_Consumidor(pedido); });
     Instalar_Emissor_NFCe();
+    Registro_Telas().Registrar(QStringLiteral("Tform_inutilizar_nota"), [](QWidget *pai) {
+        Tform_inutilizar_nota f(pai);
+        return f.exec();
+    });
+    Registro_Telas().Registrar(QStringLiteral("Tform_gerar_xml"), [](QWidget *pai) {
+        Tform_gerar_xml f(pai);
+        return f.exec();
+    });
 }

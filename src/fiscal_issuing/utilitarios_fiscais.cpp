@@ -93,24 +93,59 @@ TSituacaoTributaria SituacaoTributaria(const QString &codigo) {
     return SituacaoTributaria(codigo, Ler_Ini(Ini_Configuracoes(), kIni_SIMPLES_NACIONAL) == QLatin1String("SIM"));
 }
 
-Currency ValorImpostoAproximado(qint64 cdDesc) {
-    auto item = Abrir_Consulta(QStringLiteral("select codigo,total from pdv_descricao where cd_desc = ?"), {cdDesc});
-    if (item->IsEmpty()) return Currency{};
-    const Currency total = item->FieldByName(QStringLiteral("total")).AsCurrency();
-    const QString codigo = item->FieldByName(QStringLiteral("codigo")).AsString().trimmed();
-    Currency aliquota = Currency::fromUnits(Variaveis().principal.Aliquota_Imposto_Padrao);
-    auto produto = Abrir_Consulta(QStringLiteral("select ncm from produtos where codigo = ?"), {codigo});
-    if (!produto->IsEmpty()) {
-        const QString ncm = produto->FieldByName(QStringLiteral("ncm")).AsString().trimmed();
-        const auto valor = E_Numero(ncm) ? valorInteiro(ncm) : std::nullopt;
-        if (valor && *valor >= 0) {
-            const QString chave = QStringLiteral("%1").arg(*valor, 15, 10, QLatin1Char('0'));
-            auto taxa = Abrir_Consulta(QStringLiteral("select nacional from IMPOSTO where ncm = ?"), {chave});
-            if (!taxa->IsEmpty()) aliquota = taxa->FieldByName(QStringLiteral("nacional")).AsCurrency();
+QHash<qint64, Currency> ValoresImpostoAproximado(const QList<qint64> &cdDescs) {
+    QHash<qint64, Currency> r;
+    if (cdDescs.isEmpty()) return r;
+    const Currency padrao = Currency::fromUnits(Variaveis().principal.Aliquota_Imposto_Padrao);
+    // A sale repeats its products and their NCM: each rate is read once.
+    QHash<QString, Currency> aliquotaDoCodigo;
+    QHash<QString, Currency> aliquotaDoNcm;
+    auto aliquotaDe = [&](const QString &codigo) {
+        if (auto i = aliquotaDoCodigo.constFind(codigo); i != aliquotaDoCodigo.constEnd()) return *i;
+        Currency aliquota = padrao;
+        auto produto = Abrir_Consulta(QStringLiteral("select ncm from produtos where codigo = ?"), {codigo});
+        if (!produto->IsEmpty()) {
+            const QString ncm = produto->FieldByName(QStringLiteral("ncm")).AsString().trimmed();
+            const auto valor = E_Numero(ncm) ? valorInteiro(ncm) : std::nullopt;
+            if (valor && *valor >= 0) {
+                const QString chave = QStringLiteral("%1").arg(*valor, 15, 10, QLatin1Char('0'));
+                if (auto j = aliquotaDoNcm.constFind(chave); j != aliquotaDoNcm.constEnd()) {
+                    aliquota = *j;
+                } else {
+                    auto taxa = Abrir_Consulta(QStringLiteral("select nacional from IMPOSTO where ncm = ?"), {chave});
+                    if (!taxa->IsEmpty()) aliquota = taxa->FieldByName(QStringLiteral("nacional")).AsCurrency();
+                    aliquotaDoNcm.insert(chave, aliquota);
+                }
+            }
+        }
+        aliquotaDoCodigo.insert(codigo, aliquota);
+        return aliquota;
+    };
+    // The items in slices of bound keys, so that a long sale is read in a few statements.
+    constexpr int kFatia = 100;
+    for (qsizetype inicio = 0; inicio < cdDescs.size(); inicio += kFatia) {
+        const QList<qint64> fatia = cdDescs.mid(inicio, kFatia);
+        QStringList marcas;
+        QVariantList chaves;
+        for (qint64 c : fatia) {
+            marcas << QStringLiteral("?");
+            chaves << c;
+        }
+        auto itens = Abrir_Consulta(
+            QStringLiteral("select cd_desc,codigo,total from pdv_descricao where cd_desc in (%1)").arg(marcas.join(QLatin1Char(','))),
+            chaves);
+        for (; !itens->Eof(); itens->Next()) {
+            const qint64 cd = itens->FieldByName(QStringLiteral("cd_desc")).AsLargeInt();
+            if (r.contains(cd)) continue;
+            const Currency total = itens->FieldByName(QStringLiteral("total")).AsCurrency();
+            const QString codigo = itens->FieldByName(QStringLiteral("codigo")).AsString().trimmed();
+            r.insert(cd, total * aliquotaDe(codigo) / Currency::fromUnits(100));
         }
     }
-    return total * aliquota / Currency::fromUnits(100);
+    return r;
 }
+
+Currency ValorImpostoAproximado(qint64 cdDesc) { return ValoresImpostoAproximado({cdDesc}).value(cdDesc); }
 
 bool Sefaz_Em_Operacao(TZARuNFe *motor) {
     if (!motor) {

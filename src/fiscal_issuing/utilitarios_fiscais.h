@@ -7,6 +7,8 @@
 #include "fiscal_model/conversao_cst.h"
 #include "printing/impressora_padrao.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 class TZARuNFe;
@@ -27,6 +29,8 @@ TSituacaoTributaria SituacaoTributaria(const QString &codigo, bool simplesNacion
 // rate of its product's NCM in IMPOSTO, or the program's default rate when the product, its NCM
 // or the NCM's row is missing. 0 when there is no such item.
 Currency ValorImpostoAproximado(qint64 cdDesc);
+// The same for the items of a whole sale, by cd_desc (items that are not found are left out).
+QHash<qint64, Currency> ValoresImpostoAproximado(const QList<qint64> &cdDescs);
 
 // Asks the status service of `motor` (the main window's second engine when null) whether SEFAZ
 // is in operation. A failure of the engine gives false and leaves its trace in "sefaz.txt" of the

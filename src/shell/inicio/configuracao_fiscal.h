@@ -224,6 +224,8 @@ struct TMotoresFiscais {
     TZARuNFe *ZARuNFe2 = nullptr;
     TZARuNFeDANFeRL *ZARuNFeDANFERave1 = nullptr;
     TZARuNFeDANFCeFortes *ZARuNFeDANFCeFortes1 = nullptr;
+    // The SAT manager, as Ajustar_SAT left it.
+    TZARuSAT *ZARuSAT1 = nullptr;
 };
 const TMotoresFiscais *Motores_Fiscais();
 void Definir_Motores_Fiscais(const TMotoresFiscais *motores);

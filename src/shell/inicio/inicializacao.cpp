@@ -205,7 +205,7 @@ bool TInicializacao::Criar() {
         return false;
     }
     Configurar_Motores_Fiscais(Ini_Configuracoes(), c_.ZARuNFe1, c_.ZARuNFe2, c_.ZARuNFeDANFERave1, c_.ZARuNFeDANFCeFortes1);
-    motores_ = {&c_.ZARuNFe1, &c_.ZARuNFe2, &c_.ZARuNFeDANFERave1, &c_.ZARuNFeDANFCeFortes1};
+    motores_ = {&c_.ZARuNFe1, &c_.ZARuNFe2, &c_.ZARuNFeDANFERave1, &c_.ZARuNFeDANFCeFortes1, &c_.ZARuSAT1};
     Definir_Motores_Fiscais(&motores_);
     p.Aliquota_Imposto_Padrao = 25;
     checkpoint(QStringLiteral("1"));

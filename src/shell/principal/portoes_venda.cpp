@@ -2,6 +2,7 @@
 
 #include "shell/comum/dialogos.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/erro_banco.h"
 #include "shell/banco/movimento.h"
 #include "shell/principal/navegacao.h"
 #include "shell/comum/variaveis_globais.h"
@@ -17,9 +18,19 @@ int contar(const QString &sql) {
 
 }  // namespace
 
-int Notas_Contingencia_Pendentes() {
-    return contar(QStringLiteral("select count(*) as tot from mesas where nfce_contingencia=1")) +
-           contar(QStringLiteral("select count(*) as tot from pdv where nfce_contingencia=1"));
+int Notas_Contingencia_Pendentes(bool todasAreas) {
+    int n = contar(QStringLiteral("select count(*) as tot from mesas where nfce_contingencia=1")) +
+            contar(QStringLiteral("select count(*) as tot from pdv where nfce_contingencia=1"));
+    if (!todasAreas) return n;
+    // The order pads' and delivery orders' fiscal columns come with a schema upgrade: a database
+    // not yet upgraded has no offline note there.
+    for (const char *tabela : {"comanda", "pedidos"}) {
+        try {
+            n += contar(QStringLiteral("select count(*) as tot from %1 where nfce_contingencia=1").arg(QLatin1String(tabela)));
+        } catch (const ErroBanco &) {
+        }
+    }
+    return n;
 }
 
 bool Caixa_Aberto() {

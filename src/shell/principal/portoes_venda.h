@@ -27,8 +27,9 @@ struct TServicosPortoes {
     std::function<void(const QString &)> Informar_Caixa_Fechado;
 };
 
-// Notes issued offline and waiting in the tables and counter sales (delivery orders do not count).
-int Notas_Contingencia_Pendentes();
+// Notes issued offline and waiting in the tables and counter sales (delivery orders do not count),
+// or, with `todasAreas`, in the order pads and delivery orders too (the monthly export's question).
+int Notas_Contingencia_Pendentes(bool todasAreas = false);
 // Trimmed parametros.caixa_status is "ABERTO".
 bool Caixa_Aberto();
 

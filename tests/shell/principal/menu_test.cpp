@@ -3,6 +3,7 @@
 #include "shell/principal/navegacao.h"
 #include "shell/principal/portoes_venda.h"
 #include "shell/comum/unit_abrir_pagina_link.h"
+#include "shell/principal/registro_telas.h"
 #include "shell/principal/unit_menu_sistema.h"
 #include "shell/principal/unit_msg_AVISO.h"
 #include "shell/operadores/usuarios.h"
@@ -111,6 +112,8 @@ TEST_F(Menu, GerarXmlPerguntaContingencia) {
 }
 
 TEST_F(Menu, TelaSemImplementacaoDizEmDesenvolvimento) {
+    // The voiding screen as in a build without the fiscal issuing.
+    Registro_Telas().Remover(QStringLiteral("Tform_inutilizar_nota"));
     Tform_menu_sistema m;
     m.show();
     m.Label3->click();

@@ -1,0 +1,46 @@
+#pragma once
+// The month's fiscal XML files for the accountant: every NFC-e of tables, counter sales, delivery
+// orders and order pads, every NF-e, and their cancellations, written from the history tables
+// (and nfe) into XML_CONTADOR/XML_mm_yyyy of the program folder, the report of the NFC-e numbers
+// missing from the attempts log, the folder packed into XML_mm_yyyy.zip beside it and, when
+// asked, the archive mailed to up to two addresses.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+struct TPedidoExportacaoXML {
+    int mes = 1;
+    int ano = 2000;
+    bool enviarEmail = false;
+    QString email1, email2;
+};
+
+struct TResultadoExportacaoXML {
+    QString pasta;       // the month folder
+    QString arquivoZip;  // the archive
+    QString relatorio;   // the gap report written, empty when there was no gap
+    int documentos = 0;  // files written by this run (notes and cancellations)
+};
+
+// A step that failed; the message is the operator's. Files written before it stay.
+class ErroExportacaoXML : public std::runtime_error {
+public:
+    explicit ErroExportacaoXML(const QString &m) : std::runtime_error(m.toStdString()), mensagem(m) {}
+    QString mensagem;
+};
+
+// The gap report of the month's numbers, in ascending order: "NFC-e ausente: " and, for each gap,
+// its missing numbers each followed by ",", the groups separated by an empty line, CR LF line
+// ends. Empty when nothing is missing.
+QString Relatorio_NFCe_Ausentes(const QList<int> &numeros);
+
+// Packs the files of `pasta` (not its sub-folders) into `arquivoZip` under their bare names,
+// deflated. Throws ErroExportacaoXML.
+void Compactar_Pasta_Zip(const QString &pasta, const QString &arquivoZip);
+
+// Runs the export; the gap report, when there is one, is opened with the desktop's program.
+// Throws ErroExportacaoXML.
+TResultadoExportacaoXML Exportar_XML_Mes(const TPedidoExportacaoXML &pedido);

@@ -1,0 +1,371 @@
+#include "apoio_sat.h"
+
+#include "sat/cfe/cfe.h"
+#include "support/banco_teste.h"
+#include "shell/comum/funcoes.h"
+#include "support/dialogos_teste.h"
+
+#include <gtest/gtest.h>
+
+using namespace apoio_emissao;
+using namespace apoio_sat;
+
+namespace {
+
+struct TModuloTeste {
+    const char *modulo;
+    const char *venda;       // insert of the sale row, %1 the order id
+    const char *item;        // insert of one item: %1 order, %2 cd_desc, %3 code, %4 name, %5 quantity, %6 price
+    const char *pagamento;   // insert of one payment: %1 order, %2 cd_desc, %3 word, %4 card, %5 valor, %6 recebido
+    const char *tabela;
+    const char *chave;
+};
+
+const TModuloTeste kModulos[] = {
+    {"MESA", "insert into mesas (cd_pedido, mesa, status) values (%1, 5, 'CONTA')",
+     "insert into mesas_descricao (cd_pedido, cd_desc, codigo, nome, qtd, unitario, total) values (%1, %2, '%3', '%4', %5, %6, 0)",
+     "insert into mesas_recebimento (cd_pedido, cd_desc, fpagto, bandeira, valor, recebido) values (%1, %2, '%3', '%4', %5, %6)",
+     "mesas", "cd_pedido"},
+    {"PDV", "insert into pdv (cd_pedido) values (%1)",
+     "insert into pdv_descricao (cd_pedido, cd_desc, codigo, descricao, quantidade, unitario, total) values (%1, %2, '%3', '%4', %5, %6, 0)",
+     "insert into pdv_recebimento (cd_pedido, cd_desc, fpagto, bandeira, valor, recebido) values (%1, %2, '%3', '%4', %5, %6)",
+     "pdv", "cd_pedido"},
+    {"COMANDA", "insert into comanda (cd_pedido) values (%1)",
+     "insert into comanda_descricao (cd_pedido, cd_desc, codigo, descricao, quantidade, unitario, total) values (%1, %2, '%3', '%4', %5, %6, 0)",
+     "insert into comanda_recebimento (cd_pedido, cd_desc, fpagto, bandeira, valor, recebido) values (%1, %2, '%3', '%4', %5, %6)",
+     "comanda", "cd_pedido"},
+    {"DELIVERY", "insert into pedidos (cd_entrega, status) values (%1, '1 - PRODUCAO')",
+     "insert into pedidos_descricao (cd_entrega, cd_desc, codigo, nome, quantidade, unitario, total) values (%1, %2, '%3', '%4', %5, %6, 0)",
+     "insert into pedidos_recebimento (cd_entrega, cd_desc, fpagto, bandeira, valor, recebido) values (%1, %2, '%3', '%4', %5, %6)",
+     "pedidos", "cd_entrega"},
+};
+
+class EmissaoSAT : public ::testing::Test {
+protected:
+    BancoTeste banco;
+    std::unique_ptr<AmbienteSAT> a;
+    int chaveItem = 1000;
+
+    void SetUp() override {
+        ASSERT_TRUE(CupsTeste::instancia().ativo()) << CupsTeste::instancia().erro().toStdString();
+        ASSERT_TRUE(Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("caixa1"), {}, {}}).falhas.isEmpty());
+        a = std::make_unique<AmbienteSAT>();
+        ASSERT_TRUE(a->pronto);
+        const char *sql[] = {
+            "insert into produtos (codigo, nome, tipo, ncm, cst, cfop, unidade, tributo) values ('10', 'ESFIHA', 'Produto', '21069090', '060', '5405', 'UN', 'T118,00')",
+            "insert into produtos (codigo, nome, tipo, ncm, cst, cfop, unidade, tributo) values ('20', 'QUEIJO', 'Produto', '0406901', 'ABC', '5.102', 'KG', 'F')",
+            "insert into cadastro_cartoes (cd_desc, administradora, tipo) values (1, 'VISA', 1)",
+            "insert into cadastro_cartoes (cd_desc, administradora, tipo) values (2, 'MASTER', 0)",
+            "update parametros set senha = 42",
+        };
+        for (const char *q : sql) banco.executar(QString::fromUtf8(q));
+        dialogosTeste().limpar();
+    }
+    void TearDown() override { a.reset(); }
+
+    void venda(const TModuloTeste &m, qint64 pedido) {
+        banco.executar(QString::fromLatin1(m.venda).arg(pedido));
+        Emissao().Modulo_Venda = QString::fromLatin1(m.modulo);
+    }
+    void item(const TModuloTeste &m, qint64 pedido, const char *codigo, const char *nome, const char *qtd, const char *preco) {
+        banco.executar(QString::fromLatin1(m.item)
+                           .arg(pedido)
+                           .arg(++chaveItem)
+                           .arg(QLatin1String(codigo), QString::fromUtf8(nome), QLatin1String(qtd), QLatin1String(preco)));
+    }
+    void pagamento(const TModuloTeste &m, qint64 pedido, const char *palavra, const char *cartao, const char *valor,
+                   const char *recebido) {
+        banco.executar(QString::fromLatin1(m.pagamento)
+                           .arg(pedido)
+                           .arg(++chaveItem)
+                           .arg(QString::fromUtf8(palavra), QLatin1String(cartao), QLatin1String(valor), QLatin1String(recebido)));
+    }
+    QString linha(const TModuloTeste &m, qint64 pedido, const char *coluna) {
+        return banco.valor(QStringLiteral("select %1 from %2 where %3 = %4")
+                               .arg(QLatin1String(coluna), QLatin1String(m.tabela), QLatin1String(m.chave))
+                               .arg(pedido));
+    }
+    QByteArray xmlDaVenda(const TModuloTeste &m, qint64 pedido) {
+        auto q = Abrir_Consulta(QStringLiteral("select xml from %1 where %2 = %3").arg(QLatin1String(m.tabela), QLatin1String(m.chave)).arg(pedido));
+        return q->IsEmpty() || q->Fields(0).IsNull() ? QByteArray() : q->Fields(0).AsBytes();
+    }
+};
+
+// The counter sale's message as the device receives it, tag by tag (the writer trims texts and
+// leaves out a zero approximate tax of an item).
+const char *const kMensagemPDV = R"(<?xml version="1.0" encoding="UTF-8"?><CFe>
+   <infCFe versaoDadosEnt="0.07">
+      <ide>
+         <CNPJ>11111111111111</CNPJ>
+         <signAC>SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT</signAC>
+         <numeroCaixa>001</numeroCaixa>
+      </ide>
+      <emit>
+         <CNPJ>61099008000141</CNPJ>
+         <IE>111111111111</IE>
+         <indRatISSQN>S</indRatISSQN>
+      </emit>
+      <dest>
+         <CPF>52998224725</CPF>
+         <xNome>AO CONSUMIDOR</xNome>
+      </dest>
+      <det nItem="1">
+         <prod>
+            <cProd>10</cProd>
+            <xProd>ESFIHA</xProd>
+            <NCM>21069090</NCM>
+            <CFOP>5405</CFOP>
+            <uCom>UN</uCom>
+            <qCom>2.0000</qCom>
+            <vUnCom>5.50</vUnCom>
+            <indRegra>A</indRegra>
+            <obsFiscoDet xCampoDet="campo">
+               <xTextoDet>999999999</xTextoDet>
+            </obsFiscoDet>
+         </prod>
+         <imposto>
+            <ICMS>
+               <ICMS40>
+                  <Orig>0</Orig>
+                  <CST>60</CST>
+               </ICMS40>
+            </ICMS>
+            <PIS>
+               <PISAliq>
+                  <CST>01</CST>
+                  <vBC>0.00</vBC>
+                  <pPIS>0.0000</pPIS>
+               </PISAliq>
+            </PIS>
+            <COFINS>
+               <COFINSAliq>
+                  <CST>01</CST>
+                  <vBC>0.00</vBC>
+                  <pCOFINS>0.0000</pCOFINS>
+               </COFINSAliq>
+            </COFINS>
+         </imposto>
+      </det>
+      <total>
+         <DescAcrEntr>
+            <vAcresSubtot>1.00</vAcresSubtot>
+         </DescAcrEntr>
+         <vCFeLei12741>0.00</vCFeLei12741>
+      </total>
+      <pgto>
+         <MP>
+            <cMP>01</cMP>
+            <vMP>20.00</vMP>
+         </MP>
+      </pgto>
+      <infAdic>
+         <infCpl>*** SENHA # 42 # ***</infCpl>
+      </infAdic>
+   </infCFe>
+</CFe>
+)";
+
+TEST_F(EmissaoSAT, MensagemDaVendaDeBalcaoCompletaComoODispositivoRecebe) {
+    Ini(kIni_ARREDONDAR_TOTAL_CUPOM, QStringLiteral("SIM"));
+    Ini(kIni_IMPRIMIR_SENHA_BALCAO, QStringLiteral("1"));
+    a->consumidor.documento = QStringLiteral("52998224725");
+    const TModuloTeste &m = kModulos[1];
+    venda(m, 7);
+    item(m, 7, "10", "ESFIHA", "2", "5.5");
+    pagamento(m, 7, "DINHEIRO", "", "12", "20");
+    EXPECT_EQ(a->emitir(7, QStringLiteral("8,00")), QString());
+    EXPECT_EQ(Mensagem().toStdString(), std::string(kMensagemPDV));
+}
+
+// Each module reads its own tables and updates its own sale row; the device's answer 6000 leaves
+// the CF-e in the fiscal tree and in the row.
+TEST_F(EmissaoSAT, CadaModuloGuardaArquivoELinhaDaVenda) {
+    int numero = 0;
+    for (const TModuloTeste &m : kModulos) {
+        SCOPED_TRACE(m.modulo);
+        const qint64 pedido = 300 + numero;
+        venda(m, pedido);
+        item(m, pedido, "10", "ESFIHA", "3", "10");
+        pagamento(m, pedido, "DINHEIRO", "", "30", "30");
+        EXPECT_EQ(a->emitir(pedido), QString());
+        ++numero;
+        EXPECT_TRUE(Emissao().Sat_Emitido);
+        const QString nome = QStringLiteral("AUTORIZADOS/CFe_SAT_%1.xml").arg(numero, 6, 10, QLatin1Char('0'));
+        const QString arquivo = Arquivo(QStringLiteral("NFe_NFC-e/VelkaroFood/") + nome);
+        ASSERT_FALSE(arquivo.isEmpty()) << nome.toStdString();
+        EXPECT_TRUE(arquivo.contains(QStringLiteral("<vCFe>30.00</vCFe>"))) << arquivo.toStdString();
+        EXPECT_EQ(linha(m, pedido, "nfce"), QString::number(numero));
+        EXPECT_EQ(QString::fromUtf8(xmlDaVenda(m, pedido)), arquivo);
+        const QString msg = Mensagem();
+        EXPECT_EQ(Valores(msg, QStringLiteral("xProd")), QStringList{QStringLiteral("ESFIHA")});
+        EXPECT_EQ(Valores(msg, QStringLiteral("qCom")), QStringList{QStringLiteral("3.0000")});
+        EXPECT_FALSE(msg.contains(QStringLiteral("DescAcrEntr")));
+    }
+}
+
+TEST_F(EmissaoSAT, ExtratoImpressoNaFilaComoPdf) {
+    const TModuloTeste &m = kModulos[0];
+    venda(m, 11);
+    item(m, 11, "10", "ESFIHA", "1", "12.5");
+    pagamento(m, 11, "PIX", "", "12.5", "12.5");
+    const QStringList antes = CupsTeste::instancia().pdfs();
+    EXPECT_EQ(a->emitir(11), QString());
+    const QString pdf = CupsTeste::instancia().aguardarNovoPdf(antes);
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString texto = Texto_Do_Pdf(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("ESFIHA"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("12,50"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Sistema VelkaroFood"))) << texto.toStdString();
+}
+
+TEST_F(EmissaoSAT, RecusaDoDispositivoNaoGuardaNada) {
+    const TModuloTeste &m = kModulos[0];
+    venda(m, 12);
+    item(m, 12, "10", "ESFIHA", "1", "10");
+    pagamento(m, 12, "DINHEIRO", "", "10", "10");
+    a->controle("recusar=1");
+    const QString erro = a->emitir(12);
+    EXPECT_TRUE(erro.contains(QStringLiteral("CF-e SAT NÃO EMITIDO"))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("6099"))) << erro.toStdString();
+    EXPECT_FALSE(Emissao().Sat_Emitido);
+    EXPECT_TRUE(Arquivos(QStringLiteral("AUTORIZADOS")).isEmpty());
+    EXPECT_EQ(linha(m, 12, "nfce"), QString());
+    EXPECT_TRUE(xmlDaVenda(m, 12).isEmpty());
+    // The message was built and handed over all the same.
+    EXPECT_TRUE(Mensagem().contains(QStringLiteral("<xProd>ESFIHA</xProd>")));
+}
+
+TEST_F(EmissaoSAT, BibliotecaInexistenteEModeloIntegradorDaoMensagemClara) {
+    const TModuloTeste &m = kModulos[1];
+    venda(m, 13);
+    item(m, 13, "10", "ESFIHA", "1", "10");
+    pagamento(m, 13, "DINHEIRO", "", "10", "10");
+    a->sat.NomeDLL = QStringLiteral("/nao/existe/libsat.so");
+    QString erro = a->emitir(13);
+    EXPECT_TRUE(erro.contains(QStringLiteral("O SAT não pôde ser inicializado"))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("/nao/existe/libsat.so"))) << erro.toStdString();
+
+    a->sat.Modelo = mfe_Integrador_XML;
+    erro = a->emitir(13);
+    EXPECT_TRUE(erro.contains(QStringLiteral("MF-e Integrador"))) << erro.toStdString();
+    EXPECT_EQ(linha(m, 13, "nfce"), QString());
+}
+
+// A weighed item and every payment word of the floor's closings: one entry per payment, adding up
+// to what was handed over, and the device's total equal to the sale's.
+TEST_F(EmissaoSAT, ItemPesadoEPalavrasDePagamentoFecham) {
+    // The emulator always rounds, as the rounding rule asks: 13,3665 gives 13,37.
+    Ini(kIni_ARREDONDAR_TOTAL_CUPOM, QStringLiteral("SIM"));
+    const TModuloTeste &m = kModulos[0];
+    venda(m, 14);
+    item(m, 14, "20", "QUEIJO", "0.335", "39.90");
+    item(m, 14, "10", "ESFIHA", "2", "10");
+    struct TPag {
+        const char *palavra, *cartao, *valor;
+        const char *cMP;
+    } pags[] = {
+        {"DINHEIRO", "", "11.37", "01"},  {"CARTÃO", "VISA", "2", "04"},  {"CARTÃO", "visa", "2", "03"},
+        {"CARTAO", "MASTER", "2", "03"}, {"CRÉDITO", "", "2", "03"},     {"DÉBITO", "", "2", "04"},
+        {"PIX", "", "2", "17"},          {"TICKET", "", "2", "10"},      {"APLICATIVOS", "", "2", "99"},
+        {"NOTA PENDENTE", "", "2", "05"}, {"FUNCIONÁRIO", "", "2", "99"}, {"crédito", "", "2", "03"},
+    };
+    QStringList esperados;
+    for (const TPag &p : pags) {
+        pagamento(m, 14, p.palavra, p.cartao, p.valor, p.valor);
+        esperados << QLatin1String(p.cMP);
+    }
+    EXPECT_EQ(a->emitir(14), QString());
+    const QString msg = Mensagem();
+    EXPECT_EQ(Valores(msg, QStringLiteral("qCom")), (QStringList{QStringLiteral("0.3350"), QStringLiteral("2.0000")}));
+    EXPECT_EQ(Valores(msg, QStringLiteral("indRegra")), (QStringList{QStringLiteral("A"), QStringLiteral("A")}));
+    EXPECT_EQ(Valores(msg, QStringLiteral("cMP")), esperados);
+    // 13,37 + 20,00 = 33,37, exactly what was paid: no adjustment of the subtotal.
+    EXPECT_FALSE(msg.contains(QStringLiteral("DescAcrEntr"))) << msg.toStdString();
+    const QString cfe = Arquivo(QStringLiteral("NFe_NFC-e/VelkaroFood/AUTORIZADOS/CFe_SAT_000001.xml"));
+    EXPECT_TRUE(cfe.contains(QStringLiteral("<vCFe>33.37</vCFe>"))) << cfe.toStdString();
+    Currency pago;
+    for (const QString &v : Valores(cfe, QStringLiteral("vMP"))) pago += *Texto_Para_Moeda(QString(v).replace('.', ','));
+    EXPECT_EQ(pago, Currency::fromCents(3337));
+}
+
+TEST_F(EmissaoSAT, TaxaDeServicoViraItemEZeraDepoisDoUso) {
+    const TModuloTeste &mesa = kModulos[0];
+    venda(mesa, 15);
+    item(mesa, 15, "10", "ESFIHA", "1", "20");
+    pagamento(mesa, 15, "DINHEIRO", "", "22", "22");
+    Emissao().Taxa_Servico_Venda = Currency::fromUnits(2);
+    EXPECT_EQ(a->emitir(15), QString());
+    QString msg = Mensagem();
+    EXPECT_EQ(Valores(msg, QStringLiteral("cProd")), (QStringList{QStringLiteral("10"), QStringLiteral("999992")}));
+    EXPECT_TRUE(msg.contains(QStringLiteral("<xProd>ACRESCIMO</xProd>")) || msg.contains(QStringLiteral("<xProd>ACRÉSCIMO</xProd>")))
+        << msg.toStdString();
+    EXPECT_EQ(Emissao().Taxa_Servico_Venda, Currency{});
+
+    // The next sale, of another module, carries no charge of the table.
+    const TModuloTeste &pdv = kModulos[1];
+    venda(pdv, 16);
+    item(pdv, 16, "10", "ESFIHA", "1", "20");
+    pagamento(pdv, 16, "DINHEIRO", "", "20", "20");
+    EXPECT_EQ(a->emitir(16), QString());
+    EXPECT_EQ(Valores(Mensagem(), QStringLiteral("cProd")), QStringList{QStringLiteral("10")});
+}
+
+// The item rules, without the device: NCM, CFOP, rate, tax codes, consumer groups and the
+// subtotal adjustment.
+TEST_F(EmissaoSAT, RegrasDosItensEDoConsumidor) {
+    const TModuloTeste &m = kModulos[1];
+    venda(m, 17);
+    item(m, 17, "20", "QUEIJO", "1", "10");
+    item(m, 17, "10", "ESFIHA", "1", "10");
+    pagamento(m, 17, "DINHEIRO", "", "15", "15");
+    Consumidor_NFCe() = TConsumidorNFCe{};
+    Consumidor_NFCe().Consumidor_Documento = QStringLiteral("11.222.333/0001-81");
+    Consumidor_NFCe().Consumidor_Numero = QStringLiteral("12");
+
+    dfeCFe::TCFe cfe;
+    TVendaSAT v;
+    v.modulo = QStringLiteral("PDV");
+    v.pedido = 17;
+    const TTotaisSAT t = Montar_Venda_SAT(cfe, v);
+    EXPECT_EQ(t.subtotal, Currency::fromUnits(20));
+    EXPECT_EQ(t.pagamentos, Currency::fromUnits(15));
+    EXPECT_EQ(cfe.Total.DescAcrEntr.vDescSubtot, Currency::fromUnits(5));
+    EXPECT_EQ(cfe.Dest.CNPJCPF, "11222333000181");
+    EXPECT_TRUE(cfe.Entrega.Vazia());  // no street, whatever the number holds
+    ASSERT_EQ(cfe.Det.Count(), 2);
+    const auto &queijo = cfe.Det.GetItem(0);
+    EXPECT_EQ(queijo.Prod.NCM, "99999999");   // seven digits
+    EXPECT_EQ(queijo.Prod.CFOP, "5102");      // "5.102"
+    EXPECT_EQ(queijo.Prod.uCom, "KG");
+    EXPECT_EQ(queijo.Imposto.ICMS.pICMS, Currency{});  // "F": no digits
+    EXPECT_EQ(queijo.Imposto.ICMS.CST, TdfeCSTIcms::cst00);  // code "ABC"
+    const auto &esfiha = cfe.Det.GetItem(1);
+    EXPECT_EQ(esfiha.Imposto.ICMS.pICMS, Currency::fromUnits(18));  // "T118,00"
+    EXPECT_EQ(esfiha.Imposto.ICMS.CST, TdfeCSTIcms::cst60);
+    EXPECT_EQ(esfiha.Imposto.PIS.CST, TdfeCstPis::pis01);
+
+    Ini(kIni_SIMPLES_NACIONAL, QStringLiteral("SIM"));
+    dfeCFe::TCFe simples;
+    Montar_Venda_SAT(simples, v);
+    EXPECT_EQ(simples.Det.GetItem(0).Imposto.ICMS.CSOSN, TdfeCSOSNIcms::csosn102);   // non-numeric code
+    EXPECT_EQ(simples.Det.GetItem(1).Imposto.ICMS.CSOSN, TdfeCSOSNIcms::csosnVazio);  // 060: at most 100
+    EXPECT_EQ(simples.Det.GetItem(1).Imposto.PIS.CST, TdfeCstPis::pis49);
+}
+
+TEST(ValorItemSAT, ArredondamentoETruncamentoComoODispositivo) {
+    const struct {
+        const char *q, *v;
+        bool truncar;
+        qint64 centavos;
+    } casos[] = {
+        {"0,335", "39,90", true, 1336}, {"0,335", "39,90", false, 1337}, {"0,333", "10", true, 333},
+        {"2", "5,5", false, 1100},      {"1,0005", "10", false, 1001},   {"0,3329", "10", true, 333},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.q) + " x " + c.v);
+        EXPECT_EQ(Valor_Item_SAT(*Texto_Para_Moeda(QString::fromLatin1(c.q)), *Texto_Para_Moeda(QString::fromLatin1(c.v)), c.truncar),
+                  Currency::fromCents(c.centavos));
+    }
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#include "apoio_sat.h"
+
+#include "../floor/apoio_fechamento.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+using namespace apoio_emissao;
+using namespace apoio_sat;
+
+namespace {
+
+// The table of the closing tests closed with a document while the workstation issues SAT CF-e.
+class FechamentoComSAT : public FechamentoTeste {
+protected:
+    std::unique_ptr<AmbienteSAT> a;
+    void SetUp() override {
+        ASSERT_TRUE(CupsTeste::instancia().ativo()) << CupsTeste::instancia().erro().toStdString();
+        FechamentoTeste::SetUp();
+        ASSERT_TRUE(Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("caixa1"), {}, {}}).falhas.isEmpty());
+        a = std::make_unique<AmbienteSAT>();
+        ASSERT_TRUE(a->pronto);
+        Variaveis().empresa.SAT_Ativado = true;
+        db.executar(QStringLiteral("insert into produtos (codigo, nome, tipo, ncm, cst, cfop, unidade) "
+                                   "values ('10', 'ESFIHA', 'Produto', '21069090', '060', '5405', 'UN')"));
+        db.executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total) "
+                                   "values (800, %1, '10', 'ESFIHA', 3, 10, 30)")
+                        .arg(kPedido));
+    }
+    void TearDown() override {
+        a.reset();
+        FechamentoTeste::TearDown();
+    }
+};
+
+TEST_F(FechamentoComSAT, FechamentoDaMesaTerminaComOCFe) {
+    auto f = abrir(R("30"), {}, {}, {}, 1);
+    QTest::keyClick(f.get(), Qt::Key_F1);
+
+    EXPECT_EQ(valor(QStringLiteral("select nfce from mesas where cd_pedido = %1").arg(kPedido)), QStringLiteral("1"));
+    EXPECT_FALSE(Arquivo(QStringLiteral("NFe_NFC-e/VelkaroFood/AUTORIZADOS/CFe_SAT_000001.xml")).isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from recebimento where cf = 1")), QStringLiteral("1"));
+    const QString msg = Mensagem();
+    EXPECT_EQ(Valores(msg, QStringLiteral("cMP")), QStringList{QStringLiteral("01")}) << msg.toStdString();
+    EXPECT_FALSE(msg.contains(QStringLiteral("DescAcrEntr"))) << msg.toStdString();
+    QTest::keyClick(f.get(), Qt::Key_Return);
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+}
+
+TEST_F(FechamentoComSAT, RecusaDoSATDesfazOFechamento) {
+    a->controle("recusar=1");
+    auto f = abrir(R("30"), {}, {}, {}, 1);
+    QTest::keyClick(f.get(), Qt::Key_F1);
+
+    EXPECT_EQ(f->result(), QDialog::Rejected);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("CF-e SAT NÃO EMITIDO"))) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from recebimento")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("select nfce from mesas where cd_pedido = %1").arg(kPedido)), QString());
+}
+
+} // namespace
