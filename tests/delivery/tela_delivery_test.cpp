@@ -10,6 +10,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_teclado_alfa.h"
 #include "shell/principal/navegacao.h"
+#include "support/telas_teste.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -310,9 +311,11 @@ TEST_F(TelaDelivery, TeclasDeOutrasEtapasAvisamEmDesenvolvimento) {
         EXPECT_TRUE(f.isVisible());
     }
     EXPECT_EQ(Entrega().Modulo_Pizza, QStringLiteral("DELIVERY"));
-    // After the order board (here still to come) the next number is read again.
+    // F8 opens the order board (a stand-in here); after it the next number is read again.
+    TelasGravadas telas({QStringLiteral("Tform_pedidos")});
     db.executar(QStringLiteral("update parametros set numero_entrega=122"));
     QTest::keyClick(f.edit_codigo, Qt::Key_F8);
+    EXPECT_EQ(telas.abertas, QStringList{QStringLiteral("Tform_pedidos")});
     EXPECT_EQ(f.lb_pedido->text(), QStringLiteral("Entrega Nº: 123"));
 }
 
