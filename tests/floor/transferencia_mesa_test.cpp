@@ -174,12 +174,13 @@ TEST_F(TransferenciaMesa, TabelaDeCasosLinhaALinha) {
         // The X-BURGER's additions (also the paid "ADICIONAL") go with it whole; the origin keeps its own.
         const bool burgerMovido = !c.mover.empty() && c.mover.front().first == 5001;
         EXPECT_EQ(b.contar(QStringLiteral("select count(*) from mesas_descricao_adicion where cd_pedido = %1").arg(destino)), burgerMovido ? 2 : 0);
-        if (burgerMovido)
+        if (burgerMovido) {
             EXPECT_EQ(b.valor(QStringLiteral("select list(trim(nome) || ':' || cast(quant as numeric(9,2)) || ':' || cast(preco as numeric(9,2)), ' ') "
                                              "from (select a.nome, a.quant, a.preco from mesas_descricao_adicion a join mesas_descricao d on d.cd_desc = a.cd_desc "
                                              "where d.cd_pedido = %1 and d.codigo = '10' order by a.nome)")
                                   .arg(destino)),
                       QStringLiteral("BACON:1.00:1.55 QUEIJO:1.00:1.00"));
+        }
         // Partial payments of an emptied origin stay as they were.
         EXPECT_EQ(b.contar(QStringLiteral("select count(*) from pagto_parcial where cd_pedido = 201")), 1);
     }

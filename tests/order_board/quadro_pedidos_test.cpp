@@ -88,7 +88,9 @@ TEST_F(Quadro, CadaAbaListaExatamenteSuasLinhasNaSuaOrdem) {
     for (int aba = 0; aba < kNumAbasPedidos; ++aba) {
         SCOPED_TRACE(Aba_Quadro(aba).legenda.toStdString());
         EXPECT_EQ(form->PageControl1->tabText(aba), Aba_Quadro(aba).legenda);
-        if (aba != Aba_Todos) EXPECT_EQ(chaves(aba), esperado[static_cast<size_t>(aba)]);
+        if (aba != Aba_Todos) {
+            EXPECT_EQ(chaves(aba), esperado[static_cast<size_t>(aba)]);
+        }
     }
     QStringList numeros;
     for (int i = 0; i < form->modelos[Aba_Todos]->rowCount(); ++i) numeros << form->modelos[Aba_Todos]->Texto(i, 0);
