@@ -297,14 +297,7 @@ void TFormFechamentoBalcao::ajuste(bool desconto) {
         Label4->hide();
         return;
     }
-    std::unique_ptr<TDialogoAjuste> d;
-    if (desconto)
-        d = std::make_unique<Tform_desconto>(this);
-    else
-        d = std::make_unique<Tform_acrescimo>(this);
-    d->Hint = edit_subtotal->Hint;
-    exibirModal(*d);
-    const Currency valor = Valor_Texto(d->Hint).value_or(Currency());
+    const Currency valor = Pedir_Ajuste(this, desconto, edit_subtotal->Hint, [this](QDialog &d) { return exibirModal(d); });
     // Against the caller's total: a later one replaces the earlier.
     if (desconto)
         pag_.Aplicar_Desconto(valor);

@@ -5,6 +5,8 @@
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_teclado_alfa.h"
 
+#include <memory>
+
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -122,4 +124,15 @@ void TDialogoAjuste::done(int resultado) {
     // The focus leaving a field as the dialog hides must not clear it first.
     for (QLineEdit *c : {edit_desconto_porcento, edit_desconto_real}) c->removeEventFilter(this);
     QDialog::done(resultado);
+}
+
+Currency Pedir_Ajuste(QWidget *pai, bool desconto, const QString &base, const std::function<bool(QDialog &)> &exibir) {
+    std::unique_ptr<TDialogoAjuste> d;
+    if (desconto)
+        d = std::make_unique<Tform_desconto>(pai);
+    else
+        d = std::make_unique<Tform_acrescimo>(pai);
+    d->Hint = base;
+    exibir(*d);
+    return Valor_Texto(d->Hint).value_or(Currency());
 }

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,3 +52,7 @@ class Tform_acrescimo : public TDialogoAjuste {
 public:
     explicit Tform_acrescimo(QWidget *pai = nullptr) : TDialogoAjuste(QStringLiteral("ACRÉSCIMO"), pai) {}
 };
+
+// The amount of a discount (or, with `desconto` false, a surcharge) on `base`, asked through the
+// twin dialog that `exibir` shows the closing screen's way; zero when nothing usable was typed.
+Currency Pedir_Ajuste(QWidget *pai, bool desconto, const QString &base, const std::function<bool(QDialog &)> &exibir);

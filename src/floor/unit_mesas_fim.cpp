@@ -404,14 +404,7 @@ void Tform_mesas_fim::bt_nota_pendenteClick() {
 
 void Tform_mesas_fim::ajuste(bool desconto) {
     if (!pag_.Desconto_Permitido()) return;
-    std::unique_ptr<TDialogoAjuste> d;
-    if (desconto)
-        d = std::make_unique<Tform_desconto>(this);
-    else
-        d = std::make_unique<Tform_acrescimo>(this);
-    d->Hint = lb_sub->Hint;
-    exibirModal(*d);
-    const Currency valor = Valor_Texto(d->Hint).value_or(Currency());
+    const Currency valor = Pedir_Ajuste(this, desconto, lb_sub->Hint, [this](QDialog &d) { return exibirModal(d); });
     if (desconto)
         pag_.Aplicar_Desconto(valor);
     else
