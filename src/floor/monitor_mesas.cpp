@@ -98,8 +98,9 @@ void consolidar(const TGrupoMonitor &g, const QString &garcom, bool escreverCart
     item.numero = QStringLiteral("%1").arg(ultima.mesa, 3, 10, QLatin1Char('0'));
     item.modulo = QStringLiteral("MESA");
     item.garcom = QStringLiteral("Garçom: ") + garcom.trimmed();
+    item.descricao_completa = texto.left(kLarguraDescricao);
+    item.chave_nova = true;
     Lancar_Monitor_Producao(item);
-    Executar_Comando(QStringLiteral("update monitor_producao set descricao_completa = ? where cd_desc = ?"), {texto.left(kLarguraDescricao), chave});
 }
 
 } // namespace

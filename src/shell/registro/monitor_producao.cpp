@@ -94,21 +94,43 @@ void Lancar_Monitor_Producao(const TItemMonitor &item) {
     const qint64 sequencia = Gerar_Chave(QStringLiteral("CD_SEQ"));
 
     const QTime agora = QTime::currentTime();
-    Gravar_Registro(kTabela, QStringLiteral("sequencia"), TValorSql::Inteiro(sequencia), false);
-    Gravar_Registro(kTabela, QStringLiteral("modulo"), item.modulo, false);
-    Gravar_Registro(kTabela, QStringLiteral("destino"), destino.destino, false);
-    Gravar_Registro(kTabela, QStringLiteral("numero"), item.numero, false);
-    Gravar_Registro(kTabela, QStringLiteral("hora"), QTime(agora.hour(), agora.minute()), false);
-    Gravar_Registro(kTabela, QStringLiteral("data"), QDate::currentDate(), false);
-    Gravar_Registro(kTabela, QStringLiteral("codigo"), destino.codigo, false);
-    Gravar_Registro(kTabela, QStringLiteral("quantidade"), *quantidade, false);
-    Gravar_Registro(kTabela, QStringLiteral("nome"), item.nome, false);
-    Gravar_Registro(kTabela, QStringLiteral("descricao"), item.descricao, false);
-    Gravar_Registro(kTabela, QStringLiteral("complemento"), item.complemento, false);
-    Gravar_Registro(kTabela, QStringLiteral("garcom"), item.garcom, false);
-    Gravar_Registro(kTabela, QStringLiteral("pronto"), 0, false);
-    Modo_Nuvem().Replicar_Nuvem = 0;
-    Gravar_Registro(kTabela, QStringLiteral("cd_desc"), TValorSql::Inteiro(chave), true);
+    std::vector<TParSql> pares{{QStringLiteral("sequencia"), TValorSql::Inteiro(sequencia)},
+                               {QStringLiteral("modulo"), item.modulo},
+                               {QStringLiteral("destino"), destino.destino},
+                               {QStringLiteral("numero"), item.numero},
+                               {QStringLiteral("hora"), QTime(agora.hour(), agora.minute())},
+                               {QStringLiteral("data"), QDate::currentDate()},
+                               {QStringLiteral("codigo"), destino.codigo},
+                               {QStringLiteral("quantidade"), *quantidade},
+                               {QStringLiteral("nome"), item.nome},
+                               {QStringLiteral("descricao"), item.descricao},
+                               {QStringLiteral("complemento"), item.complemento},
+                               {QStringLiteral("garcom"), item.garcom},
+                               {QStringLiteral("pronto"), 0}};
+    if (!item.descricao_completa.isEmpty()) pares.push_back({QStringLiteral("descricao_completa"), item.descricao_completa});
+
+    if (item.chave_nova && Modo_Nuvem().Nivel_Estacao <= 2) {
+        // No row can hold a key just drawn, and the table has no index on cd_desc: the record
+        // writer's existence count would scan the whole table for nothing. The row stays local
+        // as the writer would keep it (Replicar_Nuvem 0).
+        QStringList campos, marcas;
+        QVariantList valores;
+        for (const TParSql &par : pares) {
+            campos << par.campo;
+            marcas << QStringLiteral("?");
+            valores << par.valor.Parametro();
+        }
+        campos << QStringLiteral("cd_desc");
+        marcas << QStringLiteral("?");
+        valores << TValorSql::Inteiro(chave).Parametro();
+        Modo_Nuvem().Replicar_Nuvem = 0;
+        Executar_Comando(QStringLiteral("insert into %1 (%2) values (%3)").arg(kTabela, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+                         valores);
+    } else {
+        for (const TParSql &par : pares) Gravar_Registro(kTabela, par.campo, par.valor, false);
+        Modo_Nuvem().Replicar_Nuvem = 0;
+        Gravar_Registro(kTabela, QStringLiteral("cd_desc"), TValorSql::Inteiro(chave), true);
+    }
     DM2->IBTransaction1.CommitRetaining();
 }
 

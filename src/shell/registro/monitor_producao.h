@@ -15,6 +15,8 @@ struct TItemMonitor {
     QString garcom;       // e.g. "Garçom: " + name
     QString modulo;       // "MESA", "COMANDA", "PDV", "DELIVERY"
     QString numero;       // table, order-pad or order number as the caller shows it
+    QString descricao_completa; // a consolidated card's whole text; written with the row when not empty
+    bool chave_nova = false;    // cd_desc was just drawn for this row: inserted without looking for a row to rewrite
 };
 
 // Writes (or rewrites, for the same cd_desc) the item's row with the preparation destination of

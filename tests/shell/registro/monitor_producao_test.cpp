@@ -65,26 +65,39 @@ TEST(MonitorProducao, DestinoPorGrupoOuPizzaENenhuma) {
         {"50", nullptr, nullptr},         // no group, not a pizza
         {"PIZZA", "PIZZA", "PIZZA"},      // the caller's pizza
     };
-    int cd = 100;
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.codigo);
-        const QString chave = QString::number(++cd);
-        Lancar_Monitor_Producao(item(chave, QLatin1String(c.codigo)));
-        const QString n = db.valor(QStringLiteral("select count(*) from monitor_producao where cd_desc=%1").arg(chave));
-        if (!c.destino) {
-            EXPECT_EQ(n, QStringLiteral("0"));
-            continue;
+    // Both write paths: the record writer's, and the plain insert of a key just drawn (with a
+    // consolidated card's whole text in the same row).
+    for (const bool nova : {false, true}) {
+        int cd = nova ? 200 : 100;
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(c.codigo) + (nova ? " nova" : ""));
+            const QString chave = QString::number(++cd);
+            TItemMonitor i = item(chave, QLatin1String(c.codigo));
+            i.chave_nova = nova;
+            if (nova) i.descricao_completa = QStringLiteral("(1) Item d'Ouro\rsem cebola");
+            Lancar_Monitor_Producao(i);
+            const QString n = db.valor(QStringLiteral("select count(*) from monitor_producao where cd_desc=%1").arg(chave));
+            if (!c.destino) {
+                EXPECT_EQ(n, QStringLiteral("0"));
+                continue;
+            }
+            EXPECT_EQ(n, QStringLiteral("1"));
+            EXPECT_EQ(db.valor(QStringLiteral("select destino from monitor_producao where cd_desc=%1").arg(chave)), QLatin1String(c.destino));
+            EXPECT_EQ(db.valor(QStringLiteral("select codigo from monitor_producao where cd_desc=%1").arg(chave)),
+                      QLatin1String(c.codigoGravado));
         }
-        EXPECT_EQ(n, QStringLiteral("1"));
-        EXPECT_EQ(db.valor(QStringLiteral("select destino from monitor_producao where cd_desc=%1").arg(chave)), QLatin1String(c.destino));
-        EXPECT_EQ(db.valor(QStringLiteral("select codigo from monitor_producao where cd_desc=%1").arg(chave)),
-                  QLatin1String(c.codigoGravado));
+        const int primeira = nova ? 201 : 101;
+        // The row holds the caller's values, quotes and accents as typed.
+        EXPECT_EQ(db.valor(QStringLiteral("select trim(nome)||'|'||trim(garcom)||'|'||trim(complemento)||'|'||trim(modulo)||'|'||trim(numero)||'|'||pronto||'|'||"
+                                          "cast(quantidade as numeric(18,2))||'|'||coalesce(trim(descricao_completa), '-') from monitor_producao where cd_desc=%1")
+                               .arg(primeira)),
+                  nova ? QStringLiteral("Item d'Ouro|Garçom: Zé|sem cebola|MESA|12|0|1.50|(1) Item d'Ouro\rsem cebola")
+                       : QStringLiteral("Item d'Ouro|Garçom: Zé|sem cebola|MESA|12|0|1.50|-"));
+        EXPECT_EQ(db.valor(QStringLiteral("select data from monitor_producao where cd_desc=%1").arg(primeira)),
+                  QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     }
-    // The row holds the caller's values, quotes and accents as typed.
-    EXPECT_EQ(db.valor(QStringLiteral("select trim(nome)||'|'||trim(garcom)||'|'||trim(complemento)||'|'||trim(modulo)||'|'||trim(numero)||'|'||pronto||'|'||"
-                                      "cast(quantidade as numeric(18,2)) from monitor_producao where cd_desc=101")),
-              QStringLiteral("Item d'Ouro|Garçom: Zé|sem cebola|MESA|12|0|1.50"));
-    EXPECT_EQ(db.valor(QStringLiteral("select data from monitor_producao where cd_desc=101")), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    // Every written row drew its own sequence number.
+    EXPECT_EQ(db.valor(QStringLiteral("select count(distinct sequencia) from monitor_producao")), QStringLiteral("8"));
 }
 
 TEST(MonitorProducao, MesmoItemDuasVezesUmaLinhaDuasSequencias) {
