@@ -787,6 +787,21 @@ void versao13(Upgrade &u) {
             u.executar(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(nome), QLatin1String(definicao)));
 }
 
+// The tables a table launch and the kitchen monitor read and write by key had no index: every
+// existence check of the record writer and every join of the batched monitor read them whole,
+// growing slower with every sale of the day.
+void versao14(Upgrade &u) {
+    const std::pair<const char *, const char *> indices[] = {
+        {"IDX_TEMP_MONITOR_PROC_IP", "TEMP_MONITOR_PRODUCAO (PROCESSADO, IP)"},
+        {"IDX_TEMP_MONITOR_CD_DESC", "TEMP_MONITOR_PRODUCAO (CD_DESC)"},
+        {"IDX_MESAS_DESCRICAO_CD_DESC", "MESAS_DESCRICAO (CD_DESC)"},
+        {"IDX_MESAS_DESCRICAO_PEDIDO", "MESAS_DESCRICAO (CD_PEDIDO)"},
+        {"IDX_MESAS_CD_PEDIDO", "MESAS (CD_PEDIDO)"},
+        {"IDX_MONITOR_PRODUCAO_CD_DESC", "MONITOR_PRODUCAO (CD_DESC)"},
+        {"IDX_GRUPOS_GRUPO", "GRUPOS (GRUPO)"}};
+    for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -838,6 +853,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 11) versao11(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 12) versao12(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 13) versao13(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 14) versao14(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
