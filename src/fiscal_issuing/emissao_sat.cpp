@@ -247,9 +247,9 @@ TTotaisSAT Montar_Venda_SAT(TCFe &cfe, const TVendaSAT &venda) {
                           moeda(*itens, "unitario")});
         chaves << linhas.back().cdDesc.toLongLong();
     }
-    const QHash<qint64, Currency> impostos = ValoresImpostoAproximado(chaves);
     const QString cstPadrao = ini(kIni_CST_NFCE);
 
+    QHash<qint64, Currency> impostos;
     // A sale repeats its products: they are read together, the first row of a code being its own.
     QHash<QString, TProdutoSAT> produtos;
     {
@@ -264,6 +264,9 @@ TTotaisSAT Montar_Venda_SAT(TCFe &cfe, const TVendaSAT &venda) {
                              produtos.insert(codigo, {campo(p, "unidade"), campo(p, "ncm"), campo(p, "cfop"), campo(p, "cst"),
                                                       campo(p, "tributo")});
                      });
+        QHash<QString, QString> ncmDoCodigo;
+        for (auto p = produtos.cbegin(); p != produtos.cend(); ++p) ncmDoCodigo.insert(p.key(), p->ncm);
+        impostos = ValoresImpostoAproximado(chaves, ncmDoCodigo);
         for (const QString &codigo : codigos) {
             TProdutoSAT &pr = produtos[codigo];  // a missing product gives the generic codes
             pr.ncm = QString::fromStdString(ncmDe(pr.ncm));

@@ -107,7 +107,7 @@ void lerPorFatias(const QVariantList &valores, const QString &modelo, const std:
     }
 }
 
-QHash<qint64, Currency> ValoresImpostoAproximado(const QList<qint64> &cdDescs) {
+QHash<qint64, Currency> ValoresImpostoAproximado(const QList<qint64> &cdDescs, const QHash<QString, QString> &ncmConhecido) {
     QHash<qint64, Currency> r;
     if (cdDescs.isEmpty()) return r;
     const Currency padrao = Currency::fromUnits(Variaveis().principal.Aliquota_Imposto_Padrao);
@@ -130,10 +130,13 @@ QHash<qint64, Currency> ValoresImpostoAproximado(const QList<qint64> &cdDescs) {
                  });
 
     // The first product row of a code gives its NCM, as a lookup by code would.
-    QStringList codigos;
-    for (const TItem &i : itens)
-        if (!codigos.contains(i.codigo)) codigos << i.codigo;
     QHash<QString, QString> ncmDoCodigo;
+    QStringList codigos;
+    for (const TItem &i : itens) {
+        if (codigos.contains(i.codigo) || ncmDoCodigo.contains(i.codigo)) continue;
+        if (auto n = ncmConhecido.constFind(i.codigo); n != ncmConhecido.constEnd()) ncmDoCodigo.insert(i.codigo, *n);
+        else codigos << i.codigo;
+    }
     lerPorFatias(QVariantList(codigos.cbegin(), codigos.cend()),
                  QStringLiteral("select codigo,ncm from produtos where codigo in (%1)"), [&](const TConsulta &q) {
                      const QString codigo = q.Fields(0).AsString().trimmed();

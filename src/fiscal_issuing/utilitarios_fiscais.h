@@ -34,7 +34,10 @@ TSituacaoTributaria SituacaoTributaria(const QString &codigo, bool simplesNacion
 // or the NCM's row is missing. 0 when there is no such item.
 Currency ValorImpostoAproximado(qint64 cdDesc);
 // The same for the items of a whole sale, by cd_desc (items that are not found are left out).
-QHash<qint64, Currency> ValoresImpostoAproximado(const QList<qint64> &cdDescs);
+// `ncmConhecido` holds the NCM of product codes the caller has read already (the first product
+// row of the code); the others are read here.
+QHash<qint64, Currency> ValoresImpostoAproximado(const QList<qint64> &cdDescs,
+                                                 const QHash<QString, QString> &ncmConhecido = {});
 
 // Runs `modelo`, whose "%1" stands for a list of marks, over `valores` in slices of bound keys, so
 // that a long list is read in a few statements; every row goes to `linha`.
