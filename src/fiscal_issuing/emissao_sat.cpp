@@ -50,24 +50,29 @@ struct TTabelasSAT {
     QString itens, pagamentos, venda, chave;
 };
 
+// The columns are named: a statement's cost grows with the decimal columns it returns, and
+// `select *` of these tables returns many.
 TTabelasSAT tabelasDe(const QString &modulo) {
     if (modulo == QLatin1String("COMANDA"))
-        return {QStringLiteral("select comanda_descricao.*, descricao as nome from comanda_descricao where cd_pedido = ?"),
-                QStringLiteral("select * from comanda_recebimento where cd_pedido = ?"), QStringLiteral("comanda"),
-                QStringLiteral("cd_pedido")};
-    if (modulo == QLatin1String("PDV"))
-        return {QStringLiteral("select pdv_descricao.*, descricao as nome from pdv_descricao where cd_pedido = ?"),
-                QStringLiteral("select * from pdv_recebimento where cd_pedido = ?"), QStringLiteral("pdv"),
-                QStringLiteral("cd_pedido")};
-    if (modulo == QLatin1String("MESA"))
-        return {QStringLiteral("select mesas_descricao.*, mesas_descricao.qtd as quantidade from mesas_descricao "
+        return {QStringLiteral("select codigo, descricao as nome, cd_desc, quantidade, unitario from comanda_descricao "
                                "where cd_pedido = ?"),
-                QStringLiteral("select * from mesas_recebimento where cd_pedido = ?"), QStringLiteral("mesas"),
-                QStringLiteral("cd_pedido")};
+                QStringLiteral("select fpagto, bandeira, recebido, valor from comanda_recebimento where cd_pedido = ?"),
+                QStringLiteral("comanda"), QStringLiteral("cd_pedido")};
+    if (modulo == QLatin1String("PDV"))
+        return {QStringLiteral("select codigo, descricao as nome, cd_desc, quantidade, unitario from pdv_descricao "
+                               "where cd_pedido = ?"),
+                QStringLiteral("select fpagto, bandeira, recebido, valor from pdv_recebimento where cd_pedido = ?"),
+                QStringLiteral("pdv"), QStringLiteral("cd_pedido")};
+    if (modulo == QLatin1String("MESA"))
+        return {QStringLiteral("select codigo, nome, cd_desc, qtd as quantidade, unitario from mesas_descricao "
+                               "where cd_pedido = ?"),
+                QStringLiteral("select fpagto, bandeira, recebido, valor from mesas_recebimento where cd_pedido = ?"),
+                QStringLiteral("mesas"), QStringLiteral("cd_pedido")};
     if (modulo == QLatin1String("DELIVERY"))
-        return {QStringLiteral("select * from PEDIDOS_DESCRICAO where cd_entrega = ?"),
-                QStringLiteral("select * from pedidos_recebimento where cd_entrega = ?"), QStringLiteral("pedidos"),
-                QStringLiteral("cd_entrega")};
+        return {QStringLiteral("select codigo, nome, cd_desc, quantidade, unitario from PEDIDOS_DESCRICAO "
+                               "where cd_entrega = ?"),
+                QStringLiteral("select fpagto, bandeira, recebido, valor from pedidos_recebimento where cd_entrega = ?"),
+                QStringLiteral("pedidos"), QStringLiteral("cd_entrega")};
     throw ErroEmissaoFiscal(QStringLiteral("CF-e SAT NÃO EMITIDO. Módulo de venda desconhecido: \"%1\".").arg(modulo));
 }
 
@@ -158,6 +163,29 @@ TdfeCodigoMP meioDe(const QString &palavra, const QString &bandeira) {
     return TdfeCodigoMP::mpOutros;  // "APLICATIVOS" and any other word
 }
 
+// The sale's reads share one transaction: on their own, each statement would start and commit
+// one, and every commit is a forced write of the database file. Inside an open block they are
+// already shared, and the block is left to its owner.
+class TLeituraVenda {
+public:
+    TLeituraVenda() : t_(DM2 && !DM2->IBTransaction1.InTransaction() ? &DM2->IBTransaction1 : nullptr) {
+        if (t_) t_->StartTransaction();
+    }
+    ~TLeituraVenda() {
+        if (!t_) return;
+        try {
+            t_->Commit();  // nothing was written: the end of a read has nothing to lose
+        } catch (const ErroBanco &) {
+            t_->Rollback();
+        }
+    }
+    TLeituraVenda(const TLeituraVenda &) = delete;
+    TLeituraVenda &operator=(const TLeituraVenda &) = delete;
+
+private:
+    TTransacaoLocal *t_;
+};
+
 int iniInteiro(const TChaveIni &chave) {
     const QString texto = ini(chave);
     bool ok = false;
@@ -187,6 +215,7 @@ Currency Valor_Item_SAT(Currency quantidade, Currency unitario, bool truncar) {
 
 TTotaisSAT Montar_Venda_SAT(TCFe &cfe, const TVendaSAT &venda) {
     const TTabelasSAT t = tabelasDe(venda.modulo);
+    const TLeituraVenda leitura;
     const auto &empresa = Variaveis().empresa;
     const bool simples = Ini_Igual(Ini_Configuracoes(), kIni_SIMPLES_NACIONAL, QStringLiteral("SIM"));
     const TRegra regra{!Ini_Igual(Ini_Configuracoes(), kIni_ARREDONDAR_TOTAL_CUPOM, QStringLiteral("SIM"))};
@@ -218,27 +247,40 @@ TTotaisSAT Montar_Venda_SAT(TCFe &cfe, const TVendaSAT &venda) {
                           moeda(*itens, "unitario")});
         chaves << linhas.back().cdDesc.toLongLong();
     }
-    const QHash<qint64, Currency> impostos = ValoresImpostoAproximado(chaves);
     const QString cstPadrao = ini(kIni_CST_NFCE);
 
-    // A sale repeats its products: each one is read once.
+    QHash<qint64, Currency> impostos;
+    // A sale repeats its products: they are read together, the first row of a code being its own.
     QHash<QString, TProdutoSAT> produtos;
+    {
+        QStringList codigos;
+        for (const TLinha &l : linhas)
+            if (!codigos.contains(l.codigo)) codigos << l.codigo;
+        lerPorFatias(QVariantList(codigos.cbegin(), codigos.cend()),
+                     QStringLiteral("select codigo, unidade, ncm, cfop, cst, tributo from produtos where codigo in (%1)"),
+                     [&](const TConsulta &p) {
+                         const QString codigo = campo(p, "codigo");
+                         if (!produtos.contains(codigo))
+                             produtos.insert(codigo, {campo(p, "unidade"), campo(p, "ncm"), campo(p, "cfop"), campo(p, "cst"),
+                                                      campo(p, "tributo")});
+                     });
+        QHash<QString, QString> ncmDoCodigo;
+        for (auto p = produtos.cbegin(); p != produtos.cend(); ++p) ncmDoCodigo.insert(p.key(), p->ncm);
+        impostos = ValoresImpostoAproximado(chaves, ncmDoCodigo);
+        for (const QString &codigo : codigos) {
+            TProdutoSAT &pr = produtos[codigo];  // a missing product gives the generic codes
+            pr.ncm = QString::fromStdString(ncmDe(pr.ncm));
+            pr.cfop = QString::fromStdString(cfopDe(pr.cfop));
+        }
+    }
+
     Currency aproximado;
     int numero = 0;
     for (const TLinha &l : linhas) {
         ++numero;
         if (depurar) dialogos().informacao(QStringLiteral("Item: %1").arg(numero));
         const QString &codigo = l.codigo;
-        auto pr = produtos.constFind(codigo);
-        if (pr == produtos.constEnd()) {
-            auto p = Abrir_Consulta(QStringLiteral("select * from produtos where codigo = ?"), {codigo});
-            TProdutoSAT novo;
-            if (!p->IsEmpty())
-                novo = {campo(*p, "unidade"), campo(*p, "ncm"), campo(*p, "cfop"), campo(*p, "cst"), campo(*p, "tributo")};
-            novo.ncm = QString::fromStdString(ncmDe(novo.ncm));
-            novo.cfop = QString::fromStdString(cfopDe(novo.cfop));
-            pr = produtos.insert(codigo, novo);
-        }
+        const auto pr = produtos.constFind(codigo);
         const bool pizza = codigo == QLatin1String("PIZZA");
 
         TDetCollectionItem &det = cfe.Det.New();
@@ -294,13 +336,10 @@ TTotaisSAT Montar_Venda_SAT(TCFe &cfe, const TVendaSAT &venda) {
     // Payments.
     auto pagamentos = Abrir_Consulta(t.pagamentos, {venda.pedido});
     for (; !pagamentos->Eof(); pagamentos->Next()) {
-        QString palavra = campo(*pagamentos, "fpagto").toUpper();
-        // The order pads' receipts name the method in another column.
-        if (palavra.isEmpty()) palavra = campo(*pagamentos, "f_pagto").toUpper();
+        const QString palavra = campo(*pagamentos, "fpagto").toUpper();
         TMPCollectionItem &mp = cfe.Pagto.New();
         mp.cMP = meioDe(palavra, campo(*pagamentos, "bandeira"));
         mp.vMP = moeda(*pagamentos, "recebido");
-        if (!pagamentos->FieldExists(QStringLiteral("recebido"))) mp.vMP = moeda(*pagamentos, "valor");
         r.pagamentos += moeda(*pagamentos, "valor");
     }
 

@@ -12,8 +12,11 @@
 #include "shell/inicio/configuracao_fiscal.h"
 
 #include <QFile>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <functional>
 
 namespace {
 
@@ -93,54 +96,75 @@ TSituacaoTributaria SituacaoTributaria(const QString &codigo) {
     return SituacaoTributaria(codigo, Ler_Ini(Ini_Configuracoes(), kIni_SIMPLES_NACIONAL) == QLatin1String("SIM"));
 }
 
-QHash<qint64, Currency> ValoresImpostoAproximado(const QList<qint64> &cdDescs) {
+void lerPorFatias(const QVariantList &valores, const QString &modelo, const std::function<void(const TConsulta &)> &linha) {
+    constexpr qsizetype kFatia = 100;
+    for (qsizetype inicio = 0; inicio < valores.size(); inicio += kFatia) {
+        const QVariantList fatia = valores.mid(inicio, kFatia);
+        QStringList marcas;
+        for (qsizetype i = 0; i < fatia.size(); ++i) marcas << QStringLiteral("?");
+        auto q = Abrir_Consulta(modelo.arg(marcas.join(QLatin1Char(','))), fatia);
+        for (; !q->Eof(); q->Next()) linha(*q);
+    }
+}
+
+QHash<qint64, Currency> ValoresImpostoAproximado(const QList<qint64> &cdDescs, const QHash<QString, QString> &ncmConhecido) {
     QHash<qint64, Currency> r;
     if (cdDescs.isEmpty()) return r;
     const Currency padrao = Currency::fromUnits(Variaveis().principal.Aliquota_Imposto_Padrao);
-    // A sale repeats its products and their NCM: each rate is read once.
-    QHash<QString, Currency> aliquotaDoCodigo;
-    QHash<QString, Currency> aliquotaDoNcm;
-    auto aliquotaDe = [&](const QString &codigo) {
-        if (auto i = aliquotaDoCodigo.constFind(codigo); i != aliquotaDoCodigo.constEnd()) return *i;
-        Currency aliquota = padrao;
-        auto produto = Abrir_Consulta(QStringLiteral("select ncm from produtos where codigo = ?"), {codigo});
-        if (!produto->IsEmpty()) {
-            const QString ncm = produto->FieldByName(QStringLiteral("ncm")).AsString().trimmed();
-            const auto valor = E_Numero(ncm) ? valorInteiro(ncm) : std::nullopt;
-            if (valor && *valor >= 0) {
-                const QString chave = QStringLiteral("%1").arg(*valor, 15, 10, QLatin1Char('0'));
-                if (auto j = aliquotaDoNcm.constFind(chave); j != aliquotaDoNcm.constEnd()) {
-                    aliquota = *j;
-                } else {
-                    auto taxa = Abrir_Consulta(QStringLiteral("select nacional from IMPOSTO where ncm = ?"), {chave});
-                    if (!taxa->IsEmpty()) aliquota = taxa->FieldByName(QStringLiteral("nacional")).AsCurrency();
-                    aliquotaDoNcm.insert(chave, aliquota);
-                }
-            }
-        }
-        aliquotaDoCodigo.insert(codigo, aliquota);
-        return aliquota;
+    // Each statement costs far more than its rows, so every step reads the whole sale at once:
+    // the items, then their products' NCM, then the NCM's rates, each in slices of bound keys.
+    struct TItem {
+        qint64 cd;
+        Currency total;
+        QString codigo;
     };
-    // The items in slices of bound keys, so that a long sale is read in a few statements.
-    constexpr int kFatia = 100;
-    for (qsizetype inicio = 0; inicio < cdDescs.size(); inicio += kFatia) {
-        const QList<qint64> fatia = cdDescs.mid(inicio, kFatia);
-        QStringList marcas;
-        QVariantList chaves;
-        for (qint64 c : fatia) {
-            marcas << QStringLiteral("?");
-            chaves << c;
-        }
-        auto itens = Abrir_Consulta(
-            QStringLiteral("select cd_desc,codigo,total from pdv_descricao where cd_desc in (%1)").arg(marcas.join(QLatin1Char(','))),
-            chaves);
-        for (; !itens->Eof(); itens->Next()) {
-            const qint64 cd = itens->FieldByName(QStringLiteral("cd_desc")).AsLargeInt();
-            if (r.contains(cd)) continue;
-            const Currency total = itens->FieldByName(QStringLiteral("total")).AsCurrency();
-            const QString codigo = itens->FieldByName(QStringLiteral("codigo")).AsString().trimmed();
-            r.insert(cd, total * aliquotaDe(codigo) / Currency::fromUnits(100));
-        }
+    std::vector<TItem> itens;
+    QSet<qint64> vistos;
+    lerPorFatias(QVariantList(cdDescs.cbegin(), cdDescs.cend()),
+                 QStringLiteral("select cd_desc,codigo,total from pdv_descricao where cd_desc in (%1)"),
+                 [&](const TConsulta &q) {
+                     const qint64 cd = q.Fields(0).AsLargeInt();
+                     if (vistos.contains(cd)) return;
+                     vistos.insert(cd);
+                     itens.push_back({cd, q.Fields(2).AsCurrency(), q.Fields(1).AsString().trimmed()});
+                 });
+
+    // The first product row of a code gives its NCM, as a lookup by code would.
+    QHash<QString, QString> ncmDoCodigo;
+    QStringList codigos;
+    for (const TItem &i : itens) {
+        if (codigos.contains(i.codigo) || ncmDoCodigo.contains(i.codigo)) continue;
+        if (auto n = ncmConhecido.constFind(i.codigo); n != ncmConhecido.constEnd()) ncmDoCodigo.insert(i.codigo, *n);
+        else codigos << i.codigo;
+    }
+    lerPorFatias(QVariantList(codigos.cbegin(), codigos.cend()),
+                 QStringLiteral("select codigo,ncm from produtos where codigo in (%1)"), [&](const TConsulta &q) {
+                     const QString codigo = q.Fields(0).AsString().trimmed();
+                     if (!ncmDoCodigo.contains(codigo)) ncmDoCodigo.insert(codigo, q.Fields(1).AsString().trimmed());
+                 });
+
+    // IMPOSTO keys the NCM as fifteen digits.
+    QHash<QString, QString> chaveDoCodigo;
+    QStringList chaves;
+    for (auto i = ncmDoCodigo.cbegin(); i != ncmDoCodigo.cend(); ++i) {
+        const auto valor = E_Numero(*i) ? valorInteiro(*i) : std::nullopt;
+        if (!valor || *valor < 0) continue;
+        const QString chave = QStringLiteral("%1").arg(*valor, 15, 10, QLatin1Char('0'));
+        chaveDoCodigo.insert(i.key(), chave);
+        if (!chaves.contains(chave)) chaves << chave;
+    }
+    QHash<QString, Currency> aliquotaDoNcm;
+    lerPorFatias(QVariantList(chaves.cbegin(), chaves.cend()),
+                 QStringLiteral("select ncm,nacional from IMPOSTO where ncm in (%1)"), [&](const TConsulta &q) {
+                     const QString chave = q.Fields(0).AsString().trimmed();
+                     if (!aliquotaDoNcm.contains(chave)) aliquotaDoNcm.insert(chave, q.Fields(1).AsCurrency());
+                 });
+
+    for (const TItem &i : itens) {
+        Currency aliquota = padrao;
+        if (auto c = chaveDoCodigo.constFind(i.codigo); c != chaveDoCodigo.constEnd())
+            aliquota = aliquotaDoNcm.value(*c, padrao);
+        r.insert(i.cd, i.total * aliquota / Currency::fromUnits(100));
     }
     return r;
 }

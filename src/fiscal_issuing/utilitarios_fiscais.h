@@ -10,7 +10,11 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
+#include <functional>
+
+class TConsulta;
 class TZARuNFe;
 
 // The ICMS situation of an item: a CST in the normal regime, a CSOSN in Simples Nacional.
@@ -30,7 +34,14 @@ TSituacaoTributaria SituacaoTributaria(const QString &codigo, bool simplesNacion
 // or the NCM's row is missing. 0 when there is no such item.
 Currency ValorImpostoAproximado(qint64 cdDesc);
 // The same for the items of a whole sale, by cd_desc (items that are not found are left out).
-QHash<qint64, Currency> ValoresImpostoAproximado(const QList<qint64> &cdDescs);
+// `ncmConhecido` holds the NCM of product codes the caller has read already (the first product
+// row of the code); the others are read here.
+QHash<qint64, Currency> ValoresImpostoAproximado(const QList<qint64> &cdDescs,
+                                                 const QHash<QString, QString> &ncmConhecido = {});
+
+// Runs `modelo`, whose "%1" stands for a list of marks, over `valores` in slices of bound keys, so
+// that a long list is read in a few statements; every row goes to `linha`.
+void lerPorFatias(const QVariantList &valores, const QString &modelo, const std::function<void(const TConsulta &)> &linha);
 
 // Asks the status service of `motor` (the main window's second engine when null) whether SEFAZ
 // is in operation. A failure of the engine gives false and leaves its trace in "sefaz.txt" of the

@@ -352,6 +352,55 @@ TEST_F(EmissaoSAT, RegrasDosItensEDoConsumidor) {
     EXPECT_EQ(simples.Det.GetItem(1).Imposto.PIS.CST, TdfeCstPis::pis49);
 }
 
+// A long sale is read in slices: every item keeps its own product (the first row of a repeated
+// code), its approximate tax and a missing product's generic codes; the reads end their own
+// transaction and leave an open one to its owner.
+TEST_F(EmissaoSAT, VendaLongaLidaPorPartesComCadaItemNoSeuProduto) {
+    banco.executar(QStringLiteral("insert into IMPOSTO (NCM, TABELA, NACIONAL, IMPORTADO) values ('000000021069090', 0, 10, 20)"));
+    banco.executar(QStringLiteral("insert into produtos (codigo, ncm, cfop, unidade) values ('10', '04069010', '5102', 'LT')"));
+    for (int i = 0; i < 120; ++i)
+        banco.executar(QStringLiteral("insert into produtos (codigo, ncm, cfop, unidade) values ('P%1', '21069090', '5405', 'CX')").arg(i));
+    const TModuloTeste &m = kModulos[1];
+    venda(m, 30);
+    for (int i = 0; i < 120; ++i) item(m, 30, qPrintable(QStringLiteral("P%1").arg(i)), "ITEM", "1", "2");
+    item(m, 30, "10", "ESFIHA", "1", "3");
+    item(m, 30, "SUMIU", "SEM CADASTRO", "1", "4");
+    banco.executar(QStringLiteral("update pdv_descricao set total = quantidade * unitario where cd_pedido = 30"));
+    pagamento(m, 30, "DINHEIRO", "", "247", "247");
+
+    TVendaSAT v;
+    v.modulo = QStringLiteral("PDV");
+    v.pedido = 30;
+    dfeCFe::TCFe cfe;
+    const TTotaisSAT t = Montar_Venda_SAT(cfe, v);
+    EXPECT_FALSE(DM2->IBTransaction1.InTransaction());
+    EXPECT_EQ(t.subtotal, Currency::fromUnits(247));
+    ASSERT_EQ(cfe.Det.Count(), 122);
+    for (int i = 0; i < 120; ++i) {
+        const auto &d = cfe.Det.GetItem(i);
+        EXPECT_EQ(d.Prod.cProd, "P" + std::to_string(i));
+        EXPECT_EQ(d.Prod.uCom, "CX");
+        EXPECT_EQ(d.Prod.NCM, "21069090");
+        EXPECT_EQ(d.Imposto.vItem12741, Currency::parse("0,2").value()) << i;
+    }
+    const auto &esfiha = cfe.Det.GetItem(120);
+    EXPECT_EQ(esfiha.Prod.uCom, "UN");  // the first of the code's two rows
+    EXPECT_EQ(esfiha.Prod.NCM, "21069090");
+    EXPECT_EQ(esfiha.Imposto.vItem12741, Currency::parse("0,3").value());
+    const auto &sumiu = cfe.Det.GetItem(121);
+    EXPECT_EQ(sumiu.Prod.uCom, "UN");
+    EXPECT_EQ(sumiu.Prod.NCM, "99999999");
+    EXPECT_EQ(sumiu.Imposto.vItem12741, Currency::fromUnits(1));  // the program's default rate, 25%
+    EXPECT_EQ(cfe.Total.vCFeLei12741, Currency::parse("25,3").value());
+
+    DM2->IBTransaction1.StartTransaction();
+    dfeCFe::TCFe dentro;
+    Montar_Venda_SAT(dentro, v);
+    EXPECT_TRUE(DM2->IBTransaction1.InTransaction());
+    DM2->IBTransaction1.Rollback();
+    EXPECT_EQ(dentro.Det.Count(), 122);
+}
+
 TEST(ValorItemSAT, ArredondamentoETruncamentoComoODispositivo) {
     const struct {
         const char *q, *v;
