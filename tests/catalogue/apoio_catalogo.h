@@ -14,6 +14,7 @@
 #include "support/banco_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/mariadb_servidor.h"
+#include "support/modal_teste.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,21 +51,6 @@ inline QString colunasProdutosNuvem() {
                             "COMBO_TOTAL%1 decimal(18,4)")
                  .arg(n);
     return c;
-}
-
-// Runs `acao` on the modal window of type Tela once it shows (a screen opened by exec()); a
-// window the action leaves open is closed without an answer.
-template <class Tela>
-inline void aoAbrir(std::function<void(Tela &)> acao, int tentativas = 200) {
-    QTimer::singleShot(5, [acao = std::move(acao), tentativas]() mutable {
-        auto *t = qobject_cast<Tela *>(QApplication::activeModalWidget());
-        if (!t) {
-            if (tentativas > 0) aoAbrir<Tela>(std::move(acao), tentativas - 1);
-            return;
-        }
-        acao(*t);
-        if (t->isVisible()) t->reject();
-    });
 }
 
 class CatalogoTeste : public ::testing::Test {
