@@ -782,9 +782,7 @@ void versao13(Upgrade &u) {
         {"IDX_FORNECEDOR_NOME", "FORNECEDOR (NOME)"},
         {"IDX_FUNCIONARIOS_UNOME", "FUNCIONARIOS COMPUTED BY (UPPER(NOME))"},
         {"IDX_FORNECEDOR_UNOME", "FORNECEDOR COMPUTED BY (UPPER(NOME))"}};
-    for (const auto &[nome, definicao] : indices)
-        if (u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'").arg(QLatin1String(nome))).toInt() == 0)
-            u.executar(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(nome), QLatin1String(definicao)));
+    for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
 }
 
 // The tables a table launch and the kitchen monitor read and write by key had no index: every
