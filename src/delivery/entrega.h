@@ -13,6 +13,14 @@
 #include <optional>
 #include <vector>
 
+// One tender of the delivery payment screen, as the save reads it.
+struct TPagtoEntrega {
+    QString fpagto;      // payment method; "DINHEIRO" is cash
+    QString bandeira;
+    Currency valor;      // what it settles of the order
+    Currency recebido;   // what was handed over
+};
+
 // One option or extra of an item of the order (kept for the save, deleted items included).
 struct TAdicionalAcumulado {
     int item = 0;
@@ -59,6 +67,12 @@ struct TVarEntrega {
     QDateTime Data_Pedido;
     int Item_Delivery = 1;
     QString Modalidade_Pagamento;
+    // The delivery payment screen's answer for the save: its tenders, its base total (before
+    // discount and surcharge), the amount due after them and the sum tendered.
+    std::vector<TPagtoEntrega> Pagamentos_Entrega;
+    Currency Base_Pagamento_Entrega;
+    Currency Valor_Total_Pagar_Entrega;
+    Currency Valor_Total_Pago_Entrega;
     QString Troco_Para_Importacao = QStringLiteral("0");  // change-for text of an imported online order
     int Pagina_Inicial_Pedidos = 0;
     QString Modulo_Pizza;
