@@ -1,6 +1,10 @@
 #include "online_orders/telas.h"
 
 #include "online_orders/ifood_cliente.h"
+#include "online_orders/unit_cancelamento_ifood.h"
+#include "online_orders/unit_clientes_app.h"
+#include "online_orders/unit_confirmar_pedido_app.h"
+#include "online_orders/unit_pedidos_confirmar.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/principal/registro_telas.h"
 
@@ -24,7 +28,19 @@ void Mostrar_Status_Ifood(QWidget *janela_principal) {
     if (rotulo && rotulo->text() != texto) rotulo->setText(texto);
 }
 
+namespace {
+// A new window per opening, shown modally and freed when it closes.
+template <class T> int abrirModal(QWidget *pai) {
+    T f(pai);
+    return f.exec();
+}
+} // namespace
+
 void Registrar_Telas_Pedidos_Online() {
+    Registro_Telas().Registrar(QStringLiteral("Tform_pedidos_confirmar"), abrirModal<Tform_pedidos_confirmar>);
+    Registro_Telas().Registrar(QStringLiteral("Tform_cancelamento_ifood"), abrirModal<Tform_cancelamento_ifood>);
+    Registro_Telas().Registrar(QStringLiteral("Tform_confirmar_pedido_APP"), abrirModal<Tform_confirmar_pedido_APP>);
+    Registro_Telas().Registrar(QStringLiteral("Tform_clientes_app"), abrirModal<Tform_clientes_app>);
     Registro_Tarefas().Registrar_Passo(TFaseInicio::Criacao, QStringLiteral("Estado do iFood"), [] { Iniciar_Estado_Ifood(); });
     Registro_Tarefas().Registrar_Passo(TFaseInicio::Exibicao, QStringLiteral("Rótulo do iFood"), [] { mostrarNaJanelaPrincipal(); });
     Registro_Tarefas().Registrar_Tarefa(kTimer1Segundo, QStringLiteral("Rótulo do iFood"), [] { mostrarNaJanelaPrincipal(); });
