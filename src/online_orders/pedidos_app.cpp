@@ -187,12 +187,6 @@ void gravarLocal(const TPedidoApp &a, const QDate &data, qint64 E) {
             gravar(ad, "ID", TValorSql::Inteiro(Gerar_Chave(QStringLiteral("CD_DESC"))));
         }
 
-        // The counts are integer columns: written as numbers (a text would be stored as 0).
-        par(kPedidos, "ITENS_PRONTOS", TValorSql::Inteiro(0));
-        par(kPedidos, "TOTAL_ITENS", TValorSql::Inteiro(inteiroDeContagem(Qtd_Itens_Pedido(orderid))));
-        par(kPedidos, "ITENS_TOTAL", TValorSql::Inteiro(inteiroDeContagem(Qtd_Itens_Preparo(orderid))));
-        gravar(kPedidos, "ORDERID", orderid);
-
         if (monitor) {
             TItemMonitor m;
             m.cd_desc = QString::number(C);
@@ -210,6 +204,16 @@ void gravarLocal(const TPedidoApp &a, const QDate &data, qint64 E) {
             }
             Lancar_Monitor_Producao(m);
         }
+    }
+
+    // The counts, once the items are in (inside the unit nobody sees the ones in between); an
+    // order without items keeps the table's defaults. Integer columns: written as numbers (a
+    // text would be stored as 0).
+    if (!a.itens.empty()) {
+        par(kPedidos, "ITENS_PRONTOS", TValorSql::Inteiro(0));
+        par(kPedidos, "TOTAL_ITENS", TValorSql::Inteiro(inteiroDeContagem(Qtd_Itens_Pedido(orderid))));
+        par(kPedidos, "ITENS_TOTAL", TValorSql::Inteiro(inteiroDeContagem(Qtd_Itens_Preparo(orderid))));
+        gravar(kPedidos, "ORDERID", orderid);
     }
 
     // Every payment of the order; an order without payment rows still gets one empty row.
