@@ -11,17 +11,6 @@ namespace {
 
 const QString kTabela = QStringLiteral("app_site_clientetemp");
 
-std::unique_ptr<TConsulta> nuvem(const QString &sql, const QVariantList &parametros, bool selecao = true) {
-    auto q = Nova_Consulta_Nuvem();
-    q->SetSQL(sql);
-    for (const QVariant &p : parametros) q->AddParam(p);
-    if (selecao)
-        q->Open();
-    else
-        q->ExecSQL();
-    return q;
-}
-
 std::vector<TClienteApp> lista(TConsulta &q) {
     std::vector<TClienteApp> r;
     const auto t = [&q](const char *c) { return q.FieldByName(QString::fromLatin1(c)).AsString().trimmed(); };
@@ -56,27 +45,27 @@ QString trechoLike(const QString &t) {
 std::vector<TClienteApp> Procurar_Clientes_App_Nome(const QString &texto) {
     const QString t = texto.trimmed();
     if (t.isEmpty()) {
-        auto q = nuvem(QStringLiteral("select * from app_site_clientetemp where mac<>0 order by mac desc"), {});
+        auto q = Abrir_Nuvem_App(QStringLiteral("select * from app_site_clientetemp where mac<>0 order by mac desc"), {});
         return lista(*q);
     }
-    auto q = nuvem(QStringLiteral("select * from app_site_clientetemp where mac<>0 and upper(nome) like ? order by nome"),
+    auto q = Abrir_Nuvem_App(QStringLiteral("select * from app_site_clientetemp where mac<>0 and upper(nome) like ? order by nome"),
                    {trechoLike(texto.toUpper())});
     return lista(*q);
 }
 
 std::vector<TClienteApp> Procurar_Clientes_App_Telefone(const QString &texto) {
-    auto q = nuvem(QStringLiteral("select * from app_site_clientetemp where mac<>0 and telefone like ?"), {trechoLike(texto.trimmed())});
+    auto q = Abrir_Nuvem_App(QStringLiteral("select * from app_site_clientetemp where mac<>0 and telefone like ?"), {trechoLike(texto.trimmed())});
     return lista(*q);
 }
 
 std::optional<TClienteApp> Carregar_Cliente_App(qint64 id) {
-    auto q = nuvem(QStringLiteral("select * from app_site_clientetemp where id=?"), {id});
+    auto q = Abrir_Nuvem_App(QStringLiteral("select * from app_site_clientetemp where id=?"), {id});
     std::vector<TClienteApp> r = lista(*q);
     if (r.empty()) return std::nullopt;
     return r.front();
 }
 
-void Apagar_Clientes_App_Sem_Nome() { nuvem(QStringLiteral("delete from app_site_clientetemp where nome is null"), {}, false); }
+void Apagar_Clientes_App_Sem_Nome() { Executar_Nuvem_App(QStringLiteral("delete from app_site_clientetemp where nome is null"), {}); }
 
 TGravacaoClienteApp Gravar_Cliente_App(const TClienteApp &c) {
     if (!Nuvem_App_Responde()) return TGravacaoClienteApp::Sem_Nuvem;
@@ -96,7 +85,7 @@ TGravacaoClienteApp Gravar_Cliente_App(const TClienteApp &c) {
     return r == TEnvioNuvem::Enviado ? TGravacaoClienteApp::Gravado : TGravacaoClienteApp::Nao_Enviado;
 }
 
-void Excluir_Cliente_App(qint64 id) { nuvem(QStringLiteral("delete from app_site_clientetemp where id=?"), {id}, false); }
+void Excluir_Cliente_App(qint64 id) { Executar_Nuvem_App(QStringLiteral("delete from app_site_clientetemp where id=?"), {id}); }
 
 QStringList Bairros_Locais() {
     QStringList r;

@@ -237,21 +237,6 @@ void gravarLocal(const TPedidoApp &a, const QDate &data, qint64 E) {
     Gravar_Registro_Nuvem(QStringLiteral("app_pedidos"), QStringLiteral("cd_pedido"), TValorSql::Inteiro(a.cd_pedido), true);
 }
 
-std::unique_ptr<TConsulta> abrirNuvem(const QString &sql, const QVariantList &parametros) {
-    auto q = Nova_Consulta_Nuvem();
-    q->SetSQL(sql);
-    for (const QVariant &p : parametros) q->AddParam(p);
-    q->Open();
-    return q;
-}
-int executarNuvem(const QString &sql, const QVariantList &parametros) {
-    auto q = Nova_Consulta_Nuvem();
-    q->SetSQL(sql);
-    for (const QVariant &p : parametros) q->AddParam(p);
-    q->ExecSQL();
-    return q->RowsAffected();
-}
-
 // A taken order whose copy failed waits again: sent now, or queued for the replay when the cloud
 // is gone, and only while no copy has written its local key into the row.
 void voltarAguardando(qint64 cd_pedido) {
@@ -273,6 +258,22 @@ QString mensagemData(const TPedidoApp &a) {
 
 } // namespace
 
+std::unique_ptr<TConsulta> Abrir_Nuvem_App(const QString &sql, const QVariantList &parametros) {
+    auto q = Nova_Consulta_Nuvem();
+    q->SetSQL(sql);
+    for (const QVariant &p : parametros) q->AddParam(p);
+    q->Open();
+    return q;
+}
+
+int Executar_Nuvem_App(const QString &sql, const QVariantList &parametros) {
+    auto q = Nova_Consulta_Nuvem();
+    q->SetSQL(sql);
+    for (const QVariant &p : parametros) q->AddParam(p);
+    q->ExecSQL();
+    return q->RowsAffected();
+}
+
 QString Texto_Quantidade_App(const Currency &c) {
     QString s = c.formatQ(4);
     while (s.endsWith(QLatin1Char('0'))) s.chop(1);
@@ -292,7 +293,7 @@ std::optional<QDate> Ler_Data_App(const QString &t) {
 
 TPedidoApp Ler_Pedido_App(qint64 cd_pedido) {
     TPedidoApp a;
-    auto q = abrirNuvem(QStringLiteral("select * from app_pedidos where cd_pedido=?"), {cd_pedido});
+    auto q = Abrir_Nuvem_App(QStringLiteral("select * from app_pedidos where cd_pedido=?"), {cd_pedido});
     if (q->Eof()) return a;
     a.cd_pedido = cd_pedido;
     a.status = texto(*q, "STATUS");
@@ -315,7 +316,7 @@ TPedidoApp Ler_Pedido_App(qint64 cd_pedido) {
     a.taxa_entrega = moeda(*q, "valor_taxa_entrega");
     a.numero_entrega = q->FieldByName(QStringLiteral("NUMERO_ENTREGA")).AsLargeInt();
 
-    auto i = abrirNuvem(QStringLiteral("select * from app_pedidos_descricao where cd_pedido=? order by Id"), {cd_pedido});
+    auto i = Abrir_Nuvem_App(QStringLiteral("select * from app_pedidos_descricao where cd_pedido=? order by Id"), {cd_pedido});
     for (; !i->Eof(); i->Next()) {
         TItemApp item;
         item.cd_desc = i->FieldByName(QStringLiteral("CD_DESC")).AsLargeInt();
@@ -327,12 +328,12 @@ TPedidoApp Ler_Pedido_App(qint64 cd_pedido) {
         item.unitario = moeda(*i, "unitario");
         item.total = moeda(*i, "total");
         item.adicionais = moeda(*i, "adicionais");
-        auto d = abrirNuvem(QStringLiteral("select * from app_pedidos_descricao_adicion where cd_desc=? order by Id"), {item.cd_desc});
+        auto d = Abrir_Nuvem_App(QStringLiteral("select * from app_pedidos_descricao_adicion where cd_desc=? order by Id"), {item.cd_desc});
         for (; !d->Eof(); d->Next())
             item.itens_adicionais.push_back({texto(*d, "codigo"), texto(*d, "nome"), moeda(*d, "QUANT"), moeda(*d, "PRECO")});
         a.itens.push_back(std::move(item));
     }
-    auto r = abrirNuvem(QStringLiteral("select * from app_pedidos_recebimento where cd_pedido=? order by Id"), {cd_pedido});
+    auto r = Abrir_Nuvem_App(QStringLiteral("select * from app_pedidos_recebimento where cd_pedido=? order by Id"), {cd_pedido});
     for (; !r->Eof(); r->Next()) a.pagamentos.push_back({texto(*r, "fpagto"), moeda(*r, "valor"), moeda(*r, "recebido")});
     return a;
 }
@@ -366,7 +367,7 @@ QString Mensagem_Erro_Gravar_App(const QString &cd_pedido) {
 bool Nuvem_App_Responde() {
     if (Modo_Nuvem().Nivel_Estacao <= 1 || !Nuvem_Conectada()) return false;
     try {
-        abrirNuvem(QStringLiteral("select 1"), {});
+        Abrir_Nuvem_App(QStringLiteral("select 1"), {});
         return true;
     } catch (const ErroBanco &) {
         return false;
@@ -392,7 +393,7 @@ TConfirmacaoApp Confirmar_Pedido_App(qint64 cd_pedido, bool avisar_data) {
         return r;
     }
     // Taken only while it still waits: the workstation whose statement changed the row copies it.
-    const int tomadas = executarNuvem(QStringLiteral("update app_pedidos set feito_por=?, status1=?, status1hora=?, status=? "
+    const int tomadas = Executar_Nuvem_App(QStringLiteral("update app_pedidos set feito_por=?, status1=?, status1hora=?, status=? "
                                                      "where cd_pedido=? and status=?"),
                                       {Feito_Por_App::App, Linha_Tempo_App::Confirmado, horaAtual(), Status_App::Confirmado,
                                        cd_pedido, Status_App::Aguardando});
@@ -403,7 +404,7 @@ TConfirmacaoApp Confirmar_Pedido_App(qint64 cd_pedido, bool avisar_data) {
     QString erro;
     try {
         a.numero_entrega = Gerar_Chave(QStringLiteral("NUMERO_ENTREGA"));
-        executarNuvem(QStringLiteral("update app_pedidos set NUMERO_ENTREGA=? where cd_pedido=?"), {a.numero_entrega, cd_pedido});
+        Executar_Nuvem_App(QStringLiteral("update app_pedidos set NUMERO_ENTREGA=? where cd_pedido=?"), {a.numero_entrega, cd_pedido});
         a.status = Status_App::Confirmado;
         r.cd_entrega = Gravar_PedidoNovo_APP(a);
         r.numero_entrega = a.numero_entrega;
@@ -421,7 +422,7 @@ TConfirmacaoApp Confirmar_Pedido_App(qint64 cd_pedido, bool avisar_data) {
         return r;
     }
     try {
-        executarNuvem(QStringLiteral("update app_pedidos set latitude_real=0,longitude_real=0 where cd_pedido=?"), {cd_pedido});
+        Executar_Nuvem_App(QStringLiteral("update app_pedidos set latitude_real=0,longitude_real=0 where cd_pedido=?"), {cd_pedido});
     } catch (const ErroBanco &) {
         // The device position is the app's; the order is imported whether or not it is cleared.
     }
@@ -455,7 +456,7 @@ void Aceitar_Pedidos_App() {
     if (!Nuvem_App_Responde()) return;
     std::vector<qint64> aguardando;
     {
-        auto q = abrirNuvem(QStringLiteral("select cd_pedido from app_pedidos where status=?"), {Status_App::Aguardando});
+        auto q = Abrir_Nuvem_App(QStringLiteral("select cd_pedido from app_pedidos where status=?"), {Status_App::Aguardando});
         for (; !q->Eof(); q->Next()) aguardando.push_back(q->FieldByName(QStringLiteral("cd_pedido")).AsLargeInt());
     }
     TContextoPedido &ctx = Contexto_Pedido();
@@ -512,6 +513,6 @@ TTextoItemApp Texto_Item_App(const TItemApp &item) {
 bool Cancelar_Pedido_App(qint64 cd_pedido) {
     // Only an order that still waits is refused: one already taken by another workstation is an
     // order of the store now and is cancelled from the board.
-    return executarNuvem(QStringLiteral("update app_pedidos set feito_por=?, status=?, quem_cancelou=? where cd_pedido=? and status=?"),
+    return Executar_Nuvem_App(QStringLiteral("update app_pedidos set feito_por=?, status=?, quem_cancelou=? where cd_pedido=? and status=?"),
                          {Feito_Por_App::App, Status_App::Cancelado, kQuemCancelouLoja, cd_pedido, Status_App::Aguardando}) > 0;
 }

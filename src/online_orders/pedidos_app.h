@@ -14,6 +14,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
+
+#include <memory>
 
 #include <optional>
 #include <stdexcept>
@@ -47,6 +50,13 @@ struct TPedidoApp {
     std::vector<TItemApp> itens;
     std::vector<TPagamentoApp> pagamentos;
 };
+
+class TConsulta;
+
+// A select on the cloud connection with its values bound, opened; and any other statement, with
+// the number of rows it changed. Throw ErroBanco.
+std::unique_ptr<TConsulta> Abrir_Nuvem_App(const QString &sql, const QVariantList &parametros);
+int Executar_Nuvem_App(const QString &sql, const QVariantList &parametros);
 
 // A quantity as the app's number reads: "2", "1,5".
 QString Texto_Quantidade_App(const Currency &c);

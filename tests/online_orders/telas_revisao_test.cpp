@@ -10,8 +10,10 @@
 #include "online_orders/estado_pedidos_online.h"
 #include "online_orders/unit_cancelamento_ifood.h"
 #include "online_orders/unit_confirmar_pedido_app.h"
+#include "online_orders/unit_clientes_app.h"
 #include "online_orders/unit_pedidos_confirmar.h"
 #include "printing/recibo_app.h"
+#include "shell/principal/registro_telas.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -256,4 +258,30 @@ TEST(SeletorMotivoIfood, OpcoesPadraoEEscOuEnter) {
     QTest::keyClick(&f, Qt::Key_Return);
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(f.Codigo(), QStringLiteral("513"));
+}
+
+TEST_F(TelaPedidoAppTeste, TelasAbertasPeloNomeDaClasse) {
+    Contexto_Pedido().Pedido_App_Atual = Contexto_Pedido().Pedido_Atual = QStringLiteral("501");
+    int linhas = -1;
+    Quando_Abrir<Tform_confirmar_pedido_APP>([&](Tform_confirmar_pedido_APP &f) {
+        linhas = f.DBGrid1->rowCount();
+        f.reject();
+    });
+    EXPECT_EQ(Registro_Telas().Abrir(QStringLiteral("Tform_confirmar_pedido_APP")), QDialog::Rejected);
+    EXPECT_EQ(linhas, 3);
+    bool registro = false;
+    Quando_Abrir<Tform_clientes_app>([&](Tform_clientes_app &f) {
+        registro = !f.bt_gravar->isEnabled();
+        f.reject();
+    });
+    Registro_Telas().Abrir(QStringLiteral("Tform_clientes_app"));
+    EXPECT_TRUE(registro);
+    Contexto_Pedido().Pedido_Atual = QStringLiteral("IF-0");
+    bool ifood = false;
+    Quando_Abrir<Tform_pedidos_confirmar>([&](Tform_pedidos_confirmar &f) {
+        ifood = f.DBGrid1->rowCount() == 0;
+        f.reject();
+    });
+    Registro_Telas().Abrir(QStringLiteral("Tform_pedidos_confirmar"));
+    EXPECT_TRUE(ifood);
 }
