@@ -3,6 +3,7 @@
 // the customer search hands back, the iFood cancellation reason the picker chose, and the flag
 // that says an order still in the iFood tables is being printed.
 
+#include <QSet>
 #include <QString>
 
 struct TVarPedidosOnline {
@@ -10,6 +11,8 @@ struct TVarPedidosOnline {
     QString Codigo_Selecionado;       // the app customer search's choice
     QString Codigo_Cancelamento_Ifood = QStringLiteral("501");
     int Imprimindo_Ifood = 0;
+    // App orders whose unreadable DATA the automatic acceptance has already told in this run.
+    QSet<qint64> Datas_App_Avisadas;
 };
 
 TVarPedidosOnline &Pedidos_Online_Vars();

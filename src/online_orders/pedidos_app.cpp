@@ -1,5 +1,6 @@
 #include "online_orders/pedidos_app.h"
 
+#include "online_orders/estado_pedidos_online.h"
 #include "online_orders/tabelas_app.h"
 #include "order_board/quadro_pedidos.h"
 #include "printing/conta_mesa.h"
@@ -18,7 +19,6 @@
 #include "shell/registro/monitor_producao.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <QTime>
 
 namespace {
@@ -447,7 +447,6 @@ void Imprimir_Comandas_Pedido_App(qint64 cd_entrega) {
 
 void Aceitar_Pedidos_App() {
     static bool rodando = false;
-    static QSet<qint64> datasAvisadas;
     if (rodando) return;
     rodando = true;
     struct Fim {
@@ -464,9 +463,10 @@ void Aceitar_Pedidos_App() {
         ctx.Pedido_App_Atual = QString::number(n);
         if (!Nuvem_App_Responde()) return;
         ctx.Pedido_Atual = ctx.Pedido_App_Atual;
-        const bool avisar = !datasAvisadas.contains(n);
+        QSet<qint64> &avisadas = Pedidos_Online_Vars().Datas_App_Avisadas;
+        const bool avisar = !avisadas.contains(n);
         const TConfirmacaoApp r = Confirmar_Pedido_App(n, avisar);
-        if (r.resultado == TResultadoConfirmacaoApp::Data_Invalida) datasAvisadas.insert(n);
+        if (r.resultado == TResultadoConfirmacaoApp::Data_Invalida) avisadas.insert(n);
         if (r.resultado == TResultadoConfirmacaoApp::Sem_Nuvem) return;
         if (r.resultado != TResultadoConfirmacaoApp::Importado) continue;
         ctx.Pedido_Atual = QString::number(r.cd_entrega);
