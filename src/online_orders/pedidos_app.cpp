@@ -401,6 +401,7 @@ TConfirmacaoApp Confirmar_Pedido_App(qint64 cd_pedido, bool avisar_data) {
         r.resultado = TResultadoConfirmacaoApp::Nao_Aguardando;
         return r;
     }
+    bool falhou = true;
     QString erro;
     try {
         a.numero_entrega = Gerar_Chave(QStringLiteral("NUMERO_ENTREGA"));
@@ -408,6 +409,7 @@ TConfirmacaoApp Confirmar_Pedido_App(qint64 cd_pedido, bool avisar_data) {
         a.status = Status_App::Confirmado;
         r.cd_entrega = Gravar_PedidoNovo_APP(a);
         r.numero_entrega = a.numero_entrega;
+        falhou = false;
     } catch (const ErroBanco &e) {
         erro = e.mensagem();
     } catch (const ErroGravacao &e) {
@@ -415,7 +417,7 @@ TConfirmacaoApp Confirmar_Pedido_App(qint64 cd_pedido, bool avisar_data) {
     } catch (const std::exception &e) {
         erro = QString::fromUtf8(e.what());
     }
-    if (!erro.isNull()) {
+    if (falhou) {
         voltarAguardando(cd_pedido);
         dialogos().aviso(Mensagem_Erro_Gravar_App(QString::number(cd_pedido)) + QStringLiteral("\n") + erro, Titulo_Aplicacao());
         r.resultado = TResultadoConfirmacaoApp::Falha_Copia;
