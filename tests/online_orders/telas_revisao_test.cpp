@@ -6,6 +6,9 @@
 
 #include "apoio_pedidos_app.h"
 #include "printing/apoio_impressao.h"
+#include "support/cups_teste.h"
+
+#include <QTemporaryDir>
 
 #include "online_orders/estado_pedidos_online.h"
 #include "online_orders/unit_cancelamento_ifood.h"
@@ -284,4 +287,31 @@ TEST_F(TelaPedidoAppTeste, TelasAbertasPeloNomeDaClasse) {
     });
     Registro_Telas().Abrir(QStringLiteral("Tform_pedidos_confirmar"));
     EXPECT_TRUE(ifood);
+}
+
+TEST_F(TelaIfoodTeste, ImprimirSemPerguntaComADescricaoDoProduto) {
+    VisualizadorTeste visor;
+    PastaTeste &p = db.b().pasta();
+    p.definir(QStringLiteral("porta_imp_delivery"), QStringLiteral("EPSON_INEXISTENTE"));
+    p.definir(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("TELA"));
+    p.definir(QStringLiteral("PERGUNTAR_IMPRIMIR"), QStringLiteral("1"));
+    p.definir(QStringLiteral("IMPRIMIR_DESCRICAO_PRODUTOS"), QStringLiteral("1"));
+    db.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, descricao) values (96, '000010', 'X-BURGER', 'Pao brioche')"));
+    for (const char *largura : {"40", "32"}) {
+        p.definir(QStringLiteral("IMPRESSAO_TAMANHO"), QString::fromLatin1(largura));
+        tela->bt_imprimirClick();
+        EXPECT_EQ(Pedidos_Online_Vars().Imprimindo_Ifood, 0);
+        EXPECT_FALSE(Variaveis_Conta().Imprimir_Sem_Perguntar);
+    }
+    EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("Deseja imprimir?")));
+    ASSERT_EQ(visor.pdfs.size(), 2u);
+    QTemporaryDir pasta;
+    QFile f(pasta.filePath(QStringLiteral("recibo.pdf")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(visor.pdfs[0]);
+    f.close();
+    const QString texto = Texto_Do_Pdf(f.fileName());
+    EXPECT_TRUE(texto.contains(QStringLiteral("X-BURGER"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Pao brioche"))) << texto.toStdString();
+    EXPECT_TRUE(tela->isVisible());
 }
