@@ -7,6 +7,7 @@
 #include "delivery/unit_enderecos.h"
 #include "delivery/unit_novo_endereco.h"
 #include "delivery/unit_procurar_clientes.h"
+#include "delivery/unit_selecionar_cliente.h"
 #include "floor/complementos.h"
 #include "floor/pagamento.h"
 #include "floor/salao.h"
@@ -31,6 +32,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -543,8 +545,22 @@ void Tform_delivery::Buscar_Telefone_Texto(const QString &texto) {
         return;
     }
     Limpar_Bloco_Cliente();
-    // The quick registration of a customer comes with the customer dialog.
-    emDesenvolvimento();
+    Cadastrar_Cliente(texto);
+}
+
+void Tform_delivery::Cadastrar_Cliente(const QString &telefone) {
+    // A new customer starts with no name (the cleared block names the consumer).
+    Entrega().Entrega_Cliente_Nome.clear();
+    Tform_sombra *s = Sombra(2);
+    if (s) s->show();
+    Tform_selecionar_cliente f(this);
+    f.GroupBox1->setTitle(Tform_selecionar_cliente::kNovoCliente);
+    f.edit_telefone->setText(telefone);
+    const bool ok = f.exec() == QDialog::Accepted;
+    if (s) s->hide();
+    if (!ok) return;
+    edit_cliente->setText(Delivery().Escolha_Pesquisa);
+    Buscar_Cliente();
 }
 
 void Tform_delivery::reconstruirEndereco() {
@@ -794,7 +810,7 @@ bool Tform_delivery::Tecla(int tecla, Qt::KeyboardModifiers mod) {
     case Qt::Key_B:
         if (!ctrl) return false;
         Limpar_Bloco_Cliente();
-        abrirTela(QStringLiteral("Tform_selecionar_cliente"), 2);
+        Cadastrar_Cliente();
         return true;
     case Qt::Key_G:
         if (!ctrl) return false;

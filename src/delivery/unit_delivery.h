@@ -117,6 +117,9 @@ public:
     void Procurar_Clientes(const QString &texto);
     void Busca_Telefone();
     void Buscar_Telefone_Texto(const QString &texto);
+    // The quick registration of a new customer (phone search without a match, Ctrl+B); a
+    // registered customer is then loaded.
+    void Cadastrar_Cliente(const QString &telefone = {});
     void Alterar_Endereco();  // F1
     void Novo_Endereco();     // F2
     // The map link into Canais().Link_Mapa; false (with its message) without internet.
