@@ -132,6 +132,7 @@ TEST_F(SelecionarCliente, CadastroRapidoComTabelaVaziaEComClientes) {
             d.edit_recebedor->setText(QStringLiteral("JOSE"));
             d.combo_taxa_entrega->setCurrentIndex(1);
             EXPECT_EQ(d.Grade().Linhas().size(), 0u) << "typing does not touch the grid in this mode";
+            if (c.vazia) Fotografar(d, QStringLiteral("delivery_novo_cliente.png"));
             QTest::keyClick(d.edit_nome, Qt::Key_F9);
         });
         QTest::keyClick(f.edit_codigo, Qt::Key_B, Qt::ControlModifier);
