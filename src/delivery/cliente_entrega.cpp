@@ -28,45 +28,64 @@ int contar(const QString &sql, const QVariantList &parametros) {
 
 } // namespace
 
-TGradeClientesEntrega::TGradeClientesEntrega(TBuscaClientes busca) : busca_(std::move(busca)) { lerEnderecos(0); }
-
-TGradeClientesEntrega TGradeClientesEntrega::Por_Nome(const QString &texto) {
-    return TGradeClientesEntrega(Clientes_Nome_Contendo(texto));
+TGradeClientesEntrega::TGradeClientesEntrega(int tipo, const QString &texto, const QString &semTexto)
+    : tipo_(tipo), texto_(texto.toUpper()), semTexto_(semTexto), mais_(true) {
+    Ler_Mais();
 }
 
+TGradeClientesEntrega TGradeClientesEntrega::Por_Nome(const QString &texto) { return {1, texto, QString()}; }
+
 TGradeClientesEntrega TGradeClientesEntrega::Por_Telefone(const QString &texto) {
-    return TGradeClientesEntrega(Clientes_Telefone_Contendo(texto));
+    TGradeClientesEntrega r(3, texto, QStringLiteral("where n.telefone is not null and n.telefone <> ''"));
+    if (r.linhas_.empty() && !texto.isEmpty()) r = TGradeClientesEntrega(4, texto, QString());
+    return r;
 }
 
 bool TGradeClientesEntrega::Ler_Mais() {
-    const size_t antes = busca_.Linhas().size();
-    if (!busca_.Ler_Mais()) return false;
-    lerEnderecos(antes);
-    return true;
-}
-
-void TGradeClientesEntrega::lerEnderecos(size_t desde) {
-    // The streets of the page just read, in one statement by their codes.
-    const std::vector<TClienteBusca> &l = busca_.Linhas();
-    if (desde >= l.size()) return;
-    QStringList marcas;
-    QVariantList codigos;
-    for (size_t i = desde; i < l.size(); ++i) {
-        if (l[i].codigo.isEmpty() || enderecos_.contains(l[i].codigo)) continue;
-        marcas << QStringLiteral("?");
-        codigos << l[i].codigo;
+    if (!mais_) return false;
+    // The copy's columns hold at most 250 characters: a longer text is in nobody's.
+    if (texto_.size() > 250) {
+        mais_ = false;
+        return false;
     }
-    if (codigos.isEmpty()) return;
-    auto q = Abrir_Consulta(QStringLiteral("select n.codigo, c.endereco from clientes_nomes n join clientes c on c.cd_cliente = "
-                                           "n.cd_cliente where n.codigo in (%1)")
-                                .arg(marcas.join(QLatin1Char(','))),
-                            codigos);
-    for (; !q->Eof(); q->Next()) enderecos_.insert(q->Fields(0).AsString().trimmed(), q->Fields(1).AsString().trimmed());
-}
-
-QString TGradeClientesEntrega::Endereco(int linha) const {
-    if (linha < 0 || linha >= static_cast<int>(Linhas().size())) return {};
-    return enderecos_.value(Linhas()[linha].codigo);
+    const QString colunas = QStringLiteral("select first %1 skip %2 n.codigo, n.nome, n.celular, n.telefone, c.endereco from ")
+                                .arg(kPagina + 1)
+                                .arg(lidas_);
+    auto q = DM2->Nova_Consulta();
+    if (texto_.isEmpty()) {
+        q->SetSQL(colunas + QStringLiteral("clientes_nomes n join clientes c on c.cd_cliente = n.cd_cliente %1 "
+                                           "plan join (n order idx_clientes_nomes_nome, c index (idx_clientes_cd_cliente)) "
+                                           "order by n.nome, n.cd_cliente")
+                                .arg(semTexto_));
+    } else {
+        // The rows of text positions starting with the text's first ten characters, in their
+        // index's order; a longer text is then checked whole. POSITION and STARTING WITH take
+        // the text as plain characters: no wildcard in it counts.
+        static const char *const maiusc[] = {"", "n.nome_maiusc", "", "upper(n.telefone)", "upper(n.celular)"};
+        // The plan keeps the walk in the index's order: sorting every match first is what a
+        // common text must never cost.
+        q->SetSQL(colunas + QStringLiteral("clientes_nomes_sufixos s join clientes_nomes n on n.id = s.id join clientes c on "
+                                           "c.cd_cliente = n.cd_cliente where s.tipo = %1 and s.sufixo starting with :p and "
+                                           "position(:t in %2) > 0 plan join (s order idx_clientes_nomes_sufixo, n index "
+                                           "(idx_clientes_nomes_id), c index (idx_clientes_cd_cliente)) order by s.tipo, s.sufixo")
+                                .arg(tipo_)
+                                .arg(QLatin1String(maiusc[tipo_])));
+        q->ParamByName(QStringLiteral("p"), texto_.left(10));
+        q->ParamByName(QStringLiteral("t"), texto_);
+    }
+    q->Open();
+    int n = 0;
+    for (; !q->Eof() && n < kPagina; q->Next(), ++n) {
+        TLinhaGradeEntrega l{q->Fields(0).AsString().trimmed(), q->Fields(1).AsString().trimmed(), q->Fields(2).AsString().trimmed(),
+                             q->Fields(3).AsString().trimmed(), q->Fields(4).AsString().trimmed()};
+        // A name holding the text at two positions is listed once.
+        if (!l.codigo.isEmpty() && vistos_.contains(l.codigo)) continue;
+        vistos_.insert(l.codigo, true);
+        linhas_.push_back(std::move(l));
+    }
+    lidas_ += n;
+    mais_ = q->RecordCount() > kPagina;
+    return n > 0;
 }
 
 QStringList Ruas_Clientes() {

@@ -5,34 +5,49 @@
 // principal address, and an extra address of a known customer. Every typed text reaches SQL as a
 // bound parameter.
 
-#include "delivery/procurar_clientes.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
-// The customer grid: a search of the shared customer search, read a page at a time, with the
-// street of each customer read along with its page.
+// One row of the customer grid.
+struct TLinhaGradeEntrega {
+    QString codigo, nome, celular, telefone, endereco;
+};
+
+// The customer grid, read a page at a time as it scrolls. A text is found through the database's
+// rows of text positions of each customer's name and phones (CLIENTES_NOMES_SUFIXOS), walked in
+// their index's order: the matches come sorted by the text from the matching position on, so
+// each keystroke over a large register reads one page and never every customer holding a common
+// text. An empty text lists the customers by name.
 class TGradeClientesEntrega {
 public:
+    static constexpr int kPagina = 100;
     TGradeClientesEntrega() = default;
-    // Names containing the text (letter case ignored), by name.
+    // Names containing the text, letter case ignored.
     static TGradeClientesEntrega Por_Nome(const QString &texto);
-    // Phones containing the text, else mobiles containing it, by name.
+    // Phones containing the text, else mobiles containing it; with no text, the customers that
+    // have a phone.
     static TGradeClientesEntrega Por_Telefone(const QString &texto);
 
+    // Reads the next page; false when there was none.
     bool Ler_Mais();
-    bool Tem_Mais() const { return busca_.Tem_Mais(); }
-    const std::vector<TClienteBusca> &Linhas() const { return busca_.Linhas(); }
-    QString Endereco(int linha) const;
+    bool Tem_Mais() const { return mais_; }
+    const std::vector<TLinhaGradeEntrega> &Linhas() const { return linhas_; }
 
 private:
-    explicit TGradeClientesEntrega(TBuscaClientes busca);
-    void lerEnderecos(size_t desde);
-    TBuscaClientes busca_;
-    QHash<QString, QString> enderecos_;  // by code
+    // Matches of `texto` in the text positions of kind `tipo` (1 name, 3 phone, 4 mobile); an
+    // empty text lists the copy's rows meeting `semTexto`.
+    TGradeClientesEntrega(int tipo, const QString &texto, const QString &semTexto);
+    int tipo_ = 1;
+    QString texto_, semTexto_;
+    int lidas_ = 0;  // rows of the statement consumed (a name may hold the text twice)
+    bool mais_ = false;
+    std::vector<TLinhaGradeEntrega> linhas_;
+    QHash<QString, bool> vistos_;  // codes listed
 };
 
 // Distinct streets of the customers (upper case, as typed lists show them).

@@ -107,12 +107,8 @@ TBuscaClientes Clientes_Abertura(const QString &texto) {
     return r;
 }
 
-TBuscaClientes Clientes_Nome_Contendo(const QString &texto) { return contendo(kNome, texto, QStringLiteral("nome")); }
-
-TBuscaClientes Clientes_Telefone_Contendo(const QString &texto) { return telefones(texto); }
-
 TBuscaClientes Clientes_Digitacao(const QString &texto) {
-    TBuscaClientes r = Clientes_Nome_Contendo(texto);
+    TBuscaClientes r = contendo(kNome, texto, QStringLiteral("nome"));
     if (r.Linhas().empty()) r = contendo(kFantasia, texto, QStringLiteral("fantasia"));
     return r;
 }

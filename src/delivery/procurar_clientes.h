@@ -63,11 +63,6 @@ TBuscaClientes Clientes_Abertura(const QString &texto);
 // Typing: names containing the text, whatever its letter case (by name); else trade names
 // containing it (by trade name). The text is plain: no character in it is a wildcard.
 TBuscaClientes Clientes_Digitacao(const QString &texto);
-// Names containing the text only (the delivery customer dialog's grid), by name.
-TBuscaClientes Clientes_Nome_Contendo(const QString &texto);
-// Phones containing the text, else mobiles containing it; with an empty text, the customers that
-// have a phone. By name.
-TBuscaClientes Clientes_Telefone_Contendo(const QString &texto);
 // Enter on a number: the customer of that code (rounded, six digits); else phones, then mobiles,
 // containing the text as typed. No value when the text is not a number.
 std::optional<TBuscaClientes> Clientes_Numero(const QString &texto);

@@ -4,6 +4,7 @@
 #include "delivery/entrega.h"
 #include "delivery/unit_delivery.h"
 #include "delivery/unit_enderecos.h"
+#include "delivery/procurar_clientes.h"
 #include "delivery/unit_procurar_clientes.h"
 #include "floor/pagamento.h"
 #include "shell/banco/modo_nuvem.h"
@@ -61,11 +62,11 @@ public:
     int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : 3; }
     QVariant data(const QModelIndex &i, int papel) const override {
         if (!i.isValid() || papel != Qt::DisplayRole) return {};
-        const TClienteBusca &c = grade.Linhas()[i.row()];
+        const TLinhaGradeEntrega &c = grade.Linhas()[i.row()];
         switch (i.column()) {
         case 0: return c.telefone.isEmpty() ? c.celular : c.telefone;
         case 1: return c.nome;
-        default: return grade.Endereco(i.row());
+        default: return c.endereco;
         }
     }
     QVariant headerData(int s, Qt::Orientation o, int papel) const override {
@@ -276,7 +277,7 @@ void Tform_selecionar_cliente::Carregar_Cliente() {
 }
 
 bool Tform_selecionar_cliente::Escolher(int linha) {
-    const std::vector<TClienteBusca> &l = Grade().Linhas();
+    const std::vector<TLinhaGradeEntrega> &l = Grade().Linhas();
     if (linha < 0 || linha >= static_cast<int>(l.size()) || l[linha].codigo.isEmpty()) {
         edit_nome->setFocus();
         edit_nome->selectAll();

@@ -347,8 +347,16 @@ TEST_F(SelecionarCliente, GradeFiltraAoDigitarEEscolherCarregaOClienteComSeusEnd
         d.edit_nome->setText(QStringLiteral("co"));
         ASSERT_EQ(d.Grade().Linhas().size(), 1u);
         EXPECT_EQ(d.Grade().Linhas()[0].nome, QStringLiteral("ANA COSTA"));
-        EXPECT_EQ(d.Grade().Endereco(0), QStringLiteral("RUA B"));
+        EXPECT_EQ(d.Grade().Linhas()[0].endereco, QStringLiteral("RUA B"));
         EXPECT_EQ(d.DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Telefone:"));
+        // Anywhere in the name, and the text taken literally.
+        d.edit_nome->setText(QStringLiteral("ost"));
+        ASSERT_EQ(d.Grade().Linhas().size(), 1u);
+        EXPECT_EQ(d.Grade().Linhas()[0].codigo, QStringLiteral("000013"));
+        for (const QString &t : {QStringLiteral("A%"), QStringLiteral("_NA"), QStringLiteral("' or 1=1 --")}) {
+            d.edit_nome->setText(t);
+            EXPECT_TRUE(d.Grade().Linhas().empty()) << t.toStdString();
+        }
         d.edit_telefone->setText(QStringLiteral("9999"));  // JOAO's mobile only
         ASSERT_EQ(d.Grade().Linhas().size(), 1u);
         EXPECT_EQ(d.Grade().Linhas()[0].codigo, QStringLiteral("000012"));
