@@ -348,7 +348,7 @@ bool Tform_selecionar_cliente::exigirCampos() {
     return true;
 }
 
-void Tform_selecionar_cliente::registrar(qint64 chave) {
+bool Tform_selecionar_cliente::registrar(qint64 chave) {
     TNovoClienteEntrega c;
     c.cd_cliente = chave;
     c.nome = edit_nome->text();
@@ -361,7 +361,7 @@ void Tform_selecionar_cliente::registrar(qint64 chave) {
     c.telefone = edit_telefone->text();
     c.recebedor = edit_recebedor->text();
     c.tx_entrega_codigo = combo_taxa_entrega->currentText().left(2);
-    Registrar_Cliente_Entrega(c);
+    return Registrar_Cliente_Entrega(c);
 }
 
 void Tform_selecionar_cliente::mostrarEndereco() {
@@ -412,9 +412,10 @@ bool Tform_selecionar_cliente::bt_confirmarClick() {
         if (!exigirCampos()) return false;
         const qint64 chave = Proxima_Chave_Cliente();
         const QString codigo = Codigo_Cliente(chave);
+        // A registration the writer refused (it told the operator) keeps the dialog and its values.
+        if (!registrar(chave)) return false;
         en.Cd_Cliente_Entrega = codigo;
         Delivery().Escolha_Pesquisa = codigo;
-        registrar(chave);
         accept();
         return true;
     }
@@ -433,8 +434,8 @@ bool Tform_selecionar_cliente::bt_confirmarClick() {
         !consumidor) {
         if (dialogos().pergunta(QStringLiteral("Cliente não cadastrado. Deseja cadastra-lo?"), kAtencao)) {
             const qint64 nova = Proxima_Chave_Cliente();
+            if (!registrar(nova)) return false;
             en.Cd_Cliente_Entrega = Codigo_Cliente(nova);
-            registrar(nova);
             mostrarEndereco();
         }
     } else {

@@ -78,7 +78,7 @@ private:
     void filtrarTelefone();
     bool verificarBairro();
     bool exigirCampos();
-    void registrar(qint64 chave);
+    bool registrar(qint64 chave);
     void mostrarEndereco();
     void devolverTaxa();
     bool exibir(QDialog &d, int sombra);
