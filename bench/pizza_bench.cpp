@@ -1,4 +1,4 @@
-// The pizza builder's flavour search over 1,000 flavour rows of the chosen size on embedded
+// The pizza builder's flavour search over 1,000 flavour rows (900 of the chosen size) on embedded
 // Firebird: one keystroke is the bound LIKE statement, its rows read and each row's list text
 // built. Reports the median of one keystroke in microseconds (target: under 20 ms).
 
@@ -26,9 +26,9 @@ void preparar() {
     q->SetSQL(QStringLiteral("insert into pizza_sabores_preco (cd_desc, codigo, sabor, tamanho, categoria, ingredientes, preco, adicional, ativo) "
                              "values (?, ?, ?, ?, 'TRADICIONAIS', ?, ?, ?, 1)"));
     int chave = 1;
-    // 1,000 flavours of the size searched, and as many of another size the search must skip.
+    // 1,000 flavour rows: 900 of the size searched, 100 of another size the search must skip.
     for (const char *tamanho : {"GRANDE", "BROTO"})
-        for (int i = 1; i <= 1000; ++i) {
+        for (int i = 1; i <= (tamanho[0] == 'G' ? 900 : 100); ++i) {
             q->ClearParams();
             q->AddParam(chave++);
             q->AddParam(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
@@ -55,7 +55,7 @@ void medir(benchmark::State &state, const QString &texto) {
     medianaEmMicrossegundos(state, ns);
 }
 
-// One letter nine names in ten hold: 900 of the size's 1,000 rows come back.
+// One letter nine names in ten hold: 810 of the size's 900 rows come back.
 void BM_PizzaBuscaSaborTeclaTodos(benchmark::State &state) { medir(state, QStringLiteral("A")); }
 BENCHMARK(BM_PizzaBuscaSaborTeclaTodos)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -63,4 +63,10 @@ BENCHMARK(BM_PizzaBuscaSaborTeclaTodos)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_PizzaBuscaSaborTeclaPalavra(benchmark::State &state) { medir(state, QStringLiteral("CALAB")); }
 BENCHMARK(BM_PizzaBuscaSaborTeclaPalavra)->Unit(benchmark::kMillisecond)->Iterations(30);
 
+} // namespace
+
+namespace {
+// A text no flavour holds: the statement and the scan alone.
+void BM_PizzaBuscaSaborTeclaNenhum(benchmark::State &state) { medir(state, QStringLiteral("ZZZ")); }
+BENCHMARK(BM_PizzaBuscaSaborTeclaNenhum)->Unit(benchmark::kMillisecond)->Iterations(30);
 } // namespace

@@ -31,18 +31,10 @@ TPedidoPizza &estado() {
 
 Currency moeda(const QString &texto) { return Texto_Para_Moeda(texto.trimmed()).value_or(Currency{}); }
 
-// A LIKE pattern that finds the text anywhere, its own "%" and "_" taken literally (escape "!").
-QString padraoContem(const QString &texto) {
-    QString t = texto.toUpper();
-    t.replace(QLatin1Char('!'), QStringLiteral("!!"));
-    t.replace(QLatin1Char('%'), QStringLiteral("!%"));
-    t.replace(QLatin1Char('_'), QStringLiteral("!_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
 std::vector<TSaborLista> lerSabores(const QString &condicao, const QVariant &valor, const QString &tamanho) {
     auto q = DM2->Nova_Consulta();
-    q->SetSQL(QStringLiteral("select codigo, sabor, categoria, ingredientes, preco, adicional from pizza_sabores_preco where ") +
+    // Trimmed in the statement: the fixed-width texts would otherwise travel and convert whole.
+    q->SetSQL(QStringLiteral("select trim(codigo), trim(sabor), trim(categoria), trim(ingredientes), preco, adicional from pizza_sabores_preco where ") +
               condicao + QStringLiteral(" and ativo = 1 and upper(tamanho) = ?"));
     q->AddParam(valor);
     q->AddParam(tamanho.trimmed().toUpper());
@@ -236,7 +228,8 @@ std::vector<TSaborLista> Sabores_Categoria(const QString &categoria, const QStri
 }
 
 std::vector<TSaborLista> Sabores_Nome(const QString &texto, const QString &tamanho) {
-    return lerSabores(QStringLiteral("upper(sabor) like ? escape '!'"), padraoContem(texto), tamanho);
+    // CONTAINING: the text anywhere in the name, letter case aside, with no wildcard characters.
+    return lerSabores(QStringLiteral("sabor containing ?"), texto, tamanho);
 }
 
 std::vector<TSaborLista> Sabores_Codigo(const QString &texto, const QString &tamanho, QString *codigoUsado) {
@@ -325,8 +318,8 @@ std::vector<TBordaLista> Bordas_Pizza(const QString &texto) {
     if (texto.isEmpty()) {
         q->SetSQL(QStringLiteral("select cd_borda, borda, preco from pizza_bordas"));
     } else {
-        q->SetSQL(QStringLiteral("select cd_borda, borda, preco from pizza_bordas where upper(borda) like ? escape '!'"));
-        q->AddParam(padraoContem(texto));
+        q->SetSQL(QStringLiteral("select cd_borda, borda, preco from pizza_bordas where borda containing ?"));
+        q->AddParam(texto);
     }
     q->Open();
     std::vector<TBordaLista> r;

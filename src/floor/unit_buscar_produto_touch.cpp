@@ -98,6 +98,11 @@ Tform_buscar_produto_touch::Tform_buscar_produto_touch(QWidget *pai) : QDialog(p
     for (int i = 0; i < kBotoesProduto; ++i) {
         BotaoTouch[i] = new TBotaoTouch(this);
         BotaoTouch[i]->setObjectName(QStringLiteral("BotaoTouch_%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        BotaoTouch[i]->setFixedSize(321, 189);
+        BotaoTouch[i]->setAutoFillBackground(true);
+        QPalette cores = BotaoTouch[i]->palette();
+        cores.setColor(QPalette::Window, QColor(245, 245, 245));
+        BotaoTouch[i]->setPalette(cores);
         BotaoTouch[i]->set_OnClick([this, i](QObject *) { Clicar_Produto(i); });
         grade->addWidget(BotaoTouch[i], i / 3, i % 3);
     }
@@ -111,6 +116,7 @@ Tform_buscar_produto_touch::Tform_buscar_produto_touch(QWidget *pai) : QDialog(p
     connect(bt_retornar_grupo, &QPushButton::clicked, this, [this] { Retornar_Grupo(); });
     connect(bt_avancar_grupo, &QPushButton::clicked, this, [this] { Avancar_Grupo(); });
     connect(img_fechar, &QPushButton::clicked, this, &QDialog::reject);
+    resize(1180, kAlturaTela);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -120,7 +126,7 @@ void Tform_buscar_produto_touch::showEvent(QShowEvent *e) {
     QWidget *janela = parentWidget() ? parentWidget()->window() : nullptr;
     if (janela && janela->width() > kLarguraTela) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
-        resize(std::min(janela->width(), 1100), std::min(janela->height(), kAlturaTela));
+        resize(std::min(janela->width(), 1180), std::min(janela->height(), kAlturaTela));
         move(janela->x() + left_centro(janela->width(), width()), janela->y() + top_centro(janela->height(), height()));
     }
     QDialog::showEvent(e);
@@ -140,11 +146,15 @@ void Tform_buscar_produto_touch::mostrarProdutos() {
     for (int i = 0; i < kBotoesProduto; ++i) {
         TBotaoTouch *b = BotaoTouch[i];
         const TBotaoProdutoTouch &d = nav_.Botoes[i];
+        // Without the empty picture beside the program, Limpar would leave the last product's.
+        b->Imagem->clear();
         b->Limpar();
         b->Hint = d.Hint;
         if (d.Hint.isEmpty()) continue;
         b->setADescricao(d.ADescricao);
         b->setACodigo(d.ACodigo);
+        // The white price sits on the price picture; without that file, on a strip of its own.
+        b->Imagem_Valor->setStyleSheet(b->Imagem_Valor->pixmap().isNull() ? QStringLiteral("background:#7a1010;") : QString());
         b->setAValor(d.AValor);
         b->setAInformacaoProduto(d.AInformacaoProduto);
         b->setAValorPromocao(d.AValorPromocao);

@@ -181,6 +181,7 @@ TEST_F(ProdutoTouch, TelaBotaoVazioNadaProdutoAbreDialogoComFoto) {
     EXPECT_EQ(f.BotaoTouch[0]->Label_Codigo->text(), QStringLiteral("Cód.: 000011"));
     capturar(f, "6_navegador_nove_produtos");
     f.Clicar_Grupo(1);
+    EXPECT_TRUE(f.BotaoTouch[0]->Imagem->pixmap().isNull());  // the other category's picture is gone
     EXPECT_TRUE(f.bt_avancar_produto->isVisible());
     capturar(f, "7_navegador_dez_produtos");
     f.Avancar_Produto();
