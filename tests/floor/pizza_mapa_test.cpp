@@ -1,16 +1,10 @@
 // "Lançar pizza" (F5) walked on the tables map: the five steps, the waiter picker, the rows on the
 // table the number box names, the map's boxes and grid afterwards and the kitchen's pizza ticket.
 
-#include "../printing/tickets_dados.h"
-#include "apoio_salao.h"
+#include "apoio_mapa.h"
 #include "delivery/unit_pizza.h"
 #include "floor/salao.h"
-#include "floor/telas.h"
 #include "floor/unit_dialogos_salao.h"
-#include "floor/unit_mesas.h"
-#include "shell/comum/variaveis_globais.h"
-#include "shell/operadores/usuarios.h"
-#include "support/dialogos_teste.h"
 #include "support/modal_teste.h"
 
 #include <QComboBox>
@@ -25,11 +19,9 @@
 
 namespace {
 
-class PizzaMapa : public ::testing::Test {
+class PizzaMapa : public MapaTeste {
 protected:
-    BancoSalao b;
-    Tform_mesas *f = nullptr;
-    void SetUp() override {
+    void Preparar() override {
         Configurar_Impressoras(b);
         b.executar(QStringLiteral("insert into grupos (cd_grupo, grupo, categoria_pizza) values (1, 'TRADICIONAIS', 1)"));
         b.executar(QStringLiteral("insert into pizza_tamanho (cd_tamanho, tamanho, fatias, qtd_sabor, venda) values (1, 'GRANDE', 8, '2', 45.95)"));
@@ -37,17 +29,7 @@ protected:
                                   "values (1, '000001', 'CALABRESA', 'GRANDE', 'TRADICIONAIS', 40, 0, 1)"));
         b.executar(QStringLiteral("insert into pizza_sabores_preco (cd_desc, codigo, sabor, tamanho, categoria, preco, adicional, ativo) "
                                   "values (2, '000002', 'MUSSARELA', 'GRANDE', 'TRADICIONAIS', 38, 0, 1)"));
-        b.executar(QStringLiteral("insert into funcionarios (cd_funcionario, codigo, reduzido, senha, funcao) "
-                                  "values (1, '000007', 'JOAO', '4321', 'GARCOM')"));
-        Variaveis().principal.IP_Estacao = kIpA;
-        Variaveis().movimento.Data_Movimento = QDateTime(QDate::currentDate(), QTime(0, 0));
-        Operador().Usuario_Nome = QStringLiteral("CAIXA");
-        Reiniciar_Salao();
-        dialogosTeste().limpar();
-        f = Form_Mesas();
-        f->show();
     }
-    void TearDown() override { Reiniciar_Salao(); }
 };
 
 } // namespace
