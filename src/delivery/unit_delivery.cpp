@@ -6,6 +6,7 @@
 #include "delivery/unit_campo_valor.h"
 #include "delivery/unit_enderecos.h"
 #include "delivery/unit_novo_endereco.h"
+#include "delivery/unit_pizza.h"
 #include "delivery/unit_procurar_clientes.h"
 #include "delivery/unit_selecionar_cliente.h"
 #include "floor/complementos.h"
@@ -750,6 +751,13 @@ void Tform_delivery::Add_Produto() {
     atualizarSubTotal();
 }
 
+void Tform_delivery::Receber_Pizza(const TPizzaPronta &pizza) {
+    TPizzaPronta p = pizza;
+    mostrarLinha(Adicionar_Pizza_Entrega(Itens, p, Entrega()));
+    limparEntrada();
+    atualizarSubTotal();
+}
+
 void Tform_delivery::Excluir_Item(int linha) {
     if (linha < 0 || linha >= static_cast<int>(Itens.Grade.size()) || Itens.Grade[linha].vazia()) return;
     if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
@@ -788,7 +796,8 @@ bool Tform_delivery::Tecla(int tecla, Qt::KeyboardModifiers mod) {
         return true;
     case Qt::Key_F7:
         Entrega().Modulo_Pizza = QStringLiteral("DELIVERY");
-        abrirTela(QStringLiteral("Tform_tamanho"), 2);
+        Lancar_Pizza(*this, this);
+        edit_codigo->setFocus();
         return true;
     case Qt::Key_F8:
         if (!Entrega().Quadro_Pedidos) abrirTela(QStringLiteral("Tform_pedidos"), 0);

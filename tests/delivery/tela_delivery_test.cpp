@@ -316,12 +316,16 @@ TEST_F(TelaDelivery, TeclasDosEnderecosEDaBuscaPorNomeSemCliente) {
 TEST_F(TelaDelivery, TeclasDeOutrasEtapasAvisamEmDesenvolvimento) {
     Tform_delivery &f = abrir();
     for (const auto &[tecla, mod] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
-             {Qt::Key_F9, {}}, {Qt::Key_F6, {}}, {Qt::Key_F7, {}}, {Qt::Key_F10, {}}, {Qt::Key_E, Qt::ControlModifier}}) {
+             {Qt::Key_F9, {}}, {Qt::Key_F6, {}}, {Qt::Key_F10, {}}, {Qt::Key_E, Qt::ControlModifier}}) {
         dialogosTeste().limpar();
         QTest::keyClick(f.edit_codigo, static_cast<Qt::Key>(tecla), mod);
         EXPECT_TRUE(dialogosTeste().disse(kMsgEmDesenvolvimento)) << tecla;
         EXPECT_TRUE(f.isVisible());
     }
+    // F7 is the pizza builder, which first needs a registered size.
+    dialogosTeste().limpar();
+    QTest::keyClick(f.edit_codigo, Qt::Key_F7);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Nenhum tamanho de pizza cadastrado.")));
     EXPECT_EQ(Entrega().Modulo_Pizza, QStringLiteral("DELIVERY"));
     // F8 opens the order board (a stand-in here); after it the next number is read again.
     TelasGravadas telas({QStringLiteral("Tform_pedidos")});
