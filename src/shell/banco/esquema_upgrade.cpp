@@ -800,6 +800,9 @@ void versao14(Upgrade &u) {
     for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
 }
 
+// The iFood turn records the order and the code of each handled event beside its id.
+void versao19(Upgrade &u) { u.colunas(QStringLiteral("LOG_POLLING"), {{"ORDERID", S}, {"CODE", S}}); }
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -852,6 +855,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 12) versao12(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 13) versao13(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 14) versao14(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 19) versao19(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
