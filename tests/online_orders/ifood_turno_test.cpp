@@ -164,6 +164,35 @@ TEST_F(TurnoIfood, DespachoECancelamentoDoPedidoDeEntrega) {
         EXPECT_EQ(contar(QStringLiteral("select count(*) from %1 where cd_entrega=%2").arg(QLatin1String(t), cd)), 0) << t;
 }
 
+// On the cloud mirror: the order row arrives with the intake, follows the confirmation and the
+// cancellation; the delivery order and its items stay local; nothing waits in the outbox.
+TEST_F(TurnoIfood, NuvemAcompanhaOPedidoIfood) {
+    ligarNuvem();
+    if (HasFatalFailure()) return;
+    for (const char *t : {"produtos_vendidos", "produtos_vendidos_mov"}) {
+        nuvem(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));
+        nuvem(QStringLiteral("CREATE TABLE %1 (cd_desc int, cd_entrega int, nome varchar(250))").arg(QLatin1String(t)));
+    }
+    servirPedido(pedido(QStringLiteral("ped-1")));
+    lote({evento(QStringLiteral("e1"), QStringLiteral("PLC"), QStringLiteral("ped-1"))});
+    Verificar_Ifood();
+    EXPECT_EQ(nuvem(QStringLiteral("select concat(trim(status), '|', cliente, '|', subtotal, '|', data) from ifood_pedidos where orderid='ped-1'")),
+              QStringLiteral("1 - ABERTO|Ana D'Ávila|52.0000|2024-05-10"));
+    lote({evento(QStringLiteral("e2"), QStringLiteral("CFM"), QStringLiteral("ped-1"))});
+    Verificar_Ifood();
+    EXPECT_EQ(nuvem(QStringLiteral("select trim(status) from ifood_pedidos where orderid='ped-1'")), QStringLiteral("2 - CONFIRMADO"));
+    EXPECT_EQ(nuvem(QStringLiteral("select count(*) from pedidos")), QStringLiteral("0"));
+    EXPECT_EQ(nuvem(QStringLiteral("select count(*) from recebimento")), QStringLiteral("0"));
+    const QString cd = local(QStringLiteral("select cd_entrega from pedidos where orderid='ped-1'"));
+    nuvem(QStringLiteral("insert into produtos_vendidos (cd_desc, cd_entrega, nome) values (1, %1, 'copia')").arg(cd));
+    lote({evento(QStringLiteral("e3"), QStringLiteral("CAN"), QStringLiteral("ped-1"))});
+    Verificar_Ifood();
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(nuvem(QStringLiteral("select trim(status) from ifood_pedidos where orderid='ped-1'")), QStringLiteral("3 - CANCELADO"));
+    EXPECT_EQ(nuvem(QStringLiteral("select count(*) from produtos_vendidos")), QStringLiteral("0"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from SQL_PENDENTE")), 0);
+}
+
 TEST_F(TurnoIfood, ComandoDeServicoReconheceOsEventosGuardados) {
     db.executar(QStringLiteral("insert into ifood_polling (pollingid, orderid, code) values ('v1', 'a', 'PLC')"));
     db.executar(QStringLiteral("insert into ifood_polling (pollingid, orderid, code) values ('v2', 'a', 'CFM')"));
