@@ -21,14 +21,6 @@ namespace {
 
 const QString kPedidos = QStringLiteral("PEDIDOS");
 
-std::unique_ptr<TConsulta> consulta(const QString &sql, const QVariantList &parametros = {}) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(sql);
-    for (const QVariant &p : parametros) q->AddParam(p);
-    q->Open();
-    return q;
-}
-
 QString texto(const TConsulta &q, const char *campo) { return q.FieldByName(QLatin1String(campo)).AsString().trimmed(); }
 Currency valor(const TConsulta &q, const char *campo) { return q.FieldByName(QLatin1String(campo)).AsCurrency(); }
 
@@ -40,7 +32,7 @@ qint64 contagem(const QString &texto) {
 
 QString nomeComDescricao(const QString &nome, const QString &codigo, bool comDescricao) {
     if (!comDescricao) return nome;
-    const auto q = consulta(QStringLiteral("select descricao from produtos where codigo = ?"), {codigo});
+    const auto q = Abrir_Consulta(QStringLiteral("select descricao from produtos where codigo = ?"), {codigo});
     const QString d = q->Eof() ? QString() : q->Fields(0).AsString().trimmed();
     return d.isEmpty() ? nome : nome + QStringLiteral(" - ") + d;
 }
@@ -62,9 +54,9 @@ QString Codigo_Produto_Ifood(const QString &codigo) {
 
 void Gravar_Pedido_iFood(const QString &orderidDado) {
     const QString orderid = orderidDado.trimmed();
-    const auto ifood = consulta(QStringLiteral("select * from ifood_pedidos where orderid = ?"), {orderid});
+    const auto ifood = Abrir_Consulta(QStringLiteral("select * from ifood_pedidos where orderid = ?"), {orderid});
     if (ifood->Eof()) throw ErroGravacao(QStringLiteral("O pedido iFood %1 não está guardado; nada foi importado.").arg(orderid));
-    if (consulta(QStringLiteral("select count(*) from pedidos where orderid = ?"), {orderid})->Fields(0).AsLargeInt() > 0)
+    if (Abrir_Consulta(QStringLiteral("select count(*) from pedidos where orderid = ?"), {orderid})->Fields(0).AsLargeInt() > 0)
         throw ErroGravacao(QStringLiteral("O pedido iFood %1 já está nos pedidos de entrega; nada foi importado de novo.").arg(orderid));
     const TConsulta &f = *ifood;
 
@@ -157,7 +149,7 @@ void Gravar_Pedido_iFood(const QString &orderidDado) {
         r.replicar = 0;
         Gravar_Recebimentos({r});
 
-        const auto itens = consulta(QStringLiteral("select * from IFOOD_PEDIDOS_DESCRICAO where orderid = ?"), {orderid});
+        const auto itens = Abrir_Consulta(QStringLiteral("select * from IFOOD_PEDIDOS_DESCRICAO where orderid = ?"), {orderid});
         for (; !itens->Eof(); itens->Next()) {
             const TConsulta &i = *itens;
             const QString codigo = Codigo_Produto_Ifood(texto(i, "codigo"));
@@ -200,7 +192,7 @@ void Gravar_Pedido_iFood(const QString &orderidDado) {
                 return false;
         }
 
-        const auto opcoes = consulta(QStringLiteral("select * from IFOOD_PEDIDOS_DESCRICAO_ADICION where orderid = ?"), {orderid});
+        const auto opcoes = Abrir_Consulta(QStringLiteral("select * from IFOOD_PEDIDOS_DESCRICAO_ADICION where orderid = ?"), {orderid});
         for (; !opcoes->Eof(); opcoes->Next()) {
             const TConsulta &o = *opcoes;
             const QString adic = QStringLiteral("PEDIDOS_DESCRICAO_ADICION");
@@ -224,7 +216,7 @@ void Gravar_Pedido_iFood(const QString &orderidDado) {
         if (!Gravar_Registro(kPedidos, QStringLiteral("ORDERID"), orderid, true)) return false;
 
         if (monitor) {
-            const auto linhas = consulta(QStringLiteral("select * from PEDIDOS_DESCRICAO where CD_ENTREGA = ?"), {entrega});
+            const auto linhas = Abrir_Consulta(QStringLiteral("select * from PEDIDOS_DESCRICAO where CD_ENTREGA = ?"), {entrega});
             for (; !linhas->Eof(); linhas->Next()) {
                 TItemMonitor m;
                 m.cd_desc = texto(*linhas, "cd_desc");
@@ -244,7 +236,7 @@ void Gravar_Pedido_iFood(const QString &orderidDado) {
 }
 
 void Confirmar_Pedidos_iFood() {
-    const auto q = consulta(QStringLiteral("select orderid from IFOOD_PEDIDOS where status = ?"), {Status_Ifood::Aberto});
+    const auto q = Abrir_Consulta(QStringLiteral("select orderid from IFOOD_PEDIDOS where status = ?"), {Status_Ifood::Aberto});
     for (; !q->Eof(); q->Next()) {
         const QString orderid = q->Fields(0).AsString().trimmed();
         Ifood_Confirmar(orderid);

@@ -276,11 +276,7 @@ void Gravar_Pedido_Ifood_Lido(const TPedidoIfoodLido &p) {
 }
 
 bool Pedido_Ifood_Gravado(const QString &orderid) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(QStringLiteral("select count(*) from IFOOD_PEDIDOS where orderid = ?"));
-    q->AddParam(orderid);
-    q->Open();
-    return q->Fields(0).AsLargeInt() > 0;
+    return Abrir_Consulta(QStringLiteral("select count(*) from IFOOD_PEDIDOS where orderid = ?"), {orderid})->Fields(0).AsLargeInt() > 0;
 }
 
 bool Receber_Pedido_Ifood(const QString &orderid) {

@@ -17,7 +17,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
+#include <optional>
 #include <vector>
 
 // IFOOD_PEDIDOS.STATUS, compared as whole texts.
@@ -31,13 +31,9 @@ inline const QString Cancelado = QStringLiteral("3 - CANCELADO");
 inline const QString kJsonInvalidoIfood = QStringLiteral("JSON inválido. Entre em contato com o suporte técnico.");
 
 // An order answer that cannot be stored: the operator's message says why; nothing was written.
-class ErroPedidoIfood : public std::runtime_error {
+class ErroPedidoIfood : public ErroGravacao {
 public:
-    explicit ErroPedidoIfood(const QString &mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
-    const QString &mensagem() const { return mensagem_; }
-
-private:
-    QString mensagem_;
+    using ErroGravacao::ErroGravacao;
 };
 
 struct TOpcaoIfood {

@@ -43,22 +43,7 @@ void caixaDepuracao(const QString &texto) {
     if (depurando()) dialogos().aviso(texto);
 }
 
-std::unique_ptr<TConsulta> consulta(const QString &sql, const QVariantList &parametros = {}) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(sql);
-    for (const QVariant &p : parametros) q->AddParam(p);
-    q->Open();
-    return q;
-}
-
-void executar(const QString &sql, const QVariantList &parametros = {}) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(sql);
-    for (const QVariant &p : parametros) q->AddParam(p);
-    q->ExecSQL();
-}
-
-qint64 contar(const QString &sql, const QString &valor) { return consulta(sql, {valor})->Fields(0).AsLargeInt(); }
+qint64 contar(const QString &sql, const QString &valor) { return Abrir_Consulta(sql, {valor})->Fields(0).AsLargeInt(); }
 
 bool pedidoExiste(const QString &orderid) {
     return contar(QStringLiteral("select count(*) from pedidos where orderid = ?"), orderid) > 0;
@@ -77,7 +62,7 @@ void reconhecer(const QStringList &ids) {
 
 QStringList eventosGuardados() {
     QStringList ids;
-    for (auto q = consulta(QStringLiteral("select POLLINGID from ifood_polling")); !q->Eof(); q->Next())
+    for (auto q = Abrir_Consulta(QStringLiteral("select POLLINGID from ifood_polling")); !q->Eof(); q->Next())
         ids << q->Fields(0).AsString().trimmed();
     return ids;
 }
@@ -86,7 +71,7 @@ QString horaMinuto() { return QTime::currentTime().toString(QStringLiteral("HH:m
 
 void despachado(const QString &orderid) {
     if (!pedidoExiste(orderid)) return;
-    const auto p = consulta(QStringLiteral("select status2 from pedidos where orderid = ?"), {orderid});
+    const auto p = Abrir_Consulta(QStringLiteral("select status2 from pedidos where orderid = ?"), {orderid});
     const bool segundo = !p->Fields(0).AsString().trimmed().isEmpty();
     const QTime agora = QTime::currentTime();
     Gravar_Pedido_Local(orderid, {{segundo ? QStringLiteral("STATUS3") : QStringLiteral("STATUS2"), Linha_Tempo_Pedido::Saiu_Para_Entrega},
@@ -101,7 +86,7 @@ void cancelado(const QString &orderid) {
         Gravar_Registro(QStringLiteral("IFOOD_PEDIDOS"), QStringLiteral("STATUS"), Status_Ifood::Cancelado, false);
         Modo_Nuvem().Replicar_Nuvem = 1;
         if (!Gravar_Registro(QStringLiteral("IFOOD_PEDIDOS"), QStringLiteral("orderid"), orderid, true)) return false;
-        const auto p = consulta(QStringLiteral("select * from pedidos where orderid = ?"), {orderid});
+        const auto p = Abrir_Consulta(QStringLiteral("select * from pedidos where orderid = ?"), {orderid});
         if (p->Eof()) return true;
         // A cancellation delivered again finds the order cancelled: nothing more to reverse.
         if (p->FieldByName(QStringLiteral("STATUS")).AsString().trimmed() == Status_Pedido::Cancelado) return true;
@@ -110,10 +95,10 @@ void cancelado(const QString &orderid) {
         Modo_Nuvem().Replicar_Nuvem = 1;
         Excluir_Registro(QStringLiteral("produtos_vendidos"), QStringLiteral("cd_entrega"), chave);
         Excluir_Recebimentos(TChaveVenda::Entrega, entrega);
-        executar(QStringLiteral("delete from livro_caixa where cd_entrega = ?"), {entrega});
+        Executar_Comando(QStringLiteral("delete from livro_caixa where cd_entrega = ?"), {entrega});
         Modo_Nuvem().Replicar_Nuvem = 1;
         Excluir_Registro(QStringLiteral("produtos_vendidos_mov"), QStringLiteral("cd_entrega"), chave);
-        executar(QStringLiteral("delete from livro_caixa_mov where cd_entrega = ?"), {entrega});
+        Executar_Comando(QStringLiteral("delete from livro_caixa_mov where cd_entrega = ?"), {entrega});
         std::vector<TParSql> pares;
         for (int i = 1; i <= 4; ++i) {
             if (!p->FieldByName(QStringLiteral("STATUS%1").arg(i)).AsString().trimmed().isEmpty()) continue;
@@ -136,7 +121,7 @@ void turno() {
     const TArmazemMovimento *armazem = Armazem_Movimento();
     if (Variaveis().principal.Rede_Em_Configuracao != 0 || !DM2 || !DM2->banco.Connected() || !armazem || !armazem->Aberto()) return;
     ponto(QStringLiteral("0.1"));
-    const auto parametros = consulta(QStringLiteral("select caixa_status from parametros"));
+    const auto parametros = Abrir_Consulta(QStringLiteral("select caixa_status from parametros"));
     if (parametros->Eof() || parametros->Fields(0).AsString().trimmed() != QLatin1String("ABERTO")) return;
     ponto(QStringLiteral("1"));
     ponto(QStringLiteral("2"));
@@ -180,7 +165,7 @@ void turno() {
         t.Evento_Id = Valor_JSON(e, QStringLiteral("id"));
         t.Evento_Codigo = Valor_JSON(e, QStringLiteral("code"));
         t.Evento_OrderId = Valor_JSON(e, QStringLiteral("orderId"));
-        executar(QStringLiteral("insert into ifood_polling (POLLINGID, orderid, code) values (?, ?, ?)"),
+        Executar_Comando(QStringLiteral("insert into ifood_polling (POLLINGID, orderid, code) values (?, ?, ?)"),
                  {t.Evento_Id, t.Evento_OrderId, t.Evento_Codigo});
         if (contar(QStringLiteral("select count(*) from log_polling where POLLINGID = ?"), t.Evento_Id) > 0) {
             reconhecer({t.Evento_Id.trimmed()});
@@ -199,9 +184,9 @@ void turno() {
     }
     reconhecer(eventosGuardados());
     const bool ok = Executar_Unidade([&] {
-        executar(QStringLiteral("insert into log_polling (POLLINGID, orderid, code) values (?, ?, ?)"),
+        Executar_Comando(QStringLiteral("insert into log_polling (POLLINGID, orderid, code) values (?, ?, ?)"),
                  {t.Evento_Id, t.Evento_OrderId, t.Evento_Codigo});
-        executar(QStringLiteral("delete from ifood_polling"));
+        Executar_Comando(QStringLiteral("delete from ifood_polling"));
         return true;
     });
     if (!ok) throw ErroGravacao(QStringLiteral("O registro dos eventos do iFood não foi gravado."));
@@ -225,8 +210,6 @@ void Verificar_Ifood() {
     try {
         turno();
     } catch (const ErroIfood &e) {
-        dialogos().aviso(e.mensagem());
-    } catch (const ErroPedidoIfood &e) {
         dialogos().aviso(e.mensagem());
     } catch (const ErroGravacao &e) {
         dialogos().aviso(e.mensagem());
