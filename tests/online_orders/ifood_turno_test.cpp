@@ -262,6 +262,16 @@ TEST_F(TurnoIfood, PedidoRuimAvisaNaoGuardaNadaEOProximoTurnoFunciona) {
     EXPECT_EQ(contar(QStringLiteral("select count(*) from ifood_polling")), 0);
 }
 
+TEST_F(TurnoIfood, FalhaDeSegurancaNaConsultaAvisaEEncerra) {
+    lote({evento(QStringLiteral("e1"), QStringLiteral("XYZ"), QStringLiteral("a"))});
+    // A server the workstation cannot verify.
+    db.b().pasta().definir(QStringLiteral("ARQUIVO_CA_HTTPS"), QDir(db.b().pasta().caminho()).filePath(QStringLiteral("nenhuma-ac.pem")));
+    Verificar_Ifood();
+    ASSERT_EQ(dialogosTeste().textos().size(), 1);
+    EXPECT_TRUE(dialogosTeste().textos().front().contains(QStringLiteral("SSL")));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from ifood_polling")), 0);
+}
+
 TEST_F(TurnoIfood, RespostaDeEventosQueNaoELista) {
     srv.responder(QStringLiteral("/order/v1.0/events:polling"), json("{\"erro\": 1}"));
     Verificar_Ifood();
