@@ -5,7 +5,10 @@
 
 #include "online_orders/ifood_pedidos.h"
 #include "online_orders/ifood_turno.h"
+#include "order_board/unit_pedidos.h"
 #include "support/dialogos_teste.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -130,6 +133,18 @@ TEST_F(TurnoIfood, CadaPortaoEncerraSemRequisicao) {
     // With every gate open the turn polls.
     Verificar_Ifood();
     EXPECT_EQ(caminhos().front(), kPoll);
+}
+
+TEST_F(TurnoIfood, IfoodDesativadoMostraNoPollingNoQuadro) {
+    auto quadro = std::make_unique<Tform_pedidos>();
+    quadro->show();
+    QApplication::processEvents();
+    db.b().pasta().definir(QStringLiteral("DELIVERY_DESATIVAR_IFOOD"), QStringLiteral("1"));
+    Verificar_Ifood();
+    EXPECT_EQ(quadro->lb_loja->text(), QStringLiteral("No Polling"));
+    EXPECT_EQ(Variaveis().ifood.Texto_Status_Ifood, QStringLiteral("No Polling"));
+    EXPECT_EQ(Variaveis().ifood.Estado_Loja_Ifood, QStringLiteral("FECHADA"));
+    EXPECT_TRUE(srv.pedidos().empty());
 }
 
 TEST_F(TurnoIfood, DespachoECancelamentoDoPedidoDeEntrega) {
