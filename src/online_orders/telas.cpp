@@ -1,6 +1,9 @@
 #include "online_orders/telas.h"
 
+#include "delivery/unit_delivery.h"
 #include "online_orders/ifood_cliente.h"
+#include "online_orders/ifood_turno.h"
+#include "order_board/unit_pedidos.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/principal/registro_telas.h"
 
@@ -15,6 +18,21 @@ void mostrarNaJanelaPrincipal() {
         if (qstrcmp(w->metaObject()->className(), "Tform_principal") == 0) Mostrar_Status_Ifood(w);
 }
 
+// The turn's labels: the main window's iFood label, the order board's and the delivery screen's
+// store labels.
+void escreverRotulos(const QString &texto, bool so_principal) {
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qstrcmp(w->metaObject()->className(), "Tform_principal") == 0) {
+            if (QLabel *r = w->findChild<QLabel *>(QStringLiteral("lb_status"))) r->setText(texto);
+        }
+    }
+    if (so_principal) return;
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (auto *quadro = qobject_cast<Tform_pedidos *>(w); quadro && quadro->lb_loja) quadro->lb_loja->setText(texto);
+        if (auto *entrega = qobject_cast<Tform_delivery *>(w); entrega && entrega->lb_status) entrega->lb_status->setText(texto);
+    }
+}
+
 } // namespace
 
 void Mostrar_Status_Ifood(QWidget *janela_principal) {
@@ -25,6 +43,7 @@ void Mostrar_Status_Ifood(QWidget *janela_principal) {
 }
 
 void Registrar_Telas_Pedidos_Online() {
+    Definir_Rotulos_Ifood(&escreverRotulos);
     Registro_Tarefas().Registrar_Passo(TFaseInicio::Criacao, QStringLiteral("Estado do iFood"), [] { Iniciar_Estado_Ifood(); });
     Registro_Tarefas().Registrar_Passo(TFaseInicio::Exibicao, QStringLiteral("Rótulo do iFood"), [] { mostrarNaJanelaPrincipal(); });
     Registro_Tarefas().Registrar_Tarefa(kTimer1Segundo, QStringLiteral("Rótulo do iFood"), [] { mostrarNaJanelaPrincipal(); });

@@ -800,6 +800,29 @@ void versao14(Upgrade &u) {
     for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
 }
 
+// The iFood turn records the order and the code of each handled event beside its id. The intake
+// and the import of an iFood order look its rows up by order id and by key, on tables that grow
+// all day: without indexes each look-up read them whole.
+void versao19(Upgrade &u) {
+    u.colunas(QStringLiteral("LOG_POLLING"), {{"ORDERID", S}, {"CODE", S}});
+    const std::pair<const char *, const char *> indices[] = {
+        {"IDX_LOG_POLLING_ID", "LOG_POLLING (POLLINGID)"},
+        {"IDX_IFOOD_PEDIDOS_ORDERID", "IFOOD_PEDIDOS (ORDERID)"},
+        {"IDX_IFOOD_DESC_ORDERID", "IFOOD_PEDIDOS_DESCRICAO (ORDERID)"},
+        {"IDX_IFOOD_DESC_CD_DESC", "IFOOD_PEDIDOS_DESCRICAO (CD_DESC)"},
+        {"IDX_IFOOD_ADICION_ORDERID", "IFOOD_PEDIDOS_DESCRICAO_ADICION (ORDERID)"},
+        {"IDX_IFOOD_ADICION_ID", "IFOOD_PEDIDOS_DESCRICAO_ADICION (ID)"},
+        {"IDX_PEDIDOS_ORDERID", "PEDIDOS (ORDERID)"},
+        {"IDX_PEDIDOS_DESC_CD_DESC", "PEDIDOS_DESCRICAO (CD_DESC)"},
+        {"IDX_PEDIDOS_DESC_ENTREGA", "PEDIDOS_DESCRICAO (CD_ENTREGA)"},
+        {"IDX_PEDIDOS_DESC_ORDERID", "PEDIDOS_DESCRICAO (ORDERID)"},
+        {"IDX_PEDIDOS_ADICION_ID", "PEDIDOS_DESCRICAO_ADICION (ID)"},
+        {"IDX_PEDIDOS_RECEB_CD_DESC", "PEDIDOS_RECEBIMENTO (CD_DESC)"},
+        {"IDX_PRODUTOS_VEND_CD_DESC", "PRODUTOS_VENDIDOS (CD_DESC)"},
+        {"IDX_RECEBIMENTO_CD_DESC", "RECEBIMENTO (CD_DESC)"}};
+    for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -852,6 +875,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 12) versao12(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 13) versao13(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 14) versao14(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 19) versao19(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
