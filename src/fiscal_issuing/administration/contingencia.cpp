@@ -20,13 +20,15 @@
 #include <QFile>
 
 const std::vector<TTabelaContingencia> &Tabelas_Contingencia() {
+    const QString total = QStringLiteral("total");
     static const std::vector<TTabelaContingencia> t = {
-        {QStringLiteral("pdv"), QStringLiteral("pdv_mov"), QStringLiteral("cd_pedido"), QStringLiteral("PDV"), QStringLiteral("PDV")},
+        {QStringLiteral("pdv"), QStringLiteral("pdv_mov"), QStringLiteral("cd_pedido"), QStringLiteral("PDV"), QStringLiteral("PDV"), total},
         {QStringLiteral("pedidos"), QStringLiteral("pedidos_mov"), QStringLiteral("cd_entrega"), QStringLiteral("DELIVERY"),
-         QStringLiteral("DELIVERY")},
-        {QStringLiteral("mesas"), QStringLiteral("mesas_mov"), QStringLiteral("cd_pedido"), QStringLiteral("MESA"), QStringLiteral("MESA")},
+         QStringLiteral("DELIVERY"), QStringLiteral("COALESCE(subtotal, 0) + COALESCE(TX_ENTREGA, 0) + COALESCE(TX_ADICIONAIS, 0)")},
+        {QStringLiteral("mesas"), QStringLiteral("mesas_mov"), QStringLiteral("cd_pedido"), QStringLiteral("MESA"), QStringLiteral("MESA"),
+         total},
         {QStringLiteral("comanda"), QStringLiteral("COMANDA_MOV"), QStringLiteral("cd_pedido"), QStringLiteral("COMANDA"),
-         QStringLiteral("COMANDA")},
+         QStringLiteral("COMANDA"), total},
     };
     return t;
 }
@@ -61,8 +63,8 @@ TContingenciaAnterior Notas_Contingencia_Anteriores() {
     static const char *const ordem[] = {"MESA", "PDV", "DELIVERY", "COMANDA"};
     for (const char *modulo : ordem) {
         const TTabelaContingencia &t = Tabela_Contingencia(QLatin1String(modulo));
-        auto q = Abrir_Consulta(QStringLiteral("select nfce, data, hora, total from %1 where nfce_contingencia = 1 order by nfce")
-                                    .arg(t.historico));
+        auto q = Abrir_Consulta(QStringLiteral("select nfce, data, hora, %2 as total from %1 where nfce_contingencia = 1 order by nfce")
+                                    .arg(t.historico, t.total));
         for (; !q->Eof(); q->Next()) {
             ++r.total;
             const QDate data = q->FieldByName(QStringLiteral("data")).AsDate();

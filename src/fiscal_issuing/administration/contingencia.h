@@ -21,6 +21,7 @@ struct TTabelaContingencia {
     QString chave;      // the sale's key column
     QString modulo;     // Modulo_Venda of a re-issue
     QString rotulo;     // the line's origin in the earlier-days warning
+    QString total;      // the sale's total as a select expression (a delivery order keeps none)
 };
 // In the batch's order: counter sales, delivery orders, tables, order pads.
 const std::vector<TTabelaContingencia> &Tabelas_Contingencia();

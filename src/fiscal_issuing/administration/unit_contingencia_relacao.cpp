@@ -48,8 +48,8 @@ Tform_contingencia_relacao::Tform_contingencia_relacao(QWidget *parent) : QDialo
         {QStringLiteral("PDV (Balcão)"), QStringLiteral("PDV"), QStringLiteral("select * from pdv") + filtro,
          {QStringLiteral("CD_PEDIDO"), QStringLiteral("NFCE"), QStringLiteral("DATA"), QStringLiteral("SUB_TOTAL"), QStringLiteral("TOTAL")}},
         {QStringLiteral("Delivery"), QStringLiteral("DELIVERY"),
-         QStringLiteral("select pedidos.*, COALESCE(subtotal, 0) + COALESCE(TX_ENTREGA, 0) + COALESCE(TX_ADICIONAIS, 0) AS total_entrega "
-                        "from pedidos") + filtro,
+         QStringLiteral("select pedidos.*, %1 AS total_entrega from pedidos").arg(Tabela_Contingencia(QStringLiteral("DELIVERY")).total) +
+             filtro,
          {QStringLiteral("CD_ENTREGA"), QStringLiteral("NFCE"), QStringLiteral("DATA"), QStringLiteral("SUBTOTAL"),
           QStringLiteral("TOTAL_ENTREGA")}},
         {QStringLiteral("Comandas"), QStringLiteral("COMANDA"), QStringLiteral("select * from comanda") + filtro,

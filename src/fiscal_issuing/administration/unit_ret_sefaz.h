@@ -42,11 +42,11 @@ public:
 
     void Button1Click();
     void Button2Click();
+    // Esc and the window's own close press the first enabled button, as Esc does.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
-    // Esc and the window's own close press the first enabled button, as Esc does.
-    void reject() override;
 };
