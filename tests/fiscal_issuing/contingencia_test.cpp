@@ -2,6 +2,7 @@
 
 #include "fiscal_issuing/administration/contingencia.h"
 #include "fiscal_issuing/administration/unit_contingencia.h"
+#include "fiscal_issuing/administration/unit_contingencia_relacao.h"
 #include "shell/banco/movimento.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/portoes_venda.h"
@@ -12,6 +13,9 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QTest>
 #include <QPushButton>
@@ -264,6 +268,135 @@ TEST_F(Contingencia, AbertoPeloPortaoDeVendasEPeloMenuSistema) {
     EXPECT_EQ(a->envios().size(), 1u);
     EXPECT_EQ(estado("pdv", "cd_pedido", 1), QStringLiteral("2"));
     EXPECT_EQ(Navegacao_Vars().Enviar_Contingencia_Agora, 0);
+}
+
+
+// The issue as the list calls it, for the per-tab inputs.
+struct EmissorGravado final : TEmissorFiscal {
+    QStringList chamadas;
+    QString falha;
+    void Emitir_NFCe(const QString &pedido, const QString &troco, const QString &reemissao, const QString &desconto) override {
+        chamadas << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                        .arg(Emissao().Modulo_Venda, pedido, troco, reemissao, desconto, Emissao().Taxa_Servico_Venda.formatQ(2));
+        Emissao().Taxa_Servico_Venda = Currency{};
+        if (!falha.isNull()) throw ErroEmissaoFiscal(falha);
+    }
+    void Emitir_SAT(const QString &, const QString &) override {}
+};
+
+class RelacaoContingencia : public Contingencia {
+protected:
+    void linhas() {
+        const char *sql[] = {
+            "insert into mesas (cd_pedido, nfce, nfce_contingencia, XML_CONTINGENCIA, data, subtotal, taxa, total, troco, "
+            "EXCLUSIVO_CONTINGENCIA) values (11, 301, 1, 'x', current_date, 50, 5, 55, 0, 0)",
+            "insert into mesas (cd_pedido, nfce, nfce_contingencia, XML_CONTINGENCIA, data) values (12, 302, 4, 'x', current_date)",
+            "insert into pdv (cd_pedido, nfce, nfce_contingencia, XML_CONTINGENCIA, data, sub_total, total) values (21, 311, 1, 'x', "
+            "current_date, 50, 45)",
+            "insert into pdv (cd_pedido, nfce, nfce_contingencia, XML_CONTINGENCIA, data, sub_total, total) values (22, 312, 1, 'x', "
+            "current_date, 50, 55)",
+            "insert into pdv (cd_pedido, nfce, nfce_contingencia, data, sub_total, total) values (23, 313, 1, current_date, 50, 55)",
+            "insert into pedidos (cd_entrega, nfce, nfce_contingencia, XML_CONTINGENCIA, data, subtotal, tx_entrega, tx_adicionais) "
+            "values (31, 321, 1, 'x', current_date, 40, 6, null)",
+            "insert into comanda (cd_pedido, nfce, nfce_contingencia, XML_CONTINGENCIA, data, subtotal, total, troco) values (41, 331, 1, "
+            "'x', current_date, 30, 27, 3)",
+        };
+        for (const char *l : sql) banco.executar(QString::fromLatin1(l));
+    }
+    QStringList coluna(Tform_contingencia_relacao &f, int aba, int c) {
+        QStringList r;
+        for (int i = 0; i < f.Grade(aba)->rowCount(); ++i) r << f.Grade(aba)->item(i, c)->text();
+        return r;
+    }
+};
+
+TEST_F(RelacaoContingencia, QuatroAbasSoComNotasAguardandoEEntradasPorAba) {
+    linhas();
+    Tform_contingencia_relacao f;
+    ASSERT_EQ(f.PageControl1->count(), 4);
+    EXPECT_EQ(f.PageControl1->tabText(0), QStringLiteral("Mesas / Cartões"));
+    EXPECT_EQ(f.PageControl1->tabText(3), QStringLiteral("Comandas"));
+    EXPECT_EQ(coluna(f, Tform_contingencia_relacao::Mesas, 1), QStringList{QStringLiteral("301")});
+    // Newest number first; a note without its XML is not listed.
+    EXPECT_EQ(coluna(f, Tform_contingencia_relacao::Pdv, 1), (QStringList{QStringLiteral("312"), QStringLiteral("311")}));
+    EXPECT_EQ(coluna(f, Tform_contingencia_relacao::Pdv, 0), (QStringList{QString(), QString()}));
+    EXPECT_EQ(coluna(f, Tform_contingencia_relacao::Delivery, 4), QStringList{QStringLiteral("46,00")});
+    EXPECT_EQ(coluna(f, Tform_contingencia_relacao::Comandas, 3), QStringList{QStringLiteral("30,00")});
+    EXPECT_EQ(f.Menu(Tform_contingencia_relacao::Delivery)->actions().first()->text(),
+              QStringLiteral("1 - Reprocessar e Enviar Nota Selecionada"));
+    EXPECT_EQ(f.Menu(Tform_contingencia_relacao::Pdv)->actions().last()->text(), QStringLiteral("3 - Deletar Nota Selecionada"));
+
+    EmissorGravado e;
+    Definir_Emissor_Fiscal(&e);
+    for (int aba = 0; aba < 4; ++aba) f.Reprocessar(aba);
+    f.Grade(Tform_contingencia_relacao::Pdv)->selectRow(0);
+    f.Reprocessar(Tform_contingencia_relacao::Pdv);
+    Definir_Emissor_Fiscal(nullptr);
+    EXPECT_EQ(e.chamadas, (QStringList{QStringLiteral("MESA|11|0,00|1|0,00|5,00"), QStringLiteral("PDV|22|0|1|-5,00|0,00"),
+                                       QStringLiteral("DELIVERY|31|0|1|-6,00|0,00"), QStringLiteral("COMANDA|41|3,00|1|3,00|0,00"),
+                                       QStringLiteral("PDV|21|0|1|5,00|0,00")}));
+    EXPECT_EQ(valor(QStringLiteral("select nfce_contingencia from mesas where cd_pedido = 11")), QStringLiteral("3"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from pdv where nfce_contingencia = 3")), QStringLiteral("2"));
+    EXPECT_EQ(valor(QStringLiteral("select nfce_contingencia from pedidos where cd_entrega = 31")), QStringLiteral("3"));
+    EXPECT_EQ(valor(QStringLiteral("select nfce_contingencia from comanda where cd_pedido = 41")), QStringLiteral("3"));
+    for (int aba = 0; aba < 4; ++aba) EXPECT_EQ(f.Grade(aba)->rowCount(), 0) << aba;
+    EXPECT_EQ(dialogosTeste().textos().count(QStringLiteral("Operação concluída.")), 5);
+}
+
+TEST_F(RelacaoContingencia, DescartarMudaSoAAbaDaNota) {
+    linhas();
+    Tform_contingencia_relacao f;
+    f.Grade(Tform_contingencia_relacao::Pdv)->selectRow(1);
+    dialogosTeste().responder(false);
+    f.Deletar(Tform_contingencia_relacao::Delivery);
+    EXPECT_EQ(valor(QStringLiteral("select nfce_contingencia from pedidos where cd_entrega = 31")), QStringLiteral("1"));
+    dialogosTeste().responder(true);
+    f.Deletar(Tform_contingencia_relacao::Delivery);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Confirma a exclusão?")));
+    EXPECT_EQ(valor(QStringLiteral("select nfce_contingencia from pedidos where cd_entrega = 31")), QStringLiteral("4"));
+    EXPECT_EQ(f.Grade(Tform_contingencia_relacao::Delivery)->rowCount(), 0);
+    EXPECT_EQ(f.Grade(Tform_contingencia_relacao::Pdv)->rowCount(), 2);
+    EXPECT_EQ(f.Grade(Tform_contingencia_relacao::Pdv)->currentRow(), 1);
+    // An empty list: nothing is asked.
+    dialogosTeste().limpar();
+    f.Deletar(Tform_contingencia_relacao::Delivery);
+    f.Reprocessar(Tform_contingencia_relacao::Delivery);
+    EXPECT_TRUE(dialogosTeste().mensagens().empty());
+    EXPECT_EQ(Contar_Notas_Contingencia(), 5);
+}
+
+// Through the real issue: authorised, the waiting note is replaced; refused, it keeps waiting and
+// the operator may look at the XML.
+TEST_F(RelacaoContingencia, ReemissaoPeloEmitirNFCe) {
+    offline(1);
+    offline(2);
+    dialogosTeste().limpar();
+    Tform_contingencia_relacao f;
+    ASSERT_EQ(f.Grade(Tform_contingencia_relacao::Pdv)->rowCount(), 2);
+    // The newest number first: sale 2.
+    Abertos abertos;
+    a->emOperacao();
+    a->sefaz.Responder(Servico::Autorizacao, RetEnviRejeitado(225, "Rejeicao: Falha no Schema XML do lote de NFe"));
+    dialogosTeste().responder(true);
+    f.Reprocessar(Tform_contingencia_relacao::Pdv);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Falha no Schema XML"))) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja visualizar o XML?")));
+    EXPECT_EQ(abertos.arquivos, QStringList{Caminho_Programa(QStringLiteral("temp.xml"))});
+    EXPECT_EQ(valor(QStringLiteral("select nfce_contingencia from pdv where cd_pedido = 2")), QStringLiteral("1"));
+    EXPECT_EQ(f.Grade(Tform_contingencia_relacao::Pdv)->rowCount(), 2);
+
+    const int numero = valor(QStringLiteral("select nfce from pdv where cd_pedido = 2")).toInt();
+    const int codigo = valor(QStringLiteral("select numero_fixo_nfce from pdv where cd_pedido = 2")).trimmed().toInt();
+    // The refused attempt used its number up: the next one goes out under the following number.
+    a->sefaz.Responder(Servico::Autorizacao, Protocolo(Chave(numero + 1, codigo)));
+    dialogosTeste().limpar();
+    f.Reprocessar(Tform_contingencia_relacao::Pdv);
+    EXPECT_EQ(dialogosTeste().textos().last(), QStringLiteral("Operação concluída."));
+    EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("NÃO AUTORIZADA")));
+    EXPECT_EQ(valor(QStringLiteral("select nfce_contingencia from pdv where cd_pedido = 2")), QStringLiteral("3"));
+    EXPECT_TRUE(blob(QStringLiteral("select xml from pdv where cd_pedido = 2")).contains("Autorizado o uso"));
+    EXPECT_FALSE(blob(QStringLiteral("select XML_CONTINGENCIA from pdv where cd_pedido = 2")).isEmpty());
+    EXPECT_EQ(f.Grade(Tform_contingencia_relacao::Pdv)->rowCount(), 1);
 }
 
 }  // namespace
