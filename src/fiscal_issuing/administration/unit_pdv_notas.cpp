@@ -376,7 +376,8 @@ void Tform_pdv_notas::estornar(const TVenda &v, bool fiscal, const QByteArray &x
         }
         Complemento_Where(QStringLiteral("modulo"), QStringLiteral("PDV"));
         Modo_Nuvem().Replicar_Nuvem = 0;
-        Excluir_Registro(QStringLiteral("monitor_producao"), QStringLiteral("numero"), v.interno);
+        // The monitor keeps the sale's number as text.
+        Excluir_Registro(QStringLiteral("monitor_producao"), QStringLiteral("numero"), QString::number(v.interno));
         for (const auto &[codigo, quantidade] : itens) Estoque_Entrada(codigo, quantidade);
         return true;
     });
