@@ -72,6 +72,9 @@ TEST_F(Contingencia, ContaAsQuatroTabelasEOsBotoesSeguemAContagem) {
     EXPECT_FALSE(vazio.bt_reprocessar->isEnabled());
     vazio.hide();
 
+    // The counts read the state through its index, in the live tables and their history twins.
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from rdb$indices where trim(rdb$index_name) like 'IDX%NFCE_CONT'")),
+              QStringLiteral("8"));
     quatroPendentes();
     EXPECT_EQ(Contar_Notas_Contingencia(), 4);
     // Final states are not counted.

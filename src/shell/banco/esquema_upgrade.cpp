@@ -800,6 +800,22 @@ void versao14(Upgrade &u) {
     for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
 }
 
+// The sales entries count the offline NFC-e still waiting before every sales screen opens, and the
+// contingency screen counts those left in the history tables: without an index on the state each
+// count read the whole sale table, the history ones growing for good.
+void versao22(Upgrade &u) {
+    const std::pair<const char *, const char *> indices[] = {
+        {"IDX_MESAS_NFCE_CONT", "MESAS (NFCE_CONTINGENCIA)"},
+        {"IDX_PDV_NFCE_CONT", "PDV (NFCE_CONTINGENCIA)"},
+        {"IDX_PEDIDOS_NFCE_CONT", "PEDIDOS (NFCE_CONTINGENCIA)"},
+        {"IDX_COMANDA_NFCE_CONT", "COMANDA (NFCE_CONTINGENCIA)"},
+        {"IDX_MESAS_MOV_NFCE_CONT", "MESAS_MOV (NFCE_CONTINGENCIA)"},
+        {"IDX_PDV_MOV_NFCE_CONT", "PDV_MOV (NFCE_CONTINGENCIA)"},
+        {"IDX_PEDIDOS_MOV_NFCE_CONT", "PEDIDOS_MOV (NFCE_CONTINGENCIA)"},
+        {"IDX_COMANDA_MOV_NFCE_CONT", "COMANDA_MOV (NFCE_CONTINGENCIA)"}};
+    for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -852,6 +868,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 12) versao12(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 13) versao13(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 14) versao14(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 22) versao22(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
