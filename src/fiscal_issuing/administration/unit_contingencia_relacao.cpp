@@ -68,6 +68,8 @@ Tform_contingencia_relacao::Tform_contingencia_relacao(QWidget *parent) : QDialo
         a.grade->setSelectionMode(QAbstractItemView::SingleSelection);
         a.grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
         a.grade->verticalHeader()->hide();
+        // The key column is there for the commands and shows nothing.
+        a.grade->horizontalHeader()->setMinimumSectionSize(1);
         a.grade->setColumnWidth(0, 1);
         a.grade->setColumnWidth(1, 140);
         a.grade->setColumnWidth(2, 140);
