@@ -2,19 +2,8 @@
 // sales each, the count the sales entries make before opening a sales screen), and a batch of 20
 // waiting notes sent to the local fake SEFAZ over TLS, which authorises each at once.
 
-#include "../tests/fiscal_issuing/apoio_nfce_sefaz.h"
-
+#include "bancada_nfce_apoio.h"
 #include "fiscal_issuing/administration/contingencia.h"
-#include "fiscal_issuing/emissao_fiscal.h"
-#include "fiscal_issuing/emissao_nfce.h"
-#include "shell/comum/catalogo_ini.h"
-#include "shell/comum/dialogos.h"
-#include "shell/comum/ini_file.h"
-#include "shell/comum/pasta_programa.h"
-#include "shell/comum/pastas.h"
-#include "shell/inicio/configuracao_fiscal.h"
-
-#include "banco_bench_apoio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,13 +13,6 @@ using namespace apoio_emissao;
 
 constexpr int kVendas = 50000;
 constexpr int kLote = 20;
-
-class DialogosMudos final : public Dialogos {
-public:
-    void aviso(const QString &, const QString &) override {}
-    void informacao(const QString &, const QString &) override {}
-    bool pergunta(const QString &, const QString &) override { return false; }
-};
 
 // 50,000 rows in each sale table, one in 5,000 waiting, the others sent or without a note.
 struct BancadaContagem {
@@ -56,35 +38,10 @@ void BM_ContarNotasContingencia4x50000(benchmark::State &state) {
 BENCHMARK(BM_ContarNotasContingencia4x50000)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // 20 counter sales issued offline once; each round puts them back to waiting and sends them.
-struct BancadaLote {
-    TDM2 *dm = Novo_Banco_Bench(QStringLiteral("contingencia-lote"));
-    apoio_motor::MotorTeste m1, m2;
-    SefazFalsa sefaz;
-    TZARuNFeDANFCeFortes cupom;
-    TMotoresFiscais motores;
+struct BancadaLote : BancadaMotoresNFCe {
     std::vector<std::string> protocolos;
 
-    BancadaLote() {
-        auto *pasta = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/velkaro-contingencia-XXXXXX"));
-        Definir_Pasta_Programa(pasta->path());
-        Criar_Pastas(Pastas_Fiscais());
-        LigarSefaz(m1, sefaz);
-        LigarSefaz(m2, sefaz);
-        motores.ZARuNFe1 = &m1.motor;
-        motores.ZARuNFe2 = &m2.motor;
-        motores.ZARuNFeDANFCeFortes1 = &cupom;
-        Definir_Motores_Fiscais(&motores);
-        Instalar_Emissor_NFCe();
-        Empresa();
-        Gravar_Ini(Ini_Configuracoes(), kIni_TOKEN, QStringLiteral("0123456789ABCDEF0123456789ABCDEF0123"));
-        Gravar_Ini(Ini_Configuracoes(), kIni_SAT_IMPRESSORA, QStringLiteral("Nenhuma"));
-        Gravar_Ini(Ini_Configuracoes(), kIni_AMBIENTE, QStringLiteral("1"));
-        static DialogosMudos mudos;
-        definirDialogos(&mudos);
-        Executar_Comando(QStringLiteral("insert into produtos (codigo, nome, tipo, ncm, cst, cfop, unidade) "
-                                        "values ('10', 'ESFIHA', 'Produto', '21069090', '060', '5405', 'UN')"));
-        sefaz.Responder(Servico::Status, Status(107, "Servico em Operacao"));
-        Emissao().Modulo_Venda = QStringLiteral("PDV");
+    BancadaLote() : BancadaMotoresNFCe(QStringLiteral("contingencia-lote")) {
         Emissao().Sefaz_Offline = true;
         for (int p = 1; p <= kLote; ++p) {
             Executar_Comando(QStringLiteral("insert into pdv (cd_pedido, numero_fixo_nfce) values (?, ?)"), {p, QString::number(30000000 + p)});
