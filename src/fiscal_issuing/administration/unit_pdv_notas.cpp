@@ -363,7 +363,7 @@ void Tform_pdv_notas::estornar(const TVenda &v, bool fiscal, const QByteArray &x
             itens.emplace_back(q->Fields(0).AsString().trimmed(),
                                q->Fields(1).IsNull() ? QStringLiteral("0") : q->Fields(1).AsCurrency().formatQ(4));
     }
-    Executar_Unidade([&] {
+    const bool gravado = Executar_Unidade([&] {
         if (fiscal) {
             Executar_Comando(QStringLiteral("update pdv set XML_CANCELAMENTO = ?, NFCE_CANCELADO = 1, cancelado = 1 where cd_pedido = ?"),
                              {xmlCancelamento, v.cd_pedido});
@@ -381,6 +381,10 @@ void Tform_pdv_notas::estornar(const TVenda &v, bool fiscal, const QByteArray &x
         for (const auto &[codigo, quantidade] : itens) Estoque_Entrada(codigo, quantidade);
         return true;
     });
+    if (!gravado)
+        throw ErroEmissaoFiscal(fiscal ? QStringLiteral("A nota foi cancelada, mas o estorno da venda nº %1 não pôde ser gravado.")
+                                             .arg(v.interno)
+                                       : QStringLiteral("O cancelamento da venda nº %1 não pôde ser gravado.").arg(v.interno));
 }
 
 // ---------------------------------------------------------------- late issue
