@@ -2,6 +2,7 @@
 #include "apoio_sat.h"
 
 #include "../cash_finance/apoio_caixa.h"
+#include "fiscal_issuing/administration/contingencia.h"
 #include "fiscal_issuing/administration/unit_pdv_notas.h"
 #include "fiscal_issuing/administration/unit_ret_sefaz.h"
 #include "printing/saida_impressora.h"
@@ -157,6 +158,8 @@ TEST_F(PdvNotas, ListaSoNaoCanceladasComCorDasNotas) {
 TEST_F(PdvNotas, ReimpressoesNaImpressoraCups) {
     PreviaImprime previa;
     CupsTeste &cups = CupsTeste::instancia();
+    // The issues print no receipt of their own: every PDF below is a reprint.
+    Ini(kIni_SAT_IMPRESSORA, QStringLiteral("Nenhuma"));
     venda(1);
     autorizada(2);
     offline(3);
@@ -340,6 +343,7 @@ TEST_F(PdvNotas, EmissaoPosteriorComESemNumero) {
 TEST_F(PdvNotas, EstacaoSoNuvemReimprimeDaCopiaDaNuvem) {
     PreviaImprime previa;
     ligarNuvem();
+    Ini(kIni_SAT_IMPRESSORA, QStringLiteral("Nenhuma"));
     autorizada(1);
     nuvem(QStringLiteral("INSERT INTO pdv (cd_pedido, nfce, xml) VALUES (1, 100, ?)"), {blob(QStringLiteral("select xml from pdv where cd_pedido = 1"))});
     banco.executar(QStringLiteral("update pdv set xml = null where cd_pedido = 1"));
@@ -350,6 +354,39 @@ TEST_F(PdvNotas, EstacaoSoNuvemReimprimeDaCopiaDaNuvem) {
     f->Panel3->click();
     EXPECT_FALSE(CupsTeste::instancia().aguardarNovoPdf(antes).isEmpty()) << dialogosTeste().textos().join('|').toStdString();
     EXPECT_EQ(previa.vezes, 1);
+}
+
+// The batch of a cloud-only station reads the counter sale's offline note from the cloud copy.
+TEST_F(PdvNotas, EstacaoSoNuvemEnviaAContingenciaDaCopiaDaNuvem) {
+    ligarNuvem();
+    const QString chave = offline(1);
+    nuvem(QStringLiteral("INSERT INTO pdv (cd_pedido, nfce_contingencia, xml_contingencia) VALUES (1, 1, ?)"),
+          {blob(QStringLiteral("select XML_CONTINGENCIA from pdv where cd_pedido = 1"))});
+    // What is left locally could not be sent.
+    banco.executar(QStringLiteral("update pdv set XML_CONTINGENCIA = 'ilegivel' where cd_pedido = 1"));
+    Modo_Nuvem().Nivel_Estacao = 3;
+    a->emOperacao();
+    a->sefaz.Responder(Servico::Autorizacao, Protocolo(chave.toStdString()));
+    const TResultadoLote r = Enviar_Contingencia(false);
+    EXPECT_EQ(r.autorizadas, 1) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select nfce_contingencia from pdv where cd_pedido = 1")), QStringLiteral("2"));
+}
+
+// The print answer of a batch holds for each of its notes: every authorised one is printed.
+TEST_F(PdvNotas, LoteImprimeCadaNotaAutorizada) {
+    CupsTeste &cups = CupsTeste::instancia();
+    // The offline issues print nothing here: only the batch's prints are counted.
+    Ini(kIni_SAT_IMPRESSORA, QStringLiteral("Nenhuma"));
+    const QString k1 = offline(1);
+    const QString k2 = offline(2);
+    Ini(kIni_SAT_IMPRESSORA, cups.fila());
+    a->emOperacao();
+    a->sefaz.ResponderSequencia(Servico::Autorizacao, {Protocolo(k1.toStdString()), Protocolo(k2.toStdString())});
+    const QStringList antes = cups.pdfs();
+    EXPECT_EQ(Enviar_Contingencia(true).autorizadas, 2);
+    EXPECT_FALSE(cups.aguardarNovoPdf(antes).isEmpty());
+    for (int i = 0; i < 200 && cups.pdfs().size() < antes.size() + 2; ++i) QTest::qWait(100);
+    EXPECT_EQ(cups.pdfs().size(), antes.size() + 2);
 }
 
 // ---------------------------------------------------------------- SAT
