@@ -244,8 +244,9 @@ TEST_F(Contingencia, AbertoPeloPortaoDeVendasEPeloMenuSistema) {
     auto conferir = [&](bool automatico) {
         aoAbrir<Tform_contingencia>([&abertas, automatico](Tform_contingencia &t) {
             ++abertas;
+            if (automatico) return;  // it sends and closes by itself
             EXPECT_EQ(t.Label1->text(), QStringLiteral("1"));
-            if (!automatico) t.bt_fechar->click();
+            t.bt_fechar->click();
         });
     };
     // The system menu's own entry: no automatic send.

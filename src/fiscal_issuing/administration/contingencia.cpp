@@ -16,7 +16,6 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/inicio/configuracao_fiscal.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 const std::vector<TTabelaContingencia> &Tabelas_Contingencia() {
@@ -145,8 +144,6 @@ TZARuNFe &prepararMotor() {
     return motor;
 }
 
-void processar() { QCoreApplication::processEvents(); }
-
 } // namespace
 
 TResultadoLote Enviar_Contingencia(bool imprimir, const std::function<void(int)> &progresso) {
@@ -163,8 +160,9 @@ TResultadoLote Enviar_Contingencia(bool imprimir, const std::function<void(int)>
     const bool nuvemPdv = Modo_Nuvem().Nivel_Estacao == 3;
     for (const TPendente &p : pendentes) {
         ++r.processadas;
+        // The caller repaints; no other event runs meanwhile, so nothing can touch the notes
+        // being sent.
         if (progresso) progresso(r.processadas);
-        processar();
         const bool nuvem = nuvemPdv && p.tabela->tabela == QLatin1String("pdv");
         const QByteArray xml = Ler_XML_Venda(p.tabela->tabela, p.tabela->chave, p.pedido, QStringLiteral("XML_CONTINGENCIA"), nuvem);
         const QString qual = QStringLiteral("NFC-e nº %1 (%2, pedido %3)").arg(p.nfce, p.tabela->rotulo).arg(p.pedido);
