@@ -35,12 +35,14 @@ struct TGrupoMonitor {
 };
 
 // This workstation's pending notes, read once and gathered by order and group; equal product,
-// name and note summed into one line.
+// name and note summed into one line. The marked notes of the day stay in their table: left to
+// itself the optimiser walks every item row and probes the notes for each, so the "+ 0" keeps it
+// from joining through the notes' cd_desc index and makes it start from the few pending notes.
 std::vector<TGrupoMonitor> gruposPendentes(const QString &ip) {
     auto q = Abrir_Consulta(QStringLiteral(
                                 "select temp_monitor_producao.cd_desc, temp_monitor_producao.cd_pedido, grupos.grupo, MESAS.mesa, "
                                 "MESAS_DESCRICAO.codigo, MESAS_DESCRICAO.nome, MESAS_DESCRICAO.obs, MESAS_DESCRICAO.qtd "
-                                "from MESAS_DESCRICAO join temp_monitor_producao on (MESAS_DESCRICAO.cd_desc = temp_monitor_producao.cd_desc) "
+                                "from temp_monitor_producao join MESAS_DESCRICAO on (MESAS_DESCRICAO.cd_desc = temp_monitor_producao.cd_desc + 0) "
                                 "inner join mesas on (mesas.cd_pedido = MESAS_DESCRICAO.cd_pedido) "
                                 "inner join produtos on (produtos.codigo = MESAS_DESCRICAO.codigo) "
                                 "inner join grupos on (grupos.grupo = produtos.grupo) "
@@ -79,28 +81,34 @@ void marcar(const QString &ip, const std::vector<qint64> &notas) {
     }
 }
 
-// Writes the group's card with the full text (its notes are marked by the caller).
-void consolidar(const TGrupoMonitor &g, const QString &garcom, bool escreverCartao) {
-    QString texto;
-    for (const TLinhaGrupo &l : g.linhas)
-        texto += QLatin1Char('(') + Texto_Quantidade(l.quantidade) + QStringLiteral(") ") + l.nome + QLatin1Char('\r') + l.obs +
-                 QStringLiteral("\r\r");
-    if (texto.trimmed().isEmpty() || !escreverCartao) return;
-
-    const qint64 chave = Gerar_Chave(QStringLiteral("CD_DESC"));
-    const TLinhaGrupo &ultima = g.linhas.back();
-    TItemMonitor item;
-    item.cd_desc = QString::number(chave);
-    item.codigo = ultima.codigo;
-    item.nome = ultima.nome;
-    item.quantidade = Texto_Quantidade(ultima.quantidade);
-    item.complemento = ultima.obs;
-    item.numero = QStringLiteral("%1").arg(ultima.mesa, 3, 10, QLatin1Char('0'));
-    item.modulo = QStringLiteral("MESA");
-    item.garcom = QStringLiteral("Garçom: ") + garcom.trimmed();
-    item.descricao_completa = texto.left(kLarguraDescricao);
-    item.chave_nova = true;
-    Lancar_Monitor_Producao(item);
+// The cards of the groups (their notes are marked by the caller): the keys of the run reserved
+// in one block and the cards written together.
+void consolidar(const std::vector<const TGrupoMonitor *> &grupos, const QString &garcom, bool escreverCartoes) {
+    if (!escreverCartoes) return;
+    std::vector<TItemMonitor> itens;
+    for (const TGrupoMonitor *g : grupos) {
+        QString texto;
+        for (const TLinhaGrupo &l : g->linhas)
+            texto += QLatin1Char('(') + Texto_Quantidade(l.quantidade) + QStringLiteral(") ") + l.nome + QLatin1Char('\r') + l.obs +
+                     QStringLiteral("\r\r");
+        if (texto.trimmed().isEmpty()) continue;
+        const TLinhaGrupo &ultima = g->linhas.back();
+        TItemMonitor item;
+        item.codigo = ultima.codigo;
+        item.nome = ultima.nome;
+        item.quantidade = Texto_Quantidade(ultima.quantidade);
+        item.complemento = ultima.obs;
+        item.numero = QStringLiteral("%1").arg(ultima.mesa, 3, 10, QLatin1Char('0'));
+        item.modulo = QStringLiteral("MESA");
+        item.garcom = QStringLiteral("Garçom: ") + garcom.trimmed();
+        item.descricao_completa = texto.left(kLarguraDescricao);
+        item.chave_nova = true;
+        itens.push_back(std::move(item));
+    }
+    if (itens.empty()) return;
+    qint64 chave = Reservar_Chaves(QStringLiteral("CD_DESC"), static_cast<int>(itens.size()));
+    for (TItemMonitor &item : itens) item.cd_desc = QString::number(chave++);
+    Lancar_Monitor_Producao(itens);
 }
 
 } // namespace
@@ -124,9 +132,13 @@ int Processar_Monitor_Producao(const QString &garcom) {
     try {
         if (Executar_Unidade([&] {
                 std::vector<qint64> notas;
-                for (const TGrupoMonitor &g : grupos) notas.insert(notas.end(), g.notas.begin(), g.notas.end());
+                std::vector<const TGrupoMonitor *> todos;
+                for (const TGrupoMonitor &g : grupos) {
+                    notas.insert(notas.end(), g.notas.begin(), g.notas.end());
+                    todos.push_back(&g);
+                }
                 marcar(ip, notas);
-                for (const TGrupoMonitor &g : grupos) consolidar(g, garcom, escrever);
+                consolidar(todos, garcom, escrever);
                 return true;
             }))
             return static_cast<int>(grupos.size());
@@ -137,7 +149,7 @@ int Processar_Monitor_Producao(const QString &garcom) {
     for (const TGrupoMonitor &g : grupos) {
         if (!Executar_Unidade([&] {
                 marcar(ip, g.notas);
-                consolidar(g, garcom, escrever);
+                consolidar({&g}, garcom, escrever);
                 return true;
             }))
             break;

@@ -78,6 +78,12 @@ TEST_F(MonitorMesas, UmCartaoPorMesaEGrupoComLinhasIguaisSomadas) {
                                         "007;LANCHE;11;1.0;Garçom: JOAO;(3) X-BURGER|SEM CEBOLA||(1) X-SALADA||| # "
                                         "009;LANCHE;10;1.0;Garçom: JOAO;(1) X-BURGER|||"));
     EXPECT_EQ(pendentes(), 0);
+    // The run's card keys and sequence numbers come from the counters, each once, none skipped.
+    EXPECT_EQ(b.valor(QStringLiteral("select count(distinct sequencia) || '/' || max(sequencia) || '/' || count(distinct cd_desc) || '/' || "
+                                     "(min(cd_desc) - (select max(cd_desc) from mesas_descricao)) || '/' || "
+                                     "((select cd_desc from parametros) - max(cd_desc)) from monitor_producao")),
+              QStringLiteral("3/3/3/1/0"));
+    EXPECT_EQ(b.valor(QStringLiteral("select cd_seq from parametros")), QStringLiteral("3"));
     EXPECT_EQ(Processar_Monitor_Producao(QStringLiteral("JOAO")), 0) << "nothing consolidated twice";
     EXPECT_EQ(b.contar(QStringLiteral("select count(*) from monitor_producao")), 3);
 }
