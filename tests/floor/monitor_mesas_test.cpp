@@ -88,6 +88,22 @@ TEST_F(MonitorMesas, UmCartaoPorMesaEGrupoComLinhasIguaisSomadas) {
     EXPECT_EQ(b.contar(QStringLiteral("select count(*) from monitor_producao")), 3);
 }
 
+TEST_F(MonitorMesas, CartoesNumeradosNaOrdemDosGruposENotaSemGrupoFicaPendente) {
+    lancarOk(7, "10", "1");
+    lancarOk(7, "50", "1");
+    lancarOk(7, "20", "1");
+    lancarOk(7, "30", "1");
+    b.executar(QStringLiteral("update produtos set grupo = 'EXTINTO' where codigo = '30'"));
+    EXPECT_EQ(Processar_Monitor_Producao(QStringLiteral("JOAO")), 3);
+    EXPECT_EQ(b.valor(QStringLiteral("select list(d, ',') from (select trim(destino) as d from monitor_producao order by sequencia)")),
+              QStringLiteral("BEBIDAS,CHAPA,LANCHE"));
+    // The item whose product lost its group waits, as before, for a group to send it to.
+    EXPECT_EQ(pendentes(), 1);
+    b.executar(QStringLiteral("update produtos set grupo = 'CHURRASCO' where codigo = '30'"));
+    EXPECT_EQ(Processar_Monitor_Producao(QStringLiteral("JOAO")), 1);
+    EXPECT_EQ(b.valor(QStringLiteral("select trim(destino) from monitor_producao where sequencia = 4")), QStringLiteral("CHURRASCO"));
+}
+
 TEST_F(MonitorMesas, TiqueTrigesimoDepoisDoUltimoLancamentoMesmoComMapaEscondido) {
     TRelogioManual relogio;
     Tform_mesas *mapa = Form_Mesas();
