@@ -2,11 +2,13 @@
 
 #include "online_orders/estado_pedidos_online.h"
 #include "online_orders/ifood_cliente.h"
+#include "online_orders/ifood_importacao.h"
 #include "online_orders/unit_cancelamento_ifood.h"
 #include "order_board/quadro_pedidos.h"
 #include "printing/conta_mesa.h"
 #include "printing/recibo_pedido.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/erro_banco.h"
 #include "shell/comum/canais_dialogos.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
@@ -74,10 +76,21 @@ void Tform_pedidos_confirmar::bt_imprimirClick() {
 
 void Tform_pedidos_confirmar::bt_confirmarClick() {
     bt_confirmar->setEnabled(false);
+    const QString pedido = Contexto_Pedido().Pedido_Atual;
     try {
-        Ifood_Confirmar(Contexto_Pedido().Pedido_Atual);
+        Ifood_Confirmar(pedido);
     } catch (const ErroIfood &e) {
         dialogos().aviso(QStringLiteral("O iFood não confirmou o pedido: ") + e.mensagem());
+        return;
+    }
+    // Confirmed with iFood: the order goes into the delivery orders (whole, or not at all).
+    try {
+        Gravar_Pedido_iFood(pedido);
+    } catch (const ErroBanco &e) {
+        dialogos().aviso(e.mensagem());
+        return;
+    } catch (const ErroGravacao &e) {
+        dialogos().aviso(e.mensagem());
         return;
     }
     accept();

@@ -1,7 +1,7 @@
 #pragma once
 // The review window of one iFood order still "1 - ABERTO" (Tform_pedidos_confirmar): its items
 // and the route map; "Imprimir" prints its receipt from the iFood tables with the products'
-// descriptions, "Confirmar" sends iFood's confirmation and imports the order, "Cancelar" (after
+// descriptions, "Confirmar" sends iFood's confirmation and imports the order (Gravar_Pedido_iFood), "Cancelar" (after
 // the permission "80.2.", the question and the reason picker) asks iFood to cancel it and marks
 // the iFood row cancelled. A refused request leaves the row as it was and the window open.
 

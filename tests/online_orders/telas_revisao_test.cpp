@@ -152,11 +152,11 @@ protected:
         inserir(QStringLiteral("ifood_pedidos"), {{QStringLiteral("ORDERID"), QStringLiteral("IF-77")},
                                                   {QStringLiteral("STATUS"), QStringLiteral("1 - ABERTO")},
                                                   {QStringLiteral("CLIENTE"), QStringLiteral("Dora")}});
-        inserir(QStringLiteral("ifood_pedidos_descricao"), {{QStringLiteral("ORDERID"), QStringLiteral("IF-77")}, {QStringLiteral("ITEM"), 1},
+        inserir(QStringLiteral("ifood_pedidos_descricao"), {{QStringLiteral("ORDERID"), QStringLiteral("IF-77")}, {QStringLiteral("ITEM"), 1}, {QStringLiteral("CD_DESC"), 7701},
                                                             {QStringLiteral("CODIGO"), QStringLiteral("10")}, {QStringLiteral("NOME"), QStringLiteral("X-BURGER")},
                                                             {QStringLiteral("COMPLEMENTO"), QStringLiteral("sem picles")}, {QStringLiteral("QUANTIDADE"), 2},
                                                             {QStringLiteral("TOTAL"), 40}});
-        inserir(QStringLiteral("ifood_pedidos_descricao"), {{QStringLiteral("ORDERID"), QStringLiteral("IF-77")}, {QStringLiteral("ITEM"), 2},
+        inserir(QStringLiteral("ifood_pedidos_descricao"), {{QStringLiteral("ORDERID"), QStringLiteral("IF-77")}, {QStringLiteral("ITEM"), 2}, {QStringLiteral("CD_DESC"), 7702},
                                                             {QStringLiteral("CODIGO"), QStringLiteral("20")}, {QStringLiteral("NOME"), QStringLiteral("SUCO")},
                                                             {QStringLiteral("QUANTIDADE"), 1}, {QStringLiteral("TOTAL"), 8.5}});
         Contexto_Pedido().Pedido_Atual = QStringLiteral("IF-77");
@@ -194,7 +194,7 @@ TEST_F(TelaIfoodTeste, ItensEMapa) {
               QStringLiteral("https://www.google.com/maps/dir/Av.%20Brasil%2C%205/Rua%20A%2F12"));
 }
 
-TEST_F(TelaIfoodTeste, ConfirmarRecusadoDeixaAJanelaAbertaEAceitoFecha) {
+TEST_F(TelaIfoodTeste, ConfirmarRecusadoDeixaAJanelaAbertaEAceitoImportaEFecha) {
     ifood.responder(acao("confirm"), resposta(500));
     tela->bt_confirmarClick();
     EXPECT_TRUE(tela->isVisible());
@@ -202,10 +202,24 @@ TEST_F(TelaIfoodTeste, ConfirmarRecusadoDeixaAJanelaAbertaEAceitoFecha) {
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("O iFood não confirmou o pedido")));
     EXPECT_EQ(statusIfood(), QStringLiteral("1 - ABERTO"));
 
+    // Accepted by iFood: the order is imported into the delivery orders.
     ifood.responder(acao("confirm"), resposta(202));
     tela->bt_confirmarClick();
     EXPECT_EQ(tela->result(), QDialog::Accepted);
     EXPECT_EQ(pedidosPara(acao("confirm")).size(), 2u);
+    EXPECT_EQ(statusIfood(), QStringLiteral("2 - CONFIRMADO"));
+    EXPECT_EQ(local(QStringLiteral("select count(*) from pedidos where orderid='IF-77'")), QStringLiteral("1"));
+    EXPECT_EQ(local(QStringLiteral("select count(*) from pedidos_descricao where orderid='IF-77'")), QStringLiteral("2"));
+
+    // A copy that cannot be made (the order is in the delivery orders already): told, the window stays.
+    tela = std::make_unique<Tform_pedidos_confirmar>();
+    tela->show();
+    dialogosTeste().limpar();
+    tela->bt_confirmarClick();
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_FALSE(tela->bt_confirmar->isEnabled());
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("já está nos pedidos de entrega"))) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(local(QStringLiteral("select count(*) from pedidos where orderid='IF-77'")), QStringLiteral("1"));
 }
 
 TEST_F(TelaIfoodTeste, CancelarComCodigoPadraoEEscolhido) {
