@@ -118,10 +118,10 @@ std::optional<QString> Linha_Taxa_Entrega(const QString &codigo) {
     return linhaTaxa(*q);
 }
 
-qint64 Proxima_Chave_Cliente() {
-    auto q = Abrir_Consulta(QStringLiteral("select max(cd_cliente) from clientes"));
-    return (q->Fields(0).IsNull() ? 0 : q->Fields(0).AsLargeInt()) + 1;
-}
+// The customer register draws from the same counter: a greatest-plus-one here would hand two
+// workstations, or this dialog and the register, one key, and the second write would overwrite
+// the first customer.
+qint64 Proxima_Chave_Cliente() { return Gerar_Chave(QStringLiteral("CD_CLIENTE")); }
 
 QString Codigo_Cliente(qint64 chave) { return QStringLiteral("%1").arg(chave, 6, 10, QLatin1Char('0')); }
 

@@ -57,8 +57,8 @@ QStringList Linhas_Taxa_Entrega();
 // The line of the category whose code is `codigo`; no value when there is none.
 std::optional<QString> Linha_Taxa_Entrega(const QString &codigo);
 
-// The key a new customer of the delivery dialogs takes (greatest key plus one, 1 for an empty
-// register) and its visible code, the key written with six digits.
+// The key a new customer of the delivery dialogs takes (drawn from the customer counter, like the
+// register's) and its visible code, the key written with six digits.
 qint64 Proxima_Chave_Cliente();
 QString Codigo_Cliente(qint64 chave);
 

@@ -32,6 +32,9 @@ protected:
         Variaveis().empresa.var_empresa_cidade = QStringLiteral("SAO PAULO");
         db.executar(QStringLiteral("insert into taxa_entrega (codigo, descricao, valor) values ('01', 'Perto', 3.5)"));
         db.executar(QStringLiteral("insert into taxa_entrega (codigo, descricao, valor) values ('02', 'Normal - Até 10Km', 5)"));
+        // The key generator's customer counter, started past the keys in use as the schema
+        // upgrade does.
+        db.executar(QStringLiteral("update parametros set CD_CLIENTE = 3"));
     }
 
     // The customer row as "codigo|nome|classe|cep|endereco|numero|bairro|uf|cidade|ponto|complemento|telefone|
@@ -96,7 +99,7 @@ TEST_F(SelecionarCliente, CadastroRapidoComTabelaVaziaEComClientes) {
         bool nuvem;
         qint64 chave;
     };
-    for (const Caso &c : {Caso{"com clientes, nuvem no ar", false, true, 4}, Caso{"tabela vazia, nuvem fora", true, false, 1}}) {
+    for (const Caso &c : {Caso{"com clientes, nuvem no ar", false, true, 4}, Caso{"tabela vazia, nuvem fora: the counter goes on, no key is reused", true, false, 5}}) {
         SCOPED_TRACE(c.nome);
         if (c.vazia) {
             db.executar(QStringLiteral("delete from clientes_enderecos"));
