@@ -342,7 +342,7 @@ void TFormVendaComanda::Contar_Contingencia_Tela() {
     const int n = Contar_Contingencia();
     if (n <= 0) return;
     p_contingencia->setText(QString::number(n) + QStringLiteral(" cupom fiscal emitido(s) em contingência"));
-    p_contingencia->setVisible(!p_contingencia->isVisible());
+    p_contingencia->setVisible(p_contingencia->isHidden());
 }
 
 void TFormVendaComanda::Fechamento() {
