@@ -200,8 +200,16 @@ TBuscaVenda Buscar_Produto_Venda(TTelaVenda tela, const QString &codigo, const Q
         porEtiqueta();
         return r;
     }
-    auto p = produtoOnde(QStringLiteral("upper(codigo) = ?"), c.toUpper());
-    if (!p) p = produtoOnde(QStringLiteral("upper(codigo_barra) = ?"), c.toUpper());
+    // Code first, then bar code: one statement, a code match ordered before a bar-code match.
+    std::optional<TProdutoVenda> p;
+    {
+        const QString u = c.toUpper();
+        auto q = Abrir_Consulta(QStringLiteral("select codigo, venda, nome, estoque, preco2, case when upper(codigo) = ? then 0 "
+                                               "else 1 end as ordem from produtos where upper(codigo) = ? or upper(codigo_barra) = ? "
+                                               "order by 6 rows 1"),
+                                {u, u, u});
+        if (!q->Eof()) p = produtoDe(*q);
+    }
     if (p) {
         r.produto = *p;
         r.codigo = p->codigo;
