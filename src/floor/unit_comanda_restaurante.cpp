@@ -71,7 +71,7 @@ void Tform_comanda_restaurante::Limpar_Form() {
 
 void Tform_comanda_restaurante::Carregar_Comanda_Abertas() {
     ListView1->clear();
-    for (const TComandaAberta &c : Listar_Comandas_Abertas()) ListView1->addItem(c.legenda());
+    for (const TComandaAberta &c : Listar_Comandas_Abertas()) ListView1->addItem(c.legenda().replace(QLatin1Char('\r'), QLatin1Char('\n')));
 }
 
 void Tform_comanda_restaurante::Selecionar_Comanda(const QString &legenda) {
