@@ -41,6 +41,7 @@ TDM2 &loja() {
     Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("DESATIVAR_IMPRESSAO_CI_COMANDA"), QStringLiteral("1"));
     Modo_Nuvem() = TModoNuvem{};
     Variaveis().principal.IP_Estacao = QStringLiteral("192.168.0.11");
+    Variaveis().principal.IP_Nome_Estacao = QStringLiteral("192.168.0.11caixa1");
     Variaveis().movimento.Data_Movimento = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
     Operador().Usuario_Nome = QStringLiteral("CAIXA");
     executar(*dm, QStringLiteral("insert into grupos (cd_grupo, grupo, destino_impressao) values (1, 'LANCHES', 'Lanche')"));

@@ -8,7 +8,7 @@
 #include "floor/unit_pdv_comanda.h"
 #include "floor/venda_comanda.h"
 #include "shell/comum/variaveis_globais.h"
-#include "shell/inicio/leitura_balanca.h"
+#include "shell/inicio/configuracao_fiscal.h"
 
 #include <QLineEdit>
 #include "printing/conta_mesa.h"

@@ -216,7 +216,7 @@ void Tform_excluir_item::Confirmar() {
         excluido = r.excluido;
         Comanda_Encerrada = Comanda_Encerrada || r.comandaEncerrada;
     } else {
-        excluido = Excluir_Item_Balcao(Variaveis().principal.IP_Estacao, t);
+        excluido = Excluir_Item_Balcao(Variaveis().principal.IP_Nome_Estacao, t);
     }
     if (excluido) {
         accept();

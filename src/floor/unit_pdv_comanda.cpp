@@ -77,7 +77,7 @@ void Tform_pdv_comanda::Limpar_Form() {
     lb_caixa->setText(QStringLiteral("CAIXA LIVRE"));
     Limpar_Entrada();
     Cabecalho();
-    const TBufferBalcao b = Ler_Buffer_Balcao(Variaveis().principal.IP_Estacao);
+    const TBufferBalcao b = Ler_Buffer_Balcao(Variaveis().principal.IP_Nome_Estacao);
     for (const TItemVenda &i : b.itens) {
         Adicionar_Item(i.item, i.codigo, i.descricao, Quantidade_Exibida(i.quantidade), i.unitario, i.total);
         lb_caixa->setText(i.descricao);
@@ -91,7 +91,7 @@ void Tform_pdv_comanda::Limpar_Form() {
 }
 
 Currency Tform_pdv_comanda::calcular_total() {
-    const TBufferBalcao b = Ler_Buffer_Balcao(Variaveis().principal.IP_Estacao);
+    const TBufferBalcao b = Ler_Buffer_Balcao(Variaveis().principal.IP_Nome_Estacao);
     Venda_Comanda().Qtd_Itens_Venda = static_cast<int>(b.itens.size());
     Definir_Total(b.total);
     return b.total;
@@ -163,7 +163,7 @@ void Tform_pdv_comanda::carregar_nota_orcamento(qint64 var_nota) {
 }
 
 void Tform_pdv_comanda::Limpar_Tela() {
-    Limpar_Buffer_Balcao(Variaveis().principal.IP_Estacao);
+    Limpar_Buffer_Balcao(Variaveis().principal.IP_Nome_Estacao);
     Limpar_Form();
     edit_codigo->setFocus();
 }

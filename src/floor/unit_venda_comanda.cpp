@@ -13,7 +13,7 @@
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_selecionar_preco.h"
-#include "shell/inicio/leitura_balanca.h"
+#include "shell/inicio/configuracao_fiscal.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
 

@@ -338,7 +338,7 @@ TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l) {
     for (const TOpcionalEscolhido &o : opcionais) extras += o.quant * o.preco;
     const Currency totalComExtras = (totalItem + qtd * extras).rounded(2);
 
-    const QString ip = Variaveis().principal.IP_Estacao;
+    const QString ip = Variaveis().principal.IP_Nome_Estacao;
     const bool monitor = ini(kIni_MONITOR_PRODUCAO_COMANDA) == QLatin1String("1");
     const bool cozinha = ini(kIni_DESATIVAR_IMPRESSAO_CI_COMANDA) == QLatin1String("0");
     const bool feito = Executar_Unidade([&] {
@@ -496,7 +496,7 @@ TResultadoBalcaoItem Lancar_Item_Balcao(const TLancamentoBalcao &l) {
     if (const auto falta = testarEstoque(r.codigo, qtd)) return recusar("quantidade", *falta);
     const Currency total = (qtd * unitario).rounded(2);
     r.total = total.formatQ(2);
-    const QString ip = Variaveis().principal.IP_Estacao;
+    const QString ip = Variaveis().principal.IP_Nome_Estacao;
     const bool feito = Executar_Unidade([&] {
         // The buffer's own highest number: a pizza written by the builder counts too.
         auto m = Abrir_Consulta(QStringLiteral("select max(item) from pdv_descricao_temp where ip = ?"), {ip});
@@ -521,7 +521,7 @@ TResultadoBalcaoItem Lancar_Item_Balcao(const TLancamentoBalcao &l) {
 
 QString Carregar_Orcamento_Balcao(qint64 cd_orcamento) {
     QString vendedor;
-    const QString ip = Variaveis().principal.IP_Estacao;
+    const QString ip = Variaveis().principal.IP_Nome_Estacao;
     Executar_Unidade([&] {
         auto o = Abrir_Consulta(QStringLiteral("select vendedor from orcamento where cd_orcamento = ?"), {cd_orcamento});
         vendedor = o->Eof() ? QString() : o->Fields(0).AsString().trimmed();

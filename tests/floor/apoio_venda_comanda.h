@@ -12,6 +12,8 @@
 
 inline const QString kEstacaoA = QStringLiteral("192.168.0.21");
 inline const QString kEstacaoB = QStringLiteral("192.168.0.22");
+// The address and computer name the order-pad and counter rows carry.
+inline const QString kNomeEstacaoA = QStringLiteral("192.168.0.21caixa1");
 
 inline void Preencher_Loja(BancoTeste &b) {
     const char *grupos[][2] = {{"LANCHES", "Lanche"}, {"BEBIDAS", "Bebidas"}, {"PIZZAS", "Nenhuma"}};
@@ -43,6 +45,7 @@ inline void Preencher_Loja(BancoTeste &b) {
     b.executar(QStringLiteral("update produtos set combo_codigo1 = '000010', combo_quant1 = 2, combo_codigo2 = '000020', "
                               "combo_quant2 = 1 where codigo = '000030'"));
     Variaveis().principal.IP_Estacao = kEstacaoA;
+    Variaveis().principal.IP_Nome_Estacao = kNomeEstacaoA;
     Variaveis().movimento.Data_Movimento = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
     Variaveis().movimento.Cd_Caixa_Atual = QStringLiteral("7");
     Operador().Usuario_Nome = QStringLiteral("CAIXA ");

@@ -18,6 +18,7 @@ constexpr int kItensPorComanda = 3;
 
 void lancarEmTodas(const QString &ip, const char *codigo) {
     Variaveis().principal.IP_Estacao = ip;
+    Variaveis().principal.IP_Nome_Estacao = ip + QStringLiteral("caixa");
     Variaveis().movimento.Data_Movimento = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
     Operador().Usuario_Nome = QStringLiteral("CAIXA");
     for (int i = 0; i < kItensPorComanda; ++i)

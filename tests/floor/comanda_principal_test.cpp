@@ -43,7 +43,7 @@ protected:
                                 "total) values (2, 900, 2, '000020', 'SUCO DE LARANJA', 1.5, 6, 9)"));
         executar(QStringLiteral("insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, total) values "
                                 "('%1', 1, '000010', 'X-BURGER DA CASA', 1, 24.9, 24.9)")
-                     .arg(Variaveis().principal.IP_Estacao));
+                     .arg(Variaveis().principal.IP_Nome_Estacao));
     }
     void executar(const QString &sql) {
         auto q = DM2->Nova_Consulta();

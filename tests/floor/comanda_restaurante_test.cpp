@@ -137,7 +137,7 @@ TEST_F(Comanda, VidaDaComandaDaCriacaoAoFechamentoENovaComandaComOMesmoNumero) {
 
     EXPECT_EQ(v(QStringLiteral("select trim(numero) || '|' || trim(nome_cliente) || '|' || aberto || '|' || cd_caixa || '|' || "
                                "trim(ip) || '|' || trim(operador) from comanda")),
-              QStringLiteral("007|ANA|1|7|192.168.0.21|CAIXA"));
+              QStringLiteral("007|ANA|1|7|192.168.0.21caixa1|CAIXA"));
     // The extras raise the item (2 × 12,50 + 2 × 1,50) but not its reservation.
     EXPECT_EQ(v(QStringLiteral("select list(item || ':' || trim(codigo) || ':' || cast(quantidade as numeric(9,2)) || ':' || "
                                "cast(total as numeric(9,2)) || ':' || coalesce(trim(obs), ''), ',') from "

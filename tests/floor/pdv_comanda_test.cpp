@@ -53,7 +53,7 @@ protected:
         f->Limpar_Form();
         return f;
     }
-    QString buffer(const QString &ip = kEstacaoA) {
+    QString buffer(const QString &ip = kNomeEstacaoA) {
         return valor(QStringLiteral("select list(item || ':' || trim(codigo) || ':' || cast(quantidade as numeric(9,2)) || ':' || "
                                     "cast(total as numeric(9,2)), ',') from (select * from pdv_descricao_temp where ip = '%1' "
                                     "order by item)")
@@ -70,7 +70,7 @@ TEST_F(Balcao, BufferSobreviveAoReinicioEANumeracaoContinua) {
     db.executar(QStringLiteral("insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, total) values "
                                "('192.168.0.22', 1, '000021', 'REFRIGERANTE', 1, 5, 5)"));
     db.executar(QStringLiteral("insert into comanda_reserva (cd_desc, cd_pedido, item, ip, codigo, quantidade) values "
-                               "(9, 9, 1, '192.168.0.21', '000010', 4)"));
+                               "(9, 9, 1, '192.168.0.21caixa1', '000010', 4)"));
     // The program ends and starts again.
     Reiniciar_Venda_Comanda();
     auto f = tela();
@@ -110,7 +110,7 @@ TEST_F(Balcao, AsteriscoELancamentoNoEnter) {
     EXPECT_EQ(f->edit_unitario->text(), QStringLiteral("6,00"));
     EXPECT_EQ(buffer(), QStringLiteral("1:000010:3.00:37.50"));
     // An empty sale is refused.
-    Limpar_Buffer_Balcao(kEstacaoA);
+    Limpar_Buffer_Balcao(kNomeEstacaoA);
     f->Fechamento();
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Adicione um item ao pedido antes de finalizar.")));
 }
@@ -181,7 +181,7 @@ TEST_F(Balcao, ModelosDoMonitorPizzaEstoqueSempreSaiESenha) {
         ASSERT_TRUE(Lancar_Item_Balcao(item("30", "2", "40,00")).lancado);
         // The pizza builder's row.
         db.executar(QStringLiteral("insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, total) values "
-                                   "('192.168.0.21', 6, 'PIZZA', 'PIZZA GRANDE 1/2 CALABRESA 1/2 MUSSARELA', 1, 50, 50)"));
+                                   "('192.168.0.21caixa1', 6, 'PIZZA', 'PIZZA GRANDE 1/2 CALABRESA 1/2 MUSSARELA', 1, 50, 50)"));
         auto f = tela();
         f->Fechamento();
         ++venda;

@@ -1,4 +1,4 @@
-#include "shell/inicio/leitura_balanca.h"
+#include "shell/inicio/configuracao_fiscal.h"
 
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/ini_file.h"

@@ -3,7 +3,7 @@
 // scale configured.
 
 #include "shell/comum/variaveis_globais.h"
-#include "shell/inicio/leitura_balanca.h"
+#include "shell/inicio/configuracao_fiscal.h"
 #include "support/pasta_teste.h"
 
 #include <QElapsedTimer>
