@@ -126,17 +126,8 @@ void Tform_comanda_restaurante::Registrar_item() {
     };
     const TResultadoComanda r = Lancar_Item_Comanda(l);
     if (!r.lancado) {
-        if (!r.mensagem.isEmpty()) Avisar(r.mensagem);
-        if (r.foco == QLatin1String("comanda")) {
-            edit_comanda->setText(r.comanda);
-            Focar(edit_comanda);
-        } else if (r.foco == QLatin1String("unitario")) {
-            Focar(edit_unitario);
-        } else if (r.foco == QLatin1String("quantidade")) {
-            Focar(edit_quantidade);
-        } else if (r.foco == QLatin1String("codigo")) {
-            Focar(edit_codigo);
-        }
+        if (r.foco == QLatin1String("comanda")) edit_comanda->setText(r.comanda);
+        Recusar(r);
         return;
     }
     Obs_Proximo_Item.clear();

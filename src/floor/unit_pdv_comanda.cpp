@@ -108,10 +108,7 @@ void Tform_pdv_comanda::Registrar_item() {
     l.unitarioHabilitado = edit_unitario->isEnabled();
     const TResultadoBalcaoItem r = Lancar_Item_Balcao(l);
     if (!r.lancado) {
-        if (!r.mensagem.isEmpty()) Avisar(r.mensagem);
-        if (r.foco == QLatin1String("unitario")) Focar(edit_unitario);
-        else if (r.foco == QLatin1String("quantidade")) Focar(edit_quantidade);
-        else if (r.foco == QLatin1String("codigo")) Focar(edit_codigo);
+        Recusar(r);
         return;
     }
     Obs_Proximo_Item.clear();

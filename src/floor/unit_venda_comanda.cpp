@@ -237,6 +237,14 @@ void TFormVendaComanda::Abrir_Tela(const QString &classe, int) { Registro_Telas(
 
 void TFormVendaComanda::Avisar(const QString &mensagem) { dialogos().informacao(mensagem, kAtencao); }
 
+void TFormVendaComanda::Recusar(const TResultadoVendaItem &r) {
+    if (!r.mensagem.isEmpty()) Avisar(r.mensagem);
+    const std::pair<const char *, QLineEdit *> campos[] = {
+        {"comanda", edit_comanda}, {"unitario", edit_unitario}, {"quantidade", edit_quantidade}, {"codigo", edit_codigo}};
+    for (const auto &[nome, campo] : campos)
+        if (r.foco == QLatin1String(nome)) Focar(campo);
+}
+
 void TFormVendaComanda::Focar(QLineEdit *e) {
     if (!e || !e->isEnabled()) return;
     e->setFocus();

@@ -102,6 +102,8 @@ protected:
     int Exibir(QDialog &d, int opacidade);
     void Abrir_Tela(const QString &classe, int opacidade);
     void Avisar(const QString &mensagem);
+    // A refused launch: its message, then the field it names.
+    void Recusar(const TResultadoVendaItem &r);
     void Focar(QLineEdit *e);
 
     // The view.

@@ -114,6 +114,30 @@ bool gravarCombo(const QString &codigo, Currency quantidade, const QString &obs,
     return true;
 }
 
+// Refuses a launch: the field to focus and the message, if any.
+void recusar(TResultadoVendaItem &r, const char *foco, const QString &mensagem = {}) {
+    r.foco = QString::fromLatin1(foco);
+    r.mensagem = mensagem;
+}
+
+// The entry as both launches take it: a unit price that is not a number becomes "0,00" and one
+// not above 0 stops the launch (the unit-price field focused when enabled, no message); a numeric
+// code gets six digits; a quantity that is not a number above 0 becomes "1".
+bool normalizarEntrada(TResultadoVendaItem &r, const QString &unitario, const QString &codigo, const QString &quantidade,
+                       bool unitarioHabilitado, Currency &valorUnitario) {
+    r.unitario = E_Numero(unitario.trimmed()) ? unitario.trimmed() : QStringLiteral("0,00");
+    valorUnitario = moedaOu(r.unitario, Currency{});
+    if (valorUnitario <= Currency{}) {
+        recusar(r, unitarioHabilitado ? "unitario" : "");
+        return false;
+    }
+    r.codigo = codigo.trimmed();
+    if (E_Numero(r.codigo)) r.codigo = Numero_Com_Digitos(r.codigo, 6);
+    r.quantidade = quantidade.trimmed();
+    if (!E_Numero(r.quantidade) || moedaOu(r.quantidade, Currency{}) <= Currency{}) r.quantidade = QStringLiteral("1");
+    return true;
+}
+
 VariaveisTicket variaveisTicket() {
     VariaveisTicket v;
     v.IP_Estacao = Variaveis().principal.IP_Estacao;
@@ -293,40 +317,34 @@ std::vector<TItemVenda> Itens_Comanda(qint64 cd_pedido) {
 
 TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l) {
     TResultadoComanda r;
-    const auto recusar = [&r](const char *foco, const QString &mensagem = {}) {
-        r.foco = QString::fromLatin1(foco);
-        r.mensagem = mensagem;
+    const auto recusa = [&r](const char *foco, const QString &mensagem = {}) {
+        recusar(r, foco, mensagem);
         return r;
     };
     r.comanda = E_Numero(l.comanda.trimmed()) ? l.comanda.trimmed() : QStringLiteral("000");
-    if (moedaOu(r.comanda, Currency{}) <= Currency{}) return recusar("comanda", QStringLiteral("Núméro comanda inválido."));
-    r.unitario = E_Numero(l.unitario.trimmed()) ? l.unitario.trimmed() : QStringLiteral("0,00");
-    const Currency unitario = moedaOu(r.unitario, Currency{});
-    if (unitario <= Currency{}) return recusar(l.unitarioHabilitado ? "unitario" : "");
-    r.codigo = l.codigo.trimmed();
-    if (E_Numero(r.codigo)) r.codigo = Numero_Com_Digitos(r.codigo, 6);
-    r.quantidade = l.quantidade.trimmed();
-    if (!E_Numero(r.quantidade) || moedaOu(r.quantidade, Currency{}) <= Currency{}) r.quantidade = QStringLiteral("1");
+    if (moedaOu(r.comanda, Currency{}) <= Currency{}) return recusa("comanda", QStringLiteral("Núméro comanda inválido."));
+    Currency unitario;
+    if (!normalizarEntrada(r, l.unitario, l.codigo, l.quantidade, l.unitarioHabilitado, unitario)) return r;
 
     std::optional<TProdutoVenda> produto;
     Currency totalItem;
     if (const TEtiquetaPesavel e = Ler_Etiqueta_Pesavel(r.codigo); e.etiqueta) {
-        if (!e.valida) return recusar("codigo", kEtiquetaInvalida);
+        if (!e.valida) return recusa("codigo", kEtiquetaInvalida);
         produto = produtoOnde(QStringLiteral("codigo = ?"), e.codigo);
-        if (!produto) return recusar("codigo");
+        if (!produto) return recusa("codigo");
         // The label's own price is the line's total; the weight it buys is the quantity.
         r.quantidade = pesoEtiqueta(e.preco, produto->venda);
         totalItem = e.preco;
     } else {
         produto = Produto_Por_Codigo(r.codigo);
-        if (!produto) return recusar("codigo");
+        if (!produto) return recusa("codigo");
     }
     r.codigo = produto->codigo;
     r.nome = produto->nome;
     const Currency qtd = moedaOu(r.quantidade, Currency{});
     if (totalItem == Currency{}) totalItem = (qtd * unitario).rounded(2);
 
-    if (const auto falta = testarEstoque(r.codigo, qtd)) return recusar("quantidade", *falta);
+    if (const auto falta = testarEstoque(r.codigo, qtd)) return recusa("quantidade", *falta);
 
     r.comanda = Numero_Comanda_000(r.comanda);
     QString cliente;
@@ -413,7 +431,7 @@ TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l) {
         if (cozinha && !gravarCombo(r.codigo, qtd, {}, r.nome, r.cd_pedido, QStringLiteral("COMANDA"))) return false;
         return true;
     });
-    if (!feito) return recusar("codigo");
+    if (!feito) return recusa("codigo");
     r.lancado = true;
     r.total = totalComExtras.formatQ(2);
     Venda_Comanda().Numero_Comanda = r.comanda;
@@ -476,24 +494,18 @@ void gravarBuffer(const QString &ip, int item, const std::vector<TParSql> &pares
 
 TResultadoBalcaoItem Lancar_Item_Balcao(const TLancamentoBalcao &l) {
     TResultadoBalcaoItem r;
-    const auto recusar = [&r](const char *foco, const QString &mensagem = {}) {
-        r.foco = QString::fromLatin1(foco);
-        r.mensagem = mensagem;
+    const auto recusa = [&r](const char *foco, const QString &mensagem = {}) {
+        recusar(r, foco, mensagem);
         return r;
     };
-    r.unitario = E_Numero(l.unitario.trimmed()) ? l.unitario.trimmed() : QStringLiteral("0,00");
-    const Currency unitario = moedaOu(r.unitario, Currency{});
-    if (unitario <= Currency{}) return recusar(l.unitarioHabilitado ? "unitario" : "");
-    r.codigo = l.codigo.trimmed();
-    if (E_Numero(r.codigo)) r.codigo = Numero_Com_Digitos(r.codigo, 6);
-    r.quantidade = l.quantidade.trimmed();
-    if (!E_Numero(r.quantidade) || moedaOu(r.quantidade, Currency{}) <= Currency{}) r.quantidade = QStringLiteral("1");
+    Currency unitario;
+    if (!normalizarEntrada(r, l.unitario, l.codigo, l.quantidade, l.unitarioHabilitado, unitario)) return r;
     const auto produto = Produto_Por_Codigo(r.codigo);
-    if (!produto) return recusar("codigo");
+    if (!produto) return recusa("codigo");
     r.codigo = produto->codigo;
     r.nome = produto->nome;
     const Currency qtd = moedaOu(r.quantidade, Currency{});
-    if (const auto falta = testarEstoque(r.codigo, qtd)) return recusar("quantidade", *falta);
+    if (const auto falta = testarEstoque(r.codigo, qtd)) return recusa("quantidade", *falta);
     const Currency total = (qtd * unitario).rounded(2);
     r.total = total.formatQ(2);
     const QString ip = Variaveis().principal.IP_Nome_Estacao;
@@ -513,7 +525,7 @@ TResultadoBalcaoItem Lancar_Item_Balcao(const TLancamentoBalcao &l) {
                       {QStringLiteral("IP"), ip}});
         return true;
     });
-    if (!feito) return recusar("codigo");
+    if (!feito) return recusa("codigo");
     Venda_Comanda().Item_PDV = r.item;
     r.lancado = true;
     return r;

@@ -146,15 +146,19 @@ struct TLancamentoComanda {
     bool imprimir = true;
 };
 
-struct TResultadoComanda {
+// What a launch of either screen answers.
+struct TResultadoVendaItem {
     bool lancado = false;
     QString mensagem;  // refusal text (caption "ATENÇÃO")
     QString foco;      // "comanda", "unitario", "codigo", "quantidade"
-    QString comanda;   // the pad number "000"
     QString codigo, nome, quantidade, unitario, total;
+    int item = 0;
+};
+
+struct TResultadoComanda : TResultadoVendaItem {
+    QString comanda;   // the pad number "000"
     qint64 cd_pedido = 0;
     qint64 cd_desc = 0;
-    int item = 0;
     bool criada = false;  // the pad opened with this item
 };
 TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l);
@@ -182,13 +186,7 @@ struct TLancamentoBalcao {
     QString codigo, quantidade, unitario, obs;
     bool unitarioHabilitado = false;
 };
-struct TResultadoBalcaoItem {
-    bool lancado = false;
-    QString mensagem;
-    QString foco;
-    int item = 0;
-    QString codigo, nome, quantidade, unitario, total;
-};
+using TResultadoBalcaoItem = TResultadoVendaItem;
 TResultadoBalcaoItem Lancar_Item_Balcao(const TLancamentoBalcao &l);
 
 // Replaces this workstation's buffer by the quote's items (one unit); returns the quote's
