@@ -114,6 +114,21 @@ bool gravarCombo(const QString &codigo, Currency quantidade, const QString &obs,
     return true;
 }
 
+// The columns every item row of the two screens carries, then the row's own.
+std::vector<TParSql> colunasItem(const QString &ip, const QString &codigo, const QString &descricao, Currency quantidade,
+                                 Currency unitario, Currency total, std::vector<TParSql> outras) {
+    std::vector<TParSql> v = {{QStringLiteral("IP"), ip},
+                              {QStringLiteral("CODIGO"), codigo},
+                              {QStringLiteral("DESCRICAO"), descricao},
+                              {QStringLiteral("DESCONTO"), Currency{}},
+                              {QStringLiteral("ACRESCIMO"), Currency{}},
+                              {QStringLiteral("QUANTIDADE"), quantidade},
+                              {QStringLiteral("UNITARIO"), unitario},
+                              {QStringLiteral("TOTAL"), total}};
+    v.insert(v.end(), outras.begin(), outras.end());
+    return v;
+}
+
 // Refuses a launch: the field to focus and the message, if any.
 void recusar(TResultadoVendaItem &r, const char *foco, const QString &mensagem = {}) {
     r.foco = QString::fromLatin1(foco);
@@ -396,17 +411,10 @@ TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l) {
         r.item = (m->Eof() ? 0 : m->Fields(0).AsInteger()) + 1;
         r.cd_desc = Gerar_Chave(QStringLiteral("CD_DESC"));
         Gravar_Linha_Salao(QStringLiteral("comanda_descricao"),
-                           {{QStringLiteral("cd_pedido"), TValorSql::Inteiro(r.cd_pedido)},
-                            {QStringLiteral("IP"), ip},
-                            {QStringLiteral("CODIGO"), r.codigo},
-                            {QStringLiteral("DESCRICAO"), r.nome},
-                            {QStringLiteral("obs"), l.obs.trimmed()},
-                            {QStringLiteral("DESCONTO"), Currency{}},
-                            {QStringLiteral("ACRESCIMO"), Currency{}},
-                            {QStringLiteral("QUANTIDADE"), qtd},
-                            {QStringLiteral("UNITARIO"), unitario},
-                            {QStringLiteral("TOTAL"), totalComExtras},
-                            {QStringLiteral("ITEM"), TValorSql::Inteiro(r.item)}},
+                           colunasItem(ip, r.codigo, r.nome, qtd, unitario, totalComExtras,
+                                       {{QStringLiteral("cd_pedido"), TValorSql::Inteiro(r.cd_pedido)},
+                                        {QStringLiteral("obs"), l.obs.trimmed()},
+                                        {QStringLiteral("ITEM"), TValorSql::Inteiro(r.item)}}),
                            QStringLiteral("cd_desc"), r.cd_desc);
         Gravar_Linha_Salao(kTabelaReservaComanda,
                            {{QStringLiteral("CD_PEDIDO"), TValorSql::Inteiro(r.cd_pedido)},
@@ -513,16 +521,7 @@ TResultadoBalcaoItem Lancar_Item_Balcao(const TLancamentoBalcao &l) {
         // The buffer's own highest number: a pizza written by the builder counts too.
         auto m = Abrir_Consulta(QStringLiteral("select max(item) from pdv_descricao_temp where ip = ?"), {ip});
         r.item = std::max(Venda_Comanda().Item_PDV, m->Eof() ? 0 : m->Fields(0).AsInteger()) + 1;
-        gravarBuffer(ip, r.item,
-                     {{QStringLiteral("CODIGO"), r.codigo},
-                      {QStringLiteral("DESCRICAO"), r.nome},
-                      {QStringLiteral("obs"), l.obs.trimmed()},
-                      {QStringLiteral("DESCONTO"), Currency{}},
-                      {QStringLiteral("ACRESCIMO"), Currency{}},
-                      {QStringLiteral("QUANTIDADE"), qtd},
-                      {QStringLiteral("UNITARIO"), unitario},
-                      {QStringLiteral("TOTAL"), total},
-                      {QStringLiteral("IP"), ip}});
+        gravarBuffer(ip, r.item, colunasItem(ip, r.codigo, r.nome, qtd, unitario, total, {{QStringLiteral("obs"), l.obs.trimmed()}}));
         return true;
     });
     if (!feito) return recusa("codigo");
@@ -544,16 +543,10 @@ QString Carregar_Orcamento_Balcao(qint64 cd_orcamento) {
         int item = 0;
         for (; !q->Eof(); q->Next())
             gravarBuffer(ip, ++item,
-                         {{QStringLiteral("cd_orcamento"), QString::number(cd_orcamento)},
-                          {QStringLiteral("vendedor"), vendedor},
-                          {QStringLiteral("IP"), ip},
-                          {QStringLiteral("CODIGO"), q->Fields(0).AsString().trimmed()},
-                          {QStringLiteral("DESCRICAO"), q->Fields(1).AsString().trimmed()},
-                          {QStringLiteral("DESCONTO"), Currency{}},
-                          {QStringLiteral("ACRESCIMO"), Currency{}},
-                          {QStringLiteral("QUANTIDADE"), q->Fields(2).AsCurrency()},
-                          {QStringLiteral("UNITARIO"), q->Fields(3).AsCurrency()},
-                          {QStringLiteral("TOTAL"), q->Fields(4).AsCurrency()}});
+                         colunasItem(ip, q->Fields(0).AsString().trimmed(), q->Fields(1).AsString().trimmed(), q->Fields(2).AsCurrency(),
+                                     q->Fields(3).AsCurrency(), q->Fields(4).AsCurrency(),
+                                     {{QStringLiteral("cd_orcamento"), QString::number(cd_orcamento)},
+                                      {QStringLiteral("vendedor"), vendedor}}));
         Venda_Comanda().Item_PDV = item;
         return true;
     });
