@@ -179,10 +179,9 @@ void Tform_comanda_restaurante::bt_imprimirClick() {
 void Tform_comanda_restaurante::Nova_Comanda() {
     lb_caixa->setText(QStringLiteral("CAIXA LIVRE"));
     edit_comanda->setText(QStringLiteral("000"));
-    resolver();
+    edit_comandaExit();
     Focar(edit_comanda);
     Limpar_Entrada();
-    Definir_Total(Currency{});
 }
 
 void Tform_comanda_restaurante::Excluir_Item() {

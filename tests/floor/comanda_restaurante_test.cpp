@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -272,4 +273,35 @@ TEST_F(Comanda, CombosEMonitorDesligados) {
     b.pasta().definir(QStringLiteral("DESATIVAR_IMPRESSAO_CI_COMANDA"), QStringLiteral("1"));
     ASSERT_TRUE(Lancar_Item_Comanda(l).lancado);
     EXPECT_EQ(v(QStringLiteral("select count(*) from impressao_itens_combo")), QStringLiteral("0"));
+}
+
+TEST_F(Comanda, TeclasDaTelaLancamNaComanda) {
+    Tform_comanda_restaurante f;
+    f.Pedir_Texto = [](const QString &) { return std::optional<QString>(QStringLiteral("BEM PASSADO")); };
+    f.show();  // the unit-price field disabled by the setting's default: Enter on the quantity launches
+    EXPECT_FALSE(f.edit_unitario->isEnabled());
+    QTest::keyClicks(f.edit_comanda, QStringLiteral("12"));
+    QTest::keyClick(f.edit_comanda, Qt::Key_Return);
+    QTest::keyClick(f.edit_codigo, Qt::Key_C, Qt::ControlModifier);  // the next item's observation
+    QTest::keyClicks(f.edit_codigo, QStringLiteral("10"));
+    QTest::keyClick(f.edit_codigo, Qt::Key_Return);
+    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000010"));
+    EXPECT_EQ(f.edit_unitario->text(), QStringLiteral("12,50"));
+    EXPECT_EQ(f.lb_caixa->text(), QStringLiteral("X-BURGER"));
+    f.edit_quantidade->setText(QString());
+    QTest::keyClicks(f.edit_quantidade, QStringLiteral("2.5x"));  // "." becomes ",", letters are refused
+    EXPECT_EQ(f.edit_quantidade->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(f.edit_total->text(), QStringLiteral("31,25"));
+    QTest::keyClick(f.edit_quantidade, Qt::Key_Return);
+    EXPECT_EQ(f.edit_comanda->text(), QStringLiteral("012"));
+    EXPECT_EQ(f.lb_total->text(), QStringLiteral("TOTAL R$ 31,25"));
+    EXPECT_EQ(v(QStringLiteral("select trim(obs) || '|' || cast(quantidade as numeric(9,2)) from comanda_descricao")),
+              QStringLiteral("BEM PASSADO|2.50"));
+    EXPECT_TRUE(f.Obs_Proximo_Item.isEmpty());
+    EXPECT_EQ(f.ListView1->count(), 1);
+    // F2: a new pad, nothing drawn.
+    QTest::keyClick(f.edit_codigo, Qt::Key_F2);
+    EXPECT_EQ(f.edit_comanda->text(), QStringLiteral("000"));
+    EXPECT_EQ(f.lb_total->text(), QStringLiteral("TOTAL R$ 0,00"));
+    EXPECT_EQ(Salao().Cd_Comanda_Atual, 0);
 }
