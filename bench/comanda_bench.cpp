@@ -8,6 +8,7 @@
 #include "banco_bench_apoio.h"
 
 #include "floor/venda_comanda.h"
+#include "shell/banco/chave_primaria.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
@@ -31,6 +32,9 @@ void executar(TDM2 &dm, const QString &sql) {
 // a kitchen sector, this workstation's program folder with printing off.
 TDM2 &loja() {
     static TDM2 *dm = nullptr;
+    // The shared work queries belong to the container they were made on: another benchmark's
+    // database before this one would take the record writer's rows.
+    if (DM2 != dm) Liberar_Queries();
     if (dm) {
         DM2 = dm;
         return *dm;
@@ -112,7 +116,14 @@ BENCHMARK(BM_LancamentoComandaDoisAdicionais)->Unit(benchmark::kMicrosecond)->It
 void BM_DesenharComanda100Itens(benchmark::State &state) {
     loja();
     qint64 pedido = 0;
-    for (int i = 0; i < 100; ++i) pedido = Lancar_Item_Comanda(lancamento("77", "456", "1,5")).cd_pedido;
+    for (int i = 0; i < 100; ++i) {
+        const TResultadoComanda r = Lancar_Item_Comanda(lancamento("77", "456", "1,5"));
+        if (!r.lancado) {
+            state.SkipWithError(qPrintable(QStringLiteral("lançamento: ") + r.mensagem));
+            return;
+        }
+        pedido = r.cd_pedido;
+    }
     std::vector<qint64> ns;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -126,7 +137,7 @@ void BM_DesenharComanda100Itens(benchmark::State &state) {
         }
         benchmark::DoNotOptimize(soma);
         ns.push_back(t.nsecsElapsed());
-        if (linhas.size() != 306) state.SkipWithError("linhas");
+        if (linhas.size() != 306) state.SkipWithError(qPrintable(QStringLiteral("linhas: %1").arg(linhas.size())));
     }
     medianaEmMicrossegundos(state, ns);
 }
