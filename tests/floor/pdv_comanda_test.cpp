@@ -10,6 +10,7 @@
 #include "floor/temporizador.h"
 #include "floor/unit_comanda_restaurante.h"
 #include "floor/unit_pdv_comanda.h"
+#include "floor/unit_dialogos_salao.h"
 #include "floor/unit_pdv_comanda_fim.h"
 #include "shell/principal/registro_telas.h"
 #include "support/dialogos_teste.h"
@@ -287,4 +288,19 @@ TEST_F(Balcao, LinkDeContingenciaPiscaComOTique) {
     db.executar(QStringLiteral("update pdv set nfce_contingencia = 2"));
     relogio.Avancar(10000);
     EXPECT_TRUE(f.p_contingencia->isHidden());  // nothing waiting: nothing changes
+}
+
+TEST_F(Balcao, F1ExcluiDoBufferDestaEstacaoERedesenha) {
+    ASSERT_TRUE(Lancar_Item_Balcao(item("10", "1", "12,50")).lancado);
+    ASSERT_TRUE(Lancar_Item_Balcao(item("20", "1", "6,00")).lancado);
+    auto f = tela();
+    aoAbrir<Tform_excluir_item>([](Tform_excluir_item &d) {
+        d.edit_item->setText(QStringLiteral("1"));
+        d.Confirmar();
+    });
+    QTest::keyClick(f->edit_codigo, Qt::Key_F1);
+    EXPECT_EQ(buffer(), QStringLiteral("2:000020:1.00:6.00"));
+    EXPECT_EQ(f->lb_total->text(), QStringLiteral("TOTAL R$ 6,00"));
+    // The deleted first number is not given again: numbering follows the highest item.
+    EXPECT_EQ(Lancar_Item_Balcao(item("21", "1", "5,00")).item, 3);
 }
