@@ -214,7 +214,7 @@ QPushButton *TFormVendaComanda::Painel(const QString &tecla) const {
     return i == paineis_.end() ? nullptr : i->second;
 }
 
-void TFormVendaComanda::Definir_Painel(const QString &tecla, const QString &legenda, std::function<void()> acao, QPushButton *) {
+void TFormVendaComanda::Definir_Painel(const QString &tecla, const QString &legenda, std::function<void()> acao) {
     if (QPushButton *b = Painel(tecla)) b->setText(legenda);
     acoes_[tecla] = std::move(acao);
 }

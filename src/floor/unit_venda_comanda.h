@@ -97,7 +97,7 @@ protected:
     virtual void FormShow();
     virtual void Esc();
 
-    void Definir_Painel(const QString &tecla, const QString &legenda, std::function<void()> acao, QPushButton *botao = nullptr);
+    void Definir_Painel(const QString &tecla, const QString &legenda, std::function<void()> acao);
     bool Acionar(const QString &tecla);
     int Exibir(QDialog &d, int opacidade);
     void Abrir_Tela(const QString &classe, int opacidade);
