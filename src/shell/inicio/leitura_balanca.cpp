@@ -118,12 +118,11 @@ bool Ler_Peso_Balanca(const TZARuBAL &balanca, int tempoMs) {
         porta->waitForBytesWritten(0);
         if (!porta->bytesAvailable() && !porta->waitForReadyRead(resta)) continue;
         resposta += porta->readAll();
-        // A frame that holds letters (unstable, negative, overload) ends the wait without a weight.
-        if (resposta.indexOf(kEtx, std::max<qsizetype>(0, resposta.indexOf(kStx))) > resposta.indexOf(kStx) &&
-            resposta.indexOf(kStx) >= 0) {
-            peso = Interpretar_Peso_Balanca(balanca.Modelo, resposta);
-            if (!peso) break;
-        }
+        const qsizetype inicio = resposta.indexOf(kStx);
+        if (inicio < 0 || resposta.indexOf(kEtx, inicio + 1) < 0) continue;  // the frame is not complete yet
+        // A whole frame of letters (unstable, negative, overload) ends the wait without a weight.
+        peso = Interpretar_Peso_Balanca(balanca.Modelo, resposta);
+        if (!peso) break;
     }
     porta->close();
     if (!peso) return false;
