@@ -1,6 +1,7 @@
 #include "floor/unit_pdv_comanda.h"
 
 #include "delivery/entrega.h"
+#include "delivery/unit_pizza.h"
 #include "floor/salao.h"
 #include "floor/unit_dialogos_salao.h"
 #include "floor/unit_pdv_comanda_fim.h"
@@ -168,14 +169,23 @@ void Tform_pdv_comanda::Limpar_Tela() {
 void Tform_pdv_comanda::Pizza_Ou_Orcamento() {
     if (edicaoLoja()) {
         Registro_Telas().Abrir(QStringLiteral("Tform_abrir_orcamento"), this);
-    } else {
-        Entrega().Client_Pizza_Acumulado.clear();
-        Entrega().Client_Adicionais_Acumulado.clear();
-        Entrega().Modulo_Pizza = QStringLiteral("PDV");
-        // The builder writes the pizza into this workstation's buffer itself; the redraw shows it.
-        Registro_Telas().Abrir(QStringLiteral("Tform_tamanho"), this);
+        Limpar_Form();
+        return;
     }
-    Limpar_Form();
+    Entrega().Modulo_Pizza = QStringLiteral("PDV");
+    Lancar_Pizza(*this, this);
+    edit_codigo->setFocus();
+}
+
+int Tform_pdv_comanda::Proximo_Item_Pizza() {
+    return std::max(Venda_Comanda().Item_PDV, Ler_Buffer_Balcao(Variaveis().principal.IP_Nome_Estacao).ultimoItem) + 1;
+}
+
+void Tform_pdv_comanda::Receber_Pizza(const TPizzaPronta &pizza) {
+    Venda_Comanda().Item_PDV = pizza.item;
+    lb_caixa->setText(pizza.texto.section(QLatin1Char('\r'), 0, 0));
+    Adicionar_Item(pizza.item, QStringLiteral("PIZZA"), pizza.texto, pizza.quantidade, pizza.valorUnitario, pizza.total);
+    Definir_Total(Total() + pizza.total);
 }
 
 void Tform_pdv_comanda::Esc() {

@@ -6,9 +6,10 @@
 // quote is marked sold, the monitor rows, stock and combo rows written, the kitchen tickets
 // printed and the queue number advanced.
 
+#include "delivery/pizza.h"
 #include "floor/unit_venda_comanda.h"
 
-class Tform_pdv_comanda : public TFormVendaComanda {
+class Tform_pdv_comanda : public TFormVendaComanda, public TDestinoPizza {
     Q_OBJECT
 public:
     explicit Tform_pdv_comanda(QWidget *pai = nullptr);
@@ -29,6 +30,11 @@ public:
 
     // The loaded quote's key, 0 when none.
     qint64 Cd_Orcamento = 0;
+
+    // The pizza builder's hand-over: it writes the pizza as this buffer's next item.
+    QString Modulo_Pizza() const override { return QStringLiteral("PDV"); }
+    int Proximo_Item_Pizza() override;
+    void Receber_Pizza(const TPizzaPronta &pizza) override;
 
 protected:
     bool Tecla_Propria(QKeyEvent *e) override;

@@ -5,6 +5,9 @@
 
 #include "floor/apoio_fechamento.h"
 
+#include "delivery/pizza.h"
+#include "delivery/unit_pizza.h"
+
 #include "apoio_venda_comanda.h"
 #include "floor/salao.h"
 #include "floor/temporizador.h"
@@ -249,12 +252,17 @@ TEST_F(Balcao, TelasPeloNomeEEscSobModoPdv) {
 
     // F7: the pizza builder in the food edition, the quote search in the store edition.
     auto f = tela();
+    db.executar(QStringLiteral("insert into pizza_tamanho (tamanho, fatias, qtd_sabor, venda) values ('GRANDE', 8, 2, 45)"));
+    bool construtor = false;
+    aoAbrir<Tform_tamanho>([&](Tform_tamanho &) { construtor = true; });
+    QTest::keyClick(f->edit_codigo, Qt::Key_F7);
+    EXPECT_TRUE(construtor);
     {
-        TelasGravadas telas({QStringLiteral("Tform_tamanho"), QStringLiteral("Tform_abrir_orcamento")});
-        QTest::keyClick(f->edit_codigo, Qt::Key_F7);
+        TelasGravadas telas({QStringLiteral("Tform_abrir_orcamento")});
         Variaveis().principal.Edicao_Software = QStringLiteral("VELKAROSTORE");
         QTest::keyClick(f->edit_codigo, Qt::Key_F7);
-        EXPECT_EQ(telas.abertas, (QStringList{QStringLiteral("Tform_tamanho"), QStringLiteral("Tform_abrir_orcamento")}));
+        EXPECT_EQ(telas.abertas, QStringList{QStringLiteral("Tform_abrir_orcamento")});
+        Variaveis().principal.Edicao_Software = QStringLiteral("VELKAROFOOD");
     }
 
     // Esc under MODO_PDV asks before ending the program; no: the screen stays.
@@ -303,4 +311,24 @@ TEST_F(Balcao, F1ExcluiDoBufferDestaEstacaoERedesenha) {
     EXPECT_EQ(f->lb_total->text(), QStringLiteral("TOTAL R$ 6,00"));
     // The deleted first number is not given again: numbering follows the highest item.
     EXPECT_EQ(Lancar_Item_Balcao(item("21", "1", "5,00")).item, 3);
+}
+
+TEST_F(Balcao, PizzaDoConstrutorEntraNoBufferEVaiAoMonitor) {
+    ASSERT_TRUE(Lancar_Item_Balcao(item("10", "1", "12,50")).lancado);
+    auto f = tela();
+    // The builder's last step, as its "Finalizar (F7)" hands the pizza over.
+    Reiniciar_Pedido_Pizza();
+    TPedidoPizza &p = Pedido_Pizza();
+    p.Modulo_Pizza = QStringLiteral("PDV");
+    p.Tamanho_Escolhido = QStringLiteral("GRANDE");
+    p.Valor_Unitario_Pizza = QStringLiteral("39,00");
+    p.Client_Pizza = {{QStringLiteral("CALABRESA"), QStringLiteral("000001"), {}}, {QStringLiteral("MUSSARELA"), QStringLiteral("000002"), {}}};
+    ASSERT_TRUE(Entregar_Pizza(*f, QStringLiteral("2"), QString()).entregue);
+    EXPECT_EQ(buffer(), QStringLiteral("1:000010:1.00:12.50,2:PIZZA:2.00:78.00"));
+    EXPECT_EQ(f->lb_total->text(), QStringLiteral("TOTAL R$ 90,50"));
+    EXPECT_EQ(Venda_Comanda().Item_PDV, 2);
+    EXPECT_EQ(Lancar_Item_Balcao(item("20", "1", "6,00")).item, 3);
+    f->Fechamento();
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from pdv_descricao where codigo = 'PIZZA'")), QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from monitor_producao where codigo = 'PIZZA'")), QStringLiteral("1"));
 }
