@@ -8,12 +8,12 @@
 #include "floor/unit_mesas.h"
 #include "floor/unit_pdv_comanda.h"
 #include "floor/venda_comanda.h"
+#include "printing/conta_mesa.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/inicio/configuracao_fiscal.h"
+#include "shell/principal/registro_telas.h"
 
 #include <QLineEdit>
-#include "printing/conta_mesa.h"
-#include "shell/principal/registro_telas.h"
 
 void Registrar_Telas_Salao() {
     // The one tables map of the run, whoever opens it: the main window's tile, the day close
