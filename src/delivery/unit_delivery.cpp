@@ -989,6 +989,9 @@ bool Tform_delivery::Recuperar_Espera(qint64 numero) {
     TVarEntrega &en = Entrega();
     Delivery().Escolha_Pesquisa = QString::number(held.front().cd_cliente);
     if (held.front().cd_cliente != 0) {
+        // The held key, by the customer's own code (a code need not be its key).
+        auto c = Abrir_Consulta(QStringLiteral("select codigo from clientes where cd_cliente = ?"), {held.front().cd_cliente});
+        if (!c->Eof() && !c->Fields(0).AsString().trimmed().isEmpty()) Delivery().Escolha_Pesquisa = c->Fields(0).AsString().trimmed();
         edit_cliente->setText(Delivery().Escolha_Pesquisa);
         Buscar_Cliente();
     }

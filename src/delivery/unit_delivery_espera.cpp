@@ -170,9 +170,14 @@ void Tform_procurar_cliente_espera::showEvent(QShowEvent *e) {
 }
 
 void Tform_procurar_cliente_espera::Carregar_Cliente(const QString &codigo) {
-    auto q = Abrir_Consulta(QStringLiteral("select cd_cliente, recebedor, nome, telefone, endereco, bairro, numero, cidade, complemento, "
-                                           "ponto_referencia from clientes where upper(codigo) = ?"),
-                            {codigo.trimmed().toUpper()});
+    const QString colunas = QStringLiteral("select cd_cliente, recebedor, nome, telefone, endereco, bairro, numero, cidade, complemento, "
+                                           "ponto_referencia from clientes where ");
+    auto q = Abrir_Consulta(colunas + QStringLiteral("upper(codigo) = ?"), {codigo.trimmed().toUpper()});
+    // The delivery block holds the customer's key; a customer whose code is not its key is
+    // found by the key.
+    bool numero = false;
+    const qint64 chave = codigo.trimmed().toLongLong(&numero);
+    if (q->Eof() && numero) q = Abrir_Consulta(colunas + QStringLiteral("cd_cliente = ?"), {chave});
     if (q->Eof()) return;
     cdCliente_ = q->Fields(0).AsLargeInt();
     QLineEdit *campos[] = {edit_recebedor, edit_nome, edit_telefone, edit_endereco, nullptr, edit_numero, edit_cidade,
