@@ -25,6 +25,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -532,12 +533,17 @@ std::optional<TPedidoLido> Ler_Pedido_Entrega(const QString &orderid) {
         chaves.push_back(q->Fields(7).AsLargeInt());
         p.itens.push_back(std::move(l));
     }
-    for (size_t i = 0; i < p.itens.size(); ++i) {
-        auto d = Abrir_Consulta(QStringLiteral("select nome, codigo, quant, preco from pedidos_descricao_adicion where cd_desc = ? order by id"),
-                                {chaves[i]});
-        for (; !d->Eof(); d->Next())
-            p.itens[i].detalhes.push_back({d->Fields(0).AsString().trimmed(), d->Fields(1).AsString().trimmed(),
-                                           d->Fields(2).AsCurrency(), d->Fields(3).AsCurrency()});
+    // Every item's detail rows in one read, each back to its item by its key.
+    std::map<qint64, size_t> porChave;
+    for (size_t i = 0; i < chaves.size(); ++i) porChave.emplace(chaves[i], i);
+    auto d = Abrir_Consulta(QStringLiteral("select a.cd_desc, a.nome, a.codigo, a.quant, a.preco from pedidos_descricao d "
+                                           "join pedidos_descricao_adicion a on a.cd_desc = d.cd_desc where d.orderid = ? order by a.id"),
+                            {p.orderid});
+    for (; !d->Eof(); d->Next()) {
+        const auto i = porChave.find(d->Fields(0).AsLargeInt());
+        if (i == porChave.end()) continue;
+        p.itens[i->second].detalhes.push_back({d->Fields(1).AsString().trimmed(), d->Fields(2).AsString().trimmed(),
+                                               d->Fields(3).AsCurrency(), d->Fields(4).AsCurrency()});
     }
     return p;
 }

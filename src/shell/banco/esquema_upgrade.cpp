@@ -800,6 +800,19 @@ void versao14(Upgrade &u) {
     for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
 }
 
+// A delivery order is read back, replaced and printed by its order id and key, and its detail
+// rows by their item's key.
+void versao16(Upgrade &u) {
+    const std::pair<const char *, const char *> indices[] = {
+        {"IDX_PEDIDOS_DESCRICAO_ORDERID", "PEDIDOS_DESCRICAO (ORDERID)"},
+        {"IDX_PEDIDOS_DESCRICAO_ENTREGA", "PEDIDOS_DESCRICAO (CD_ENTREGA)"},
+        {"IDX_PEDIDOS_ADICION_CD_DESC", "PEDIDOS_DESCRICAO_ADICION (CD_DESC)"},
+        {"IDX_PEDIDOS_ADICION_ENTREGA", "PEDIDOS_DESCRICAO_ADICION (CD_ENTREGA)"},
+        {"IDX_PEDIDOS_ORDERID", "PEDIDOS (ORDERID)"},
+        {"IDX_PEDIDOS_CD_ENTREGA", "PEDIDOS (CD_ENTREGA)"}};
+    for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -852,6 +865,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 12) versao12(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 13) versao13(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 14) versao14(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 16) versao16(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
