@@ -15,6 +15,7 @@
 #include "floor/unit_lancar_complemento_opcional.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/erro_banco.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/canais_dialogos.h"
 #include "shell/comum/catalogo_ini.h"
@@ -908,7 +909,12 @@ void Tform_delivery::bt_finalizarClick() {
     const TFiscalEntrega f = Emitir_Documento_Entrega(r.cd_entrega, v.desconto, Fechamento().Emitir_Documento_Fiscal);
     if (!f.erro.isEmpty()) dialogos().informacao(f.erro);
     bt_novoClick();
-    Imprimir_Pedido_Entrega(r.cd_entrega, f.imprimirRecibo);
+    // The order is stored: a print that fails is told, it does not undo the order.
+    try {
+        Imprimir_Pedido_Entrega(r.cd_entrega, f.imprimirRecibo);
+    } catch (const ErroBanco &e) {
+        dialogos().aviso(QStringLiteral("O pedido foi gravado, mas não foi impresso: ") + e.mensagem(), QStringLiteral("ATENÇÃO"));
+    }
 }
 
 void Tform_delivery::adicionarLido(const TItemEntrega &item, const QString &texto) {
