@@ -17,18 +17,6 @@ void gravarLocal(const QString &tabela, const QString &campo, qint64 chave) {
         throw ErroGravacao(QStringLiteral("O pedido em espera não foi gravado (%1).").arg(tabela));
 }
 
-void gravarDetalhe(qint64 numero, qint64 cdDesc, const QString &nome, const QString &codigo, Currency quant, Currency preco) {
-    const QString t = QStringLiteral("PEDIDOS_DESCRICAO_ADICION_temp");
-    Gravar_Registro(t, QStringLiteral("ORDERID"), QString::number(numero), false);
-    Gravar_Registro(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(numero), false);
-    Gravar_Registro(t, QStringLiteral("CD_DESC"), TValorSql::Inteiro(cdDesc), false);
-    Gravar_Registro(t, QStringLiteral("NOME"), nome, false);
-    Gravar_Registro(t, QStringLiteral("CODIGO"), codigo, false);
-    Gravar_Registro(t, QStringLiteral("QUANT"), quant, false);
-    Gravar_Registro(t, QStringLiteral("PRECO"), preco, false);
-    gravarLocal(t, QStringLiteral("ID"), Gerar_Chave(QStringLiteral("CD_DESC")));
-}
-
 } // namespace
 
 qint64 Gravar_Espera(const std::vector<TItemEntrega> &itens, const TVarEntrega &en, const TClienteEspera &cliente) {
@@ -58,12 +46,7 @@ qint64 Gravar_Espera(const std::vector<TItemEntrega> &itens, const TVarEntrega &
             Gravar_Registro(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(numero), false);
             Gravar_Registro(t, QStringLiteral("operador"), operador, false);
             gravarLocal(t, QStringLiteral("CD_DESC"), cdDesc);
-            for (const TPizzaAcumulada &p : en.Client_Pizza_Acumulado)
-                if (p.item == i.item) gravarDetalhe(numero, cdDesc, p.sabor, p.codigo, Currency::fromUnits(1), p.adicional_valor);
-            for (const TAdicionalAcumulado &a : en.Client_Adicionais_Acumulado)
-                if (a.item == i.item)
-                    gravarDetalhe(numero, cdDesc, a.adicional, a.codigo.trimmed().isEmpty() ? kAdicional : a.codigo,
-                                  a.quant == Currency() ? Currency::fromUnits(1) : a.quant, a.valor);
+            Gravar_Detalhes_Item(QStringLiteral("PEDIDOS_DESCRICAO_ADICION_temp"), numero, cdDesc, i.item, en);
         }
         const QString c = QStringLiteral("PEDIDO_ESPERA_CLIENTE");
         Gravar_Registro(c, QStringLiteral("nome"), cliente.nome.trimmed(), false);

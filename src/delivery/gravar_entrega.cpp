@@ -192,18 +192,6 @@ void gravarCombo(const TItemEntrega &i, qint64 chave, const Contexto &c) {
     }
 }
 
-void gravarDetalhe(qint64 chave, qint64 cdDesc, const QString &nome, const QString &codigo, Currency quant, Currency preco) {
-    const QString &t = kAdicion;
-    Gravar_Registro(t, QStringLiteral("ORDERID"), QString::number(chave), false);
-    Gravar_Registro(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(chave), false);
-    Gravar_Registro(t, QStringLiteral("CD_DESC"), TValorSql::Inteiro(cdDesc), false);
-    Gravar_Registro(t, QStringLiteral("NOME"), nome, false);
-    Gravar_Registro(t, QStringLiteral("CODIGO"), codigo, false);
-    Gravar_Registro(t, QStringLiteral("QUANT"), quant, false);
-    Gravar_Registro(t, QStringLiteral("PRECO"), preco, false);
-    gravar(t, QStringLiteral("ID"), TValorSql::Inteiro(novaChave()), false);
-}
-
 void gravarItem(const TItemEntrega &i, const TVarEntrega &en, qint64 chave, const Contexto &c) {
     gravarCombo(i, chave, c);
     const QString nome = i.nome.trimmed();
@@ -234,12 +222,7 @@ void gravarItem(const TItemEntrega &i, const TVarEntrega &en, qint64 chave, cons
     Gravar_Registro(kVendidos, QStringLiteral("DATA"), en.Data_Pedido.date(), false);
     gravar(kVendidos, QStringLiteral("CD_DESC"), TValorSql::Inteiro(novaChave()), true);
 
-    for (const TPizzaAcumulada &p : en.Client_Pizza_Acumulado)
-        if (p.item == i.item) gravarDetalhe(chave, cdDesc, p.sabor, p.codigo, Currency::fromUnits(1), p.adicional_valor);
-    for (const TAdicionalAcumulado &a : en.Client_Adicionais_Acumulado)
-        if (a.item == i.item)
-            gravarDetalhe(chave, cdDesc, a.adicional, a.codigo.trimmed().isEmpty() ? kAdicional : a.codigo,
-                          a.quant == Currency() ? Currency::fromUnits(1) : a.quant, a.valor);
+    Gravar_Detalhes_Item(kAdicion, chave, cdDesc, i.item, en);
 
     Estoque_Saida(codigo, Texto_Valor(i.Quantidade));
 
@@ -352,6 +335,25 @@ void copiaApp(const TPedidoTela &tela, const TVarEntrega &en, const TValoresPaga
 }
 
 } // namespace
+
+void Gravar_Detalhes_Item(const QString &tabela, qint64 pedido, qint64 cdDesc, int item, const TVarEntrega &en) {
+    auto detalhe = [&](const QString &nome, const QString &codigo, Currency quant, Currency preco) {
+        Gravar_Registro(tabela, QStringLiteral("ORDERID"), QString::number(pedido), false);
+        Gravar_Registro(tabela, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(pedido), false);
+        Gravar_Registro(tabela, QStringLiteral("CD_DESC"), TValorSql::Inteiro(cdDesc), false);
+        Gravar_Registro(tabela, QStringLiteral("NOME"), nome, false);
+        Gravar_Registro(tabela, QStringLiteral("CODIGO"), codigo, false);
+        Gravar_Registro(tabela, QStringLiteral("QUANT"), quant, false);
+        Gravar_Registro(tabela, QStringLiteral("PRECO"), preco, false);
+        gravar(tabela, QStringLiteral("ID"), TValorSql::Inteiro(novaChave()), false);
+    };
+    for (const TPizzaAcumulada &p : en.Client_Pizza_Acumulado)
+        if (p.item == item) detalhe(p.sabor, p.codigo, Currency::fromUnits(1), p.adicional_valor);
+    for (const TAdicionalAcumulado &a : en.Client_Adicionais_Acumulado)
+        if (a.item == item)
+            detalhe(a.adicional, a.codigo.trimmed().isEmpty() ? kAdicional : a.codigo, a.quant == Currency() ? Currency::fromUnits(1) : a.quant,
+                    a.valor);
+}
 
 TValoresPagamento Valores_Pagamento(Currency base, Currency devido, Currency pago) {
     TValoresPagamento v;

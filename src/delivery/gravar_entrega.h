@@ -76,6 +76,11 @@ TImpressaoEntrega &Impressao_Entrega();
 void Reiniciar_Impressao_Entrega();
 void Imprimir_Pedido_Entrega(qint64 cd_entrega, bool imprimirRecibo);
 
+// The detail rows of an item (into PEDIDOS_DESCRICAO_ADICION or its hold twin, local only):
+// first its flavours (quantity 1), then its options and extras (an empty code is "ADICIONAL", a
+// zero quantity 1), each under a new key. Throws ErroGravacao when a row is refused.
+void Gravar_Detalhes_Item(const QString &tabela, qint64 pedido, qint64 cdDesc, int item, const TVarEntrega &en);
+
 // ---- A saved order read back for change
 
 struct TDetalheLido {
