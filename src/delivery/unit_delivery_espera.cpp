@@ -42,6 +42,19 @@ template <class F> int sobreSombra(int n, F &&abrir) {
     return r;
 }
 
+// Runs a write; a failure is told to the operator and gives false.
+template <class F> bool gravarOuAvisar(F &&gravacao) {
+    try {
+        gravacao();
+        return true;
+    } catch (const ErroGravacao &e) {
+        dialogos().aviso(e.mensagem(), kAtencao);
+    } catch (const ErroBanco &e) {
+        dialogos().aviso(e.mensagem(), kAtencao);
+    }
+    return false;
+}
+
 void centrar(QDialog *d) {
     QWidget *principal = d->parentWidget() ? d->parentWidget()->window() : nullptr;
     if (principal && principal->width() > 1024)
@@ -88,15 +101,7 @@ void Tform_delivery_espera::bt_confirmarClick() {
     if (op_gravar->isChecked() && op_gravar->isEnabled() && entrega_) {
         Tform_procurar_cliente_espera c(this);
         if (sobreSombra(3, [&] { return c.exec(); }) != QDialog::Accepted) return;
-        try {
-            Gravar_Espera(entrega_->Itens.ClientDataSet1, Entrega(), c.Resposta());
-        } catch (const ErroGravacao &e) {
-            dialogos().aviso(e.mensagem(), kAtencao);
-            return;
-        } catch (const ErroBanco &e) {
-            dialogos().aviso(e.mensagem(), kAtencao);
-            return;
-        }
+        if (!gravarOuAvisar([&] { Gravar_Espera(entrega_->Itens.ClientDataSet1, Entrega(), c.Resposta()); })) return;
         entrega_->bt_novoClick();
     }
     if (op_recuperar->isChecked()) {
@@ -240,17 +245,12 @@ bool Tform_procurar_cliente_espera::Confirmar() {
     }
     qint64 chave = Cliente_Espera(nome, telefone);
     if (chave == 0 && nome != kConsumidor) {
-        try {
+        const bool ok = gravarOuAvisar([&] {
             chave = Cadastrar_Cliente_Espera({nome, telefone, edit_endereco->text(), edit_numero->text(), bairro, edit_cidade->text(),
                                               edit_complemento->text(), edit_referencia->text(), edit_recebedor->text(),
                                               combo_taxa->currentText()});
-        } catch (const ErroGravacao &e) {
-            dialogos().aviso(e.mensagem(), kAtencao);
-            return false;
-        } catch (const ErroBanco &e) {
-            dialogos().aviso(e.mensagem(), kAtencao);
-            return false;
-        }
+        });
+        if (!ok) return false;
         Entrega().Cd_Cliente_Entrega = QStringLiteral("%1").arg(chave, 6, 10, QLatin1Char('0'));
     }
     resposta_ = {edit_nome->text(), edit_telefone->text(), chave};
@@ -348,16 +348,10 @@ void Tform_recuperar_pedido::Filtrar_Datas() {
 
 bool Tform_recuperar_pedido::Recuperar(int linha) {
     if (linha < 0 || linha >= static_cast<int>(linhas_.size()) || linhas_[linha].cd_entrega == 0 || !entrega_) return false;
-    try {
-        if (!entrega_->Recuperar_Espera(linhas_[linha].cd_entrega)) {
-            Listar({});
-            return false;
-        }
-    } catch (const ErroGravacao &e) {
-        dialogos().aviso(e.mensagem(), kAtencao);
-        return false;
-    } catch (const ErroBanco &e) {
-        dialogos().aviso(e.mensagem(), kAtencao);
+    bool recuperado = false;
+    if (!gravarOuAvisar([&] { recuperado = entrega_->Recuperar_Espera(linhas_[linha].cd_entrega); })) return false;
+    if (!recuperado) {
+        Listar({});
         return false;
     }
     accept();
