@@ -5,6 +5,7 @@
 #include "delivery/apoio_gravar.h"
 
 #include "shell/registro/monitor_producao.h"
+#include "support/cups_teste.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -290,6 +291,29 @@ TEST_F(GravarEntrega, ConfiguracoesDeImpressao) {
         EXPECT_EQ(impressoes, esperado) << c.nfe.toStdString() << c.caixa.toStdString() << c.producao.toStdString() << c.tamanho.toStdString();
         EXPECT_EQ(emissor.chamadas.size(), c.documentos);
     }
+}
+
+TEST_F(GravarEntrega, ReciboEComandaSaemNaImpressoraCups) {
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
+    Reiniciar_Impressao_Entrega();
+    db.executar(QStringLiteral("insert into grupos (grupo, destino_impressao) values ('BEBIDAS', 'Bebidas')"));
+    db.executar(QStringLiteral("update produtos set grupo='BEBIDAS' where codigo='000018'"));
+    for (const char *chave : {"porta_imp_delivery", "porta_imp_bebidas"}) db.b().pasta().definir(QLatin1String(chave), cups.fila());
+    db.b().pasta().definir(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("IMP"));
+    db.b().pasta().definir(QStringLiteral("HABILITAR_MODULO_NFE"), QStringLiteral("1"));
+    Tform_delivery &f = abrir();
+    lancar(QStringLiteral("000018"), QStringLiteral("2"));
+    const QStringList antes = cups.pdfs();
+    f.bt_finalizarClick();
+    const QString primeiro = cups.aguardarNovoPdf(antes);
+    ASSERT_FALSE(primeiro.isEmpty());
+    const QString segundo = cups.aguardarNovoPdf(antes + QStringList{primeiro});
+    ASSERT_FALSE(segundo.isEmpty());
+    const QString textos = Texto_Do_Pdf(primeiro, true) + Texto_Do_Pdf(segundo, true);
+    EXPECT_TRUE(textos.contains(QStringLiteral("Nº ENTREGA: 042"))) << textos.toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("SUCO"))) << textos.toStdString();
+    EXPECT_TRUE(emissor.chamadas.isEmpty());
 }
 
 TEST_F(GravarEntrega, NotasPendentesDoProvisorioPassamAoPedido) {
