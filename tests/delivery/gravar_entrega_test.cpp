@@ -134,8 +134,15 @@ TEST_F(GravarEntrega, CabecalhoComClienteEnderecoEObservacao) {
     EXPECT_EQ(f.var_cd_entrega_temp, k);
     EXPECT_EQ(f.lb_pedido->text(), QStringLiteral("Entrega Nº: 043"));
     EXPECT_EQ(f.memo_obs_pedido->toPlainText(), QStringLiteral("Observação do pedido:"));
-    // The untouched note is not stored.
+    // A note longer than its column is told before anything is asked.
     lancar(QStringLiteral("000018"));
+    f.memo_obs_pedido->setPlainText(QString(251, QLatin1Char('x')));
+    dialogosAbertos.clear();
+    f.bt_finalizarClick();
+    EXPECT_TRUE(dialogosAbertos.isEmpty());
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("A observação do pedido passa de 250 caracteres.")));
+    f.memo_obs_pedido->setPlainText(Tform_delivery::kObsPedido);
+    // The untouched note is not stored.
     f.bt_finalizarClick();
     EXPECT_EQ(pedido(QStringLiteral("coalesce(trim(obs), 'nulo')"), ultimoPedido()), QStringLiteral("nulo"));
 }
