@@ -5,7 +5,10 @@
 #include "delivery/unit_cad_bairros.h"
 #include "delivery/unit_delivery.h"
 #include "delivery/unit_delivery_espera.h"
+#include "delivery/unit_delivery_fim.h"
 #include "delivery/unit_procurar_clientes.h"
+#include "delivery/unit_selecionar_cliente.h"
+#include "delivery/unit_selecionar_fpagto_delivery.h"
 #include "shell/controles/unit_parametros.h"
 #include "shell/comum/funcoes.h"
 #include "shell/principal/navegacao.h"
@@ -44,6 +47,25 @@ void Registrar_Telas_Delivery() {
     // The district register of the main window, the registers menu and the delivery dialogs.
     Registro_Telas().Registrar(QStringLiteral("Tform_cad_bairros"), [](QWidget *pai) {
         Tform_cad_bairros f(pai);
+        return f.exec();
+    });
+    // The customer dialog as the save and the payment screen open it: the confirm of the order's
+    // customer (the delivery screen opens the quick registration itself).
+    Registro_Telas().Registrar(QStringLiteral("Tform_selecionar_cliente"), [](QWidget *pai) {
+        Tform_selecionar_cliente f(pai);
+        return f.exec();
+    });
+    // The payment moment of the save; its answer is Entrega().Modalidade_Pagamento.
+    Registro_Telas().Registrar(QStringLiteral("Tform_selecionar_fpagto_delivery"), [](QWidget *pai) {
+        Tform_selecionar_fpagto_delivery f(pai);
+        f.Hint = QStringLiteral("DELIVERY");
+        return f.exec();
+    });
+    // The payment screen of the save, on the order total of the delivery screen (or of
+    // Preparar_Pagamento_Entrega); its answer is left in the delivery block.
+    Registro_Telas().Registrar(QStringLiteral("Tform_delivery_fim"), [](QWidget *pai) {
+        Tform_delivery_fim f(pai);
+        f.Preparar(Tform_delivery_fim::Total_Pedido());
         return f.exec();
     });
     // The report parameter dialog's ". . ." (its Hint "CLIENTES"): the picked name fills its list.

@@ -8,7 +8,9 @@
 #include "delivery/unit_campo_valor.h"
 #include "delivery/unit_enderecos.h"
 #include "delivery/unit_novo_endereco.h"
+#include "delivery/unit_pizza.h"
 #include "delivery/unit_procurar_clientes.h"
+#include "delivery/unit_selecionar_cliente.h"
 #include "floor/complementos.h"
 #include "floor/pagamento.h"
 #include "floor/salao.h"
@@ -35,6 +37,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -548,8 +551,22 @@ void Tform_delivery::Buscar_Telefone_Texto(const QString &texto) {
         return;
     }
     Limpar_Bloco_Cliente();
-    // The quick registration of a customer comes with the customer dialog.
-    emDesenvolvimento();
+    Cadastrar_Cliente(texto);
+}
+
+void Tform_delivery::Cadastrar_Cliente(const QString &telefone) {
+    // A new customer starts with no name (the cleared block names the consumer).
+    Entrega().Entrega_Cliente_Nome.clear();
+    Tform_sombra *s = Sombra(2);
+    if (s) s->show();
+    Tform_selecionar_cliente f(this);
+    f.GroupBox1->setTitle(Tform_selecionar_cliente::kNovoCliente);
+    f.edit_telefone->setText(telefone);
+    const bool ok = f.exec() == QDialog::Accepted;
+    if (s) s->hide();
+    if (!ok) return;
+    edit_cliente->setText(Delivery().Escolha_Pesquisa);
+    Buscar_Cliente();
 }
 
 void Tform_delivery::reconstruirEndereco() {
@@ -739,6 +756,13 @@ void Tform_delivery::Add_Produto() {
     atualizarSubTotal();
 }
 
+void Tform_delivery::Receber_Pizza(const TPizzaPronta &pizza) {
+    TPizzaPronta p = pizza;
+    mostrarLinha(Adicionar_Pizza_Entrega(Itens, p, Entrega()));
+    limparEntrada();
+    atualizarSubTotal();
+}
+
 void Tform_delivery::Excluir_Item(int linha) {
     if (linha < 0 || linha >= static_cast<int>(Itens.Grade.size()) || Itens.Grade[linha].vazia()) return;
     if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
@@ -777,7 +801,8 @@ bool Tform_delivery::Tecla(int tecla, Qt::KeyboardModifiers mod) {
         return true;
     case Qt::Key_F7:
         Entrega().Modulo_Pizza = QStringLiteral("DELIVERY");
-        abrirTela(QStringLiteral("Tform_tamanho"), 2);
+        Lancar_Pizza(*this, this);
+        edit_codigo->setFocus();
         return true;
     case Qt::Key_F8:
         if (!Entrega().Quadro_Pedidos) abrirTela(QStringLiteral("Tform_pedidos"), 0);
@@ -796,7 +821,7 @@ bool Tform_delivery::Tecla(int tecla, Qt::KeyboardModifiers mod) {
     case Qt::Key_B:
         if (!ctrl) return false;
         Limpar_Bloco_Cliente();
-        abrirTela(QStringLiteral("Tform_selecionar_cliente"), 2);
+        Cadastrar_Cliente();
         return true;
     case Qt::Key_G:
         if (!ctrl) return false;

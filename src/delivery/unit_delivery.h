@@ -6,6 +6,7 @@
 #include "base/currency.h"
 #include "catalogue/unit_procurar_produtos.h"
 #include "delivery/itens_entrega.h"
+#include "delivery/pizza.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -30,7 +31,7 @@ public:
     void Definir(Currency valor);
 };
 
-class Tform_delivery : public QDialog, public TDestinoBuscaProduto {
+class Tform_delivery : public QDialog, public TDestinoBuscaProduto, public TDestinoPizza {
     Q_OBJECT
 public:
     explicit Tform_delivery(QWidget *pai = nullptr);
@@ -129,6 +130,9 @@ public:
     void Procurar_Clientes(const QString &texto);
     void Busca_Telefone();
     void Buscar_Telefone_Texto(const QString &texto);
+    // The quick registration of a new customer (phone search without a match, Ctrl+B); a
+    // registered customer is then loaded.
+    void Cadastrar_Cliente(const QString &telefone = {});
     void Alterar_Endereco();  // F1
     void Novo_Endereco();     // F2
     // The map link into Canais().Link_Mapa; false (with its message) without internet.
@@ -141,6 +145,9 @@ public:
     // The product search's answer.
     QString Modo_Busca_Produto() const override { return kModoDelivery; }
     void Responder_Busca_Produto(const QString &modo, const TProdutoEscolhido &produto) override;
+    // The pizza builder's answer: a grid row and an item of its own.
+    QString Modulo_Pizza() const override { return QStringLiteral("DELIVERY"); }
+    void Receber_Pizza(const TPizzaPronta &pizza) override;
 
     void reject() override;
 

@@ -35,6 +35,11 @@ struct TVarEmissao {
     // Set for the rest of the run once the operator chose contingency after a SEFAZ time-out:
     // every later first issue goes offline without asking SEFAZ.
     bool Sefaz_Offline = false;
+    // The operator's answer in the SEFAZ answer dialog: "SIM" (confirmed) or "NAO"; kept until
+    // the next answer.
+    QString Resposta_Sefaz;
+    // A text answer a dialog leaves for its caller.
+    QString Texto_Retorno;
 };
 TVarEmissao &Emissao();
 

@@ -371,33 +371,6 @@ void Configurar_Extrato(TZARuSATExtratoFortes &e) {
 
 namespace {
 
-TZARuSAT &satPronto() {
-    const TMotoresFiscais *m = Motores_Fiscais();
-    if (!m || !m->ZARuSAT1) throw ErroEmissaoFiscal(QStringLiteral("CF-e SAT NÃO EMITIDO. Componente SAT não configurado."));
-    TZARuSAT &sat = *m->ZARuSAT1;
-    if (sat.Modelo == mfe_Integrador_XML)
-        throw ErroEmissaoFiscal(QStringLiteral("CF-e SAT NÃO EMITIDO. O modelo de SAT configurado (MF-e Integrador XML) "
-                                               "não funciona neste sistema: escolha a biblioteca do SAT (modelo 1 ou 2) "
-                                               "nas configurações."));
-    if (!sat.Inicializado()) {
-        try {
-            sat.SetInicializado(true);
-        } catch (const std::exception &e) {
-            throw ErroEmissaoFiscal(QStringLiteral("CF-e SAT NÃO EMITIDO. O SAT não pôde ser inicializado (biblioteca \"%1\"): "
-                                                   "%2")
-                                        .arg(sat.CaminhoBiblioteca(), QString::fromUtf8(e.what())));
-        }
-    }
-    return sat;
-}
-
-// The receipt component the manager prints through: the program's, linked when none is.
-TZARuSATExtratoFortes &extratoDe(TZARuSAT &sat) {
-    if (auto *e = dynamic_cast<TZARuSATExtratoFortes *>(sat.Extrato)) return *e;
-    ZARuSATExtratoFortes1().SetZARuSAT(&sat);
-    return ZARuSATExtratoFortes1();
-}
-
 void sistemaDosCupons(TZARuSATExtratoFortes &extrato) {
     // The food edition, under either of the names the start-up knows it by.
     const QString edicao = Ler_Ini(Ini_Configuracoes(), kIni_SOFTWARE).trimmed();
@@ -416,6 +389,33 @@ QByteArray lerArquivo(const QString &caminho) {
 
 } // namespace
 
+TZARuSAT &SAT_Pronto(const QString &prefixo) {
+    const TMotoresFiscais *m = Motores_Fiscais();
+    if (!m || !m->ZARuSAT1) throw ErroEmissaoFiscal(prefixo + QStringLiteral(" Componente SAT não configurado."));
+    TZARuSAT &sat = *m->ZARuSAT1;
+    if (sat.Modelo == mfe_Integrador_XML)
+        throw ErroEmissaoFiscal(prefixo + QStringLiteral(" O modelo de SAT configurado (MF-e Integrador XML) "
+                                               "não funciona neste sistema: escolha a biblioteca do SAT (modelo 1 ou 2) "
+                                               "nas configurações."));
+    if (!sat.Inicializado()) {
+        try {
+            sat.SetInicializado(true);
+        } catch (const std::exception &e) {
+            throw ErroEmissaoFiscal(prefixo + QStringLiteral(" O SAT não pôde ser inicializado (biblioteca \"%1\"): "
+                                                   "%2")
+                                        .arg(sat.CaminhoBiblioteca(), QString::fromUtf8(e.what())));
+        }
+    }
+    return sat;
+}
+
+// The receipt component the manager prints through: the program's, linked when none is.
+TZARuSATExtratoFortes &Extrato_Do_SAT(TZARuSAT &sat) {
+    if (auto *e = dynamic_cast<TZARuSATExtratoFortes *>(sat.Extrato)) return *e;
+    ZARuSATExtratoFortes1().SetZARuSAT(&sat);
+    return ZARuSATExtratoFortes1();
+}
+
 void Emitir_SAT(const QString &pedidoTexto, const QString &trocoTexto) {
     TVarEmissao &em = Emissao();
     TVendaSAT venda;
@@ -428,8 +428,8 @@ void Emitir_SAT(const QString &pedidoTexto, const QString &trocoTexto) {
     if (!troco) throw ErroEmissaoFiscal(QStringLiteral("CF-e SAT NÃO EMITIDO. O troco \"%1\" não é um valor.").arg(trocoTexto));
     venda.troco = *troco;
 
-    TZARuSAT &sat = satPronto();
-    TZARuSATExtratoFortes &extrato = extratoDe(sat);
+    TZARuSAT &sat = SAT_Pronto();
+    TZARuSATExtratoFortes &extrato = Extrato_Do_SAT(sat);
     sistemaDosCupons(extrato);
     TCFe &cfe = sat.CFe;
     cfe.IdentarXML = true;

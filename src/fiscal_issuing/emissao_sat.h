@@ -42,6 +42,13 @@ Currency Valor_Item_SAT(Currency quantidade, Currency unitario, bool truncar);
 // ErroEmissaoFiscal for a roll or margin that is not a whole number.
 void Configurar_Extrato(TZARuSATExtratoFortes &extrato);
 
+class TZARuSAT;
+// The main window's SAT manager, its library loaded; throws ErroEmissaoFiscal, the message
+// starting with `prefixo`, when there is none or it cannot be initialised.
+TZARuSAT &SAT_Pronto(const QString &prefixo = QStringLiteral("CF-e SAT NÃO EMITIDO."));
+// The receipt component the manager prints through (the program's when none is linked).
+TZARuSATExtratoFortes &Extrato_Do_SAT(TZARuSAT &sat);
+
 // Issues the CF-e of the sale `pedido` of Emissao().Modulo_Venda; `troco` a Brazilian amount.
 // Sets Emissao().Sat_Emitido. Throws ErroEmissaoFiscal (operator's message) when the CF-e could
 // not be built or sent, or the device refused it; nothing is stored then.

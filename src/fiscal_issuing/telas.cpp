@@ -1,5 +1,8 @@
 #include "fiscal_issuing/telas.h"
 
+#include "fiscal_issuing/administration/unit_contingencia.h"
+#include "fiscal_issuing/administration/unit_contingencia_relacao.h"
+#include "fiscal_issuing/administration/unit_pdv_notas.h"
 #include "fiscal_issuing/emissao_nfce.h"
 #include "fiscal_issuing/unit_cpf_cnpj.h"
 #include "fiscal_issuing/unit_gerar_xml.h"
@@ -15,6 +18,18 @@ void Registrar_Telas_Emissao_Fiscal() {
     });
     Registro_Telas().Registrar(QStringLiteral("Tform_gerar_xml"), [](QWidget *pai) {
         Tform_gerar_xml f(pai);
+        return f.exec();
+    });
+    Registro_Telas().Registrar(QStringLiteral("Tform_contingencia"), [](QWidget *pai) {
+        Tform_contingencia f(pai);
+        return f.exec();
+    });
+    Registro_Telas().Registrar(QStringLiteral("Tform_contingencia_relacao"), [](QWidget *pai) {
+        Tform_contingencia_relacao f(pai);
+        return f.exec();
+    });
+    Registro_Telas().Registrar(QStringLiteral("Tform_pdv_notas"), [](QWidget *pai) {
+        Tform_pdv_notas f(pai);
         return f.exec();
     });
 }

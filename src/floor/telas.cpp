@@ -2,6 +2,7 @@
 
 #include "floor/pagamento.h"
 #include "floor/salao.h"
+#include "floor/unit_buscar_produto_touch.h"
 #include "floor/unit_cartoes_credito_debito.h"
 #include "floor/unit_mesas.h"
 #include "printing/conta_mesa.h"
@@ -14,6 +15,11 @@ void Registrar_Telas_Salao() {
     // The registers menu's "Cartões Crédito / Débito".
     Registro_Telas().Registrar(QStringLiteral("Tform_cartoes_credito_debito"), [](QWidget *pai) {
         Tform_cartoes_credito_debito f(pai);
+        return f.exec();
+    });
+    // The delivery screen's "Buscar por categoria".
+    Registro_Telas().Registrar(QStringLiteral("Tform_buscar_produto_touch"), [](QWidget *pai) {
+        Tform_buscar_produto_touch f(pai);
         return f.exec();
     });
 }

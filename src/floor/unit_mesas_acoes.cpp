@@ -15,6 +15,7 @@
 #include "floor/unit_mesas_fim.h"
 #include "floor/unit_mesas_imprimir.h"
 #include "floor/unit_pagto_parcial.h"
+#include "floor/unit_pizza_mesa.h"
 #include "floor/unit_transferencia_mesa.h"
 #include "catalogue/busca_produtos.h"
 #include "printing/conta_mesa.h"
@@ -67,6 +68,7 @@ void Tform_mesas::ligarAcoes() {
     Definir_Acao(QStringLiteral("F1"), proteger([this] { Label16Click(); }));
     Definir_Acao(QStringLiteral("F2"), proteger([this] { lb_desbloquearClick(); }));
     Definir_Acao(QStringLiteral("F4"), proteger([this] { Label14Click(); }));
+    Definir_Acao(QStringLiteral("F5"), proteger([this] { Lancar_Pizza_Mesa(*this); }));
     Definir_Acao(QStringLiteral("F7"), proteger([this] { lb_consumoClick(); }));
     Definir_Acao(QStringLiteral("F8"), proteger([this] { bt_transferenciaClick(); }));
     Definir_Acao(QStringLiteral("F9"), proteger([this] { lb_fechar_contaClick(); }));

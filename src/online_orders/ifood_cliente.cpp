@@ -71,11 +71,6 @@ QString semTokens(const QByteArray &resposta) {
     return QString::fromUtf8(resposta);
 }
 
-void gravarDiagnostico(const QString &arquivo, const QString &texto) {
-    QFile f(QDir(Pasta_Programa()).filePath(arquivo));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(texto.toUtf8());
-}
-
 size_t escrever(char *dados, size_t tamanho, size_t n, void *destino) {
     static_cast<QByteArray *>(destino)->append(dados, static_cast<qsizetype>(tamanho * n));
     return tamanho * n;
@@ -258,6 +253,11 @@ QByteArray TClienteIfood::Enviar(const TRequisicaoIfood &r) {
     return resposta;
 }
 
+void Gravar_Diagnostico_Ifood(const QString &arquivo, const QString &texto) {
+    QFile f(QDir(Pasta_Programa()).filePath(arquivo));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(texto.toUtf8());
+}
+
 TClienteIfood &Cliente_Ifood() {
     static TClienteIfood cliente;
     return cliente;
@@ -323,15 +323,15 @@ void Atualizar_Loja_Ifood() {
     TVarIFood &f = Variaveis().ifood;
     try {
         f.Ultima_Resposta_Ifood = QLatin1Char('[') + semTokens(Cliente_Ifood().Enviar(Requisicao_Ifood::Detalhes_Loja(merchant))) + QLatin1Char(']');
-        gravarDiagnostico(QStringLiteral("ultimo_status_merchant_info.txt"), f.Ultima_Resposta_Ifood);
+        Gravar_Diagnostico_Ifood(QStringLiteral("ultimo_status_merchant_info.txt"), f.Ultima_Resposta_Ifood);
     } catch (const ErroIfood &e) {
-        gravarDiagnostico(QStringLiteral("ultimo_status_merchant_info.txt"),
+        Gravar_Diagnostico_Ifood(QStringLiteral("ultimo_status_merchant_info.txt"),
                           e.mensagem() + QStringLiteral("\nEm: ../merchant/v1.0/merchants/") + merchant);
     }
     try {
         const QByteArray resposta = Cliente_Ifood().Enviar(Requisicao_Ifood::Status_Loja(merchant));
         f.Ultima_Resposta_Ifood = QLatin1Char('[') + semTokens(resposta) + QLatin1Char(']');
-        gravarDiagnostico(QStringLiteral("ultimo_status_merchant_status.txt"), f.Ultima_Resposta_Ifood);
+        Gravar_Diagnostico_Ifood(QStringLiteral("ultimo_status_merchant_status.txt"), f.Ultima_Resposta_Ifood);
         // The answer is the array of the merchant's operations; the first one's state counts.
         const QJsonDocument doc = QJsonDocument::fromJson(resposta);
         if (doc.isArray() || doc.isObject()) {

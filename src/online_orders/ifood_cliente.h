@@ -80,6 +80,9 @@ private:
     void *curl_ = nullptr;
 };
 
+// Writes a diagnostic file of the last iFood answers into the program folder (errors ignored).
+void Gravar_Diagnostico_Ifood(const QString &arquivo, const QString &texto);
+
 // The program's one client (requests run one at a time on the user-interface thread).
 TClienteIfood &Cliente_Ifood();
 

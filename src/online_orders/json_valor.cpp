@@ -3,32 +3,33 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonValue>
 #include <QLocale>
 
-QString Valor_JSON(const QString &json, const QString &caminho, const QString &padrao) {
-    QJsonParseError erro{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &erro);
-    if (erro.error != QJsonParseError::NoError || doc.isNull()) return padrao;
-    QJsonValue v = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
-    if (!caminho.isEmpty()) {
-        for (const QString &passo : caminho.split(QLatin1Char('.'))) {
-            if (passo.isEmpty()) return padrao;
-            if (v.isArray()) {
-                bool numero = false;
-                const int i = passo.toInt(&numero);
-                const QJsonArray a = v.toArray();
-                if (!numero || i < 0 || i >= a.size()) return padrao;
-                v = a.at(i);
-            } else if (v.isObject()) {
-                const QJsonObject o = v.toObject();
-                if (!o.contains(passo)) return padrao;
-                v = o.value(passo);
-            } else {
-                return padrao;
-            }
+QJsonValue No_JSON(const QJsonValue &raiz, const QString &caminho) {
+    QJsonValue v = raiz;
+    if (caminho.isEmpty()) return v;
+    for (const QString &passo : caminho.split(QLatin1Char('.'))) {
+        if (passo.isEmpty()) return QJsonValue(QJsonValue::Undefined);
+        if (v.isArray()) {
+            bool numero = false;
+            const int i = passo.toInt(&numero);
+            const QJsonArray a = v.toArray();
+            if (!numero || i < 0 || i >= a.size()) return QJsonValue(QJsonValue::Undefined);
+            v = a.at(i);
+        } else if (v.isObject()) {
+            const QJsonObject o = v.toObject();
+            const auto it = o.constFind(passo);
+            if (it == o.constEnd()) return QJsonValue(QJsonValue::Undefined);
+            v = it.value();
+        } else {
+            return QJsonValue(QJsonValue::Undefined);
         }
     }
+    return v;
+}
+
+QString Valor_JSON(const QJsonValue &raiz, const QString &caminho, const QString &padrao) {
+    const QJsonValue v = No_JSON(raiz, caminho);
     switch (v.type()) {
     case QJsonValue::String: return v.toString();
     case QJsonValue::Double: {
@@ -42,4 +43,11 @@ QString Valor_JSON(const QString &json, const QString &caminho, const QString &p
     case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
     default: return padrao;
     }
+}
+
+QString Valor_JSON(const QString &json, const QString &caminho, const QString &padrao) {
+    QJsonParseError erro{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &erro);
+    if (erro.error != QJsonParseError::NoError || doc.isNull()) return padrao;
+    return Valor_JSON(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), caminho, padrao);
 }

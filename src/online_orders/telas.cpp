@@ -1,6 +1,13 @@
 #include "online_orders/telas.h"
 
+#include "delivery/unit_delivery.h"
 #include "online_orders/ifood_cliente.h"
+#include "online_orders/ifood_turno.h"
+#include "online_orders/unit_cancelamento_ifood.h"
+#include "online_orders/unit_clientes_app.h"
+#include "online_orders/unit_confirmar_pedido_app.h"
+#include "online_orders/unit_pedidos_confirmar.h"
+#include "order_board/unit_pedidos.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/principal/registro_telas.h"
 
@@ -15,6 +22,21 @@ void mostrarNaJanelaPrincipal() {
         if (qstrcmp(w->metaObject()->className(), "Tform_principal") == 0) Mostrar_Status_Ifood(w);
 }
 
+// The turn's labels: the main window's iFood label, the order board's and the delivery screen's
+// store labels.
+void escreverRotulos(const QString &texto, bool so_principal) {
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qstrcmp(w->metaObject()->className(), "Tform_principal") == 0) {
+            if (QLabel *r = w->findChild<QLabel *>(QStringLiteral("lb_status"))) r->setText(texto);
+        }
+    }
+    if (so_principal) return;
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (auto *quadro = qobject_cast<Tform_pedidos *>(w); quadro && quadro->lb_loja) quadro->lb_loja->setText(texto);
+        if (auto *entrega = qobject_cast<Tform_delivery *>(w); entrega && entrega->lb_status) entrega->lb_status->setText(texto);
+    }
+}
+
 } // namespace
 
 void Mostrar_Status_Ifood(QWidget *janela_principal) {
@@ -24,7 +46,20 @@ void Mostrar_Status_Ifood(QWidget *janela_principal) {
     if (rotulo && rotulo->text() != texto) rotulo->setText(texto);
 }
 
+namespace {
+// A new window per opening, shown modally and freed when it closes.
+template <class T> int abrirModal(QWidget *pai) {
+    T f(pai);
+    return f.exec();
+}
+} // namespace
+
 void Registrar_Telas_Pedidos_Online() {
+    Definir_Rotulos_Ifood(&escreverRotulos);
+    Registro_Telas().Registrar(QStringLiteral("Tform_pedidos_confirmar"), abrirModal<Tform_pedidos_confirmar>);
+    Registro_Telas().Registrar(QStringLiteral("Tform_cancelamento_ifood"), abrirModal<Tform_cancelamento_ifood>);
+    Registro_Telas().Registrar(QStringLiteral("Tform_confirmar_pedido_APP"), abrirModal<Tform_confirmar_pedido_APP>);
+    Registro_Telas().Registrar(QStringLiteral("Tform_clientes_app"), abrirModal<Tform_clientes_app>);
     Registro_Tarefas().Registrar_Passo(TFaseInicio::Criacao, QStringLiteral("Estado do iFood"), [] { Iniciar_Estado_Ifood(); });
     Registro_Tarefas().Registrar_Passo(TFaseInicio::Exibicao, QStringLiteral("Rótulo do iFood"), [] { mostrarNaJanelaPrincipal(); });
     Registro_Tarefas().Registrar_Tarefa(kTimer1Segundo, QStringLiteral("Rótulo do iFood"), [] { mostrarNaJanelaPrincipal(); });

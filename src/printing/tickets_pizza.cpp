@@ -11,7 +11,8 @@ using namespace tickets;
 
 namespace {
 
-const QString kCodigosPizza = QStringLiteral(" in (select codigo from PIZZA_CODIGOS)");
+// The pizza builder's items ("PIZZA") are pizzas whether or not the store listed that code.
+const QString kCodigosPizza = QStringLiteral(" in (select codigo from PIZZA_CODIGOS union select 'PIZZA' from rdb$database)");
 
 // "40", "32" or neither (nothing printed) for the tickets that choose their form by the setting.
 int Largura_Pizza() {

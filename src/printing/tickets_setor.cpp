@@ -297,7 +297,7 @@ ResultadoTicket comandaPdv(bool quarenta, qint64 ORDERID, const QString &Destino
     QString onde;
     if (pizza) {
         // Every pizza code, not only the pizza builder's "PIZZA".
-        onde = QStringLiteral(" where pdv_descricao.cd_pedido = :pedido and pdv_descricao.codigo in (select codigo from PIZZA_CODIGOS)");
+        onde = QStringLiteral(" where pdv_descricao.cd_pedido = :pedido and pdv_descricao.codigo in (select codigo from PIZZA_CODIGOS union select 'PIZZA' from rdb$database)");
     } else {
         par.emplace_back(QStringLiteral("destino"), Destino);
         onde = Juncao_Grupos(QStringLiteral("pdv_descricao")) +
@@ -420,7 +420,7 @@ QString semSetoresFalhos(const ResultadoLote &lote, const QString &tabela, Param
                               "(grupos.grupo = produtos.grupo) where grupos.destino_impressao in (") +
                marcas.join(QLatin1Char(',')) + QStringLiteral("))");
     }
-    if (pizza) sql += QStringLiteral(" and ") + tabela + QStringLiteral(".codigo not in (select codigo from PIZZA_CODIGOS)");
+    if (pizza) sql += QStringLiteral(" and ") + tabela + QStringLiteral(".codigo not in (select codigo from PIZZA_CODIGOS union select 'PIZZA' from rdb$database)");
     return sql;
 }
 

@@ -6,6 +6,7 @@
 #include "delivery/procurar_clientes.h"
 #include "delivery/unit_enderecos.h"
 #include "delivery/unit_procurar_clientes.h"
+#include "delivery/unit_selecionar_cliente.h"
 #include "shell/comum/canais_dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_teclado_alfa.h"
@@ -13,6 +14,7 @@
 #include "support/telas_teste.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -199,10 +201,17 @@ TEST_F(TelaDelivery, BuscaPorTelefoneTomaOTextoAoPeDaLetra) {
     for (const QString &hostil : {QStringLiteral("%3333%"), QStringLiteral("1_33"), QStringLiteral("1' or '1'='1"), QStringLiteral("0'; delete from clientes; --")}) {
         SCOPED_TRACE(hostil.toStdString());
         dialogosTeste().limpar();
+        // Nobody has it: the quick registration opens with the typed phone.
+        QString telefone;
+        Quando_Abrir<Tform_selecionar_cliente>([&](Tform_selecionar_cliente &d) {
+            EXPECT_EQ(d.GroupBox1->title(), Tform_selecionar_cliente::kNovoCliente);
+            telefone = d.edit_telefone->text();
+            d.reject();
+        });
         f.Buscar_Telefone_Texto(hostil);
+        EXPECT_EQ(telefone, hostil);
         EXPECT_EQ(Entrega().Cd_Cliente_Entrega, QStringLiteral("0")) << "the block is cleared for a new customer";
-        EXPECT_EQ(Entrega().Entrega_Cliente_Nome, QStringLiteral("AO CONSUMIDOR"));
-        EXPECT_TRUE(dialogosTeste().disse(kMsgEmDesenvolvimento));
+        EXPECT_TRUE(Entrega().Entrega_Endereco.isEmpty());
     }
     EXPECT_EQ(valor(QStringLiteral("select count(*) from clientes")), QStringLiteral("4"));
     // Short texts are searched too; a changed phone is found by its new number only.
@@ -210,11 +219,14 @@ TEST_F(TelaDelivery, BuscaPorTelefoneTomaOTextoAoPeDaLetra) {
     f.Buscar_Telefone_Texto(QStringLiteral("555"));
     EXPECT_EQ(Entrega().Cd_Cliente_Entrega, QStringLiteral("2"));
     db.executar(QStringLiteral("update clientes set telefone='1177778888' where cd_cliente=1"));
+    const auto semCadastro = [] { Quando_Abrir<Tform_selecionar_cliente>([](Tform_selecionar_cliente &d) { d.reject(); }); };
+    semCadastro();
     f.Buscar_Telefone_Texto(QStringLiteral("33334444"));
     EXPECT_EQ(Entrega().Cd_Cliente_Entrega, QStringLiteral("0"));
     f.Buscar_Telefone_Texto(QStringLiteral("77778888"));
     EXPECT_EQ(Entrega().Cd_Cliente_Entrega, QStringLiteral("1"));
     db.executar(QStringLiteral("delete from clientes where cd_cliente=1"));
+    semCadastro();
     f.Buscar_Telefone_Texto(QStringLiteral("77778888"));
     EXPECT_EQ(Entrega().Cd_Cliente_Entrega, QStringLiteral("0"));
 }
@@ -304,12 +316,16 @@ TEST_F(TelaDelivery, TeclasDosEnderecosEDaBuscaPorNomeSemCliente) {
 TEST_F(TelaDelivery, TeclasDeOutrasEtapasAvisamEmDesenvolvimento) {
     Tform_delivery &f = abrir();
     for (const auto &[tecla, mod] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
-             {Qt::Key_F6, {}}, {Qt::Key_F7, {}}, {Qt::Key_F10, {}}}) {
+             {Qt::Key_F6, {}}, {Qt::Key_F10, {}}}) {
         dialogosTeste().limpar();
         QTest::keyClick(f.edit_codigo, static_cast<Qt::Key>(tecla), mod);
         EXPECT_TRUE(dialogosTeste().disse(kMsgEmDesenvolvimento)) << tecla;
         EXPECT_TRUE(f.isVisible());
     }
+    // F7 is the pizza builder, which first needs a registered size.
+    dialogosTeste().limpar();
+    QTest::keyClick(f.edit_codigo, Qt::Key_F7);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Nenhum tamanho de pizza cadastrado.")));
     EXPECT_EQ(Entrega().Modulo_Pizza, QStringLiteral("DELIVERY"));
     // F9 on an order without items stores nothing and asks nothing; Ctrl+E opens the orders on hold.
     {

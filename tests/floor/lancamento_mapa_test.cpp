@@ -3,9 +3,8 @@
 // the automatic kitchen print; the cover typed as COUVERT; hostile texts in the code and waiter
 // boxes; and the grid's product column with pizza flavours, options and additions (screenshot).
 
-#include "../printing/tickets_dados.h"
 #include "../shell/apoio/inicio_apoio.h"
-#include "apoio_salao.h"
+#include "apoio_mapa.h"
 #include "cash_finance/apoio_caixa.h"
 #include "catalogue/busca_produtos.h"
 #include "catalogue/unit_procurar_produtos.h"
@@ -28,26 +27,14 @@
 
 namespace {
 
-class LancamentoMapa : public ::testing::Test {
+class LancamentoMapa : public MapaTeste {
 protected:
-    BancoSalao b;
-    Tform_mesas *f = nullptr;
-    void SetUp() override {
+    void Preparar() override {
         Preencher_Setores(b);
         Configurar_Impressoras(b);
         b.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, venda, preco2, grupo, cobrar_taxa_servico) values "
                                   "(50, '000012', 'PASTEL', 8, 10, 'LANCHES', 1)"));
-        b.executar(QStringLiteral("insert into funcionarios (cd_funcionario, codigo, reduzido, senha, funcao) "
-                                  "values (1, '000007', 'JOAO', '4321', 'GARCOM')"));
-        Variaveis().principal.IP_Estacao = kIpA;
-        Variaveis().movimento.Data_Movimento = QDateTime(QDate::currentDate(), QTime(0, 0));
-        Operador().Usuario_Nome = QStringLiteral("CAIXA");
-        Reiniciar_Salao();
-        dialogosTeste().limpar();
-        f = Form_Mesas();
-        f->show();
     }
-    void TearDown() override { Reiniciar_Salao(); }
     void digitar(QWidget *w, const QString &texto) {
         if (auto *c = qobject_cast<QComboBox *>(w)) {
             c->setEditText(QString());

@@ -78,8 +78,30 @@ TEST_F(MonitorMesas, UmCartaoPorMesaEGrupoComLinhasIguaisSomadas) {
                                         "007;LANCHE;11;1.0;Garçom: JOAO;(3) X-BURGER|SEM CEBOLA||(1) X-SALADA||| # "
                                         "009;LANCHE;10;1.0;Garçom: JOAO;(1) X-BURGER|||"));
     EXPECT_EQ(pendentes(), 0);
+    // The run's card keys and sequence numbers come from the counters, each once, none skipped.
+    EXPECT_EQ(b.valor(QStringLiteral("select count(distinct sequencia) || '/' || max(sequencia) || '/' || count(distinct cd_desc) || '/' || "
+                                     "(min(cd_desc) - (select max(cd_desc) from mesas_descricao)) || '/' || "
+                                     "((select cd_desc from parametros) - max(cd_desc)) from monitor_producao")),
+              QStringLiteral("3/3/3/1/0"));
+    EXPECT_EQ(b.valor(QStringLiteral("select cd_seq from parametros")), QStringLiteral("3"));
     EXPECT_EQ(Processar_Monitor_Producao(QStringLiteral("JOAO")), 0) << "nothing consolidated twice";
     EXPECT_EQ(b.contar(QStringLiteral("select count(*) from monitor_producao")), 3);
+}
+
+TEST_F(MonitorMesas, CartoesNumeradosNaOrdemDosGruposENotaSemGrupoFicaPendente) {
+    lancarOk(7, "10", "1");
+    lancarOk(7, "50", "1");
+    lancarOk(7, "20", "1");
+    lancarOk(7, "30", "1");
+    b.executar(QStringLiteral("update produtos set grupo = 'EXTINTO' where codigo = '30'"));
+    EXPECT_EQ(Processar_Monitor_Producao(QStringLiteral("JOAO")), 3);
+    EXPECT_EQ(b.valor(QStringLiteral("select list(d, ',') from (select trim(destino) as d from monitor_producao order by sequencia)")),
+              QStringLiteral("BEBIDAS,CHAPA,LANCHE"));
+    // The item whose product lost its group waits, as before, for a group to send it to.
+    EXPECT_EQ(pendentes(), 1);
+    b.executar(QStringLiteral("update produtos set grupo = 'CHURRASCO' where codigo = '30'"));
+    EXPECT_EQ(Processar_Monitor_Producao(QStringLiteral("JOAO")), 1);
+    EXPECT_EQ(b.valor(QStringLiteral("select trim(destino) from monitor_producao where sequencia = 4")), QStringLiteral("CHURRASCO"));
 }
 
 TEST_F(MonitorMesas, TiqueTrigesimoDepoisDoUltimoLancamentoMesmoComMapaEscondido) {

@@ -211,7 +211,7 @@ TEST_F(Quadro, DuploCliqueEEnterPreenchemOContextoComOsRotulosDoMenu) {
     EXPECT_EQ(menu.abertas.size(), 1);
 }
 
-TEST_F(Quadro, SemMenuAindaODuploCliqueDizEmDesenvolvimentoEGradeVaziaNadaAbre) {
+TEST_F(Quadro, SemMenuAindaODuploCliqueDizEmDesenvolvimentoRevisoesAbremEGradeVaziaNadaAbre) {
     linha(Aba_Producao, QStringLiteral("101"));
     tecla(Aba_Producao, Qt::Key_Return);
     EXPECT_TRUE(dialogosTeste().disse(kMsgEmDesenvolvimento));
@@ -226,18 +226,19 @@ TEST_F(Quadro, SemMenuAindaODuploCliqueDizEmDesenvolvimentoEGradeVaziaNadaAbre) 
     form->Abrir_Pedido_Da_Grade(Aba_Retirada);
     EXPECT_TRUE(dialogosTeste().mensagens().empty());
 
-    // The app inbox opens its review (still to come); the iFood inbox only while iFood works.
+    // The app inbox opens its review; the iFood inbox only while iFood works.
+    TelasGravadas revisoes({QStringLiteral("Tform_confirmar_pedido_APP"), QStringLiteral("Tform_pedidos_confirmar")});
     form->Abrir_Pedido_Da_Grade(Aba_App);
     EXPECT_EQ(Contexto_Pedido().Pedido_Atual, QStringLiteral("950"));
     EXPECT_EQ(Contexto_Pedido().Pedido_App_Atual, QStringLiteral("950"));
-    EXPECT_TRUE(dialogosTeste().disse(kMsgEmDesenvolvimento));
-    dialogosTeste().limpar();
+    EXPECT_EQ(revisoes.abertas, QStringList{QStringLiteral("Tform_confirmar_pedido_APP")});
     form->Abrir_Pedido_Da_Grade(Aba_Ifood);
-    EXPECT_TRUE(dialogosTeste().mensagens().empty());
+    EXPECT_EQ(revisoes.abertas.size(), 1);
     Variaveis().ifood.Ifood_Ativo = true;
     form->Abrir_Pedido_Da_Grade(Aba_Ifood);
     EXPECT_EQ(Contexto_Pedido().Pedido_Atual, QStringLiteral("IF-9"));
-    EXPECT_TRUE(dialogosTeste().disse(kMsgEmDesenvolvimento));
+    EXPECT_EQ(revisoes.abertas.last(), QStringLiteral("Tform_pedidos_confirmar"));
+    EXPECT_TRUE(dialogosTeste().mensagens().empty());
 }
 
 TEST_F(Quadro, CtrlFLocalizaSoNoDiaDeNegocioEIgnoraTexto) {

@@ -5,6 +5,7 @@
 #include "fiscal_issuing/telas.h"
 #include "floor/telas.h"
 #include "cash_finance/telas.h"
+#include "online_orders/estado_pedidos_online.h"
 #include "online_orders/telas.h"
 #include "delivery/telas.h"
 #include "people_purchases/telas.h"
@@ -63,6 +64,7 @@ void Reiniciar_Estado_Programa() {
     Reiniciar_Salao();
     Registrar_Telas_Salao();
     Registrar_Telas_Caixa();
+    Reiniciar_Pedidos_Online_Vars();
     Registrar_Telas_Pedidos_Online();
     Reiniciar_Delivery_Estado();
     Registrar_Telas_Delivery();

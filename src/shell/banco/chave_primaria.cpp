@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 
 void TProcChave::ParamByName(const QString &nome, const QVariant &valor) {
@@ -12,9 +13,7 @@ void TProcChave::ParamByName(const QString &nome, const QVariant &valor) {
     campo_ = valor.toString().trimmed();
 }
 
-void TProcChave::ExecProc() {
-    saida_ = QVariant();
-    if (campo_.isEmpty()) throw ErroBanco(QStringLiteral("Informe o contador (CAMPO) para gerar a chave."), {}, false);
+QVariant TProcChave::sortear(const std::function<QVariant(TConsulta &)> &sorteio) {
     if (transacao_.BlocoTocouParametros() || transacao_.Em_Unidade()) {
         // The open block may hold the counters' row: a draw on the other connection would wait
         // for this very thread. Inside a unit of work the draw joins the block even before it
@@ -22,11 +21,7 @@ void TProcChave::ExecProc() {
         // own later change of that row an update conflict, repeated at every retry. The draw
         // lands (or not) with the block.
         TConsulta q(banco_, transacao_);
-        q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA(?)"));
-        q.AddParam(campo_);
-        q.ExecSQL();
-        saida_ = q.Fields(0).Value();
-        return;
+        return sorteio(q);
     }
     TConexaoDireta chaves(banco_.conexaoChaves(), Dialeto_Firebird());
     QElapsedTimer relogio;
@@ -35,14 +30,9 @@ void TProcChave::ExecProc() {
         try {
             TBlocoSql bloco(chaves);
             TConsulta q(chaves);
-            q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA(?)"));
-            q.AddParam(campo_);
-            q.ExecSQL();
-            if (q.Eof()) throw Erro_Banco_De(QStringLiteral("gerar chave %1").arg(campo_), QString());
-            const QVariant v = q.Fields(0).Value();
+            const QVariant v = sorteio(q);
             bloco.Confirmar();
-            saida_ = v;
-            return;
+            return v;
         } catch (const ErroBanco &e) {
             // Conflicts last as long as another workstation's draw: a few milliseconds. The block
             // was undone, so the draw can simply run again.
@@ -50,6 +40,55 @@ void TProcChave::ExecProc() {
         }
         QThread::usleep(QRandomGenerator::global()->bounded(200u + 100u * static_cast<unsigned>(std::min(tentativa, 20))));
     }
+}
+
+void TProcChave::ExecProc() {
+    saida_ = QVariant();
+    if (campo_.isEmpty()) throw ErroBanco(QStringLiteral("Informe o contador (CAMPO) para gerar a chave."), {}, false);
+    saida_ = sortear([this](TConsulta &q) {
+        q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA(?)"));
+        q.AddParam(campo_);
+        q.ExecSQL();
+        if (q.Eof()) throw Erro_Banco_De(QStringLiteral("gerar chave %1").arg(campo_), QString());
+        return q.Fields(0).Value();
+    });
+}
+
+namespace {
+ErroBanco contadorDesconhecido(const QString &campo) {
+    return ErroBanco(QStringLiteral("Contador desconhecido na tabela parametros: %1").arg(campo), {}, false);
+}
+} // namespace
+
+// The name goes into the statement's text (a column cannot be a parameter): only a plain name
+// that the system table confirms as an integer column of parametros, as CH_PRIMARIA admits.
+void TProcChave::confirmarContador(TConsulta &q, const QString &nome) {
+    if (contadores_.contains(nome)) return;
+    q.SetSQL(QStringLiteral("select 1 from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+                            "where rf.rdb$relation_name = 'PARAMETROS' and trim(rf.rdb$field_name) = ? "
+                            "and f.rdb$field_type in (7, 8, 16) and coalesce(f.rdb$field_scale, 0) = 0"));
+    q.AddParam(nome);
+    q.Open();
+    if (q.IsEmpty()) throw contadorDesconhecido(campo_);
+    contadores_.insert(nome);
+}
+
+qint64 TProcChave::Reservar(int quantidade) {
+    if (campo_.isEmpty()) throw ErroBanco(QStringLiteral("Informe o contador (CAMPO) para gerar a chave."), {}, false);
+    if (quantidade < 1) throw ErroBanco(QStringLiteral("Quantidade de chaves inválida: %1.").arg(quantidade), {}, false);
+    static const QRegularExpression simples(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+    const QString nome = campo_.toUpper();
+    if (!simples.match(nome).hasMatch()) throw contadorDesconhecido(campo_);
+    const QVariant ultima = sortear([&](TConsulta &q) {
+        confirmarContador(q, nome);
+        q.SetSQL(QStringLiteral("UPDATE PARAMETROS SET %1 = COALESCE(%1, 0) + ? RETURNING %1").arg(nome));
+        q.AddParam(quantidade);
+        q.ExecSQL();
+        if (q.Eof() || q.Fields(0).IsNull())
+            throw ErroBanco(QStringLiteral("A tabela parametros não tem a sua linha de contadores"), {}, false);
+        return q.Fields(0).Value();
+    });
+    return TCampo(QStringLiteral("CHAVE"), ultima).AsLargeInt() - quantidade + 1;
 }
 
 TCampo TProcChave::Params(int indice) const {
@@ -64,10 +103,21 @@ qint64 Gerar_Chave(TProcChave &proc, const QString &campo) {
     return proc.Params(0).AsLargeInt();
 }
 
-qint64 Gerar_Chave(const QString &campo) {
+namespace {
+TProcChave &procDoContainer() {
     if (!DM2) throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), {}, true);
-    return Gerar_Chave(DM2->IBStoredProc1, campo);
+    return DM2->IBStoredProc1;
 }
+} // namespace
+
+qint64 Gerar_Chave(const QString &campo) { return Gerar_Chave(procDoContainer(), campo); }
+
+qint64 Reservar_Chaves(TProcChave &proc, const QString &campo, int quantidade) {
+    proc.ParamByName(QStringLiteral("CAMPO"), campo);
+    return proc.Reservar(quantidade);
+}
+
+qint64 Reservar_Chaves(const QString &campo, int quantidade) { return Reservar_Chaves(procDoContainer(), campo, quantidade); }
 
 // ---------------------------------------------------------------- pool
 

@@ -14,8 +14,17 @@
 //
 // The callers' sequence stays as it was: set CAMPO, ExecProc, commit-retaining on the shared
 // transaction (nothing left to do there), read Params(0) as an integer or as trimmed text.
+//
+// A routine that writes many rows at once reserves their keys with Reservar_Chaves: one update of
+// the counter row hands over a run of consecutive keys, under the same rules as a single draw (own
+// short transaction, or inside the open block or unit of work), so a run of N rows takes the row's
+// lock once instead of N times, and no other workstation gets any key of the run.
 
 #include "shell/banco/dm2.h"
+
+#include <QSet>
+
+#include <functional>
 
 class TProcChave {
 public:
@@ -32,17 +41,29 @@ public:
     // Params(0) is the output parameter after ExecProc (the input CAMPO follows it).
     TCampo Params(int indice) const;
 
+    // Advances the counter CAMPO by `quantidade` (at least 1) in one update and returns the first
+    // key of the run; the counter ends at its last one. Only integer columns of `parametros` are
+    // counters, as for CH_PRIMARIA; throws ErroBanco like ExecProc.
+    qint64 Reservar(int quantidade);
+
 private:
+    QVariant sortear(const std::function<QVariant(TConsulta &)> &sorteio);
+    void confirmarContador(TConsulta &q, const QString &nome);
+
     TBancoLocal &banco_;
     TTransacaoLocal &transacao_;
     QString campo_;
     QVariant saida_;
+    QSet<QString> contadores_;  // names already confirmed as integer columns of parametros
 };
 
 // Set CAMPO, execute and read the key: the whole calling sequence in one call.
 qint64 Gerar_Chave(TProcChave &proc, const QString &campo);
 // The same on the data container's `IBStoredProc1`.
 qint64 Gerar_Chave(const QString &campo);
+// `quantidade` consecutive keys of the counter in one update; returns the first of them.
+qint64 Reservar_Chaves(TProcChave &proc, const QString &campo, int quantidade);
+qint64 Reservar_Chaves(const QString &campo, int quantidade);
 
 // The pool of shared work queries, created once by Criar_Queries and kept for the whole run. The
 // members reserved by the shared routines are separate objects from the general ones.

@@ -800,15 +800,51 @@ void versao14(Upgrade &u) {
     for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
 }
 
-// A delivery order is read back, replaced and printed by its order id and key, and its detail
-// rows by their item's key.
+// The iFood turn records the order and the code of each handled event beside its id. The intake
+// and the import of an iFood order look its rows up by order id and by key, on tables that grow
+// all day: without indexes each look-up read them whole.
+void versao15(Upgrade &u) {
+    u.colunas(QStringLiteral("LOG_POLLING"), {{"ORDERID", S}, {"CODE", S}});
+    const std::pair<const char *, const char *> indices[] = {
+        {"IDX_LOG_POLLING_ID", "LOG_POLLING (POLLINGID)"},
+        {"IDX_IFOOD_PEDIDOS_ORDERID", "IFOOD_PEDIDOS (ORDERID)"},
+        {"IDX_IFOOD_DESC_ORDERID", "IFOOD_PEDIDOS_DESCRICAO (ORDERID)"},
+        {"IDX_IFOOD_DESC_CD_DESC", "IFOOD_PEDIDOS_DESCRICAO (CD_DESC)"},
+        {"IDX_IFOOD_ADICION_ORDERID", "IFOOD_PEDIDOS_DESCRICAO_ADICION (ORDERID)"},
+        {"IDX_IFOOD_ADICION_ID", "IFOOD_PEDIDOS_DESCRICAO_ADICION (ID)"},
+        {"IDX_PEDIDOS_ORDERID", "PEDIDOS (ORDERID)"},
+        {"IDX_PEDIDOS_DESC_CD_DESC", "PEDIDOS_DESCRICAO (CD_DESC)"},
+        {"IDX_PEDIDOS_DESC_ENTREGA", "PEDIDOS_DESCRICAO (CD_ENTREGA)"},
+        {"IDX_PEDIDOS_DESC_ORDERID", "PEDIDOS_DESCRICAO (ORDERID)"},
+        {"IDX_PEDIDOS_ADICION_ID", "PEDIDOS_DESCRICAO_ADICION (ID)"},
+        {"IDX_PEDIDOS_RECEB_CD_DESC", "PEDIDOS_RECEBIMENTO (CD_DESC)"},
+        {"IDX_PRODUTOS_VEND_CD_DESC", "PRODUTOS_VENDIDOS (CD_DESC)"},
+        {"IDX_RECEBIMENTO_CD_DESC", "RECEBIMENTO (CD_DESC)"}};
+    for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
+}
+
+// The sales entries count the offline NFC-e still waiting before every sales screen opens, and the
+// contingency screen counts those left in the history tables: without an index on the state each
+// count read the whole sale table, the history ones growing for good.
 void versao16(Upgrade &u) {
     const std::pair<const char *, const char *> indices[] = {
-        {"IDX_PEDIDOS_DESCRICAO_ORDERID", "PEDIDOS_DESCRICAO (ORDERID)"},
-        {"IDX_PEDIDOS_DESCRICAO_ENTREGA", "PEDIDOS_DESCRICAO (CD_ENTREGA)"},
+        {"IDX_MESAS_NFCE_CONT", "MESAS (NFCE_CONTINGENCIA)"},
+        {"IDX_PDV_NFCE_CONT", "PDV (NFCE_CONTINGENCIA)"},
+        {"IDX_PEDIDOS_NFCE_CONT", "PEDIDOS (NFCE_CONTINGENCIA)"},
+        {"IDX_COMANDA_NFCE_CONT", "COMANDA (NFCE_CONTINGENCIA)"},
+        {"IDX_MESAS_MOV_NFCE_CONT", "MESAS_MOV (NFCE_CONTINGENCIA)"},
+        {"IDX_PDV_MOV_NFCE_CONT", "PDV_MOV (NFCE_CONTINGENCIA)"},
+        {"IDX_PEDIDOS_MOV_NFCE_CONT", "PEDIDOS_MOV (NFCE_CONTINGENCIA)"},
+        {"IDX_COMANDA_MOV_NFCE_CONT", "COMANDA_MOV (NFCE_CONTINGENCIA)"}};
+    for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
+}
+
+// A delivery order's detail rows are read back and replaced by their item's key and by the
+// order's key, and the order by its key.
+void versao17(Upgrade &u) {
+    const std::pair<const char *, const char *> indices[] = {
         {"IDX_PEDIDOS_ADICION_CD_DESC", "PEDIDOS_DESCRICAO_ADICION (CD_DESC)"},
         {"IDX_PEDIDOS_ADICION_ENTREGA", "PEDIDOS_DESCRICAO_ADICION (CD_ENTREGA)"},
-        {"IDX_PEDIDOS_ORDERID", "PEDIDOS (ORDERID)"},
         {"IDX_PEDIDOS_CD_ENTREGA", "PEDIDOS (CD_ENTREGA)"}};
     for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
 }
@@ -865,7 +901,9 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 12) versao12(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 13) versao13(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 14) versao14(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 15) versao15(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 16) versao16(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 17) versao17(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

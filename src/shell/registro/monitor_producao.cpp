@@ -6,6 +6,9 @@
 #include "shell/registro/gravar_registro.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTime>
 
 #include <stdexcept>
@@ -78,59 +81,118 @@ TDestinoMonitor Destino_Monitor(const QString &codigo) {
     return r;
 }
 
-void Lancar_Monitor_Producao(const TItemMonitor &item) {
+namespace {
+
+// An item checked and ready to be written.
+struct TLinhaMonitor {
+    const TItemMonitor *item;
+    qint64 chave;
+    Currency quantidade;
+    TDestinoMonitor destino;
+    qint64 sequencia = 0;
+};
+
+TLinhaMonitor conferir(const TItemMonitor &item) {
     bool ok = false;
     const qint64 chave = item.cd_desc.trimmed().toLongLong(&ok);
     if (!ok) throw std::runtime_error(QStringLiteral("Chave do item inválida: \"%1\".").arg(item.cd_desc).toStdString());
     const std::optional<Currency> quantidade = Texto_Para_Moeda(item.quantidade.trimmed());
     if (!quantidade)
         throw std::runtime_error(QStringLiteral("Quantidade inválida: \"%1\".").arg(item.quantidade).toStdString());
+    return {&item, chave, *quantidade, {}, 0};
+}
 
-    const TDestinoMonitor destino = Destino_Monitor(item.codigo);
-    if (destino.destino.isEmpty() || destino.destino == QLatin1String("NENHUMA")) return;
-
-    // The counter row's generator hands each workstation its own number; the day close sets the
-    // counter back to 0.
-    const qint64 sequencia = Gerar_Chave(QStringLiteral("CD_SEQ"));
-
+// The row's columns, the key last; descricao_completa null when the item has no full text.
+std::vector<TParSql> paresDa(const TLinhaMonitor &linha) {
+    const TItemMonitor &item = *linha.item;
     const QTime agora = QTime::currentTime();
-    std::vector<TParSql> pares{{QStringLiteral("sequencia"), TValorSql::Inteiro(sequencia)},
-                               {QStringLiteral("modulo"), item.modulo},
-                               {QStringLiteral("destino"), destino.destino},
-                               {QStringLiteral("numero"), item.numero},
-                               {QStringLiteral("hora"), QTime(agora.hour(), agora.minute())},
-                               {QStringLiteral("data"), QDate::currentDate()},
-                               {QStringLiteral("codigo"), destino.codigo},
-                               {QStringLiteral("quantidade"), *quantidade},
-                               {QStringLiteral("nome"), item.nome},
-                               {QStringLiteral("descricao"), item.descricao},
-                               {QStringLiteral("complemento"), item.complemento},
-                               {QStringLiteral("garcom"), item.garcom},
-                               {QStringLiteral("pronto"), 0}};
-    if (!item.descricao_completa.isEmpty()) pares.push_back({QStringLiteral("descricao_completa"), item.descricao_completa});
+    return {{QStringLiteral("sequencia"), TValorSql::Inteiro(linha.sequencia)},
+            {QStringLiteral("modulo"), item.modulo},
+            {QStringLiteral("destino"), linha.destino.destino},
+            {QStringLiteral("numero"), item.numero},
+            {QStringLiteral("hora"), QTime(agora.hour(), agora.minute())},
+            {QStringLiteral("data"), QDate::currentDate()},
+            {QStringLiteral("codigo"), linha.destino.codigo},
+            {QStringLiteral("quantidade"), linha.quantidade},
+            {QStringLiteral("nome"), item.nome},
+            {QStringLiteral("descricao"), item.descricao},
+            {QStringLiteral("complemento"), item.complemento},
+            {QStringLiteral("garcom"), item.garcom},
+            {QStringLiteral("pronto"), 0},
+            {QStringLiteral("descricao_completa"),
+             item.descricao_completa.isEmpty() ? TValorSql::Nulo() : TValorSql::Texto(item.descricao_completa)},
+            {QStringLiteral("cd_desc"), TValorSql::Inteiro(linha.chave)}};
+}
 
-    if (item.chave_nova && Modo_Nuvem().Nivel_Estacao <= 2) {
-        // No row can hold a key just drawn, and the table has no index on cd_desc: the record
-        // writer's existence count would scan the whole table for nothing. The row stays local
-        // as the writer would keep it (Replicar_Nuvem 0).
-        QStringList campos, marcas;
-        QVariantList valores;
-        for (const TParSql &par : pares) {
-            campos << par.campo;
-            marcas << QStringLiteral("?");
-            valores << par.valor.Parametro();
-        }
-        campos << QStringLiteral("cd_desc");
+// Rows under keys just drawn: no row can hold such a key, and the table has no index on cd_desc,
+// so the record writer's existence count would scan the whole table for nothing. One prepared
+// insert serves the whole run. The rows stay local as the writer would keep them (Replicar_Nuvem 0).
+void inserirNovas(const std::vector<const TLinhaMonitor *> &linhas) {
+    if (linhas.empty()) return;
+    QStringList campos, marcas;
+    for (const TParSql &par : paresDa(*linhas.front())) {
+        campos << par.campo;
         marcas << QStringLiteral("?");
-        valores << TValorSql::Inteiro(chave).Parametro();
-        Modo_Nuvem().Replicar_Nuvem = 0;
-        Executar_Comando(QStringLiteral("insert into %1 (%2) values (%3)").arg(kTabela, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
-                         valores);
-    } else {
-        for (const TParSql &par : pares) Gravar_Registro(kTabela, par.campo, par.valor, false);
-        Modo_Nuvem().Replicar_Nuvem = 0;
-        Gravar_Registro(kTabela, QStringLiteral("cd_desc"), TValorSql::Inteiro(chave), true);
     }
+    const QString sql =
+        QStringLiteral("insert into %1 (%2) values (%3)").arg(kTabela, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
+    Modo_Nuvem().Replicar_Nuvem = 0;
+    TTransacaoLocal &t = DM2->IBTransaction1;
+    t.Registrar_Comando(sql);
+    t.Executar_Comando([&] {
+        if (!t.conexao().isOpen())
+            throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
+        QSqlQuery q(t.conexao());
+        if (!q.prepare(sql)) throw t.dialeto().Erro(QStringLiteral("preparar comando"), q.lastError());
+        for (const TLinhaMonitor *linha : linhas) {
+            const std::vector<TParSql> pares = paresDa(*linha);
+            for (std::size_t i = 0; i < pares.size(); ++i) q.bindValue(static_cast<int>(i), pares[i].valor.Parametro());
+            if (!q.exec()) throw t.dialeto().Erro(QStringLiteral("executar comando"), q.lastError());
+        }
+        q.finish();
+    });
+}
+
+// Through the record writer: the row with the item's key is rewritten when it exists.
+void gravarPeloRegistro(const TLinhaMonitor &linha) {
+    std::vector<TParSql> pares = paresDa(linha);
+    const TParSql chave = pares.back();
+    pares.pop_back();
+    for (const TParSql &par : pares)
+        if (!par.valor.nulo()) Gravar_Registro(kTabela, par.campo, par.valor, false);
+    Modo_Nuvem().Replicar_Nuvem = 0;
+    Gravar_Registro(kTabela, chave.campo, chave.valor, true);
+}
+
+} // namespace
+
+void Lancar_Monitor_Producao(const TItemMonitor &item) { Lancar_Monitor_Producao(std::vector<TItemMonitor>{item}); }
+
+void Lancar_Monitor_Producao(const std::vector<TItemMonitor> &itens) {
+    std::vector<TLinhaMonitor> linhas;
+    linhas.reserve(itens.size());
+    for (const TItemMonitor &item : itens) linhas.push_back(conferir(item));
+
+    // A run repeats few codes: each one's destination is asked once.
+    QHash<QString, TDestinoMonitor> destinos;
+    for (TLinhaMonitor &linha : linhas) {
+        auto it = destinos.find(linha.item->codigo);
+        if (it == destinos.end()) it = destinos.insert(linha.item->codigo, Destino_Monitor(linha.item->codigo));
+        linha.destino = it.value();
+    }
+    std::erase_if(linhas, [](const TLinhaMonitor &l) { return l.destino.destino.isEmpty() || l.destino.destino == QLatin1String("NENHUMA"); });
+    if (linhas.empty()) return;
+
+    // The counter row's generator hands each workstation its own numbers; the day close sets the
+    // counter back to 0.
+    qint64 sequencia = Reservar_Chaves(QStringLiteral("CD_SEQ"), static_cast<int>(linhas.size()));
+    std::vector<const TLinhaMonitor *> novas;
+    for (TLinhaMonitor &linha : linhas) {
+        linha.sequencia = sequencia++;
+        if (linha.item->chave_nova && Modo_Nuvem().Nivel_Estacao <= 2) novas.push_back(&linha);
+        else gravarPeloRegistro(linha);
+    }
+    inserirNovas(novas);
     DM2->IBTransaction1.CommitRetaining();
 }
 

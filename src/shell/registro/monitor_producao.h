@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // One item for the production monitor. Named fields so that no caller can swap two texts.
 struct TItemMonitor {
     QString cd_desc;      // the item row's key (or a new key for a consolidated row), bare integer
@@ -25,6 +27,10 @@ struct TItemMonitor {
 // row is not mirrored to the cloud (except on a cloud-only workstation). Throws ErroBanco, and
 // std::runtime_error (before anything is written) for a cd_desc or quantity that is not a number.
 void Lancar_Monitor_Producao(const TItemMonitor &item);
+// The same for the rows of one run (a consolidation), in order: each code's destination is looked
+// up once, and the sequence numbers of the rows written are reserved in one block. Every item is
+// checked before anything is written.
+void Lancar_Monitor_Producao(const std::vector<TItemMonitor> &itens);
 
 // The destination Lancar_Monitor_Producao would give the code (upper case; empty for none), and
 // the code it would write ("PIZZA" for a pizza code without group destination).

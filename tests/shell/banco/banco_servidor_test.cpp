@@ -15,6 +15,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 constexpr int kSorteiosPorEstacao = 1000;
@@ -38,9 +40,18 @@ void estacao() {
         ASSERT_LT(espera.elapsed(), 60000) << "no start signal";
         QThread::usleep(500);
     }
+    // VELKARO_TESTE_CHAVE_BLOCO above 1: the keys come in reserved runs of that size.
+    const int bloco = std::max(1, qEnvironmentVariableIntValue("VELKARO_TESTE_CHAVE_BLOCO"));
     QStringList linhas;
     const qint64 inicio = QDateTime::currentMSecsSinceEpoch();
-    for (int i = 0; i < kSorteiosPorEstacao; ++i) linhas << QString::number(Gerar_Chave(dm.IBStoredProc1, QStringLiteral("CD_DESC")));
+    while (linhas.size() < kSorteiosPorEstacao) {
+        if (bloco == 1) {
+            linhas << QString::number(Gerar_Chave(dm.IBStoredProc1, QStringLiteral("CD_DESC")));
+            continue;
+        }
+        const qint64 primeira = Reservar_Chaves(dm.IBStoredProc1, QStringLiteral("CD_DESC"), bloco);
+        for (int k = 0; k < bloco; ++k) linhas << QString::number(primeira + k);
+    }
     const qint64 fim = QDateTime::currentMSecsSinceEpoch();
     linhas << QStringLiteral("T %1 %2").arg(inicio).arg(fim);
     QFile f(saida);
@@ -67,7 +78,9 @@ protected:
     ServidorFirebird servidor;
 };
 
-TEST_F(ServidorTest, TwoWorkstationProcessesDrawingTheSameCounterGetDistinctConsecutiveKeys) {
+// Two workstation processes take keys of CD_DESC at the same time, each in runs of its own size
+// (1: single draws); every key is handed out once, and none is skipped.
+void duasEstacoesSorteiam(ServidorFirebird &servidor, const std::array<int, 2> &blocos) {
     const EnderecoBanco e = servidor.endereco(QStringLiteral("banco.fdb"));
     Criar_Banco_Completo(e, servidor.usuario(), servidor.senha());
 
@@ -81,6 +94,7 @@ TEST_F(ServidorTest, TwoWorkstationProcessesDrawingTheSameCounterGetDistinctCons
         env.insert(QStringLiteral("VELKARO_TESTE_CHAVE_SENHA"), servidor.senha());
         env.insert(QStringLiteral("VELKARO_TESTE_CHAVE_SAIDA"), pasta.filePath(QStringLiteral("chaves%1.txt").arg(i)));
         env.insert(QStringLiteral("VELKARO_TESTE_CHAVE_LARGADA"), largada);
+        env.insert(QStringLiteral("VELKARO_TESTE_CHAVE_BLOCO"), QString::number(blocos[static_cast<std::size_t>(i)]));
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::MergedChannels);
         p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EstacaoDeTeste.*")});
@@ -117,6 +131,14 @@ TEST_F(ServidorTest, TwoWorkstationProcessesDrawingTheSameCounterGetDistinctCons
     EXPECT_EQ(*std::max_element(todas.begin(), todas.end()), 2 * kSorteiosPorEstacao);
     // The two workstations really drew at the same time.
     EXPECT_LT(std::max(periodos[0].first, periodos[1].first), std::min(periodos[0].second, periodos[1].second));
+}
+
+TEST_F(ServidorTest, TwoWorkstationProcessesDrawingTheSameCounterGetDistinctConsecutiveKeys) {
+    duasEstacoesSorteiam(servidor, {1, 1});
+}
+
+TEST_F(ServidorTest, ReservedRunsOfKeysAndSingleDrawsOfTwoWorkstationsNeverOverlap) {
+    duasEstacoesSorteiam(servidor, {1, 8});
 }
 
 TEST_F(ServidorTest, ALostServerGivesTheCallerAClearErrorAndTheConnectionCanBeOpenedAgain) {

@@ -1,6 +1,7 @@
 // The key generator as its callers use it, and the shared query pool.
 
 #include "shell/banco/chave_primaria.h"
+#include "shell/registro/gravar_registro.h"
 #include "support/banco_teste.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,71 @@ TEST(Dm2Chave, WithoutTheSettingsRowTheDrawFailsWithAMessage) {
     } catch (const ErroBanco &e) {
         EXPECT_TRUE(e.mensagem().contains(QStringLiteral("parametros"))) << e.mensagem().toStdString();
     }
+}
+
+TEST(Dm2Chave, AReservationHandsOverARunOfConsecutiveKeysThatDrawsThenFollow) {
+    BancoTeste banco;
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 1);
+    EXPECT_EQ(Reservar_Chaves(QStringLiteral("cd_desc"), 5), 2);  // 2..6
+    EXPECT_EQ(banco.valor(QStringLiteral("select cd_desc from parametros")), QStringLiteral("6"));
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 7);
+    // A counter without a branch of CH_PRIMARIA, in any case, and one that was emptied.
+    EXPECT_EQ(Reservar_Chaves(QStringLiteral(" Cd_Livro_Caixa "), 1), 1);
+    EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_LIVRO_CAIXA"), 3), 2);
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_LIVRO_CAIXA")), 5);
+    banco.executar(QStringLiteral("update parametros set cd_livro_caixa = null"));
+    EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_LIVRO_CAIXA"), 2), 1);
+    EXPECT_EQ(banco.valor(QStringLiteral("select cd_livro_caixa || '/' || cd_desc from parametros")), QStringLiteral("2/7"));
+}
+
+TEST(Dm2Chave, AReservationRefusesWhatADrawRefusesAndChangesNothing) {
+    BancoTeste banco;
+    const QString taxa = banco.valor(QStringLiteral("select coalesce(tx_entrega, -1) from parametros"));
+    for (const char *nome : {"NAO_EXISTE", "CAIXA_STATUS", "TX_ENTREGA", "CD_DESC = 0, CD_PEDIDO",
+                             "CD_DESC=CD_DESC+100 RETURNING CD_DESC--", "cd_desc;", "1CD"}) {
+        SCOPED_TRACE(nome);
+        try {
+            Reservar_Chaves(QString::fromLatin1(nome), 3);
+            ADD_FAILURE() << "reserved keys";
+        } catch (const ErroBanco &e) {
+            EXPECT_FALSE(e.conexaoPerdida());
+            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("Contador desconhecido"))) << e.mensagem().toStdString();
+        }
+    }
+    EXPECT_THROW(Reservar_Chaves(QString(), 3), ErroBanco);
+    EXPECT_THROW(Reservar_Chaves(QStringLiteral("CD_DESC"), 0), ErroBanco);
+    EXPECT_THROW(Reservar_Chaves(QStringLiteral("CD_DESC"), -4), ErroBanco);
+    EXPECT_EQ(banco.valor(QStringLiteral("select cd_desc || '/' || cd_pedido from parametros")), QStringLiteral("0/0"));
+    EXPECT_EQ(banco.valor(QStringLiteral("select coalesce(tx_entrega, -1) from parametros")), taxa);
+
+    banco.executar(QStringLiteral("delete from parametros"));
+    try {
+        Reservar_Chaves(QStringLiteral("CD_DESC"), 2);
+        ADD_FAILURE() << "reserved keys";
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("parametros"))) << e.mensagem().toStdString();
+    }
+}
+
+TEST(Dm2Chave, AReservationInsideAUnitOfWorkLandsOrFallsWithIt) {
+    BancoTeste banco;
+    EXPECT_FALSE(Executar_Unidade([] {
+        EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_DESC"), 10), 1);
+        EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 11);
+        return false;
+    }));
+    EXPECT_EQ(banco.valor(QStringLiteral("select cd_desc from parametros")), QStringLiteral("0"));
+    EXPECT_TRUE(Executar_Unidade([] {
+        EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_DESC"), 10), 1);
+        return true;
+    }));
+    EXPECT_EQ(banco.valor(QStringLiteral("select cd_desc from parametros")), QStringLiteral("10"));
+    // Outside a unit, a block that has not touched the counters does not hold the run back.
+    auto &t = banco.dm().IBTransaction1;
+    t.StartTransaction();
+    EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_DESC"), 5), 11);
+    t.Rollback();
+    EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_DESC"), 1), 16);
 }
 
 TEST(Dm2Pool, CriarQueriesMakesTheReservedAndGeneralMembersOnce) {

@@ -117,6 +117,38 @@ TEST(MonitorProducao, MesmoItemDuasVezesUmaLinhaDuasSequencias) {
     EXPECT_EQ(db.valor(QStringLiteral("select cd_seq from parametros")), QStringLiteral("2"));
 }
 
+TEST(MonitorProducao, UmaLevaNumeraEmSequenciaSoOsItensComDestino) {
+    BancoAtual db;
+    cadastro(db);
+    db.executar(QStringLiteral("update parametros set cd_seq = 40"));
+    // Codes repeated, some without destination, both write paths in one run.
+    std::vector<TItemMonitor> itens;
+    int cd = 300;
+    for (const char *codigo : {"10", "20", "30", "10", "50", "40"}) {
+        TItemMonitor i = item(QString::number(++cd), QLatin1String(codigo));
+        i.chave_nova = cd % 2 == 0;
+        if (cd == 304) i.descricao_completa = QStringLiteral("(2) Item d'Ouro");
+        itens.push_back(i);
+    }
+    Lancar_Monitor_Producao(itens);
+    EXPECT_EQ(db.valor(QStringLiteral("select list(c, ' ') from (select cd_desc || ':' || sequencia || ':' || trim(destino) || ':' || "
+                                      "trim(codigo) || ':' || coalesce(trim(descricao_completa), '-') as c from monitor_producao order by cd_desc)")),
+              QStringLiteral("301:41:COZINHA:10:- 303:42:PIZZA:PIZZA:- 304:43:COZINHA:10:(2) Item d'Ouro 306:44:COZINHA:40:-"));
+    EXPECT_EQ(db.valor(QStringLiteral("select cd_seq from parametros")), QStringLiteral("44"));
+
+    // One item that is not a number: nothing of the run is written, no number is taken.
+    EXPECT_THROW(Lancar_Monitor_Producao({item(QStringLiteral("401"), QStringLiteral("10")), item(QStringLiteral("4x"), QStringLiteral("10"))}),
+                 std::runtime_error);
+    TItemMonitor semQuantidade = item(QStringLiteral("402"), QStringLiteral("10"));
+    semQuantidade.quantidade = QStringLiteral("um");
+    EXPECT_THROW(Lancar_Monitor_Producao({item(QStringLiteral("401"), QStringLiteral("10")), semQuantidade}), std::runtime_error);
+    // A run without any item for the monitor takes no number either.
+    Lancar_Monitor_Producao({item(QStringLiteral("501"), QStringLiteral("20")), item(QStringLiteral("502"), QStringLiteral("50"))});
+    Lancar_Monitor_Producao(std::vector<TItemMonitor>{});
+    EXPECT_EQ(db.valor(QStringLiteral("select count(*) from monitor_producao")), QStringLiteral("4"));
+    EXPECT_EQ(db.valor(QStringLiteral("select cd_seq from parametros")), QStringLiteral("44"));
+}
+
 TEST(MonitorProducao, DescricaoCompletaPorModulo) {
     BancoAtual db;
     db.executar(QStringLiteral("insert into PEDIDOS_DESCRICAO (cd_desc, nome, complemento, orderid, quantidade, codigo) values "

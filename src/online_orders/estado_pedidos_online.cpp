@@ -1,0 +1,8 @@
+#include "online_orders/estado_pedidos_online.h"
+
+namespace {
+TVarPedidosOnline vars;
+}
+
+TVarPedidosOnline &Pedidos_Online_Vars() { return vars; }
+void Reiniciar_Pedidos_Online_Vars() { vars = TVarPedidosOnline{}; }
