@@ -4,6 +4,10 @@
 // re-save; a failure that leaves everything as it was.
 #include "delivery/apoio_gravar.h"
 
+#include "delivery/telas.h"
+#include "delivery/unit_delivery_fim.h"
+#include "delivery/unit_selecionar_cliente.h"
+#include "delivery/unit_selecionar_fpagto_delivery.h"
 #include "shell/registro/monitor_producao.h"
 #include "support/cups_teste.h"
 
@@ -470,6 +474,50 @@ TEST_F(RegravarEntrega, ErroNoMeioDaRegravacaoDeixaAPrimeiraVersaoInteira) {
     EXPECT_EQ(nuvem(QStringLiteral("SELECT count(*) FROM pedidos WHERE cd_entrega=%1").arg(k)), QStringLiteral("1"));
     EXPECT_EQ(Entrega().Cd_Entrega_Atual, k) << "the screen keeps the order to save it again";
     EXPECT_EQ(pendentes(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The save through the real customer, payment-moment and payment dialogs.
+class GravarEntregaDialogos : public GravarEntregaTeste {
+protected:
+    void SetUp() override {
+        GravarEntregaTeste::SetUp();
+        Registrar_Telas_Delivery();
+    }
+};
+
+TEST_F(GravarEntregaDialogos, ConsumidorPagoNoCaixaEmDinheiro) {
+    Tform_delivery &f = abrir();
+    lancar(QStringLiteral("000018"), QStringLiteral("2"));
+    QStringList vistos;
+    Quando_Abrir<Tform_selecionar_cliente>([&](Tform_selecionar_cliente &d) {
+        vistos << QStringLiteral("cliente");
+        EXPECT_TRUE(d.bt_confirmarClick());
+    });
+    Quando_Abrir<Tform_selecionar_fpagto_delivery>([&](Tform_selecionar_fpagto_delivery &d) {
+        vistos << QStringLiteral("momento");
+        d.Escolher(0);
+        if (d.isVisible()) d.accept();
+    });
+    Quando_Abrir<Tform_delivery_fim>([&](Tform_delivery_fim &d) {
+        vistos << QStringLiteral("pagamento");
+        QTest::keyClick(&d, Qt::Key_Return);  // nothing typed: the rest in cash
+        QTest::keyClick(&d, Qt::Key_Return);  // the covered order confirmed
+    });
+    f.bt_finalizarClick();
+    EXPECT_EQ(vistos, QStringList({QStringLiteral("cliente"), QStringLiteral("momento"), QStringLiteral("pagamento")}));
+    const QString k = ultimoPedido();
+    ASSERT_FALSE(k.isEmpty()) << dialogosTeste().textos().join('\n').toStdString();
+    EXPECT_EQ(pedido(QStringLiteral("trim(status) || '|' || trim(modalidade_pagto) || '|' || subtotal || '|' || trim(pagto_metodo) || '|' || "
+                                    "trim(cliente)"),
+                     k),
+              QStringLiteral("6 - PEDIDO ENTREGUE|01 - CAIXA|16.0000|CASH|AO CONSUMIDOR"));
+    EXPECT_EQ(valor(QStringLiteral("select trim(fpagto) || '|' || valor || '|' || cf from recebimento where cd_entrega=%1").arg(k)),
+              QStringLiteral("DINHEIRO|21.0000|1"));
+    EXPECT_EQ(impressoes, QStringList{QStringLiteral("comandas|%1").arg(k)});
 }
 
 } // namespace
