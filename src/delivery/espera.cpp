@@ -1,4 +1,5 @@
 #include "delivery/espera.h"
+#include "delivery/cliente_entrega.h"
 
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
@@ -161,7 +162,7 @@ qint64 Cadastrar_Cliente_Espera(const TCadastroEspera &c) {
     const int empresa = Variaveis().principal.Cd_Empresa;
     const QString categoria = c.categoria.left(2);
     const bool ok = Executar_Unidade([&] {
-        chave = Abrir_Consulta(QStringLiteral("select coalesce(max(cd_cliente), 0) + 1 from clientes"))->Fields(0).AsLargeInt();
+        chave = Proxima_Chave_Cliente();
         const QString t = QStringLiteral("CLIENTES");
         Gravar_Registro(t, QStringLiteral("codigo"), QStringLiteral("%1").arg(chave, 6, 10, QLatin1Char('0')), false);
         Gravar_Registro(t, QStringLiteral("nome"), c.nome.trimmed(), false);

@@ -55,7 +55,8 @@ void Excluir_Espera(qint64 numero);
 struct TCadastroEspera {
     QString nome, telefone, endereco, numero, bairro, cidade, complemento, referencia, recebedor, categoria;
 };
-// Registers the customer (key: the greatest cd_cliente plus 1; code: the key with six digits)
+// Registers the customer (key: the customer counter, as every delivery dialog; code: the key with
+// six digits)
 // with its principal address, and returns the key. Throws ErroGravacao or ErroBanco.
 qint64 Cadastrar_Cliente_Espera(const TCadastroEspera &c);
 // The key of the customer with that name and phone (trimmed, letter case ignored); 0 when none.
