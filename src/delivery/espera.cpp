@@ -1,4 +1,5 @@
 #include "delivery/espera.h"
+
 #include "delivery/cliente_entrega.h"
 
 #include "shell/banco/chave_primaria.h"
