@@ -72,13 +72,7 @@ void TFormCadastro::Lista_Fixa(QComboBox *c) {
     c->installEventFilter(new TFiltroListaFixa(c));
 }
 
-int TFormCadastro::Exibir_Com_Sombra(int sombra) {
-    Tform_sombra *s = Sombra(sombra);
-    if (s) s->show();
-    const int r = exec();
-    if (s) s->hide();
-    return r;
-}
+int TFormCadastro::Exibir_Com_Sombra(int sombra) { return Exibir_Sobre_Sombra(*this, sombra); }
 
 bool TFormCadastro::tecla(QKeyEvent *e) {
     int botao = -1;

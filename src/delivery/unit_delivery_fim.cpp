@@ -201,13 +201,7 @@ void Tform_delivery_fim::atualizar() {
     p_falta->setText(pag_.Memo().isEmpty() ? QString() : pag_.Texto_Faltam());
 }
 
-bool Tform_delivery_fim::exibirModal(QDialog &d) {
-    Tform_sombra *s = Sombra(3);
-    if (s) s->show();
-    const int r = d.exec();
-    if (s) s->hide();
-    return r == QDialog::Accepted;
-}
+bool Tform_delivery_fim::exibirModal(QDialog &d) { return Exibir_Sobre_Sombra(d, 3) == QDialog::Accepted; }
 
 void Tform_delivery_fim::Digito(const QString &caractere) {
     pag_.Digitar(caractere);

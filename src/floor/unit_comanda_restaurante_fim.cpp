@@ -147,13 +147,7 @@ void TFormFechamentoBalcao::showEvent(QShowEvent *e) {
     edit_recebido->selectAll();
 }
 
-bool TFormFechamentoBalcao::exibirModal(QDialog &d) {
-    Tform_sombra *s = Sombra(1);
-    if (s) s->show();
-    const int r = d.exec();
-    if (s) s->hide();
-    return r == QDialog::Accepted;
-}
+bool TFormFechamentoBalcao::exibirModal(QDialog &d) { return Exibir_Sobre_Sombra(d, 1) == QDialog::Accepted; }
 
 void TFormFechamentoBalcao::proximo() {
     ocupado_ = false;

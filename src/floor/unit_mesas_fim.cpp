@@ -220,13 +220,7 @@ void Tform_mesas_fim::atualizar() {
     p_falta->setText(pag_.Memo().isEmpty() ? QString() : pag_.Texto_Faltam());
 }
 
-bool Tform_mesas_fim::exibirModal(QDialog &d) {
-    Tform_sombra *s = Sombra(1);
-    if (s) s->show();
-    const int r = d.exec();
-    if (s) s->hide();
-    return r == QDialog::Accepted;
-}
+bool Tform_mesas_fim::exibirModal(QDialog &d) { return Exibir_Sobre_Sombra(d, 1) == QDialog::Accepted; }
 
 void Tform_mesas_fim::Digito(const QString &caractere) {
     pag_.Digitar(caractere);

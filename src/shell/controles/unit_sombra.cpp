@@ -1,5 +1,7 @@
 #include "shell/controles/unit_sombra.h"
 
+#include <QDialog>
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -58,6 +60,14 @@ void Criar_Sombras() {
 }
 
 Tform_sombra *Sombra(int numero) { return numero >= 1 && numero <= 7 ? g_sombras[numero - 1].get() : nullptr; }
+
+int Exibir_Sobre_Sombra(QDialog &d, int numero) {
+    Tform_sombra *s = Sombra(numero);
+    if (s) s->show();
+    const int r = d.exec();
+    if (s) s->hide();
+    return r;
+}
 
 void Liberar_Sombras() {
     for (auto &s : g_sombras) s.reset();

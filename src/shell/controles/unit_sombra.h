@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QDialog;
+
 class Tform_sombra : public QWidget {
     Q_OBJECT
 public:
@@ -29,3 +31,5 @@ void Criar_Sombras();
 // Overlay 1 to 7; null before Criar_Sombras.
 Tform_sombra *Sombra(int numero);
 void Liberar_Sombras();
+// Runs a dialog modally over overlay `numero` (shown before, hidden after); its modal result.
+int Exibir_Sobre_Sombra(QDialog &d, int numero);
