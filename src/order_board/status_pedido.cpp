@@ -83,7 +83,9 @@ bool recebimentosLancados(qint64 cd_entrega) {
     return q->Fields(0).AsLargeInt() > 0;
 }
 
-void lancarRecebimentos(qint64 cd_entrega) {
+} // namespace
+
+void Lancar_Recebimentos_Pedido(qint64 cd_entrega) {
     if (recebimentosLancados(cd_entrega)) return;
     auto q = DM2->Nova_Consulta();
     q->SetSQL(QStringLiteral("select cd_entrega, fpagto, bandeira, valor, recebido from pedidos_recebimento "
@@ -104,8 +106,6 @@ void lancarRecebimentos(qint64 cd_entrega) {
     }
     if (!linhas.empty()) Gravar_Recebimentos(linhas);
 }
-
-} // namespace
 
 void Gravar_Pedido_Local(const QString &orderid, const std::vector<TParSql> &pares) {
     const bool ok = Executar_Unidade([&] {
@@ -222,6 +222,6 @@ void Chamar_pedido_entregue(qint64 cd_entrega) {
         // The money was taken whatever the cloud says: the receipts are posted first.
         falha = e;
     }
-    lancarRecebimentos(p.cd_entrega);
+    Lancar_Recebimentos_Pedido(p.cd_entrega);
     if (falha) throw *falha;
 }

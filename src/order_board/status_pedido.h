@@ -88,6 +88,10 @@ void Chamar_pedido_pronto(qint64 cd_entrega);
 void Chamar_pedido_saiu_para_entrega(qint64 cd_entrega, const QString &entregador_escolhido,
                                      const QByteArray &foto_entregador = {});
 
+// The order's tenders (PEDIDOS_RECEBIMENTO) posted as cash-register receipts, unless they are
+// already among the receipts (live or archived): a tender is never posted twice.
+void Lancar_Recebimentos_Pedido(qint64 cd_entrega);
+
 // The delivered step: the order's production monitor rows closed, "6 - PEDIDO ENTREGUE" with its
 // timeline, then for a mirrored order the app row "06 - ENTREGUE" and the order's tenders posted
 // as receipts. Tenders already in the receipts (posted when the order was created, or when the

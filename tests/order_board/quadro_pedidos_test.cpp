@@ -211,10 +211,12 @@ TEST_F(Quadro, DuploCliqueEEnterPreenchemOContextoComOsRotulosDoMenu) {
     EXPECT_EQ(menu.abertas.size(), 1);
 }
 
-TEST_F(Quadro, SemMenuAindaODuploCliqueDizEmDesenvolvimentoRevisoesAbremEGradeVaziaNadaAbre) {
+TEST_F(Quadro, DuploCliqueAbreOMenuRevisoesAbremEGradeVaziaNadaAbre) {
+    TelasGravadas menu({QStringLiteral("Tform_menu_pedidos")});
     linha(Aba_Producao, QStringLiteral("101"));
     tecla(Aba_Producao, Qt::Key_Return);
-    EXPECT_TRUE(dialogosTeste().disse(kMsgEmDesenvolvimento));
+    EXPECT_EQ(menu.abertas, QStringList{QStringLiteral("Tform_menu_pedidos")});
+    EXPECT_FALSE(dialogosTeste().disse(kMsgEmDesenvolvimento));
     EXPECT_EQ(Contexto_Pedido().Pedido_Atual, QStringLiteral("101"));
     EXPECT_EQ(Contexto_Pedido().Cupom_Desconto_Atual, QString());
     dialogosTeste().limpar();
