@@ -32,17 +32,12 @@ QString Endereco_Menu(const TConsulta &q) {
            t("CIDADE") + QLatin1Char('-') + t("ESTADO");
 }
 
-namespace {
-
-// A quantity as the operator reads it: "2", "1,5", "0,333".
-QString quantidade(const Currency &q) {
+QString Texto_Quantidade(const Currency &q) {
     QString t = q.formatQ(4);
     while (t.endsWith(QLatin1Char('0'))) t.chop(1);
     if (t.endsWith(QLatin1Char(','))) t.chop(1);
     return t;
 }
-
-} // namespace
 
 std::vector<TItemMenu> Itens_Menu(qint64 cd_entrega) {
     // The additions of the whole order in one read, by item.
@@ -57,7 +52,7 @@ std::vector<TItemMenu> Itens_Menu(qint64 cd_entrega) {
             if (a->Fields(1).AsString().trimmed() == QLatin1String("ADICIONAL"))
                 extras[cd] += QStringLiteral(" +R$") + Formatar_Valor(a->Fields(4).AsCurrency()) + QLatin1Char(' ') + nome;
             else
-                opcoes[cd] += QStringLiteral(" | ") + quantidade(a->Fields(2).AsCurrency()) + QStringLiteral(" - ") + nome;
+                opcoes[cd] += QStringLiteral(" | ") + Texto_Quantidade(a->Fields(2).AsCurrency()) + QStringLiteral(" - ") + nome;
         }
     }
     std::vector<TItemMenu> r;
@@ -72,7 +67,7 @@ std::vector<TItemMenu> Itens_Menu(qint64 cd_entrega) {
         const QString complemento = q->Fields(3).AsString().trimmed();
         if (!complemento.isEmpty()) i.descricao += QStringLiteral("\r\nObs: ") + complemento;
         i.descricao += opcoes.value(cd) + extras.value(cd);
-        i.quantidade = quantidade(q->Fields(4).AsCurrency());
+        i.quantidade = Texto_Quantidade(q->Fields(4).AsCurrency());
         i.total = Formatar_Valor(q->Fields(5).AsCurrency());
         r.push_back(i);
     }

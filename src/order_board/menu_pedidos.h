@@ -25,6 +25,9 @@ QString Forma_Pagto_Menu(const QString &atual, const QString &feito_por, const Q
 // "Rua <rua> <numero>, <bairro> - <cidade>-<estado>" of the order row.
 QString Endereco_Menu(const TConsulta &pedido);
 
+// A quantity as the operator reads it: "2", "1,5", "0,333".
+QString Texto_Quantidade(const Currency &q);
+
 // One item row as the menu's grid shows it.
 struct TItemMenu {
     QString codigo;

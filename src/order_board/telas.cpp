@@ -3,6 +3,7 @@
 #include "order_board/quadro_pedidos.h"
 #include "order_board/unit_menu_pedidos.h"
 #include "order_board/unit_pedidos.h"
+#include "order_board/unit_status_pedido.h"
 #include "shell/principal/registro_telas.h"
 
 void Registrar_Telas_Quadro_Pedidos() {
@@ -13,6 +14,10 @@ void Registrar_Telas_Quadro_Pedidos() {
         Tform_menu_pedidos menu(pai);
         return menu.exec();
     });
+    Registro_Telas().Registrar(QStringLiteral("Tform_status_pedido"), [](QWidget *pai) { return Abrir_Status_Pedido(pai); });
+    // Opened by the delivery screen's "Pedidos" with its customer box through Abrir_Pedidos_Cliente;
+    // by name alone it opens empty.
+    Registro_Telas().Registrar(QStringLiteral("Tform_pedidos_cliente"), [](QWidget *pai) { return Abrir_Pedidos_Cliente(pai, QString()); });
 }
 
 void Reiniciar_Telas_Quadro_Pedidos() { Reiniciar_Quadro_Pedidos(); }
