@@ -241,7 +241,7 @@ bool Voltar_Para_Aguardando(qint64 cd_entrega) {
     if (Modo_Nuvem().Nivel_Estacao == 1) return false;
     const TPedidoDespacho p = lerPedido(cd_entrega);
     if (p.Ifood()) return false;
-    Executar_Comando(QStringLiteral("update pedidos set status=? where cd_entrega=?"), {Status_Pedido::Aguardando_Inicio, cd_entrega});
+    Gravar_Pedido_Local(p.orderid, {{QStringLiteral("STATUS"), Status_Pedido::Aguardando_Inicio}});
     if (!temLinhaNuvem(p)) return true;
     const TEnderecoApp e = p.Endereco();
     nuvem(QStringLiteral("update app_pedidos set visivel=0, status_entrega=?, status=?, entregando_pedido=? where %1=?").arg(e.coluna),

@@ -110,7 +110,9 @@ void Lancar_Recebimentos_Pedido(qint64 cd_entrega) {
 void Gravar_Pedido_Local(const QString &orderid, const std::vector<TParSql> &pares) {
     const bool ok = Executar_Unidade([&] {
         for (const TParSql &par : pares) Gravar_Registro(kPedidos, par.campo, par.valor, false);
-        Modo_Nuvem().Replicar_Nuvem = 0;
+        // Mirrored whenever this workstation replicates: a cloud-only station reads its board
+        // from the cloud copy of PEDIDOS.
+        Modo_Nuvem().Replicar_Nuvem = 1;
         return Gravar_Registro(kPedidos, QStringLiteral("ORDERID"), orderid, true);
     });
     if (!ok) throw ErroGravacao(QStringLiteral("O pedido %1 não foi gravado.").arg(orderid));
@@ -128,6 +130,12 @@ QString Sql_Condicao_Atraso() {
     return QStringLiteral("status = '1 - ABERTO' and numero_entrega > 0 and hora_fim is not null and "
                           "(case when hora is not null and hora_fim < hora then dateadd(1 day to data) else data end) "
                           "+ hora_fim <= :agora");
+}
+
+QString Sql_Condicao_Atraso_Nuvem() {
+    return QStringLiteral("status = '1 - ABERTO' and numero_entrega > 0 and hora_fim is not null and "
+                          "timestamp(case when hora is not null and hora_fim < hora then date_add(data, interval 1 day) else data end, "
+                          "hora_fim) <= :agora");
 }
 
 TEntregador Entregador_Do_Texto(const QString &texto) {

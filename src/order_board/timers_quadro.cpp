@@ -42,10 +42,14 @@ int Baixar_Entregas_App() {
     int feitas = 0;
     for (const TLinha &l : linhas) {
         const bool app = l.feito_por == Origem_Pedido::App;
-        Executar_Comando(QStringLiteral("update pedidos set status=? where status=? and %1=?").arg(app ? QStringLiteral("cd_pedido_app")
-                                                                                                        : QStringLiteral("cd_entrega")),
-                         {Status_Pedido::Entregue, Status_Pedido::Saiu_Para_Entrega, app ? l.cd_pedido : l.cd_entrega});
-        DM2->IBTransaction1.CommitRetaining();
+        std::vector<QString> orderids;
+        {
+            auto q = Abrir_Consulta(QStringLiteral("select orderid from pedidos where status=? and %1=?")
+                                        .arg(app ? QStringLiteral("cd_pedido_app") : QStringLiteral("cd_entrega")),
+                                    {Status_Pedido::Saiu_Para_Entrega, app ? l.cd_pedido : l.cd_entrega});
+            for (; !q->Eof(); q->Next()) orderids.push_back(q->Fields(0).AsString().trimmed());
+        }
+        for (const QString &orderid : orderids) Gravar_Pedido_Local(orderid, {{QStringLiteral("STATUS"), Status_Pedido::Entregue}});
         naNuvem(QStringLiteral("update app_pedidos set status_entrega=?, status=? where visivel=1 and status_entrega=? and cd_pedido=?"),
                 {Status_Entrega_App::Entregue_Baixado, Status_App::Pedido_Entregue_Loja, Status_Entrega_App::Entregue, l.cd_pedido})
             ->ExecSQL();

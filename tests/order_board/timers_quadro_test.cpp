@@ -6,6 +6,7 @@
 
 #include "order_board/apoio_menu.h"
 
+#include "order_board/status_pedido.h"
 #include "order_board/timers_quadro.h"
 #include "shell/principal/navegacao.h"
 
@@ -175,4 +176,31 @@ TEST_F(TimersQuadro, PausaDoAppComNuvemEForaDela) {
     EXPECT_TRUE(form->sw_pausar_app->isChecked());
     QSqlDatabase::database(kNuvem);
     EXPECT_EQ(nuvem(QStringLiteral("select loja_em_pausa from app_parametros")), QStringLiteral("0"));
+}
+
+TEST_F(TimersQuadro, EstacaoSoNuvemVeOStatusGravadoEmOutraEstacao) {
+    // Another workstation (local and cloud) sets the ready step: its write reaches the cloud copy.
+    inserirNuvem(QStringLiteral("pedidos"), {{QStringLiteral("ORDERID"), QStringLiteral("101")}, {QStringLiteral("CD_ENTREGA"), 101},
+                                             {QStringLiteral("NUMERO_ENTREGA"), 3}, {QStringLiteral("CLIENTE"), QStringLiteral("Cliente 101")},
+                                             {QStringLiteral("STATUS"), QStringLiteral("1 - ABERTO")},
+                                             {QStringLiteral("DATA"), QDate::currentDate()}, {QStringLiteral("HORA"), QTime(0, 0, 1)},
+                                             {QStringLiteral("HORA_FIM"), QTime(0, 0, 2)}});
+    inserirNuvem(QStringLiteral("pedidos"), {{QStringLiteral("ORDERID"), QStringLiteral("140")}, {QStringLiteral("CD_ENTREGA"), 140},
+                                             {QStringLiteral("NUMERO_ENTREGA"), 40}, {QStringLiteral("STATUS"), QStringLiteral("1 - ABERTO")},
+                                             {QStringLiteral("DATA"), QDate::currentDate().addDays(-1)}, {QStringLiteral("HORA"), QTime(23, 50)},
+                                             {QStringLiteral("HORA_FIM"), QTime(0, 0, 1)}});
+    Chamar_pedido_pronto(101);
+    EXPECT_EQ(nuvem(QStringLiteral("select concat_ws('|', status, status2) from pedidos where orderid='101'")), QStringLiteral("4 - PRONTO|Pronto"));
+
+    // The cloud-only station's board reads the cloud copy with the board's own queries.
+    Modo_Nuvem().Nivel_Estacao = 3;
+    form = std::make_unique<Tform_pedidos>();
+    form->show();
+    QApplication::processEvents();
+    EXPECT_GE(form->modelos[Aba_Prontos]->Linha(QStringLiteral("101")), 0);
+    EXPECT_EQ(form->modelos[Aba_Prontos]->rowCount(), 1);
+    EXPECT_EQ(form->modelos[Aba_Producao]->Linha(QStringLiteral("101")), -1);
+    // An order of the evening before, due after midnight, is late.
+    EXPECT_GE(form->modelos[Aba_Atraso]->Linha(QStringLiteral("140")), 0);
+    EXPECT_TRUE(dialogosTeste().mensagens().empty());
 }
