@@ -2,7 +2,6 @@
 
 #include "cash_finance/recebimentos.h"
 #include "fiscal_issuing/emissao_fiscal.h"
-#include "online_orders/unit_revisao_pedido.h"
 #include "order_board/quadro_pedidos.h"
 #include "order_board/status_pedido.h"
 #include "printing/conta_mesa.h"
@@ -130,9 +129,4 @@ void Emitir_Cupom_Menu(qint64 cd_entrega) {
     }
     // The order's own receipts, by its delivery key (not other sales that share the number).
     Marcar_Recebimentos_Fiscais(TChaveVenda::Entrega, cd_entrega);
-}
-
-QString Link_Mapa_Menu(const QString &endereco_loja, const QString &endereco_pedido) {
-    return QStringLiteral("https://www.google.com/maps/dir/?api=1&origin=") + Parte_Link_Mapa(Tirar_Acentos(endereco_loja)) +
-           QStringLiteral("&destination=") + Parte_Link_Mapa(Tirar_Acentos(endereco_pedido));
 }

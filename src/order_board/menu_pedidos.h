@@ -1,7 +1,7 @@
 #pragma once
 // The order action menu's logic, apart from its window: the payment line of an app order, the
 // address and item texts, the running times, the receipt and kitchen-ticket reprints, the fiscal
-// coupon of a delivery order and the route link.
+// coupon of a delivery order.
 
 #include "base/currency.h"
 #include "printing/tickets_setor.h"
@@ -52,7 +52,3 @@ ResultadoLote Imprimir_Comandas_Menu(const QString &orderid, qint64 cd_entrega);
 // NFC-e otherwise), then the order's receipts marked as covered by it. Throws ErroEmissaoFiscal
 // (nothing marked) when no document results.
 void Emitir_Cupom_Menu(qint64 cd_entrega);
-
-// The route from the store to the order, as a map directions link (accents removed, each part
-// percent-encoded).
-QString Link_Mapa_Menu(const QString &endereco_loja, const QString &endereco_pedido);

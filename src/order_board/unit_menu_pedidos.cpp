@@ -3,6 +3,7 @@
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "online_orders/ifood_cliente.h"
 #include "online_orders/unit_cancelamento_ifood.h"
+#include "online_orders/unit_revisao_pedido.h"
 #include "order_board/cancelamento_pedido.h"
 #include "order_board/menu_pedidos.h"
 #include "order_board/quadro_pedidos.h"
@@ -13,6 +14,7 @@
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/canais_dialogos.h"
 #include "shell/comum/dialogos.h"
+#include "shell/comum/funcoes.h"
 #include "shell/comum/unit_maps.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/unit_senha.h"
@@ -51,6 +53,11 @@ QLabel *rotulo(QWidget *pai, int pixels, bool negrito = false) {
 } // namespace
 
 Tform_menu_pedidos *Form_Menu_Pedidos() { return g_menu.data(); }
+
+QString Link_Mapa_Menu(const QString &endereco_loja, const QString &endereco_pedido) {
+    return QStringLiteral("https://www.google.com/maps/dir/?api=1&origin=") + Parte_Link_Mapa(Tirar_Acentos(endereco_loja)) +
+           QStringLiteral("&destination=") + Parte_Link_Mapa(Tirar_Acentos(endereco_pedido));
+}
 
 Tform_menu_pedidos::Tform_menu_pedidos(QWidget *pai) : QDialog(pai) {
     setObjectName(QStringLiteral("form_menu_pedidos"));

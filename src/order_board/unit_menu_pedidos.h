@@ -83,5 +83,9 @@ private:
     bool aberto_ = false;
 };
 
+// The route from the store to the order, as a map directions link (accents removed, each part
+// percent-encoded).
+QString Link_Mapa_Menu(const QString &endereco_loja, const QString &endereco_pedido);
+
 // The menu while one is open, else null.
 Tform_menu_pedidos *Form_Menu_Pedidos();
