@@ -64,26 +64,31 @@ void BM_PedidoProntoSoLocal(benchmark::State &state) {
 }
 BENCHMARK(BM_PedidoProntoSoLocal)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
-void BM_PedidoProntoComNuvem(benchmark::State &state) {
-    bancoQuadro();
+// The cloud on the tests' private MariaDB server with app_pedidos made anew with `colunas`;
+// false (the benchmark skipped) when the server is not there.
+bool nuvemComAppPedidos(benchmark::State &state, const QString &colunas, QSqlDatabase *db) {
     MariaDBServidor &s = mariadbServidor();
     if (!s.iniciado()) {
         state.SkipWithError(s.erro().toStdString().c_str());
-        return;
+        return false;
     }
-    {
-        QSqlDatabase db = s.conexao(QStringLiteral("MyConnection_Servidor"));
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("DROP TABLE IF EXISTS app_pedidos"));
-        q.exec(QStringLiteral("CREATE TABLE app_pedidos (Id int AUTO_INCREMENT PRIMARY KEY, CD_PEDIDO int, CD_ENTREGA int, "
-                              "STATUS varchar(255), STATUS2 varchar(50), status2hora varchar(50), entregando_pedido varchar(100), "
-                              "KEY (CD_PEDIDO), KEY (CD_ENTREGA)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"));
-        q.exec(QStringLiteral("INSERT INTO app_pedidos (CD_PEDIDO, CD_ENTREGA, STATUS) VALUES (700, 10, '1 - ABERTO')"));
-    }
+    *db = s.conexao(QStringLiteral("MyConnection_Servidor"));
+    QSqlQuery q(*db);
+    q.exec(QStringLiteral("DROP TABLE IF EXISTS app_pedidos"));
+    q.exec(QStringLiteral("CREATE TABLE app_pedidos (Id int AUTO_INCREMENT PRIMARY KEY, CD_PEDIDO int, CD_ENTREGA int, STATUS varchar(255), ") +
+           colunas + QStringLiteral(", KEY (CD_PEDIDO), KEY (CD_ENTREGA)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"));
     Modo_Nuvem() = TModoNuvem{};
     Modo_Nuvem().Nivel_Estacao = 2;
     Modo_Nuvem().Nivel_Replicacao = 2;
     Modo_Nuvem().Conectado_Nuvem = true;
+    return true;
+}
+
+void BM_PedidoProntoComNuvem(benchmark::State &state) {
+    bancoQuadro();
+    QSqlDatabase db;
+    if (!nuvemComAppPedidos(state, QStringLiteral("STATUS2 varchar(50), status2hora varchar(50), entregando_pedido varchar(100)"), &db)) return;
+    QSqlQuery(db).exec(QStringLiteral("INSERT INTO app_pedidos (CD_PEDIDO, CD_ENTREGA, STATUS) VALUES (700, 10, '1 - ABERTO')"));
     pronto(state);
     Modo_Nuvem() = TModoNuvem{};
 }
@@ -144,27 +149,16 @@ void diaCheio() {
 void BM_TickAppEntregadores(benchmark::State &state) {
     bancoQuadro();
     diaCheio();
-    MariaDBServidor &s = mariadbServidor();
-    if (!s.iniciado()) {
-        state.SkipWithError(s.erro().toStdString().c_str());
+    QSqlDatabase db;
+    if (!nuvemComAppPedidos(state, QStringLiteral("feito_por varchar(20), visivel int DEFAULT 0, status_entrega varchar(50), cliente varchar(100)"), &db))
         return;
-    }
-    QSqlDatabase db = s.conexao(QStringLiteral("MyConnection_Servidor"));
     {
         QSqlQuery q(db);
-        q.exec(QStringLiteral("DROP TABLE IF EXISTS app_pedidos"));
-        q.exec(QStringLiteral("CREATE TABLE app_pedidos (Id int AUTO_INCREMENT PRIMARY KEY, CD_PEDIDO int, CD_ENTREGA int, feito_por varchar(20), "
-                              "visivel int DEFAULT 0, status_entrega varchar(50), STATUS varchar(255), cliente varchar(100), "
-                              "KEY (CD_PEDIDO), KEY (CD_ENTREGA)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"));
         for (int i = 1; i <= 500; ++i)
             q.exec(QStringLiteral("INSERT INTO app_pedidos (CD_PEDIDO, CD_ENTREGA, feito_por, STATUS) VALUES (%1, %2, 'LOJA', '1 - ABERTO')")
                        .arg(7000 + i)
                        .arg(1000 + i));
     }
-    Modo_Nuvem() = TModoNuvem{};
-    Modo_Nuvem().Nivel_Estacao = 2;
-    Modo_Nuvem().Nivel_Replicacao = 2;
-    Modo_Nuvem().Conectado_Nuvem = true;
     const int abas[] = {Aba_Producao, Aba_Atraso, Aba_Saiu, Aba_Entregues, Aba_Cancelados, Aba_Todos, Aba_Agendados, Aba_Retirada, Aba_App};
     std::vector<std::unique_ptr<TModeloPedidos>> modelos;
     for (const int aba : abas) modelos.push_back(std::make_unique<TModeloPedidos>(aba));

@@ -3,7 +3,7 @@
 // Enter, Ctrl+P to the CUPS PDF printer, Ctrl+Enter per tab, F1), the double-click fills the
 // current-order context with the menu's labels, and a refresh keeps the grid where it was.
 
-#include "order_board/apoio_quadro.h"
+#include "order_board/apoio_menu.h"
 
 #include "order_board/status_pedido.h"
 #include "order_board/unit_pedidos.h"
@@ -23,20 +23,8 @@
 
 namespace {
 
-class Quadro : public QuadroTeste {
+class Quadro : public MenuPedidos {
 protected:
-    void SetUp() override {
-        QuadroTeste::SetUp();
-        if (HasFatalFailure()) return;
-        semearDia();
-        form = std::make_unique<Tform_pedidos>();
-        form->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        form.reset();
-        QuadroTeste::TearDown();
-    }
     QStringList chaves(int aba) {
         QStringList r;
         for (int i = 0; i < form->modelos[aba]->rowCount(); ++i) r << form->modelos[aba]->Chave(i);
@@ -64,8 +52,6 @@ protected:
         });
     }
     void tecla(int aba, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(form->grades[aba], k, m); }
-
-    std::unique_ptr<Tform_pedidos> form;
 };
 
 } // namespace
