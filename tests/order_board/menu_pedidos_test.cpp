@@ -16,6 +16,7 @@
 #include "shell/comum/unit_maps.h"
 #include "shell/operadores/unit_senha.h"
 #include "shell/principal/navegacao.h"
+#include "printing/tickets_dados.h"
 #include "support/cups_teste.h"
 
 #include <QPlainTextEdit>
@@ -294,4 +295,21 @@ TEST_F(MenuPedidos, CupomFiscalMarcaSoOsRecebimentosDoPedido) {
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("SAT sem comunicação")));
     EXPECT_EQ(local(QStringLiteral("select sum(cf) from recebimento")), QStringLiteral("0"));
     Definir_Emissor_Fiscal(nullptr);
+}
+
+TEST_F(MenuPedidos, ComandasInternasNaOrdemDosSetores) {
+    Preencher_Setores(db.b());
+    Configurar_Impressoras(db.b());
+    Variaveis().principal.IP_Estacao = kIpA;
+    int cd = 0;
+    for (const char *codigo : {"60", "10", "20", "70", "40"})
+        inserir(QStringLiteral("pedidos_descricao"), {{QStringLiteral("CD_DESC"), ++cd}, {QStringLiteral("CD_ENTREGA"), 107}, {QStringLiteral("ORDERID"), QStringLiteral("107")},
+                                                      {QStringLiteral("ITEM"), cd}, {QStringLiteral("CODIGO"), QLatin1String(codigo)},
+                                                      {QStringLiteral("NOME"), QStringLiteral("Item %1").arg(codigo)}, {QStringLiteral("QUANTIDADE"), 1},
+                                                      {QStringLiteral("TOTAL"), 10.0}});
+    SaidaTicketsTeste saida;
+    noMenu(Aba_Saiu, QStringLiteral("107"), [](Tform_menu_pedidos &m) { m.Label3Click(); });
+    EXPECT_TRUE(ficou_aberto);
+    EXPECT_EQ(saida.rotas(), QStringList({"Bebidas@bar", "Cozinha@cozinha", "Lanche@lanches", "Dupla1@doces1", "Dupla1@doces2",
+                                          "Dupla2@drinks1", "Dupla2@drinks2"}));
 }
