@@ -66,6 +66,7 @@ void BM_FechamentoBalcao20Itens(benchmark::State &state) {
     DM2 = dm;
     Variaveis().movimento.Data_Movimento = QDateTime(QDate(2026, 3, 5), QTime(9, 0));
     Variaveis().principal.IP_Estacao = QStringLiteral("127.0.0.1");
+    Variaveis().principal.IP_Nome_Estacao = QStringLiteral("127.0.0.1");
     Operador().Usuario_Nome = QStringLiteral("MARIA");
     Modo_Nuvem() = TModoNuvem{};
     auto q = dm->Nova_Consulta();

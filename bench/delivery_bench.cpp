@@ -1,11 +1,14 @@
 // The delivery screen's lookups over a register of 50,000 customers (by code, and the phone
-// search), and adding an item with five options to an order of 40 items.
+// search), adding an item with five options to an order of 40 items, and saving and loading an
+// order of 20 items with options and two pizzas (cloud off).
 #include "banco_bench_apoio.h"
 
 #include "delivery/entrega.h"
+#include "delivery/gravar_entrega.h"
 #include "delivery/itens_entrega.h"
 #include "floor/complementos.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/modo_nuvem.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -111,5 +114,102 @@ void BM_Item_Cinco_Opcoes_Grade_40(benchmark::State &state) {
     medianaEmMicrossegundos(state, ns);
 }
 BENCHMARK(BM_Item_Cinco_Opcoes_Grade_40)->Unit(benchmark::kMillisecond);
+
+// An order of 18 burgers with two options each and two pizzas of two flavours and a border.
+struct PedidoBench {
+    TPedidoTela tela;
+    TVarEntrega en;
+};
+
+PedidoBench pedidoVinteItens() {
+    PedidoBench p;
+    for (int i = 1; i <= 20; ++i) {
+        TItemEntrega item;
+        item.item = i;
+        const bool pizza = i > 18;
+        item.codigo = pizza ? QStringLiteral("PIZZA") : QStringLiteral("000015");
+        item.nome = pizza ? QStringLiteral("PIZZA GRANDE") : QStringLiteral("X-BURGER");
+        item.descricao = QStringLiteral("SEM CEBOLA");
+        item.Quantidade = Currency::fromUnits(1);
+        item.unitario = item.total = Currency::fromUnits(pizza ? 45 : 13);
+        p.tela.itens.push_back(item);
+        if (pizza) {
+            p.en.Client_Pizza_Acumulado.push_back({i, QStringLiteral("1/2 CALABRESA"), QStringLiteral("000201"), Currency()});
+            p.en.Client_Pizza_Acumulado.push_back({i, QStringLiteral("1/2 ATUM"), QStringLiteral("000202"), Currency::fromUnits(3)});
+            p.en.Client_Adicionais_Acumulado.push_back({i, QStringLiteral("ADICIONAL"), QStringLiteral("BORDA"), Currency::fromUnits(6), Currency()});
+        } else {
+            p.en.Client_Adicionais_Acumulado.push_back({i, QStringLiteral("000101"), QStringLiteral("BACON"), Currency::fromUnits(2), Currency::fromUnits(1)});
+            p.en.Client_Adicionais_Acumulado.push_back({i, QString(), QStringLiteral("SEM SAL"), Currency(), Currency()});
+        }
+        p.tela.subtotal += item.total;
+    }
+    p.tela.taxa = Currency::fromUnits(5);
+    p.tela.obs = QStringLiteral("Portão azul");
+    p.en.Cd_Cliente_Entrega = QStringLiteral("0");
+    p.en.Entrega_Cliente_Nome = QStringLiteral("AO CONSUMIDOR");
+    p.en.Modalidade_Pagamento = QStringLiteral("01 - CAIXA");
+    const Currency total = p.tela.subtotal + p.tela.taxa;
+    p.en.Pagamentos_Entrega.push_back({QStringLiteral("DINHEIRO"), QString(), total, total});
+    p.en.Base_Pagamento_Entrega = p.en.Valor_Total_Pagar_Entrega = p.en.Valor_Total_Pago_Entrega = total;
+    return p;
+}
+
+TDM2 &bancoPedidos() {
+    static TDM2 *b = [] {
+        TDM2 *n = Novo_Banco_Bench(QStringLiteral("pedidos"));
+        DM2 = n;
+        auto executar = [](const QString &sql) {
+            auto q = DM2->Nova_Consulta();
+            q->SetSQL(sql);
+            q->ExecSQL();
+        };
+        executar(QStringLiteral("insert into grupos (grupo, destino_impressao) values ('LANCHES', 'Lanche')"));
+        executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, venda, grupo, estoque) values (1, '000015', 'X-BURGER', 10, 'LANCHES', 1000000)"));
+        return n;
+    }();
+    return *b;
+}
+
+void BM_Gravar_Pedido_20_Itens(benchmark::State &state) {
+    DM2 = &bancoPedidos();
+    Modo_Nuvem().Nivel_Estacao = Modo_Nuvem().Nivel_Replicacao = 1;
+    std::vector<qint64> ns;
+    for (auto _ : state) {
+        PedidoBench p = pedidoVinteItens();
+        QElapsedTimer t;
+        t.start();
+        const TResultadoGravacao r = Gravar_Pedido_Entrega(p.tela, p.en);
+        ns.push_back(t.nsecsElapsed());
+        if (!r.gravado) state.SkipWithError(qPrintable(r.erro));
+    }
+    medianaEmMicrossegundos(state, ns);
+}
+BENCHMARK(BM_Gravar_Pedido_20_Itens)->Unit(benchmark::kMillisecond);
+
+void BM_Carregar_Pedido_20_Itens(benchmark::State &state) {
+    DM2 = &bancoPedidos();
+    Modo_Nuvem().Nivel_Estacao = Modo_Nuvem().Nivel_Replicacao = 1;
+    PedidoBench p = pedidoVinteItens();
+    const TResultadoGravacao r = Gravar_Pedido_Entrega(p.tela, p.en);
+    if (!r.gravado) {
+        state.SkipWithError(qPrintable(r.erro));
+        return;
+    }
+    std::vector<qint64> ns;
+    for (auto _ : state) {
+        TVarEntrega en;
+        QElapsedTimer t;
+        t.start();
+        // What Carregar_Pedido does besides painting the grid: the header, the items with their
+        // detail rows, and the lists they go back to.
+        const std::optional<TPedidoLido> lido = Ler_Pedido_Entrega(QString::number(r.cd_entrega));
+        if (!lido || lido->itens.size() != 20) state.SkipWithError("pedido");
+        else
+            for (const TItemLido &l : lido->itens) Distribuir_Detalhes(l.item.item, l.item.codigo, l.detalhes, en);
+        ns.push_back(t.nsecsElapsed());
+    }
+    medianaEmMicrossegundos(state, ns);
+}
+BENCHMARK(BM_Carregar_Pedido_20_Itens)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -444,7 +444,8 @@ TResultadoPizza Entregar_Pizza(TDestinoPizza &destino, const QString &quantidade
     if (p.modulo == QLatin1String("PDV")) {
         p.texto = Texto_Pizza_Balcao(p.tamanho, p.observacao, nomesSabores(p), nomesBordas(p));
         p.item = destino.Proximo_Item_Pizza();
-        if (!Gravar_Pizza_Balcao(p, p.item, Variaveis().principal.IP_Estacao)) return r;
+        // The counter buffer is keyed by the workstation's address and computer name.
+        if (!Gravar_Pizza_Balcao(p, p.item, Variaveis().principal.IP_Nome_Estacao)) return r;
         acumular(p, Entrega().Item_Delivery, pp.Client_Pizza_Acumulado, pp.Client_Adicionais_Acumulado);
         destino.Receber_Pizza(p);
         r.entregue = true;

@@ -4,19 +4,44 @@
 #include "delivery/procurar_clientes.h"
 #include "delivery/unit_cad_bairros.h"
 #include "delivery/unit_delivery.h"
+#include "delivery/unit_delivery_espera.h"
 #include "delivery/unit_delivery_fim.h"
 #include "delivery/unit_procurar_clientes.h"
 #include "delivery/unit_selecionar_cliente.h"
 #include "delivery/unit_selecionar_fpagto_delivery.h"
 #include "shell/controles/unit_parametros.h"
+#include "shell/comum/funcoes.h"
+#include "shell/principal/navegacao.h"
 #include "shell/principal/registro_telas.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 void Registrar_Telas_Delivery() {
     // The delivery order screen: a new one at each opening, freed when it closes.
+    // The delivery order screen: a new one at each opening, freed when it closes. After the order
+    // board asked for an order to change ("Pedidos (5)"), the screen opens on that order.
     Registro_Telas().Registrar(QStringLiteral("Tform_delivery"), [](QWidget *pai) {
         Tform_delivery f(pai);
+        const QString reabrir = Navegacao_Vars().Pedido_Reabrir.trimmed();
+        Navegacao_Vars().Pedido_Reabrir.clear();
+        if (E_Numero(reabrir)) {
+            f.Carregar_Pedido(reabrir);
+            if (Entrega().Cd_Entrega_Atual != QLatin1String("0")) f.edit_cliente->setText(Entrega().Entrega_Cliente_Nome.trimmed());
+        }
+        return f.exec();
+    });
+    // Orders on hold, over the delivery screen.
+    Registro_Telas().Registrar(QStringLiteral("Tform_delivery_espera"), [](QWidget *pai) {
+        Tform_delivery_espera f(Form_Delivery(), pai);
+        return f.exec();
+    });
+    Registro_Telas().Registrar(QStringLiteral("Tform_procurar_cliente_espera"), [](QWidget *pai) {
+        Tform_procurar_cliente_espera f(pai);
+        return f.exec();
+    });
+    Registro_Telas().Registrar(QStringLiteral("Tform_recuperar_pedido"), [](QWidget *pai) {
+        Tform_recuperar_pedido f(Form_Delivery(), pai);
         return f.exec();
     });
     // The district register of the main window, the registers menu and the delivery dialogs.

@@ -2,6 +2,8 @@
 
 #include "catalogue/busca_produtos.h"
 #include "delivery/entrega.h"
+#include "delivery/espera.h"
+#include "delivery/gravar_entrega.h"
 #include "delivery/procurar_clientes.h"
 #include "delivery/unit_campo_valor.h"
 #include "delivery/unit_enderecos.h"
@@ -13,7 +15,9 @@
 #include "floor/pagamento.h"
 #include "floor/salao.h"
 #include "floor/unit_lancar_complemento_opcional.h"
+#include "fiscal_issuing/emissao_fiscal.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/erro_banco.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/canais_dialogos.h"
 #include "shell/comum/catalogo_ini.h"
@@ -61,6 +65,7 @@ Currency moeda(const QString &t) { return Valor_Entrega(t).value_or(Currency());
 constexpr int kCorAzul = 10440704;
 constexpr int kCorLaranja = 28895;
 constexpr int kCorCinza = 5329233;
+constexpr int kTamanhoObs = 250;
 
 } // namespace
 
@@ -803,10 +808,7 @@ bool Tform_delivery::Tecla(int tecla, Qt::KeyboardModifiers mod) {
         if (!Entrega().Quadro_Pedidos) abrirTela(QStringLiteral("Tform_pedidos"), 0);
         if (Entrega().Cd_Entrega_Atual == QLatin1String("0")) lb_pedido->setText(Texto_Proximo_Pedido());
         return true;
-    case Qt::Key_F9:
-        // The save of the order comes with the payment moment and the payment screen.
-        emDesenvolvimento();
-        return true;
+    case Qt::Key_F9: bt_finalizarClick(); return true;
     case Qt::Key_F10: abrirTela(QStringLiteral("Tform_delivery_imprimir"), 2); return true;
     case Qt::Key_Escape: reject(); return true;
     case Qt::Key_Down:
@@ -814,7 +816,7 @@ bool Tform_delivery::Tecla(int tecla, Qt::KeyboardModifiers mod) {
         return true;
     case Qt::Key_E:
         if (!ctrl) return false;
-        abrirTela(QStringLiteral("Tform_delivery_espera"), 2);
+        Pedido_Espera();
         return true;
     case Qt::Key_B:
         if (!ctrl) return false;
@@ -828,7 +830,7 @@ bool Tform_delivery::Tecla(int tecla, Qt::KeyboardModifiers mod) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!ctrl) return false;
-        emDesenvolvimento();
+        bt_finalizarClick();
         return true;
     default: return false;
     }
@@ -887,4 +889,164 @@ void Tform_delivery::reject() {
     Excluir_Registro(QStringLiteral("CONTAS_RECEBER"), QStringLiteral("cd_entrega"), Variaveis().principal.Codigo_Provisorio);
     timer_data_hora->stop();
     QDialog::reject();
+}
+
+// ---------------------------------------------------------------- save and load
+
+bool Tform_delivery::Pedido_Vazio() const {
+    const Currency total = moeda(lb_total->Hint);
+    return total == Currency() || moeda(lb_taxa->Hint) == total;
+}
+
+void Tform_delivery::bt_finalizarClick() {
+    // 0 is "Sim" on the settings screen: with the fiscal module off no document is asked for.
+    Fechamento().Emitir_Documento_Fiscal = Ler_Ini_Inteiro(Ini_Configuracoes(), kIni_HABILITAR_MODULO_NFE) == 1 ? 0 : 1;
+    if (Pedido_Vazio()) return;
+    // The note's column takes 250 characters: told before anything is asked or written.
+    if (memo_obs_pedido->toPlainText().trimmed().size() > kTamanhoObs) {
+        dialogos().informacao(QStringLiteral("A observação do pedido passa de %1 caracteres.").arg(kTamanhoObs), QStringLiteral("ATENÇÃO"));
+        memo_obs_pedido->setFocus();
+        return;
+    }
+    TVarEntrega &en = Entrega();
+    if (en.Cd_Cliente_Entrega.trimmed() == QLatin1String("0") &&
+        abrirTela(QStringLiteral("Tform_selecionar_cliente"), 2) != QDialog::Accepted)
+        return;
+    // The customer dialog may have brought the district's fee: the total is read after it.
+    abrirTela(QStringLiteral("Tform_selecionar_fpagto_delivery"), 2);
+    const Currency total = moeda(lb_total->Hint);
+    en.Pagamentos_Entrega.clear();
+    en.Base_Pagamento_Entrega = total;
+    en.Valor_Total_Pagar_Entrega = total;
+    en.Valor_Total_Pago_Entrega = Currency();
+    if (abrirTela(QStringLiteral("Tform_delivery_fim"), 2) != QDialog::Accepted) {
+        show();
+        return;
+    }
+    TPedidoTela tela;
+    tela.itens = Itens.ClientDataSet1;
+    tela.subtotal = moeda(lb_sub->Hint);
+    tela.taxa = moeda(lb_taxa->Hint);
+    tela.taxa_ligada = lb_taxa->text().trimmed() != QLatin1String("R$ 0,00");
+    tela.obs = memo_obs_pedido->toPlainText();
+    const TResultadoGravacao r = Gravar_Pedido_Entrega(tela, en);
+    if (!r.gravado) {
+        // Nothing was stored: the order stays on the screen to be saved again.
+        dialogos().aviso(r.erro, QStringLiteral("ATENÇÃO"));
+        return;
+    }
+    var_cd_entrega_temp = QString::number(r.cd_entrega);
+    const TValoresPagamento v =
+        Valores_Pagamento(en.Base_Pagamento_Entrega, en.Valor_Total_Pagar_Entrega, en.Valor_Total_Pago_Entrega);
+    const TFiscalEntrega f = Emitir_Documento_Entrega(r.cd_entrega, v.desconto, Fechamento().Emitir_Documento_Fiscal);
+    if (!f.erro.isEmpty()) dialogos().informacao(f.erro);
+    bt_novoClick();
+    // The order is stored: a print that fails is told, it does not undo the order.
+    try {
+        Imprimir_Pedido_Entrega(r.cd_entrega, f.imprimirRecibo);
+    } catch (const ErroBanco &e) {
+        dialogos().aviso(QStringLiteral("O pedido foi gravado, mas não foi impresso: ") + e.mensagem(), QStringLiteral("ATENÇÃO"));
+    }
+}
+
+void Tform_delivery::adicionarLido(const TItemEntrega &item, const QString &texto) {
+    Itens.ClientDataSet1.push_back(item);
+    int linha = 0;
+    if (!(Itens.Grade.size() == 1 && Itens.Grade[0].vazia())) {
+        linha = static_cast<int>(Itens.Grade.size());
+        Itens.Grade.emplace_back();
+    }
+    Itens.Grade[linha].celulas = {item.codigo, texto, Texto_Quantidade(item.Quantidade), Texto_Valor_Entrega(item.unitario),
+                                  Texto_Valor_Entrega(item.total), QString(), QString(), QString::number(item.item)};
+    mostrarLinha(linha);
+}
+
+void Tform_delivery::Carregar_Pedido(const QString &orderid) {
+    const std::optional<TPedidoLido> p = Ler_Pedido_Entrega(orderid);
+    if (!p) return;
+    TVarEntrega &en = Entrega();
+    bt_imprimir->setEnabled(true);
+    pintar(bt_imprimir, kCorAzul);
+    en.Cd_Cliente_Cadastro = p->cd_cliente;
+    en.Cd_Cliente_Entrega = QString::number(p->cd_cliente);
+    en.Numero_Entrega_Atual = QString::number(p->numero_entrega);
+    en.Data_Pedido = p->data;
+    en.Cd_Entrega_Atual = QString::number(p->cd_entrega);
+    lb_pedido->setText(QStringLiteral("Entrega Nº: ") + QStringLiteral("%1").arg(p->numero_entrega, 3, 10, QLatin1Char('0')));
+    edit_cliente->setText(p->cliente);
+    en.Entrega_Cliente_Nome = p->cliente;
+    edit_telefone->setText(p->telefone);
+    memo_obs_pedido->setPlainText(p->obs);
+    const QString c = (p->complemento + QStringLiteral("  ") + p->ponto_referencia).trimmed();
+    memo_endereco->setPlainText(QStringList{QStringLiteral("%1,%2 %3, %4, %5 - %6").arg(p->rua, p->numero, c, p->bairro, p->cidade, p->estado),
+                                            QStringLiteral("Telefone: ") + p->telefone, QStringLiteral("Recebedor: ") + p->recebedor}
+                                    .join(QLatin1Char('\n')));
+    en.Entrega_Endereco = p->rua;
+    en.Entrega_Destino_Mapa = Destino_Mapa(p->rua, p->numero, p->bairro, p->cidade, p->estado);
+    en.Entrega_Numero = p->numero;
+    en.Entrega_Bairro = p->bairro;
+    en.Entrega_Cidade = p->cidade;
+    en.Entrega_Complemento = p->complemento;
+    en.Entrega_Referencia = p->ponto_referencia;
+    en.Entrega_Recebedor = p->recebedor;
+    en.Entrega_Telefone = p->telefone;
+    en.Entrega_Torre.clear();
+    en.Entrega_Apartamento.clear();
+    en.Entrega_Bloco.clear();
+    en.Entrega_Taxa_Codigo = p->tx_entrega_codigo;
+    en.Modalidade_Pagamento = p->modalidade_pagto;
+    lb_taxa->Definir(p->tx_entrega);
+    op_tx_entrega->setChecked(p->tx_entrega > Currency());
+    op_tx_entregaClick();
+    en.Client_Adicionais_Acumulado.clear();
+    en.Client_Pizza_Acumulado.clear();
+    int ultimo = en.Item_Delivery - 1;
+    for (const TItemLido &l : p->itens) {
+        QStringList detalhes;
+        for (const TDetalheLido &d : l.detalhes) detalhes << d.nome;
+        const QString &nome = l.item.nome;
+        const QString texto = nome.contains(QLatin1String("PIZZA"))
+                                  ? nome + QStringLiteral("\r\n --> ") + detalhes.join(QStringLiteral(" | ")) + QStringLiteral("\r\n") + l.item.descricao
+                                  : nome + QStringLiteral("\r\n") + l.item.descricao;
+        Distribuir_Detalhes(l.item.item, l.item.codigo, l.detalhes, en);
+        adicionarLido(l.item, texto);
+        ultimo = l.item.item;
+    }
+    en.Item_Delivery = ultimo + 1;
+    atualizarSubTotal();
+}
+
+// ---------------------------------------------------------------- orders on hold
+
+void Tform_delivery::Pedido_Espera() { abrirTela(QStringLiteral("Tform_delivery_espera"), 2); }
+
+bool Tform_delivery::Recuperar_Espera(qint64 numero) {
+    const std::vector<TEsperaLinha> held = Listar_Esperas(TFiltroEspera{{}, numero, {}, {}});
+    if (held.empty()) return false;
+    bt_novoClick();
+    TVarEntrega &en = Entrega();
+    Delivery().Escolha_Pesquisa = QString::number(held.front().cd_cliente);
+    if (held.front().cd_cliente != 0) {
+        // The held key, by the customer's own code (a code need not be its key).
+        auto c = Abrir_Consulta(QStringLiteral("select codigo from clientes where cd_cliente = ?"), {held.front().cd_cliente});
+        if (!c->Eof() && !c->Fields(0).AsString().trimmed().isEmpty()) Delivery().Escolha_Pesquisa = c->Fields(0).AsString().trimmed();
+        edit_cliente->setText(Delivery().Escolha_Pesquisa);
+        Buscar_Cliente();
+    }
+    Itens.Limpar();
+    resetarGrade();
+    en.Client_Pizza_Acumulado.clear();
+    en.Client_Adicionais_Acumulado.clear();
+    // The items keep their numbers; the next item follows the highest of them, so a new item
+    // never shares a number (and so its option rows) with a recovered one.
+    for (const TItemLido &l : Itens_Espera(numero)) {
+        TItemEntrega item = l.item;
+        item.baixar = 1;
+        en.Item_Delivery = std::max(en.Item_Delivery, item.item + 1);
+        Distribuir_Detalhes(item.item, item.codigo, l.detalhes, en);
+        adicionarLido(item, Texto_Item_Espera(l));
+    }
+    atualizarSubTotal();
+    Excluir_Espera(numero);
+    return true;
 }

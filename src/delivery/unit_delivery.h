@@ -94,6 +94,18 @@ public:
     static inline const QString kObsPedido = QStringLiteral("Observação do pedido:");
 
     void bt_novoClick();
+    // "Finalizar / Pagamento (F9)": customer, payment moment and tenders, then the order is stored
+    // (a loaded order replaced), the fiscal document issued, the screen reset and the prints made.
+    void bt_finalizarClick();
+    // Puts a saved order back on the screen for change (the caller has reset it first); an id
+    // that matches no order changes nothing.
+    void Carregar_Pedido(const QString &orderid);
+    // "Pedido em Espera (Ctrl + E)": the choice between holding this order and taking one up.
+    void Pedido_Espera();
+    // Takes up a held order as a new order of the screen; false when it is not held any more.
+    bool Recuperar_Espera(qint64 numero);
+    // The total is zero or only the fee: nothing to store or to hold.
+    bool Pedido_Vazio() const;
     void Buscar_Cliente();
     void Calcular_Total();
     Currency Calcular_SubTotal() const;
@@ -153,6 +165,8 @@ private:
     void limparEntrada();
     void resetarGrade();
     void mostrarLinha(int linha);
+    // Appends an item read back (a loaded or held order) with its grid text.
+    void adicionarLido(const TItemEntrega &item, const QString &texto);
     void preencherProduto(const QString &codigo, const QString &nome, const QString &descricao, Currency venda, Currency preco2);
     bool enter(QObject *alvo);
     void emDesenvolvimento();

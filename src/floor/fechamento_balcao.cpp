@@ -238,7 +238,7 @@ TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f) {
 TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f) {
     TResultadoBalcao r;
     const Contexto c;
-    const QString ip = Variaveis().principal.IP_Estacao;
+    const QString ip = Variaveis().principal.IP_Nome_Estacao;  // the buffer rows carry address and computer name
     r.erro = capturar([&] {
         const bool ok = Executar_Unidade([&] {
             r.cd_pedido = Gerar_Chave(QStringLiteral("CD_PEDIDO"));

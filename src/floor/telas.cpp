@@ -4,14 +4,39 @@
 #include "floor/salao.h"
 #include "floor/unit_buscar_produto_touch.h"
 #include "floor/unit_cartoes_credito_debito.h"
+#include "floor/unit_comanda_restaurante.h"
 #include "floor/unit_mesas.h"
+#include "floor/unit_pdv_comanda.h"
+#include "floor/venda_comanda.h"
 #include "printing/conta_mesa.h"
+#include "shell/comum/variaveis_globais.h"
+#include "shell/inicio/configuracao_fiscal.h"
 #include "shell/principal/registro_telas.h"
+
+#include <QLineEdit>
 
 void Registrar_Telas_Salao() {
     // The one tables map of the run, whoever opens it: the main window's tile, the day close
     // with open tables, the service menus.
-    Registro_Telas().Registrar(QStringLiteral("Tform_mesas"), [](QWidget *pai) { return Form_Mesas(pai)->exec(); });
+    Registro_Telas().Registrar(QStringLiteral("Tform_mesas"), [](QWidget *pai) {
+        Tform_mesas *f = Form_Mesas(pai);
+        // Ctrl+B: the scale's weight replaces the quantity.
+        f->Ler_Balanca = [f] {
+            if (!Ler_Peso_Balanca_Configurada()) return;
+            f->edit_Qtd->setText(Variaveis().dispositivos.Peso_Balanca);
+            Variaveis().dispositivos.Peso_Balanca = QStringLiteral("0");
+        };
+        return f->exec();
+    });
+    // The order pad and the counter sale: created on demand, released when closed.
+    Registro_Telas().Registrar(QStringLiteral("Tform_comanda_restaurante"), [](QWidget *pai) {
+        Tform_comanda_restaurante f(pai);
+        return f.exec();
+    });
+    Registro_Telas().Registrar(QStringLiteral("Tform_pdv_comanda"), [](QWidget *pai) {
+        Tform_pdv_comanda f(pai);
+        return f.exec();
+    });
     // The registers menu's "Cartões Crédito / Débito".
     Registro_Telas().Registrar(QStringLiteral("Tform_cartoes_credito_debito"), [](QWidget *pai) {
         Tform_cartoes_credito_debito f(pai);
@@ -29,4 +54,5 @@ void Reiniciar_Salao() {
     Reiniciar_Variaveis_Salao();
     Reiniciar_Fechamento();
     Reiniciar_Variaveis_Conta();
+    Reiniciar_Venda_Comanda();
 }

@@ -44,6 +44,7 @@ protected:
         b.executar(QStringLiteral("insert into pizza_bordas (cd_borda, borda, preco, ativo) values (1, 'CATUPIRY', 6, 1)"));
         b.executar(QStringLiteral("insert into pizza_bordas (cd_borda, borda, preco, ativo) values (2, 'CHEDDAR', 7, 0)"));
         Variaveis().principal.IP_Estacao = kIpA;
+        Variaveis().principal.IP_Nome_Estacao = kIpA;
         Variaveis().movimento.Data_Movimento = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
         Operador().Usuario_Nome = QStringLiteral("CAIXA");
         Reiniciar_Pedido_Pizza();

@@ -6,7 +6,9 @@
 #include "shell/apoio/login_apoio.h"
 
 #include "delivery/unit_cad_bairros.h"
+#include "delivery/entrega.h"
 #include "delivery/unit_delivery.h"
+#include "shell/principal/registro_telas.h"
 #include "shell/banco/movimento.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/unit_navegacao.h"
@@ -98,6 +100,41 @@ TEST_F(DeliveryPrincipal, NumeroProvisorioENegativoDeUmaChaveNovaACadaExecucao) 
     EXPECT_LT(segundo, 0);
     EXPECT_NE(segundo, primeiro) << "another run, another placeholder";
     EXPECT_EQ(valor(QStringLiteral("select cd_desc from parametros")), QString::number(-segundo));
+}
+
+TEST_F(DeliveryPrincipal, PedidosComPedidoParaAlterarAbreATelaCarregadaComOCliente) {
+    entrar();
+    executar(QStringLiteral("insert into pedidos (cd_entrega, orderid, numero_entrega, cliente, telefone, rua, numero, bairro, cidade, "
+                            "estado, tx_entrega, status) values (88, '88', 12, 'ROSA MARIA', '1190000000', 'RUA C', '5', 'CENTRO', "
+                            "'SAO PAULO', 'SP', 4, '1 - ABERTO')"));
+    executar(QStringLiteral("insert into pedidos_descricao (cd_desc, cd_entrega, orderid, item, codigo, nome, quantidade, unitario, total) "
+                            "values (880, 88, '88', 1, '000018', 'SUCO', 2, 8, 16)"));
+    // The board leaves the order chosen for change as it closes.
+    Registro_Telas().Registrar(QStringLiteral("Tform_pedidos"), [](QWidget *) {
+        Navegacao_Vars().Pedido_Reabrir = QStringLiteral(" 88 ");
+        return 0;
+    });
+    bool aberta = false;
+    Quando_Abrir<Tform_delivery>([&](Tform_delivery &f) {
+        aberta = true;
+        EXPECT_EQ(f.edit_cliente->text(), QStringLiteral("ROSA MARIA"));
+        EXPECT_EQ(f.lb_pedido->text(), QStringLiteral("Entrega Nº: 012"));
+        EXPECT_EQ(Entrega().Cd_Entrega_Atual, QStringLiteral("88"));
+        EXPECT_EQ(f.Itens.ClientDataSet1.size(), 1u);
+        EXPECT_EQ(f.lb_total->text(), QStringLiteral("R$ 20,00 "));
+        QTest::keyClick(f.edit_cliente, Qt::Key_Escape);
+    });
+    nav->Clicar_Botao(BotaoPrincipal::Pedidos);
+    EXPECT_TRUE(aberta);
+    EXPECT_TRUE(Navegacao_Vars().Pedido_Reabrir.isEmpty()) << "the request is used once";
+
+    // The delivery tile afterwards opens a new order.
+    Quando_Abrir<Tform_delivery>([&](Tform_delivery &f) {
+        EXPECT_EQ(Entrega().Cd_Entrega_Atual, QStringLiteral("0"));
+        EXPECT_TRUE(f.Itens.ClientDataSet1.empty());
+        QTest::keyClick(f.edit_cliente, Qt::Key_Escape);
+    });
+    nav->Clicar_Entrada(QStringLiteral("DELIVERY"));
 }
 
 } // namespace

@@ -316,7 +316,7 @@ TEST_F(TelaDelivery, TeclasDosEnderecosEDaBuscaPorNomeSemCliente) {
 TEST_F(TelaDelivery, TeclasDeOutrasEtapasAvisamEmDesenvolvimento) {
     Tform_delivery &f = abrir();
     for (const auto &[tecla, mod] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
-             {Qt::Key_F9, {}}, {Qt::Key_F6, {}}, {Qt::Key_F10, {}}, {Qt::Key_E, Qt::ControlModifier}}) {
+             {Qt::Key_F6, {}}, {Qt::Key_F10, {}}}) {
         dialogosTeste().limpar();
         QTest::keyClick(f.edit_codigo, static_cast<Qt::Key>(tecla), mod);
         EXPECT_TRUE(dialogosTeste().disse(kMsgEmDesenvolvimento)) << tecla;
@@ -327,6 +327,16 @@ TEST_F(TelaDelivery, TeclasDeOutrasEtapasAvisamEmDesenvolvimento) {
     QTest::keyClick(f.edit_codigo, Qt::Key_F7);
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Nenhum tamanho de pizza cadastrado.")));
     EXPECT_EQ(Entrega().Modulo_Pizza, QStringLiteral("DELIVERY"));
+    // F9 on an order without items stores nothing and asks nothing; Ctrl+E opens the orders on hold.
+    {
+        TelasGravadas espera({QStringLiteral("Tform_delivery_espera"), QStringLiteral("Tform_selecionar_cliente")});
+        dialogosTeste().limpar();
+        QTest::keyClick(f.edit_codigo, Qt::Key_F9);
+        QTest::keyClick(f.edit_codigo, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(espera.abertas, QStringList{QStringLiteral("Tform_delivery_espera")});
+        EXPECT_TRUE(dialogosTeste().textos().isEmpty());
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from pedidos")), QStringLiteral("0"));
+    }
     // F8 opens the order board (a stand-in here); after it the next number is read again.
     TelasGravadas telas({QStringLiteral("Tform_pedidos")});
     db.executar(QStringLiteral("update parametros set numero_entrega=122"));

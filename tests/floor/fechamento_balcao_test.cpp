@@ -32,6 +32,7 @@ protected:
     void SetUp() override {
         FechamentoTeste::SetUp();
         Variaveis().principal.IP_Estacao = kEsta;
+        Variaveis().principal.IP_Nome_Estacao = kEsta;
         Variaveis().principal.Codigo_Provisorio = -777;
         const char *sql[] = {
             "update parametros set cd_pedido = 1000, cd_pedido_interno = 50, senha = 42",

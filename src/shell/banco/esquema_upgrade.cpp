@@ -839,6 +839,16 @@ void versao16(Upgrade &u) {
     for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
 }
 
+// A delivery order's detail rows are read back and replaced by their item's key and by the
+// order's key, and the order by its key.
+void versao17(Upgrade &u) {
+    const std::pair<const char *, const char *> indices[] = {
+        {"IDX_PEDIDOS_ADICION_CD_DESC", "PEDIDOS_DESCRICAO_ADICION (CD_DESC)"},
+        {"IDX_PEDIDOS_ADICION_ENTREGA", "PEDIDOS_DESCRICAO_ADICION (CD_ENTREGA)"},
+        {"IDX_PEDIDOS_CD_ENTREGA", "PEDIDOS (CD_ENTREGA)"}};
+    for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -893,6 +903,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 14) versao14(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 15) versao15(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 16) versao16(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 17) versao17(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

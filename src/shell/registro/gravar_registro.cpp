@@ -255,17 +255,28 @@ const QSet<QString> &colunasInteiras(const QString &tabela) {
     return *cache.insert(chave, inteiras);
 }
 
-// Qt's Firebird driver would store 0 for a text bound to an integer column, without a word.
-void exigirTiposInteiros(const QString &tabela, const std::vector<TParSql> &pares, const std::vector<TParSql> &condicoes) {
+// Qt's Firebird driver would store 0 for a text or an amount bound to an integer column, without a
+// word. A whole amount is the whole number; a text or an amount with cents is refused.
+void exigirTiposInteiros(const QString &tabela, std::vector<TParSql> &pares, std::vector<TParSql> &condicoes) {
     const QSet<QString> &inteiras = colunasInteiras(tabela);
     if (inteiras.isEmpty()) return;
-    auto verificar = [&](const TParSql &p) {
-        if (p.valor.tipo() == TipoValorSql::Texto && inteiras.contains(p.campo.toUpper()))
-            throw ErroGravacao(QStringLiteral("O campo %1 da tabela %2 é numérico inteiro e recebeu o texto \"%3\"; nada foi gravado.")
-                                   .arg(p.campo.toLower(), tabela.toLower(), p.valor.texto().left(40)));
+    auto verificar = [&](TParSql &p) {
+        const TipoValorSql tipo = p.valor.tipo();
+        if ((tipo != TipoValorSql::Texto && tipo != TipoValorSql::Moeda) || !inteiras.contains(p.campo.toUpper())) return;
+        if (tipo == TipoValorSql::Moeda) {
+            const std::int64_t bruto = p.valor.moeda().raw();
+            if (bruto % Currency::Scale == 0) {
+                p.valor = TValorSql::Inteiro(bruto / Currency::Scale);
+                return;
+            }
+            throw ErroGravacao(QStringLiteral("O campo %1 da tabela %2 é numérico inteiro e recebeu o valor %3; nada foi gravado.")
+                                   .arg(p.campo.toLower(), tabela.toLower(), QString::number(p.valor.moeda().toDouble(), 'f', 4)));
+        }
+        throw ErroGravacao(QStringLiteral("O campo %1 da tabela %2 é numérico inteiro e recebeu o texto \"%3\"; nada foi gravado.")
+                               .arg(p.campo.toLower(), tabela.toLower(), p.valor.texto().left(40)));
     };
-    for (const TParSql &p : pares) verificar(p);
-    for (const TParSql &p : condicoes) verificar(p);
+    for (TParSql &p : pares) verificar(p);
+    for (TParSql &p : condicoes) verificar(p);
 }
 
 } // namespace

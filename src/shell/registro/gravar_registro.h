@@ -108,7 +108,8 @@ QString Comando_Nuvem(const QString &sql, const std::vector<TValorSql> &valores)
 //
 // Rules for every caller of the writer:
 //  - integers are bound as integers (TValorSql::Inteiro or an int), never as text: the writer
-//    refuses a text for a column the table declares as integer (Qt's driver would store 0);
+//    refuses a text for a column the table declares as integer (Qt's driver would store 0), and
+//    writes a whole amount there as its number but refuses one with cents;
 //  - dates as QDate, times as QTime, money as Currency;
 //  - Modo_Nuvem().Replicar_Nuvem is set before each key call; it is back to 0 after it;
 //  - a save of more than one row runs in a unit (Executar_Unidade); a single row may run alone,

@@ -44,13 +44,28 @@ void estacao() {
     const int bloco = std::max(1, qEnvironmentVariableIntValue("VELKARO_TESTE_CHAVE_BLOCO"));
     QStringList linhas;
     const qint64 inicio = QDateTime::currentMSecsSinceEpoch();
+    // After its first draw each workstation waits for the other's, so that the two really draw
+    // at the same time however the machine schedules them (a workstation taking runs of keys is
+    // quick enough to finish before a slow start of the other).
+    const QString outra = qEnvironmentVariable("VELKARO_TESTE_CHAVE_OUTRA");
+    bool esperou = false;
     while (linhas.size() < kSorteiosPorEstacao) {
         if (bloco == 1) {
             linhas << QString::number(Gerar_Chave(dm.IBStoredProc1, QStringLiteral("CD_DESC")));
-            continue;
+        } else {
+            const qint64 primeira = Reservar_Chaves(dm.IBStoredProc1, QStringLiteral("CD_DESC"), bloco);
+            for (int k = 0; k < bloco; ++k) linhas << QString::number(primeira + k);
         }
-        const qint64 primeira = Reservar_Chaves(dm.IBStoredProc1, QStringLiteral("CD_DESC"), bloco);
-        for (int k = 0; k < bloco; ++k) linhas << QString::number(primeira + k);
+        if (!esperou) {
+            esperou = true;
+            QFile(saida + QStringLiteral(".iniciou")).open(QIODevice::WriteOnly);
+            QElapsedTimer e;
+            e.start();
+            while (!QFile::exists(outra + QStringLiteral(".iniciou"))) {
+                ASSERT_LT(e.elapsed(), 60000) << "the other workstation never drew";
+                QThread::usleep(500);
+            }
+        }
     }
     const qint64 fim = QDateTime::currentMSecsSinceEpoch();
     linhas << QStringLiteral("T %1 %2").arg(inicio).arg(fim);
@@ -93,6 +108,7 @@ void duasEstacoesSorteiam(ServidorFirebird &servidor, const std::array<int, 2> &
         env.insert(QString::fromLatin1(kVarEndereco), e.nomeConexao());
         env.insert(QStringLiteral("VELKARO_TESTE_CHAVE_SENHA"), servidor.senha());
         env.insert(QStringLiteral("VELKARO_TESTE_CHAVE_SAIDA"), pasta.filePath(QStringLiteral("chaves%1.txt").arg(i)));
+        env.insert(QStringLiteral("VELKARO_TESTE_CHAVE_OUTRA"), pasta.filePath(QStringLiteral("chaves%1.txt").arg(1 - i)));
         env.insert(QStringLiteral("VELKARO_TESTE_CHAVE_LARGADA"), largada);
         env.insert(QStringLiteral("VELKARO_TESTE_CHAVE_BLOCO"), QString::number(blocos[static_cast<std::size_t>(i)]));
         p->setProcessEnvironment(env);

@@ -245,6 +245,18 @@ TEST_F(Unidade, TextoEmColunaInteiraERecusado) {
     EXPECT_THROW(Gravar_Registro(QStringLiteral("TESTE_UNIDADE"), QStringLiteral("NOME"), QStringLiteral("a"), true), ErroGravacao);
 }
 
+TEST_F(Unidade, ValorEmColunaInteiraGravaOInteiroOuERecusado) {
+    // A whole amount is the whole number (the driver used to store 0 for it, silently).
+    Gravar_Registro(QStringLiteral("TESTE_UNIDADE"), QStringLiteral("NOME"), QStringLiteral("inteiro"), false);
+    ASSERT_TRUE(Gravar_Registro(QStringLiteral("TESTE_UNIDADE"), QStringLiteral("CODIGO"), Currency::fromUnits(12), true));
+    EXPECT_EQ(local(QStringLiteral("select CODIGO from TESTE_UNIDADE where NOME = 'inteiro'")), QStringLiteral("12"));
+    // Cents cannot go into an integer column: refused, nothing written.
+    Gravar_Registro(QStringLiteral("TESTE_UNIDADE"), QStringLiteral("NOME"), QStringLiteral("centavos"), false);
+    EXPECT_THROW(Gravar_Registro(QStringLiteral("TESTE_UNIDADE"), QStringLiteral("CODIGO"), Currency::fromCents(1250), true),
+                 ErroGravacao);
+    EXPECT_EQ(local(QStringLiteral("select count(*) from TESTE_UNIDADE where NOME = 'centavos'")), QStringLiteral("0"));
+}
+
 // ---- two workstations with conflicting units on one server
 
 constexpr int kUnidades = 40;

@@ -1,0 +1,561 @@
+#include "delivery/gravar_entrega.h"
+
+#include "cash_finance/recebimentos.h"
+#include "fiscal_issuing/emissao_fiscal.h"
+#include "floor/mapa_mesas.h"
+#include "floor/pagamento.h"
+#include "printing/conta_mesa.h"
+#include "printing/recibo_pedido.h"
+#include "printing/tickets_combo.h"
+#include "printing/tickets_setor.h"
+#include "shell/banco/chave_primaria.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/erro_banco.h"
+#include "shell/banco/modo_nuvem.h"
+#include "shell/comum/catalogo_ini.h"
+#include "shell/comum/funcoes.h"
+#include "shell/comum/variaveis_globais.h"
+#include "shell/operadores/usuarios.h"
+#include "shell/registro/estoque.h"
+#include "shell/registro/gravar_registro.h"
+#include "shell/registro/monitor_producao.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTime>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+const QString kPedidos = QStringLiteral("PEDIDOS");
+const QString kDescricao = QStringLiteral("PEDIDOS_DESCRICAO");
+const QString kAdicion = QStringLiteral("PEDIDOS_DESCRICAO_ADICION");
+const QString kVendidos = QStringLiteral("PRODUTOS_VENDIDOS");
+const QString kAdicional = QStringLiteral("ADICIONAL");
+const QString kPizza = QStringLiteral("PIZZA");
+// The note memo's untouched text.
+const QString kObsPadrao = QStringLiteral("Observação do pedido:");
+
+// Writes the buffered record under `chave`; a refused insert fails the unit.
+void gravar(const QString &tabela, const QString &campo, const TValorSql &chave, bool espelhar) {
+    Modo_Nuvem().Replicar_Nuvem = espelhar ? 1 : 0;
+    if (!Gravar_Registro(tabela, campo, chave, true))
+        throw ErroGravacao(QStringLiteral("O pedido não foi gravado (%1).").arg(tabela));
+}
+
+qint64 novaChave() { return Gerar_Chave(QStringLiteral("CD_DESC")); }
+
+QString texto(const QString &t) { return t.trimmed(); }
+
+QString hhmm(const QTime &t) { return t.toString(QStringLiteral("hh:mm")); }
+
+// The old version of a re-saved order goes: its stock back, its sold products, receipts, cash
+// book lines, pending production rows, combo rows, payments, items, detail rows and receivables.
+void removerVersaoAnterior(qint64 chave, const QString &numero) {
+    const TValorSql k = TValorSql::Inteiro(chave);
+    {
+        auto q = Abrir_Consulta(QStringLiteral("select codigo, quantidade from pedidos_descricao where cd_entrega = ?"), {chave});
+        std::vector<std::pair<QString, Currency>> devolver;
+        for (; !q->Eof(); q->Next()) devolver.emplace_back(q->Fields(0).AsString().trimmed(), q->Fields(1).AsCurrency());
+        for (const auto &[codigo, quant] : devolver) Estoque_Entrada(codigo, Texto_Valor(quant));
+    }
+    for (const char *t : {"produtos_vendidos", "produtos_vendidos_mov"}) {
+        Modo_Nuvem().Replicar_Nuvem = 1;
+        Excluir_Registro(QString::fromLatin1(t), QStringLiteral("cd_entrega"), k);
+    }
+    Excluir_Recebimentos(TChaveVenda::Entrega, chave);
+    for (const char *t : {"livro_caixa", "livro_caixa_mov"}) {
+        Modo_Nuvem().Replicar_Nuvem = 0;
+        Excluir_Registro(QString::fromLatin1(t), QStringLiteral("cd_entrega"), k);
+    }
+    Executar_Comando(QStringLiteral("update monitor_producao set pronto = 6 where pronto = 0 and modulo = 'DELIVERY' and numero = ?"),
+                     {numero});
+    for (const char *t : {"IMPRESSAO_ITENS_COMBO", "PEDIDOS_RECEBIMENTO", "PEDIDOS_DESCRICAO", "PEDIDOS_DESCRICAO_ADICION"})
+        Executar_Comando(QStringLiteral("delete from %1 where cd_entrega = ?").arg(QString::fromLatin1(t)), {chave});
+    Modo_Nuvem().Replicar_Nuvem = 1;
+    Excluir_Registro(QStringLiteral("CONTAS_RECEBER"), QStringLiteral("cd_entrega"), k);
+}
+
+struct Contexto {
+    QDate movimento = Variaveis().movimento.Data_Movimento.date();
+    int empresa = Variaveis().principal.Cd_Empresa;
+    QString operador = Operador().Usuario_Nome;
+    QTime agora = QTime::currentTime();
+};
+
+void gravarCabecalho(const TPedidoTela &tela, const TVarEntrega &en, const TValoresPagamento &v, const Contexto &c,
+                     qint64 chave, std::optional<qint64> numeroNovo) {
+    const QString &t = kPedidos;
+    if (numeroNovo) {
+        Gravar_Registro(t, QStringLiteral("NUMERO_ENTREGA"), TValorSql::Inteiro(*numeroNovo), false);
+        Gravar_Registro(t, QStringLiteral("orderid"), QString::number(chave), false);
+    }
+    const QString modalidade = en.Modalidade_Pagamento;
+    const bool caixa = modalidade == QLatin1String("01 - CAIXA");
+    Gravar_Registro(t, QStringLiteral("TX_ENTREGA_CODIGO"), en.Entrega_Taxa_Codigo, false);
+    Gravar_Registro(t, QStringLiteral("CD_CLIENTE"), TValorSql::Inteiro(en.Cd_Cliente_Entrega.trimmed().toLongLong()), false);
+    Gravar_Registro(t, QStringLiteral("MODALIDADE_PAGTO"), modalidade, false);
+    Gravar_Registro(t, QStringLiteral("STATUS1"), QStringLiteral("Recebido"), false);
+    Gravar_Registro(t, QStringLiteral("status1hora"), hhmm(c.agora), false);
+    Gravar_Registro(t, QStringLiteral("DATA_MOVIMENTO"), c.movimento, false);
+    const bool dinheiro = std::any_of(en.Pagamentos_Entrega.begin(), en.Pagamentos_Entrega.end(),
+                                      [](const TPagtoEntrega &p) { return p.fpagto.trimmed() == Forma_Pagto::Dinheiro; });
+    if (dinheiro) Gravar_Registro(t, QStringLiteral("PAGTO_METODO"), QStringLiteral("CASH"), false);
+    Gravar_Registro(t, QStringLiteral("FEITO_POR"), Feito_Por::Loja, false);
+    Gravar_Registro(t, QStringLiteral("STATUS"), Status_Da_Modalidade(modalidade), false);
+    if (caixa) {
+        Gravar_Registro(t, QStringLiteral("STATUS2"), QStringLiteral("Entregue"), false);
+        Gravar_Registro(t, QStringLiteral("status2hora"), hhmm(c.agora), false);
+    }
+    Gravar_Registro(t, QStringLiteral("DATA"), en.Data_Pedido.date(), false);
+    Gravar_Registro(t, QStringLiteral("hora"), c.agora, false);
+    const QTime padrao = QTime::fromString(Variaveis().principal.Hora_Padrao, QStringLiteral("hh:mm:ss"));
+    Gravar_Registro(t, QStringLiteral("HORA_FIM"), c.agora.addSecs(padrao.isValid() ? QTime(0, 0).secsTo(padrao) : 600), false);
+    Gravar_Registro(t, QStringLiteral("complemento"), texto(en.Entrega_Complemento), false);
+    Gravar_Registro(t, QStringLiteral("PONTO_REFERENCIA"), texto(en.Entrega_Referencia), false);
+    Gravar_Registro(t, QStringLiteral("RECEBEDOR"), texto(en.Entrega_Recebedor), false);
+    const QString obs = tela.obs.trimmed();
+    if (obs != kObsPadrao) Gravar_Registro(t, QStringLiteral("OBS"), obs, false);
+    Gravar_Registro(t, QStringLiteral("RUA"), texto(en.Entrega_Endereco), false);
+    Gravar_Registro(t, QStringLiteral("NUMERO"), texto(en.Entrega_Numero), false);
+    Gravar_Registro(t, QStringLiteral("BAIRRO"), texto(en.Entrega_Bairro), false);
+    Gravar_Registro(t, QStringLiteral("CIDADE"), texto(en.Entrega_Cidade), false);
+    const QString tipo = Tipo_Da_Modalidade(modalidade);
+    if (!tipo.isEmpty()) {
+        Gravar_Registro(t, QStringLiteral("TIPO_PEDIDO"), tipo, false);
+        Gravar_Registro(t, QStringLiteral("AGENDADO_OU_IMEDIATO"), QStringLiteral("IMMEDIATE"), false);
+    }
+    Gravar_Registro(t, QStringLiteral("ESTADO"), texto(Variaveis().empresa.var_empresa_UF), false);
+    Gravar_Registro(t, QStringLiteral("PAIS"), QStringLiteral("BRASIL"), false);
+    Gravar_Registro(t, QStringLiteral("CLIENTE"), texto(en.Entrega_Cliente_Nome), false);
+    Gravar_Registro(t, QStringLiteral("TELEFONE"), texto(en.Entrega_Telefone), false);
+    Gravar_Registro(t, QStringLiteral("SUBTOTAL"), tela.subtotal, false);
+    Gravar_Registro(t, QStringLiteral("TX_ENTREGA"), tela.taxa_ligada ? tela.taxa : Currency(), false);
+    Gravar_Registro(t, QStringLiteral("TOTAL_ITENS"), TValorSql::Inteiro(0), false);
+    Gravar_Registro(t, QStringLiteral("ITENS_PRONTOS"), TValorSql::Inteiro(0), false);
+    Gravar_Registro(t, QStringLiteral("TX_ADICIONAIS"), v.acrescimo, false);
+    Gravar_Registro(t, QStringLiteral("DESCONTO"), v.desconto, false);
+    Gravar_Registro(t, QStringLiteral("TROCO_PARA"), v.troco_para, false);
+    Gravar_Registro(t, QStringLiteral("CD_EMPRESA"), c.empresa, false);
+    Gravar_Registro(t, QStringLiteral("operador"), c.operador, false);
+    // Mirrored: the order board's status writes mirror too, so a cloud-only workstation's board
+    // finds the order it shows.
+    gravar(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(chave), true);
+}
+
+// Pending notes that the payment screen wrote under this run's placeholder number become the
+// order's: its receivables (by cd_entrega) and the delivery's employee entries. Rows of a
+// counter sale under the same placeholder (their own column and module) stay where they are.
+void assumirProvisorio(qint64 chave) {
+    const qint64 provisorio = Variaveis().principal.Codigo_Provisorio;
+    Executar_Comando(QStringLiteral("update LANC_FUNCIONARIOS set cd_pedido = ? where cd_pedido = ? and modulo = 'DELIVERY'"),
+                     {chave, provisorio});
+    struct Titulo {
+        qint64 cd;
+        QString numero;
+    };
+    std::vector<Titulo> titulos;
+    auto q = Abrir_Consulta(QStringLiteral("select cd_creceber, numero from contas_receber where cd_entrega = ?"), {provisorio});
+    for (; !q->Eof(); q->Next()) titulos.push_back({q->Fields(0).AsLargeInt(), q->Fields(1).AsString().trimmed()});
+    const QString t = QStringLiteral("CONTAS_RECEBER");
+    for (const Titulo &ti : titulos) {
+        Gravar_Registro(t, QStringLiteral("NUMERO"), ti.numero + QLatin1Char(':') + QString::number(chave), false);
+        Gravar_Registro(t, QStringLiteral("OBSERVACAO"), QStringLiteral("DELIVERY: ") + QString::number(chave), false);
+        Gravar_Registro(t, QStringLiteral("cd_entrega"), TValorSql::Inteiro(chave), false);
+        gravar(t, QStringLiteral("cd_creceber"), TValorSql::Inteiro(ti.cd), false);
+    }
+}
+
+// The components of a combo item, each with the item quantity times its own.
+void gravarCombo(const TItemEntrega &i, qint64 chave, const Contexto &c) {
+    auto p = Abrir_Consulta(QStringLiteral("select tipo, COMBO_CODIGO1, COMBO_CODIGO2, COMBO_CODIGO3, COMBO_CODIGO4, COMBO_CODIGO5, "
+                                           "COMBO_QUANT1, COMBO_QUANT2, COMBO_QUANT3, COMBO_QUANT4, COMBO_QUANT5 from produtos where codigo = ?"),
+                            {i.codigo.trimmed()});
+    if (p->Eof() || p->Fields(0).AsString().trimmed() != QLatin1String("Combo")) return;
+    struct Componente {
+        QString codigo;
+        Currency quant;
+    };
+    std::vector<Componente> componentes;
+    for (int n = 0; n < 5; ++n) componentes.push_back({p->Fields(1 + n).AsString().trimmed(), p->Fields(6 + n).AsCurrency()});
+    for (const Componente &k : componentes) {
+        if (k.codigo.isEmpty()) continue;
+        auto q = Abrir_Consulta(QStringLiteral("select codigo, nome, descricao from produtos where codigo = ?"), {k.codigo});
+        if (q->Eof()) continue;
+        const ProdutoComponente produto{q->Fields(0).AsString().trimmed(), q->Fields(1).AsString().trimmed(),
+                                        q->Fields(2).AsString().trimmed()};
+        if (!Inserir_Combo(Texto_Valor(i.Quantidade * k.quant), i.descricao.trimmed(), c.operador, chave, QStringLiteral("ENTREGA"),
+                           i.nome.trimmed(), produto, Variaveis().principal.IP_Estacao))
+            throw ErroGravacao(QStringLiteral("Os itens do combo não foram gravados."));
+    }
+}
+
+void gravarItem(const TItemEntrega &i, const TVarEntrega &en, qint64 chave, const Contexto &c) {
+    gravarCombo(i, chave, c);
+    const QString nome = i.nome.trimmed();
+    const QString obs = i.descricao.trimmed();
+    const QString codigo = i.codigo.trimmed();
+    auto comuns = [&](const QString &t) {
+        Gravar_Registro(t, QStringLiteral("NOME"), nome, false);
+        Gravar_Registro(t, QStringLiteral("UNITARIO"), i.unitario, false);
+        Gravar_Registro(t, QStringLiteral("QUANTIDADE"), i.Quantidade, false);
+        Gravar_Registro(t, QStringLiteral("TOTAL"), i.total, false);
+        Gravar_Registro(t, QStringLiteral("COMPLEMENTO"), obs, false);
+        Gravar_Registro(t, QStringLiteral("CD_EMPRESA"), c.empresa, false);
+        Gravar_Registro(t, QStringLiteral("UNIDADE"), QStringLiteral("un"), false);
+        Gravar_Registro(t, QStringLiteral("CODIGO"), codigo, false);
+        Gravar_Registro(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(chave), false);
+        Gravar_Registro(t, QStringLiteral("operador"), c.operador, false);
+    };
+    Gravar_Registro(kDescricao, QStringLiteral("DATA_MOVIMENTO"), c.movimento, false);
+    Gravar_Registro(kDescricao, QStringLiteral("ITEM"), i.item, false);
+    Gravar_Registro(kDescricao, QStringLiteral("ITEMID"), QString(), false);
+    Gravar_Registro(kDescricao, QStringLiteral("ORDERID"), QString::number(chave), false);
+    comuns(kDescricao);
+    const qint64 cdDesc = novaChave();
+    gravar(kDescricao, QStringLiteral("CD_DESC"), TValorSql::Inteiro(cdDesc), false);
+
+    comuns(kVendidos);
+    Gravar_Registro(kVendidos, QStringLiteral("DATA_MOVIMENTO"), c.movimento, false);
+    Gravar_Registro(kVendidos, QStringLiteral("DATA"), en.Data_Pedido.date(), false);
+    gravar(kVendidos, QStringLiteral("CD_DESC"), TValorSql::Inteiro(novaChave()), true);
+
+    Gravar_Detalhes_Item(kAdicion, chave, cdDesc, i.item, en);
+
+    Estoque_Saida(codigo, Texto_Valor(i.Quantidade));
+
+    if (Ler_Ini(Ini_Configuracoes(), kIni_MONITOR_PRODUCAO_DELIVERY).trimmed() != QLatin1String("1")) return;
+    TItemMonitor m;
+    m.cd_desc = QString::number(cdDesc);
+    m.codigo = codigo;
+    m.numero = en.Numero_Entrega_Atual;
+    m.modulo = QStringLiteral("DELIVERY");
+    m.garcom = QStringLiteral("Atendente: ") + c.operador.trimmed();
+    m.quantidade = Texto_Valor(i.Quantidade);
+    m.chave_nova = true;
+    if (codigo == kPizza) {
+        m.nome = Descricao_Item_Completa(m.cd_desc, QStringLiteral("DELIVERY"));
+        m.descricao_completa = m.nome;
+    } else {
+        m.nome = nome;
+        m.complemento = obs;
+        m.descricao_completa = nome;
+    }
+    Lancar_Monitor_Producao(m);
+}
+
+void gravarPagamentos(const TVarEntrega &en, qint64 chave, const Contexto &c) {
+    const bool caixa = en.Modalidade_Pagamento.left(2) == QLatin1String("01");
+    std::vector<TRecebimento> recebimentos;
+    const QString t = QStringLiteral("PEDIDOS_RECEBIMENTO");
+    for (const TPagtoEntrega &p : en.Pagamentos_Entrega) {
+        Gravar_Registro(t, QStringLiteral("DATA_MOVIMENTO"), c.movimento, false);
+        Gravar_Registro(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(chave), false);
+        Gravar_Registro(t, QStringLiteral("FPAGTO"), p.fpagto, false);
+        Gravar_Registro(t, QStringLiteral("BANDEIRA"), p.bandeira, false);
+        Gravar_Registro(t, QStringLiteral("VALOR"), p.valor, false);
+        Gravar_Registro(t, QStringLiteral("RECEBIDO"), p.recebido, false);
+        Gravar_Registro(t, QStringLiteral("CD_EMPRESA"), c.empresa, false);
+        Gravar_Registro(t, QStringLiteral("operador"), c.operador, false);
+        gravar(t, QStringLiteral("CD_DESC"), TValorSql::Inteiro(novaChave()), false);
+        if (!caixa) continue;
+        TRecebimento r;
+        r.modulo = Modulo_Recebimento::Delivery;
+        r.chave = TChaveVenda::Entrega;
+        r.valor_chave = chave;
+        r.fpagto = p.fpagto;
+        r.bandeira = p.bandeira;
+        r.valor = p.valor;
+        r.recebido = p.recebido;
+        recebimentos.push_back(r);
+    }
+    Gravar_Recebimentos(recebimentos);
+}
+
+void gravarTotais(qint64 chave) {
+    const QString orderid = QString::number(chave);
+    const QString &t = kPedidos;
+    // The columns are integers: a fractional sum (items sold by weight) is rounded.
+    auto quantidade = [](const QString &s) {
+        return TValorSql::Inteiro(std::llround(Valor_Texto(s).value_or(Currency()).toDouble()));
+    };
+    Gravar_Registro(t, QStringLiteral("ITENS_PRONTOS"), TValorSql::Inteiro(0), false);
+    Gravar_Registro(t, QStringLiteral("TOTAL_ITENS"), quantidade(Qtd_Itens_Pedido(orderid)), false);
+    Gravar_Registro(t, QStringLiteral("ITENS_TOTAL"), quantidade(Qtd_Itens_Preparo(orderid)), false);
+    Gravar_Registro(t, QStringLiteral("ORDERID"), orderid, false);
+    gravar(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(chave), false);
+}
+
+// The app order counter, incremented and read back in one step of the cloud connection
+// (LAST_INSERT_ID(expr) keeps the value for this session only). No value when it cannot be read.
+std::optional<qint64> proximoPedidoApp() {
+    QSqlQuery q(Conexao_Nuvem());
+    if (!q.exec(QStringLiteral("update app_parametros set cd_pedido = last_insert_id(coalesce(cd_pedido, 0) + 1)")) ||
+        q.numRowsAffected() < 1)
+        return std::nullopt;
+    if (!q.exec(QStringLiteral("select last_insert_id()")) || !q.next()) return std::nullopt;
+    return q.value(0).toLongLong();
+}
+
+void copiaApp(const TPedidoTela &tela, const TVarEntrega &en, const TValoresPagamento &v, const Contexto &c, qint64 chave,
+              std::optional<qint64> app) {
+    const QString t = QStringLiteral("APP_PEDIDOS");
+    const QString modalidade = en.Modalidade_Pagamento;
+    if (app) Gravar_Registro_Nuvem(t, QStringLiteral("cd_pedido"), TValorSql::Inteiro(*app), false);
+    if (E_Numero(en.Numero_Entrega_Atual)) Gravar_Registro_Nuvem(t, QStringLiteral("numero_entrega"), en.Numero_Entrega_Atual, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("STATUS1"), QStringLiteral("Recebido"), false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("status1hora"), hhmm(c.agora), false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("FEITO_POR"), Feito_Por::Loja, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("STATUS"), Status_Da_Modalidade(modalidade), false);
+    if (modalidade == QLatin1String("01 - CAIXA")) {
+        Gravar_Registro_Nuvem(t, QStringLiteral("STATUS2"), QStringLiteral("Entregue"), false);
+        Gravar_Registro_Nuvem(t, QStringLiteral("status2hora"), hhmm(c.agora), false);
+    }
+    Gravar_Registro_Nuvem(t, QStringLiteral("DATA"), c.movimento, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("hora"), hhmm(c.agora), false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("complemento"), texto(en.Entrega_Complemento), false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("PONTO_REFERENCIA"), texto(en.Entrega_Referencia), false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("RECEBEDOR"), texto(en.Entrega_Recebedor), false);
+    const QString obs = tela.obs.trimmed();
+    if (obs != kObsPadrao) Gravar_Registro_Nuvem(t, QStringLiteral("OBS"), obs, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("ENDERECO"), texto(en.Entrega_Endereco), false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("NUMERO"), texto(en.Entrega_Numero), false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("BAIRRO"), texto(en.Entrega_Bairro), false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("CIDADE"), texto(en.Entrega_Cidade), false);
+    const QString tipo = Tipo_Da_Modalidade(modalidade);
+    if (!tipo.isEmpty()) Gravar_Registro_Nuvem(t, QStringLiteral("TIPO_PEDIDO"), tipo, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("CLIENTE"), texto(en.Entrega_Cliente_Nome), false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("TELEFONE"), texto(en.Entrega_Telefone), false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("total"), tela.subtotal, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("valor_taxa_entrega"), tela.taxa, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("TROCO_PARA"), v.troco_para, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(chave), true);
+}
+
+} // namespace
+
+void Gravar_Detalhes_Item(const QString &tabela, qint64 pedido, qint64 cdDesc, int item, const TVarEntrega &en) {
+    auto detalhe = [&](const QString &nome, const QString &codigo, Currency quant, Currency preco) {
+        Gravar_Registro(tabela, QStringLiteral("ORDERID"), QString::number(pedido), false);
+        Gravar_Registro(tabela, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(pedido), false);
+        Gravar_Registro(tabela, QStringLiteral("CD_DESC"), TValorSql::Inteiro(cdDesc), false);
+        Gravar_Registro(tabela, QStringLiteral("NOME"), nome, false);
+        Gravar_Registro(tabela, QStringLiteral("CODIGO"), codigo, false);
+        Gravar_Registro(tabela, QStringLiteral("QUANT"), quant, false);
+        Gravar_Registro(tabela, QStringLiteral("PRECO"), preco, false);
+        gravar(tabela, QStringLiteral("ID"), TValorSql::Inteiro(novaChave()), false);
+    };
+    for (const TPizzaAcumulada &p : en.Client_Pizza_Acumulado)
+        if (p.item == item) detalhe(p.sabor, p.codigo, Currency::fromUnits(1), p.adicional_valor);
+    for (const TAdicionalAcumulado &a : en.Client_Adicionais_Acumulado)
+        if (a.item == item)
+            detalhe(a.adicional, a.codigo.trimmed().isEmpty() ? kAdicional : a.codigo, a.quant == Currency() ? Currency::fromUnits(1) : a.quant,
+                    a.valor);
+}
+
+TValoresPagamento Valores_Pagamento(Currency base, Currency devido, Currency pago) {
+    TValoresPagamento v;
+    if (devido > base) v.acrescimo = devido - base;
+    if (base > devido) v.desconto = base - devido;
+    if (pago > devido) v.troco_para = pago;
+    return v;
+}
+
+QString Status_Da_Modalidade(const QString &modalidade) {
+    return modalidade == QLatin1String("01 - CAIXA") ? QStringLiteral("6 - PEDIDO ENTREGUE") : QStringLiteral("1 - ABERTO");
+}
+
+QString Tipo_Da_Modalidade(const QString &modalidade) {
+    const QString m = modalidade.left(2);
+    if (m == QLatin1String("01") || m == QLatin1String("02")) return QStringLiteral("DELIVERY");
+    if (m == QLatin1String("03")) return QStringLiteral("TAKEOUT");
+    return {};
+}
+
+TResultadoGravacao Gravar_Pedido_Entrega(const TPedidoTela &tela, TVarEntrega &en) {
+    TResultadoGravacao r;
+    if (!E_Numero(en.Cd_Cliente_Entrega)) en.Cd_Cliente_Entrega = QStringLiteral("0");
+    const TValoresPagamento v =
+        Valores_Pagamento(en.Base_Pagamento_Entrega, en.Valor_Total_Pagar_Entrega, en.Valor_Total_Pago_Entrega);
+    const Contexto c;
+    const bool regravar = en.Cd_Entrega_Atual.trimmed() != QLatin1String("0") && !en.Cd_Entrega_Atual.trimmed().isEmpty();
+    // What the order is stored under; `en` takes it only once the unit is committed.
+    TVarEntrega novo = en;
+    try {
+        const bool ok = Executar_Unidade([&] {
+            novo = en;
+            std::optional<qint64> numeroNovo;
+            if (regravar) {
+                r.cd_entrega = novo.Cd_Entrega_Atual.trimmed().toLongLong();
+                removerVersaoAnterior(r.cd_entrega, novo.Numero_Entrega_Atual.trimmed());
+            } else {
+                const QDateTime servidor = Modo_Nuvem().Data_Servidor;
+                novo.Data_Pedido = servidor.isValid() ? servidor : QDateTime::currentDateTime();
+                numeroNovo = Gerar_Chave(QStringLiteral("NUMERO_ENTREGA"));
+                novo.Numero_Entrega_Atual = QString::number(*numeroNovo);
+                r.cd_entrega = Gerar_Chave(QStringLiteral("CD_ENTREGA"));
+                novo.Cd_Entrega_Atual = QString::number(r.cd_entrega);
+            }
+            gravarCabecalho(tela, novo, v, c, r.cd_entrega, numeroNovo);
+            assumirProvisorio(r.cd_entrega);
+            for (const TItemEntrega &i : tela.itens) gravarItem(i, novo, r.cd_entrega, c);
+            gravarPagamentos(novo, r.cd_entrega, c);
+            gravarTotais(r.cd_entrega);
+            return true;
+        });
+        if (!ok) throw ErroGravacao(QStringLiteral("O pedido não foi gravado."));
+    } catch (const ErroGravacao &e) {
+        r.erro = e.mensagem();
+    } catch (const ErroBanco &e) {
+        r.erro = e.mensagem();
+    } catch (const ErroEstoque &e) {
+        r.erro = e.mensagem();
+    } catch (const std::exception &e) {
+        r.erro = QString::fromStdString(e.what());
+    }
+    if (!r.erro.isEmpty()) {
+        r.cd_entrega = 0;
+        return r;
+    }
+    en.Cd_Entrega_Atual = novo.Cd_Entrega_Atual;
+    en.Numero_Entrega_Atual = novo.Numero_Entrega_Atual;
+    en.Data_Pedido = novo.Data_Pedido;
+    r.gravado = true;
+    r.numero_entrega = en.Numero_Entrega_Atual.toLongLong();
+
+    // The ordering app's side, once the order is stored.
+    if (Nuvem_Conectada() && Modo_Nuvem().Nivel_Estacao > 1) {
+        r.cd_pedido_app = proximoPedidoApp();
+        if (r.cd_pedido_app) {
+            try {
+                Executar_Comando(QStringLiteral("update pedidos set cd_pedido_app = ? where cd_entrega = ?"),
+                                 {*r.cd_pedido_app, r.cd_entrega});
+            } catch (const ErroBanco &) {
+                // The copy below still carries the number; the local column is informative.
+            }
+        }
+        copiaApp(tela, en, v, c, r.cd_entrega, r.cd_pedido_app);
+    }
+    return r;
+}
+
+TFiscalEntrega Emitir_Documento_Entrega(qint64 cd_entrega, Currency desconto, int emitirDocumento) {
+    TFiscalEntrega f;
+    Emissao().Modulo_Venda = QStringLiteral("DELIVERY");
+    if (Ler_Ini_Inteiro(Ini_Configuracoes(), kIni_HABILITAR_MODULO_NFE) != 0 || emitirDocumento != 1) {
+        f.imprimirRecibo = true;
+        return f;
+    }
+    const QString chave = QString::number(cd_entrega);
+    try {
+        if (Variaveis().empresa.SAT_Ativado) {
+            Emissao().Sat_Emitido = false;
+            Emissor_Fiscal().Emitir_SAT(chave, QStringLiteral("0"));
+            if (!Emissao().Sat_Emitido) throw ErroEmissaoFiscal(Variaveis().dispositivos.Log_SAT);
+        } else {
+            Emissor_Fiscal().Emitir_NFCe(chave, QStringLiteral("0"), QStringLiteral("0"),
+                                         desconto > Currency() ? Texto_Valor(desconto) : QStringLiteral("0"));
+        }
+        Marcar_Recebimentos_Fiscais(TChaveVenda::Entrega, cd_entrega);
+    } catch (const ErroEmissaoFiscal &e) {
+        f.erro = e.mensagem();
+    } catch (const ErroBanco &e) {
+        f.erro = e.mensagem();
+    } catch (const std::exception &e) {
+        f.erro = QString::fromStdString(e.what());
+    }
+    return f;
+}
+
+namespace {
+TImpressaoEntrega g_impressao;
+bool g_impressaoPronta = false;
+} // namespace
+
+TImpressaoEntrega &Impressao_Entrega() {
+    if (!g_impressaoPronta) Reiniciar_Impressao_Entrega();
+    return g_impressao;
+}
+
+void Reiniciar_Impressao_Entrega() {
+    g_impressaoPronta = true;
+    g_impressao.Recibo = [](qint64 cd_entrega, bool quarenta) {
+        const QString chave = QString::number(cd_entrega);
+        if (quarenta)
+            Impressao_Pedido(chave, QStringLiteral("0"), Variaveis_Conta());
+        else
+            Impressao_Pedido_32(chave, QStringLiteral("0"), Variaveis_Conta());
+    };
+    g_impressao.Comandas = [](qint64 cd_entrega) {
+        VariaveisTicket v;
+        v.IP_Estacao = Variaveis().principal.IP_Estacao;
+        Imprimir_Comandas_Entrega(QString::number(cd_entrega), cd_entrega, v);
+    };
+}
+
+void Imprimir_Pedido_Entrega(qint64 cd_entrega, bool imprimirRecibo) {
+    const bool quarenta = Ler_Ini(Ini_Configuracoes(), kIni_IMPRESSAO_TAMANHO).trimmed() == QLatin1String("40");
+    if (imprimirRecibo && Ini_Ligada(Ini_Configuracoes(), kIni_DELIVEY_IMP_VIA_CAIXA)) Impressao_Entrega().Recibo(cd_entrega, quarenta);
+    if (Ini_Ligada(Ini_Configuracoes(), kIni_DELIVEY_IMP_VIA_PRODUCAO)) Impressao_Entrega().Comandas(cd_entrega);
+}
+
+std::optional<TPedidoLido> Ler_Pedido_Entrega(const QString &orderid) {
+    auto h = Abrir_Consulta(QStringLiteral("select cd_entrega, numero_entrega, orderid, data, cd_cliente, cliente, telefone, obs, rua, "
+                                           "numero, bairro, cidade, estado, complemento, ponto_referencia, recebedor, "
+                                           "tx_entrega_codigo, modalidade_pagto, tx_entrega from pedidos where orderid = ?"),
+                            {orderid});
+    if (h->Eof()) return std::nullopt;
+    TPedidoLido p;
+    p.cd_entrega = h->Fields(0).AsLargeInt();
+    p.numero_entrega = h->Fields(1).AsLargeInt();
+    p.orderid = h->Fields(2).AsString().trimmed();
+    p.data = h->Fields(3).AsDateTime();
+    p.cd_cliente = h->Fields(4).AsLargeInt();
+    QString *textos[] = {&p.cliente, &p.telefone, &p.obs, &p.rua, &p.numero, &p.bairro, &p.cidade, &p.estado, &p.complemento,
+                         &p.ponto_referencia, &p.recebedor, &p.tx_entrega_codigo, &p.modalidade_pagto};
+    for (int i = 0; i < 13; ++i) *textos[i] = h->Fields(5 + i).AsString().trimmed();
+    p.tx_entrega = h->Fields(18).AsCurrency();
+
+    auto q = Abrir_Consulta(QStringLiteral("select item, codigo, nome, complemento, quantidade, unitario, total, cd_desc "
+                                           "from pedidos_descricao where orderid = ? order by item, cd_desc"),
+                            {p.orderid});
+    std::vector<qint64> chaves;
+    for (; !q->Eof(); q->Next()) {
+        TItemLido l;
+        l.item.item = q->Fields(0).AsInteger();
+        l.item.codigo = q->Fields(1).AsString().trimmed();
+        l.item.nome = q->Fields(2).AsString().trimmed();
+        l.item.descricao = q->Fields(3).AsString().trimmed();
+        l.item.Quantidade = q->Fields(4).AsCurrency();
+        l.item.unitario = q->Fields(5).AsCurrency();
+        l.item.total = q->Fields(6).AsCurrency();
+        l.item.baixar = 0;
+        chaves.push_back(q->Fields(7).AsLargeInt());
+        p.itens.push_back(std::move(l));
+    }
+    // Every item's detail rows in one read, each back to its item by its key.
+    std::map<qint64, size_t> porChave;
+    for (size_t i = 0; i < chaves.size(); ++i) porChave.emplace(chaves[i], i);
+    auto d = Abrir_Consulta(QStringLiteral("select a.cd_desc, a.nome, a.codigo, a.quant, a.preco from pedidos_descricao d "
+                                           "join pedidos_descricao_adicion a on a.cd_desc = d.cd_desc where d.orderid = ? order by a.id"),
+                            {p.orderid});
+    for (; !d->Eof(); d->Next()) {
+        const auto i = porChave.find(d->Fields(0).AsLargeInt());
+        if (i == porChave.end()) continue;
+        p.itens[i->second].detalhes.push_back({d->Fields(1).AsString().trimmed(), d->Fields(2).AsString().trimmed(),
+                                               d->Fields(3).AsCurrency(), d->Fields(4).AsCurrency()});
+    }
+    return p;
+}
+
+void Distribuir_Detalhes(int item, const QString &codigoItem, const std::vector<TDetalheLido> &detalhes, TVarEntrega &en) {
+    const bool pizza = codigoItem.trimmed() == kPizza;
+    for (const TDetalheLido &d : detalhes) {
+        if (pizza && d.codigo != kAdicional)
+            en.Client_Pizza_Acumulado.push_back({item, d.nome, d.codigo, d.preco});
+        else
+            en.Client_Adicionais_Acumulado.push_back({item, d.codigo, d.nome, d.preco, d.quant});
+    }
+}

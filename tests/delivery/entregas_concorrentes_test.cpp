@@ -1,0 +1,99 @@
+// Two workstations saving delivery orders at the same moment on one Firebird server, with one
+// cloud app server: every order gets its own key, delivery number and app order number.
+#include "delivery/gravar_entrega.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/modo_nuvem.h"
+#include "support/firebird_servidor.h"
+#include "support/mariadb_servidor.h"
+#include "support/nuvem_app.h"
+#include "support/segunda_estacao.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPedidos = 15;
+const char *kPortaNuvem = "VELKARO_TESTE_ENTREGA_NUVEM";
+const QString kConexao = QStringLiteral("entregas_nuvem");
+
+// The cloud of the test MariaDB (its port handed to the second process by the environment).
+bool ligarNuvem(int porta) {
+    const MariaDBServidor &s = mariadbServidor();
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kConexao);
+    c.setHostName(s.host());
+    c.setPort(porta);
+    c.setUserName(s.usuario());
+    c.setPassword(s.senha());
+    c.setDatabaseName(s.banco());
+    if (!c.open()) return false;
+    TModoNuvem &m = Modo_Nuvem();
+    m.Conexao = kConexao;
+    m.Nivel_Estacao = m.Nivel_Replicacao = 2;
+    m.Conectado_Nuvem = true;
+    return true;
+}
+
+void gravarPedidos(const QString &estacao) {
+    for (int i = 0; i < kPedidos; ++i) {
+        TPedidoTela tela;
+        TItemEntrega item;
+        item.item = 1;
+        item.codigo = QStringLiteral("000018");
+        item.nome = QStringLiteral("SUCO %1-%2").arg(estacao).arg(i);
+        item.Quantidade = Currency::fromUnits(1);
+        item.unitario = item.total = Currency::fromUnits(8);
+        tela.itens.push_back(item);
+        tela.subtotal = Currency::fromUnits(8);
+        TVarEntrega en;
+        en.Entrega_Cliente_Nome = estacao;
+        en.Modalidade_Pagamento = QStringLiteral("02 - MOTOBOY");
+        en.Pagamentos_Entrega.push_back({QStringLiteral("DINHEIRO"), QString(), tela.subtotal, tela.subtotal});
+        en.Base_Pagamento_Entrega = en.Valor_Total_Pagar_Entrega = en.Valor_Total_Pago_Entrega = tela.subtotal;
+        const TResultadoGravacao r = Gravar_Pedido_Entrega(tela, en);
+        ASSERT_TRUE(r.gravado) << r.erro.toStdString();
+        ASSERT_TRUE(r.cd_pedido_app.has_value());
+    }
+}
+
+[[maybe_unused]] const bool kRegistrado = SegundaEstacao::Registrar("GravaEntregas", [] {
+    ASSERT_TRUE(ligarNuvem(qEnvironmentVariableIntValue(kPortaNuvem)));
+    gravarPedidos(QStringLiteral("B"));
+});
+
+} // namespace
+
+TEST(EntregasConcorrentes, DuasEstacoesNuncaRepetemChaveNumeroNemNumeroDoApp) {
+    BancoServidorTeste banco(QStringLiteral("entregas.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    MariaDBServidor &s = mariadbServidor();
+    ASSERT_TRUE(s.iniciado()) << s.erro().toStdString();
+    ASSERT_TRUE(ligarNuvem(s.porta()));
+    QString erro;
+    ASSERT_TRUE(criarNuvemApp(QSqlDatabase::database(kConexao), &erro)) << erro.toStdString();
+    qputenv(kPortaNuvem, QByteArray::number(s.porta()));
+
+    SegundaEstacao outra(QStringLiteral("GravaEntregas"), banco);
+    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
+    gravarPedidos(QStringLiteral("A"));
+    ASSERT_TRUE(outra.Terminar()) << outra.saida();
+
+    auto q = Abrir_Consulta(QStringLiteral("select count(*), count(distinct cd_entrega), count(distinct numero_entrega), "
+                                           "count(distinct cd_pedido_app), count(distinct orderid) from pedidos"));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(q->Fields(i).AsInteger(), 2 * kPedidos) << i;
+    auto d = Abrir_Consulta(QStringLiteral("select count(*), count(distinct cd_desc) from pedidos_descricao"));
+    EXPECT_EQ(d->Fields(0).AsInteger(), 2 * kPedidos);
+    EXPECT_EQ(d->Fields(1).AsInteger(), 2 * kPedidos);
+    QSqlQuery n(QSqlDatabase::database(kConexao));
+    ASSERT_TRUE(n.exec(QStringLiteral("SELECT (SELECT cd_pedido FROM app_parametros), COUNT(*), COUNT(DISTINCT CD_PEDIDO) FROM app_pedidos")));
+    ASSERT_TRUE(n.next());
+    EXPECT_EQ(n.value(0).toInt(), 2 * kPedidos);
+    EXPECT_EQ(n.value(1).toInt(), 2 * kPedidos);
+    EXPECT_EQ(n.value(2).toInt(), 2 * kPedidos);
+    n.finish();
+    Modo_Nuvem() = TModoNuvem{};
+    QSqlDatabase::removeDatabase(kConexao);
+}
