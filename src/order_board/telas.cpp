@@ -1,10 +1,13 @@
 #include "order_board/telas.h"
 
+#include "delivery/unit_delivery.h"
 #include "order_board/quadro_pedidos.h"
 #include "order_board/unit_menu_pedidos.h"
 #include "order_board/unit_pedidos.h"
 #include "order_board/unit_status_pedido.h"
 #include "shell/principal/registro_telas.h"
+
+#include <QLineEdit>
 
 void Registrar_Telas_Quadro_Pedidos() {
     // A new board per opening; it hands the order to edit back through Pedido_Reabrir when it
@@ -15,9 +18,11 @@ void Registrar_Telas_Quadro_Pedidos() {
         return menu.exec();
     });
     Registro_Telas().Registrar(QStringLiteral("Tform_status_pedido"), [](QWidget *pai) { return Abrir_Status_Pedido(pai); });
-    // Opened by the delivery screen's "Pedidos" with its customer box through Abrir_Pedidos_Cliente;
-    // by name alone it opens empty.
-    Registro_Telas().Registrar(QStringLiteral("Tform_pedidos_cliente"), [](QWidget *pai) { return Abrir_Pedidos_Cliente(pai, QString()); });
+    // The delivery screen's "Pedidos": the history of the customer in its box.
+    Registro_Telas().Registrar(QStringLiteral("Tform_pedidos_cliente"), [](QWidget *pai) {
+        const Tform_delivery *d = Form_Delivery();
+        return Abrir_Pedidos_Cliente(pai, d && d->edit_cliente ? d->edit_cliente->text() : QString());
+    });
 }
 
 void Reiniciar_Telas_Quadro_Pedidos() { Reiniciar_Quadro_Pedidos(); }

@@ -1,5 +1,6 @@
 #include "order_board/unit_menu_pedidos.h"
 
+#include "delivery/unit_delivery.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "online_orders/ifood_cliente.h"
 #include "online_orders/unit_cancelamento_ifood.h"
@@ -317,8 +318,16 @@ void Tform_menu_pedidos::lb_alterar_pedidoClick() {
     if (!Autorizar(QStringLiteral("30.1."))) return;
     const QString orderid = Contexto_Pedido().Pedido_Atual;
     accept();
+    Tform_pedidos *quadro = Form_Pedidos();
+    if (Tform_delivery *delivery = Form_Delivery()) {
+        // The delivery screen is open under the board: the order goes straight onto it.
+        if (quadro) quadro->close();
+        delivery->bt_novoClick();
+        delivery->Carregar_Pedido(orderid);
+        return;
+    }
     // The board closes with the order; the main window opens the delivery screen on it.
-    if (Tform_pedidos *b = Form_Pedidos()) b->Devolver_Pedido(orderid);
+    if (quadro) quadro->Devolver_Pedido(orderid);
 }
 
 void Tform_menu_pedidos::Label1Click() {

@@ -1,5 +1,6 @@
 #include "order_board/unit_status_pedido.h"
 
+#include "delivery/unit_delivery.h"
 #include "order_board/quadro_pedidos.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/canais_dialogos.h"
@@ -283,7 +284,7 @@ int Abrir_Pedidos_Cliente(QWidget *pai, const QString &cliente) {
     Tform_pedidos_cliente f(pai);
     if (!Proteger([&] { f.painel->Empresa(Bloco_Empresa()); })) return QDialog::Rejected;
     const QString nome = cliente.trimmed();
-    if (!nome.isEmpty() && nome != QStringLiteral("Digite o código ou nome do cliente aqui")) {
+    if (!nome.isEmpty() && nome != Tform_delivery::kPlaceholderCliente) {
         f.ListBox1->addItem(nome);
         f.ListBox1->setCurrentRow(0);
         f.Escolher_Cliente(nome);

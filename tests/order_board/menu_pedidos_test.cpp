@@ -7,7 +7,9 @@
 
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "online_orders/tabelas_app.h"
+#include "delivery/unit_delivery.h"
 #include "order_board/menu_pedidos.h"
+#include "order_board/unit_status_pedido.h"
 #include "order_board/status_pedido.h"
 #include "order_board/unit_menu_pedidos.h"
 #include "order_board/unit_pedidos.h"
@@ -19,7 +21,9 @@
 #include "printing/tickets_dados.h"
 #include "support/cups_teste.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -312,4 +316,26 @@ TEST_F(MenuPedidos, ComandasInternasNaOrdemDosSetores) {
     EXPECT_TRUE(ficou_aberto);
     EXPECT_EQ(saida.rotas(), QStringList({"Bebidas@bar", "Cozinha@cozinha", "Lanche@lanches", "Dupla1@doces1", "Dupla1@doces2",
                                           "Dupla2@drinks1", "Dupla2@drinks2"}));
+}
+
+TEST_F(MenuPedidos, AlterarComATelaDeEntregaAbertaCarregaOPedidoNela) {
+    Tform_delivery entrega;
+    entrega.show();
+    QApplication::processEvents();
+    noMenu(Aba_Producao, QStringLiteral("101"), [](Tform_menu_pedidos &m) { m.lb_alterar_pedidoClick(); });
+    EXPECT_FALSE(ficou_aberto);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(Navegacao_Vars().Pedido_Reabrir.isEmpty());
+    EXPECT_EQ(entrega.lb_pedido->text(), QStringLiteral("Entrega Nº: 003"));
+    EXPECT_EQ(entrega.edit_cliente->text(), QStringLiteral("Cliente 101"));
+
+    // Its "Pedidos" opens the history of the customer in its box.
+    bool historico = false;
+    Quando_Abrir<Tform_pedidos_cliente>([&](Tform_pedidos_cliente &f) {
+        historico = true;
+        EXPECT_EQ(f.ed_cliente->text(), QStringLiteral("Cliente 101"));
+        f.reject();
+    });
+    entrega.bt_pedidos_cliente->click();
+    EXPECT_TRUE(historico);
 }
