@@ -241,10 +241,47 @@ bool Voltar_Para_Aguardando(qint64 cd_entrega) {
     if (Modo_Nuvem().Nivel_Estacao == 1) return false;
     const TPedidoDespacho p = lerPedido(cd_entrega);
     if (p.Ifood()) return false;
-    Executar_Comando(QStringLiteral("update pedidos set status=? where cd_entrega=?"), {Status_Pedido::Aguardando_Inicio, cd_entrega});
+    Gravar_Pedido_Local(p.orderid, {{QStringLiteral("STATUS"), Status_Pedido::Aguardando_Inicio}});
     if (!temLinhaNuvem(p)) return true;
     const TEnderecoApp e = p.Endereco();
     nuvem(QStringLiteral("update app_pedidos set visivel=0, status_entrega=?, status=?, entregando_pedido=? where %1=?").arg(e.coluna),
           {Status_Entrega_App::Aguardando, Status_App::Pronto, kEntregandoPedidoPronto, e.valor});
     return true;
+}
+
+void Iniciar_Entrega_Menu(qint64 cd_entrega, const QByteArray &foto) {
+    const TPedidoDespacho p = lerPedido(cd_entrega);
+    if (p.Ifood() && Ifood_Ativo() && p.tipo_pedido == kTipoDelivery) Ifood_Despachar(p.orderid);
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QString hora = agora.toString(QStringLiteral("hh:mm"));
+    // From the menu every order leaves with its timeline slot, iFood and take-out orders too.
+    Gravar_Pedido_Local(p.orderid, {{QStringLiteral("STATUS3"), Linha_Tempo_Pedido::Saiu_Para_Entrega},
+                                    {QStringLiteral("STATUS3HORA"), hora},
+                                    {QStringLiteral("DATA_SAIU_ENTREGA"), agora.date()},
+                                    {QStringLiteral("HORA_SAIU_ENTREGA"), QTime(agora.time().hour(), agora.time().minute(), agora.time().second())},
+                                    {QStringLiteral("STATUS"), Status_Pedido::Saiu_Para_Entrega}});
+    if (Pedido_Espelhado(p.feito_por) && nuvemDisponivel()) {
+        const QString codigo =
+            Abrir_Consulta(QStringLiteral("select ENTREGADOR_CODIGO from pedidos where cd_entrega=?"), {cd_entrega})->Fields(0).AsString().trimmed();
+        esconderEntregues(codigo);
+        if (temLinhaNuvem(p)) {
+            const TEnderecoApp e = p.Endereco();
+            nuvem(QStringLiteral("update app_pedidos set STATUS3=?, status3hora=?, status=?, visivel=1 where %1=?").arg(e.coluna),
+                  {Linha_Tempo_App::Saiu_Para_Entrega, hora, Status_App::Saiu_Para_Entrega, e.valor});
+        }
+        garantirLinhaEntregador(codigo, foto);
+    }
+    if (!p.Ifood()) Lancar_Recebimentos_Pedido(cd_entrega);
+}
+
+void Definir_Entregador_Pedido(qint64 cd_entrega, const TItemEntregador &entregador) {
+    const TPedidoDespacho p = lerPedido(cd_entrega);
+    TVarQuadro &v = Quadro_Vars();
+    v.Codigo_Entregador = entregador.codigo;
+    v.Nome_Entregador = entregador.nome;
+    Gravar_Pedido_Local(p.orderid, {{QStringLiteral("ENTREGADOR_CODIGO"), entregador.codigo}, {QStringLiteral("ENTREGADOR_NOME"), entregador.nome}});
+    if (p.Ifood() || !nuvemDisponivel() || !temLinhaNuvem(p)) return;
+    if (!Pedido_Espelhado(p.feito_por) && !p.feito_por.isEmpty()) return;
+    const TEnderecoApp e = p.Endereco();
+    nuvem(QStringLiteral("update app_pedidos set ENTREGADOR_CODIGO=? where %1=?").arg(e.coluna), {entregador.codigo, e.valor});
 }

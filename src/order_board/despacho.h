@@ -49,6 +49,17 @@ int Iniciar_Entregas_Entregador(const QString &codigo, const QByteArray &foto = 
 // Every order out for delivery marked delivered (iFood orders included). Returns how many.
 int Marcar_Todos_Entregues();
 
+// The order menu's "Iniciar entrega" on one order waiting to leave: the dispatch to iFood (an
+// iFood delivery order while the iFood work is on), the local write (timeline slot and "5 - SAIU
+// PARA ENTREGA" for every kind of order), then the cloud statements of a mirrored order (the
+// courier's finished deliveries hidden, the app row out for delivery, the courier's row), then
+// the tenders of any order but an iFood one, posted once.
+void Iniciar_Entrega_Menu(qint64 cd_entrega, const QByteArray &foto = Foto_Entregador());
+
+// The order menu's courier link: the courier on the order without a change of status, and on its
+// cloud row when the order is mirrored.
+void Definir_Entregador_Pedido(qint64 cd_entrega, const TItemEntregador &entregador);
+
 // An order out for delivery back to "4.1 - AGUARDANDO INICIO ENTREGA" under the same courier,
 // with its cloud row back to ready. False when nothing is done: a local-only station, an iFood
 // order. The local change stays when the cloud statement then fails (the error reaches the caller).

@@ -333,6 +333,14 @@ void TModeloPedidos::Carregar(const QDateTime &agora) {
                 q.reset();
             }
         }
+    } else if (Modo_Nuvem().Nivel_Estacao == 3) {
+        // A cloud-only station: the cloud copy of the orders, with the same queries.
+        q = Nova_Consulta_Nuvem();
+        QString sql = Sql_Aba_Quadro(aba_);
+        if (aba_ == Aba_Atraso) sql.replace(Sql_Condicao_Atraso(), Sql_Condicao_Atraso_Nuvem());
+        q->SetSQL(sql);
+        if (aba_ == Aba_Atraso) q->ParamByName(QStringLiteral("agora"), agora);
+        q->Open();
     } else {
         q = DM2->Nova_Consulta();
         q->SetSQL(Sql_Aba_Quadro(aba_));

@@ -83,7 +83,9 @@ bool recebimentosLancados(qint64 cd_entrega) {
     return q->Fields(0).AsLargeInt() > 0;
 }
 
-void lancarRecebimentos(qint64 cd_entrega) {
+} // namespace
+
+void Lancar_Recebimentos_Pedido(qint64 cd_entrega) {
     if (recebimentosLancados(cd_entrega)) return;
     auto q = DM2->Nova_Consulta();
     q->SetSQL(QStringLiteral("select cd_entrega, fpagto, bandeira, valor, recebido from pedidos_recebimento "
@@ -105,12 +107,12 @@ void lancarRecebimentos(qint64 cd_entrega) {
     if (!linhas.empty()) Gravar_Recebimentos(linhas);
 }
 
-} // namespace
-
 void Gravar_Pedido_Local(const QString &orderid, const std::vector<TParSql> &pares) {
     const bool ok = Executar_Unidade([&] {
         for (const TParSql &par : pares) Gravar_Registro(kPedidos, par.campo, par.valor, false);
-        Modo_Nuvem().Replicar_Nuvem = 0;
+        // Mirrored whenever this workstation replicates: a cloud-only station reads its board
+        // from the cloud copy of PEDIDOS.
+        Modo_Nuvem().Replicar_Nuvem = 1;
         return Gravar_Registro(kPedidos, QStringLiteral("ORDERID"), orderid, true);
     });
     if (!ok) throw ErroGravacao(QStringLiteral("O pedido %1 não foi gravado.").arg(orderid));
@@ -128,6 +130,12 @@ QString Sql_Condicao_Atraso() {
     return QStringLiteral("status = '1 - ABERTO' and numero_entrega > 0 and hora_fim is not null and "
                           "(case when hora is not null and hora_fim < hora then dateadd(1 day to data) else data end) "
                           "+ hora_fim <= :agora");
+}
+
+QString Sql_Condicao_Atraso_Nuvem() {
+    return QStringLiteral("status = '1 - ABERTO' and numero_entrega > 0 and hora_fim is not null and "
+                          "timestamp(case when hora is not null and hora_fim < hora then date_add(data, interval 1 day) else data end, "
+                          "hora_fim) <= :agora");
 }
 
 TEntregador Entregador_Do_Texto(const QString &texto) {
@@ -222,6 +230,6 @@ void Chamar_pedido_entregue(qint64 cd_entrega) {
         // The money was taken whatever the cloud says: the receipts are posted first.
         falha = e;
     }
-    lancarRecebimentos(p.cd_entrega);
+    Lancar_Recebimentos_Pedido(p.cd_entrega);
     if (falha) throw *falha;
 }

@@ -3,9 +3,9 @@
 // lateness rule the board's queries share, and the three status steps of the order board (ready,
 // out for delivery, delivered) as plain logic on one order, found by its CD_ENTREGA.
 //
-// Each step writes PEDIDOS through the record writer on the local database only (the cloud
-// replication flag at 0 for every PEDIDOS write: the courier-facing progress reaches the cloud
-// through app_pedidos, not through the mirror of PEDIDOS). The cloud statements on app_pedidos
+// Each step writes PEDIDOS through the record writer, mirrored to the cloud copy of PEDIDOS
+// whenever the workstation replicates (a cloud-only station reads its board from there); the
+// courier-facing progress reaches the couriers' app through app_pedidos. The cloud statements on app_pedidos
 // run only with the cloud connection open and the station mode above 1, and are skipped without a
 // message otherwise; they run at once, not through the outbox, and a failure reaches the caller as
 // ErroBanco. A failing iFood action reaches the caller as ErroIfood before anything is written.
@@ -58,6 +58,8 @@ bool Pedido_Atrasado(const QString &status, qint64 numero_entrega, const QDate &
 // The same rule as a condition on PEDIDOS for the board's queries, with the parameter :agora (a
 // timestamp) to bind.
 QString Sql_Condicao_Atraso();
+// The same in the cloud's dialect (a cloud-only station's board).
+QString Sql_Condicao_Atraso_Nuvem();
 
 // A courier as the pickers hand it over, "<code> - <name>": the code is the digits among the
 // first 12 characters, the name characters 15 to 100, trimmed.
@@ -67,8 +69,8 @@ struct TEntregador {
 };
 TEntregador Entregador_Do_Texto(const QString &texto);
 
-// One PEDIDOS record write: the pairs, then the key ORDERID, in one unit on the local database
-// only (ErroGravacao when it does not land).
+// One PEDIDOS record write: the pairs, then the key ORDERID, in one unit, mirrored by the
+// workstation's cloud mode (ErroGravacao when it does not land).
 void Gravar_Pedido_Local(const QString &orderid, const std::vector<TParSql> &pares);
 
 // Whether the order's progress is mirrored into its app_pedidos row: app orders always, store
@@ -87,6 +89,10 @@ void Chamar_pedido_pronto(qint64 cd_entrega);
 // is on and gets no courier columns.
 void Chamar_pedido_saiu_para_entrega(qint64 cd_entrega, const QString &entregador_escolhido,
                                      const QByteArray &foto_entregador = {});
+
+// The order's tenders (PEDIDOS_RECEBIMENTO) posted as cash-register receipts, unless they are
+// already among the receipts (live or archived): a tender is never posted twice.
+void Lancar_Recebimentos_Pedido(qint64 cd_entrega);
 
 // The delivered step: the order's production monitor rows closed, "6 - PEDIDO ENTREGUE" with its
 // timeline, then for a mirrored order the app row "06 - ENTREGUE" and the order's tenders posted

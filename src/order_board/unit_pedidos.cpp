@@ -1,6 +1,15 @@
 #include "order_board/unit_pedidos.h"
 
+#include "delivery/unit_delivery.h"
+#include "online_orders/ifood_cliente.h"
+#include "online_orders/ifood_importacao.h"
+#include "online_orders/pedidos_app.h"
+#include "online_orders/unit_cancelamento_ifood.h"
 #include "order_board/status_pedido.h"
+#include "order_board/timers_quadro.h"
+#include "shell/banco/modo_nuvem.h"
+#include "shell/comum/canais_dialogos.h"
+#include "shell/operadores/unit_senha.h"
 #include "order_board/unit_selecionar_entregador.h"
 #include "printing/conta_mesa.h"
 #include "printing/recibo_pedido.h"
@@ -155,6 +164,18 @@ Tform_pedidos::Tform_pedidos(QWidget *pai) : QDialog(pai) {
     formAtual = this;
     Timer1 = new QTimer(this);
     Timer1->setInterval(10000);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(99000);
+    Timer_ifood = new QTimer(this);
+    Timer_ifood->setInterval(10000);
+    connect(Timer1, &QTimer::timeout, this, &Tform_pedidos::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, this, &Tform_pedidos::Timer2Timer);
+    connect(Timer_ifood, &QTimer::timeout, this, &Tform_pedidos::Timer_ifoodTimer);
+    Autorizar = [this](const QString &codigo) { return Pedir_Autorizacao(codigo, 1, 255, this); };
+    Escolher_Motivo_Ifood = [this] { return Escolher_Motivo_Cancelamento_Ifood(this); };
+    Pedir_Texto_Pausa = [this](bool *ok) {
+        return QInputDialog::getText(this, kAtencao, QStringLiteral("Infome o motivo da pausa:"), QLineEdit::Normal, kMensagemPausaPadrao, ok);
+    };
     Pedir_Numero = [this](bool *ok) {
         return QInputDialog::getText(this, kAtencao, QStringLiteral("Informe o número da entrega:"), QLineEdit::Normal, QString(), ok);
     };
@@ -309,12 +330,10 @@ QWidget *Tform_pedidos::montarAba(int aba) {
         g->addAction(MudarstatusparaAguardandosada1);
         break;
     case Aba_Ifood: {
-        // Their runs come with the iFood bulk actions.
-        const auto emDesenvolvimento = [] { dialogos().informacao(kMsgEmDesenvolvimento); };
         bt_confirmar_todos = new TPainelBotao(QStringLiteral("Confirmar todos pedidos"), pagina);
         bt_cancelar_todos = new TPainelBotao(QStringLiteral("Cancelar todos pedidos"), pagina);
-        connect(bt_confirmar_todos, &TPainelBotao::clicado, this, emDesenvolvimento);
-        connect(bt_cancelar_todos, &TPainelBotao::clicado, this, emDesenvolvimento);
+        connect(bt_confirmar_todos, &TPainelBotao::clicado, this, &Tform_pedidos::bt_confirmar_todosClick);
+        connect(bt_cancelar_todos, &TPainelBotao::clicado, this, &Tform_pedidos::bt_cancelar_todosClick);
         linha->addWidget(bt_confirmar_todos);
         linha->addWidget(bt_cancelar_todos);
         break;
@@ -322,14 +341,17 @@ QWidget *Tform_pedidos::montarAba(int aba) {
     case Aba_App:
         sw_pausar_app = new QCheckBox(QStringLiteral("Pausar pedidos App:"), pagina);
         sw_pausar_app->setLayoutDirection(Qt::RightToLeft);
-        connect(sw_pausar_app, &QCheckBox::clicked, this, [this] {
-            sw_pausar_app->setChecked(!sw_pausar_app->isChecked());
-            dialogos().informacao(kMsgEmDesenvolvimento);
-        });
+        connect(sw_pausar_app, &QCheckBox::clicked, this, &Tform_pedidos::ToggleSwitch1Click);
+        lb_loja_app = new QLabel(pagina);
+        lb_loja_app->setObjectName(QStringLiteral("lb_loja_app"));
+        lb_loja_app->setWordWrap(true);
+        lb_loja_app->setStyleSheet(QStringLiteral("background: rgb(255,240,200); padding:4px;"));
+        lb_loja_app->hide();
         lb_app_fora_horario = new QLabel(QStringLiteral("App fora do horário \nde atendimento"), pagina);
         lb_app_fora_horario->setStyleSheet(QStringLiteral("color: rgb(202,0,0); font-weight: bold;"));
         lb_app_fora_horario->hide();
         linha->addWidget(sw_pausar_app);
+        linha->addWidget(lb_loja_app);
         linha->addWidget(lb_app_fora_horario);
         break;
     default: break;
@@ -362,14 +384,140 @@ void Tform_pedidos::showEvent(QShowEvent *e) {
         Carregar_Entregadores_Prontos();
         Atualizar_Quadro();
     });
+    Proteger([this] { lerPausa(); });
+    atualizarLoja();
     Timer1->start();
+    Timer2->start();
+    Timer_ifood->start();
     const QSignalBlocker b(PageControl1);
     PageControl1->setCurrentIndex(pagina);
     PageControl1Change();
+    if (pagina == Aba_App) grades[Aba_App]->setFocus();
+    Proteger([this] { Timer_ifoodTimer(); });
+}
+
+void Tform_pedidos::atualizarLoja() {
+    lb_loja->setText(Variaveis().ifood.Estado_Loja_Ifood == QLatin1String("OK") ? QStringLiteral("Loja Aberta") : QStringLiteral("Loja Fechada"));
+}
+
+void Tform_pedidos::lerPausa() {
+    const std::optional<TPausaApp> p = Ler_Pausa_App();
+    if (!p) return;
+    const QSignalBlocker b(sw_pausar_app);
+    sw_pausar_app->setChecked(p->pausado);
+    lb_loja_app->setText(p->pausado ? p->mensagem : QString());
+    lb_loja_app->setVisible(p->pausado);
+}
+
+void Tform_pedidos::Timer1Timer() {
+    if (Quadro_Vars().Pausa_Atualizacao) return;
+    Proteger([this] { Baixar_Entregas_App(); });
+    atualizarLoja();
+    Proteger([this] {
+        for (const int aba : {Aba_Producao, Aba_Atraso, Aba_Saiu, Aba_Entregues, Aba_Cancelados, Aba_Todos, Aba_Agendados, Aba_Retirada})
+            Atualizar_Aba(aba);
+        if (Modo_Nuvem().Nivel_Estacao > 1 && Nuvem_Conectada()) Atualizar_Aba(Aba_App);
+    });
+}
+
+void Tform_pedidos::Timer2Timer() {
+    if (Quadro_Vars().Pausa_Atualizacao) return;
+    Proteger([this] {
+        if (sw_atualizacao_prontos->isChecked()) Atualizar_Aba(Aba_Prontos);
+        if (sw_atualizacao_aguardando->isChecked()) {
+            Carregar_Entregadores();
+            Atualizar_Aba(Aba_Aguardando_Saida);
+        }
+    });
+}
+
+void Tform_pedidos::Timer_ifoodTimer() {
+    TContadoresQuadro c;
+    if (!Proteger([&] { c = Contar_Pedidos_Quadro(); })) return;
+    // paineis: iFood, App, waiting to leave, ready.
+    const auto mostrar = [](TPainelBotao *p, const QString &legenda, qint64 n) {
+        p->setText(QStringLiteral("%1 (%2)").arg(legenda).arg(n));
+        p->setVisible(n > 0);
+    };
+    mostrar(paineis[3], QStringLiteral("Pedidos prontos"), c.prontos);
+    mostrar(paineis[2], QStringLiteral("Aguardando saída"), c.aguardando);
+    bool piscou = false;
+    Tform_delivery *delivery = Form_Delivery();
+    const auto piscarDelivery = [&] {
+        if (piscou || !delivery || !delivery->bt_pedidos) return;
+        piscou = true;
+        const bool laranja = delivery->bt_pedidos->property("piscando").toBool();
+        delivery->bt_pedidos->setProperty("piscando", !laranja);
+        delivery->bt_pedidos->setStyleSheet(QStringLiteral("background: %1; color: white;")
+                                                .arg(laranja ? QStringLiteral("rgb(0,80,159)") : QStringLiteral("rgb(223,112,0)")));
+    };
+    const qint64 app = c.app.value_or(0);
+    if (app > 0) {
+        piscarDelivery();
+        Navegacao_Vars().Aba_Inicial_Pedidos = Aba_App;
+        paineis[1]->setText(QStringLiteral("Pedidos App (%1)").arg(app));
+        paineis[1]->setVisible(!paineis[1]->isVisible());
+        if (Ini_Igual(Ini_Configuracoes(), kIni_CONFIRMAR_PEDIDO_APP_AUTO, QStringLiteral("1"))) Proteger([] { Aceitar_Pedidos_App(); });
+    } else {
+        paineis[1]->hide();
+    }
+    if (c.ifood > 0) {
+        piscarDelivery();
+        Navegacao_Vars().Aba_Inicial_Pedidos = Aba_Ifood;
+        paineis[0]->setText(QStringLiteral("Pedidos ifood (%1)").arg(c.ifood));
+        paineis[0]->setVisible(!paineis[0]->isVisible());
+    } else {
+        paineis[0]->hide();
+    }
+    if (app == 0 && c.ifood == 0 && delivery && delivery->bt_pedidos) {
+        delivery->bt_pedidos->setProperty("piscando", false);
+        delivery->bt_pedidos->setStyleSheet(QStringLiteral("background: rgb(0,80,159); color: white;"));
+    }
+    if (Ifood_Ativo()) Proteger([this] { Atualizar_Aba(Aba_Ifood); });
+}
+
+void Tform_pedidos::bt_confirmar_todosClick() {
+    qint64 abertos = 0;
+    if (!Proteger([&] { abertos = Contar_Pedidos_Quadro().ifood; }) || abertos == 0) return;
+    if (!dialogos().pergunta(QStringLiteral("Tem certeza que deseja confirmar todos os pedidos?"), kAtencao)) return;
+    {
+        // The button comes back however the run ends: an iFood refusal stops it at that order.
+        TGuardaAcao guarda(bt_confirmar_todos, nullptr);
+        Proteger([] { Confirmar_Pedidos_iFood(); });
+    }
+    Proteger([this] { Atualizar_Quadro(); });
+}
+
+void Tform_pedidos::bt_cancelar_todosClick() {
+    if (!Autorizar(QStringLiteral("80.2."))) return;
+    qint64 abertos = 0;
+    if (!Proteger([&] { abertos = Contar_Pedidos_Quadro().ifood; }) || abertos == 0) return;
+    if (!dialogos().pergunta(QStringLiteral("Tem certeza que deseja cancelar todos os pedidos? "), kAtencao)) return;
+    TGuardaAcao guarda(bt_cancelar_todos, nullptr);
+    const QString codigo = Escolher_Motivo_Ifood();
+    Canais().Texto_Teclado.clear();
+    Proteger([&] { Cancelar_Todos_Ifood(codigo); });
+    Proteger([this] { Atualizar_Aba(Aba_Ifood); });
+}
+
+void Tform_pedidos::ToggleSwitch1Click() {
+    const bool pausar = sw_pausar_app->isChecked();
+    if (!(Modo_Nuvem().Nivel_Estacao > 1 && Nuvem_Conectada())) return;
+    QString texto;
+    if (pausar) {
+        bool ok = false;
+        texto = Pedir_Texto_Pausa(&ok);
+        if (!ok) texto = kMensagemPausaPadrao;
+    }
+    if (!Proteger([&] { Gravar_Pausa_App(pausar, texto); })) return;
+    lb_loja_app->setText(texto);
+    lb_loja_app->setVisible(pausar);
 }
 
 void Tform_pedidos::closeEvent(QCloseEvent *e) {
     Timer1->stop();
+    Timer2->stop();
+    Timer_ifood->stop();
     QDialog::closeEvent(e);
 }
 
@@ -377,6 +525,8 @@ void Tform_pedidos::done(int r) {
     if (!fechado_) {
         fechado_ = true;
         Timer1->stop();
+        Timer2->stop();
+        Timer_ifood->stop();
         Navegacao_Vars().Pedido_Reabrir = Hint.trimmed();
         if (formAtual == this) formAtual = nullptr;
     }

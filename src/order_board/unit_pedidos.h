@@ -85,9 +85,29 @@ public:
     // Tab "Pedidos App "
     QCheckBox *sw_pausar_app = nullptr;
     QLabel *lb_app_fora_horario = nullptr;
+    QLabel *lb_loja_app = nullptr;  // the pause text while the app is paused
 
     // The courier-app timer (10 s); stopped while a dispatch action runs.
     QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;       // ready lists (99 s)
+    QTimer *Timer_ifood = nullptr;  // counters and blinking (10 s)
+
+    // Courier-app link, store label and the reload of the tabs that change by themselves; nothing
+    // while the refresh pause is on.
+    void Timer1Timer();
+    // The two courier tabs, each while its automatic refresh is on; nothing during the pause.
+    void Timer2Timer();
+    // Counters, blinking panels and start page, the delivery screen's button, the iFood inbox.
+    void Timer_ifoodTimer();
+    void bt_confirmar_todosClick();
+    void bt_cancelar_todosClick();
+    void ToggleSwitch1Click();
+
+    // What the board asks the operator (a test may answer): a permission code, the iFood
+    // cancellation reason, the pause text.
+    std::function<bool(const QString &codigo)> Autorizar;
+    std::function<QString()> Escolher_Motivo_Ifood;
+    std::function<QString(bool *ok)> Pedir_Texto_Pausa;
 
     // The board's shared order data source: the row the next step or menu works on.
     const TConsulta *DS_Pedidos = nullptr;
@@ -142,6 +162,8 @@ private:
     bool escolherEntregador(TItemEntregador *escolhido);
     int exibirSobreSombra(const std::function<int()> &exibir);
     void iniciarEntrega(bool todos);
+    void atualizarLoja();
+    void lerPausa();
 
     std::unique_ptr<TConsulta> qy_localizar_;
     std::shared_ptr<TConsulta> ds_linha_;  // the order opened from a grid, read whole

@@ -3,7 +3,7 @@
 // Enter, Ctrl+P to the CUPS PDF printer, Ctrl+Enter per tab, F1), the double-click fills the
 // current-order context with the menu's labels, and a refresh keeps the grid where it was.
 
-#include "order_board/apoio_quadro.h"
+#include "order_board/apoio_menu.h"
 
 #include "order_board/status_pedido.h"
 #include "order_board/unit_pedidos.h"
@@ -23,20 +23,8 @@
 
 namespace {
 
-class Quadro : public QuadroTeste {
+class Quadro : public MenuPedidos {
 protected:
-    void SetUp() override {
-        QuadroTeste::SetUp();
-        if (HasFatalFailure()) return;
-        semearDia();
-        form = std::make_unique<Tform_pedidos>();
-        form->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        form.reset();
-        QuadroTeste::TearDown();
-    }
     QStringList chaves(int aba) {
         QStringList r;
         for (int i = 0; i < form->modelos[aba]->rowCount(); ++i) r << form->modelos[aba]->Chave(i);
@@ -64,8 +52,6 @@ protected:
         });
     }
     void tecla(int aba, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(form->grades[aba], k, m); }
-
-    std::unique_ptr<Tform_pedidos> form;
 };
 
 } // namespace
@@ -211,10 +197,12 @@ TEST_F(Quadro, DuploCliqueEEnterPreenchemOContextoComOsRotulosDoMenu) {
     EXPECT_EQ(menu.abertas.size(), 1);
 }
 
-TEST_F(Quadro, SemMenuAindaODuploCliqueDizEmDesenvolvimentoRevisoesAbremEGradeVaziaNadaAbre) {
+TEST_F(Quadro, DuploCliqueAbreOMenuRevisoesAbremEGradeVaziaNadaAbre) {
+    TelasGravadas menu({QStringLiteral("Tform_menu_pedidos")});
     linha(Aba_Producao, QStringLiteral("101"));
     tecla(Aba_Producao, Qt::Key_Return);
-    EXPECT_TRUE(dialogosTeste().disse(kMsgEmDesenvolvimento));
+    EXPECT_EQ(menu.abertas, QStringList{QStringLiteral("Tform_menu_pedidos")});
+    EXPECT_FALSE(dialogosTeste().disse(kMsgEmDesenvolvimento));
     EXPECT_EQ(Contexto_Pedido().Pedido_Atual, QStringLiteral("101"));
     EXPECT_EQ(Contexto_Pedido().Cupom_Desconto_Atual, QString());
     dialogosTeste().limpar();

@@ -1,0 +1,109 @@
+#include "order_board/timers_quadro.h"
+
+#include "online_orders/ifood_cliente.h"
+#include "online_orders/tabelas_app.h"
+#include "order_board/status_pedido.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/erro_banco.h"
+#include "shell/banco/modo_nuvem.h"
+#include "shell/registro/gravar_registro.h"
+
+#include <vector>
+
+namespace {
+
+bool nuvemDisponivel() { return Modo_Nuvem().Nivel_Estacao > 1 && Nuvem_Conectada(); }
+
+std::unique_ptr<TConsulta> naNuvem(const QString &sql, const QVariantList &parametros) {
+    auto q = Nova_Consulta_Nuvem();
+    q->SetSQL(sql);
+    for (const QVariant &v : parametros) q->AddParam(v);
+    return q;
+}
+
+qint64 contar(const QString &sql) { return Abrir_Consulta(sql)->Fields(0).AsLargeInt(); }
+
+} // namespace
+
+int Baixar_Entregas_App() {
+    if (!nuvemDisponivel()) return 0;
+    struct TLinha {
+        qint64 cd_pedido = 0, cd_entrega = 0;
+        QString feito_por;
+    };
+    std::vector<TLinha> linhas;
+    {
+        auto q = naNuvem(QStringLiteral("select cd_pedido, feito_por, cd_entrega from app_pedidos where visivel=1 and status_entrega=? order by cd_pedido"),
+                         {Status_Entrega_App::Entregue});
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            linhas.push_back({q->Fields(0).AsLargeInt(), q->Fields(2).AsLargeInt(), q->Fields(1).AsString().trimmed()});
+    }
+    int feitas = 0;
+    for (const TLinha &l : linhas) {
+        const bool app = l.feito_por == Origem_Pedido::App;
+        std::vector<QString> orderids;
+        {
+            auto q = Abrir_Consulta(QStringLiteral("select orderid from pedidos where status=? and %1=?")
+                                        .arg(app ? QStringLiteral("cd_pedido_app") : QStringLiteral("cd_entrega")),
+                                    {Status_Pedido::Saiu_Para_Entrega, app ? l.cd_pedido : l.cd_entrega});
+            for (; !q->Eof(); q->Next()) orderids.push_back(q->Fields(0).AsString().trimmed());
+        }
+        for (const QString &orderid : orderids) Gravar_Pedido_Local(orderid, {{QStringLiteral("STATUS"), Status_Pedido::Entregue}});
+        naNuvem(QStringLiteral("update app_pedidos set status_entrega=?, status=? where visivel=1 and status_entrega=? and cd_pedido=?"),
+                {Status_Entrega_App::Entregue_Baixado, Status_App::Pedido_Entregue_Loja, Status_Entrega_App::Entregue, l.cd_pedido})
+            ->ExecSQL();
+        ++feitas;
+    }
+    return feitas;
+}
+
+TContadoresQuadro Contar_Pedidos_Quadro() {
+    TContadoresQuadro c;
+    c.prontos = contar(QStringLiteral("select count(*) as tot from pedidos where status = '4 - PRONTO'"));
+    c.aguardando = contar(QStringLiteral("select count(*) as tot from pedidos where status = '4.1 - AGUARDANDO INICIO ENTREGA'"));
+    if (nuvemDisponivel()) {
+        auto q = naNuvem(QStringLiteral("select count(*) as tot from app_pedidos where status = ?"), {Status_App::Aguardando});
+        q->Open();
+        c.app = q->Fields(0).AsLargeInt();
+    }
+    c.ifood = contar(QStringLiteral("select count(*) as tot from ifood_pedidos where status = '1 - ABERTO'"));
+    return c;
+}
+
+std::optional<TPausaApp> Ler_Pausa_App() {
+    if (!nuvemDisponivel()) return std::nullopt;
+    auto q = naNuvem(QStringLiteral("select loja_em_pausa, MSG_LOJA_PAUSA from app_parametros"), {});
+    q->Open();
+    TPausaApp p;
+    if (!q->IsEmpty()) {
+        p.pausado = q->Fields(0).AsInteger() == 1;
+        p.mensagem = q->Fields(1).AsString().trimmed();
+    }
+    return p;
+}
+
+bool Gravar_Pausa_App(bool pausar, const QString &mensagem) {
+    if (!nuvemDisponivel()) return false;
+    if (pausar) naNuvem(QStringLiteral("update app_parametros set MSG_LOJA_PAUSA=?, loja_em_pausa=1"), {mensagem})->ExecSQL();
+    else naNuvem(QStringLiteral("update app_parametros set loja_em_pausa=0"), {})->ExecSQL();
+    return true;
+}
+
+int Cancelar_Todos_Ifood(const QString &codigo) {
+    std::vector<QString> pedidos;
+    {
+        auto q = Abrir_Consulta(QStringLiteral("select orderid from ifood_pedidos where status = '1 - ABERTO' order by hora asc"));
+        for (; !q->Eof(); q->Next()) pedidos.push_back(q->Fields(0).AsString().trimmed());
+    }
+    int feitos = 0;
+    for (const QString &orderid : pedidos) {
+        Ifood_Solicitar_Cancelamento(orderid, codigo);
+        Gravar_Registro(QStringLiteral("IFOOD_PEDIDOS"), QStringLiteral("STATUS"), Status_Pedido::Cancelado, false);
+        Modo_Nuvem().Replicar_Nuvem = 1;
+        if (!Gravar_Registro(QStringLiteral("IFOOD_PEDIDOS"), QStringLiteral("ORDERID"), orderid, true))
+            throw ErroGravacao(QStringLiteral("O pedido iFood %1 não foi gravado.").arg(orderid));
+        ++feitos;
+    }
+    return feitos;
+}
