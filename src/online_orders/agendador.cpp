@@ -3,7 +3,6 @@
 #include "online_orders/ifood_importacao.h"
 #include "online_orders/ifood_turno.h"
 #include "online_orders/pedidos_app.h"
-#include "order_board/unit_pedidos.h"
 #include "shell/backup/envio_imagens.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
@@ -61,6 +60,13 @@ void mostrarAviso(int painel) {
     Registro_Telas().Abrir(QStringLiteral("Tform_tela_AVISO"));
 }
 
+// The order board exists (it lives only while shown).
+bool quadroAberto() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("Tform_pedidos")) return true;
+    return false;
+}
+
 int contarAguardandoApp() {
     auto q = Nova_Consulta_Nuvem();
     q->SetSQL(QStringLiteral("select count(*) as tot from app_pedidos where status = '01 - AGUARDANDO'"));
@@ -74,7 +80,7 @@ void verificarPedidosApp() {
     if (a.Minutos_Pedidos_App < 5 || a.Verificando_Pedidos_App) return;
     if (Ler_Ini(Ini_Configuracoes(), kIni_PC_RECEBE_PEDIDO_APP_) != QLatin1String("1")) return;
     a.Minutos_Pedidos_App = 0;
-    if (!Nuvem_Conectada() || Form_Pedidos()) return;
+    if (!Nuvem_Conectada() || quadroAberto()) return;
     const int tot = contarAguardandoApp();
     if (tot <= 0) return;
     a.Verificando_Pedidos_App = true;
@@ -117,7 +123,8 @@ void verificarInternet() {
     Gravar_Log_Agendador(kLogSemServidorApp);
 }
 
-// A job of the worker: its error leaves a LOG row and the worker goes on.
+// A job of the worker: its error leaves a LOG row and the worker goes on; a cloud that stopped
+// answering turns the workstation local only until the reconnection.
 void rodarJob(const char *nome, void (*job)()) {
     try {
         job();
@@ -127,7 +134,9 @@ void rodarJob(const char *nome, void (*job)()) {
             Gravar_Log_Agendador(texto.left(200));
         } catch (...) {
         }
+        Verificar_Nuvem_Viva();
     } catch (...) {
+        Verificar_Nuvem_Viva();
         try {
             Gravar_Log_Agendador(QStringLiteral("1 - erro em %1").arg(QLatin1String(nome)));
         } catch (...) {
@@ -186,17 +195,31 @@ void Timer_1segundo_Tick() {
     if (n.Aviso_Servidor_Aberto) a.Minutos_Reconexao = 0;
 }
 
-void Timer_Ping_Tick() {
-    if (!Nuvem_Conectada()) return;
-    auto q = Nova_Consulta_Nuvem();
-    q->SetSQL(QStringLiteral("select 1"));
-    q->Open();
+void Timer_Ping_Tick() { Verificar_Nuvem_Viva(); }
+
+bool Verificar_Nuvem_Viva() {
+    if (!Nuvem_Conectada()) return false;
+    try {
+        auto q = Nova_Consulta_Nuvem();
+        q->SetSQL(QStringLiteral("select 1"));
+        q->Open();
+        return true;
+    } catch (const ErroBanco &) {
+    }
+    // Local only: the writes queue in the outbox, and the scheduler's reconnection brings the
+    // cloud back.
+    Conexao_Nuvem().close();
+    TModoNuvem &m = Modo_Nuvem();
+    m.Conectado_Nuvem = false;
+    m.Nivel_Estacao = 1;
+    return false;
 }
 
 void Timer_End_Thread_Tick() {
     TVarAgendador &a = Agendador_Vars();
     if (a.Thread_Envio_Imagens) a.Thread_Envio_Imagens->Terminar();
-    if (auto *t = daJanelaPrincipal<QTimer>(kTimerEndThread)) t->stop();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = w->findChild<QTimer *>(kTimerEndThread)) t->stop();
 }
 
 bool Reconectar_Nuvem() {

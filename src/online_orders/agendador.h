@@ -48,11 +48,12 @@ void Gravar_Log_Agendador(const QString &nome);
 void Timer_1segundo_Tick();
 // timer_ping: one round trip on the open cloud connection.
 void Timer_Ping_Tick();
+// The same round trip: a cloud that does not answer is closed and the workstation turns local
+// only (online flag off, mode 1) until the reconnection. True when the cloud answered.
+bool Verificar_Nuvem_Viva();
 // Timer_End_Thread: asks the picture upload thread to end, then switches the timer off.
 void Timer_End_Thread_Tick();
 
-// The heartbeat: the cloud server's own time of day into app_parametros.ping. Throws ErroBanco.
-void Heartbeat_Nuvem();
 // One reconnection attempt with the settings of endereco.ini (5 s time-out). True when the cloud
 // is connected afterwards; the worker is started when none runs.
 bool Reconectar_Nuvem();

@@ -24,13 +24,19 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFileInfo>
-#include <QLocalSocket>
+#include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
 
 #include <csignal>
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -153,7 +159,7 @@ void lancarItem(const ItemPad &i, const QString &mesa, qint64 cdPedido) {
                                      "values (?,?,?,0,'PRODUTO',?,?)"),
                       {cdDesc, i.mac, agora(), destino, cdPedido});
         executarLocal(QStringLiteral("insert into ECOMANDA_FILA_IMPRESSAO_DISPARA (ip,IMPRIMIU) values (?,0)"), {i.mac});
-        executarLocal(QStringLiteral("insert into ECOMANDA_ITENS_LANCADOS (ID, CD_DESC, DATA_HORA) values (?,?,CURRENT_TIMESTAMP)"),
+        executarLocal(QStringLiteral("insert into ECOMANDA_ITENS_LANCADOS (ID, CD_DESC, DATA, HORA) values (?,?,CURRENT_DATE,CURRENT_TIME)"),
                       {i.id, cdDesc});
         if (Ler_Ini(Ini_Configuracoes(), kIni_MONITOR_PRODUCAO_MESA) == QLatin1String("1")) {
             TItemMonitor m;
@@ -301,19 +307,31 @@ void Reiniciar_Ponte_Comanda() { Ponte_Comanda_Vars() = {}; }
 bool Servidor_Comanda_Presente() {
     const QString alvo = Ini_Configuracoes().ReadString(kSecaoIni, kIniServidorComandaLocal, QString()).trimmed();
     if (alvo.isEmpty()) return false;
-    if (alvo.contains(QLatin1Char('/'))) {
+    // A bare name is a local socket in the temporary folder, as Qt's local servers make them.
+    const QString caminho = alvo.contains(QLatin1Char('/')) ? alvo : QDir::tempPath() + QLatin1Char('/') + alvo;
+    const QFileInfo info(caminho);
+    if (!info.exists()) return false;
+    if (info.isFile()) {
         // A lock file the server program holds: held by a live process.
-        if (!QFileInfo::exists(alvo)) return false;
-        QLockFile trava(alvo);
+        QLockFile trava(caminho);
         qint64 pid = 0;
         QString host, app;
         if (!trava.getLockInfo(&pid, &host, &app) || pid <= 0) return false;
         return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
     }
-    QLocalSocket s;
-    s.connectToServer(alvo);
-    const bool ok = s.waitForConnected(300);
-    s.abort();
+    // A socket: someone listens on it.
+    const QByteArray nome = QFile::encodeName(caminho);
+    sockaddr_un endereco{};
+    if (nome.size() >= static_cast<int>(sizeof(endereco.sun_path))) return false;
+    endereco.sun_family = AF_UNIX;
+    std::memcpy(endereco.sun_path, nome.constData(), static_cast<size_t>(nome.size()));
+    // Non-blocking: a server whose queue of connections is full still counts as there, and the
+    // pass never waits on it.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr *>(&endereco), sizeof(endereco)) == 0 || errno == EAGAIN ||
+                    errno == EINPROGRESS;
+    ::close(fd);
     return ok;
 }
 

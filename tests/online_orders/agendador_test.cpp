@@ -7,12 +7,15 @@
 #include "online_orders/agendador.h"
 #include "online_orders/unit_novo_pedido.h"
 #include "order_board/unit_pedidos.h"
+#include "shell/backup/envio_imagens.h"
 #include "shell/banco/nuvem.h"
+#include "shell/registro/sql_pendente.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/principal/navegacao.h"
 #include "support/cups_teste.h"
 #include "support/servidor_tcp_teste.h"
 #include "support/telas_teste.h"
+#include "shell/principal/registro_telas.h"
 
 #include <QLabel>
 #include <QThread>
@@ -192,6 +195,53 @@ TEST_F(Agendador, ReconexaoVoltaANuvemComUmSoWorker) {
     EXPECT_EQ(logs(kLogSemServidorApp), 0);
 }
 
+// The cloud server goes away mid-run and comes back: local only meanwhile, the statements wait in
+// the outbox, the reconnection brings the cloud back with the same worker, and the replay of the
+// next 5-minute mark sends them.
+TEST_F(Agendador, NuvemCaiEVoltaComFilaReplicadaEUmSoWorker) {
+    ServidorTcpTeste site(ServidorTcpTeste::Http200);
+    PastaTeste &p = db.b().pasta();
+    p.definir(QStringLiteral("SITE_INTERNET"), QStringLiteral("http://127.0.0.1:%1/").arg(site.porta()));
+    MariaDBServidor &s = mariadbServidor();
+    TIniFile &e = p.endereco();
+    e.WriteString(kSecaoIni, QStringLiteral("servidor_host"), s.host());
+    e.WriteString(kSecaoIni, QStringLiteral("servidor_host_porta"), QString::number(s.porta()));
+    e.WriteString(kSecaoIni, QStringLiteral("servidor_usuario"), s.usuario());
+    e.WriteString(kSecaoIni, QStringLiteral("servidor_senha"), s.senha());
+    e.WriteString(kSecaoIni, QStringLiteral("servidor_banco"), s.banco());
+    TModoNuvem &m = Modo_Nuvem();
+    m.Nivel_Replicacao = 2;
+    ASSERT_TRUE(Iniciar_Worker());
+    QTimer *worker = Timer_Worker();
+    TelasGravadas telas({QStringLiteral("Tform_tela_AVISO"), QStringLiteral("Tform_tela_NOVO_PEDIDO")});
+
+    ASSERT_TRUE(s.desligar());
+    struct Religar {
+        ~Religar() { mariadbServidor().religar(); }
+    } religarSempre;
+    Timer_Ping_Tick();
+    EXPECT_FALSE(Nuvem_Conectada());
+    EXPECT_FALSE(m.Conectado_Nuvem);
+    EXPECT_EQ(m.Nivel_Estacao, 1);
+    for (int i = 0; i < 3; ++i) Turno_Worker();
+    Enfileirar_SQL_Pendente(QStringLiteral("update app_parametros set MSG_LOJA_PAUSA='depois da queda'"));
+    segundos(15 * 60);
+    EXPECT_EQ(telas.abertas, QStringList{QStringLiteral("Tform_tela_AVISO")});
+    EXPECT_EQ(logs(kLogSemServidorApp), 1);
+    EXPECT_EQ(local(QStringLiteral("select count(*) from SQL_PENDENTE")), QStringLiteral("1"));
+
+    ASSERT_TRUE(s.religar());
+    segundos(15 * 60);
+    EXPECT_TRUE(Nuvem_Conectada());
+    EXPECT_EQ(m.Nivel_Estacao, 2);
+    EXPECT_EQ(Timer_Worker(), worker);
+    segundos(5 * 60);
+    EXPECT_EQ(local(QStringLiteral("select count(*) from SQL_PENDENTE")), QStringLiteral("0"));
+    EXPECT_EQ(nuvem(QStringLiteral("select MSG_LOJA_PAUSA from app_parametros")), QStringLiteral("depois da queda"));
+    Turno_Worker();
+    EXPECT_EQ(Agendador_Vars().Ultimo_Pedido_App, 503);
+}
+
 TEST_F(Agendador, ReconexaoSemBancoAvisaEGravaLog) {
     ServidorTcpTeste site(ServidorTcpTeste::Http200);
     db.b().pasta().definir(QStringLiteral("SITE_INTERNET"), QStringLiteral("http://127.0.0.1:%1/").arg(site.porta()));
@@ -231,6 +281,21 @@ TEST_F(Agendador, WorkerRodaONotificadorACadaTurnoESegueDepoisDeUmErro) {
     nuvem(QStringLiteral("rename table app_pedidos_x to app_pedidos"));
     Turno_Worker();
     EXPECT_EQ(Agendador_Vars().Ultimo_Pedido_App, 503);
+}
+
+TEST_F(Agendador, TimerEndThreadEncerraOEnvioDeImagensEParaSozinho) {
+    QWidget janela;
+    auto *timer = new QTimer(&janela);
+    timer->setObjectName(kTimerEndThread);
+    timer->start(10000);
+    auto *envio = new TMyThread(DM2->banco, QStringLiteral("12345678000199"));
+    envio->Intervalo = 3600 * 1000;
+    envio->start();
+    Agendador_Vars().Thread_Envio_Imagens = envio;
+    Timer_End_Thread_Tick();
+    EXPECT_TRUE(envio->wait(20000));
+    EXPECT_FALSE(timer->isActive());
+    delete envio;
 }
 
 } // namespace
