@@ -3,7 +3,6 @@
 #include "online_orders/ifood_importacao.h"
 #include "online_orders/ifood_turno.h"
 #include "online_orders/pedidos_app.h"
-#include "shell/backup/envio_imagens.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
@@ -12,7 +11,6 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
-#include "shell/operadores/login.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/politica_excecoes.h"
@@ -183,7 +181,15 @@ void Timer_1segundo_Tick() {
         ++a.Minutos_Reconexao;
         ++a.Minutos_Pedidos_App;
         ++a.Minutos_Pendentes;
-        Ping_Nuvem_Login();
+        if (Nuvem_Conectada()) {
+            try {
+                Heartbeat_Nuvem();
+            } catch (const ErroBanco &) {
+                // A cloud that went away turns the workstation local only; any other error is
+                // the exception policy's.
+                if (Verificar_Nuvem_Viva()) throw;
+            }
+        }
     }
     if (a.Minutos_Pendentes >= 5) {
         a.Minutos_Pendentes = 0;
@@ -215,9 +221,20 @@ bool Verificar_Nuvem_Viva() {
     return false;
 }
 
+void Heartbeat_Nuvem() {
+    auto q = Nova_Consulta_Nuvem();
+    q->SetSQL(QStringLiteral("SELECT CURTIME() as hora;"));
+    q->Open();
+    const QString hora = q->IsEmpty() ? QString() : q->FieldByName(QStringLiteral("hora")).AsString().trimmed();
+    q->Close();
+    q->SetSQL(QStringLiteral("update app_parametros set ping=?"));
+    q->AddParam(hora);
+    q->ExecSQL();
+}
+
 void Timer_End_Thread_Tick() {
     TVarAgendador &a = Agendador_Vars();
-    if (a.Thread_Envio_Imagens) a.Thread_Envio_Imagens->Terminar();
+    if (a.Thread_Envio_Imagens && a.Terminar_Envio_Imagens) a.Terminar_Envio_Imagens();
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *t = w->findChild<QTimer *>(kTimerEndThread)) t->stop();
 }

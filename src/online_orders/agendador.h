@@ -13,8 +13,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <QThread>
+
+#include <functional>
+
 class QTimer;
-class TMyThread;
 
 // Program-wide state of the scheduler and the worker; a login does not reset it.
 struct TVarAgendador {
@@ -28,8 +31,10 @@ struct TVarAgendador {
     int Contador_Verificar = 0;
     int Contador_Ping = 0;
     qint64 Ultimo_Pedido_App = 0;
-    // The picture upload thread the settings screen started; Timer_End_Thread ends it.
-    QPointer<TMyThread> Thread_Envio_Imagens;
+    // The picture upload thread the settings screen started, and how to ask it to end;
+    // Timer_End_Thread ends it.
+    QPointer<QThread> Thread_Envio_Imagens;
+    std::function<void()> Terminar_Envio_Imagens;
 };
 TVarAgendador &Agendador_Vars();
 // Back to the values of a run that has not started, the worker stopped (tests).
@@ -51,6 +56,8 @@ void Timer_Ping_Tick();
 // The same round trip: a cloud that does not answer is closed and the workstation turns local
 // only (online flag off, mode 1) until the reconnection. True when the cloud answered.
 bool Verificar_Nuvem_Viva();
+// The heartbeat: the cloud server's own time of day into app_parametros.ping. Throws ErroBanco.
+void Heartbeat_Nuvem();
 // Timer_End_Thread: asks the picture upload thread to end, then switches the timer off.
 void Timer_End_Thread_Tick();
 

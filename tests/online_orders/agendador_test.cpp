@@ -34,6 +34,15 @@ protected:
         db.b().pasta().definir(QStringLiteral("SITE_INTERNET"), QString());
         Modo_Nuvem().Nivel_Replicacao = 1;
     }
+    // endereco.ini naming the test's cloud server, for the reconnection.
+    void enderecoDaNuvem(const MariaDBServidor &s) {
+        TIniFile &e = db.b().pasta().endereco();
+        e.WriteString(kSecaoIni, QStringLiteral("servidor_host"), s.host());
+        e.WriteString(kSecaoIni, QStringLiteral("servidor_host_porta"), QString::number(s.porta()));
+        e.WriteString(kSecaoIni, QStringLiteral("servidor_usuario"), s.usuario());
+        e.WriteString(kSecaoIni, QStringLiteral("servidor_senha"), s.senha());
+        e.WriteString(kSecaoIni, QStringLiteral("servidor_banco"), s.banco());
+    }
     static void segundos(int n) {
         for (int i = 0; i < n; ++i) Timer_1segundo_Tick();
     }
@@ -169,12 +178,7 @@ TEST_F(Agendador, ReconexaoVoltaANuvemComUmSoWorker) {
     PastaTeste &p = db.b().pasta();
     p.definir(QStringLiteral("SITE_INTERNET"), QStringLiteral("http://127.0.0.1:%1/").arg(site.porta()));
     MariaDBServidor &s = mariadbServidor();
-    TIniFile &e = p.endereco();
-    e.WriteString(kSecaoIni, QStringLiteral("servidor_host"), s.host());
-    e.WriteString(kSecaoIni, QStringLiteral("servidor_host_porta"), QString::number(s.porta()));
-    e.WriteString(kSecaoIni, QStringLiteral("servidor_usuario"), s.usuario());
-    e.WriteString(kSecaoIni, QStringLiteral("servidor_senha"), s.senha());
-    e.WriteString(kSecaoIni, QStringLiteral("servidor_banco"), s.banco());
+    enderecoDaNuvem(s);
     ASSERT_TRUE(Iniciar_Worker());
     QTimer *worker = Timer_Worker();
     // The cloud lost: local only for the run.
@@ -203,12 +207,7 @@ TEST_F(Agendador, NuvemCaiEVoltaComFilaReplicadaEUmSoWorker) {
     PastaTeste &p = db.b().pasta();
     p.definir(QStringLiteral("SITE_INTERNET"), QStringLiteral("http://127.0.0.1:%1/").arg(site.porta()));
     MariaDBServidor &s = mariadbServidor();
-    TIniFile &e = p.endereco();
-    e.WriteString(kSecaoIni, QStringLiteral("servidor_host"), s.host());
-    e.WriteString(kSecaoIni, QStringLiteral("servidor_host_porta"), QString::number(s.porta()));
-    e.WriteString(kSecaoIni, QStringLiteral("servidor_usuario"), s.usuario());
-    e.WriteString(kSecaoIni, QStringLiteral("servidor_senha"), s.senha());
-    e.WriteString(kSecaoIni, QStringLiteral("servidor_banco"), s.banco());
+    enderecoDaNuvem(s);
     TModoNuvem &m = Modo_Nuvem();
     m.Nivel_Replicacao = 2;
     ASSERT_TRUE(Iniciar_Worker());
@@ -292,6 +291,7 @@ TEST_F(Agendador, TimerEndThreadEncerraOEnvioDeImagensEParaSozinho) {
     envio->Intervalo = 3600 * 1000;
     envio->start();
     Agendador_Vars().Thread_Envio_Imagens = envio;
+    Agendador_Vars().Terminar_Envio_Imagens = [envio] { envio->Terminar(); };
     Timer_End_Thread_Tick();
     EXPECT_TRUE(envio->wait(20000));
     EXPECT_FALSE(timer->isActive());
