@@ -398,6 +398,9 @@ void Processar_Itens_Comanda() {
 }
 
 void Imprimir_Fila_Comanda() {
+    // One look first: an idle pass, the usual one, reads the trigger table once.
+    if (abrirLocal(QStringLiteral("select first 1 1 from ECOMANDA_FILA_IMPRESSAO_DISPARA where imprimiu=0 or pre_conta in (0,2)"))->IsEmpty())
+        return;
     auto pads = abrirLocal(QStringLiteral("select distinct ip from ECOMANDA_FILA_IMPRESSAO_DISPARA where imprimiu=0"));
     for (pads->First(); !pads->Eof(); pads->Next()) imprimirTicketsDoPad(pads->Fields(0).AsString());
     imprimirPreContas();
