@@ -1,7 +1,12 @@
 #include "online_orders/telas.h"
 
 #include "delivery/unit_delivery.h"
+#include "online_orders/agendador.h"
 #include "online_orders/ifood_cliente.h"
+#include "online_orders/ponte_comanda.h"
+#include "online_orders/unit_novo_pedido.h"
+#include "shell/banco/modo_nuvem.h"
+#include "shell/controles/unit_sombra.h"
 #include "online_orders/ifood_turno.h"
 #include "online_orders/unit_cancelamento_ifood.h"
 #include "online_orders/unit_clientes_app.h"
@@ -63,4 +68,24 @@ void Registrar_Telas_Pedidos_Online() {
     Registro_Tarefas().Registrar_Passo(TFaseInicio::Criacao, QStringLiteral("Estado do iFood"), [] { Iniciar_Estado_Ifood(); });
     Registro_Tarefas().Registrar_Passo(TFaseInicio::Exibicao, QStringLiteral("Rótulo do iFood"), [] { mostrarNaJanelaPrincipal(); });
     Registro_Tarefas().Registrar_Tarefa(kTimer1Segundo, QStringLiteral("Rótulo do iFood"), [] { mostrarNaJanelaPrincipal(); });
+    Registro_Telas().Registrar(QStringLiteral("Tform_tela_NOVO_PEDIDO"), [](QWidget *pai) {
+        Tform_sombra *sombra = Sombra(5);
+        if (sombra) {
+            sombra->show();
+            sombra->definirOpacidade(240);
+        }
+        Tform_tela_NOVO_PEDIDO f(Pedidos_Aguardando_Popup(), pai);
+        const int r = f.exec();
+        if (sombra) sombra->hide();
+        return r;
+    });
+    // The start-up's internet test left the online flag set: the worker starts.
+    Registro_Tarefas().Registrar_Passo(TFaseInicio::Criacao, QStringLiteral("Worker"), [] {
+        if (Modo_Nuvem().Conectado_Nuvem) Iniciar_Worker();
+    });
+    Registro_Tarefas().Registrar_Tarefa(kTimer1Segundo, QStringLiteral("Agendador"), [] { Timer_1segundo_Tick(); });
+    Registro_Tarefas().Registrar_Tarefa(kTimerPing, QStringLiteral("Ping da nuvem"), [] { Timer_Ping_Tick(); });
+    Registro_Tarefas().Registrar_Tarefa(kTimerComandaEletronica, QStringLiteral("Comanda eletrônica"),
+                                        [] { Timer_Imprimir_ComandaEletronica_Tick(); });
+    Registro_Tarefas().Registrar_Tarefa(kTimerEndThread, QStringLiteral("Fim do envio de imagens"), [] { Timer_End_Thread_Tick(); });
 }

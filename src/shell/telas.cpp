@@ -9,7 +9,10 @@
 #include "shell/inicio/unit_dados_empresa.h"
 #include "shell/inicio/unit_tela_servidor.h"
 #include "shell/operadores/unit_cadastrar_operador.h"
+#include "shell/principal/navegacao.h"
 #include "shell/principal/unit_menu_sistema.h"
+#include "shell/principal/unit_msg_AVISO.h"
+#include "shell/controles/unit_sombra.h"
 
 namespace {
 
@@ -32,6 +35,19 @@ void Registrar_Telas_Shell() {
     r.Registrar(QStringLiteral("Tform_cadastrar_operador"), simples<Tform_cadastrar_operador>());
     r.Registrar(QStringLiteral("Tform_backup_restore"), simples<Tform_backup_restore>());
     r.Registrar(QStringLiteral("Tform_gerar_qrcode"), simples<Tform_gerar_qrcode>());
+    // The connection warning over overlay 5, with the panel Navegacao_Vars().Aviso_Painel names.
+    r.Registrar(QStringLiteral("Tform_tela_AVISO"), [](QWidget *pai) {
+        Tform_sombra *sombra = Sombra(5);
+        if (sombra) {
+            sombra->show();
+            sombra->definirOpacidade(240);
+        }
+        Tform_tela_AVISO f(pai);
+        (Navegacao_Vars().Aviso_Painel == 2 ? f.p_msg2 : f.p_msg1)->show();
+        const int r = f.exec();
+        if (sombra) sombra->hide();
+        return r;
+    });
     r.Registrar(QStringLiteral("Tform_tela_servidor"), [](QWidget *pai) {
         // The set-up writes the network role into the business-day store of the running program.
         if (!Armazem_Movimento()) return 0;

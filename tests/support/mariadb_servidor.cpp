@@ -122,11 +122,63 @@ void MariaDBServidor::iniciar() {
         return;
     }
 
+    lancar(usuarioSo, true);
+    if (pid_ <= 0) return;
+
+    const QString sql =
+        QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;"
+                       "CREATE USER '%2'@'%' IDENTIFIED BY %3;"
+                       "CREATE USER '%2'@'localhost' IDENTIFIED BY %3;"
+                       "GRANT ALL PRIVILEGES ON %1.* TO '%2'@'%';"
+                       "GRANT ALL PRIVILEGES ON %1.* TO '%2'@'localhost';"
+                       "FLUSH PRIVILEGES;")
+            .arg(banco(), usuario(), sqlTexto(senha()));
+    QString e;
+    if (!executarComoAdministrador(sql, &e)) {
+        erro_ = QStringLiteral("não foi possível criar o banco e o usuário de teste: ") + e;
+        parar();
+    } else {
+        erro_.clear();
+    }
+}
+
+bool MariaDBServidor::executarComoAdministrador(const QString &sql, QString *erro) const {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa(QStringLiteral("mariadb")),
+            {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + socket_, QStringLiteral("--user=root"),
+             QStringLiteral("--batch")});
+    if (!p.waitForStarted(10000)) {
+        if (erro) *erro = p.errorString();
+        return false;
+    }
+    p.write(sql.toUtf8());
+    p.closeWriteChannel();
+    const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!ok && erro) *erro = QString::fromLocal8Bit(p.readAll());
+    return ok;
+}
+
+QSqlDatabase MariaDBServidor::conexao(const QString &nome) const {
+    if (QSqlDatabase::contains(nome)) QSqlDatabase::removeDatabase(nome);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
+    db.setHostName(host());
+    db.setPort(porta_);
+    db.setUserName(usuario());
+    db.setPassword(senha());
+    db.setDatabaseName(banco());
+    db.open();
+    return db;
+}
+
+// Starts mariadbd on the data folder made by iniciar(): on a new free port, or on the same one
+// again after desligar().
+void MariaDBServidor::lancar(const QString &usuarioSo, bool portaNova) {
     for (int tentativa = 0; tentativa < 3 && pid_ <= 0; ++tentativa) {
-        porta_ = portaLivre();
+        if (portaNova) porta_ = portaLivre();
         const QString log = pasta_ + QStringLiteral("/erro.log");
         QStringList args{QStringLiteral("--no-defaults"),
-                         QStringLiteral("--datadir=") + dados,
+                         QStringLiteral("--datadir=") + pasta_ + QStringLiteral("/dados"),
                          QStringLiteral("--socket=") + socket_,
                          QStringLiteral("--port=%1").arg(porta_),
                          QStringLiteral("--bind-address=127.0.0.1"),
@@ -140,7 +192,7 @@ void MariaDBServidor::iniciar() {
                          QStringLiteral("--innodb-flush-log-at-trx-commit=2")};
         if (!usuarioSo.isEmpty()) args << QStringLiteral("--user=") + usuarioSo;
 
-        std::vector<std::string> textos{QFile::encodeName(mariadbd).toStdString()};
+        std::vector<std::string> textos{QFile::encodeName(programa(QStringLiteral("mariadbd"))).toStdString()};
         for (const QString &a : args) textos.push_back(a.toStdString());
         std::vector<char *> argv;
         for (auto &t : textos) argv.push_back(t.data());
@@ -195,52 +247,29 @@ void MariaDBServidor::iniciar() {
         f.open(QIODevice::ReadOnly);
         erro_ = QStringLiteral("mariadbd não respondeu: ") + QString::fromLocal8Bit(f.readAll()).right(2000);
     }
-    if (pid_ <= 0) return;
-
-    const QString sql =
-        QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;"
-                       "CREATE USER '%2'@'%' IDENTIFIED BY %3;"
-                       "CREATE USER '%2'@'localhost' IDENTIFIED BY %3;"
-                       "GRANT ALL PRIVILEGES ON %1.* TO '%2'@'%';"
-                       "GRANT ALL PRIVILEGES ON %1.* TO '%2'@'localhost';"
-                       "FLUSH PRIVILEGES;")
-            .arg(banco(), usuario(), sqlTexto(senha()));
-    QString e;
-    if (!executarComoAdministrador(sql, &e)) {
-        erro_ = QStringLiteral("não foi possível criar o banco e o usuário de teste: ") + e;
-        parar();
-    } else {
-        erro_.clear();
-    }
 }
 
-bool MariaDBServidor::executarComoAdministrador(const QString &sql, QString *erro) const {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programa(QStringLiteral("mariadb")),
-            {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + socket_, QStringLiteral("--user=root"),
-             QStringLiteral("--batch")});
-    if (!p.waitForStarted(10000)) {
-        if (erro) *erro = p.errorString();
-        return false;
+bool MariaDBServidor::desligar() {
+    if (pid_ <= 0) return false;
+    ::kill(pid_t(pid_), SIGTERM);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < limite) {
+        if (::waitpid(pid_t(pid_), nullptr, WNOHANG) == pid_t(pid_)) {
+            pid_ = 0;
+            return true;
+        }
+        ::usleep(20000);
     }
-    p.write(sql.toUtf8());
-    p.closeWriteChannel();
-    const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (!ok && erro) *erro = QString::fromLocal8Bit(p.readAll());
-    return ok;
+    ::kill(pid_t(pid_), SIGKILL);
+    ::waitpid(pid_t(pid_), nullptr, 0);
+    pid_ = 0;
+    return true;
 }
 
-QSqlDatabase MariaDBServidor::conexao(const QString &nome) const {
-    if (QSqlDatabase::contains(nome)) QSqlDatabase::removeDatabase(nome);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
-    db.setHostName(host());
-    db.setPort(porta_);
-    db.setUserName(usuario());
-    db.setPassword(senha());
-    db.setDatabaseName(banco());
-    db.open();
-    return db;
+bool MariaDBServidor::religar() {
+    if (pid_ > 0 || pasta_.isEmpty()) return pid_ > 0;
+    lancar(nomeUsuarioAtual(), false);
+    return pid_ > 0;
 }
 
 void MariaDBServidor::parar() {

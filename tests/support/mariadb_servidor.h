@@ -26,6 +26,11 @@ public:
     bool executarComoAdministrador(const QString &sql, QString *erro = nullptr) const;
 
     bool iniciado() const { return pid_ > 0; }
+
+    // Stops the server and starts it again on the same port and data, as a cloud server that
+    // goes away and comes back; connections open before desligar() are dead afterwards.
+    bool desligar();
+    bool religar();
     QString erro() const { return erro_; }
 
     ~MariaDBServidor() { parar(); }
@@ -37,6 +42,7 @@ private:
     MariaDBServidor() = default;
     void iniciar();
     void parar();
+    void lancar(const QString &usuarioSo, bool portaNova);
 
     QString pasta_;
     QString socket_;

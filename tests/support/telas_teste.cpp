@@ -5,7 +5,9 @@
 #include "fiscal_issuing/telas.h"
 #include "floor/telas.h"
 #include "cash_finance/telas.h"
+#include "online_orders/agendador.h"
 #include "online_orders/estado_pedidos_online.h"
+#include "online_orders/ponte_comanda.h"
 #include "online_orders/telas.h"
 #include "delivery/telas.h"
 #include "people_purchases/telas.h"
@@ -65,6 +67,8 @@ void Reiniciar_Estado_Programa() {
     Registrar_Telas_Salao();
     Registrar_Telas_Caixa();
     Reiniciar_Pedidos_Online_Vars();
+    Reiniciar_Agendador();
+    Reiniciar_Ponte_Comanda();
     Registrar_Telas_Pedidos_Online();
     Reiniciar_Delivery_Estado();
     Registrar_Telas_Delivery();

@@ -413,6 +413,10 @@ const std::vector<TabelaBase> kTabelas = {
     {"LOG", nullptr,
      "DATA DATE, HORA TIME, OPERADOR D_STRING, QTD_REAL MOEDA, QTD_NOVA MOEDA, CD_DESC INTEGER, CODIGO "
      "D_STRING, NOME D_STRING"},
+    // The order pads' item ids (app_pedido_eletronico_comandos2.id) already launched on a table,
+    // written with the item's rows so that a pass failing afterwards never launches it twice.
+    {"ECOMANDA_ITENS_LANCADOS", nullptr,
+     "ID INTEGER NOT NULL PRIMARY KEY, CD_DESC INTEGER, DATA DATE, HORA TIME"},
 };
 
 // The counters that CH_PRIMARIA advances most often take a static branch; any other integer

@@ -849,6 +849,10 @@ void versao17(Upgrade &u) {
     for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
 }
 
+// The order-pad bridge records each pad-side item it launched, so a pass that failed after an
+// item's rows never launches it twice.
+void versao18(Upgrade &u) { u.tabela(QStringLiteral("ECOMANDA_ITENS_LANCADOS")); }
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -872,7 +876,7 @@ const QStringList &Tabelas_Criadas_Pelo_Upgrade() {
         "IMPOSTO", "TRANSPORTADORA", "FCP", "NOTA_FISCAL_COMPRA", "ORCAMENTO", "ORCAMENTO_DESCRICAO", "PEDIDO_VENDA",
         "PEDIDO_VENDA_DESCRICAO", "PEDIDO_VENDA_RECEBIMENTO", "NFE_RECEBIMENTO", "NFE", "NFE_DESCRICAO", "CADASTRO_CARTOES",
         "NOTA_FISCAL_COMPRA_DESCRICAO", "NOTA_FISCAL_COMPRA_RECEBIMENTO", "NATUREZA_OPERACAO", "FORNECEDOR", "DESPESAS", "LOG",
-        "COMANDA_RESERVA"};
+        "COMANDA_RESERVA", "ECOMANDA_ITENS_LANCADOS"};
     return lista;
 }
 
@@ -904,6 +908,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 15) versao15(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 16) versao16(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 17) versao17(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 18) versao18(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

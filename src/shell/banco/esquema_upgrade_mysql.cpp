@@ -41,7 +41,7 @@ const TabelaNuvem kTabelas[] = {
      "`cobrar_taxa_servico` int(11) DEFAULT NULL, `venda` decimal(10,2) DEFAULT NULL, `cd_pedido` int(11) DEFAULT NULL, "
      "`mac` varchar(3) DEFAULT NULL, `codigo` varchar(20) DEFAULT NULL, `nome` varchar(100) DEFAULT NULL, "
      "`descricao` varchar(400) DEFAULT NULL, `quantidade` decimal(10,2) DEFAULT NULL, `obs` varchar(400) DEFAULT NULL, "
-     "`processado` int(11) DEFAULT 0, `id` SMALLINT PRIMARY KEY AUTO_INCREMENT, `cd_desc` int(11) DEFAULT NULL"},
+     "`processado` int(11) DEFAULT 0, `id` int(11) PRIMARY KEY AUTO_INCREMENT, `cd_desc` int(11) DEFAULT NULL"},
     {"complemento_preco",
      "`cd_complemento` int(11) DEFAULT NULL, `descricao` varchar(255) DEFAULT NULL, `codigo` varchar(255) DEFAULT NULL, "
      "`QUANTIDADE` decimal(10,2) DEFAULT NULL, `preco` decimal(10,2) DEFAULT NULL, `imagem` mediumblob DEFAULT NULL"},
@@ -294,5 +294,11 @@ TResultadoUpgradeNuvem Criar_Campos_NovosMYSQL(const QString &ufEmpresa) {
             executar(QStringLiteral("update `%1` set empresa_uf=%2").arg(t, Sql_Texto_MySQL(ufEmpresa)));
     }
     for (const Alargar &a : kAlargar) alargar(QString::fromLatin1(a.tabela), QString::fromLatin1(a.coluna), 255);
+    // The order pads' item ids ran out at 32767 in the earlier SMALLINT column.
+    const QString itens = esquema.tabela(QStringLiteral("app_pedido_eletronico_comandos2"));
+    QString tipoId;
+    if (!itens.isEmpty() && esquema.temColuna(itens, QStringLiteral("id"), nullptr, &tipoId) &&
+        (tipoId == QLatin1String("smallint") || tipoId == QLatin1String("tinyint") || tipoId == QLatin1String("mediumint")))
+        executar(QStringLiteral("ALTER TABLE `%1` MODIFY COLUMN `id` int(11) NOT NULL AUTO_INCREMENT").arg(itens));
     return r;
 }

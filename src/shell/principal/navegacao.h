@@ -17,6 +17,7 @@ struct TVarNavegacao {
     bool Aviso_Nao_Exibir = false;
     bool Aviso_Internet_Aberto = false;
     bool Aviso_Servidor_Aberto = false;
+    int Aviso_Painel = 1;               // the panel Tform_tela_AVISO opens with: 1 internet, 2 app server
 };
 TVarNavegacao &Navegacao_Vars();
 
