@@ -7,6 +7,7 @@
 #include "shell/banco/leitura.h"
 #include "support/banco_teste.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,8 +131,15 @@ TEST(FormulariosPedido, ReciboAppEComandaImprimem) {
         f->Query_Comanda.Open();
         f->Rpt_Comanda_Interna.elemento(QStringLiteral("lb_cliente_comanda")).definirTexto(QStringLiteral("MARIA"));
         const QString k = Linhas_Texto(f->Rpt_Comanda_Interna, colunas).join(QLatin1Char('\n'));
-        for (const char *trecho : {"Delivery", "Qtd  Item", "2     X-SALADA", "+Adicional: BACON", "MARIA"})
-            EXPECT_TRUE(k.contains(QString::fromUtf8(trecho))) << trecho << "\n" << k.toStdString();
+        // The narrower roll prints from 1 mm of the edge: its item text starts one column left.
+        const QString item = quarenta ? QStringLiteral("2     X-SALADA") : QStringLiteral("2    X-SALADA");
+        for (const QString &trecho : {QStringLiteral("Delivery"), QStringLiteral("Qtd  Item"), item,
+                                      QStringLiteral("+Adicional: BACON"), QStringLiteral("MARIA")})
+            EXPECT_TRUE(k.contains(trecho)) << trecho.toStdString() << "\n" << k.toStdString();
+        // Sector, order, date and heading, the items, and the customer last.
+        const QStringList kl = Linhas_Texto(f->Rpt_Comanda_Interna, colunas);
+        EXPECT_LT(kl.indexOf(QRegularExpression(QStringLiteral(".*Delivery.*"))), kl.indexOf(QRegularExpression(QStringLiteral(".*Qtd  Item.*"))));
+        EXPECT_EQ(kl.last(), QStringLiteral("MARIA"));
         EXPECT_TRUE(k.contains(quarenta ? QStringLiteral("Dados do Cliente:") : QStringLiteral("Dados do Cliente")));
 
         // An order that does not exist prints nothing.
