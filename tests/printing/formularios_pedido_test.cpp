@@ -153,3 +153,102 @@ TEST(FormulariosPedido, ReciboAppEComandaImprimem) {
         EXPECT_TRUE(Linhas_Texto(f->Rpt_Comanda_Interna, colunas).isEmpty());
     }
 }
+
+namespace {
+
+// A line whose text runs past every field: a 250-character name and note, and options of 100
+// characters each, written in a different order from their keys.
+void preencherLinhaLonga(BancoTeste &b) {
+    const QString nome = QString(250, QLatin1Char('N'));
+    const QString obs = QString(250, QLatin1Char('C'));
+    for (const char *codigo : {"10", "PIZZA"}) {
+        const int cd = QByteArray(codigo) == "PIZZA" ? 91 : 90;
+        b.executar(QStringLiteral("insert into pedidos_descricao (item, orderid, cd_entrega, cd_desc, codigo, nome, quantidade, "
+                                  "unitario, total, complemento) values (%1, '88', 88, %1, '%2', '%3', 1, 5, 5, '%4')")
+                       .arg(cd)
+                       .arg(QString::fromLatin1(codigo), nome, obs));
+        for (int id : {3, 1, 2})
+            b.executar(QStringLiteral("insert into pedidos_descricao_adicion (id, cd_desc, codigo, nome, quant, preco) "
+                                      "values (%1, %2, '7', '%3', 1, 0)")
+                           .arg(id)
+                           .arg(cd)
+                           .arg(QString(100, QLatin1Char('0' + id))));
+    }
+}
+
+} // namespace
+
+TEST(FormulariosPedido, TextoLongoCortadoNoTamanhoDoCampoDeCadaLargura) {
+    BancoTeste banco;
+    preencherLinhaLonga(banco);
+    const QString nome = QString(250, QLatin1Char('N'));
+    const QString cabeca = nome + QStringLiteral("\r\nObs: ") + QString(250, QLatin1Char('C'));
+    const QString o1 = QString(100, QLatin1Char('1')), o2 = QString(100, QLatin1Char('2')), o3 = QString(100, QLatin1Char('3'));
+    const QString recibo40 = cabeca + QStringLiteral("\r1 - ") + o1 + QStringLiteral("\r1 - ") + o2 + QStringLiteral("\r1 - ") + o3;
+    const QString recibo32 = nome + QLatin1Char(' ') + o1 + QStringLiteral(" | ") + o2 + QStringLiteral(" | ") + o3 +
+                             QStringLiteral("\r\nObs: ") + QString(250, QLatin1Char('C'));
+    const QString pizza = cabeca + QLatin1Char('\r') + o1 + QLatin1Char('\r') + o2 + QLatin1Char('\r') + o3;
+    const QString comanda40 = recibo40;
+    const QString comanda32 = nome + QStringLiteral("\r\n--> OBS: ") + QString(250, QLatin1Char('C')) + QStringLiteral("\r1 - ") +
+                              o1 + QStringLiteral("\r1 - ") + o2 + QStringLiteral("\r1 - ") + o3;
+    const QString itens = QStringLiteral("select cd_desc, codigo, nome, quantidade, quantidade as qtd, total, complemento "
+                                         "from pedidos_descricao where cd_entrega = 88 and codigo %1 'PIZZA'");
+    const QString agrupado = QStringLiteral("select nome, codigo, complemento, sum(quantidade) as quantidade, sum(total) as total "
+                                            "from pedidos_descricao where cd_entrega = 88 and codigo <> 'PIZZA' "
+                                            "group by nome, codigo, complemento");
+    for (bool quarenta : {true, false}) {
+        SCOPED_TRACE(quarenta ? "40 colunas" : "32 colunas");
+        std::unique_ptr<Tform_imprimir_pedido> f;
+        if (quarenta) f = std::make_unique<Tform_imprimir_pedido>();
+        else f = std::make_unique<Tform_imprimir_pedido_32>();
+        const struct {
+            const char *dataset;
+            ConsultaRelatorio *consulta;
+            QString sql;
+            QString inteiro;
+            int tamanho;
+        } casos[] = {
+            {"Query_Descricao", &f->Query_Descricao, itens.arg(QStringLiteral("<>")), quarenta ? recibo40 : recibo32,
+             quarenta ? 550 : 500},
+            {"Query_Pizza", &f->Query_Pizza, itens.arg(QStringLiteral("=")), pizza, quarenta ? 550 : 500},
+            {"Query_Comanda", &f->Query_Comanda, itens.arg(QStringLiteral("<>")), quarenta ? comanda40 : comanda32,
+             quarenta ? 500 : 550},
+            {"Query_Descricao_Agrupado", &f->Query_Descricao_Agrupado, agrupado, cabeca, 500},
+            {"Query_Comanda_Agrupado", &f->Query_Comanda_Agrupado, agrupado, cabeca, 500},
+        };
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.dataset);
+            ASSERT_GT(c.inteiro.size(), c.tamanho);
+            c.consulta->SetSQL(c.sql);
+            c.consulta->Open();
+            ASSERT_EQ(c.consulta->RecordCount(), 1);
+            EXPECT_EQ(c.consulta->dados.linha(0).texto(QStringLiteral("autoDescricao")), c.inteiro.left(c.tamanho));
+        }
+    }
+}
+
+TEST(FormulariosPedido, DetalhesNaOrdemDasChavesEmTodaImpressao) {
+    BancoTeste banco;
+    preencherEntrega(banco);
+    // Written out of key order: the flavour with key 2 first, the one with key 1 after it.
+    banco.executar(QStringLiteral("delete from pedidos_descricao_adicion where cd_desc = 51"));
+    for (const char *linha : {"(5, 51, 'ADICIONAL', 'BORDA', 1, 9)", "(2, 51, '8', 'ATUM', 0.5, 0)",
+                              "(4, 51, 'ADICIONAL', 'AZEITONA', 1, 2)", "(1, 51, '7', 'FRANGO', 0.5, 0)",
+                              "(3, 51, '6', 'MILHO', 0.5, 0)"})
+        banco.executar(QStringLiteral("insert into pedidos_descricao_adicion (id, cd_desc, codigo, nome, quant, preco) values ") +
+                       QString::fromLatin1(linha));
+    const QString esperado = QStringLiteral("PIZZA MEIA A MEIA\rFRANGO\rATUM\rMILHO\r+R$2,00 AZEITONA\r+R$9,00 BORDA");
+    for (int vez = 0; vez < 3; ++vez) {
+        Tform_imprimir_pedido f;
+        f.Query_Pizza.SetSQL(QStringLiteral("select cd_desc, nome, quantidade, total, complemento from pedidos_descricao "
+                                            "where cd_entrega = 77 and codigo = 'PIZZA'"));
+        f.Query_Pizza.Open();
+        EXPECT_EQ(f.Query_Pizza.dados.linha(0).texto(QStringLiteral("autoDescricao")), esperado);
+        // The kitchen ticket lists the flavours in the same order.
+        f.Query_Comanda.SetSQL(QStringLiteral("select cd_desc, codigo, nome, quantidade, complemento from pedidos_descricao "
+                                              "where cd_desc = 51"));
+        f.Query_Comanda.Open();
+        EXPECT_EQ(f.Query_Comanda.dados.linha(0).texto(QStringLiteral("autoDescricao")),
+                  QStringLiteral("PIZZA MEIA A MEIA\rFRANGO\rATUM\rMILHO\r+Adicional: AZEITONA\r+Adicional: BORDA"));
+    }
+}
