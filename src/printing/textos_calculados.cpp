@@ -3,6 +3,7 @@
 #include "shell/banco/dm2.h"
 #include "shell/banco/leitura.h"
 
+#include <map>
 #include <optional>
 
 namespace {
@@ -44,11 +45,30 @@ bool ehExtra(const QString &codigo) {
     return c == QLatin1String("ADICIONAL");
 }
 
+struct LidosPedido {
+    TDM2 *dm = nullptr;
+    std::map<qint64, Detalhes> linhas;
+};
+// The reads of the order being printed, innermost first.
+std::vector<LidosPedido> &lidos() {
+    static std::vector<LidosPedido> pilha;
+    return pilha;
+}
+
+const Detalhes *jaLido(TDM2 &dm, TabelaAdicionais tabela, qint64 cd_desc) {
+    if (tabela != TabelaAdicionais::Pedidos || lidos().empty()) return nullptr;
+    const LidosPedido &l = lidos().back();
+    if (l.dm != &dm) return nullptr;
+    const auto it = l.linhas.find(cd_desc);
+    return it == l.linhas.end() ? nullptr : &it->second;
+}
+
 // The item's detail rows of one table, options and extras apart, in the order they were written
 // (by their key), so a reprint lists them as the first print did. One query per item: long
 // orders print as fast as short ones per line. A row without a code is neither an option nor an
 // extra.
 Detalhes buscar(TDM2 &dm, TabelaAdicionais tabela, qint64 cd_desc) {
+    if (const Detalhes *d = jaLido(dm, tabela, cd_desc)) return *d;
     auto q = dm.Nova_Consulta();
     q->SetSQL(QStringLiteral("select codigo, nome, quant, preco from ") + nomeTabela(tabela) +
               QStringLiteral(" where cd_desc = :cd_desc and codigo is not null order by id"));
@@ -199,3 +219,29 @@ QString Texto_Item_App(const QString &nome, const QString &descricaoProduto, con
     }
     return texto;
 }
+
+TDetalhesPedidoLidos::TDetalhesPedidoLidos(TDM2 &dm, const QString &linhas, const QVariant &chave) {
+    LidosPedido l;
+    l.dm = &dm;
+    auto k = dm.Nova_Consulta();
+    k->SetSQL(linhas);
+    k->ParamByName(QStringLiteral("chave"), chave);
+    k->Open();
+    for (k->First(); !k->Eof(); k->Next())
+        if (!k->Fields(0).IsNull()) l.linhas[k->Fields(0).AsLargeInt()];
+    auto q = dm.Nova_Consulta();
+    q->SetSQL(QStringLiteral("select cd_desc, codigo, nome, quant, preco from pedidos_descricao_adicion where codigo is not null "
+                             "and cd_desc in (") +
+              linhas + QStringLiteral(") order by cd_desc, id"));
+    q->ParamByName(QStringLiteral("chave"), chave);
+    q->Open();
+    for (q->First(); !q->Eof(); q->Next()) {
+        Detalhes &d = l.linhas[q->FieldByName(QStringLiteral("CD_DESC")).AsLargeInt()];
+        Adicional a{q->FieldByName(QStringLiteral("QUANT")).AsCurrency(), q->FieldByName(QStringLiteral("PRECO")).AsCurrency(),
+                    q->FieldByName(QStringLiteral("NOME")).AsString().trimmed()};
+        (ehExtra(q->FieldByName(QStringLiteral("CODIGO")).AsString()) ? d.extras : d.opcoes).push_back(std::move(a));
+    }
+    lidos().push_back(std::move(l));
+}
+
+TDetalhesPedidoLidos::~TDetalhesPedidoLidos() { lidos().pop_back(); }

@@ -2,6 +2,7 @@
 // the kitchen ticket at both widths, with their item texts.
 
 #include "printing/form_imprimir_pedido.h"
+#include "printing/recibo_pedido.h"
 #include "printing/saida_texto.h"
 #include "recibo_exemplo.h"
 #include "shell/banco/leitura.h"
@@ -250,5 +251,12 @@ TEST(FormulariosPedido, DetalhesNaOrdemDasChavesEmTodaImpressao) {
         f.Query_Comanda.Open();
         EXPECT_EQ(f.Query_Comanda.dados.linha(0).texto(QStringLiteral("autoDescricao")),
                   QStringLiteral("PIZZA MEIA A MEIA\rFRANGO\rATUM\rMILHO\r+Adicional: AZEITONA\r+Adicional: BORDA"));
-    }
+    }    // The receipt reads the whole order's rows at once: the same order, and the line without
+    // rows of its own (the sandwich keeps its own) is not mixed up with the pizza.
+    VariaveisConta v;
+    const ReciboMontado m = Montar_Recibo_Pedido(QStringLiteral("77"), QStringLiteral("0"), true, v);
+    ASSERT_EQ(m.resultado, ResultadoRecibo::Enviado);
+    EXPECT_EQ(m.form->Query_Pizza.dados.linha(0).texto(QStringLiteral("autoDescricao")), esperado);
+    EXPECT_EQ(m.form->Query_Descricao.dados.linha(0).texto(QStringLiteral("autoDescricao")),
+              QStringLiteral("X-SALADA\r\nObs: SEM TOMATE\r1 - PAO AUSTRALIANO +R$4,50 BACON"));
 }
