@@ -206,12 +206,14 @@ Tform_imprimir_pedido::Tform_imprimir_pedido(bool quarenta)
     Banda_Titulo_Ticket(k, w, QStringLiteral("lb_impressao"), QStringLiteral("lb_modulo"), 29)
         .elementos.back()
         .definirTexto(QStringLiteral("Delivery"));
-    Banda &k2 = k.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_pedido_02"), 44);
+    // On the narrow roll the marketplace number has a line of its own.
+    const double yPedido = quarenta ? 4 : 22;
+    Banda &k2 = k.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_pedido_02"), quarenta ? 44 : 62);
     k2.regua(QStringLiteral("RLDraw_pedido_02"), 0, 1, w);
-    k2.rotulo(QStringLiteral("lb_numero_entrega_02"), 0, 4, w * 0.55, QString(), FonteRelatorio::px(13, true));
-    k2.rotulo(QStringLiteral("lb_numero_pedido_02"), w * 0.45, 4, w * 0.55, QString(),
+    k2.rotulo(QStringLiteral("lb_numero_entrega_02"), 0, 4, quarenta ? w * 0.55 : w, QString(), FonteRelatorio::px(13, true));
+    k2.rotulo(QStringLiteral("lb_numero_pedido_02"), quarenta ? w * 0.45 : 0, yPedido, quarenta ? w * 0.55 : w, QString(),
               FonteRelatorio::px(15, true).comSublinhado(), Alinhamento::Direita);
-    k2.rotulo(QStringLiteral("lb_tipo_entrega_02"), 0, 24, w, QString(), FonteRelatorio::px(12));
+    k2.rotulo(QStringLiteral("lb_tipo_entrega_02"), 0, yPedido + 20, w, QString(), FonteRelatorio::px(12));
     Banda_Data_Cabecalho(k, QStringLiteral("RLBand_data_02"), w, QStringLiteral("lb_data_hora_02"), quarenta ? 15 : 11,
                          QStringLiteral("RLLabel_cabecalho_02"), quarenta ? kCabecalhoTicket40 : kCabecalhoTicket32);
     ColunasItem c;

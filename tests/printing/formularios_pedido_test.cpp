@@ -3,11 +3,16 @@
 
 #include "printing/form_imprimir_pedido.h"
 #include "printing/recibo_pedido.h"
+#include "printing/saida_impressora.h"
+#include "recibo_dados.h"
+#include "support/cups_teste.h"
 #include "printing/saida_texto.h"
 #include "recibo_exemplo.h"
 #include "shell/banco/leitura.h"
 #include "support/banco_teste.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -259,4 +264,74 @@ TEST(FormulariosPedido, DetalhesNaOrdemDasChavesEmTodaImpressao) {
     EXPECT_EQ(m.form->Query_Pizza.dados.linha(0).texto(QStringLiteral("autoDescricao")), esperado);
     EXPECT_EQ(m.form->Query_Descricao.dados.linha(0).texto(QStringLiteral("autoDescricao")),
               QStringLiteral("X-SALADA\r\nObs: SEM TOMATE\r1 - PAO AUSTRALIANO +R$4,50 BACON"));
+}
+
+// The three layouts printed by the queue's name on a real CUPS PDF printer, as the store's
+// receipt printers get them, and read back from the PDF. VELKARO_GUARDAR_PDF names a folder
+// where the PDFs are kept to be looked at.
+TEST(FormulariosPedido, ReciboComandaEAppNaFilaCups) {
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
+    BancoTeste banco;
+    Preencher_Entregas(banco);
+    const auto imprimir = [&](const Relatorio &r, const QString &nome, const std::vector<const char *> &trechos) {
+        SCOPED_TRACE(nome.toStdString());
+        const QStringList antes = cups.pdfs();
+        ASSERT_EQ(Imprimir_Relatorio(r, cups.fila()), ResultadoImpressao::Impresso);
+        const QString pdf = cups.aguardarNovoPdf(antes);
+        ASSERT_FALSE(pdf.isEmpty());
+        const QString lido = Texto_Do_Pdf(pdf);
+        for (const char *t : trechos) EXPECT_TRUE(lido.contains(QString::fromUtf8(t))) << t << "\n" << lido.toStdString();
+        const QString guardar = qEnvironmentVariable("VELKARO_GUARDAR_PDF");
+        if (!guardar.isEmpty()) {
+            QDir().mkpath(guardar);
+            QFile::remove(guardar + QLatin1Char('/') + nome + QStringLiteral(".pdf"));
+            QFile::copy(pdf, guardar + QLatin1Char('/') + nome + QStringLiteral(".pdf"));
+        }
+    };
+    for (bool quarenta : {true, false}) {
+        const QString largura = quarenta ? QStringLiteral("40") : QStringLiteral("32");
+        VariaveisConta v = Variaveis_Entrega();
+        const ReciboMontado m = Montar_Recibo_Pedido(QStringLiteral("31"), QStringLiteral("0"), quarenta, v);
+        ASSERT_EQ(m.resultado, ResultadoRecibo::Enviado);
+        imprimir(m.form->RLReport1, QStringLiteral("recibo_") + largura,
+                 {"ENTREGA: 007", "X-BURGUER", "OVO", "CALABRESA", "Valor Total R$", "Forma de pagamento", "MARIA"});
+
+        Tform_imprimir_pedido &f = *m.form;
+        Relatorio &k = f.Rpt_Comanda_Interna;
+        k.elemento(QStringLiteral("lb_impressao")).definirTexto(QStringLiteral("Impressão: Lanche"));
+        k.elemento(QStringLiteral("lb_numero_entrega_02")).definirTexto(QStringLiteral("Nº ENTREGA: 007"));
+        k.elemento(QStringLiteral("lb_numero_pedido_02")).definirTexto(QStringLiteral("PEDIDO #4821"));
+        k.elemento(QStringLiteral("lb_tipo_entrega_02")).definirTexto(QStringLiteral("*MOTOBOY / DELIVERY*"));
+        k.elemento(QStringLiteral("lb_data_hora_02")).definirTexto(QStringLiteral("Data: 05/03/2026 Hora: 19:42:10"));
+        k.elemento(QStringLiteral("lb_cliente_comanda")).definirTexto(QStringLiteral("Nome: MARIA DAS GRAÇAS\rRUA DAS ACÁCIAS, 250"));
+        f.Query_Comanda.SetSQL(QStringLiteral("select cd_desc, codigo, nome, quantidade, complemento from pedidos_descricao "
+                                              "where cd_entrega = 31 order by item"));
+        f.Query_Comanda.Open();
+        imprimir(k, QStringLiteral("comanda_") + largura,
+                 {"Impressão: Lanche", "Delivery", "PEDIDO #4821", "X-BURGUER", "2 - OVO", "+Adicional: CHEDDAR", "MARIA"});
+    }
+    // App orders print on the 40-column form only.
+    Tform_imprimir_pedido f;
+    f.Qy_Principal.SetSQL(QStringLiteral("select orderid from pedidos where cd_entrega = 31"));
+    f.Qy_Principal.Open();
+    ConjuntoDados &app = f.Query_Descricao_My.dados;
+    app.definirColunas({QStringLiteral("cd_desc"), QStringLiteral("nome"), QStringLiteral("obs"), QStringLiteral("qtd"),
+                        QStringLiteral("total"), QStringLiteral("adicionais"), QStringLiteral("codigo")});
+    app.adicionarLinha({9, QStringLiteral("ACAI 500ML"), QStringLiteral("SEM BANANA"), QStringLiteral("1.0000"),
+                        QStringLiteral("18.0000"), QStringLiteral("3.5000"), QStringLiteral("77")});
+    f.adicionaisApp = [](const QVariant &) {
+        return std::vector<AdicionalApp>{{QStringLiteral("5"), QStringLiteral("MORANGO"), Currency()},
+                                         {QStringLiteral("ADICIONAL"), QStringLiteral("GRANOLA"), Currency::fromCents(350)}};
+    };
+    f.Calcular_Descricao_My();
+    Relatorio &a = f.RLReport_App;
+    a.elemento(QStringLiteral("lb_numero_entrega_app")).definirTexto(QStringLiteral("Nº ENTREGA: 008"));
+    a.elemento(QStringLiteral("lb_tipo_entrega_app")).definirTexto(QStringLiteral("*MOTOBOY / DELIVERY*"));
+    a.elemento(QStringLiteral("lb_n_pedido_app")).definirTexto(QStringLiteral("PEDIDO #1234"));
+    a.elemento(QStringLiteral("lb_fantasia_app")).definirTexto(QStringLiteral("PIZZARIA BELLA NAPOLI"));
+    a.elemento(QStringLiteral("lb_total_app")).definirTexto(QStringLiteral("21,50"));
+    a.elemento(QStringLiteral("lb_cliente_app")).definirTexto(QStringLiteral("Nome: JOANA\rRUA B, 20"));
+    imprimir(a, QStringLiteral("recibo_app_40"), {"PEDIDO #1234", "ACAI 500ML", "--> OBS: SEM BANANA", "MORANGO", "GRANOLA",
+                                                  "21,50", "Dados do Cliente:", "JOANA"});
 }
