@@ -45,6 +45,13 @@ bool ehExtra(const QString &codigo) {
     return c == QLatin1String("ADICIONAL");
 }
 
+// The current detail row, as an option or an extra.
+void guardar(const TConsulta &q, Detalhes &d) {
+    Adicional a{q.FieldByName(QStringLiteral("QUANT")).AsCurrency(), q.FieldByName(QStringLiteral("PRECO")).AsCurrency(),
+                q.FieldByName(QStringLiteral("NOME")).AsString().trimmed()};
+    (ehExtra(q.FieldByName(QStringLiteral("CODIGO")).AsString()) ? d.extras : d.opcoes).push_back(std::move(a));
+}
+
 struct LidosPedido {
     TDM2 *dm = nullptr;
     std::map<qint64, Detalhes> linhas;
@@ -75,11 +82,7 @@ Detalhes buscar(TDM2 &dm, TabelaAdicionais tabela, qint64 cd_desc) {
     q->ParamByName(QStringLiteral("cd_desc"), cd_desc);
     q->Open();
     Detalhes r;
-    for (q->First(); !q->Eof(); q->Next()) {
-        Adicional a{q->FieldByName(QStringLiteral("QUANT")).AsCurrency(), q->FieldByName(QStringLiteral("PRECO")).AsCurrency(),
-                    q->FieldByName(QStringLiteral("NOME")).AsString().trimmed()};
-        (ehExtra(q->FieldByName(QStringLiteral("CODIGO")).AsString()) ? r.extras : r.opcoes).push_back(std::move(a));
-    }
+    for (q->First(); !q->Eof(); q->Next()) guardar(*q, r);
     return r;
 }
 
@@ -236,10 +239,7 @@ TDetalhesPedidoLidos::TDetalhesPedidoLidos(TDM2 &dm, const QString &linhas, cons
     q->ParamByName(QStringLiteral("chave"), chave);
     q->Open();
     for (q->First(); !q->Eof(); q->Next()) {
-        Detalhes &d = l.linhas[q->FieldByName(QStringLiteral("CD_DESC")).AsLargeInt()];
-        Adicional a{q->FieldByName(QStringLiteral("QUANT")).AsCurrency(), q->FieldByName(QStringLiteral("PRECO")).AsCurrency(),
-                    q->FieldByName(QStringLiteral("NOME")).AsString().trimmed()};
-        (ehExtra(q->FieldByName(QStringLiteral("CODIGO")).AsString()) ? d.extras : d.opcoes).push_back(std::move(a));
+        guardar(*q, l.linhas[q->FieldByName(QStringLiteral("CD_DESC")).AsLargeInt()]);
     }
     lidos().push_back(std::move(l));
 }
