@@ -4,6 +4,7 @@
 #include "delivery/procurar_clientes.h"
 #include "delivery/unit_cad_bairros.h"
 #include "delivery/unit_delivery.h"
+#include "delivery/unit_delivery_imprimir.h"
 #include "delivery/unit_delivery_fim.h"
 #include "delivery/unit_procurar_clientes.h"
 #include "delivery/unit_selecionar_cliente.h"
@@ -17,6 +18,12 @@ void Registrar_Telas_Delivery() {
     // The delivery order screen: a new one at each opening, freed when it closes.
     Registro_Telas().Registrar(QStringLiteral("Tform_delivery"), [](QWidget *pai) {
         Tform_delivery f(pai);
+        return f.exec();
+    });
+    // The reprint chooser of the delivery screen's F10, on the order loaded there ("0" for a new one).
+    Registro_Telas().Registrar(QStringLiteral("Tform_delivery_imprimir"), [](QWidget *pai) {
+        Tform_delivery_imprimir f(pai);
+        f.Hint = Entrega().Cd_Entrega_Atual;
         return f.exec();
     });
     // The district register of the main window, the registers menu and the delivery dialogs.
