@@ -3,6 +3,7 @@
 // instead of printing, so the run measures the queries, the item texts and the layout.
 
 #include "printing/saida_texto.h"
+#include "printing/recibo_pedido.h"
 #include "printing/tickets_setor.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/ini_file.h"
@@ -95,5 +96,48 @@ void BM_TicketsLoteMesa30Itens6Setores(benchmark::State &estado) {
     estado.counters["linhas"] = static_cast<double>(saida.linhas) / static_cast<double>(estado.iterations());
 }
 BENCHMARK(BM_TicketsLoteMesa30Itens6Setores)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// A delivery order of 50 lines, each with two options and an extra, and its receipt filled from
+// the database and laid out to text at 40 columns (target: under 30 ms): the per-line lookups of
+// the options and extras must not make a long order slow.
+void BM_ReciboEntrega50LinhasComDetalhes(benchmark::State &estado) {
+    garantirAplicacao();
+    Restaurante r;
+    r.executar(QStringLiteral("insert into pedidos (orderid, cd_entrega, numero_entrega, status, data, hora, tipo_pedido, "
+                              "agendado_ou_imediato, cliente, rua, numero, cidade, subtotal, tx_entrega) values ('900', 900, "
+                              "12, '1 - ABERTO', '05.03.2026', '20:00:00', 'DELIVERY', 'IMMEDIATE', 'MARIA', 'RUA A', '10', "
+                              "'CAMPINAS', 1000, 6)"));
+    int id = 1;
+    for (int i = 0; i < 50; ++i) {
+        const int cd = 1000 + i;
+        r.executar(QStringLiteral("insert into pedidos_descricao (item, orderid, cd_entrega, cd_desc, codigo, nome, quantidade, "
+                                  "unitario, total, complemento) values (%1, '900', 900, %2, '%3', 'X-BURGER ESPECIAL %1', 1, "
+                                  "20, 20, '%4')")
+                       .arg(i + 1)
+                       .arg(cd)
+                       .arg(i % 5)
+                       .arg(i % 2 ? QStringLiteral("SEM CEBOLA") : QString()));
+        for (const char *d : {"'501', 'PAO BRIOCHE', 1, 0", "'502', 'OVO', 2, 0", "'ADICIONAL', 'BACON', 1, 4.5"})
+            r.executar(QStringLiteral("insert into pedidos_descricao_adicion (id, cd_desc, cd_entrega, codigo, nome, quant, preco) "
+                                      "values (%1, %2, 900, %3)")
+                           .arg(id++)
+                           .arg(cd)
+                           .arg(QString::fromLatin1(d)));
+    }
+    VariaveisConta v;
+    v.empresa = {QStringLiteral("PIZZARIA BELLA NAPOLI"), QStringLiteral("RUA DAS FLORES, 100"), QStringLiteral("(11) 4000-1234")};
+    qsizetype linhas = 0;
+    for (auto _ : estado) {
+        const ReciboMontado m = Montar_Recibo_Pedido(QStringLiteral("900"), QStringLiteral("0"), true, v);
+        linhas = Linhas_Texto(m.form->RLReport1, 40).size();
+        benchmark::DoNotOptimize(linhas);
+    }
+    estado.counters["linhas"] = static_cast<double>(linhas);
+}
+BENCHMARK(BM_ReciboEntrega50LinhasComDetalhes)->Unit(benchmark::kMillisecond);
 
 } // namespace

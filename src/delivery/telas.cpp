@@ -5,6 +5,7 @@
 #include "delivery/unit_cad_bairros.h"
 #include "delivery/unit_delivery.h"
 #include "delivery/unit_delivery_espera.h"
+#include "delivery/unit_delivery_imprimir.h"
 #include "delivery/unit_delivery_fim.h"
 #include "delivery/unit_procurar_clientes.h"
 #include "delivery/unit_selecionar_cliente.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 
 void Registrar_Telas_Delivery() {
-    // The delivery order screen: a new one at each opening, freed when it closes.
     // The delivery order screen: a new one at each opening, freed when it closes. After the order
     // board asked for an order to change ("Pedidos (5)"), the screen opens on that order.
     Registro_Telas().Registrar(QStringLiteral("Tform_delivery"), [](QWidget *pai) {
@@ -42,6 +42,12 @@ void Registrar_Telas_Delivery() {
     });
     Registro_Telas().Registrar(QStringLiteral("Tform_recuperar_pedido"), [](QWidget *pai) {
         Tform_recuperar_pedido f(Form_Delivery(), pai);
+        return f.exec();
+    });
+    // The reprint chooser of the delivery screen's F10, on the order loaded there ("0" for a new one).
+    Registro_Telas().Registrar(QStringLiteral("Tform_delivery_imprimir"), [](QWidget *pai) {
+        Tform_delivery_imprimir f(pai);
+        f.Hint = Entrega().Cd_Entrega_Atual;
         return f.exec();
     });
     // The district register of the main window, the registers menu and the delivery dialogs.

@@ -62,7 +62,7 @@ void montarRecibo(Relatorio &r, bool quarenta, const NomesRecibo &n, const Conju
         if (!app) {
             t1.rotulo(QStringLiteral("lb_data_deli"), 0, y, w, QString(), FonteRelatorio::px(15, true), Alinhamento::Centro);
             y += 20;
-            t1.rotulo(n.numeroPedido, 0, y, w / 2, QString(), FonteRelatorio::px(15, true));
+            t1.rotulo(n.numeroPedido, 0, y, w / 2, QString(), FonteRelatorio::px(15, true).comSublinhado());
             t1.rotulo(QStringLiteral("lb_taxa_deli"), w / 2, y, w / 2, QString(), FonteRelatorio::px(15, true),
                       Alinhamento::Direita);
             y += 20;
@@ -76,7 +76,8 @@ void montarRecibo(Relatorio &r, bool quarenta, const NomesRecibo &n, const Conju
         y += 82;
     } else {
         t1.rotulo(n.numeroEntrega, 0, y, w * 0.6, QString(), FonteRelatorio::px(13, true));
-        t1.rotulo(n.numeroPedido, w * 0.6, y, w * 0.4, QString(), FonteRelatorio::px(15, true), Alinhamento::Direita);
+        t1.rotulo(n.numeroPedido, w * 0.6, y, w * 0.4, QString(), FonteRelatorio::px(15, true).comSublinhado(),
+                  Alinhamento::Direita);
         y += 19;
         t1.rotulo(n.tipoEntrega, 0, y, w, QString(), FonteRelatorio::px(11));
         y += 16;
@@ -176,9 +177,12 @@ bool descricaoProdutosLigada() {
 } // namespace
 
 Tform_imprimir_pedido::Tform_imprimir_pedido(bool quarenta)
-    : RLReport1(QStringLiteral("Pedido"), quarenta ? Papel::Bobina73(3) : Papel::Bobina58(3)),
-      RLReport_App(QStringLiteral("Pedido"), quarenta ? Papel::Bobina73(3) : Papel::Bobina58(3)),
-      Rpt_Comanda_Interna(QStringLiteral("Comanda"), quarenta ? Papel::Bobina73(3) : Papel::Bobina58(3)), quarenta_(quarenta) {
+    : Query_Descricao(QStringLiteral("autoDescricao"), quarenta ? 550 : 500),
+      Query_Pizza(QStringLiteral("autoDescricao"), quarenta ? 550 : 500),
+      RLReport1(QStringLiteral("Pedido"), quarenta ? Papel::Bobina73(3) : Papel::Bobina58(1)),
+      RLReport_App(QStringLiteral("Pedido"), quarenta ? Papel::Bobina73(3) : Papel::Bobina58(1)),
+      Query_Comanda(QStringLiteral("autoDescricao"), quarenta ? 500 : 550),
+      Rpt_Comanda_Interna(QStringLiteral("Comanda"), quarenta ? Papel::Bobina73(3) : Papel::Bobina58(1)), quarenta_(quarenta) {
     const auto total = [](const LinhaDados &l) { return l.valor(QStringLiteral("TOTAL")); };
     Query_Descricao.calcular = [this](const LinhaDados &l) { return Query_DescricaoCalcFields(l); };
     Query_Descricao.adicionarCalculado(QStringLiteral("autoTotal"), total);
@@ -186,7 +190,7 @@ Tform_imprimir_pedido::Tform_imprimir_pedido(bool quarenta)
     Query_Descricao_Agrupado.adicionarCalculado(QStringLiteral("autoTotal"), total);
     Query_Pizza.calcular = [this](const LinhaDados &l) { return Query_PizzaCalcFields(l); };
     Query_Comanda.calcular = [this](const LinhaDados &l) { return Query_ComandaCalcFields(l); };
-    Query_Comanda_Agrupado.calcular = [this](const LinhaDados &l) { return Query_ComandaCalcFields(l); };
+    Query_Comanda_Agrupado.calcular = [this](const LinhaDados &l) { return Query_Comanda_AgrupadoCalcFields(l); };
     tb_Parametros.SetSQL(QStringLiteral("select * from parametros"));
 
     montarRecibo(RLReport1, quarenta, kRecibo, &Qy_Principal.dados, &Query_Descricao.dados, QStringLiteral("QTD"),
@@ -194,26 +198,31 @@ Tform_imprimir_pedido::Tform_imprimir_pedido(bool quarenta)
     montarRecibo(RLReport_App, quarenta, kReciboApp, &Qy_Principal.dados, &Query_Descricao_My.dados, QStringLiteral("qtd"),
                  nullptr, false);
 
+    // Kitchen ticket: the sector, the order, the date with the heading, the items (no prices),
+    // then the customer.
     Relatorio &k = Rpt_Comanda_Interna;
     const double w = k.papel.larguraUtilPx();
-    Banda &k1 = k.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_cabecalho_02"), 40);
-    k1.rotulo(QStringLiteral("lb_numero_entrega_02"), 0, 0, w / 2, QString(), FonteRelatorio::px(13, true));
-    k1.rotulo(QStringLiteral("lb_tipo_entrega_02"), w / 2, 0, w / 2, QString(), FonteRelatorio::px(13, true), Alinhamento::Direita);
-    k1.rotulo(QStringLiteral("lb_numero_pedido_02"), 0, 18, w, QString(), FonteRelatorio::px(16, true), Alinhamento::Centro);
-    Banda &k2 = k.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_setor"), 48);
-    k2.rotulo(QStringLiteral("lb_modulo"), 0, 0, w, QStringLiteral("Delivery"), FonteRelatorio::px(24, true), Alinhamento::Centro);
-    k2.rotulo(QStringLiteral("lb_impressao"), 0, 31, w, QString(), FonteRelatorio::px(12, true));
-    Banda_Data_Cabecalho(k, QStringLiteral("RLBand_data_02"), w, QStringLiteral("lb_data_hora_02"), quarenta ? 15 : 12,
+    // The delivery tickets keep the design's module word; the table pizza ticket writes its line.
+    Banda_Titulo_Ticket(k, w, QStringLiteral("lb_impressao"), QStringLiteral("lb_modulo"), 29)
+        .elementos.back()
+        .definirTexto(QStringLiteral("Delivery"));
+    // On the narrow roll the marketplace number has a line of its own.
+    const double yPedido = quarenta ? 4 : 22;
+    Banda &k2 = k.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_pedido_02"), quarenta ? 44 : 62);
+    k2.regua(QStringLiteral("RLDraw_pedido_02"), 0, 1, w);
+    k2.rotulo(QStringLiteral("lb_numero_entrega_02"), 0, 4, quarenta ? w * 0.55 : w, QString(), FonteRelatorio::px(13, true));
+    k2.rotulo(QStringLiteral("lb_numero_pedido_02"), quarenta ? w * 0.45 : 0, yPedido, quarenta ? w * 0.55 : w, QString(),
+              FonteRelatorio::px(15, true).comSublinhado(), Alinhamento::Direita);
+    k2.rotulo(QStringLiteral("lb_tipo_entrega_02"), 0, yPedido + 20, w, QString(), FonteRelatorio::px(12));
+    Banda_Data_Cabecalho(k, QStringLiteral("RLBand_data_02"), w, QStringLiteral("lb_data_hora_02"), quarenta ? 15 : 11,
                          QStringLiteral("RLLabel_cabecalho_02"), quarenta ? kCabecalhoTicket40 : kCabecalhoTicket32);
-    Banda &k4 = k.adicionarBanda(TipoBanda::Titulo, QStringLiteral("RLBand_cliente_02"), 42, true);
-    k4.rotulo(quarenta ? QStringLiteral("lb_cliente_comanda1") : QStringLiteral("RLLabel1"), 0, 4, w,
-              quarenta ? QStringLiteral("Dados do Cliente:") : QStringLiteral("Dados do Cliente"), FonteRelatorio::px(15, true),
-              Alinhamento::Centro);
-    k4.memo(QStringLiteral("lb_cliente_comanda"), 0, 24, w, 16, QString(), FonteRelatorio::px(13), Alinhamento::Justificado);
     ColunasItem c;
     c.wTexto = w - 37 - 2;
     Banda_Itens(k, QStringLiteral("RLBand_itens_02"), &Query_Comanda.dados, w, c, QStringLiteral("QUANTIDADE"),
                 QStringLiteral("autoDescricao"));
+    Banda_Cliente(k, QStringLiteral("RLBand_cliente_02"), w, quarenta ? QStringLiteral("lb_cliente_comanda1") : QStringLiteral("RLLabel1"),
+                  quarenta ? QStringLiteral("Dados do Cliente:") : QStringLiteral("Dados do Cliente"),
+                  QStringLiteral("lb_cliente_comanda"));
     k.definirDadosPrincipais(&Query_Comanda.dados);
 }
 
@@ -246,6 +255,10 @@ QString Tform_imprimir_pedido::Query_ComandaCalcFields(const LinhaDados &l) {
     return Texto_Comanda_Entrega(*DM2, l.texto(QStringLiteral("NOME")), descricao ? Descricao_Produto(*DM2, codigo) : QString(),
                                  l.texto(QStringLiteral("COMPLEMENTO")), codigo, l.valor(QStringLiteral("CD_DESC")),
                                  quarenta_ ? QStringLiteral("Obs: ") : QStringLiteral("--> OBS: "));
+}
+
+QString Tform_imprimir_pedido::Query_Comanda_AgrupadoCalcFields(const LinhaDados &l) {
+    return Texto_Item_Simples(l.texto(QStringLiteral("NOME")), l.texto(QStringLiteral("COMPLEMENTO")));
 }
 
 QString Tform_imprimir_pedido::Query_DescricaoCalcFields(const LinhaDados &l) {

@@ -27,12 +27,15 @@ public:
 
     // ---- RLReport1, the customer receipt; one print per row of Qy_Principal (the order).
     ConsultaRelatorio Qy_Principal;
+    // The item texts are cut at their field's length: 550 characters at 40 columns and 500 at 32
+    // for the receipt's lines and pizzas, 500 for merged lines; the kitchen ticket's lines the
+    // other way round (500 at 40, 550 at 32).
     // DS_Descricao: QTD, autoDescricao, autoTotal (the row's total).
-    ConsultaRelatorio Query_Descricao{QStringLiteral("autoDescricao"), 550};
+    ConsultaRelatorio Query_Descricao;
     // Merged item lines: name and note only, autoTotal the summed total.
-    ConsultaRelatorio Query_Descricao_Agrupado{QStringLiteral("autoDescricao"), 550};
+    ConsultaRelatorio Query_Descricao_Agrupado{QStringLiteral("autoDescricao"), 500};
     // DS_Pizza: QUANTIDADE, autoDescricao, TOTAL.
-    ConsultaRelatorio Query_Pizza{QStringLiteral("autoDescricao"), 550};
+    ConsultaRelatorio Query_Pizza;
     // The settings row: LOGO_40COL and MSG_40COL.
     ConsultaRelatorio tb_Parametros;
     // Slots: lb_numero_entrega, lb_tipo_entrega, lb_fantasia, img_logo, lb_data_deli and
@@ -53,15 +56,17 @@ public:
     void Calcular_Descricao_My();
 
     // ---- Rpt_Comanda_Interna, the kitchen ticket; DS_Comanda points at Query_Comanda.
-    ConsultaRelatorio Query_Comanda{QStringLiteral("autoDescricao"), 550};
-    ConsultaRelatorio Query_Comanda_Agrupado{QStringLiteral("autoDescricao"), 550};
-    // Slots: lb_numero_entrega_02, lb_tipo_entrega_02, lb_numero_pedido_02, lb_modulo,
-    // lb_impressao, lb_data_hora_02, lb_cliente_comanda1 (40) or RLLabel1 (32),
-    // lb_cliente_comanda.
+    ConsultaRelatorio Query_Comanda;
+    ConsultaRelatorio Query_Comanda_Agrupado{QStringLiteral("autoDescricao"), 500};
+    // Bands: the sector (lb_impressao, lb_modulo), the order (lb_numero_entrega_02,
+    // lb_numero_pedido_02, lb_tipo_entrega_02), the date and heading (lb_data_hora_02), the items,
+    // then the customer (lb_cliente_comanda1 at 40 columns or the fixed RLLabel1 at 32, and
+    // lb_cliente_comanda).
     Relatorio Rpt_Comanda_Interna;
     void DS_Comanda(ConsultaRelatorio &consulta);
 
     QString Query_ComandaCalcFields(const LinhaDados &linha);
+    QString Query_Comanda_AgrupadoCalcFields(const LinhaDados &linha);
     QString Query_DescricaoCalcFields(const LinhaDados &linha);
     QString Query_Descricao_AgrupadoCalcFields(const LinhaDados &linha);
     QString Query_PizzaCalcFields(const LinhaDados &linha);

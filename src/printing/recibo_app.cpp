@@ -111,7 +111,7 @@ ReciboMontado Montar_Recibo_App(const QString &ORDERID, const DadosEmpresaRecibo
             if (adicionais.count(cd_desc)) continue;
             std::vector<AdicionalApp> &lista = adicionais[cd_desc];
             for (const LinhaNuvem &a :
-                 lerNuvem(QStringLiteral("select * from app_pedidos_descricao_adicion where cd_desc = ?"), cd_desc))
+                 lerNuvem(QStringLiteral("select * from app_pedidos_descricao_adicion where cd_desc = ? order by id"), cd_desc))
                 lista.push_back({texto(a, "codigo"), texto(a, "nome"), moeda(a, "preco")});
         }
     } catch (const ErroBanco &) {

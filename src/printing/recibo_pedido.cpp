@@ -9,6 +9,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
+#include "shell/registro/gravar_registro.h"
 
 #include <optional>
 
@@ -115,8 +116,10 @@ QString Tipo_Entrega(const QString &tipo_pedido, const QString &agendado_ou_imed
     return QLatin1Char('*') + t + QLatin1Char('*');
 }
 
-ReciboMontado Montar_Recibo_Pedido(const QString &ORDERID, const QString &Tabela, bool quarenta, VariaveisConta &v,
-                                   bool descricaoAtiva) {
+namespace {
+
+ReciboMontado montarRecibo(const QString &ORDERID, const QString &Tabela, bool quarenta, VariaveisConta &v,
+                           bool descricaoAtiva) {
     ReciboMontado m;
     const bool local = Tabela.trimmed() == QLatin1String("0");
     // Local orders are keyed by a number; iFood ids are the marketplace's text, bound as they are.
@@ -229,6 +232,7 @@ ReciboMontado Montar_Recibo_Pedido(const QString &ORDERID, const QString &Tabela
     };
     abrir(f.Qy_Principal, QStringLiteral("select orderid from ") + tabela + onde);
     const QString itens = local ? QStringLiteral("pedidos_descricao") : QStringLiteral("ifood_pedidos_descricao");
+    const TDetalhesPedidoLidos detalhes(*DM2, QStringLiteral("select cd_desc from ") + itens + onde, chave);
     abrir(f.Query_Pizza, QStringLiteral("select cd_desc, quantidade, nome, total, complemento from ") + itens +
                              QStringLiteral(" where codigo = 'PIZZA' and ") + colunaChave +
                              QStringLiteral(" = :chave order by item"));
@@ -247,6 +251,19 @@ ReciboMontado Montar_Recibo_Pedido(const QString &ORDERID, const QString &Tabela
                                      QStringLiteral(" = :chave group by cd_desc, codigo, nome, complemento"));
     }
     m.resultado = ResultadoRecibo::Enviado;
+    return m;
+}
+
+} // namespace
+
+ReciboMontado Montar_Recibo_Pedido(const QString &ORDERID, const QString &Tabela, bool quarenta, VariaveisConta &v,
+                                   bool descricaoAtiva) {
+    // Every lookup of the receipt (the order, its lines, each line's options and extras) reads
+    // one snapshot in one transaction: the receipt is consistent with itself, and a long order
+    // does not pay a commit per line.
+    TUnidadeTrabalho leitura;
+    ReciboMontado m = montarRecibo(ORDERID, Tabela, quarenta, v, descricaoAtiva);
+    leitura.Confirmar();
     return m;
 }
 

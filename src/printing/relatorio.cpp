@@ -1,5 +1,7 @@
 #include "printing/relatorio.h"
 
+#include <QDateTime>
+
 #include "base/currency.h"
 #include "printing/textos_calculados.h"
 #include "shell/banco/dm2.h"
@@ -291,6 +293,7 @@ QFont Fonte_Qt(const FonteRelatorio &f) {
         break;
     }
     fonte.setItalic(f.italico);
+    fonte.setUnderline(f.sublinhado);
     // Pixel sizes at 96 dpi: the reference device of the layout and the outputs run at 96 dpi.
     fonte.setPointSizeF(f.tamanho_px * 72.0 / 96.0);
     fonte.setBold(f.negrito);
@@ -413,6 +416,9 @@ QString textoElemento(const Elemento &e, const LinhaDados *linha) {
     case FormatoCampo::Moeda: return moeda(v);
     case FormatoCampo::Texto: break;
     }
+    // Dates print the Brazilian way, as the screens show them.
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     return v.toString();
 }
 

@@ -51,8 +51,14 @@ struct FonteRelatorio {
     bool negrito = false;
     FamiliaFonte familia = FamiliaFonte::Sans;
     bool italico = false;
+    bool sublinhado = false;
 
     static FonteRelatorio px(double tamanho, bool negrito = false) { return {tamanho, negrito}; }
+    FonteRelatorio comSublinhado() const {
+        FonteRelatorio f = *this;
+        f.sublinhado = true;
+        return f;
+    }
     // Sizes given in points (the address font size of the settings).
     static FonteRelatorio pontos(double pt, bool negrito = false) { return {pt * 96.0 / 72.0, negrito}; }
     static FonteRelatorio mono(double tamanho, bool negrito = false) {

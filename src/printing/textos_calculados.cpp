@@ -3,6 +3,7 @@
 #include "shell/banco/dm2.h"
 #include "shell/banco/leitura.h"
 
+#include <map>
 #include <optional>
 
 namespace {
@@ -32,24 +33,68 @@ struct Adicional {
     QString nome;
 };
 
-// Rows of one table for the item, options or extras, in the order the database returns them.
-std::vector<Adicional> buscar(TDM2 &dm, TabelaAdicionais tabela, qint64 cd_desc, bool extras) {
+struct Detalhes {
+    std::vector<Adicional> opcoes;  // flavours and coded complements
+    std::vector<Adicional> extras;  // codigo "ADICIONAL"
+};
+
+bool ehExtra(const QString &codigo) {
+    // The database compares CHAR-like codes without their trailing blanks.
+    QString c = codigo;
+    while (c.endsWith(QLatin1Char(' '))) c.chop(1);
+    return c == QLatin1String("ADICIONAL");
+}
+
+// The current detail row, as an option or an extra.
+void guardar(const TConsulta &q, Detalhes &d) {
+    Adicional a{q.FieldByName(QStringLiteral("QUANT")).AsCurrency(), q.FieldByName(QStringLiteral("PRECO")).AsCurrency(),
+                q.FieldByName(QStringLiteral("NOME")).AsString().trimmed()};
+    (ehExtra(q.FieldByName(QStringLiteral("CODIGO")).AsString()) ? d.extras : d.opcoes).push_back(std::move(a));
+}
+
+struct LidosPedido {
+    TDM2 *dm = nullptr;
+    std::map<qint64, Detalhes> linhas;
+};
+// The reads of the order being printed, innermost first.
+std::vector<LidosPedido> &lidos() {
+    static std::vector<LidosPedido> pilha;
+    return pilha;
+}
+
+const Detalhes *jaLido(TDM2 &dm, TabelaAdicionais tabela, qint64 cd_desc) {
+    if (tabela != TabelaAdicionais::Pedidos || lidos().empty()) return nullptr;
+    const LidosPedido &l = lidos().back();
+    if (l.dm != &dm) return nullptr;
+    const auto it = l.linhas.find(cd_desc);
+    return it == l.linhas.end() ? nullptr : &it->second;
+}
+
+// The item's detail rows of one table, options and extras apart, in the order they were written
+// (by their key), so a reprint lists them as the first print did. One query per item: long
+// orders print as fast as short ones per line. A row without a code is neither an option nor an
+// extra.
+Detalhes buscar(TDM2 &dm, TabelaAdicionais tabela, qint64 cd_desc) {
+    if (const Detalhes *d = jaLido(dm, tabela, cd_desc)) return *d;
     auto q = dm.Nova_Consulta();
-    q->SetSQL(QStringLiteral("select * from ") + nomeTabela(tabela) +
-              (extras ? QStringLiteral(" where codigo = 'ADICIONAL'") : QStringLiteral(" where codigo <> 'ADICIONAL'")) +
-              QStringLiteral(" and cd_desc = :cd_desc"));
+    q->SetSQL(QStringLiteral("select codigo, nome, quant, preco from ") + nomeTabela(tabela) +
+              QStringLiteral(" where cd_desc = :cd_desc and codigo is not null order by id"));
     q->ParamByName(QStringLiteral("cd_desc"), cd_desc);
     q->Open();
-    std::vector<Adicional> r;
-    for (q->First(); !q->Eof(); q->Next())
-        r.push_back({q->FieldByName(QStringLiteral("QUANT")).AsCurrency(), q->FieldByName(QStringLiteral("PRECO")).AsCurrency(),
-                     q->FieldByName(QStringLiteral("NOME")).AsString().trimmed()});
+    Detalhes r;
+    for (q->First(); !q->Eof(); q->Next()) guardar(*q, r);
     return r;
 }
 
-std::vector<Adicional> buscarComReserva(TDM2 &dm, TabelaAdicionais primeira, qint64 cd_desc, bool extras) {
-    std::vector<Adicional> r = buscar(dm, primeira, cd_desc, extras);
-    if (r.empty() && primeira != TabelaAdicionais::Pedidos) r = buscar(dm, TabelaAdicionais::Pedidos, cd_desc, extras);
+// Options and extras each fall back to the delivery table on their own when the area's table
+// has none of them.
+Detalhes buscarComReserva(TDM2 &dm, TabelaAdicionais primeira, qint64 cd_desc) {
+    Detalhes r = buscar(dm, primeira, cd_desc);
+    if (primeira != TabelaAdicionais::Pedidos && (r.opcoes.empty() || r.extras.empty())) {
+        Detalhes p = buscar(dm, TabelaAdicionais::Pedidos, cd_desc);
+        if (r.opcoes.empty()) r.opcoes = std::move(p.opcoes);
+        if (r.extras.empty()) r.extras = std::move(p.extras);
+    }
     return r;
 }
 
@@ -79,9 +124,9 @@ QString Texto_Item_Com_Opcoes(TDM2 &dm, const QString &nome, const QString &obs,
     QString texto = Texto_Item_Simples(nome, obs);
     const auto k = chave(cd_desc);
     if (!k) return texto;
-    for (const Adicional &a : buscarComReserva(dm, primeiraTabela, *k, false))
-        texto += kCR + Quantidade_Simples(a.quant) + QStringLiteral(" - ") + a.nome;
-    for (const Adicional &a : buscarComReserva(dm, primeiraTabela, *k, true)) texto += linhaExtra(a);
+    const Detalhes d = buscarComReserva(dm, primeiraTabela, *k);
+    for (const Adicional &a : d.opcoes) texto += kCR + Quantidade_Simples(a.quant) + QStringLiteral(" - ") + a.nome;
+    for (const Adicional &a : d.extras) texto += linhaExtra(a);
     return texto;
 }
 
@@ -89,8 +134,9 @@ QString Texto_Pizza(TDM2 &dm, const QString &nome, const QString &obs, const QVa
     QString texto = Texto_Item_Simples(nome, obs);
     const auto k = chave(cd_desc);
     if (!k) return texto;
-    for (const Adicional &a : buscar(dm, TabelaAdicionais::Mesas, *k, false)) texto += kCR + a.nome;
-    for (const Adicional &a : buscar(dm, TabelaAdicionais::Mesas, *k, true)) texto += linhaExtra(a);
+    const Detalhes d = buscar(dm, TabelaAdicionais::Mesas, *k);
+    for (const Adicional &a : d.opcoes) texto += kCR + a.nome;
+    for (const Adicional &a : d.extras) texto += linhaExtra(a);
     return texto;
 }
 
@@ -121,10 +167,10 @@ QString Texto_Comanda_Entrega(TDM2 &dm, const QString &nome, const QString &desc
     const auto k = chave(cd_desc);
     if (!k) return texto;
     const bool pizza = codigo.trimmed() == QLatin1String("PIZZA");
-    for (const Adicional &a : buscarComReserva(dm, TabelaAdicionais::Mesas, *k, false))
+    const Detalhes d = buscarComReserva(dm, TabelaAdicionais::Mesas, *k);
+    for (const Adicional &a : d.opcoes)
         texto += kCR + (pizza ? a.nome : Quantidade_Simples(a.quant) + QStringLiteral(" - ") + a.nome);
-    for (const Adicional &a : buscarComReserva(dm, TabelaAdicionais::Mesas, *k, true))
-        texto += kCR + QStringLiteral("+Adicional: ") + a.nome;
+    for (const Adicional &a : d.extras) texto += kCR + QStringLiteral("+Adicional: ") + a.nome;
     return texto;
 }
 
@@ -133,9 +179,9 @@ QString Texto_Descricao_Entrega(TDM2 &dm, const QString &nome, const QString &de
     QString texto = Texto_Item_Simples(nomeComDescricao(nome, descricaoProduto), complemento);
     const auto k = chave(cd_desc);
     if (!k) return texto;
-    for (const Adicional &a : buscar(dm, TabelaAdicionais::Pedidos, *k, false))
-        texto += kCR + Quantidade_Simples(a.quant) + QStringLiteral(" - ") + a.nome;
-    for (const Adicional &a : buscar(dm, TabelaAdicionais::Pedidos, *k, true))
+    const Detalhes d = buscar(dm, TabelaAdicionais::Pedidos, *k);
+    for (const Adicional &a : d.opcoes) texto += kCR + Quantidade_Simples(a.quant) + QStringLiteral(" - ") + a.nome;
+    for (const Adicional &a : d.extras)
         texto += QStringLiteral(" +R$") + a.preco.formatQ(2) + QLatin1Char(' ') + a.nome;
     return texto;
 }
@@ -145,7 +191,7 @@ QString Texto_Descricao_Entrega_32(TDM2 &dm, const QString &nome, const QString 
     const QString d = descricaoProduto.trimmed();
     QString opcoes = d.isEmpty() ? QString() : QStringLiteral(" - ") + d;
     if (const auto k = chave(cd_desc))
-        for (const Adicional &a : buscar(dm, TabelaAdicionais::Pedidos, *k, false))
+        for (const Adicional &a : buscar(dm, TabelaAdicionais::Pedidos, *k).opcoes)
             opcoes += (opcoes.trimmed().isEmpty() ? QStringLiteral(" ") : QStringLiteral(" | ")) + a.nome;
     QString texto = nome.trimmed() + opcoes;
     const QString obs = complemento.trimmed();
@@ -157,8 +203,9 @@ QString Texto_Pizza_Entrega(TDM2 &dm, const QString &nome, const QString &comple
     QString texto = Texto_Item_Simples(nome, complemento);
     const auto k = chave(cd_desc);
     if (!k) return texto;
-    for (const Adicional &a : buscar(dm, TabelaAdicionais::Pedidos, *k, false)) texto += kCR + a.nome;
-    for (const Adicional &a : buscar(dm, TabelaAdicionais::Pedidos, *k, true)) texto += linhaExtra(a);
+    const Detalhes d = buscar(dm, TabelaAdicionais::Pedidos, *k);
+    for (const Adicional &a : d.opcoes) texto += kCR + a.nome;
+    for (const Adicional &a : d.extras) texto += linhaExtra(a);
     return texto;
 }
 
@@ -175,3 +222,26 @@ QString Texto_Item_App(const QString &nome, const QString &descricaoProduto, con
     }
     return texto;
 }
+
+TDetalhesPedidoLidos::TDetalhesPedidoLidos(TDM2 &dm, const QString &linhas, const QVariant &chave) {
+    LidosPedido l;
+    l.dm = &dm;
+    auto k = dm.Nova_Consulta();
+    k->SetSQL(linhas);
+    k->ParamByName(QStringLiteral("chave"), chave);
+    k->Open();
+    for (k->First(); !k->Eof(); k->Next())
+        if (!k->Fields(0).IsNull()) l.linhas[k->Fields(0).AsLargeInt()];
+    auto q = dm.Nova_Consulta();
+    q->SetSQL(QStringLiteral("select cd_desc, codigo, nome, quant, preco from pedidos_descricao_adicion where codigo is not null "
+                             "and cd_desc in (") +
+              linhas + QStringLiteral(") order by cd_desc, id"));
+    q->ParamByName(QStringLiteral("chave"), chave);
+    q->Open();
+    for (q->First(); !q->Eof(); q->Next()) {
+        guardar(*q, l.linhas[q->FieldByName(QStringLiteral("CD_DESC")).AsLargeInt()]);
+    }
+    lidos().push_back(std::move(l));
+}
+
+TDetalhesPedidoLidos::~TDetalhesPedidoLidos() { lidos().pop_back(); }

@@ -55,6 +55,18 @@ QString Texto_Descricao_Entrega_32(TDM2 &dm, const QString &nome, const QString 
 // delivery table.
 QString Texto_Pizza_Entrega(TDM2 &dm, const QString &nome, const QString &complemento, const QVariant &cd_desc);
 
+// The delivery detail rows (pedidos_descricao_adicion) of every line of one order, read in one
+// query. While it lives, the receipt and ticket lookups of those lines on the same data container
+// are answered from it, so a long order costs two queries instead of one per line. `linhas` is
+// a select of the lines' cd_desc with the bound parameter :chave.
+class TDetalhesPedidoLidos {
+public:
+    TDetalhesPedidoLidos(TDM2 &dm, const QString &linhas, const QVariant &chave);
+    ~TDetalhesPedidoLidos();
+    TDetalhesPedidoLidos(const TDetalhesPedidoLidos &) = delete;
+    TDetalhesPedidoLidos &operator=(const TDetalhesPedidoLidos &) = delete;
+};
+
 // App order item (options and extras of the cloud copy, read by the caller).
 struct AdicionalApp {
     QString codigo;

@@ -316,7 +316,7 @@ TEST_F(TelaDelivery, TeclasDosEnderecosEDaBuscaPorNomeSemCliente) {
 TEST_F(TelaDelivery, TeclasDeOutrasEtapasAvisamEmDesenvolvimento) {
     Tform_delivery &f = abrir();
     for (const auto &[tecla, mod] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
-             {Qt::Key_F6, {}}, {Qt::Key_F10, {}}}) {
+             {Qt::Key_F6, {}}}) {
         dialogosTeste().limpar();
         QTest::keyClick(f.edit_codigo, static_cast<Qt::Key>(tecla), mod);
         EXPECT_TRUE(dialogosTeste().disse(kMsgEmDesenvolvimento)) << tecla;
