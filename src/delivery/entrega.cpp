@@ -15,6 +15,22 @@ TVarEntrega &Entrega() {
 
 void Reiniciar_Entrega() { Entrega() = TVarEntrega{}; }
 
+void Preencher_Endereco_Entrega(const TEnderecoEntrega &e) {
+    TVarEntrega &en = Entrega();
+    en.Entrega_Endereco = e.endereco;
+    en.Entrega_Numero = e.numero;
+    en.Entrega_Bairro = e.bairro;
+    en.Entrega_Cidade = e.cidade;
+    en.Entrega_Complemento = e.complemento;
+    en.Entrega_Referencia = e.ponto_referencia;
+    en.Entrega_Recebedor = e.recebedor;
+    en.Entrega_Telefone = e.telefone;
+    en.Entrega_Torre.clear();
+    en.Entrega_Apartamento.clear();
+    en.Entrega_Bloco.clear();
+    en.Entrega_Destino_Mapa = Destino_Mapa(e.endereco, e.numero, e.bairro, e.cidade, e.uf);
+}
+
 void Limpar_Bloco_Cliente() {
     TVarEntrega &e = Entrega();
     e.Entrega_Taxa_Codigo = QStringLiteral("-1");

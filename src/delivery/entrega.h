@@ -119,6 +119,10 @@ std::optional<TEnderecoEntrega> Endereco_Por_Chave(qint64 cdDesc);
 // The fee of the district, by its upper-cased name; no value when the district is not registered.
 std::optional<Currency> Taxa_Bairro(const QString &bairro);
 
+// Puts an address into the delivery block: its parts, no tower, flat or block, and its map
+// destination.
+void Preencher_Endereco_Entrega(const TEnderecoEntrega &e);
+
 // The three memo lines of a looked-up address, and its map destination.
 QStringList Linhas_Memo_Endereco(const TEnderecoEntrega &e);
 QString Destino_Mapa(const QString &endereco, const QString &numero, const QString &bairro, const QString &cidade,

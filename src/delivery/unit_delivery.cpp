@@ -488,18 +488,7 @@ void Tform_delivery::Buscar_Cliente() {
             if (const auto escolhido = Endereco_Por_Chave(f.Escolhido())) e = *escolhido;
     }
     memo_endereco->setPlainText(Linhas_Memo_Endereco(e).join(QLatin1Char('\n')));
-    en.Entrega_Destino_Mapa = Destino_Mapa(e.endereco, e.numero, e.bairro, e.cidade, e.uf);
-    en.Entrega_Endereco = e.endereco;
-    en.Entrega_Numero = e.numero;
-    en.Entrega_Bairro = e.bairro;
-    en.Entrega_Cidade = e.cidade;
-    en.Entrega_Complemento = e.complemento;
-    en.Entrega_Referencia = e.ponto_referencia;
-    en.Entrega_Recebedor = e.recebedor;
-    en.Entrega_Telefone = e.telefone;
-    en.Entrega_Torre.clear();
-    en.Entrega_Apartamento.clear();
-    en.Entrega_Bloco.clear();
+    Preencher_Endereco_Entrega(e);
     en.Entrega_Taxa_Codigo = e.tx_entrega_codigo;
     if (const auto taxa = Taxa_Bairro(en.Entrega_Bairro)) lb_taxa->Definir(*taxa);
     op_tx_entrega->setChecked(true);
@@ -981,18 +970,17 @@ void Tform_delivery::Carregar_Pedido(const QString &orderid) {
     memo_endereco->setPlainText(QStringList{QStringLiteral("%1,%2 %3, %4, %5 - %6").arg(p->rua, p->numero, c, p->bairro, p->cidade, p->estado),
                                             QStringLiteral("Telefone: ") + p->telefone, QStringLiteral("Recebedor: ") + p->recebedor}
                                     .join(QLatin1Char('\n')));
-    en.Entrega_Endereco = p->rua;
-    en.Entrega_Destino_Mapa = Destino_Mapa(p->rua, p->numero, p->bairro, p->cidade, p->estado);
-    en.Entrega_Numero = p->numero;
-    en.Entrega_Bairro = p->bairro;
-    en.Entrega_Cidade = p->cidade;
-    en.Entrega_Complemento = p->complemento;
-    en.Entrega_Referencia = p->ponto_referencia;
-    en.Entrega_Recebedor = p->recebedor;
-    en.Entrega_Telefone = p->telefone;
-    en.Entrega_Torre.clear();
-    en.Entrega_Apartamento.clear();
-    en.Entrega_Bloco.clear();
+    TEnderecoEntrega e;
+    e.endereco = p->rua;
+    e.numero = p->numero;
+    e.bairro = p->bairro;
+    e.cidade = p->cidade;
+    e.uf = p->estado;
+    e.complemento = p->complemento;
+    e.ponto_referencia = p->ponto_referencia;
+    e.recebedor = p->recebedor;
+    e.telefone = p->telefone;
+    Preencher_Endereco_Entrega(e);
     en.Entrega_Taxa_Codigo = p->tx_entrega_codigo;
     en.Modalidade_Pagamento = p->modalidade_pagto;
     lb_taxa->Definir(p->tx_entrega);

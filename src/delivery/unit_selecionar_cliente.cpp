@@ -250,18 +250,7 @@ void Tform_selecionar_cliente::Carregar_Cliente() {
             if (const auto escolhido = Endereco_Por_Chave(lista.Escolhido())) e = *escolhido;
     }
     if (d) d->memo_endereco->setPlainText(Linhas_Memo_Endereco(e).join(QLatin1Char('\n')));
-    en.Entrega_Endereco = e.endereco;
-    en.Entrega_Numero = e.numero;
-    en.Entrega_Bairro = e.bairro;
-    en.Entrega_Cidade = e.cidade;
-    en.Entrega_Complemento = e.complemento;
-    en.Entrega_Referencia = e.ponto_referencia;
-    en.Entrega_Recebedor = e.recebedor;
-    en.Entrega_Telefone = e.telefone;
-    en.Entrega_Torre.clear();
-    en.Entrega_Apartamento.clear();
-    en.Entrega_Bloco.clear();
-    en.Entrega_Destino_Mapa = Destino_Mapa(e.endereco, e.numero, e.bairro, e.cidade, e.uf);
+    Preencher_Endereco_Entrega(e);
     Edit_Endereco->setEditText(e.endereco);
     edit_numero->setText(e.numero);
     edit_bairro->setEditText(e.bairro);
