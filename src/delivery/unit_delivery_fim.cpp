@@ -1,5 +1,7 @@
 #include "delivery/unit_delivery_fim.h"
 
+#include "floor/unit_pix_fechamento.h"
+
 #include "delivery/entrega.h"
 #include "delivery/pagamento_entrega.h"
 #include "delivery/procurar_clientes.h"
@@ -18,7 +20,6 @@
 #include "shell/comum/pix.h"
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
-#include "shell/controles/unit_qrcode_pix.h"
 #include "shell/controles/unit_sombra.h"
 
 #include <QGridLayout>
@@ -265,27 +266,10 @@ void Tform_delivery_fim::bt_pixClick() {
     if (pag_.Faltam() <= Currency()) return;
     bt_pix->setEnabled(false);
     const Currency valor = pag_.Preparar_Valor();
-    const QString chave = Ler_Ini(Ini_Configuracoes(), kIni_PIX_CHAVE).trimmed();
-    if (!chave.isEmpty()) {
-        const Tform_delivery *d = Form_Delivery();
-        const QString texto =
-            Gerar_Pix_Copia_Cola(chave, Ler_Ini(Ini_Configuracoes(), kIni_PIX_BENEFICIARIO), Ler_Ini(Ini_Configuracoes(), kIni_PIX_CIDADE),
-                                 Id_Pix_Entrega(d ? d->lb_pedido->text() : QString()), valor);
-        bool pago = false;
-        if (texto.isEmpty()) {
-            dialogos().aviso(QStringLiteral("Não foi possível gerar o QR Code do Pix: confira a chave, o beneficiário e a "
-                                            "cidade do Pix nas configurações."));
-        } else {
-            Tform_qrcode_pix q(this);
-            q.lb_valor->setText(QStringLiteral("R$ ") + Texto_Valor(valor));
-            q.lb_valor->Hint = Texto_Valor(valor);
-            q.Memo1->setPlainText(texto);
-            pago = exibirModal(q);
-        }
-        if (!pago) {
-            bt_limparClick();
-            return;
-        }
+    const Tform_delivery *d = Form_Delivery();
+    if (!Confirmar_Pix_Fechamento(this, 3, Id_Pix_Entrega(d ? d->lb_pedido->text() : QString()), valor)) {
+        bt_limparClick();
+        return;
     }
     Lancar_Pagto(QStringLiteral("PIX"));
 }

@@ -1,5 +1,7 @@
 #include "floor/unit_comanda_restaurante_fim.h"
 
+#include "floor/unit_pix_fechamento.h"
+
 #include "delivery/procurar_clientes.h"
 #include "delivery/unit_procurar_clientes.h"
 #include "floor/dialogos_fechamento.h"
@@ -14,7 +16,6 @@
 #include "shell/comum/pix.h"
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
-#include "shell/controles/unit_qrcode_pix.h"
 #include "shell/controles/unit_sombra.h"
 
 #include <QGridLayout>
@@ -167,31 +168,13 @@ void TFormFechamentoBalcao::Lancar_forma_pagto(const QString &fpagto) {
     edit_recebido->setEnabled(false);
     edit_recebido->setText(Texto_Valor(recebido));
 
-    if (fpagto == QLatin1String("PIX")) {
-        const QString chave = Ler_Ini(Ini_Configuracoes(), kIni_PIX_CHAVE).trimmed();
-        if (!chave.isEmpty()) {
-            const QString texto = Gerar_Pix_Copia_Cola(chave, Ler_Ini(Ini_Configuracoes(), kIni_PIX_BENEFICIARIO),
-                                                       Ler_Ini(Ini_Configuracoes(), kIni_PIX_CIDADE), Id_Pix(), recebido);
-            bool pago = false;
-            if (texto.isEmpty()) {
-                dialogos().aviso(QStringLiteral("Não foi possível gerar o QR Code do Pix: confira a chave, o beneficiário "
-                                                "e a cidade do Pix nas configurações."));
-            } else {
-                Tform_qrcode_pix q(this);
-                q.lb_valor->setText(QStringLiteral("R$ ") + Texto_Valor(recebido));
-                q.lb_valor->Hint = Texto_Valor(recebido);
-                q.Memo1->setPlainText(texto);
-                pago = exibirModal(q);
-            }
-            if (!pago) {
-                pag_.Limpar();
-                ocupado_ = false;
-                edit_recebido->setEnabled(true);
-                edit_recebido->setFocus();
-                edit_recebido->selectAll();
-                return;
-            }
-        }
+    if (fpagto == QLatin1String("PIX") && !Confirmar_Pix_Fechamento(this, 1, Id_Pix(), recebido)) {
+        pag_.Limpar();
+        ocupado_ = false;
+        edit_recebido->setEnabled(true);
+        edit_recebido->setFocus();
+        edit_recebido->selectAll();
+        return;
     }
 
     const bool completo = pag_.Registrar(fpagto, bandeira_);

@@ -1,5 +1,7 @@
 #include "floor/unit_mesas_fim.h"
 
+#include "floor/unit_pix_fechamento.h"
+
 #include "delivery/procurar_clientes.h"
 #include "delivery/unit_procurar_clientes.h"
 #include "floor/dialogos_fechamento.h"
@@ -14,7 +16,6 @@
 #include "shell/comum/pix.h"
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
-#include "shell/controles/unit_qrcode_pix.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/registro/gravar_registro.h"
 
@@ -317,27 +318,10 @@ void Tform_mesas_fim::bt_pixClick() {
     ocupado_ = true;
     bt_pix->setEnabled(false);
     const Currency valor = pag_.Preparar_Valor();
-    const QString chave = Ler_Ini(Ini_Configuracoes(), kIni_PIX_CHAVE).trimmed();
-    if (!chave.isEmpty()) {
-        const QString texto = Gerar_Pix_Copia_Cola(chave, Ler_Ini(Ini_Configuracoes(), kIni_PIX_BENEFICIARIO),
-                                                   Ler_Ini(Ini_Configuracoes(), kIni_PIX_CIDADE),
-                                                   QStringLiteral("MESA") + QString::number(Salao().Cd_Pedido_Mesa), valor);
-        bool pago = false;
-        if (texto.isEmpty()) {
-            dialogos().aviso(QStringLiteral("Não foi possível gerar o QR Code do Pix: confira a chave, o beneficiário e a "
-                                            "cidade do Pix nas configurações."));
-        } else {
-            Tform_qrcode_pix q(this);
-            q.lb_valor->setText(QStringLiteral("R$ ") + Texto_Valor(valor));
-            q.lb_valor->Hint = Texto_Valor(valor);
-            q.Memo1->setPlainText(texto);
-            pago = exibirModal(q);
-        }
-        if (!pago) {
-            bt_limparClick();
-            ocupado_ = false;
-            return;
-        }
+    if (!Confirmar_Pix_Fechamento(this, 1, QStringLiteral("MESA") + QString::number(Salao().Cd_Pedido_Mesa), valor)) {
+        bt_limparClick();
+        ocupado_ = false;
+        return;
     }
     Lancar_Pagto(QStringLiteral("PIX"));
     ocupado_ = false;
