@@ -23,24 +23,8 @@ namespace {
 class DeliveryPrincipal : public PrincipalTeste {
 protected:
     void entrar() {
-        entrarComoDono(1366);
-        TEstadoMovimento e;
-        e.movimento_aberto = 1;
-        e.data_movimento = QDateTime::currentDateTime();
-        principal->inicializacao().armazem().Gravar_Estado(e);
-        Variaveis().movimento.Data_Movimento = e.data_movimento;
-        executar(QStringLiteral("update parametros set caixa_status='ABERTO', numero_entrega=6, tx_entrega=4"));
-    }
-    void executar(const QString &sql) {
-        auto q = DM2->Nova_Consulta();
-        q->SetSQL(sql);
-        q->ExecSQL();
-    }
-    QString valor(const QString &sql) {
-        auto q = DM2->Nova_Consulta();
-        q->SetSQL(sql);
-        q->Open();
-        return q->Fields(0).AsString().trimmed();
+        entrarComDiaECaixaAbertos(1366);
+        executar(QStringLiteral("update parametros set numero_entrega=6, tx_entrega=4"));
     }
     // A second run of the program in the same folder, as another workstation's start would be.
     void reiniciar() {

@@ -24,14 +24,7 @@ namespace {
 class ComandaPrincipal : public PrincipalTeste {
 protected:
     void entrar() {
-        entrarComoDono(1366);
-        TEstadoMovimento e;
-        e.movimento_aberto = 1;
-        e.data_movimento = QDateTime::currentDateTime();
-        principal->inicializacao().armazem().Gravar_Estado(e);
-        Variaveis().movimento.Data_Movimento = e.data_movimento;
-        executar(QStringLiteral("update parametros set caixa_status='ABERTO'"));
-        for (QFrame *f : nav->Entradas(QStringLiteral("ENCERRAR MOVIMENTO "))) f->setEnabled(true);
+        entrarComDiaECaixaAbertos(1366);
         executar(QStringLiteral("insert into grupos (cd_grupo, grupo, destino_impressao) values (1, 'LANCHES', 'Lanche')"));
         executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, grupo, venda, estoque) values "
                                 "(1, '000010', 'X-BURGER DA CASA', 'LANCHES', 24.9, 100)"));
@@ -44,11 +37,6 @@ protected:
         executar(QStringLiteral("insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, total) values "
                                 "('%1', 1, '000010', 'X-BURGER DA CASA', 1, 24.9, 24.9)")
                      .arg(Variaveis().principal.IP_Nome_Estacao));
-    }
-    void executar(const QString &sql) {
-        auto q = DM2->Nova_Consulta();
-        q->SetSQL(sql);
-        q->ExecSQL();
     }
     template <class T> void verQuandoAbrir(const std::function<void(T &)> &ver) {
         QTimer::singleShot(50, [this, ver] {

@@ -24,19 +24,7 @@ namespace {
 class MapaPrincipal : public PrincipalTeste {
 protected:
     void entrar() {
-        entrarComoDono(1366);
-        TEstadoMovimento e;
-        e.movimento_aberto = 1;
-        e.data_movimento = QDateTime::currentDateTime();
-        principal->inicializacao().armazem().Gravar_Estado(e);
-        Variaveis().movimento.Data_Movimento = e.data_movimento;
-        executar(QStringLiteral("update parametros set caixa_status='ABERTO'"));
-        for (QFrame *f : nav->Entradas(QStringLiteral("ENCERRAR MOVIMENTO "))) f->setEnabled(true);
-    }
-    void executar(const QString &sql) {
-        auto q = DM2->Nova_Consulta();
-        q->SetSQL(sql);
-        q->ExecSQL();
+        entrarComDiaECaixaAbertos(1366);
     }
     // Looks at the map as soon as it is up, then leaves it with Esc.
     void verQuandoAbrir(const std::function<void(Tform_mesas &)> &ver) {

@@ -62,8 +62,13 @@ inline void Responder_Login_Quando_Abrir(const QString &nome = QStringLiteral("O
 // the first operator "Dono" (password 1234) logged in through the post-start gate, the company
 // screen left with Esc. `nav` is the window's navigation.
 #include "shell/apoio/inicio_apoio.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/movimento.h"
+#include "shell/comum/variaveis_globais.h"
 #include "shell/principal/unit_navegacao.h"
 
+#include <QDateTime>
+#include <QFrame>
 #include <QSignalSpy>
 
 class PrincipalTeste : public InicioTeste {
@@ -78,6 +83,29 @@ protected:
         principal->show();
         QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
         ASSERT_TRUE(pronto.wait(10000));
+    }
+    // Logged in as "Dono" on a business day open today with the cash register open, and the
+    // day-close entries enabled as the login leaves them when it finds the day open.
+    void entrarComDiaECaixaAbertos(int largura = 1366) {
+        entrarComoDono(largura);
+        TEstadoMovimento e;
+        e.movimento_aberto = 1;
+        e.data_movimento = QDateTime::currentDateTime();
+        principal->inicializacao().armazem().Gravar_Estado(e);
+        Variaveis().movimento.Data_Movimento = e.data_movimento;
+        executar(QStringLiteral("update parametros set caixa_status='ABERTO'"));
+        for (QFrame *f : nav->Entradas(QStringLiteral("ENCERRAR MOVIMENTO "))) f->setEnabled(true);
+    }
+    void executar(const QString &sql) {
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(sql);
+        q->ExecSQL();
+    }
+    QString valor(const QString &sql) {
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(sql);
+        q->Open();
+        return q->Fields(0).AsString().trimmed();
     }
     TNavegacaoPrincipal *nav = nullptr;
 };

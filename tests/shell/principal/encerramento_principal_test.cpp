@@ -23,27 +23,8 @@ namespace {
 class EncerramentoPrincipal : public PrincipalTeste {
 protected:
     void entrar() {
-        entrarComoDono(1500);
-        TEstadoMovimento e;
-        e.movimento_aberto = 1;
-        e.data_movimento = QDateTime::currentDateTime();
-        principal->inicializacao().armazem().Gravar_Estado(e);
-        Variaveis().movimento.Data_Movimento = e.data_movimento;
-        executar(QStringLiteral("update parametros set caixa_status='ABERTO'"));
+        entrarComDiaECaixaAbertos(1500);
         Ini_Configuracoes().WriteString(kSecaoIni, QStringLiteral("SOFTWARE"), QStringLiteral("FOOD"));
-        // As the login leaves it when it finds the day open.
-        for (QFrame *f : nav->Entradas(QStringLiteral("ENCERRAR MOVIMENTO "))) f->setEnabled(true);
-    }
-    void executar(const QString &sql) {
-        auto q = DM2->Nova_Consulta();
-        q->SetSQL(sql);
-        q->ExecSQL();
-    }
-    QString valor(const QString &sql) {
-        auto q = DM2->Nova_Consulta();
-        q->SetSQL(sql);
-        q->Open();
-        return q->Fields(0).AsString().trimmed();
     }
     // Types the password into the permission prompt as soon as it opens.
     void responderSenha(const QString &senha) {
