@@ -8,9 +8,7 @@
 #include "shell/banco/movimento.h"
 #include "shell/operadores/usuarios.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QTimer>
+#include "support/janelas_teste.h"
 
 class CaixaTeste : public ::testing::Test {
 protected:
@@ -43,27 +41,3 @@ protected:
     BancoAtual db;
     TArmazemMovimento armazem;
 };
-
-// Runs `acao` on the first visible top-level widget of type T once it shows (a modal screen the
-// code under test opens), polling for up to `limite` ms. The watch, to end it early.
-template <class T> QPointer<QTimer> Quando_Abrir(std::function<void(T &)> acao, int limite = 5000) {
-    auto *t = new QTimer;
-    t->setInterval(10);
-    auto voltas = std::make_shared<int>(0);
-    QObject::connect(t, &QTimer::timeout, t, [t, acao, voltas, limite] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            T *f = dynamic_cast<T *>(w);
-            if (!f || !f->isVisible()) continue;
-            t->stop();
-            t->deleteLater();
-            acao(*f);
-            return;
-        }
-        if (++*voltas * 10 > limite) {
-            t->stop();
-            t->deleteLater();
-        }
-    });
-    t->start();
-    return t;
-}

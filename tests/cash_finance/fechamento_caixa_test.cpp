@@ -19,19 +19,23 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 class Fechamento : public DiaSemeado {
 protected:
-    // The screen filled and confirmed; its result.
-    int fechar(const QString &senha, const QStringList &valores, bool sim = true, const QString &obs = QStringLiteral("ok")) {
+    // The screen filled and confirmed; its result. `sim` answers the confirmation question (none:
+    // the screen must refuse before asking).
+    int fechar(const QString &senha, const QStringList &valores, std::optional<bool> sim = true,
+               const QString &obs = QStringLiteral("ok")) {
         Tform_fechamento_caixa f;
         f.show();
         f.edit_senha->setText(senha);
         f.memo_obs->setPlainText(obs);
         QLineEdit *campos[] = {f.edit_dinheiro, f.edit_debito, f.edit_credito, f.edit_pix};
         for (int i = 0; i < 4; ++i) campos[i]->setText(valores.value(i));
-        dialogosTeste().responder(sim);
+        if (sim) dialogosTeste().responder(*sim);
         f.bt_confirmar->click();
         final.clear();
         for (QLineEdit *c : campos) final << c->text();
@@ -53,7 +57,7 @@ TEST_F(Fechamento, SenhasRecusadasEPerguntaNegadaNadaGravam) {
     for (const QString &senha : {QString(), QStringLiteral("   "), QStringLiteral("9999"), QStringLiteral("5678")}) {
         SCOPED_TRACE(senha.toStdString());
         dialogosTeste().limpar();
-        EXPECT_EQ(fechar(senha, {QStringLiteral("abc"), QStringLiteral("1.234,5")}), QDialog::Rejected);
+        EXPECT_EQ(fechar(senha, {QStringLiteral("abc"), QStringLiteral("1.234,5")}, std::nullopt), QDialog::Rejected);
         EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Senha inválida."))) << dialogosTeste().textos().join('|').toStdString();
         EXPECT_EQ(dialogosTeste().tituloDe(QStringLiteral("Senha inválida.")), QStringLiteral("ATENÇÃO"));
         EXPECT_EQ(retrato(), QStringLiteral("0/ABERTO"));
@@ -69,7 +73,7 @@ TEST_F(Fechamento, SenhasRecusadasEPerguntaNegadaNadaGravam) {
     // With no shift open nobody's password closes it.
     db.executar(QStringLiteral("update parametros set caixa_status='FECHADO'"));
     dialogosTeste().limpar();
-    EXPECT_EQ(fechar(QStringLiteral("1234"), {}), QDialog::Rejected);
+    EXPECT_EQ(fechar(QStringLiteral("1234"), {}, std::nullopt), QDialog::Rejected);
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Senha inválida.")));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from CAIXA_FECHAMENTO")), QStringLiteral("0"));
 }

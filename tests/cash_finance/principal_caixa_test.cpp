@@ -38,15 +38,15 @@ protected:
         nav = TNavegacaoPrincipal::De(*principal);
         ASSERT_TRUE(nav);
         // The post-start gate offers the opening on a closed day: left with "Voltar".
-        QPointer<QTimer> inicio = Quando_Abrir<Tform_abertura_caixa>([this](Tform_abertura_caixa &f) {
+        auto inicio = Quando_Abrir<Tform_abertura_caixa>([this](Tform_abertura_caixa &f) {
             aberturas << QStringLiteral("inicio");
             f.bt_voltar->click();
-        }, 20000);
+        }, UsoTratador::Opcional);
         Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
         principal->show();
         QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
         ASSERT_TRUE(pronto.wait(20000));
-        if (inicio) inicio->deleteLater();
+        inicio.cancelar();
     }
     QString valor(const QString &sql) {
         auto q = DM2->Nova_Consulta();

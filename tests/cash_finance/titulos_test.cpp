@@ -220,7 +220,6 @@ TEST_P(Titulos, ContagemDeAbertosTipoSoDaListaEVencimentoAusente) {
     // A title without a due date loads with it blank and cannot be saved so.
     f->procurar_titulo(QStringLiteral("3"));
     EXPECT_EQ(f->Mask_Vencimento->text(), QStringLiteral("//"));
-    dialogosTeste().responder(true);
     tecla(*f, Qt::Key_F3);
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Informe a data de vencimento.")));
     // Enter moves to the next field; in the notes it breaks the line.
@@ -284,10 +283,10 @@ TEST_F(FinanceiroTeste, EnterNoNomeProcuraOCadastro) {
     f.show();
     // A registered name (letter case aside) stays as typed, without a code, and no search opens.
     bool abriu = false;
-    QPointer<QTimer> vigia = Quando_Abrir<Tform_procurar_clientes>([&](Tform_procurar_clientes &b) {
+    auto vigia = Quando_Abrir<Tform_procurar_clientes>([&](Tform_procurar_clientes &b) {
         abriu = true;
         b.reject();
-    }, 500);
+    }, UsoTratador::Opcional);
     f.edit_cliente->setFocus();
     QTest::keyClicks(f.edit_cliente, QStringLiteral("maria d'arc"));
     QTest::keyClick(f.edit_cliente, Qt::Key_Return);
@@ -295,7 +294,7 @@ TEST_F(FinanceiroTeste, EnterNoNomeProcuraOCadastro) {
     EXPECT_EQ(f.edit_cliente->text(), QStringLiteral("maria d'arc"));
     EXPECT_TRUE(f.edit_codigo->text().isEmpty());
     EXPECT_EQ(f.focusWidget(), f.Combo_Tipo_Doc);
-    if (vigia) vigia->deleteLater();
+    vigia.cancelar();
     // Another name opens the customer search with it; the pick fills code and name.
     Quando_Abrir<Tform_procurar_clientes>([&](Tform_procurar_clientes &b) {
         EXPECT_EQ(b.Hint, QStringLiteral("CONTAS_RECEBER"));

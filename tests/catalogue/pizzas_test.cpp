@@ -678,11 +678,9 @@ TEST_F(Pizzas, AsJanelasAbremPeloNome) {
     for (const char *t : telas) {
         ASSERT_TRUE(Registro_Telas().Registrada(QLatin1String(t))) << t;
         QString titulo;
-        QTimer::singleShot(20, [&titulo] {
-            if (QWidget *w = QApplication::activeModalWidget()) {
-                titulo = w->windowTitle();
-                QTest::keyClick(w, Qt::Key_Escape);
-            }
+        aoAbrir<QDialog>([&titulo](QDialog &w) {
+            titulo = w.windowTitle();
+            QTest::keyClick(&w, Qt::Key_Escape);
         });
         Registro_Telas().Abrir(QLatin1String(t));
         EXPECT_FALSE(titulo.isEmpty()) << t;

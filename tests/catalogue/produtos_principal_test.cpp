@@ -26,16 +26,13 @@ TEST_F(ProdutosPrincipal, TileDeProdutosAbreOCadastroEAsAbasAparecem) {
 
     QString aberta;
     int abas = 0;
-    QTimer::singleShot(100, [&] {
-        auto *f = qobject_cast<Tform_produtos *>(QApplication::activeModalWidget());
-        if (!f) return;
-        aberta = QString::fromLatin1(f->metaObject()->className());
-        abas = f->abas->count();
-        for (int i = 0; i < f->abas->count(); ++i) {
-            f->abas->setCurrentIndex(i);
-            Fotografar(*f, QStringLiteral("produtos_aba_%1.png").arg(i + 1));
+    aoAbrir<Tform_produtos>([&](Tform_produtos &f) {
+        aberta = QString::fromLatin1(f.metaObject()->className());
+        abas = f.abas->count();
+        for (int i = 0; i < f.abas->count(); ++i) {
+            f.abas->setCurrentIndex(i);
+            Fotografar(f, QStringLiteral("produtos_aba_%1.png").arg(i + 1));
         }
-        f->reject();
     });
     nav->Clicar_Entrada(QStringLiteral("CADASTRO DE PRODUTOS"));
     EXPECT_EQ(aberta, QStringLiteral("Tform_produtos"));

@@ -318,11 +318,9 @@ TEST_F(Produtos, TeclasPermissoesEOBotaoDoMenuPrincipal) {
     }
     // "CADASTRO DE PRODUTOS" asks the registry for Tform_produtos: the real register opens.
     QString aberta;
-    QTimer::singleShot(0, [&] {
-        if (auto *f = Tform_produtos::Aberto()) {
-            aberta = f->objectName();
-            QTest::keyClick(f, Qt::Key_Escape);
-        }
+    Quando_Abrir<Tform_produtos>([&](Tform_produtos &f) {
+        aberta = f.objectName();
+        QTest::keyClick(&f, Qt::Key_Escape);
     });
     Registro_Telas().Abrir(QStringLiteral("Tform_produtos"));
     EXPECT_EQ(aberta, QStringLiteral("form_produtos"));

@@ -55,13 +55,13 @@ TEST_F(ItensDelivery, EscolhaEntreDoisPrecosSoQuandoOSegundoDifere) {
     auto vigia = Quando_Abrir<Tform_selecionar_preco>([&](Tform_selecionar_preco &p) {
         ++escolhas;
         p.bt_preco1->click();
-    }, 300);
+    }, UsoTratador::Opcional);
     for (const QString &c : {QStringLiteral("000017"), QStringLiteral("000018")}) {
         f.edit_codigo->setText(c);
         f.edit_codigoExit();
     }
-    QTest::qWait(350);
     EXPECT_EQ(escolhas, 1);
+    vigia.cancelar();
     EXPECT_EQ(f.edit_unitario->text(), QStringLiteral("8,00"));
 }
 

@@ -149,11 +149,11 @@ TEST_F(TelaDelivery, ClienteComVariosEnderecosEscolheNaListaEComUmNaoVeALista) {
     auto vigia = Quando_Abrir<Tform_enderecos>([&](Tform_enderecos &l) {
         ++listas;
         l.Escolher(0);
-    }, 300);
+    }, UsoTratador::Opcional);
     f.edit_cliente->setText(QStringLiteral("12"));
     f.Buscar_Cliente();
-    QTest::qWait(350);
     EXPECT_EQ(listas, 1);
+    vigia.cancelar();
     EXPECT_EQ(Entrega().Entrega_Endereco, QStringLiteral("RUA A"));
 }
 
@@ -294,7 +294,6 @@ TEST_F(TelaDelivery, TeclasDosEnderecosEDaBuscaPorNomeSemCliente) {
     EXPECT_EQ(dialogosTeste().tituloDe(QStringLiteral("Selecione um cliente primeiro.")), QStringLiteral("ATENÇÃO"));
     // Ctrl+F11 does nothing; F11 alone is the name search.
     QTest::keyClick(f.edit_codigo, Qt::Key_F11, Qt::ControlModifier);
-    QTest::qWait(50);
     EXPECT_EQ(teclados, 1);
     Quando_Abrir<Tform_teclado_alfa>([&](Tform_teclado_alfa &k) {
         ++teclados;

@@ -3,6 +3,7 @@
 #include "fiscal_engine/telas/unit_selecionar_certificado.h"
 
 #include "../fiscal_engine/apoio_seguranca.h"
+#include "support/janelas_teste.h"
 
 #include <QKeyEvent>
 #include <QTableWidget>
@@ -15,15 +16,13 @@ namespace {
 
 // Answers the dialog that opens next: picks a row (or cancels with -1) by the keyboard.
 void Responder(int linha) {
-    QTimer::singleShot(0, [linha] {
-        auto *f = qobject_cast<Tform_selecionar_certificado *>(QApplication::activeModalWidget());
-        ASSERT_NE(f, nullptr);
+    aoAbrir<Tform_selecionar_certificado>([linha](Tform_selecionar_certificado &f) {
         if (linha < 0) {
-            QTest::keyClick(f, Qt::Key_Escape);
+            QTest::keyClick(&f, Qt::Key_Escape);
             return;
         }
-        f->grade->setCurrentCell(linha, 0);
-        QTest::keyClick(f, Qt::Key_Return);
+        f.grade->setCurrentCell(linha, 0);
+        QTest::keyClick(&f, Qt::Key_Return);
     });
 }
 

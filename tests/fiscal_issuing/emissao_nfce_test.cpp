@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
@@ -365,18 +367,25 @@ TEST_F(EmissaoNFCe, TempoEsgotadoAceitoVaiParaContingenciaPeloRestoDaExecucao) {
     ASSERT_GE(l.size(), 3);
     EXPECT_TRUE(l[1].toUpper().contains(QStringLiteral("TIMEOUT"))) << l[1].toStdString();
 
+    // The fake records the timed-out request only when its delayed answer goes out (or never,
+    // when a loaded machine timed out before sending it): sends are told apart by their key.
+    const std::string primeira = Chave(100, kCodigo1);
+    const auto outrosEnvios = [&] {
+        const auto e = a->envios();
+        return std::count_if(e.begin(), e.end(), [&](const std::string &m) { return m.find(primeira) == std::string::npos; });
+    };
+
     // The next first issue goes offline without asking SEFAZ.
     const size_t sondagens = a->sefaz.Mensagens(Servico::Status).size();
-    const size_t envios = a->envios().size();
     EXPECT_EQ(a->emitir(2), QString());
     EXPECT_EQ(a->sefaz.Mensagens(Servico::Status).size(), sondagens);
-    EXPECT_EQ(a->envios().size(), envios);
+    EXPECT_EQ(outrosEnvios(), 0);
     EXPECT_EQ(linha(2, "nfce_contingencia"), QStringLiteral("1"));
 
     // A re-issue is still sent.
     a->sefaz.Responder(Servico::Autorizacao, RetEnviRejeitado(225, "Rejeicao: Falha no Schema XML"));
     EXPECT_TRUE(a->emitir(2, QStringLiteral("1")).contains(QStringLiteral("Falha no Schema XML")));
-    EXPECT_EQ(a->envios().size(), envios + 1);
+    EXPECT_EQ(outrosEnvios(), 1);
 }
 
 TEST_F(EmissaoNFCe, TempoEsgotadoRecusadoSobeComAMensagemDoMotor) {

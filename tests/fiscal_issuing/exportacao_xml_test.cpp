@@ -208,18 +208,17 @@ TEST_F(ExportacaoXML, NotaOfflineDaComandaFazAPergunta) {
     EXPECT_EQ(Notas_Contingencia_Pendentes(), 0);
     EXPECT_EQ(Notas_Contingencia_Pendentes(true), 1);
     bool abriu = false;
-    Quando_Abrir<Tform_gerar_xml>([&](Tform_gerar_xml &d) {
-        if (&d == f.get()) return;
+    f->hide();
+    auto vigia = Quando_Abrir<Tform_gerar_xml>([&](Tform_gerar_xml &d) {
         abriu = true;
         d.reject();
-    }, 500);
-    f->hide();
+    }, UsoTratador::Opcional);
     Tform_menu_sistema menu;
     dialogosTeste().responder(false);
     menu.Label4->click();
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("contingência"))) << dialogosTeste().textos().join('|').toStdString();
-    QTest::qWait(600);
     EXPECT_FALSE(abriu);
+    vigia.cancelar();
 }
 
 } // namespace

@@ -39,12 +39,9 @@ protected:
                      .arg(Variaveis().principal.IP_Nome_Estacao));
     }
     template <class T> void verQuandoAbrir(const std::function<void(T &)> &ver) {
-        QTimer::singleShot(50, [this, ver] {
-            auto *f = qobject_cast<T *>(QApplication::activeModalWidget());
-            vistas.push_back(f);
-            if (!f) return;
-            ver(*f);
-            f->reject();
+        aoAbrir<T>([this, ver](T &f) {
+            vistas.push_back(&f);
+            ver(f);
         });
     }
     std::vector<QWidget *> vistas;

@@ -203,18 +203,20 @@ TEST_F(FecharPedido, SemAPermissaoSoComASenhaDeQuemTem) {
     ASSERT_TRUE(ana.has_value());
     Operador().Usuario_Codigo = QString::number(*ana);
     bool abriu = false;
-    Quando_Abrir<Tform_mesas_fim>([&](Tform_mesas_fim &f) {
+    // The prompt and the closing screen both open inside the key's handler: when it returns,
+    // the screen has opened or never will.
+    auto vigia = Quando_Abrir<Tform_mesas_fim>([&](Tform_mesas_fim &f) {
         abriu = true;
         f.reject();
-    }, 1500);
+    }, UsoTratador::Opcional);
     Quando_Abrir<Tform_senha>([](Tform_senha &p) {
         p.espera_ms = 0;
         QTest::keyClicks(p.edit_senha, QStringLiteral("55"));
         QTest::keyClick(p.edit_senha, Qt::Key_Return);
     });
     QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
-    QTest::qWait(1600);
     EXPECT_FALSE(abriu);
+    vigia.cancelar();
     EXPECT_TRUE(mesa().startsWith(QStringLiteral("CONTA|")));
     // The supervisor's password lets the closing screen open.
     Quando_Abrir<Tform_senha>([](Tform_senha &p) {

@@ -28,12 +28,10 @@ protected:
     }
     // Looks at the map as soon as it is up, then leaves it with Esc.
     void verQuandoAbrir(const std::function<void(Tform_mesas &)> &ver) {
-        QTimer::singleShot(50, [this, ver] {
-            auto *f = qobject_cast<Tform_mesas *>(QApplication::activeModalWidget());
-            vistas.push_back(f);
-            if (!f) return;
-            ver(*f);
-            QTest::keyClick(f->Combo_Mesa->lineEdit(), Qt::Key_Escape);
+        aoAbrir<Tform_mesas>([this, ver](Tform_mesas &f) {
+            vistas.push_back(&f);
+            ver(f);
+            QTest::keyClick(f.Combo_Mesa->lineEdit(), Qt::Key_Escape);
         });
     }
     std::vector<Tform_mesas *> vistas;

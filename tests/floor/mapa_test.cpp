@@ -11,6 +11,7 @@
 #include "shell/principal/navegacao.h"
 #include "shell/principal/registro_telas.h"
 #include "support/dialogos_teste.h"
+#include "support/janelas_teste.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -252,11 +253,7 @@ TEST_F(MapaTela, MostrarLeAsConfiguracoesEAsTeclasPassamPelaTabela) {
 TEST_F(MapaTela, RegistroAbreAMesmaInstancia) {
     std::vector<Tform_mesas *> vistas;
     for (int i = 0; i < 2; ++i) {
-        QTimer::singleShot(0, [&] {
-            auto *f = qobject_cast<Tform_mesas *>(QApplication::activeModalWidget());
-            vistas.push_back(f);
-            if (f) f->reject();
-        });
+        aoAbrir<Tform_mesas>([&](Tform_mesas &f) { vistas.push_back(&f); });
         Registro_Telas().Abrir(QStringLiteral("Tform_mesas"));
     }
     ASSERT_EQ(vistas.size(), 2u);

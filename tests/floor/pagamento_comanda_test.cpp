@@ -146,13 +146,18 @@ TEST_F(PagamentoComanda, SemPermissaoF10EF11PedemASenha) {
     ASSERT_TRUE(ana.has_value());
     Operador().Usuario_Codigo = QString::number(*ana);
     int abertos = 0;
+    // The prompt and the screens open inside the key's handler: when it returns, a screen has
+    // opened or never will.
     for (const Qt::Key k : {Qt::Key_F10, Qt::Key_F11}) {
         Quando_Abrir<Tform_senha>([](Tform_senha &p) { QTest::keyClick(&p, Qt::Key_Escape); });
-        Quando_Abrir<Tform_pagto_parcial>([&](Tform_pagto_parcial &f) { ++abertos; f.reject(); }, 1200);
-        Quando_Abrir<Tform_opcao_comanda>([&](Tform_opcao_comanda &f) { ++abertos; f.reject(); }, 1200);
+        auto parcial = Quando_Abrir<Tform_pagto_parcial>([&](Tform_pagto_parcial &f) { ++abertos; f.reject(); },
+                                                         UsoTratador::Opcional);
+        auto opcao = Quando_Abrir<Tform_opcao_comanda>([&](Tform_opcao_comanda &f) { ++abertos; f.reject(); },
+                                                       UsoTratador::Opcional);
         QTest::keyClick(mapa->edit_Codigo, k);
+        parcial.cancelar();
+        opcao.cancelar();
     }
-    QTest::qWait(1300);
     EXPECT_EQ(abertos, 0);
     // The supervisor's password opens it.
     Quando_Abrir<Tform_senha>([](Tform_senha &p) {

@@ -178,7 +178,7 @@ protected:
         Quando_Abrir<Tform_cancelamento_ifood>([indice](Tform_cancelamento_ifood &f) {
             if (indice >= 0) f.opcoes[static_cast<size_t>(indice)]->click();
             f.bt_confirmar->click();
-        }, 15000);
+        });
         tela->bt_cancelarClick();
     }
     std::unique_ptr<Tform_pedidos_confirmar> tela;

@@ -54,7 +54,7 @@ protected:
         g->clearSelection();
     }
     // The picker, when it opens: the courier of that name confirmed, or "Voltar".
-    QPointer<QTimer> escolher(const QString &nome) {
+    TratadorJanela escolher(const QString &nome) {
         return Quando_Abrir<Tform_selecionar_entregador>([nome](Tform_selecionar_entregador &f) {
             const auto itens = f.ListBox1->findItems(nome, Qt::MatchEndsWith);
             if (nome.isEmpty() || itens.isEmpty()) {

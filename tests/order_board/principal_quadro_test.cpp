@@ -28,12 +28,12 @@ protected:
         principal->resize(1500, 768);
         nav = TNavegacaoPrincipal::De(*principal);
         ASSERT_TRUE(nav);
-        QPointer<QTimer> inicio = Quando_Abrir<Tform_abertura_caixa>([](Tform_abertura_caixa &f) { f.bt_voltar->click(); }, 20000);
+        auto inicio = Quando_Abrir<Tform_abertura_caixa>([](Tform_abertura_caixa &f) { f.bt_voltar->click(); }, UsoTratador::Opcional);
         Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
         principal->show();
         QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
         ASSERT_TRUE(pronto.wait(20000));
-        if (inicio) inicio->deleteLater();
+        inicio.cancelar();
         // The cash opened, as the board's gate asks.
         Quando_Abrir<Tform_abertura_caixa>([](Tform_abertura_caixa &f) {
             f.edit_senha->setText(QStringLiteral("1234"));

@@ -224,10 +224,10 @@ TEST_F(Clientes, MapaSemInternetENaRotaOsCamposPreenchidos) {
     Tform_cad_cliente f;
     f.bt_novoClick();
     bool abriu = false;
-    aoAbrir<Tform_maps>([&](Tform_maps &) { abriu = true; }, 20);
+    auto vigia = aoAbrir<Tform_maps>([&](Tform_maps &) { abriu = true; }, UsoTratador::Opcional);
     f.Button2Click();
-    QTest::qWait(150);
     EXPECT_FALSE(abriu);
+    vigia.cancelar();
     EXPECT_EQ(dialogosTeste().mensagens().back().texto, QStringLiteral("Computador sem internet"));
 
     TCliente c;

@@ -234,12 +234,10 @@ TEST_F(EntradaEstoque, ImpressaoA4EmPdfENaFilaDaImpressora) {
     TVisualizadorTela tela;
     definirVisualizador(&tela);
     const QStringList antes = cups.pdfs();
-    QTimer::singleShot(100, [&] {
-        auto *t = qobject_cast<Tform_visualizar_relatorio *>(QApplication::activeModalWidget());
-        if (!t) return;
-        t->combo_impressora()->setCurrentIndex(t->combo_impressora()->findText(cups.fila()));
-        t->bt_imprimir()->click();
-        t->bt_fechar()->click();
+    aoAbrir<Tform_visualizar_relatorio>([&](Tform_visualizar_relatorio &t) {
+        t.combo_impressora()->setCurrentIndex(t.combo_impressora()->findText(cups.fila()));
+        t.bt_imprimir()->click();
+        t.bt_fechar()->click();
     });
     Tform_entrada_estoque_imprimir d;
     d.bt_imprimirClick();

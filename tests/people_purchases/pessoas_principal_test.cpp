@@ -24,14 +24,11 @@ TEST_F(PessoasPrincipal, TileDeClientesAbreOCadastroEOsCadastrosAbremPeloNome) {
     entrarComoDono();
     dialogosTeste().limpar();
     QString aberta;
-    QTimer::singleShot(100, [&] {
-        auto *f = qobject_cast<Tform_cad_cliente *>(QApplication::activeModalWidget());
-        if (!f) return;
-        aberta = QString::fromLatin1(f->metaObject()->className());
-        Fotografar(*f, QStringLiteral("cad_cliente_principal.png"));
-        f->PageControl1->setCurrentIndex(1);
-        Fotografar(*f, QStringLiteral("cad_cliente_enderecos.png"));
-        f->reject();
+    aoAbrir<Tform_cad_cliente>([&](Tform_cad_cliente &f) {
+        aberta = QString::fromLatin1(f.metaObject()->className());
+        Fotografar(f, QStringLiteral("cad_cliente_principal.png"));
+        f.PageControl1->setCurrentIndex(1);
+        Fotografar(f, QStringLiteral("cad_cliente_enderecos.png"));
     });
     nav->Clicar_Entrada(QStringLiteral("CADASTRO DE CLIENTES"));
     EXPECT_EQ(aberta, QStringLiteral("Tform_cad_cliente"));
@@ -44,12 +41,9 @@ TEST_F(PessoasPrincipal, TileDeClientesAbreOCadastroEOsCadastrosAbremPeloNome) {
                                                            {"Tform_entrada_estoque_imprimir", "entrada_estoque_imprimir.png"}};
     for (const auto &[classe, foto] : telas) {
         QString vista;
-        QTimer::singleShot(100, [&vista, foto] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w) return;
-            vista = QString::fromLatin1(w->metaObject()->className());
-            Fotografar(*w, QString::fromLatin1(foto));
-            static_cast<QDialog *>(w)->reject();
+        aoAbrir<QDialog>([&vista, foto](QDialog &w) {
+            vista = QString::fromLatin1(w.metaObject()->className());
+            Fotografar(w, QString::fromLatin1(foto));
         });
         Registro_Telas().Abrir(QString::fromLatin1(classe), principal.get());
         EXPECT_EQ(vista, QString::fromLatin1(classe));

@@ -5,6 +5,7 @@
 #include "recibo_exemplo.h"
 #include "support/cups_teste.h"
 #include "support/dialogos_teste.h"
+#include "support/janelas_teste.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,10 +41,9 @@ TEST(Visualizacao, ServicoDaTelaAbreModalEVoltaAoFechar) {
     r.item(QStringLiteral("1"), QStringLiteral("CAFE"), QString(), QStringLiteral("5"));
     TVisualizadorTela servico;
     bool vista = false;
-    QTimer::singleShot(100, [&] {
-        auto *tela = qobject_cast<Tform_visualizar_relatorio *>(QApplication::activeModalWidget());
-        vista = tela && tela->documento()->pageCount() == 1;
-        if (tela) tela->bt_fechar()->click();
+    aoAbrir<Tform_visualizar_relatorio>([&](Tform_visualizar_relatorio &tela) {
+        vista = tela.documento()->pageCount() == 1;
+        tela.bt_fechar()->click();
     });
     servico.visualizar(Pdf_Em_Memoria(*r.rel), QStringLiteral("Recibo"));
     EXPECT_TRUE(vista);
@@ -90,12 +90,10 @@ TEST(Visualizacao, PreviaDoRelatorioImprimePeloServico) {
     TVisualizadorTela servico;
     definirVisualizador(&servico);
     const QStringList antes = cups.pdfs();
-    QTimer::singleShot(100, [&] {
-        auto *tela = qobject_cast<Tform_visualizar_relatorio *>(QApplication::activeModalWidget());
-        if (!tela) return;
-        tela->combo_impressora()->setCurrentIndex(tela->combo_impressora()->findText(cups.fila()));
-        tela->bt_imprimir()->click();
-        tela->bt_fechar()->click();
+    aoAbrir<Tform_visualizar_relatorio>([&](Tform_visualizar_relatorio &tela) {
+        tela.combo_impressora()->setCurrentIndex(tela.combo_impressora()->findText(cups.fila()));
+        tela.bt_imprimir()->click();
+        tela.bt_fechar()->click();
     });
     EXPECT_TRUE(Visualizar_Relatorio(*r.rel));
     definirVisualizador(nullptr);

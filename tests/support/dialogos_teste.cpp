@@ -18,6 +18,12 @@ bool DialogosTeste::pergunta(const QString &texto, const QString &titulo) {
     return r;
 }
 
+void DialogosTeste::encerrarTeste() {
+    if (!respostas_.empty())
+        ADD_FAILURE() << respostas_.size() << " resposta(s) preparada(s) com responder() e nunca pedida(s) por uma pergunta";
+    respostas_.clear();
+}
+
 QStringList DialogosTeste::textos() const {
     QStringList l;
     for (const auto &m : mensagens_) l << m.texto;

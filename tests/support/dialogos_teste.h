@@ -25,6 +25,8 @@ public:
     bool disse(const QString &trecho) const;  // some message contains the text
     QString tituloDe(const QString &trecho) const;  // caption of the first message containing the text
     void limpar() { mensagens_.clear(); respostas_.clear(); }
+    // At a test's end: the answers queued and never asked for fail the test, and are dropped.
+    void encerrarTeste();
 
 private:
     std::vector<Mensagem> mensagens_;

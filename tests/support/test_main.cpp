@@ -2,6 +2,7 @@
 // and the answerable dialogs service.
 
 #include "support/dialogos_teste.h"
+#include "support/janelas_teste.h"
 #include "support/telas_teste.h"
 
 #include <QApplication>
@@ -16,7 +17,19 @@ namespace {
 // Each test starts from the program's own state: no recorded message, no queued answer, fresh
 // program-wide variables and the registry holding only the program's screens.
 class ReiniciarEstado : public ::testing::EmptyTestEventListener {
+    // The shard of this process is chosen by now: a second workstation the tests start from this
+    // executable with a filter of its own must run its whole filter, not a shard of it.
+    void OnTestProgramStart(const ::testing::UnitTest &) override {
+        qunsetenv("GTEST_TOTAL_SHARDS");
+        qunsetenv("GTEST_SHARD_INDEX");
+    }
     void OnTestStart(const ::testing::TestInfo &) override { Reiniciar_Estado_Programa(); }
+    // Runs before the result is printed (end events go to the listeners in reverse order), so a
+    // handler the test left unused fails that very test.
+    void OnTestEnd(const ::testing::TestInfo &) override {
+        Encerrar_Tratadores_Janela();
+        dialogosTeste().encerrarTeste();
+    }
 };
 } // namespace
 

@@ -6,56 +6,51 @@
 
 #include "shell/inicio/unit_dados_empresa.h"
 #include "shell/operadores/unit_login.h"
+#include "support/janelas_teste.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <functional>
 
 inline void Responder_Empresa_Quando_Abrir(std::function<void(Tform_dados_empresa &)> empresa = {}) {
-    auto *t = new QTimer;
-    t->setInterval(10);
-    auto voltas = std::make_shared<int>(0);
-    QObject::connect(t, &QTimer::timeout, t, [t, empresa, voltas] {
-        Tform_dados_empresa *f = Tform_dados_empresa::Aberto();
-        // The screen comes right after the login, or not at all.
-        if (!f || !f->isVisible()) {
-            if (++*voltas > 300) {
-                t->stop();
-                t->deleteLater();
-            }
-            return;
-        }
-        t->stop();
-        t->deleteLater();
-        if (empresa) empresa(*f);
-        else f->reject();
-    });
-    t->start();
+    // The screen comes right after the login while the company record is empty, or not at all.
+    Registrar_Tratador_Janela(
+        QStringLiteral("Responder_Empresa_Quando_Abrir"),
+        []() -> QWidget * {
+            Tform_dados_empresa *f = Tform_dados_empresa::Aberto();
+            return f && f->isVisible() ? f : nullptr;
+        },
+        [empresa](QWidget *w) {
+            auto *f = static_cast<Tform_dados_empresa *>(w);
+            if (empresa) empresa(*f);
+            else f->reject();
+        },
+        UsoTratador::Opcional);
 }
 
 inline void Responder_Login_Quando_Abrir(const QString &nome = QStringLiteral("Operador"),
                                          const QString &senha = QStringLiteral("1234"),
                                          std::function<void(Tform_dados_empresa &)> empresa = {}) {
-    auto *t = new QTimer;
-    t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, t, [t, nome, senha, empresa] {
-        Tform_login *f = Tform_login::Aberto();
-        if (!f || !f->isVisible()) return;
-        t->stop();
-        t->deleteLater();
-        if (f->Primeiro_Acesso()) {
-            f->edit_nome->setText(nome);
-            f->edit_senha_nova->setText(senha);
-            f->edit_conferencia->setText(senha);
-            f->bt_cadastrar->click();
-        }
-        Responder_Empresa_Quando_Abrir(empresa);
-        f->Edit1->setText(senha);
-        f->bt_ok->click();
-    });
-    t->start();
+    Registrar_Tratador_Janela(
+        QStringLiteral("Responder_Login_Quando_Abrir"),
+        []() -> QWidget * {
+            Tform_login *f = Tform_login::Aberto();
+            return f && f->isVisible() ? f : nullptr;
+        },
+        [nome, senha, empresa](QWidget *w) {
+            auto *f = static_cast<Tform_login *>(w);
+            if (f->Primeiro_Acesso()) {
+                f->edit_nome->setText(nome);
+                f->edit_senha_nova->setText(senha);
+                f->edit_conferencia->setText(senha);
+                f->bt_cadastrar->click();
+            }
+            Responder_Empresa_Quando_Abrir(empresa);
+            f->Edit1->setText(senha);
+            f->bt_ok->click();
+        },
+        UsoTratador::Obrigatorio);
 }
 
 // For tests that walk the main window: the window created on a copy of the template database,

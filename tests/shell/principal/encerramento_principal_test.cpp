@@ -28,19 +28,12 @@ protected:
     }
     // Types the password into the permission prompt as soon as it opens.
     void responderSenha(const QString &senha) {
-        auto *t = new QTimer;
-        t->setInterval(10);
-        QObject::connect(t, &QTimer::timeout, t, [this, t, senha] {
-            auto *f = qobject_cast<Tform_senha *>(QApplication::activeModalWidget());
-            if (!f) return;
-            t->stop();
-            t->deleteLater();
-            codigoPedido = f->Hint();
-            f->espera_ms = 0;
-            QTest::keyClicks(f->edit_senha, senha);
-            QTest::keyClick(f->edit_senha, Qt::Key_Return);
+        aoAbrir<Tform_senha>([this, senha](Tform_senha &f) {
+            codigoPedido = f.Hint();
+            f.espera_ms = 0;
+            QTest::keyClicks(f.edit_senha, senha);
+            QTest::keyClick(f.edit_senha, Qt::Key_Return);
         });
-        t->start();
     }
 
     TelasGravadas telas;

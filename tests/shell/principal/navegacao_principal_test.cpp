@@ -182,10 +182,7 @@ TEST_F(NavegacaoPrincipal, SubsistemaRegistraTelasPassosETarefas) {
     // The real system menu: its "Configurações" entry opens the registered screen, whose
     // acceptance closes the menu.
     Registrar_Telas_Shell();
-    QTimer::singleShot(50, [] {
-        auto *m = qobject_cast<Tform_menu_sistema *>(QApplication::activeModalWidget());
-        if (m) m->lb_configuracoes->click();
-    });
+    aoAbrir<Tform_menu_sistema>([](Tform_menu_sistema &m) { m.lb_configuracoes->click(); });
     tecla('7');
     ASSERT_EQ(pais.size(), 2);
     EXPECT_EQ(pais[1], QStringLiteral("Tform_menu_sistema"));
