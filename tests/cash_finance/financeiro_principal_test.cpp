@@ -13,6 +13,7 @@
 #include "cash_finance/unit_titulo.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/unit_navegacao.h"
+#include "support/base/prazo_teste.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -47,7 +48,7 @@ TEST_F(FinanceiroPrincipal, Financeiro3AbreOMenuECadaEntradaSuaTela) {
     Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
     principal->show();
     QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
-    ASSERT_TRUE(pronto.wait(20000));
+    ASSERT_TRUE(pronto.wait(kPrazoTeste));
     inicio.cancelar();
     dialogosTeste().limpar();
 

@@ -97,11 +97,10 @@ TEST_F(FundoCaixa, CadaLegendaAbreAGavetaGravaSuaLinhaEImprimeOComprovante) {
 
     // "Nenhuma": stored and drawer opened, nothing printed.
     db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), QStringLiteral("Nenhuma"));
-    const QStringList antes = cups.pdfs();
+    const int trabalhos = cups.trabalhos();
     EXPECT_TRUE(lancar(kLegendaSangria, QStringLiteral("10")));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from sangria")), QStringLiteral("2"));
-    QThread::msleep(1500);
-    EXPECT_EQ(cups.pdfs(), antes);
+    EXPECT_EQ(cups.trabalhos(), trabalhos);
     EXPECT_TRUE(dialogosTeste().mensagens().empty());
 }
 

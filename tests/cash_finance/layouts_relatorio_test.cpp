@@ -14,6 +14,7 @@
 #include "printing/saida_texto.h"
 #include "shell/banco/dm2.h"
 #include "support/cups_teste.h"
+#include "support/base/prazo_teste.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -241,7 +242,7 @@ TEST_F(Layouts, EntradaDeEstoqueEmPaisagem) {
     ASSERT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("entrada.pdf"))));
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {pasta.filePath(QStringLiteral("entrada.pdf"))});
-    ASSERT_TRUE(p.waitForFinished(10000));
+    ASSERT_TRUE(p.waitForFinished(kPrazoTeste));
     info = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(info.contains(QStringLiteral("841.89 x 595.27")) || info.contains(QStringLiteral("842 x 595"))) << info.toStdString();
 }
@@ -323,7 +324,7 @@ TEST_F(Layouts, RodapeEmCadaPaginaDeTresPaginas) {
         QProcess pdftotext;
         pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"), QString::number(p), arquivo,
                                                       QStringLiteral("-")});
-        ASSERT_TRUE(pdftotext.waitForFinished(10000));
+        ASSERT_TRUE(pdftotext.waitForFinished(kPrazoTeste));
         const QString t = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
         contem(t, {QStringLiteral("Total Vendas R$"), QStringLiteral("99.999,00"), QStringLiteral("Total Comissão R$"), QStringLiteral("4.999,95")},
                "vendedores");

@@ -18,6 +18,7 @@
 #include "shell/principal/navegacao.h"
 #include "shell/principal/portoes_venda.h"
 #include "shell/principal/unit_navegacao.h"
+#include "support/base/prazo_teste.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -45,7 +46,7 @@ protected:
         Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
         principal->show();
         QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
-        ASSERT_TRUE(pronto.wait(20000));
+        ASSERT_TRUE(pronto.wait(kPrazoTeste));
         inicio.cancelar();
     }
     QString valor(const QString &sql) {

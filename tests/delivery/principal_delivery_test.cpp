@@ -12,6 +12,7 @@
 #include "shell/banco/movimento.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/unit_navegacao.h"
+#include "support/base/prazo_teste.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -37,7 +38,7 @@ protected:
         Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
         principal->show();
         QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
-        ASSERT_TRUE(pronto.wait(10000));
+        ASSERT_TRUE(pronto.wait(kPrazoTeste));
     }
 };
 

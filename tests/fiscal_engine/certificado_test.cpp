@@ -5,6 +5,7 @@
 #include "apoio_seguranca.h"
 
 #include "fiscal_engine/security/certificado_pkcs12.h"
+#include "support/base/prazo_teste.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -18,7 +19,7 @@ namespace {
 QByteArray DerDoPem(const QString &pem) {
     QProcess p;
     p.start(QStringLiteral("openssl"), {"x509", "-in", pem, "-outform", "DER"});
-    p.waitForFinished(30000);
+    p.waitForFinished(kPrazoTeste);
     return p.readAllStandardOutput();
 }
 

@@ -11,6 +11,7 @@
 #include "shell/comum/servicos_sistema.h"
 #include "shell/principal/registro_telas.h"
 #include "support/cups_teste.h"
+#include "support/base/prazo_teste.h"
 
 #include <QFile>
 #include <QLocalServer>
@@ -154,7 +155,7 @@ TEST_F(PonteComanda, PixDecodificaComCrcValidoEGuardaNaMesa) {
                                         std::pair{QStringLiteral("qr_sem_taxa_3.bmp"), QStringLiteral("5405" "40.00")}}) {
         QProcess z;
         z.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), Caminho_Programa(arquivo)});
-        ASSERT_TRUE(z.waitForFinished(20000));
+        ASSERT_TRUE(z.waitForFinished(kPrazoTeste));
         const QByteArray payload = z.readAllStandardOutput().trimmed();
         ASSERT_FALSE(payload.isEmpty()) << arquivo.toStdString();
         EXPECT_FALSE(payload.startsWith("\xEF\xBB\xBF"));

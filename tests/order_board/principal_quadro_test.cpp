@@ -12,6 +12,7 @@
 #include "shell/principal/registro_telas.h"
 #include "shell/principal/unit_navegacao.h"
 #include "support/telas_teste.h"
+#include "support/base/prazo_teste.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,7 +33,7 @@ protected:
         Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
         principal->show();
         QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
-        ASSERT_TRUE(pronto.wait(20000));
+        ASSERT_TRUE(pronto.wait(kPrazoTeste));
         inicio.cancelar();
         // The cash opened, as the board's gate asks.
         Quando_Abrir<Tform_abertura_caixa>([](Tform_abertura_caixa &f) {

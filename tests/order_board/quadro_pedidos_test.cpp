@@ -276,11 +276,12 @@ TEST_F(Quadro, CtrlPImprimeNaImpressoraCupsEm40Ou32Colunas) {
     }
     // Not on the iFood inbox nor on the scheduled orders.
     const QStringList antes = cups.pdfs();
+    const int trabalhos = cups.trabalhos();
     linha(Aba_Ifood, QStringLiteral("IF-9"));
     tecla(Aba_Ifood, Qt::Key_P, Qt::ControlModifier);
     linha(Aba_Agendados, QStringLiteral("111"));
     tecla(Aba_Agendados, Qt::Key_P, Qt::ControlModifier);
-    QTest::qWait(500);
+    EXPECT_EQ(cups.trabalhos(), trabalhos);
     EXPECT_EQ(cups.pdfs(), antes);
 }
 

@@ -146,7 +146,6 @@ TEST_F(Clientes, ProcurarCarregaOClienteEscolhido) {
     aoAbrir<Tform_procurar_clientes>([&](Tform_procurar_clientes &p) {
         modo = p.Hint;
         p.Edit1->setText(QStringLiteral("JOANA D'"));
-        QTest::qWait(50);
         p.Escolher(0);
     });
     QTest::keyClick(&f, Qt::Key_F4);

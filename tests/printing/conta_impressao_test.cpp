@@ -76,6 +76,7 @@ TEST(ContaImpressao, NenhumaRecusaEImpressoraDesconhecida) {
     Preencher_Restaurante(banco);
     VisualizadorTeste tela;
     const QStringList antes = cups.pdfs();
+    const int trabalhos = cups.trabalhos();
 
     // Default printer key: "Nenhuma". Nothing printed, nothing said, the one-shot flag cleared,
     // the signature flag left for the print that does happen.
@@ -104,7 +105,7 @@ TEST(ContaImpressao, NenhumaRecusaEImpressoraDesconhecida) {
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Impressora \"EPSON_CAIXA_INEXISTENTE\" não encontrada")));
     EXPECT_FALSE(v.Assinatura_Nota_Pendente);
     EXPECT_TRUE(tela.pdfs.empty());
-    QThread::msleep(1000);
+    EXPECT_EQ(cups.trabalhos(), trabalhos);
     EXPECT_EQ(cups.pdfs(), antes);
 }
 

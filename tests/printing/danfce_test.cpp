@@ -13,6 +13,7 @@
 #include "support/cups_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/pasta_teste.h"
+#include "support/base/prazo_teste.h"
 
 #include <QFile>
 #include <QProcess>
@@ -365,7 +366,7 @@ TEST(Danfce, NotaNaoEnviadaAvisaEmVermelho) {
     QProcess p;
     p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
                                          arquivo, pasta.arquivo(QStringLiteral("v"))});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(kPrazoTeste));
     const QImage img(pasta.arquivo(QStringLiteral("v.png")));
     ASSERT_FALSE(img.isNull());
     bool vermelho = false;

@@ -58,6 +58,7 @@ TEST(ImpressoraCups, NenhumaNaoImprimeNemAvisa) {
     ReciboExemplo r;
     preencher(r);
     const QStringList antes = cups.pdfs();
+    const int trabalhos = cups.trabalhos();
     for (const QString &nome : {QStringLiteral("Nenhuma"), QStringLiteral("  Nenhuma  "), QString()})
         EXPECT_EQ(Imprimir_Relatorio(*r.rel, nome), ResultadoImpressao::SemImpressora);
     EXPECT_TRUE(dialogosTeste().mensagens().empty());
@@ -70,7 +71,7 @@ TEST(ImpressoraCups, NenhumaNaoImprimeNemAvisa) {
     ASSERT_EQ(Imprimir_Relatorio(*marca.rel, cups.fila()), ResultadoImpressao::Impresso);
     const QString pdf = cups.aguardarNovoPdf(antes);
     ASSERT_FALSE(pdf.isEmpty());
-    QThread::msleep(500);
+    EXPECT_EQ(cups.trabalhos(), trabalhos + 1);
     EXPECT_EQ(cups.pdfs().size(), antes.size() + 1);
     EXPECT_TRUE(Texto_Do_Pdf(pdf).contains(QStringLiteral("MARCA")));
 }
@@ -85,13 +86,14 @@ TEST(ImpressoraCups, ImpressoraDesconhecidaAvisaENaoCaiEmOutraFila) {
     ASSERT_EQ(Imprimir_Relatorio(*r.rel, cups.fila()), ResultadoImpressao::Impresso);
     ASSERT_FALSE(cups.aguardarNovoPdf(antes).isEmpty());
     const QStringList depois = cups.pdfs();
+    const int trabalhos = cups.trabalhos();
 
     EXPECT_FALSE(Impressora_Existe(QStringLiteral("EPSON_COZINHA")));
     EXPECT_EQ(Imprimir_Relatorio(*r.rel, QStringLiteral("EPSON_COZINHA")), ResultadoImpressao::ImpressoraDesconhecida);
     ASSERT_EQ(dialogosTeste().mensagens().size(), 1u);
     EXPECT_EQ(dialogosTeste().mensagens()[0].tipo, DialogosTeste::Mensagem::Aviso);
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Impressora \"EPSON_COZINHA\" não encontrada")));
-    QThread::msleep(1500);
+    EXPECT_EQ(cups.trabalhos(), trabalhos);
     EXPECT_EQ(cups.pdfs(), depois);
 }
 

@@ -403,10 +403,9 @@ TEST(ReciboPedido, DuasViasNaFilaCupsEDestinos) {
     }
     // Blank destination: neither.
     banco.pasta().definir(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("NADA"));
-    const QStringList depois = cups.pdfs();
+    const int trabalhos = cups.trabalhos();
     EXPECT_EQ(Impressao_Pedido(QStringLiteral("31"), QStringLiteral("0"), v), ResultadoRecibo::Enviado);
     EXPECT_EQ(tela.pdfs.size(), 2u);
-    QThread::msleep(1000);
-    EXPECT_EQ(cups.pdfs(), depois);
+    EXPECT_EQ(cups.trabalhos(), trabalhos);
     EXPECT_TRUE(dialogosTeste().mensagens().empty());
 }

@@ -6,6 +6,7 @@
 #include "printing/saida_texto.h"
 #include "recibo_exemplo.h"
 #include "support/cups_teste.h"
+#include "support/base/prazo_teste.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -19,7 +20,7 @@ namespace {
 QString pdfinfo(const QString &arquivo) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {arquivo});
-    p.waitForFinished(30000);
+    p.waitForFinished(kPrazoTeste);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -28,7 +29,7 @@ QSizeF tamanhoPaginaMm(const QString &arquivo, int pagina = 1) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
                                         QString::number(pagina), arquivo});
-    p.waitForFinished(30000);
+    p.waitForFinished(kPrazoTeste);
     const QString saida = QString::fromUtf8(p.readAllStandardOutput());
     const QRegularExpression re(QStringLiteral("Page\\s+%1 size:\\s+([0-9.]+) x ([0-9.]+) pts").arg(pagina));
     const auto m = re.match(saida);
@@ -375,7 +376,7 @@ TEST(Relatorio, QuadroDesenhaOContornoNoPdf) {
     QProcess p;
     p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
                                          QStringLiteral("-singlefile"), arquivo, pasta.filePath(QStringLiteral("q"))});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(kPrazoTeste));
     const QImage img(pasta.filePath(QStringLiteral("q.png")));
     ASSERT_FALSE(img.isNull());
     const int x0 = static_cast<int>(std::lround(Mm_Para_Px(10))) + 20, y0 = static_cast<int>(std::lround(Mm_Para_Px(10))) + 20;
@@ -443,7 +444,7 @@ TEST(Relatorio, PdfTemAsMesmasLinhasQueOTexto) {
 
     QProcess fontes;
     fontes.start(QStringLiteral("pdffonts"), {arquivo});
-    fontes.waitForFinished(30000);
+    fontes.waitForFinished(kPrazoTeste);
     const QString listadas = QString::fromUtf8(fontes.readAllStandardOutput());
     EXPECT_TRUE(listadas.contains(QStringLiteral("LiberationSans-Bold")));
     EXPECT_TRUE(listadas.contains(QStringLiteral("LiberationSans ")));

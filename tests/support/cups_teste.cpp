@@ -1,4 +1,5 @@
 #include "support/cups_teste.h"
+#include "support/base/prazo_teste.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,7 +65,7 @@ bool CupsTeste::executar(const QString &programa, const QStringList &args, QStri
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programa, args);
-    if (!p.waitForFinished(30000)) {
+    if (!p.waitForFinished(kPrazoTeste)) {
         p.kill();
         p.waitForFinished(2000);
         if (saida) *saida = QStringLiteral("%1 não terminou").arg(programa);
@@ -153,7 +154,7 @@ bool CupsTeste::iniciar() {
     QElapsedTimer relogio;
     relogio.start();
     bool respondeu = false;
-    while (relogio.elapsed() < 20000 && cupsd_->state() == QProcess::Running) {
+    while (relogio.elapsed() < kPrazoTeste && cupsd_->state() == QProcess::Running) {
         QTcpSocket s;
         s.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(porta_));
         if (s.waitForConnected(500)) {
@@ -192,6 +193,15 @@ QStringList CupsTeste::pdfs() const {
     return r;
 }
 
+int CupsTeste::trabalhos() const {
+    QString saida;
+    if (!executar(QStringLiteral("/usr/bin/lpstat"),
+                  {QStringLiteral("-h"), servidor(), QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), fila_},
+                  &saida))
+        return -1;
+    return static_cast<int>(saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+}
+
 QString CupsTeste::aguardarNovoPdf(const QStringList &antes, int milissegundos) const {
     QElapsedTimer relogio;
     relogio.start();
@@ -217,6 +227,6 @@ QString Texto_Do_Pdf(const QString &arquivo, bool layout) {
     if (layout) args << QStringLiteral("-layout");
     args << arquivo << QStringLiteral("-");
     p.start(QStringLiteral("pdftotext"), args);
-    if (!p.waitForFinished(30000)) return {};
+    if (!p.waitForFinished(kPrazoTeste)) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }

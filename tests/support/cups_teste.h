@@ -32,6 +32,9 @@ public:
 
     // The PDFs the queue has written so far.
     QStringList pdfs() const;
+    // Every job the queue was ever sent, done or pending: a print call hands its job to the
+    // server before it returns, so "nothing printed" is this count unchanged, with no wait.
+    int trabalhos() const;
     // Waits until the queue has no pending job and a PDF that was not in `antes` is complete;
     // its path, or empty after the time-out.
     QString aguardarNovoPdf(const QStringList &antes, int milissegundos = 60000) const;

@@ -1,4 +1,5 @@
 #include "support/firebird_servidor.h"
+#include "support/base/prazo_teste.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -105,7 +106,7 @@ bool ServidorFirebird::prepararConfiguracao() {
                 .arg(r, senha_)
                 .toUtf8());
     p.closeWriteChannel();
-    p.waitForFinished(30000);
+    p.waitForFinished(kPrazoTeste);
     if (!QFile::exists(r + QStringLiteral("/security3.fdb")) || p.exitCode() != 0) {
         erro_ = QStringLiteral("security database: ") + QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput());
         return false;
@@ -129,7 +130,7 @@ bool ServidorFirebird::iniciar() {
     processo_ = std::move(p);
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 15000 && processo_->state() == QProcess::Running) {
+    while (t.elapsed() < kPrazoTeste && processo_->state() == QProcess::Running) {
         if (Servidor_Firebird_Responde(host(), porta_, 200)) {
             erro_.clear();
             return true;

@@ -109,7 +109,9 @@ QColor TImage_Quenzo::Cor_Numero() const { return Label_Codigo->palette().color(
 
 bool TImage_Quenzo::Piscando() const { return Timer1->isActive(); }
 
-void TImage_Quenzo::Piscar() { pintarNumero(QTime::currentTime().second() % 2 ? Qt::black : Qt::white); }
+std::function<QTime()> TImage_Quenzo::Relogio_Piscar = [] { return QTime::currentTime(); };
+
+void TImage_Quenzo::Piscar() { pintarNumero(Relogio_Piscar().second() % 2 ? Qt::black : Qt::white); }
 
 void TImage_Quenzo::mostrar(char qual) {
     imagemAtual_ = qual;

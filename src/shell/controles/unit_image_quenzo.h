@@ -10,6 +10,7 @@
 #include <functional>
 
 class QLabel;
+class QTime;
 class QTimer;
 
 class TImage_Quenzo : public QFrame {
@@ -43,6 +44,8 @@ public:
     bool Piscando() const;
     // One tick of the blink: the number black on odd seconds, white on even ones.
     void Piscar();
+    // The clock every tile's blink reads (the wall clock; a test sets its own).
+    static std::function<QTime()> Relogio_Piscar;
 
     QLabel *Image1 = nullptr;
     QLabel *Label_Codigo = nullptr;

@@ -61,6 +61,7 @@ inline void Responder_Login_Quando_Abrir(const QString &nome = QStringLiteral("O
 #include "shell/banco/movimento.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/principal/unit_navegacao.h"
+#include "support/base/prazo_teste.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -77,7 +78,7 @@ protected:
         Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
         principal->show();
         QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
-        ASSERT_TRUE(pronto.wait(10000));
+        ASSERT_TRUE(pronto.wait(kPrazoTeste));
     }
     // Logged in as "Dono" on a business day open today with the cash register open, and the
     // day-close entries enabled as the login leaves them when it finds the day open.

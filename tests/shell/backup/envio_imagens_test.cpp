@@ -3,6 +3,7 @@
 #include "shell/backup/envio_imagens.h"
 #include "support/banco_teste.h"
 #include "support/servidor_ftp.h"
+#include "support/base/prazo_teste.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -72,7 +73,7 @@ TEST_F(EnvioImagensTest, UploadsFlaggedPicturesWhileRunningAndClearsTheFlags) {
     EXPECT_EQ(remoto(QStringLiteral("30")), QByteArray("BM foto 30"));
 
     thread.Terminar();
-    ASSERT_TRUE(thread.wait(15000));
+    ASSERT_TRUE(thread.wait(kPrazoTeste));
     EXPECT_TRUE(thread.Erro().isEmpty()) << thread.Erro().toStdString();
 }
 
@@ -86,7 +87,7 @@ TEST_F(EnvioImagensTest, AnUnreachableServerEndsTheThreadAndKeepsTheFlag) {
     TMyThread thread(banco.dm().banco, QStringLiteral("12345678000195"));
     thread.Intervalo = 200;
     thread.start();
-    ASSERT_TRUE(thread.wait(30000)) << "the thread ends by itself on an error";
+    ASSERT_TRUE(thread.wait(kPrazoTeste)) << "the thread ends by itself on an error";
     EXPECT_FALSE(thread.Erro().isEmpty());
     EXPECT_EQ(marcados(), 1);
 }

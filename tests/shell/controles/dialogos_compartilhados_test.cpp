@@ -1,5 +1,6 @@
 // The small shared dialogs, offscreen: each one's answer and its cancel path.
 
+#include "support/base/prazo_teste.h"
 #include "shell/comum/canais_dialogos.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/pix.h"
@@ -32,7 +33,7 @@ namespace {
 QString lerQrCode(const QString &arquivo) {
     QProcess p;
     p.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), arquivo});
-    if (!p.waitForFinished(30000)) return QStringLiteral("<zbarimg não terminou>");
+    if (!p.waitForFinished(kPrazoTeste)) return QStringLiteral("<zbarimg não terminou>");
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 

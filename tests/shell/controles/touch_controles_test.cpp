@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTime>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -95,21 +96,27 @@ TEST_F(TouchTest, TileStates) {
 }
 
 TEST_F(TouchTest, TilesAskingForTheBillAtDifferentMomentsBlinkInStep) {
+    QTime agora(20, 0, 1, 0);
+    const auto relogioReal = TImage_Quenzo::Relogio_Piscar;
+    TImage_Quenzo::Relogio_Piscar = [&] { return agora; };
     TImage_Quenzo a, b;
     a.setPediu_Conta(true);
-    QTest::qWait(370);
+    agora = agora.addMSecs(370);
     b.setPediu_Conta(true);
+    EXPECT_TRUE(a.Piscando());
+    EXPECT_TRUE(b.Piscando());
+    // Each tile ticks on its own timer; whenever each ticks within a second, both show that
+    // second's colour, and the colour changes with the second.
     QSet<QRgb> vistas;
     for (int i = 0; i < 24; ++i) {
-        QTest::qWait(60);
-        // Sample both between ticks: a tick may land between the two reads only at a second's edge.
-        const QColor ca = a.Cor_Numero(), cb = b.Cor_Numero();
-        if (ca != cb) {
-            QTest::qWait(60);
-            EXPECT_EQ(a.Cor_Numero(), b.Cor_Numero());
-        }
-        vistas.insert(ca.rgb());
+        agora = agora.addMSecs(110);
+        a.Piscar();
+        b.Piscar();
+        EXPECT_EQ(a.Cor_Numero(), b.Cor_Numero()) << agora.toString().toStdString();
+        EXPECT_EQ(a.Cor_Numero(), agora.second() % 2 ? QColor(Qt::black) : QColor(Qt::white));
+        vistas.insert(a.Cor_Numero().rgb());
     }
+    TImage_Quenzo::Relogio_Piscar = relogioReal;
     EXPECT_EQ(vistas.size(), 2) << "the number alternates black and white";
 }
 

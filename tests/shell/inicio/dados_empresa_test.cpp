@@ -11,6 +11,7 @@
 #include "support/empresa_teste.h"
 
 #include "support/telas_teste.h"
+#include "support/base/prazo_teste.h"
 
 #include <QComboBox>
 #include <QSignalSpy>
@@ -184,7 +185,7 @@ TEST_F(NovaInstalacao, PrimeiroOperadorDepoisEmpresaDepoisCaixa) {
     });
     principal->show();
     QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
-    ASSERT_TRUE(pronto.wait(20000));
+    ASSERT_TRUE(pronto.wait(kPrazoTeste));
     EXPECT_TRUE(recusado);
     EXPECT_TRUE(fotografado);
 
@@ -220,7 +221,7 @@ TEST_F(NovaInstalacao, EmpresaNaoPreenchidaParaAntesDoCaixa) {
     Responder_Login_Quando_Abrir();
     principal->show();
     QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
-    ASSERT_TRUE(pronto.wait(20000));
+    ASSERT_TRUE(pronto.wait(kPrazoTeste));
     EXPECT_FALSE(dialogosTeste().disse(kMsgCaixaFechado));
     EXPECT_TRUE(principal->inicializacao().armazem().Ler_Empresa().fantasia.isEmpty());
 }

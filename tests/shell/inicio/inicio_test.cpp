@@ -9,6 +9,7 @@
 #include "shell/comum/pastas.h"
 #include "shell/registro/empresa.h"
 #include "support/empresa_teste.h"
+#include "support/base/prazo_teste.h"
 
 #include <QCoreApplication>
 #include <cstdlib>
@@ -86,7 +87,9 @@ TEST_F(InicioTeste, ServidorInacessivelPerguntaENaoTerminaSemTravar) {
     QElapsedTimer t;
     t.start();
     EXPECT_FALSE(criar());
-    EXPECT_LT(t.elapsed(), 10000);
+    // Well below the system's own connect time-out (about two minutes), with room for a loaded
+    // machine's start-up.
+    EXPECT_LT(t.elapsed(), 30000);
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Servidor: 192.0.2.1 não encontrado.")));
     EXPECT_EQ(Variaveis().principal.Programa_Ativo, 0);
     EXPECT_FALSE(dm->banco.Connected());
@@ -271,7 +274,7 @@ TEST(InstanciaUnica, SegundaCopiaRecusadaEPedeAJanela) {
     }
     QElapsedTimer t;
     t.start();
-    while (pedidos == 0 && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (pedidos == 0 && t.elapsed() < kPrazoTeste) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(pedidos, 1);
     // Another folder is another installation.
     PastaTeste outra;

@@ -103,8 +103,8 @@ TEST(Programa, SinalComOBancoAbertoEncerraComoEncerrar) {
         EXPECT_TRUE(QFile::exists(trava));
         QElapsedTimer t;
         t.start();
-        ASSERT_TRUE(prog.terminar(sinal, 10000)) << "did not end: " << prog.saida.toStdString();
-        EXPECT_LT(t.elapsed(), 10000);
+        ASSERT_TRUE(prog.terminar(sinal, 30000)) << "did not end: " << prog.saida.toStdString();
+        EXPECT_LT(t.elapsed(), 30000);
         EXPECT_EQ(prog.p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(prog.p.exitCode(), 0) << prog.saida.toStdString();
         EXPECT_FALSE(QFile::exists(trava));

@@ -8,6 +8,7 @@
 
 #include "shell/controles/unit_sombra.h"
 #include "shell/principal/navegacao.h"
+#include "support/base/prazo_teste.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -30,7 +31,7 @@ protected:
         Responder_Login_Quando_Abrir();
         principal->show();
         QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
-        ASSERT_TRUE(pronto.wait(10000));
+        ASSERT_TRUE(pronto.wait(kPrazoTeste));
     }
 };
 } // namespace

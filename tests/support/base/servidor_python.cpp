@@ -1,4 +1,5 @@
 #include "support/base/servidor_python.h"
+#include "support/base/prazo_teste.h"
 
 int Iniciar_Servidor_Python(QProcess &processo, const QString &python, const QStringList &args,
                             const QString &semPorta, QString &erro) {
@@ -9,7 +10,7 @@ int Iniciar_Servidor_Python(QProcess &processo, const QString &python, const QSt
         return 0;
     }
     QByteArray linha;
-    while (!linha.contains('\n') && processo.waitForReadyRead(15000)) linha += processo.readAllStandardOutput();
+    while (!linha.contains('\n') && processo.waitForReadyRead(kPrazoTeste)) linha += processo.readAllStandardOutput();
     const int porta = linha.startsWith("PORTA ") ? linha.mid(6).trimmed().toInt() : 0;
     if (porta <= 0) {
         erro = semPorta + QString::fromUtf8(linha);
