@@ -98,11 +98,11 @@ void copiarEstoqueNuvem(const QString &codigo) {
         q->Open();
         if (q->IsEmpty()) return;
         const Currency estoque = q->FieldByName(QStringLiteral("estoque")).AsCurrency();
+        // Written by the writer's routine: the code picks the product as the local database does,
+        // not a product whose code differs only in case.
         auto n = Nova_Consulta_Nuvem();
-        n->SetSQL(QStringLiteral("update produtos set ultima_venda=?,estoque=? where codigo=?"));
-        n->AddParam(QDate::currentDate());
-        n->AddParam(estoque.toSqlQ());
-        n->AddParam(codigo);
+        n->SetSQL(Comando_Nuvem(QStringLiteral("update produtos set ultima_venda=?,estoque=? where codigo=?"),
+                                {QDate::currentDate(), estoque, codigo}));
         n->ExecSQL();
     } catch (...) {
         // The local stock is right; the cloud copy catches up at the product's next change.
