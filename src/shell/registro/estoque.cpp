@@ -21,8 +21,7 @@ Currency quantidadeOuErro(const QString &texto) {
 }
 
 // sinal -1 takes out, +1 puts in.
-void moverEstoque(const QString &codigo, const QString &quantidade, int sinal) {
-    const Currency qtd = quantidadeOuErro(quantidade);
+void moverEstoque(const QString &codigo, Currency qtd, int sinal) {
     const Currency delta = sinal < 0 ? -qtd : qtd;
 
     std::unique_ptr<TConsulta> q = DM2->Nova_Consulta();
@@ -73,9 +72,13 @@ void moverEstoque(const QString &codigo, const QString &quantidade, int sinal) {
 
 } // namespace
 
-void Estoque_Saida(const QString &codigo, const QString &quantidade) { moverEstoque(codigo, quantidade, -1); }
+void Estoque_Saida(const QString &codigo, const QString &quantidade) { moverEstoque(codigo, quantidadeOuErro(quantidade), -1); }
 
-void Estoque_Entrada(const QString &codigo, const QString &quantidade) { moverEstoque(codigo, quantidade, +1); }
+void Estoque_Entrada(const QString &codigo, const QString &quantidade) { moverEstoque(codigo, quantidadeOuErro(quantidade), +1); }
+
+void Estoque_Saida(const QString &codigo, Currency quantidade) { moverEstoque(codigo, quantidade, -1); }
+
+void Estoque_Entrada(const QString &codigo, Currency quantidade) { moverEstoque(codigo, quantidade, +1); }
 
 namespace {
 void copiarEstoqueNuvem(const QString &codigo);
