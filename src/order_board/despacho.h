@@ -8,9 +8,11 @@
 // gives the right courier); the out-for-delivery step still receives "<code> - <name>".
 //
 // Cloud statements run only with the cloud connection open and the station mode above 1, with
-// their values bound; an order without a cloud key (an app order without CD_PEDIDO_APP) has no
-// cloud row to change and skips its statement. Errors (ErroBanco, ErroIfood, ErroGravacao) end a
-// run at the order where they happen: the orders before it keep their changes.
+// their values written by the MySQL quoting routine; an order without a cloud key (an app order
+// without CD_PEDIDO_APP) has no cloud row to change and skips its statement. A cloud lost during a
+// run turns the station local only with an ordinary message, and the run goes on locally, its
+// cloud changes in the outbox (nuvem_quadro.h). Other errors (ErroBanco, ErroIfood, ErroGravacao)
+// end a run at the order where they happen: the orders before it keep their changes.
 
 #include <QByteArray>
 #include <QString>

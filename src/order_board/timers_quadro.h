@@ -29,8 +29,9 @@ struct TPausaApp {
     QString mensagem;
 };
 std::optional<TPausaApp> Ler_Pausa_App();
-// Stores the pause (its text bound as a value, quotes and all); false when the cloud is not
-// available and nothing was written.
+// Stores the pause (its text written by the quoting routine, quotes and all); false when the cloud
+// is not available, or went away, and nothing was written (a pause is not kept for later).
+// A cloud that goes away during any of these turns the station local only (nuvem_quadro.h).
 bool Gravar_Pausa_App(bool pausar, const QString &mensagem);
 inline const QString kMensagemPausaPadrao = QStringLiteral("Entregas em pausa, retornaremos apartir das 22hs.");
 
