@@ -214,15 +214,18 @@ void Chamar_pedido_entregue(qint64 cd_entrega) {
                      {QStringLiteral("DATA_ENTREGA"), agora.date()},
                      {QStringLiteral("HORA_ENTREGA"), QTime(agora.time().hour(), agora.time().minute(), agora.time().second())},
                      {QStringLiteral("STATUS"), Status_Pedido::Entregue}});
-    if (!Pedido_Espelhado(p.feito_por)) return;
     std::optional<ErroBanco> falha;
-    try {
-        nuvem(QStringLiteral("update app_pedidos set status_entrega=?, STATUS4=?, status4hora=?, status=? ") + endereco(p).Where(),
-              {Status_Entrega_App::Entregue, Linha_Tempo_App::Entregue, agora.toString(QStringLiteral("hh:mm")), Status_App::Entregue});
-    } catch (const ErroBanco &e) {
-        // The money was taken whatever the cloud says: the receipts are posted first.
-        falha = e;
+    if (Pedido_Espelhado(p.feito_por)) {
+        try {
+            nuvem(QStringLiteral("update app_pedidos set status_entrega=?, STATUS4=?, status4hora=?, status=? ") + endereco(p).Where(),
+                  {Status_Entrega_App::Entregue, Linha_Tempo_App::Entregue, agora.toString(QStringLiteral("hh:mm")), Status_App::Entregue});
+        } catch (const ErroBanco &e) {
+            // The money was taken whatever the cloud says: the receipts are posted first.
+            falha = e;
+        }
     }
-    Lancar_Recebimentos_Pedido(p.cd_entrega);
+    // What the courier or the counter took for the order is in the shift's cash whether or not
+    // the order is mirrored; an iFood order's payment came in with its import.
+    if (p.feito_por != Origem_Pedido::IFood) Lancar_Recebimentos_Pedido(p.cd_entrega);
     if (falha) throw *falha;
 }

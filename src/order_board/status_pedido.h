@@ -97,8 +97,10 @@ void Chamar_pedido_saiu_para_entrega(qint64 cd_entrega, const QString &entregado
 void Lancar_Recebimentos_Pedido(qint64 cd_entrega);
 
 // The delivered step: the order's production monitor rows closed, "6 - PEDIDO ENTREGUE" with its
-// timeline, then for a mirrored order the app row "06 - ENTREGUE" and the order's tenders posted
-// as receipts. Tenders already in the receipts (posted when the order was created, or when the
-// delivery was started from the order menu) are not posted again; a failing cloud statement does
-// not keep the receipts from being posted, and reaches the caller after them.
+// timeline, then for a mirrored order the app row "06 - ENTREGUE", and the order's tenders posted
+// as receipts for any order but an iFood one (whose payment came in with its import), mirrored or
+// not: the cash a courier brings back belongs in the shift's closing. Tenders already in the
+// receipts (posted when the order was created, or when the delivery was started from the order
+// menu) are not posted again; a failing cloud statement does not keep the receipts from being
+// posted, and reaches the caller after them.
 void Chamar_pedido_entregue(qint64 cd_entrega);

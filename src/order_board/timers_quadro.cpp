@@ -37,14 +37,26 @@ int Baixar_Entregas_App() {
     int feitas = 0;
     for (const TLinha &l : linhas) {
         const bool app = l.feito_por == Origem_Pedido::App;
-        std::vector<QString> orderids;
+        struct TEntregue {
+            QString orderid, feito_por;
+            qint64 cd_entrega = 0;
+        };
+        std::vector<TEntregue> entregues;
         {
-            auto q = Abrir_Consulta(QStringLiteral("select orderid from pedidos where status=? and %1=?")
+            auto q = Abrir_Consulta(QStringLiteral("select orderid, feito_por, cd_entrega from pedidos where status=? and %1=?")
                                         .arg(app ? QStringLiteral("cd_pedido_app") : QStringLiteral("cd_entrega")),
                                     {Status_Pedido::Saiu_Para_Entrega, app ? l.cd_pedido : l.cd_entrega});
-            for (; !q->Eof(); q->Next()) orderids.push_back(q->Fields(0).AsString().trimmed());
+            for (; !q->Eof(); q->Next())
+                entregues.push_back({q->Fields(0).AsString().trimmed(), q->Fields(1).AsString().trimmed(), q->Fields(2).AsLargeInt()});
         }
-        for (const QString &orderid : orderids) Gravar_Pedido_Local(orderid, {{QStringLiteral("STATUS"), Status_Pedido::Entregue}});
+        // Delivered is paid: the cash the courier brings back goes into the shift's receipts with
+        // the status, as the board's delivered step posts it (iFood orders were paid at import).
+        for (const TEntregue &e : entregues)
+            Executar_Unidade([&] {
+                Gravar_Pedido_Local(e.orderid, {{QStringLiteral("STATUS"), Status_Pedido::Entregue}});
+                if (e.feito_por != Origem_Pedido::IFood) Lancar_Recebimentos_Pedido(e.cd_entrega);
+                return true;
+            });
         Nuvem_Quadro_Executar(QStringLiteral("update app_pedidos set status_entrega=?, status=? where visivel=1 and status_entrega=? and cd_pedido=?"),
                               {Status_Entrega_App::Entregue_Baixado, Status_App::Pedido_Entregue_Loja, Status_Entrega_App::Entregue, l.cd_pedido});
         ++feitas;
