@@ -225,9 +225,9 @@ bool Voltar_Para_Aguardando(qint64 cd_entrega) {
     Gravar_Pedido_Local(p.orderid, {{QStringLiteral("STATUS"), Status_Pedido::Aguardando_Inicio}});
     if (!temLinhaNuvem(p)) return true;
     const TEnderecoApp e = p.Endereco();
-    nuvem(QStringLiteral("update app_pedidos set visivel=0, status_entrega=?, status=?, entregando_pedido=? where %1=?").arg(e.coluna),
-          {Status_Entrega_App::Aguardando, Status_App::Pronto, kEntregandoPedidoPronto, e.valor});
-    return true;
+    return Nuvem_Quadro_Executar(
+        QStringLiteral("update app_pedidos set visivel=0, status_entrega=?, status=?, entregando_pedido=? where %1=?").arg(e.coluna),
+        {Status_Entrega_App::Aguardando, Status_App::Pronto, kEntregandoPedidoPronto, e.valor});
 }
 
 void Iniciar_Entrega_Menu(qint64 cd_entrega, const QByteArray &foto) {

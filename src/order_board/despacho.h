@@ -63,6 +63,7 @@ void Iniciar_Entrega_Menu(qint64 cd_entrega, const QByteArray &foto = Foto_Entre
 void Definir_Entregador_Pedido(qint64 cd_entrega, const TItemEntregador &entregador);
 
 // An order out for delivery back to "4.1 - AGUARDANDO INICIO ENTREGA" under the same courier,
-// with its cloud row back to ready. False when nothing is done: a local-only station, an iFood
-// order. The local change stays when the cloud statement then fails (the error reaches the caller).
+// with its cloud row back to ready. False when nothing is done (a local-only station, an iFood
+// order) and when the cloud row could not be changed now: the local change stays, the cloud's
+// waits in the outbox (a lost cloud told as such; another cloud error reaches the caller).
 bool Voltar_Para_Aguardando(qint64 cd_entrega);

@@ -11,6 +11,22 @@
 
 bool Nuvem_Quadro_Disponivel() { return Modo_Nuvem().Nivel_Estacao > 1 && Nuvem_Conectada(); }
 
+namespace {
+
+// Whether a statement may go to the cloud now. A station that counts on the cloud and finds its
+// connection closed has lost it as surely as one whose statement fails.
+bool podeEnviar() {
+    if (Modo_Nuvem().Nivel_Estacao <= 1) return false;
+    if (Nuvem_Conectada()) return true;
+    TModoNuvem &m = Modo_Nuvem();
+    m.Conectado_Nuvem = false;
+    m.Nivel_Estacao = 1;
+    dialogos().aviso(kMensagemNuvemCaiu);
+    return false;
+}
+
+} // namespace
+
 bool Nuvem_Quadro_Perdida(const ErroBanco &erro) {
     if (!erro.conexaoPerdida()) throw ErroBanco(erro.mensagem(), erro.textoServidor(), false, erro.conflito());
     // The keep-alive's own test: a cloud that does not answer is closed and the station goes
@@ -21,7 +37,7 @@ bool Nuvem_Quadro_Perdida(const ErroBanco &erro) {
 
 bool Nuvem_Quadro_Executar(const QString &sql, const std::vector<TValorSql> &valores, bool enfileirar) {
     const QString comando = Comando_Nuvem(sql, valores);
-    if (Nuvem_Quadro_Disponivel()) {
+    if (podeEnviar()) {
         try {
             auto q = Nova_Consulta_Nuvem();
             q->SetSQL(comando);
@@ -36,7 +52,7 @@ bool Nuvem_Quadro_Executar(const QString &sql, const std::vector<TValorSql> &val
 }
 
 std::unique_ptr<TConsulta> Nuvem_Quadro_Consultar(const QString &sql, const std::vector<TValorSql> &valores) {
-    if (!Nuvem_Quadro_Disponivel()) return nullptr;
+    if (!podeEnviar()) return nullptr;
     try {
         auto q = Nova_Consulta_Nuvem();
         q->SetSQL(Comando_Nuvem(sql, valores));

@@ -33,7 +33,9 @@ bool Nuvem_Quadro_Perdida(const ErroBanco &erro);
 // A change on the cloud: `sql` is the program's own MySQL text with "?" marks for `valores`
 // (Comando_Nuvem). True when the cloud took it. When the cloud is not available, or is lost by
 // this statement, the change goes to the outbox when `enfileirar` and the store has a cloud
-// (Nivel_Replicacao 2 or more), and false comes back.
+// (Nivel_Replicacao 2 or more), and false comes back. A station in a cloud mode whose connection
+// is found closed has lost the cloud too (local only, told once); a local-only station is not
+// told anything.
 bool Nuvem_Quadro_Executar(const QString &sql, const std::vector<TValorSql> &valores, bool enfileirar = true);
 
 // A select on the cloud, opened; null when the cloud is not available or is lost by it.
