@@ -59,7 +59,7 @@ void removerVersaoAnterior(qint64 chave, const QString &numero) {
         auto q = Abrir_Consulta(QStringLiteral("select codigo, quantidade from pedidos_descricao where cd_entrega = ?"), {chave});
         std::vector<std::pair<QString, Currency>> devolver;
         for (; !q->Eof(); q->Next()) devolver.emplace_back(q->Fields(0).AsString().trimmed(), q->Fields(1).AsCurrency());
-        for (const auto &[codigo, quant] : devolver) Estoque_Entrada(codigo, Texto_Valor(quant));
+        for (const auto &[codigo, quant] : devolver) Estoque_Entrada(codigo, quant);
     }
     for (const char *t : {"produtos_vendidos", "produtos_vendidos_mov"}) {
         Modo_Nuvem().Replicar_Nuvem = 1;
@@ -224,7 +224,7 @@ void gravarItem(const TItemEntrega &i, const TVarEntrega &en, qint64 chave, cons
 
     Gravar_Detalhes_Item(kAdicion, chave, cdDesc, i.item, en);
 
-    Estoque_Saida(codigo, Texto_Valor(i.Quantidade));
+    Estoque_Saida(codigo, i.Quantidade);
 
     if (Ler_Ini(Ini_Configuracoes(), kIni_MONITOR_PRODUCAO_DELIVERY).trimmed() != QLatin1String("1")) return;
     TItemMonitor m;
@@ -233,7 +233,7 @@ void gravarItem(const TItemEntrega &i, const TVarEntrega &en, qint64 chave, cons
     m.numero = en.Numero_Entrega_Atual;
     m.modulo = QStringLiteral("DELIVERY");
     m.garcom = QStringLiteral("Atendente: ") + c.operador.trimmed();
-    m.quantidade = Texto_Valor(i.Quantidade);
+    m.quantidade = Texto_Quantidade(i.Quantidade);
     m.chave_nova = true;
     if (codigo == kPizza) {
         m.nome = Descricao_Item_Completa(m.cd_desc, QStringLiteral("DELIVERY"));

@@ -23,8 +23,6 @@ void mudarStatus(qint64 cd_pedido, const char *status) {
     Executar_Comando(QStringLiteral("update mesas set status = ? where cd_pedido = ?"), {QLatin1String(status), cd_pedido});
 }
 
-QString texto(Currency v) { return v.formatQ(2).replace(QLatin1Char('.'), QLatin1Char(',')); }
-
 } // namespace
 
 void Pedir_Conta_Mesa(qint64 cd_pedido) { mudarStatus(cd_pedido, "CONTA"); }
@@ -86,7 +84,7 @@ void Gravar_Pedido_Fechado(const TFechamentoPedido &f) {
             const qint64 chave = Gerar_Chave(QStringLiteral("CD_DESC"));
             Modo_Nuvem().Replicar_Nuvem = 1;
             if (!Gravar_Registro(t, QStringLiteral("CD_DESC"), TValorSql::Inteiro(chave), true)) return false;
-            Estoque_Saida(codigo, texto(qtd));
+            Estoque_Saida(codigo, qtd);
         }
 
         const QString m = QStringLiteral("mesas");

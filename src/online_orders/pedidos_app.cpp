@@ -193,7 +193,7 @@ void gravarLocal(const TPedidoApp &a, const QDate &data, qint64 E) {
             m.numero = numero;
             m.modulo = QStringLiteral("DELIVERY");
             m.garcom = QStringLiteral("Atendente: ") + usuario();
-            m.quantidade = i.qtd.formatQ(2);
+            m.quantidade = i.qtd.formatQ(3);  // a weight keeps its grams
             if (i.codigo == QLatin1String("PIZZA")) {
                 m.codigo = QStringLiteral("PIZZA");
                 m.nome = Descricao_Item_Completa(m.cd_desc, QStringLiteral("DELIVERY"));

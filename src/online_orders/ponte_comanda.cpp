@@ -168,7 +168,7 @@ void lancarItem(const ItemPad &i, const QString &mesa, qint64 cdPedido) {
             m.nome = i.nome;
             m.descricao = i.descricao;
             m.complemento = i.obs;
-            m.quantidade = i.quantidade.formatQ(2);
+            m.quantidade = i.quantidade.formatQ(3);  // a weight keeps its grams
             m.garcom = QStringLiteral("Garçom: ") + operador;
             m.modulo = QStringLiteral("MESA");
             m.numero = mesa;

@@ -2,6 +2,7 @@
 
 #include "online_orders/ifood_cliente.h"
 #include "online_orders/tabelas_app.h"
+#include "order_board/nuvem_quadro.h"
 #include "order_board/status_pedido.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
@@ -114,16 +115,19 @@ TFimCancelamento Cancelar_Pedido_Loja(const QString &orderid) {
         // four are filled).
         const TEnderecoApp e = Endereco_Pedido_App(p.feito_por, p.cd_pedido_app, p.cd_entrega);
         if (e.valor > 0) {
-            auto q = Nova_Consulta_Nuvem();
             const QString etapa = p.etapa_livre > 0 ? QStringLiteral("STATUS%1=?, status%1hora=?, ").arg(p.etapa_livre) : QString();
-            q->SetSQL(QStringLiteral("update app_pedidos set %1status=? where %2=?").arg(etapa, e.coluna));
+            std::vector<TValorSql> valores;
             if (p.etapa_livre > 0) {
-                q->AddParam(Linha_Tempo_App::Cancelado);
-                q->AddParam(QTime::currentTime().toString(QStringLiteral("hh:mm")));
+                valores.emplace_back(Linha_Tempo_App::Cancelado);
+                valores.emplace_back(QTime::currentTime().toString(QStringLiteral("hh:mm")));
             }
-            q->AddParam(Status_App::Cancelado);
-            q->AddParam(e.valor);
-            q->ExecSQL();
+            valores.emplace_back(Status_App::Cancelado);
+            valores.emplace_back(e.valor);
+            // An app order is cancelled where its customer sees it, or not at all; a store order's
+            // cloud row follows from the outbox when the cloud went away.
+            if (!Nuvem_Quadro_Executar(QStringLiteral("update app_pedidos set %1status=? where %2=?").arg(etapa, e.coluna), valores, !app) &&
+                app)
+                return TFimCancelamento::Sem_Nuvem;
         }
     }
     exigir(Executar_Unidade([&] {

@@ -19,8 +19,9 @@ enum class TFimCancelamento {
 };
 
 // The store path. The order's key is checked before anything is written; an app order needs
-// the cloud. The cloud app row gets "Cancelado" in the slot the local timeline takes and
-// "02 - CANCELADO". The removals, stock and status land together or not at all (ErroBanco,
+// the cloud (one that goes away at the cloud step gives Sem_Nuvem, nothing changed). The cloud
+// app row gets "Cancelado" in the slot the local timeline takes and "02 - CANCELADO"; a store
+// order's row follows from the outbox when the cloud went away. The removals, stock and status land together or not at all (ErroBanco,
 // ErroGravacao or ErroEstoque reach the caller with nothing changed locally).
 TFimCancelamento Cancelar_Pedido_Loja(const QString &orderid);
 

@@ -2,6 +2,7 @@
 
 #include "online_orders/ifood_cliente.h"
 #include "online_orders/tabelas_app.h"
+#include "order_board/nuvem_quadro.h"
 #include "order_board/quadro_pedidos.h"
 #include "order_board/status_pedido.h"
 #include "shell/banco/dm2.h"
@@ -52,29 +53,14 @@ TPedidoDespacho lerPedido(qint64 cd_entrega) {
     return r.front();
 }
 
-bool nuvemDisponivel() { return Modo_Nuvem().Nivel_Estacao > 1 && Nuvem_Conectada(); }
+bool nuvemDisponivel() { return Nuvem_Quadro_Disponivel(); }
 
 // Whether the order has a row of its own in app_pedidos to change.
 bool temLinhaNuvem(const TPedidoDespacho &p) { return p.Endereco().valor > 0; }
 
 // A cloud failure is the cloud's: it must never pass for the loss of the local database server,
-// which the program-wide error handling answers by ending the program.
-template <class F> auto naNuvem(F &&trabalho) {
-    try {
-        return trabalho();
-    } catch (const ErroBanco &e) {
-        throw ErroBanco(e.mensagem(), e.textoServidor(), false, e.conflito());
-    }
-}
-
-void nuvem(const QString &sql, const QVariantList &parametros) {
-    naNuvem([&] {
-        auto q = Nova_Consulta_Nuvem();
-        q->SetSQL(sql);
-        for (const QVariant &v : parametros) q->AddParam(v);
-        q->ExecSQL();
-    });
-}
+// which the program-wide error handling answers by ending the program (nuvem_quadro.h).
+void nuvem(const QString &sql, const std::vector<TValorSql> &valores) { Nuvem_Quadro_Executar(sql, valores); }
 
 QString horaMinuto() { return QTime::currentTime().toString(QStringLiteral("hh:mm")); }
 
@@ -100,20 +86,15 @@ void esconderEntregues(const QString &codigo) {
 // The courier's own row in the couriers' app, made once with his picture. A picture that does
 // not store is told and the run goes on without it.
 void garantirLinhaEntregador(const QString &codigo, const QByteArray &foto) {
-    const qint64 linhas = naNuvem([&] {
-        auto q = Nova_Consulta_Nuvem();
-        q->SetSQL(QStringLiteral("select count(*) from app_pedidos where cliente=? and ENTREGADOR_CODIGO=?"));
-        q->AddParam(kClienteEntregador);
-        q->AddParam(codigo);
-        q->Open();
-        return q->Fields(0).AsLargeInt();
-    });
-    if (linhas > 0) return;
+    // Not known (the cloud went away): nothing is made now.
+    const auto q = Nuvem_Quadro_Consultar(QStringLiteral("select count(*) from app_pedidos where cliente=? and ENTREGADOR_CODIGO=?"),
+                                          {kClienteEntregador, codigo});
+    if (!q || q->Fields(0).AsLargeInt() > 0) return;
     nuvem(QStringLiteral("insert into app_pedidos (visivel, cliente, ENTREGADOR_CODIGO) values (1, ?, ?)"), {kClienteEntregador, codigo});
     if (foto.isEmpty()) return;
     try {
         nuvem(QStringLiteral("update app_pedidos set imgMotoboy=? where cliente=? and ENTREGADOR_CODIGO=?"),
-              {foto, kClienteEntregador, codigo});
+              {TValorSql::Bytes(foto), kClienteEntregador, codigo});
     } catch (const ErroBanco &e) {
         dialogos().aviso(e.mensagem());
     }
@@ -244,9 +225,9 @@ bool Voltar_Para_Aguardando(qint64 cd_entrega) {
     Gravar_Pedido_Local(p.orderid, {{QStringLiteral("STATUS"), Status_Pedido::Aguardando_Inicio}});
     if (!temLinhaNuvem(p)) return true;
     const TEnderecoApp e = p.Endereco();
-    nuvem(QStringLiteral("update app_pedidos set visivel=0, status_entrega=?, status=?, entregando_pedido=? where %1=?").arg(e.coluna),
-          {Status_Entrega_App::Aguardando, Status_App::Pronto, kEntregandoPedidoPronto, e.valor});
-    return true;
+    return Nuvem_Quadro_Executar(
+        QStringLiteral("update app_pedidos set visivel=0, status_entrega=?, status=?, entregando_pedido=? where %1=?").arg(e.coluna),
+        {Status_Entrega_App::Aguardando, Status_App::Pronto, kEntregandoPedidoPronto, e.valor});
 }
 
 void Iniciar_Entrega_Menu(qint64 cd_entrega, const QByteArray &foto) {

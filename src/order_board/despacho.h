@@ -8,9 +8,11 @@
 // gives the right courier); the out-for-delivery step still receives "<code> - <name>".
 //
 // Cloud statements run only with the cloud connection open and the station mode above 1, with
-// their values bound; an order without a cloud key (an app order without CD_PEDIDO_APP) has no
-// cloud row to change and skips its statement. Errors (ErroBanco, ErroIfood, ErroGravacao) end a
-// run at the order where they happen: the orders before it keep their changes.
+// their values written by the MySQL quoting routine; an order without a cloud key (an app order
+// without CD_PEDIDO_APP) has no cloud row to change and skips its statement. A cloud lost during a
+// run turns the station local only with an ordinary message, and the run goes on locally, its
+// cloud changes in the outbox (nuvem_quadro.h). Other errors (ErroBanco, ErroIfood, ErroGravacao)
+// end a run at the order where they happen: the orders before it keep their changes.
 
 #include <QByteArray>
 #include <QString>
@@ -61,6 +63,7 @@ void Iniciar_Entrega_Menu(qint64 cd_entrega, const QByteArray &foto = Foto_Entre
 void Definir_Entregador_Pedido(qint64 cd_entrega, const TItemEntregador &entregador);
 
 // An order out for delivery back to "4.1 - AGUARDANDO INICIO ENTREGA" under the same courier,
-// with its cloud row back to ready. False when nothing is done: a local-only station, an iFood
-// order. The local change stays when the cloud statement then fails (the error reaches the caller).
+// with its cloud row back to ready. False when nothing is done (a local-only station, an iFood
+// order) and when the cloud row could not be changed now: the local change stays, the cloud's
+// waits in the outbox (a lost cloud told as such; another cloud error reaches the caller).
 bool Voltar_Para_Aguardando(qint64 cd_entrega);

@@ -1,6 +1,7 @@
 #include "order_board/quadro_pedidos.h"
 
 #include "online_orders/ifood_cliente.h"
+#include "order_board/nuvem_quadro.h"
 #include "order_board/status_pedido.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/modo_nuvem.h"
@@ -328,19 +329,27 @@ void TModeloPedidos::Carregar(const QDateTime &agora) {
                 q = Nova_Consulta_Nuvem();
                 q->SetSQL(Sql_Aba_Quadro(aba_));
                 q->Open();
-            } catch (const ErroBanco &) {
-                // The keep-alive reconnects; the inbox shows again at the next read.
+            } catch (const ErroBanco &e) {
+                // The inbox shows again at the next read; a cloud that went away turns the
+                // station local only until the reconnection.
                 q.reset();
+                if (e.conexaoPerdida()) Nuvem_Quadro_Perdida(e);
             }
         }
     } else if (Modo_Nuvem().Nivel_Estacao == 3) {
-        // A cloud-only station: the cloud copy of the orders, with the same queries.
+        // A cloud-only station: the cloud copy of the orders, with the same queries. Gone, it
+        // leaves the tab empty with an ordinary message, never the program ended.
         q = Nova_Consulta_Nuvem();
         QString sql = Sql_Aba_Quadro(aba_);
         if (aba_ == Aba_Atraso) sql.replace(Sql_Condicao_Atraso(), Sql_Condicao_Atraso_Nuvem());
         q->SetSQL(sql);
         if (aba_ == Aba_Atraso) q->ParamByName(QStringLiteral("agora"), agora);
-        q->Open();
+        try {
+            q->Open();
+        } catch (const ErroBanco &e) {
+            q.reset();
+            Nuvem_Quadro_Perdida(e);
+        }
     } else {
         q = DM2->Nova_Consulta();
         q->SetSQL(Sql_Aba_Quadro(aba_));

@@ -3,13 +3,13 @@
 #include "cash_finance/recebimentos.h"
 #include "online_orders/ifood_cliente.h"
 #include "online_orders/tabelas_app.h"
+#include "order_board/nuvem_quadro.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/registro/gravar_registro.h"
-#include "shell/registro/sql_pendente.h"
 
 #include <optional>
 #include <vector>
@@ -48,23 +48,16 @@ QString horaMinuto() { return QTime::currentTime().toString(QStringLiteral("hh:m
 
 void gravarPedido(const TPedido &p, const std::vector<TParSql> &pares) { Gravar_Pedido_Local(p.orderid, pares); }
 
-bool nuvemDisponivel() { return Modo_Nuvem().Nivel_Estacao > 1 && Nuvem_Conectada(); }
-
-// A cloud statement with its values written by the MySQL quoting routine. When the cloud is not
-// available a change goes to the outbox for the replay (never dropped) and a select answers
-// nothing. Returns the first row's first column for a select (empty otherwise).
+// A cloud statement with its values written by the MySQL quoting routine (nuvem_quadro.h: a
+// cloud that is not available, or is lost now, leaves a change in the outbox and answers a select
+// with nothing). Returns the first row's first column for a select (empty otherwise).
 std::optional<QString> nuvem(const QString &sql, const std::vector<TValorSql> &valores, bool consulta = false) {
-    if (!nuvemDisponivel()) {
-        if (!consulta && Modo_Nuvem().Nivel_Replicacao >= 2) Enfileirar_SQL_Pendente(Comando_Nuvem(sql, valores));
-        return std::nullopt;
-    }
-    auto q = Nova_Consulta_Nuvem();
-    q->SetSQL(Comando_Nuvem(sql, valores));
     if (!consulta) {
-        q->ExecSQL();
+        Nuvem_Quadro_Executar(sql, valores);
         return QString();
     }
-    q->Open();
+    const auto q = Nuvem_Quadro_Consultar(sql, valores);
+    if (!q) return std::nullopt;
     return q->IsEmpty() ? QString() : q->Fields(0).AsString();
 }
 
@@ -221,15 +214,18 @@ void Chamar_pedido_entregue(qint64 cd_entrega) {
                      {QStringLiteral("DATA_ENTREGA"), agora.date()},
                      {QStringLiteral("HORA_ENTREGA"), QTime(agora.time().hour(), agora.time().minute(), agora.time().second())},
                      {QStringLiteral("STATUS"), Status_Pedido::Entregue}});
-    if (!Pedido_Espelhado(p.feito_por)) return;
     std::optional<ErroBanco> falha;
-    try {
-        nuvem(QStringLiteral("update app_pedidos set status_entrega=?, STATUS4=?, status4hora=?, status=? ") + endereco(p).Where(),
-              {Status_Entrega_App::Entregue, Linha_Tempo_App::Entregue, agora.toString(QStringLiteral("hh:mm")), Status_App::Entregue});
-    } catch (const ErroBanco &e) {
-        // The money was taken whatever the cloud says: the receipts are posted first.
-        falha = e;
+    if (Pedido_Espelhado(p.feito_por)) {
+        try {
+            nuvem(QStringLiteral("update app_pedidos set status_entrega=?, STATUS4=?, status4hora=?, status=? ") + endereco(p).Where(),
+                  {Status_Entrega_App::Entregue, Linha_Tempo_App::Entregue, agora.toString(QStringLiteral("hh:mm")), Status_App::Entregue});
+        } catch (const ErroBanco &e) {
+            // The money was taken whatever the cloud says: the receipts are posted first.
+            falha = e;
+        }
     }
-    Lancar_Recebimentos_Pedido(p.cd_entrega);
+    // What the courier or the counter took for the order is in the shift's cash whether or not
+    // the order is mirrored; an iFood order's payment came in with its import.
+    if (p.feito_por != Origem_Pedido::IFood) Lancar_Recebimentos_Pedido(p.cd_entrega);
     if (falha) throw *falha;
 }

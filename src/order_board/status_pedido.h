@@ -6,9 +6,11 @@
 // Each step writes PEDIDOS through the record writer, mirrored to the cloud copy of PEDIDOS
 // whenever the workstation replicates (a cloud-only station reads its board from there); the
 // courier-facing progress reaches the couriers' app through app_pedidos. The cloud statements on app_pedidos
-// run only with the cloud connection open and the station mode above 1, and are skipped without a
-// message otherwise; they run at once, not through the outbox, and a failure reaches the caller as
-// ErroBanco. A failing iFood action reaches the caller as ErroIfood before anything is written.
+// run at once with the cloud connection open and the station mode above 1, and wait in the outbox
+// otherwise. A cloud lost during a step turns the station local only with an ordinary message and
+// the step goes on locally (nuvem_quadro.h); any other cloud failure reaches the caller as an
+// ordinary ErroBanco. A failing iFood action reaches the caller as ErroIfood before anything is
+// written.
 
 #include <QByteArray>
 #include <QDate>
@@ -85,7 +87,7 @@ void Chamar_pedido_pronto(qint64 cd_entrega);
 
 // The out-for-delivery step with the chosen courier ("<code> - <name>") and the courier's picture
 // for the couriers' app (empty: none). The cloud statements come first, so that a cloud failure
-// leaves the order as it was; an iFood delivery order is dispatched to iFood while the iFood work
+// leaves the order as it was (a lost cloud excepted: the order leaves, its cloud changes wait); an iFood delivery order is dispatched to iFood while the iFood work
 // is on and gets no courier columns.
 void Chamar_pedido_saiu_para_entrega(qint64 cd_entrega, const QString &entregador_escolhido,
                                      const QByteArray &foto_entregador = {});
@@ -95,8 +97,10 @@ void Chamar_pedido_saiu_para_entrega(qint64 cd_entrega, const QString &entregado
 void Lancar_Recebimentos_Pedido(qint64 cd_entrega);
 
 // The delivered step: the order's production monitor rows closed, "6 - PEDIDO ENTREGUE" with its
-// timeline, then for a mirrored order the app row "06 - ENTREGUE" and the order's tenders posted
-// as receipts. Tenders already in the receipts (posted when the order was created, or when the
-// delivery was started from the order menu) are not posted again; a failing cloud statement does
-// not keep the receipts from being posted, and reaches the caller after them.
+// timeline, then for a mirrored order the app row "06 - ENTREGUE", and the order's tenders posted
+// as receipts for any order but an iFood one (whose payment came in with its import), mirrored or
+// not: the cash a courier brings back belongs in the shift's closing. Tenders already in the
+// receipts (posted when the order was created, or when the delivery was started from the order
+// menu) are not posted again; a failing cloud statement does not keep the receipts from being
+// posted, and reaches the caller after them.
 void Chamar_pedido_entregue(qint64 cd_entrega);

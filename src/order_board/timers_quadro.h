@@ -9,7 +9,8 @@
 
 // Takes the deliveries that couriers confirmed in their app (cloud rows visible with
 // "2 - ENTREGUE"): each local order still out for delivery becomes "6 - PEDIDO ENTREGUE" (an app
-// order found by its app number, any other by its delivery key), and only then is its cloud row
+// order found by its app number, any other by its delivery key) with its tenders posted as
+// receipts in the same unit (not for an iFood order; never twice), and only then is its cloud row
 // marked "2.1 - ENTREGUE", so that a local failure (ErroBanco, to the caller) leaves the rows not
 // yet applied for the next tick. Nothing while the cloud is not available. Returns how many rows
 // were taken.
@@ -29,8 +30,9 @@ struct TPausaApp {
     QString mensagem;
 };
 std::optional<TPausaApp> Ler_Pausa_App();
-// Stores the pause (its text bound as a value, quotes and all); false when the cloud is not
-// available and nothing was written.
+// Stores the pause (its text written by the quoting routine, quotes and all); false when the cloud
+// is not available, or went away, and nothing was written (a pause is not kept for later).
+// A cloud that goes away during any of these turns the station local only (nuvem_quadro.h).
 bool Gravar_Pausa_App(bool pausar, const QString &mensagem);
 inline const QString kMensagemPausaPadrao = QStringLiteral("Entregas em pausa, retornaremos apartir das 22hs.");
 

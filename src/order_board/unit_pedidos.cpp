@@ -509,7 +509,13 @@ void Tform_pedidos::ToggleSwitch1Click() {
         texto = Pedir_Texto_Pausa(&ok);
         if (!ok) texto = kMensagemPausaPadrao;
     }
-    if (!Proteger([&] { Gravar_Pausa_App(pausar, texto); })) return;
+    bool gravado = false;
+    if (!Proteger([&] { gravado = Gravar_Pausa_App(pausar, texto); }) || !gravado) {
+        // The cloud kept its state: so does the switch.
+        const QSignalBlocker b(sw_pausar_app);
+        sw_pausar_app->setChecked(!pausar);
+        return;
+    }
     lb_loja_app->setText(texto);
     lb_loja_app->setVisible(pausar);
 }

@@ -215,7 +215,8 @@ TEST_F(StatusPedido, PassoEntregueComRecebimentosUmaVez) {
         {"aplicativo com três pagamentos", appPedido(), false, false, "06 - ENTREGUE|2 - ENTREGUE|Entregue", 3},
         {"loja integrada", loja, true, false, "06 - ENTREGUE|2 - ENTREGUE|Entregue", 3},
         {"loja já lançada", loja, true, true, "06 - ENTREGUE|2 - ENTREGUE|Entregue", 1},
-        {"loja sem integração", loja, false, false, intocada, 0},
+        // The cash the courier brings back is the shift's, mirrored or not; the cloud row stays.
+        {"loja sem integração", loja, false, false, intocada, 3},
         {"ifood", ifoodPedido("DELIVERY"), true, false, intocada, 0},
     };
     for (const Caso &c : casos) {
@@ -223,6 +224,7 @@ TEST_F(StatusPedido, PassoEntregueComRecebimentosUmaVez) {
         for (const char *t : {"pedidos", "pedidos_recebimento", "recebimento", "monitor_producao"})
             db.executar(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         nuvem(QStringLiteral("delete from app_pedidos"));
+        nuvem(QStringLiteral("delete from recebimento"));
         criar(c.pedido);
         integracao(c.integrado);
         const qint64 chave = c.pedido.cd_entrega;

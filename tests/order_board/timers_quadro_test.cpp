@@ -204,3 +204,27 @@ TEST_F(TimersQuadro, EstacaoSoNuvemVeOStatusGravadoEmOutraEstacao) {
     EXPECT_GE(form->modelos[Aba_Atraso]->Linha(QStringLiteral("140")), 0);
     EXPECT_TRUE(dialogosTeste().mensagens().empty());
 }
+
+// A delivery the courier confirmed in his app is paid: its tenders reach the shift's receipts
+// with the status, once, as the board's delivered step posts them.
+TEST_F(TimersQuadro, EntregaConfirmadaNoAppDoEntregadorLancaOsRecebimentosUmaVez) {
+    pedido(131, 31, QStringLiteral("5 - SAIU PARA ENTREGA"));
+    pedido(130, 30, QStringLiteral("5 - SAIU PARA ENTREGA"), QStringLiteral("APP"));
+    inserir(QStringLiteral("pedidos_recebimento"), {{QStringLiteral("CD_DESC"), 1}, {QStringLiteral("CD_ENTREGA"), 131},
+                                                    {QStringLiteral("FPAGTO"), QStringLiteral("DINHEIRO")}, {QStringLiteral("VALOR"), 45.0},
+                                                    {QStringLiteral("RECEBIDO"), 50.0}});
+    inserir(QStringLiteral("pedidos_recebimento"), {{QStringLiteral("CD_DESC"), 2}, {QStringLiteral("CD_ENTREGA"), 130},
+                                                    {QStringLiteral("FPAGTO"), QStringLiteral("CARTAO")}, {QStringLiteral("VALOR"), 30.0},
+                                                    {QStringLiteral("RECEBIDO"), 30.0}});
+    entregueNoApp(QStringLiteral("cd_entrega=131 or cd_pedido=930"));
+    form->Timer1Timer();
+    for (const qint64 cd : {130, 131}) EXPECT_EQ(status(cd), QStringLiteral("6 - PEDIDO ENTREGUE")) << cd;
+    const QString recebimentos = QStringLiteral(
+        "select list(cd_entrega || ':' || trim(fpagto) || ':' || valor || ':' || trim(feito_por) || ':' || cd_caixa || ':' || trim(operador), '|') "
+        "from (select * from recebimento order by cd_entrega)");
+    EXPECT_EQ(local(recebimentos), QStringLiteral("130:CARTAO:30.0000:LOJA:7:MARIA|131:DINHEIRO:45.0000:LOJA:7:MARIA"));
+    // The delivered step on the same order posts nothing more.
+    Chamar_pedido_entregue(131);
+    form->Timer1Timer();
+    EXPECT_EQ(local(recebimentos), QStringLiteral("130:CARTAO:30.0000:LOJA:7:MARIA|131:DINHEIRO:45.0000:LOJA:7:MARIA"));
+}

@@ -42,6 +42,13 @@ class TDialetoMySQL final : public TDialetoSql {
 public:
     QString Nome() const override { return QStringLiteral("MySQL"); }
     QString Valor(const TValorSql &valor) const override { return Sql_MySQL(valor); }
+    // Converted first, so that the binary collation fits the literal whatever the connection's
+    // character set; a utf8 (utf8mb3) column is compared in utf8mb4 then. The binary collation
+    // pads with blanks, as Firebird compares CHAR.
+    QString Valor_Comparado(const TValorSql &valor) const override {
+        if (valor.tipo() != TipoValorSql::Texto) return Valor(valor);
+        return QStringLiteral("convert(%1 using utf8mb4) collate utf8mb4_bin").arg(Valor(valor));
+    }
     QString Opcoes_Tabela() const override {
         return QStringLiteral(" ENGINE=InnoDB DEFAULT CHARSET=utf8 COLLATE=utf8_unicode_ci");
     }

@@ -20,6 +20,11 @@ public:
     // A value as a literal of this dialect (the quoting routine of sql_texto.h).
     virtual QString Valor(const TValorSql &valor) const = 0;
     QString Data(const QDate &data) const { return Valor(TValorSql::Data(data)); }
+    // A value as the right side of a comparison that picks rows ("where codigo = <this>"): a text
+    // compares as the local database compares it, case and accents included, trailing blanks
+    // aside, whatever the column's collation (MySQL's usual ones ignore case and accents, so the
+    // cloud copy would pick more rows than the local database). Other values as Valor.
+    virtual QString Valor_Comparado(const TValorSql &valor) const { return Valor(valor); }
     // What follows the column list of a CREATE TABLE.
     virtual QString Opcoes_Tabela() const = 0;
     // An insert that adds nothing when a row meets `condicao` (a where clause without "where").

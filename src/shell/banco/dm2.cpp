@@ -310,7 +310,10 @@ void TConsulta::executar(bool selecao) {
             if (!q.exec()) throw dialeto.Erro(QStringLiteral("executar comando"), q.lastError());
         }
         // Rows of a select, and the output row of EXECUTE PROCEDURE or of a RETURNING clause.
-        if (q.isSelect()) {
+        // Qt's Firebird driver takes every EXECUTE statement for a select, also one without output
+        // (an EXECUTE BLOCK without RETURNS, a procedure without output): its row cursor then
+        // never moves on, and reading such a "row" would go on for ever. It has nothing to read.
+        if (q.isSelect() && q.record().count() > 0) {
             const QSqlRecord r = q.record();
             for (int i = 0; i < r.count(); ++i) {
                 nomes << r.fieldName(i).toUpper();

@@ -21,8 +21,7 @@ Currency quantidadeOuErro(const QString &texto) {
 }
 
 // sinal -1 takes out, +1 puts in.
-void moverEstoque(const QString &codigo, const QString &quantidade, int sinal) {
-    const Currency qtd = quantidadeOuErro(quantidade);
+void moverEstoque(const QString &codigo, Currency qtd, int sinal) {
     const Currency delta = sinal < 0 ? -qtd : qtd;
 
     std::unique_ptr<TConsulta> q = DM2->Nova_Consulta();
@@ -73,9 +72,13 @@ void moverEstoque(const QString &codigo, const QString &quantidade, int sinal) {
 
 } // namespace
 
-void Estoque_Saida(const QString &codigo, const QString &quantidade) { moverEstoque(codigo, quantidade, -1); }
+void Estoque_Saida(const QString &codigo, const QString &quantidade) { moverEstoque(codigo, quantidadeOuErro(quantidade), -1); }
 
-void Estoque_Entrada(const QString &codigo, const QString &quantidade) { moverEstoque(codigo, quantidade, +1); }
+void Estoque_Entrada(const QString &codigo, const QString &quantidade) { moverEstoque(codigo, quantidadeOuErro(quantidade), +1); }
+
+void Estoque_Saida(const QString &codigo, Currency quantidade) { moverEstoque(codigo, quantidade, -1); }
+
+void Estoque_Entrada(const QString &codigo, Currency quantidade) { moverEstoque(codigo, quantidade, +1); }
 
 namespace {
 void copiarEstoqueNuvem(const QString &codigo);
@@ -98,11 +101,11 @@ void copiarEstoqueNuvem(const QString &codigo) {
         q->Open();
         if (q->IsEmpty()) return;
         const Currency estoque = q->FieldByName(QStringLiteral("estoque")).AsCurrency();
+        // Written by the writer's routine: the code picks the product as the local database does,
+        // not a product whose code differs only in case.
         auto n = Nova_Consulta_Nuvem();
-        n->SetSQL(QStringLiteral("update produtos set ultima_venda=?,estoque=? where codigo=?"));
-        n->AddParam(QDate::currentDate());
-        n->AddParam(estoque.toSqlQ());
-        n->AddParam(codigo);
+        n->SetSQL(Comando_Nuvem(QStringLiteral("update produtos set ultima_venda=?,estoque=? where codigo=?"),
+                                {QDate::currentDate(), estoque, codigo}));
         n->ExecSQL();
     } catch (...) {
         // The local stock is right; the cloud copy catches up at the product's next change.

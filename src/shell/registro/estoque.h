@@ -3,6 +3,8 @@
 // moves its components' stock with it, each by its own quantity per combo. With the cloud stock
 // switch on, each change is copied to the cloud product as the absolute stock.
 
+#include "base/currency.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -24,6 +26,10 @@ private:
 void Estoque_Saida(const QString &codigo, const QString &quantidade);
 // Puts the quantity back into (or adds a purchase to) the product's stock, combos included.
 void Estoque_Entrada(const QString &codigo, const QString &quantidade);
+// The same with a quantity the caller holds as an amount: it moves as it is, to the gram of a
+// weighed item (0,455 kg takes out 0,455), with no text on the way to round it.
+void Estoque_Saida(const QString &codigo, Currency quantidade);
+void Estoque_Entrada(const QString &codigo, Currency quantidade);
 // Copies the product's local stock to the cloud copy when the cloud is connected, the configured
 // mode mirrors and INI `SINCRONIZAR_ESTOQUE_NUVEM` is "1". Errors are swallowed: the next change
 // of the product corrects the copy.

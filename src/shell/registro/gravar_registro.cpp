@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 #include <QSqlError>
@@ -110,6 +111,9 @@ QString textoLocalInsert(const QString &tabela, const std::vector<TParSql> &pare
 
 // Values of the cloud statements, in the cloud's dialect.
 QString sqlNuvem(const TValorSql &valor) { return Dialeto_MySQL().Valor(valor); }
+// A value that picks rows of the cloud copy: a text compares as the local database compares it,
+// so that the cloud never touches a row that differs from the local one only in case or accents.
+QString sqlNuvemComparado(const TValorSql &valor) { return Dialeto_MySQL().Valor_Comparado(valor); }
 
 // Runs a cloud statement (a select into `resultado`); false, with the cloud's own text in `erro`,
 // when it failed.
@@ -150,7 +154,7 @@ void Complemento_Where(const QString &campo, const TValorSql &valor) {
 QString Sql_Nuvem_Contar(const QString &tabela, const QString &campo, const TValorSql &valor,
                          const std::vector<TParSql> &condicoes) {
     return QStringLiteral("select count(%1) as tot from %2 where %3%4")
-        .arg(campo, tabela.toLower(), chaveSql(campo, valor, sqlNuvem), condicoesSql(condicoes, sqlNuvem));
+        .arg(campo, tabela.toLower(), chaveSql(campo, valor, sqlNuvemComparado), condicoesSql(condicoes, sqlNuvemComparado));
 }
 
 QString Sql_Nuvem_Update(const QString &tabela, const std::vector<TParSql> &pares, const QString &campo,
@@ -158,8 +162,8 @@ QString Sql_Nuvem_Update(const QString &tabela, const std::vector<TParSql> &pare
     QStringList lista;
     for (const TParSql &p : pares) lista << p.campo + QLatin1Char('=') + sqlNuvem(p.valor);
     return QStringLiteral("update %1 set %2 where %3%4")
-        .arg(tabela.toLower(), lista.join(QLatin1Char(',')), chaveSql(campo, valor, sqlNuvem),
-             condicoesSql(condicoes, sqlNuvem));
+        .arg(tabela.toLower(), lista.join(QLatin1Char(',')), chaveSql(campo, valor, sqlNuvemComparado),
+             condicoesSql(condicoes, sqlNuvemComparado));
 }
 
 QString Sql_Nuvem_Insert(const QString &tabela, const std::vector<TParSql> &pares) {
@@ -180,13 +184,13 @@ QString Sql_Nuvem_Insert_Se_Ausente(const QString &tabela, const std::vector<TPa
         valores << sqlNuvem(p.valor);
     }
     return Dialeto_MySQL().Insert_Se_Ausente(tabela.toLower(), campos, valores,
-                                             chaveSql(campo, valor, sqlNuvem) + condicoesSql(condicoes, sqlNuvem));
+                                             chaveSql(campo, valor, sqlNuvemComparado) + condicoesSql(condicoes, sqlNuvemComparado));
 }
 
 QString Sql_Nuvem_Delete(const QString &tabela, const QString &campo, const TValorSql &valor,
                          const std::vector<TParSql> &condicoes) {
     return QStringLiteral("delete from %1 where %2%3")
-        .arg(tabela.toLower(), chaveSql(campo, valor, sqlNuvem), condicoesSql(condicoes, sqlNuvem));
+        .arg(tabela.toLower(), chaveSql(campo, valor, sqlNuvemComparado), condicoesSql(condicoes, sqlNuvemComparado));
 }
 
 // ---------------------------------------------------------------- writers
@@ -504,7 +508,7 @@ TEnvioNuvem Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, c
             auto sonda = Nova_Consulta_Nuvem();
             QString erro;
             const QString probe =
-                QStringLiteral("select %1 from %2 where %3 limit 1").arg(campo, t, chaveSql(campo, valor, sqlNuvem));
+                QStringLiteral("select %1 from %2 where %3 limit 1").arg(campo, t, chaveSql(campo, valor, sqlNuvemComparado));
             if (executarNuvem(probe, &erro, sonda.get())) {
                 const bool existe = !sonda->IsEmpty();
                 const QString sql = existe ? Sql_Nuvem_Update(t, pares, campo, valor, semCondicoes) : Sql_Nuvem_Insert(t, pares);
@@ -531,15 +535,21 @@ TEnvioNuvem Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, c
 }
 
 QString Comando_Nuvem(const QString &sql, const std::vector<TValorSql> &valores) {
+    // Values from the WHERE on pick rows; the ones before it are written.
+    static const QRegularExpression where(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = where.match(sql);
+    const qsizetype inicioWhere = m.hasMatch() ? m.capturedStart() : sql.size();
     QString texto;
     std::size_t usados = 0;
-    for (const QChar c : sql) {
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
         if (c != QLatin1Char('?')) {
             texto += c;
             continue;
         }
         if (usados >= valores.size()) break;
-        texto += sqlNuvem(valores[usados++]);
+        const TValorSql &v = valores[usados++];
+        texto += i > inicioWhere ? sqlNuvemComparado(v) : sqlNuvem(v);
     }
     if (usados != valores.size() || sql.count(QLatin1Char('?')) != static_cast<qsizetype>(valores.size()))
         throw ErroGravacao(QStringLiteral("O comando da nuvem tem %1 marcas e recebeu %2 valores; nada foi enviado.")

@@ -9,7 +9,9 @@
 //
 // Values are typed (text, integer, money, date, time, null). Local statements take them as bound
 // parameters; cloud statements are MySQL text written by the quoting routine of sql_texto.h, so
-// a value can never change what a statement does. Every date value is written 'yyyy-mm-dd' on
+// a value can never change what a statement does. The cloud statements pick their rows (key and
+// extra conditions) comparing a text as the local database does, case and accents included: the
+// cloud's usual collations would also take a row that differs only in case. Every date value is written 'yyyy-mm-dd' on
 // the cloud, whatever its column is called. Table and column names must be the program's own
 // constants; a name that is not a plain identifier is refused.
 //
@@ -82,7 +84,8 @@ TEnvioNuvem Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, c
 // A set-based statement for the cloud copy (a cascade, a blanking, a bulk price change) that the
 // record writer cannot express row by row. `sql` is the program's own MySQL text with one "?"
 // per value (never inside a literal); each "?" is replaced by its value written by the MySQL
-// quoting routine. On a workstation with a cloud (Nivel_Replicacao 2 or more) the statement is
+// quoting routine, and from the statement's WHERE on as a value that picks rows (a text compared
+// with case and accents, as the local database compares it: Valor_Comparado of the dialect). On a workstation with a cloud (Nivel_Replicacao 2 or more) the statement is
 // sent when the cloud is connected, and queued in SQL_PENDENTE when it is not or when it fails;
 // inside a unit of work that happens after the commit (dropped on a rollback). Without a cloud
 // nothing is sent. Returns the statement as written; throws ErroGravacao when the number of

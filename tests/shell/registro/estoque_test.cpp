@@ -114,17 +114,18 @@ TEST(Estoque, CopiaNaNuvemLigadaEDesligada) {
         const char *chave;
         int replicacao;
         bool conectado;
-        const char *esperado;  // cloud stock of A and B after the calls
+        const char *esperado;  // cloud stock of A, B and a after the calls
     } casos[] = {
-        {"ligada", "1", 2, true, "7.50|18.00"},
-        {"chave desligada", "0", 2, true, "100.00|100.00"},
-        {"modo local", "1", 1, true, "100.00|100.00"},
-        {"nuvem fechada", "1", 2, false, "100.00|100.00"},
+        {"ligada", "1", 2, true, "7.50|18.00|100.00"},
+        {"chave desligada", "0", 2, true, "100.00|100.00|100.00"},
+        {"modo local", "1", 1, true, "100.00|100.00|100.00"},
+        {"nuvem fechada", "1", 2, false, "100.00|100.00|100.00"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM produtos")));
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO produtos VALUES ('A', 100, NULL), ('B', 100, NULL)")));
+        // 'a' is another product of the cloud copy: its code differs from A's only in case.
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO produtos VALUES ('A', 100, NULL), ('B', 100, NULL), ('a', 100, NULL)")));
         BancoAtual db;
         Ini_Configuracoes().WriteString(kSecaoIni, QStringLiteral("SINCRONIZAR_ESTOQUE_NUVEM"), QLatin1String(c.chave));
         Modo_Nuvem().Conexao = c.conectado ? kNuvem : QStringLiteral("sem_conexao");
@@ -136,12 +137,12 @@ TEST(Estoque, CopiaNaNuvemLigadaEDesligada) {
         Estoque_Saida(QStringLiteral("A"), QStringLiteral("3,5"));
         Estoque_Entrada(QStringLiteral("A"), QStringLiteral("1"));
         Estoque_Saida(QStringLiteral("C"), QStringLiteral("2"));
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT estoque, ultima_venda FROM produtos ORDER BY codigo")));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT estoque, ultima_venda, codigo FROM produtos ORDER BY binary codigo")));
         QStringList lidos;
         while (q.next()) {
             lidos << QString::number(q.value(0).toDouble(), 'f', 2);
             // The cloud copy carries the absolute stock and today's date, also for an entry.
-            if (QLatin1String(c.esperado) != QLatin1String("100.00|100.00")) {
+            if (QLatin1String(c.esperado) != QLatin1String("100.00|100.00|100.00") && q.value(2).toString() != QLatin1String("a")) {
                 EXPECT_EQ(q.value(1).toDate(), QDate::currentDate());
             }
         }

@@ -500,4 +500,94 @@ TEST_F(Gravar, ServerClock) {
     EXPECT_LT(qAbs(Modo_Nuvem().Data_Servidor.secsTo(QDateTime::currentDateTime())), 120);
 }
 
+// MariaDB's usual collations take "abc", "ABC" and "ábc" for one text; Firebird does not. The cloud
+// statements of the writer pick the same rows as the local ones: by key, by extra condition, in
+// the cloud-only writer, in the set-based statements and in the outbox.
+TEST_F(Gravar, TextoQueEscolheLinhasNaNuvemComparaComoNoBancoLocal) {
+    const QStringList nomes = {QStringLiteral("abc"), QStringLiteral("ABC"), QStringLiteral("ábc")};
+    const auto semear = [&] {
+        nuvem(QStringLiteral("delete from teste_gravar"));
+        banco_->executar(QStringLiteral("delete from TESTE_GRAVAR"));
+        for (int i = 0; i < nomes.size(); ++i) {
+            nuvem(QStringLiteral("insert into teste_gravar (CODIGO, NOME, MODULO) values (%1, '%2', 'Mesa')").arg(i + 1).arg(nomes[i]));
+            banco_->executar(
+                QStringLiteral("insert into TESTE_GRAVAR (CODIGO, NOME, MODULO) values (%1, '%2', 'Mesa')").arg(i + 1).arg(nomes[i]));
+        }
+    };
+    // The cloud's codes by name, in the order of `nomes` ("-" for a row that is gone).
+    const auto codigos = [&] {
+        QStringList r;
+        for (const QString &n : nomes) {
+            QSqlQuery q(QSqlDatabase::database(kNuvem));
+            q.prepare(QStringLiteral("select group_concat(CODIGO order by CODIGO) from teste_gravar where NOME = convert(? using utf8mb4) collate utf8mb4_bin"));
+            q.addBindValue(n);
+            EXPECT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+            r << (q.value(0).isNull() ? QStringLiteral("-") : q.value(0).toString());
+        }
+        return r.join(QLatin1Char(' '));
+    };
+    const auto gravarPorNome = [&](const QString &nome, int codigo) {
+        Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("CODIGO"), codigo, false);
+        Modo_Nuvem().Replicar_Nuvem = 1;
+        return Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("NOME"), nome, true);
+    };
+
+    semear();
+    ASSERT_TRUE(gravarPorNome(QStringLiteral("abc"), 10));
+    EXPECT_EQ(codigos(), QStringLiteral("10 2 3"));
+
+    // A key the cloud has only in another case is a new row there, as it is here.
+    semear();
+    banco_->executar(QStringLiteral("delete from TESTE_GRAVAR where NOME = 'abc'"));
+    nuvem(QStringLiteral("delete from teste_gravar where CODIGO = 1"));
+    ASSERT_TRUE(gravarPorNome(QStringLiteral("abc"), 11));
+    EXPECT_EQ(codigos(), QStringLiteral("11 2 3"));
+
+    semear();
+    Modo_Nuvem().Replicar_Nuvem = 1;
+    Excluir_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("NOME"), QStringLiteral("abc"));
+    EXPECT_EQ(local(QStringLiteral("select count(*) from TESTE_GRAVAR")), QStringLiteral("2"));
+    EXPECT_EQ(codigos(), QStringLiteral("- 2 3"));
+
+    // An extra condition by text: MODULO 'MESA' is not 'Mesa'.
+    semear();
+    Complemento_Where(QStringLiteral("MODULO"), QStringLiteral("MESA"));
+    Modo_Nuvem().Replicar_Nuvem = 1;
+    Excluir_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("NOME"), QStringLiteral("ABC"));
+    EXPECT_EQ(local(QStringLiteral("select count(*) from TESTE_GRAVAR")), QStringLiteral("3"));
+    EXPECT_EQ(codigos(), QStringLiteral("1 2 3"));
+
+    // The cloud-only writer.
+    semear();
+    Gravar_Registro_Nuvem(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("CODIGO"), 22, false);
+    EXPECT_EQ(Gravar_Registro_Nuvem(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("NOME"), QStringLiteral("ABC"), true),
+              TEnvioNuvem::Enviado);
+    EXPECT_EQ(codigos(), QStringLiteral("1 22 3"));
+
+    // A set-based statement: the values from its WHERE on pick rows exactly, the ones before it
+    // are written as they are.
+    semear();
+    Enviar_Comando_Nuvem(QStringLiteral("update teste_gravar set NOME=? where NOME=? and MODULO=?"),
+                         {QStringLiteral("ábc"), QStringLiteral("abc"), QStringLiteral("Mesa")});
+    EXPECT_EQ(codigos(), QStringLiteral("- 2 1,3"));
+
+    // Queued while the cloud is down, replayed later: the same rows.
+    semear();
+    nuvemFora();
+    ASSERT_TRUE(gravarPorNome(QStringLiteral("ábc"), 33));
+    Modo_Nuvem().Replicar_Nuvem = 1;
+    Excluir_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("NOME"), QStringLiteral("ABC"));
+    EXPECT_EQ(pendentes(), 2);
+    nuvemDeVolta();
+    EXPECT_EQ(Replicar_SQL_Pendente().executados, 2);
+    EXPECT_EQ(codigos(), QStringLiteral("1 - 33"));
+
+    // Trailing blanks do not count, as in Firebird's CHAR.
+    semear();
+    Modo_Nuvem().Replicar_Nuvem = 1;
+    Excluir_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("NOME"), QStringLiteral("ABC  "));
+    EXPECT_EQ(local(QStringLiteral("select count(*) from TESTE_GRAVAR")), QStringLiteral("2"));
+    EXPECT_EQ(codigos(), QStringLiteral("1 - 3"));
+}
+
 } // namespace
