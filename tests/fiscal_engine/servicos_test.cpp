@@ -196,7 +196,7 @@ TEST(Gravar, DeclaracaoECodificacao) {
     // Without a folder: PathSalvar.
     ASSERT_TRUE(m.Gravar("sem_pasta.xml", "<a/>"));
     EXPECT_EQ(LerArquivo(t.caminho("Docs/sem_pasta.xml")), decl + "<a/>");
-    EXPECT_EQ(Erro([&] { m.Gravar(t.caminho("saida") + "/", "<a/>"); }), "Erro ao salvar.\nNome de arquivo não informado");
+    EXPECT_EQ(Erro([&] { m.Gravar(t.caminho("saida") + "/", "<a/>"); }), "Erro ao salvar.\r\nNome de arquivo não informado");
     bool logado = false;
     m.OnGerarLog = [&](const std::string &msg, bool &tratado) {
         logado = msg.rfind("ERRO: Erro ao salvar.", 0) == 0;
