@@ -556,7 +556,7 @@ TEST_F(CancelamentoNFCe, StatusDoEventoDecideEARecusaMostraOMotivo) {
         if (c.cancelada) {
             EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("não foi cancelada"))) << dialogosTeste().textos().join('|').toStdString();
         } else {
-            EXPECT_EQ(dialogosTeste().textos(), QStringList{aviso});
+            EXPECT_EQ(dialogosTeste().textos().join(QLatin1Char('|')).toStdString(), aviso.toStdString());
         }
     }
 }
