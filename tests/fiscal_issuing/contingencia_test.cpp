@@ -4,6 +4,7 @@
 #include "fiscal_issuing/administration/unit_contingencia.h"
 #include "fiscal_issuing/administration/unit_contingencia_relacao.h"
 #include "shell/banco/movimento.h"
+#include "shell/inicio/configuracao_fiscal.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/portoes_venda.h"
 #include "shell/principal/registro_telas.h"
@@ -182,6 +183,33 @@ TEST_F(Contingencia, RecusaNoEnvioPosteriorMostraStatusEMotivoDaSefaz) {
     EXPECT_TRUE(t[0].startsWith(qual + QStringLiteral(": "))) << t[0].toStdString();
     EXPECT_FALSE(t[0].contains(QStringLiteral("não foi autorizada"))) << t[0].toStdString();
     EXPECT_EQ(valor(QStringLiteral("select nfce_contingencia from pdv where cd_pedido = 1")), QStringLiteral("1"));
+}
+
+// SEFAZ authorised the note and its receipt's print failed: the note is authorised all the same,
+// recorded as such and never sent again.
+TEST_F(Contingencia, FalhaDepoisDaAutorizacaoNaoDeixaANotaPendente) {
+    const QString k = offline(1);
+    int impressoes = 0;
+    Registrar_Layout_DANFCe([&](TZARuNFeDANFCeFortes &, NotaFiscal *, TModoDANFCe, bool) {
+        ++impressoes;
+        throw std::runtime_error("Impressora sem papel.");
+    });
+    a->sefaz.Responder(Servico::Autorizacao, Protocolo(k.toStdString()));
+    dialogosTeste().limpar();
+
+    const TResultadoLote r = Enviar_Contingencia(true);
+
+    EXPECT_EQ(impressoes, 1);
+    EXPECT_EQ(r.autorizadas, 1);
+    EXPECT_EQ(r.recusadas, 0);
+    EXPECT_EQ(valor(QStringLiteral("select nfce_contingencia from pdv where cd_pedido = 1")), QStringLiteral("2"));
+    EXPECT_TRUE(blob(QStringLiteral("select xml from pdv where cd_pedido = 1")).contains("<cStat>100</cStat>"));
+    EXPECT_EQ(dialogosTeste().textos().join(QLatin1Char('|')).toStdString(),
+              "A NFC-e nº 100 (PDV, pedido 1) foi autorizada pela SEFAZ, mas houve uma falha depois da autorização:\n"
+              "Impressora sem papel.");
+    // Nothing is left to send.
+    EXPECT_EQ(Enviar_Contingencia(true).processadas, 0);
+    EXPECT_EQ(a->envios().size(), 1u);
 }
 
 TEST_F(Contingencia, SefazForaDoArNaoEnviaELiberaALista) {

@@ -206,25 +206,25 @@ TResultadoLote Enviar_Contingencia(bool imprimir, const std::function<void(int)>
                                            .arg(qual));
         }
         NotaFiscal &nota = motor.NotasFiscais.Items(0);
+        std::optional<QString> falha;  // the engine's message when the send raised
         try {
             motor.NotasFiscais.GerarNFe();
             motor.Enviar("1", TdfeModeloDF::moNFCe, motor.DANFE(), imprimir, true, false);
         } catch (const std::exception &e) {
-            ++r.recusadas;
-            // A refusal is told by SEFAZ's status and reason; anything else by the engine's message.
-            const auto resposta = respostaDaNota(motor, nota);
-            dialogos().aviso(resposta ? naoAutorizada(qual, *resposta) : QStringLiteral("%1: %2").arg(qual, QString::fromUtf8(e.what())));
-            motor.NotasFiscais.Clear();
-            continue;
+            falha = QString::fromUtf8(e.what());
         }
         const int cStat = nota.cStat();
         if (autorizada(cStat)) {
+            // What fails after SEFAZ authorised the note (its receipt's print) does not take the
+            // authorisation back: left waiting, the note would be sent or issued again.
             const std::string autorizado = nota.XMLOriginal();
             nota.GravarXML("temp.xml", Pasta_Programa().toStdString());
             Executar_Comando(QStringLiteral("update %1 set nfce_contingencia = 2, xml = ? where %2 = ? and nfce_contingencia = 1")
                                  .arg(p.tabela->tabela, p.tabela->chave),
                              {QByteArray::fromStdString(autorizado), p.pedido});
             ++r.autorizadas;
+            if (falha)
+                dialogos().aviso(QStringLiteral("A %1 foi autorizada pela SEFAZ, mas houve uma falha depois da autorização:\n%2").arg(qual, *falha));
         } else if (denegada(cStat)) {
             ++r.recusadas;
             dialogos().aviso(QStringLiteral("A %1 foi DENEGADA pela SEFAZ: %2 - %3\nEla continua pendente: reemita ou descarte a "
@@ -234,9 +234,11 @@ TResultadoLote Enviar_Contingencia(bool imprimir, const std::function<void(int)>
                                  .arg(QString::fromStdString(nota.Msg())));
         } else {
             ++r.recusadas;
+            // A refusal is told by SEFAZ's status and reason; anything else by the engine's message.
             const auto resposta = respostaDaNota(motor, nota);
-            dialogos().aviso(resposta ? naoAutorizada(qual, *resposta)
-                                      : QStringLiteral("A %1 não foi autorizada: a SEFAZ não devolveu o protocolo desta nota.").arg(qual));
+            if (resposta) dialogos().aviso(naoAutorizada(qual, *resposta));
+            else if (falha) dialogos().aviso(QStringLiteral("%1: %2").arg(qual, *falha));
+            else dialogos().aviso(QStringLiteral("A %1 não foi autorizada: a SEFAZ não devolveu o protocolo desta nota.").arg(qual));
         }
         motor.NotasFiscais.Clear();
     }
