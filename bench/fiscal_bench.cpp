@@ -1,5 +1,6 @@
-// Field writer and field reader throughput: the writer over a mix of field types, and the reader
-// over the item groups of one large document.
+// Field writer and field reader throughput: the writer over a mix of field types, the reader
+// over the item groups of one large document, and the reader over one 5 MB text field made of
+// "&#x" without any ";" (target: under 1 s; the decoding reads it once).
 
 #include <benchmark/benchmark.h>
 
@@ -66,5 +67,22 @@ void BM_LerItens(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * kItens * kCampos);
 }
 BENCHMARK(BM_LerItens)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_LerCampo5MBDeReferenciasSemPontoEVirgula(benchmark::State &state) {
+    std::string campo;
+    campo.reserve(5 * 1024 * 1024);
+    while (campo.size() + 3 <= 5 * 1024 * 1024) campo += "&#x";
+    const std::string doc = "<NFe><infAdic><infCpl>" + campo + "</infCpl></infAdic></NFe>";
+    TLeitor l;
+    l.SetArquivo(doc);
+    l.SetGrupo(doc);
+    for (auto _ : state) {
+        const std::string lido = l.rCampo(T::tcStr, "infCpl").ComoTexto();
+        if (lido.size() != campo.size()) state.SkipWithError("o campo lido difere do escrito");
+        benchmark::DoNotOptimize(lido.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(campo.size()));
+}
+BENCHMARK(BM_LerCampo5MBDeReferenciasSemPontoEVirgula)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

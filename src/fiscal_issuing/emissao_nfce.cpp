@@ -533,7 +533,8 @@ void Cancelar_NFCe(const QString &numero, int codigoVenda) {
     QStringList falhas = gravarRespostaCancelamento(resposta, numeroNota);
 
     // Recorded whatever happened to the files: SEFAZ has registered (or refused) the event.
-    const bool cancelada = QString::fromUtf8(resposta).contains(QLatin1String("registrado e vinculado a NF"));
+    const TRetInfEvento &ret = motor.EventoNFe.Evento.GetItem(0).RetInfEvento;
+    const bool cancelada = Evento_Registrado(ret.cStat);
     const QString texto = cancelada ? QStringLiteral("Cancelamento pela CHAVE + Evento registrado e vinculado a NF-e")
                                     : QStringLiteral("Não cancelado. Verificar retorno dentro do XML");
     const TTabela t = tabelaDe(Emissao().Modulo_Venda);
@@ -554,8 +555,15 @@ void Cancelar_NFCe(const QString &numero, int codigoVenda) {
         dialogos().aviso(QStringLiteral("Cancelamento da NFC-e %1 (%2): %3")
                              .arg(numeroNota, cancelada ? QStringLiteral("registrado") : QStringLiteral("não registrado"),
                                   falhas.join(QStringLiteral("; "))));
+    // The note stays authorised at SEFAZ under the old number: the operator must know why.
+    if (!cancelada)
+        dialogos().aviso(QStringLiteral("A NFC-e %1 não foi cancelada: %2")
+                             .arg(numeroNota, ret.cStat > 0 ? QStringLiteral("%1 - %2").arg(ret.cStat).arg(q(ret.xMotivo))
+                                                            : QStringLiteral("a SEFAZ não devolveu o resultado do evento.")));
     checkpoint("6");
 }
+
+bool Evento_Registrado(int cStat) { return cStat == 135 || cStat == 155; }
 
 void Definir_Pergunta_Consumidor(TPerguntaConsumidor pergunta) { perguntaConsumidor() = std::move(pergunta); }
 

@@ -24,11 +24,17 @@
 // offline note is pending (never offline), `ajuste` a Brazilian amount (>= 0 a discount).
 void Emitir_NFCe(const QString &pedido, const QString &troco, const QString &reemissao, const QString &ajuste);
 
+// Whether an event answer's status means SEFAZ registered the event: 135, or 155 for a late
+// cancellation. The answer's text is no guide: a reason may be spelled with or without accents,
+// and an event registered but not linked (136) cancels nothing.
+bool Evento_Registrado(int cStat);
+
 // Looks up the keys logged under `numero` and cancels, with the justification "DUPLICIDADE DE
 // NOTA", the first one SEFAZ reports authorised. With `codigoVenda` (the sale's random code
 // cNF, 8 digits) only keys carrying that code are considered: a note of another sale under the
-// same number is never cancelled. Nothing happens when no key has a protocol. Exceptions of the
-// query and of the event go on to the caller.
+// same number is never cancelled. Nothing happens when no key has a protocol. The event's status
+// decides (Evento_Registrado); a refused event is recorded as not cancelled and its status and
+// reason are shown. Exceptions of the query and of the event go on to the caller.
 void Cancelar_NFCe(const QString &numero, int codigoVenda = -1);
 
 // Installs the real issuer as the fiscal hand-over's issuer in force.

@@ -54,22 +54,22 @@ struct TTabelasSAT {
 // `select *` of these tables returns many.
 TTabelasSAT tabelasDe(const QString &modulo) {
     if (modulo == QLatin1String("COMANDA"))
-        return {QStringLiteral("select codigo, descricao as nome, cd_desc, quantidade, unitario from comanda_descricao "
+        return {QStringLiteral("select codigo, descricao as nome, cd_desc, quantidade, unitario, total from comanda_descricao "
                                "where cd_pedido = ?"),
                 QStringLiteral("select fpagto, bandeira, recebido, valor from comanda_recebimento where cd_pedido = ?"),
                 QStringLiteral("comanda"), QStringLiteral("cd_pedido")};
     if (modulo == QLatin1String("PDV"))
-        return {QStringLiteral("select codigo, descricao as nome, cd_desc, quantidade, unitario from pdv_descricao "
+        return {QStringLiteral("select codigo, descricao as nome, cd_desc, quantidade, unitario, total from pdv_descricao "
                                "where cd_pedido = ?"),
                 QStringLiteral("select fpagto, bandeira, recebido, valor from pdv_recebimento where cd_pedido = ?"),
                 QStringLiteral("pdv"), QStringLiteral("cd_pedido")};
     if (modulo == QLatin1String("MESA"))
-        return {QStringLiteral("select codigo, nome, cd_desc, qtd as quantidade, unitario from mesas_descricao "
+        return {QStringLiteral("select codigo, nome, cd_desc, qtd as quantidade, unitario, total from mesas_descricao "
                                "where cd_pedido = ?"),
                 QStringLiteral("select fpagto, bandeira, recebido, valor from mesas_recebimento where cd_pedido = ?"),
                 QStringLiteral("mesas"), QStringLiteral("cd_pedido")};
     if (modulo == QLatin1String("DELIVERY"))
-        return {QStringLiteral("select codigo, nome, cd_desc, quantidade, unitario from PEDIDOS_DESCRICAO "
+        return {QStringLiteral("select codigo, nome, cd_desc, quantidade, unitario, total from PEDIDOS_DESCRICAO "
                                "where cd_entrega = ?"),
                 QStringLiteral("select fpagto, bandeira, recebido, valor from pedidos_recebimento where cd_entrega = ?"),
                 QStringLiteral("pedidos"), QStringLiteral("cd_entrega")};
@@ -234,18 +234,19 @@ TTotaisSAT Montar_Venda_SAT(TCFe &cfe, const TVendaSAT &venda) {
         cfe.Entrega.UF = s(empresa.var_empresa_UF);
     }
 
-    // Items: the rows first, so that the approximate tax of the whole sale is read at once.
+    // Items: the rows first, so that the approximate tax of the whole sale is read at once. The
+    // tax comes from the totals of this sale's own item rows, whatever its module.
     struct TLinha {
         QString codigo, nome, cdDesc;
         Currency quantidade, unitario;
     };
     std::vector<TLinha> linhas;
-    QList<qint64> chaves;
+    std::vector<TItemImposto> paraImposto;
     auto itens = Abrir_Consulta(t.itens, {venda.pedido});
     for (; !itens->Eof(); itens->Next()) {
         linhas.push_back({campo(*itens, "codigo"), campo(*itens, "nome"), campo(*itens, "cd_desc"), moeda(*itens, "quantidade"),
                           moeda(*itens, "unitario")});
-        chaves << linhas.back().cdDesc.toLongLong();
+        paraImposto.push_back({linhas.back().cdDesc.toLongLong(), linhas.back().codigo, moeda(*itens, "total")});
     }
     const QString cstPadrao = ini(kIni_CST_NFCE);
 
@@ -266,7 +267,7 @@ TTotaisSAT Montar_Venda_SAT(TCFe &cfe, const TVendaSAT &venda) {
                      });
         QHash<QString, QString> ncmDoCodigo;
         for (auto p = produtos.cbegin(); p != produtos.cend(); ++p) ncmDoCodigo.insert(p.key(), p->ncm);
-        impostos = ValoresImpostoAproximado(chaves, ncmDoCodigo);
+        impostos = ImpostosAproximados(paraImposto, ncmDoCodigo);
         for (const QString &codigo : codigos) {
             TProdutoSAT &pr = produtos[codigo];  // a missing product gives the generic codes
             pr.ncm = QString::fromStdString(ncmDe(pr.ncm));

@@ -107,32 +107,17 @@ void lerPorFatias(const QVariantList &valores, const QString &modelo, const std:
     }
 }
 
-QHash<qint64, Currency> ValoresImpostoAproximado(const QList<qint64> &cdDescs, const QHash<QString, QString> &ncmConhecido) {
+QHash<qint64, Currency> ImpostosAproximados(const std::vector<TItemImposto> &itens, const QHash<QString, QString> &ncmConhecido) {
     QHash<qint64, Currency> r;
-    if (cdDescs.isEmpty()) return r;
+    if (itens.empty()) return r;
     const Currency padrao = Currency::fromUnits(Variaveis().principal.Aliquota_Imposto_Padrao);
     // Each statement costs far more than its rows, so every step reads the whole sale at once:
-    // the items, then their products' NCM, then the NCM's rates, each in slices of bound keys.
-    struct TItem {
-        qint64 cd;
-        Currency total;
-        QString codigo;
-    };
-    std::vector<TItem> itens;
-    QSet<qint64> vistos;
-    lerPorFatias(QVariantList(cdDescs.cbegin(), cdDescs.cend()),
-                 QStringLiteral("select cd_desc,codigo,total from pdv_descricao where cd_desc in (%1)"),
-                 [&](const TConsulta &q) {
-                     const qint64 cd = q.Fields(0).AsLargeInt();
-                     if (vistos.contains(cd)) return;
-                     vistos.insert(cd);
-                     itens.push_back({cd, q.Fields(2).AsCurrency(), q.Fields(1).AsString().trimmed()});
-                 });
+    // the products' NCM, then the NCM's rates, each in slices of bound keys.
 
     // The first product row of a code gives its NCM, as a lookup by code would.
     QHash<QString, QString> ncmDoCodigo;
     QStringList codigos;
-    for (const TItem &i : itens) {
+    for (const TItemImposto &i : itens) {
         if (codigos.contains(i.codigo) || ncmDoCodigo.contains(i.codigo)) continue;
         if (auto n = ncmConhecido.constFind(i.codigo); n != ncmConhecido.constEnd()) ncmDoCodigo.insert(i.codigo, *n);
         else codigos << i.codigo;
@@ -160,13 +145,27 @@ QHash<qint64, Currency> ValoresImpostoAproximado(const QList<qint64> &cdDescs, c
                      if (!aliquotaDoNcm.contains(chave)) aliquotaDoNcm.insert(chave, q.Fields(1).AsCurrency());
                  });
 
-    for (const TItem &i : itens) {
+    for (const TItemImposto &i : itens) {
         Currency aliquota = padrao;
         if (auto c = chaveDoCodigo.constFind(i.codigo); c != chaveDoCodigo.constEnd())
             aliquota = aliquotaDoNcm.value(*c, padrao);
-        r.insert(i.cd, i.total * aliquota / Currency::fromUnits(100));
+        r.insert(i.cdDesc, i.total * aliquota / Currency::fromUnits(100));
     }
     return r;
+}
+
+QHash<qint64, Currency> ValoresImpostoAproximado(const QList<qint64> &cdDescs, const QHash<QString, QString> &ncmConhecido) {
+    std::vector<TItemImposto> itens;
+    QSet<qint64> vistos;
+    lerPorFatias(QVariantList(cdDescs.cbegin(), cdDescs.cend()),
+                 QStringLiteral("select cd_desc,codigo,total from pdv_descricao where cd_desc in (%1)"),
+                 [&](const TConsulta &q) {
+                     const qint64 cd = q.Fields(0).AsLargeInt();
+                     if (vistos.contains(cd)) return;
+                     vistos.insert(cd);
+                     itens.push_back({cd, q.Fields(1).AsString().trimmed(), q.Fields(2).AsCurrency()});
+                 });
+    return ImpostosAproximados(itens, ncmConhecido);
 }
 
 Currency ValorImpostoAproximado(qint64 cdDesc) { return ValoresImpostoAproximado({cdDesc}).value(cdDesc); }

@@ -13,6 +13,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <vector>
 
 class TConsulta;
 class TZARuNFe;
@@ -33,11 +34,22 @@ TSituacaoTributaria SituacaoTributaria(const QString &codigo, bool simplesNacion
 // rate of its product's NCM in IMPOSTO, or the program's default rate when the product, its NCM
 // or the NCM's row is missing. 0 when there is no such item.
 Currency ValorImpostoAproximado(qint64 cdDesc);
-// The same for the items of a whole sale, by cd_desc (items that are not found are left out).
+// The same for many counter-sale items, by cd_desc (items that are not found are left out).
 // `ncmConhecido` holds the NCM of product codes the caller has read already (the first product
 // row of the code); the others are read here.
 QHash<qint64, Currency> ValoresImpostoAproximado(const QList<qint64> &cdDescs,
                                                  const QHash<QString, QString> &ncmConhecido = {});
+
+// One item of a sale of any module, as its own item table holds it.
+struct TItemImposto {
+    qint64 cdDesc = 0;
+    QString codigo;  // trimmed
+    Currency total;
+};
+// The approximate tax of items the caller has read from their sale (a table, an order pad, a
+// delivery order or a counter sale), by cd_desc, with the rule of ValorImpostoAproximado.
+QHash<qint64, Currency> ImpostosAproximados(const std::vector<TItemImposto> &itens,
+                                            const QHash<QString, QString> &ncmConhecido = {});
 
 // Runs `modelo`, whose "%1" stands for a list of marks, over `valores` in slices of bound keys, so
 // that a long list is read in a few statements; every row goes to `linha`.

@@ -300,13 +300,20 @@ std::string DecodificarTextoXML(std::string_view texto) {
     }
     if (r.find('&') == std::string::npos) return Aparar(r);
     // One pass from left to right: what a reference turns into is never read again, so a
-    // literal "&lt;" written as "&amp;lt;" comes back as "&lt;".
+    // literal "&lt;" written as "&amp;lt;" comes back as "&lt;". The ";" that ends a reference
+    // is the first after its "&"; it is looked for again only once the reading has passed it, so
+    // the text is read once whatever it holds (a long run of "&" without ";" included).
     std::string out;
     out.reserve(r.size());
     size_t ini = 0;
+    size_t pv = 0;  // the first ";" at or after the last place looked from; npos: none left
+    bool procurado = false;
     for (size_t p = r.find('&'); p != std::string::npos; p = r.find('&', ini)) {
         out.append(r, ini, p - ini);
-        const size_t pv = r.find(';', p + 1);
+        if (!procurado || (pv != std::string::npos && pv <= p)) {
+            pv = r.find(';', p + 1);
+            procurado = true;
+        }
         std::optional<std::string> t;
         if (pv != std::string::npos) t = DecodificarReferencia(std::string_view(r).substr(p + 1, pv - p - 1));
         if (t) {

@@ -79,11 +79,8 @@ TEST(NotasFiscais, NFCeENFeGeradasAssinadasEValidadas) {
             EXPECT_TRUE(std::regex_match(qr, kQrV2Online)) << qr;
             // The CSC id "000001" is written without its zeros.
             EXPECT_NE(qr.find("|2|2|1|"), std::string::npos) << qr;
-            EXPECT_EQ(qr.rfind("https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/ConsultaQRCode.aspx?p=" +
-                                   n.NumID() + "|2|2|1|",
-                               0),
-                      0u);
-            EXPECT_EQ(n.NFe.infNFeSupl.urlChave, "www.nfce.fazenda.sp.gov.br/NFCeConsultaPublica");
+            EXPECT_EQ(qr.rfind("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + n.NumID() + "|2|2|1|", 0), 0u) << qr;
+            EXPECT_EQ(n.NFe.infNFeSupl.urlChave, "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta");
         } else {
             EXPECT_EQ(salvo.find("<infNFeSupl>"), std::string::npos);
         }

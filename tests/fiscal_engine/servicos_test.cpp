@@ -134,6 +134,30 @@ TEST(TabelaServicos, TabelaEmbutidaDasAutoridades) {
     EXPECT_EQ(m.LerVersaoDeParams(TLayOut::LayNfeStatusServico), "4.00");
 }
 
+// The addresses of the built-in table that were set from what the states publish, as the engine
+// reads them for an NFC-e (QR code version 2, the consultation printed and written in urlChave).
+TEST(TabelaServicos, EnderecosPublicadosPelosEstados) {
+    MotorTeste t;
+    TZARuNFe &m = t.motor;
+    const auto P = TdfeTipoAmbiente::taProducao, H = TdfeTipoAmbiente::taHomologacao;
+    const struct {
+        const char *uf;
+        TdfeTipoAmbiente ambiente;
+        const char *servico, *url;
+    } casos[] = {
+        {"SP", P, "URL-QRCode", "https://www.nfce.fazenda.sp.gov.br/qrcode"},
+        {"SP", H, "URL-QRCode", "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode"},
+        {"SP", H, "URL-ConsultaNFCe", "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta"},
+        {"PB", P, "URL-QRCode", "http://www.receita.pb.gov.br/nfce"},
+    };
+    for (const auto &c : casos)
+        for (double versao : {0.0, 1.00, 2.00}) {
+            SCOPED_TRACE(std::string(c.uf) + " " + c.servico + " " + std::to_string(versao) +
+                         (c.ambiente == P ? " produção" : " homologação"));
+            EXPECT_EQ(m.LerURLDeParams("NFCe", c.uf, c.ambiente, c.servico, versao), c.url);
+        }
+}
+
 TEST(Schemas, VersaoEscolhidaSemImportarCaixa) {
     MotorTeste t;
     TZARuNFe &m = t.motor;
@@ -196,7 +220,7 @@ TEST(Gravar, DeclaracaoECodificacao) {
     // Without a folder: PathSalvar.
     ASSERT_TRUE(m.Gravar("sem_pasta.xml", "<a/>"));
     EXPECT_EQ(LerArquivo(t.caminho("Docs/sem_pasta.xml")), decl + "<a/>");
-    EXPECT_EQ(Erro([&] { m.Gravar(t.caminho("saida") + "/", "<a/>"); }), "Erro ao salvar.\nNome de arquivo não informado");
+    EXPECT_EQ(Erro([&] { m.Gravar(t.caminho("saida") + "/", "<a/>"); }), "Erro ao salvar.\r\nNome de arquivo não informado");
     bool logado = false;
     m.OnGerarLog = [&](const std::string &msg, bool &tratado) {
         logado = msg.rfind("ERRO: Erro ao salvar.", 0) == 0;

@@ -60,6 +60,8 @@ TEST(WebServicesStatus, OutroCodigoFalsoComMotivoEFalhaDeTransporteComMensagemDo
     m.sefaz.Derrubar(Servico::Status);
     const std::string e = Erro([&] { m.ws->StatusServico.Executar(); });
     EXPECT_EQ(e.rfind("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.", 0), 0u) << e;
+    // The transport's own error follows on a line of its own, with the engine's line end.
+    EXPECT_NE(e.find("tente novamente.\r\nErro Interno: "), std::string::npos) << e;
     EXPECT_EQ(m.motor.Status(), TStatusZARuNFe::stIdle);
 }
 

@@ -4,6 +4,7 @@
 #include "fiscal_issuing/administration/unit_contingencia.h"
 #include "fiscal_issuing/administration/unit_contingencia_relacao.h"
 #include "shell/banco/movimento.h"
+#include "shell/inicio/configuracao_fiscal.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/portoes_venda.h"
 #include "shell/principal/registro_telas.h"
@@ -135,6 +136,80 @@ TEST_F(Contingencia, LoteNasQuatroTabelasComAutorizacaoRejeicaoEDenegacao) {
     EXPECT_EQ(estado("pedidos", "cd_entrega", 7), QStringLiteral("2"));
     EXPECT_EQ(estado("mesas", "cd_pedido", 8), QStringLiteral("1"));
     EXPECT_EQ(f.Label1->text(), QStringLiteral("1"));
+}
+
+// A note sent later and refused is told with SEFAZ's status and reason, whether the refusal
+// comes in the note's protocol (at once or by the batch's receipt) or for the whole batch; a
+// processed batch without the note's protocol says so; a transport failure keeps the engine's
+// message. The note waits in every case.
+TEST_F(Contingencia, RecusaNoEnvioPosteriorMostraStatusEMotivoDaSefaz) {
+    const std::string k = offline(1).toStdString();
+    const std::string outra = Chave(100, 87654321, 9);
+    const auto protocolo = [](const std::string &chave, int cStat, const std::string &motivo) {
+        return "<protNFe versao=\"4.00\">" + InfProt(chave, cStat, motivo, "135240000000999") + "</protNFe>";
+    };
+    const QString qual = QStringLiteral("NFC-e nº 100 (PDV, pedido 1)");
+    struct Caso {
+        const char *nome;
+        std::vector<std::string> autorizacao, retorno;
+        QString aviso;
+    } casos[] = {
+        {"protocolo recusado", {Protocolo(k, 539, "Rejeição: Duplicidade de NF-e, com diferença na Chave de Acesso")}, {},
+         QStringLiteral("A %1 não foi autorizada: 539 - Rejeição: Duplicidade de NF-e, com diferença na Chave de Acesso").arg(qual)},
+        {"lote recusado", {RetEnviRejeitado(225, "Rejeição: Falha no Schema XML do lote de NFe")}, {},
+         QStringLiteral("A %1 não foi autorizada: 225 - Rejeição: Falha no Schema XML do lote de NFe").arg(qual)},
+        {"recusado pelo recibo", {RetEnviRecebido()},
+         {RetConsReci(104, "Lote processado", protocolo(k, 778, "Rejeição: Informado NCM inexistente"))},
+         QStringLiteral("A %1 não foi autorizada: 778 - Rejeição: Informado NCM inexistente").arg(qual)},
+        {"sem o protocolo da nota", {Protocolo(outra)}, {},
+         QStringLiteral("A %1 não foi autorizada: a SEFAZ não devolveu o protocolo desta nota.").arg(qual)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        a->sefaz.ResponderSequencia(Servico::Autorizacao, c.autorizacao);
+        if (!c.retorno.empty()) a->sefaz.ResponderSequencia(Servico::RetAutorizacao, c.retorno);
+        dialogosTeste().limpar();
+        const TResultadoLote r = Enviar_Contingencia(false);
+        EXPECT_EQ(r.recusadas, 1);
+        EXPECT_EQ(dialogosTeste().textos().join(QLatin1Char('|')).toStdString(), c.aviso.toStdString());
+        EXPECT_EQ(valor(QStringLiteral("select nfce_contingencia from pdv where cd_pedido = 1")), QStringLiteral("1"));
+    }
+
+    a->sefaz.Derrubar(Servico::Autorizacao);
+    dialogosTeste().limpar();
+    EXPECT_EQ(Enviar_Contingencia(false).recusadas, 1);
+    const QStringList t = dialogosTeste().textos();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].startsWith(qual + QStringLiteral(": "))) << t[0].toStdString();
+    EXPECT_FALSE(t[0].contains(QStringLiteral("não foi autorizada"))) << t[0].toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select nfce_contingencia from pdv where cd_pedido = 1")), QStringLiteral("1"));
+}
+
+// SEFAZ authorised the note and its receipt's print failed: the note is authorised all the same,
+// recorded as such and never sent again.
+TEST_F(Contingencia, FalhaDepoisDaAutorizacaoNaoDeixaANotaPendente) {
+    const QString k = offline(1);
+    int impressoes = 0;
+    Registrar_Layout_DANFCe([&](TZARuNFeDANFCeFortes &, NotaFiscal *, TModoDANFCe, bool) {
+        ++impressoes;
+        throw std::runtime_error("Impressora sem papel.");
+    });
+    a->sefaz.Responder(Servico::Autorizacao, Protocolo(k.toStdString()));
+    dialogosTeste().limpar();
+
+    const TResultadoLote r = Enviar_Contingencia(true);
+
+    EXPECT_EQ(impressoes, 1);
+    EXPECT_EQ(r.autorizadas, 1);
+    EXPECT_EQ(r.recusadas, 0);
+    EXPECT_EQ(valor(QStringLiteral("select nfce_contingencia from pdv where cd_pedido = 1")), QStringLiteral("2"));
+    EXPECT_TRUE(blob(QStringLiteral("select xml from pdv where cd_pedido = 1")).contains("<cStat>100</cStat>"));
+    EXPECT_EQ(dialogosTeste().textos().join(QLatin1Char('|')).toStdString(),
+              "A NFC-e nº 100 (PDV, pedido 1) foi autorizada pela SEFAZ, mas houve uma falha depois da autorização:\n"
+              "Impressora sem papel.");
+    // Nothing is left to send.
+    EXPECT_EQ(Enviar_Contingencia(true).processadas, 0);
+    EXPECT_EQ(a->envios().size(), 1u);
 }
 
 TEST_F(Contingencia, SefazForaDoArNaoEnviaELiberaALista) {

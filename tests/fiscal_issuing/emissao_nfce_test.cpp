@@ -525,19 +525,49 @@ TEST_F(CancelamentoNFCe, SegundaChaveAutorizadaECanceladaMeioSegundoDepois) {
     EXPECT_EQ(marcas, (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("6")}));
 }
 
-TEST_F(CancelamentoNFCe, EventoRecusadoFicaRegistradoComoNaoCancelado) {
+// The event's status decides, whatever its wording: 135 and 155 cancel, anything else is a
+// refusal recorded as not cancelled and shown with SEFAZ's status and reason.
+TEST_F(CancelamentoNFCe, StatusDoEventoDecideEARecusaMostraOMotivo) {
     const std::string k1 = Chave(42, 11111111);
     logar("a", k1);
-    banco.executar(QStringLiteral("update pdv set motivo_cancelamento = 'x', nfce_cancelado = 1 where cd_pedido = 1"));
-    a->sefaz.Responder(Servico::Consulta, ConsultaAutorizada(k1, "135240000055555"));
-    a->sefaz.Responder(Servico::Evento, RetEvento(k1, 573, "Rejeicao: Duplicidade de evento"));
+    struct Caso {
+        int cStat;
+        const char *motivo;
+        bool cancelada;
+    } casos[] = {
+        {135, "Evento registrado e vinculado a NF-e", true},
+        {135, "Evento registrado e vinculado à NF-e", true},
+        {155, "Cancelamento homologado fora de prazo", true},
+        {136, "Evento registrado, mas não vinculado a NF-e", false},
+        {573, "Rejeição: Duplicidade de evento", false},
+        {573, "Rejeicao: Duplicidade de evento", false},
+        {580, "Rejeição: O evento exige uma NF-e autorizada", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::to_string(c.cStat) + " " + c.motivo);
+        banco.executar(QStringLiteral("update pdv set motivo_cancelamento = 'x', nfce_cancelado = %1, xml_cancelamento = null "
+                                      "where cd_pedido = 1")
+                           .arg(c.cancelada ? 0 : 1));
+        a->sefaz.Responder(Servico::Consulta, ConsultaAutorizada(k1, "135240000055555"));
+        a->sefaz.Responder(Servico::Evento, RetEvento(k1, c.cStat, c.motivo));
+        dialogosTeste().limpar();
 
-    Cancelar_NFCe(QStringLiteral("42"));
+        Cancelar_NFCe(QStringLiteral("42"));
 
-    EXPECT_EQ(linha(1, "nfce_cancelado"), QStringLiteral("0"));
-    EXPECT_EQ(linha(1, "motivo_cancelamento"), QString());
-    EXPECT_TRUE(blob(QStringLiteral("select xml_cancelamento from pdv where cd_pedido = 1")).contains("Duplicidade de evento"));
-    EXPECT_EQ(log().last(), QStringLiteral("id|42|%1|Não cancelado. Verificar retorno dentro do XML|xml").arg(QString::fromStdString(k1)));
+        EXPECT_EQ(linha(1, "nfce_cancelado"), c.cancelada ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(linha(1, "motivo_cancelamento"), c.cancelada ? QStringLiteral("DUPLICIDADE DE NOTA") : QString());
+        EXPECT_TRUE(blob(QStringLiteral("select xml_cancelamento from pdv where cd_pedido = 1")).contains(c.motivo));
+        EXPECT_EQ(log().last(), QStringLiteral("id|42|%1|%2|xml")
+                                    .arg(QString::fromStdString(k1),
+                                         c.cancelada ? QStringLiteral("Cancelamento pela CHAVE + Evento registrado e vinculado a NF-e")
+                                                     : QStringLiteral("Não cancelado. Verificar retorno dentro do XML")));
+        const QString aviso = QStringLiteral("A NFC-e 000000042 não foi cancelada: %1 - %2").arg(c.cStat).arg(QString::fromUtf8(c.motivo));
+        if (c.cancelada) {
+            EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("não foi cancelada"))) << dialogosTeste().textos().join('|').toStdString();
+        } else {
+            EXPECT_EQ(dialogosTeste().textos().join(QLatin1Char('|')).toStdString(), aviso.toStdString());
+        }
+    }
 }
 
 TEST_F(CancelamentoNFCe, SemProtocoloNadaEEnviadoNemGravado) {

@@ -401,6 +401,56 @@ TEST_F(EmissaoSAT, VendaLongaLidaPorPartesComCadaItemNoSeuProduto) {
     EXPECT_EQ(dentro.Det.Count(), 122);
 }
 
+// Each module's CF-e carries the approximate tax of its own items: a table, an order pad and a
+// delivery order read their item rows, not the counter sale's, although another counter sale
+// holds rows under the same item keys.
+TEST_F(EmissaoSAT, ImpostoAproximadoDosItensDaPropriaVendaEmCadaModulo) {
+    banco.executar(QStringLiteral("insert into IMPOSTO (NCM, TABELA, NACIONAL, IMPORTADO) values ('000000021069090', 0, 10, 20)"));
+    banco.executar(QStringLiteral("insert into IMPOSTO (NCM, TABELA, NACIONAL, IMPORTADO) values ('000000022021000', 0, 20, 30)"));
+    banco.executar(QStringLiteral("insert into produtos (codigo, nome, tipo, ncm, cfop, unidade) values ('30', 'REFRI', 'Produto', '22021000', '5405', 'UN')"));
+    struct TItens {
+        const char *tabela, *quantidade, *chave;
+    };
+    const TItens tabelas[] = {{"mesas_descricao", "qtd", "cd_pedido"},
+                              {"pdv_descricao", "quantidade", "cd_pedido"},
+                              {"comanda_descricao", "quantidade", "cd_pedido"},
+                              {"pedidos_descricao", "quantidade", "cd_entrega"}};
+    const char *const qtdEsfiha[] = {"3", "1", "2", "4"};
+    const char *const precoRefri[] = {"6", "7", "8", "9"};
+    for (int i = 0; i < 4; ++i) {
+        const TModuloTeste &m = kModulos[i];
+        SCOPED_TRACE(m.modulo);
+        const qint64 pedido = 500 + i;
+        venda(m, pedido);
+        const int primeiro = chaveItem + 1;
+        item(m, pedido, "10", "ESFIHA", qtdEsfiha[i], "10");
+        item(m, pedido, "30", "REFRI", "1", precoRefri[i]);
+        const TItens &t = tabelas[i];
+        banco.executar(QStringLiteral("update %1 set total = %2 * unitario where %3 = %4")
+                           .arg(QLatin1String(t.tabela), QLatin1String(t.quantidade), QLatin1String(t.chave))
+                           .arg(pedido));
+        // Another counter sale's rows under the same item keys, with other products and totals.
+        if (QLatin1String(m.modulo) != QLatin1String("PDV"))
+            for (int cd = primeiro; cd <= chaveItem; ++cd)
+                banco.executar(QStringLiteral("insert into pdv_descricao (cd_pedido, cd_desc, codigo, descricao, quantidade, unitario, "
+                                              "total) values (900, %1, '20', 'QUEIJO', 1, 99, 99)")
+                                   .arg(cd));
+
+        dfeCFe::TCFe cfe;
+        TVendaSAT v;
+        v.modulo = QLatin1String(m.modulo);
+        v.pedido = pedido;
+        Montar_Venda_SAT(cfe, v);
+        ASSERT_EQ(cfe.Det.Count(), 2);
+        // ESFIHA: its total at the NCM's 10%; REFRI: its total at 20%.
+        const Currency esfiha = *Texto_Para_Moeda(QLatin1String(qtdEsfiha[i])) * Currency::fromUnits(10) / Currency::fromUnits(10);
+        const Currency refri = *Texto_Para_Moeda(QLatin1String(precoRefri[i])) * Currency::fromUnits(20) / Currency::fromUnits(100);
+        EXPECT_EQ(cfe.Det.GetItem(0).Imposto.vItem12741.toPlain(4), esfiha.toPlain(4));
+        EXPECT_EQ(cfe.Det.GetItem(1).Imposto.vItem12741.toPlain(4), refri.toPlain(4));
+        EXPECT_EQ(cfe.Total.vCFeLei12741.toPlain(4), (esfiha + refri).toPlain(4));
+    }
+}
+
 TEST(ValorItemSAT, ArredondamentoETruncamentoComoODispositivo) {
     const struct {
         const char *q, *v;

@@ -3,6 +3,7 @@
 
 #include "fiscal_model/leitor.h"
 
+#include <chrono>
 #include <sstream>
 
 #include <QDir>
@@ -176,6 +177,33 @@ TEST(Leitor, TextDecoding) {
     EXPECT_EQ(Ler("  x  ", T::tcStr).ComoTexto(), "x");
     // A reference that decodes to another reference is not read again.
     EXPECT_EQ(DecodificarTextoXML("&#x262378;41;"), "&#x41;");
+}
+
+// Each "&" ends at the first ";" after it, however far: the same texts as a reference-by-reference
+// reading, the "&" without a ";" kept as they are.
+TEST(Leitor, DecodificaCampoLongoNumaSoPassada) {
+    const struct {
+        std::string texto, lido;
+    } casos[] = {
+        {"a & b & c; &amp;", "a & b & c; &"},
+        {"&x&amp;&lt;", "&x&<"},
+        {"&#x&#x&#x", "&#x&#x&#x"},
+        {"&amp;&#x&lt;", "&&lt"},
+        {"&#x41&#x41;", "41&#x41"},
+        {"&lt&gt;", "&lt>"},
+        {";&;&amp;;", ";&;&;"},
+    };
+    for (const auto &c : casos) EXPECT_EQ(DecodificarTextoXML(c.texto), c.lido) << c.texto;
+
+    // 5 MB of "&#x" with no ";": read as they stand, in a time that grows with the text (a
+    // reading that looks for ";" from every "&" to the end takes minutes).
+    std::string longo;
+    for (int i = 0; i < 5 * 1024 * 1024 / 3; ++i) longo += "&#x";
+    const auto inicio = std::chrono::steady_clock::now();
+    const std::string lido = Ler("&amp; " + longo + " y", T::tcStr).ComoTexto();
+    const auto segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    EXPECT_TRUE(lido == "& " + longo + " y") << lido.substr(0, 40) << "..." << lido.size();
+    EXPECT_LT(segundos, 10.0);
 }
 
 TEST(Leitor, Attributes) {

@@ -191,7 +191,7 @@ void TZARuDFe::FazerLog(const std::string &msg, bool &tratado) {
 
 void TZARuDFe::GerarException(const std::string &msg, const std::exception *causa) {
     std::string texto = msg;
-    if (causa) texto += "\n" + std::string(causa->what());
+    if (causa) texto += "\r\n" + std::string(causa->what());
     bool tratado = false;
     FazerLog("ERRO: " + texto, tratado);
     if (!tratado) throw EZARuDFeException(texto);

@@ -1,6 +1,7 @@
 #include "fiscal_issuing/administration/contingencia.h"
 
 #include "fiscal_engine/nfe/zaru_nfe.h"
+#include "fiscal_engine/webservices/nfe_webservices.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "fiscal_model/dfe_exception.h"
 #include "printing/impressora_padrao.h"
@@ -17,6 +18,8 @@
 #include "shell/inicio/configuracao_fiscal.h"
 
 #include <QFile>
+
+#include <optional>
 
 const std::vector<TTabelaContingencia> &Tabelas_Contingencia() {
     const QString total = QStringLiteral("total");
@@ -119,6 +122,29 @@ namespace {
 bool autorizada(int cStat) { return cStat == 100 || cStat == 150; }
 bool denegada(int cStat) { return cStat == 110 || (cStat >= 301 && cStat <= 303); }
 
+struct TRespostaSefaz {
+    int cStat = 0;
+    QString motivo;
+};
+
+// What SEFAZ answered about the note just sent: its protocol's status when the answer carried
+// one, else the refusal of the batch itself (a batch only received, processed or still in
+// processing says nothing of the note). Nothing when no answer came (a transport failure).
+std::optional<TRespostaSefaz> respostaDaNota(TZARuNFe &motor, const NotaFiscal &nota) {
+    if (nota.cStat() > 0) return TRespostaSefaz{nota.cStat(), QString::fromStdString(nota.Msg())};
+    TWebServicesNFe &ws = motor.WebServicesNFe();
+    if (ws.Retorno.cStat > 0 && ws.Retorno.cStat != 104)
+        return TRespostaSefaz{ws.Retorno.cStat, QString::fromStdString(ws.Retorno.xMotivo)};
+    const int lote = ws.Enviar.cStat;
+    if (lote > 0 && lote != 103 && lote != 104 && !TZARuNFe::CstatConfirmada(lote))
+        return TRespostaSefaz{lote, QString::fromStdString(ws.Enviar.xMotivo)};
+    return std::nullopt;
+}
+
+QString naoAutorizada(const QString &qual, const TRespostaSefaz &r) {
+    return QStringLiteral("A %1 não foi autorizada: %2 - %3").arg(qual).arg(r.cStat).arg(r.motivo);
+}
+
 struct TPendente {
     const TTabelaContingencia *tabela;
     qint64 pedido;
@@ -180,23 +206,25 @@ TResultadoLote Enviar_Contingencia(bool imprimir, const std::function<void(int)>
                                            .arg(qual));
         }
         NotaFiscal &nota = motor.NotasFiscais.Items(0);
+        std::optional<QString> falha;  // the engine's message when the send raised
         try {
             motor.NotasFiscais.GerarNFe();
             motor.Enviar("1", TdfeModeloDF::moNFCe, motor.DANFE(), imprimir, true, false);
         } catch (const std::exception &e) {
-            ++r.recusadas;
-            dialogos().aviso(QStringLiteral("%1: %2").arg(qual, QString::fromUtf8(e.what())));
-            motor.NotasFiscais.Clear();
-            continue;
+            falha = QString::fromUtf8(e.what());
         }
         const int cStat = nota.cStat();
         if (autorizada(cStat)) {
+            // What fails after SEFAZ authorised the note (its receipt's print) does not take the
+            // authorisation back: left waiting, the note would be sent or issued again.
             const std::string autorizado = nota.XMLOriginal();
             nota.GravarXML("temp.xml", Pasta_Programa().toStdString());
             Executar_Comando(QStringLiteral("update %1 set nfce_contingencia = 2, xml = ? where %2 = ? and nfce_contingencia = 1")
                                  .arg(p.tabela->tabela, p.tabela->chave),
                              {QByteArray::fromStdString(autorizado), p.pedido});
             ++r.autorizadas;
+            if (falha)
+                dialogos().aviso(QStringLiteral("A %1 foi autorizada pela SEFAZ, mas houve uma falha depois da autorização:\n%2").arg(qual, *falha));
         } else if (denegada(cStat)) {
             ++r.recusadas;
             dialogos().aviso(QStringLiteral("A %1 foi DENEGADA pela SEFAZ: %2 - %3\nEla continua pendente: reemita ou descarte a "
@@ -206,7 +234,11 @@ TResultadoLote Enviar_Contingencia(bool imprimir, const std::function<void(int)>
                                  .arg(QString::fromStdString(nota.Msg())));
         } else {
             ++r.recusadas;
-            dialogos().aviso(QStringLiteral("A %1 não foi autorizada: %2 - %3").arg(qual).arg(cStat).arg(QString::fromStdString(nota.Msg())));
+            // A refusal is told by SEFAZ's status and reason; anything else by the engine's message.
+            const auto resposta = respostaDaNota(motor, nota);
+            if (resposta) dialogos().aviso(naoAutorizada(qual, *resposta));
+            else if (falha) dialogos().aviso(QStringLiteral("%1: %2").arg(qual, *falha));
+            else dialogos().aviso(QStringLiteral("A %1 não foi autorizada: a SEFAZ não devolveu o protocolo desta nota.").arg(qual));
         }
         motor.NotasFiscais.Clear();
     }

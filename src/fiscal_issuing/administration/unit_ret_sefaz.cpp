@@ -1,6 +1,7 @@
 #include "fiscal_issuing/administration/unit_ret_sefaz.h"
 
 #include "fiscal_issuing/emissao_fiscal.h"
+#include "fiscal_issuing/emissao_nfce.h"
 #include "fiscal_issuing/utilitarios_fiscais.h"
 
 #include <QFrame>
@@ -11,8 +12,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-bool Evento_Registrado(int cStat) { return cStat == 135 || cStat == 155; }
 
 Tform_ret_sefaz::Tform_ret_sefaz(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
     setWindowTitle(QStringLiteral("Retorno SEFAZ"));

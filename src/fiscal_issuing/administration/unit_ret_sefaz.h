@@ -16,9 +16,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
-// Whether an event answer's status means SEFAZ registered the event.
-bool Evento_Registrado(int cStat);
-
 class Tform_ret_sefaz : public QDialog {
     Q_OBJECT
 public:
