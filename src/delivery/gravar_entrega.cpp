@@ -1,6 +1,7 @@
 #include "delivery/gravar_entrega.h"
 
 #include "cash_finance/recebimentos.h"
+#include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "floor/mapa_mesas.h"
 #include "floor/pagamento.h"
@@ -449,6 +450,7 @@ TFiscalEntrega Emitir_Documento_Entrega(qint64 cd_entrega, Currency desconto, in
         return f;
     }
     const QString chave = QString::number(cd_entrega);
+    bool emitido = false;
     try {
         if (Variaveis().empresa.SAT_Ativado) {
             Emissao().Sat_Emitido = false;
@@ -458,6 +460,7 @@ TFiscalEntrega Emitir_Documento_Entrega(qint64 cd_entrega, Currency desconto, in
             Emissor_Fiscal().Emitir_NFCe(chave, QStringLiteral("0"), QStringLiteral("0"),
                                          desconto > Currency() ? Texto_Valor(desconto) : QStringLiteral("0"));
         }
+        emitido = true;
         Marcar_Recebimentos_Fiscais(TChaveVenda::Entrega, cd_entrega);
     } catch (const ErroEmissaoFiscal &e) {
         f.erro = e.mensagem();
@@ -466,6 +469,14 @@ TFiscalEntrega Emitir_Documento_Entrega(qint64 cd_entrega, Currency desconto, in
     } catch (const std::exception &e) {
         f.erro = QString::fromStdString(e.what());
     }
+    // The order and its document stand; what is missing is the receipts' fiscal mark, which the
+    // order's fiscal coupon on the board puts without issuing another document.
+    if (emitido && !f.erro.isEmpty())
+        f.erro = Mensagem_Documento_Preservado(
+            Documento_Emitido_Lido(QStringLiteral("DELIVERY"), cd_entrega), Variaveis().empresa.SAT_Ativado,
+            QStringLiteral("os recebimentos do pedido não foram marcados como fiscais:\n") + f.erro,
+            QStringLiteral("O pedido está gravado. Para concluir, use \"Imprimir Cupom Fiscal\" no menu do pedido: o "
+                           "documento já emitido será usado, sem emitir outro."));
     return f;
 }
 

@@ -59,6 +59,8 @@ TResultadoGravacao Gravar_Pedido_Entrega(const TPedidoTela &tela, TVarEntrega &e
 
 // The fiscal document of a stored order (the document's error trap): `imprimirRecibo` is whether
 // the store's receipt takes its place; `erro` the document's failure, the order staying stored.
+// When only the receipts' fiscal mark failed after the document was issued, `erro` names the
+// document and the way to finish (the board's fiscal coupon, which then issues nothing).
 struct TFiscalEntrega {
     bool imprimirRecibo = false;
     QString erro;

@@ -1,5 +1,6 @@
 #include "floor/encerramento_mesa.h"
 
+#include "floor/fechamento_mesa.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
@@ -108,6 +109,27 @@ void Gravar_Pedido_Fechado(const TFechamentoPedido &f) {
         return true;
     });
     if (!ok) throw ErroGravacao(QStringLiteral("O fechamento da mesa não foi gravado."));
+}
+
+QString Concluir_Pedido_Fechado(const TFechamentoPedido &f, const std::vector<qint64> &lancamentosFuncionario) {
+    QString erro;
+    try {
+        Gravar_Pedido_Fechado(f);
+        return {};
+    } catch (const ErroGravacao &e) {
+        erro = e.mensagem();
+    } catch (const ErroBanco &e) {
+        erro = e.mensagem();
+    } catch (const std::exception &e) {
+        erro = QString::fromUtf8(e.what());
+    }
+    try {
+        Desfazer_Fechamento_Mesa(f.cd_pedido, lancamentosFuncionario);
+    } catch (const std::exception &) {
+        // What is left is cleared by the table's next closing; the first failure is what to read.
+    }
+    const std::optional<TDocumentoVenda> documento = Documento_Emitido_Lido(QStringLiteral("MESA"), f.cd_pedido);
+    return documento ? Mensagem_Fechamento_Preservado_Mesa(documento, erro) : erro;
 }
 
 void Desfazer_Fechamento_Recusado(qint64 cd_pedido) {

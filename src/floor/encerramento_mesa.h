@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // F1: the order waits for its bill ("CONTA"); F2: launches are taken again ("ABERTO").
 void Pedir_Conta_Mesa(qint64 cd_pedido);
 void Reativar_Mesa(qint64 cd_pedido);
@@ -43,6 +45,12 @@ TAjusteFechamento Ajuste_Fechamento(Currency subtotal, Currency taxa, Currency t
 // After the closing screen returned OK: everything the closing writes, in one unit (the cloud
 // statements follow its commit). Throws on a database error, with nothing written.
 void Gravar_Pedido_Fechado(const TFechamentoPedido &f);
+
+// Gravar_Pedido_Fechado, and when it fails what the closing screen wrote goes too (payments,
+// receipts, receivables and the employee entries `lancamentosFuncionario`): the table stays open
+// with nothing of the closing but the record of a document already issued, which the next
+// closing uses. Empty when the table closed; otherwise the message to show.
+QString Concluir_Pedido_Fechado(const TFechamentoPedido &f, const std::vector<qint64> &lancamentosFuncionario);
 
 // After the closing screen returned anything else: the pending-note receivables of the order.
 void Desfazer_Fechamento_Recusado(qint64 cd_pedido);

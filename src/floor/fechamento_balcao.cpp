@@ -1,6 +1,7 @@
 #include "floor/fechamento_balcao.h"
 
 #include "cash_finance/recebimentos.h"
+#include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "floor/fechamento_mesa.h"
 #include "floor/salao.h"
@@ -90,13 +91,16 @@ void gravarPagamentos(const Contexto &c, const QString &tabela, qint64 pedido, c
     }
 }
 
-// The fiscal document of the sale when the module is on and one was asked for; true when issued.
-// Throws ErroEmissaoFiscal when none results.
-bool emitirDocumento(const QString &modulo, qint64 pedido, const TFechamentoBalcao &f) {
+// The fiscal document of the sale when the module is on: the one the sale already holds (a
+// closing whose writes failed after issuing it), else a new one when asked for. True when a
+// document covers the sale. Throws ErroEmissaoFiscal when none results.
+bool emitirDocumento(const QString &modulo, qint64 pedido, const TFechamentoBalcao &f, bool jaEmitido) {
     Emissao().Modulo_Venda = modulo;
     Emissao().Taxa_Servico_Venda = Currency();
     // 0 is "Sim" on the settings screen: the fiscal module is on.
-    if (Ler_Ini_Inteiro(Ini_Configuracoes(), kIni_HABILITAR_MODULO_NFE) != 0 || f.emitir_documento != 1) return false;
+    if (Ler_Ini_Inteiro(Ini_Configuracoes(), kIni_HABILITAR_MODULO_NFE) != 0) return false;
+    if (jaEmitido) return true;
+    if (f.emitir_documento != 1) return false;
     const QString chave = QString::number(pedido);
     if (Variaveis().empresa.SAT_Ativado) {
         Emissao().Sat_Emitido = false;
@@ -152,6 +156,40 @@ template <class F> void imprimirDepois(F &&impressao) {
     if (!erro.isEmpty()) dialogos().aviso(QStringLiteral("A venda foi gravada, mas o recibo não foi impresso: ") + erro);
 }
 
+// The pad's rows of a closing attempt: its payment rows (local) and sold products (mirrored).
+void desfazerComanda(const TValorSql &chave) {
+    Modo_Nuvem().Replicar_Nuvem = 0;
+    Excluir_Registro(kComandaRecebimento, QStringLiteral("CD_PEDIDO"), chave);
+    Modo_Nuvem().Replicar_Nuvem = 1;
+    Excluir_Registro(kProdutosVendidos, QStringLiteral("CD_PEDIDO_COMANDA"), chave);
+}
+
+// The counter sale's rows of a closing attempt, also from the cloud: items, payment rows, sold
+// products and, with `cabecalho`, the sale's header.
+void desfazerBalcao(const TValorSql &chave, bool cabecalho) {
+    for (const char *tabela : {"PDV", "PDV_DESCRICAO", "PDV_RECEBIMENTO", "PRODUTOS_VENDIDOS"}) {
+        if (!cabecalho && QLatin1String(tabela) == QLatin1String("PDV")) continue;
+        Modo_Nuvem().Replicar_Nuvem = 1;
+        Excluir_Registro(QString::fromLatin1(tabela), QStringLiteral("CD_PEDIDO"), chave);
+    }
+}
+
+// What a closing whose writes failed after its document was issued tells the operator.
+QString mensagemPreservada(const QString &modulo, qint64 pedido, const QString &erro, const QString &comoConcluir) {
+    return Mensagem_Documento_Preservado(Documento_Emitido_Lido(modulo, pedido), Variaveis().empresa.SAT_Ativado,
+                                         QStringLiteral("o fechamento não foi gravado:\n") + erro, comoConcluir);
+}
+
+// The counter sale this workstation's buffer belongs to, when it already holds a document: a
+// closing whose writes failed after issuing it. The buffer rows carry the sale's key negated
+// from the first write of a closing until they are emptied (a positive key there is the mark of
+// the pads' former reservation rows, which the schema upgrade moves out). 0 when none.
+qint64 vendaPendenteBalcao(const QString &ip) {
+    auto q = Abrir_Consulta(QStringLiteral("select min(cd_pedido) from pdv_descricao_temp where ip = ? and cd_pedido < 0"), {ip});
+    const qint64 venda = q->Eof() || q->Fields(0).IsNull() ? 0 : -q->Fields(0).AsLargeInt();
+    return venda > 0 && Documento_Emitido_Venda(QStringLiteral("PDV"), venda) ? venda : 0;
+}
+
 } // namespace
 
 qint64 Codigo_Provisorio_Balcao() { return Variaveis().principal.Codigo_Provisorio; }
@@ -182,8 +220,13 @@ TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f) {
     r.cd_pedido = f.cd_pedido;
     const Contexto c;
     const TValorSql chave = TValorSql::Inteiro(f.cd_pedido);
+    const QString modulo = QStringLiteral("COMANDA");
+    bool jaEmitido = false;
     r.erro = capturar([&] {
+        jaEmitido = Documento_Emitido_Venda(modulo, f.cd_pedido).has_value();
         const bool ok = Executar_Unidade([&] {
+            // What a closing that failed after its document may have left of its attempt.
+            if (jaEmitido) desfazerComanda(chave);
             if (!gravarCabecalho(QStringLiteral("comanda"), QStringLiteral("subtotal"), f, c, chave)) return false;
             auto itens = Abrir_Consulta(QStringLiteral("select descricao, unitario, quantidade, total, codigo from "
                                                        "comanda_descricao where cd_pedido = ? order by cd_desc"),
@@ -199,18 +242,21 @@ TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f) {
     });
     if (!r.erro.isEmpty()) return r;
 
-    bool emitido = false;
-    r.erro = capturar([&] { emitido = emitirDocumento(QStringLiteral("COMANDA"), f.cd_pedido, f); });
-    if (!r.erro.isEmpty()) {
-        // The attempt's rows go; the header stays and the pad stays open.
-        Executar_Unidade([&] {
-            Modo_Nuvem().Replicar_Nuvem = 0;
-            Excluir_Registro(kComandaRecebimento, QStringLiteral("CD_PEDIDO"), chave);
-            Modo_Nuvem().Replicar_Nuvem = 1;
-            Excluir_Registro(kProdutosVendidos, QStringLiteral("CD_PEDIDO_COMANDA"), chave);
-            return true;
+    // A failure from here on leaves the pad open with its header and items, the attempt's rows
+    // gone and, when a document was issued, its record.
+    const auto desfazer = [&] {
+        capturar([&] {
+            Executar_Unidade([&] {
+                desfazerComanda(chave);
+                return true;
+            });
+            Desfazer_Notas_Comanda(f.cd_pedido, f.lancamentos_funcionario);
         });
-        Desfazer_Notas_Comanda(f.cd_pedido, f.lancamentos_funcionario);
+    };
+    bool emitido = false;
+    r.erro = capturar([&] { emitido = emitirDocumento(modulo, f.cd_pedido, f, jaEmitido); });
+    if (!r.erro.isEmpty()) {
+        desfazer();
         return r;
     }
 
@@ -226,7 +272,14 @@ TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f) {
         });
         if (!ok) throw ErroGravacao(QStringLiteral("O fechamento da comanda não foi gravado."));
     });
-    if (!r.erro.isEmpty()) return r;
+    if (!r.erro.isEmpty()) {
+        desfazer();
+        if (emitido || jaEmitido)
+            r.erro = mensagemPreservada(modulo, f.cd_pedido, r.erro,
+                                        QStringLiteral("A comanda continua aberta. Feche-a de novo para concluir: o documento já "
+                                                       "emitido será usado, sem emitir outro."));
+        return r;
+    }
 
     if (f.emitir_documento == 0)
         imprimirDepois([&] {
@@ -239,9 +292,18 @@ TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f) {
     TResultadoBalcao r;
     const Contexto c;
     const QString ip = Variaveis().principal.IP_Nome_Estacao;  // the buffer rows carry address and computer name
+    const QString modulo = QStringLiteral("PDV");
+    qint64 pendente = 0;
     r.erro = capturar([&] {
+        pendente = vendaPendenteBalcao(ip);
         const bool ok = Executar_Unidade([&] {
-            r.cd_pedido = Gerar_Chave(QStringLiteral("CD_PEDIDO"));
+            if (pendente != 0) {
+                // The sale that already holds its document, without what its failed closing left.
+                r.cd_pedido = pendente;
+                desfazerBalcao(TValorSql::Inteiro(r.cd_pedido), false);
+            } else {
+                r.cd_pedido = Gerar_Chave(QStringLiteral("CD_PEDIDO"));
+            }
             const TValorSql chave = TValorSql::Inteiro(r.cd_pedido);
             const QDateTime agora = QDateTime::currentDateTime();
             const QString t = QStringLiteral("PDV");
@@ -274,6 +336,9 @@ TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f) {
                 gravarVendido(c, descricao, unitario, quantidade, total, codigo, QStringLiteral("CD_PEDIDO"), r.cd_pedido);
             }
             gravarPagamentos(c, kPdvRecebimento, r.cd_pedido, f.linhas, true);
+            // The buffer knows its sale until it is emptied, so that a closing whose writes fail
+            // after the document finds the sale again.
+            Executar_Comando(QStringLiteral("update pdv_descricao_temp set cd_pedido = ? where ip = ?"), {-r.cd_pedido, ip});
             return true;
         });
         if (!ok) throw ErroGravacao(QStringLiteral("A venda do balcão não foi gravada."));
@@ -286,18 +351,21 @@ TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f) {
     Salao().Cd_Pedido_Mesa = r.cd_pedido;
     const TValorSql chave = TValorSql::Inteiro(r.cd_pedido);
 
+    // Every row of the attempt goes; the header stays when it holds the sale's document.
+    const auto desfazer = [&](bool manterCabecalho) {
+        capturar([&] {
+            Executar_Unidade([&] {
+                desfazerBalcao(chave, !manterCabecalho);
+                return true;
+            });
+            Desfazer_Notas_Balcao(f.lancamentos_funcionario);
+        });
+    };
     bool emitido = false;
-    r.erro = capturar([&] { emitido = emitirDocumento(QStringLiteral("PDV"), r.cd_pedido, f); });
+    r.erro = capturar([&] { emitido = emitirDocumento(modulo, r.cd_pedido, f, pendente != 0); });
     if (!r.erro.isEmpty()) {
         r.erro = QStringLiteral("1 - ") + r.erro;
-        Executar_Unidade([&] {
-            for (const char *tabela : {"PDV", "PDV_DESCRICAO", "PDV_RECEBIMENTO", "PRODUTOS_VENDIDOS"}) {
-                Modo_Nuvem().Replicar_Nuvem = 1;
-                Excluir_Registro(QString::fromLatin1(tabela), QStringLiteral("CD_PEDIDO"), chave);
-            }
-            return true;
-        });
-        Desfazer_Notas_Balcao(f.lancamentos_funcionario);
+        desfazer(false);
         return r;
     }
 
@@ -321,7 +389,16 @@ TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f) {
         });
         if (!ok) throw ErroGravacao(QStringLiteral("O fechamento da venda do balcão não foi gravado."));
     });
-    if (!r.erro.isEmpty()) return r;
+    if (!r.erro.isEmpty()) {
+        r.cd_pedido_interno = 0;
+        const bool comDocumento = emitido || pendente != 0;
+        desfazer(comDocumento);
+        if (comDocumento)
+            r.erro = mensagemPreservada(modulo, r.cd_pedido, r.erro,
+                                        QStringLiteral("Os itens continuam no balcão. Feche a venda de novo nesta estação para "
+                                                       "concluir: o documento já emitido será usado, sem emitir outro."));
+        return r;
+    }
 
     if (f.emitir_documento == 0)
         imprimirDepois([&] {

@@ -4,16 +4,22 @@
 // Order pad: the pad's header, its sold products (mirrored) and its payment rows (local) in one
 // unit; then the fiscal document when asked for ("COMANDA"); then the pad closed with its
 // discount and change and the cash register's receipts in a second unit; then the receipt when no
-// fiscal document was issued. A failed fiscal issue removes the sold products, payment rows,
-// receivables and employee entries of the attempt; the header stays and the pad stays open.
+// fiscal document was issued. A failed fiscal issue, or a failed second unit, removes the sold
+// products, payment rows, receivables and employee entries of the attempt; the header stays and
+// the pad stays open.
 //
 // Counter sale: a new sale key, the sale's header, items and sold products from this
 // workstation's item buffer (PDV_DESCRICAO_TEMP of its IP; the pads' reservations live
 // elsewhere), its payment rows, in one unit; the fiscal document ("PDV"); then the internal
 // number, discount or surcharge, change, receipts and the buffer emptied in a second unit; then
-// the receipt and the queue ticket. A failed fiscal issue removes every row of the attempt
-// (locally and in the cloud) and the pending notes written under the placeholder; the buffer
-// stays, so the sale can be closed again (with a new key).
+// the receipt and the queue ticket. A failed fiscal issue, or a failed second unit, removes every
+// row of the attempt (locally and in the cloud) and the pending notes written under the
+// placeholder; the buffer stays, so the sale can be closed again (with a new key).
+//
+// A document issued before the second unit failed cannot be taken back: its record stays on the
+// sale's header (the pad's, or the counter sale's, which then keeps its key), the message names
+// it, and the next closing of the pad, or of this workstation's buffer, rewrites the sale under
+// that header and completes it without issuing another.
 //
 // Every key is drawn through the key generator, whose draw is one atomic step on every
 // workstation mode.

@@ -1,7 +1,9 @@
 #include "floor/fechamento_mesa.h"
 
 #include "cash_finance/recebimentos.h"
+#include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/emissao_fiscal.h"
+#include "floor/salao.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
@@ -50,27 +52,55 @@ void gravarPagamentosMesa(const TFechamentoMesa &f) {
     }
 }
 
-void emitirDocumento(const TFechamentoMesa &f) {
-    Emissao().Modulo_Venda = QStringLiteral("MESA");
-    Emissao().Taxa_Servico_Venda = f.taxa_servico;
-    // 0 is "Sim" on the settings screen: the fiscal module is on.
-    if (Ler_Ini_Inteiro(Ini_Configuracoes(), kIni_HABILITAR_MODULO_NFE) != 0) return;
+// The sale's fiscal document: the one the table already holds (a closing whose writes failed
+// after issuing it), else a new one when asked for. True when a document covers the sale.
+bool emitirDocumento(const TFechamentoMesa &f) {
+    if (Documento_Emitido_Venda(QStringLiteral("MESA"), f.cd_pedido)) return true;
+    if (f.emitir_documento != 1) return false;
     const QString pedido = QString::number(f.cd_pedido);
-    if (f.emitir_documento == 1) {
-        if (Variaveis().empresa.SAT_Ativado) {
-            Emissao().Sat_Emitido = false;
-            Emissor_Fiscal().Emitir_SAT(pedido, Texto_Valor(f.troco));
-            if (!Emissao().Sat_Emitido) throw ErroEmissaoFiscal(Variaveis().dispositivos.Log_SAT);
-        } else {
-            Emissor_Fiscal().Emitir_NFCe(pedido, Texto_Valor(f.troco), QStringLiteral("0"), Texto_Valor(f.desconto));
-        }
-        Marcar_Recebimentos_Fiscais(TChaveVenda::Pedido, f.cd_pedido);
+    Emissao().Taxa_Servico_Venda = f.taxa_servico;
+    if (Variaveis().empresa.SAT_Ativado) {
+        Emissao().Sat_Emitido = false;
+        Emissor_Fiscal().Emitir_SAT(pedido, Texto_Valor(f.troco));
+        if (!Emissao().Sat_Emitido) throw ErroEmissaoFiscal(Variaveis().dispositivos.Log_SAT);
+    } else {
+        Emissor_Fiscal().Emitir_NFCe(pedido, Texto_Valor(f.troco), QStringLiteral("0"), Texto_Valor(f.desconto));
     }
-    // A note issued offline is later re-issued with the same discount.
-    Gravar_Registro(QStringLiteral("mesas"), QStringLiteral("EXCLUSIVO_CONTINGENCIA"), f.desconto, false);
-    Modo_Nuvem().Replicar_Nuvem = 0;
-    if (!Gravar_Registro(QStringLiteral("mesas"), QStringLiteral("cd_pedido"), TValorSql::Inteiro(f.cd_pedido), true))
-        throw ErroGravacao(QStringLiteral("O desconto da mesa não foi gravado."));
+    return true;
+}
+
+// The receipts covered by the document and the discount a note issued offline is re-issued
+// with, in one unit.
+void gravarDepoisDoDocumento(const TFechamentoMesa &f, bool coberta) {
+    const bool ok = Executar_Unidade([&] {
+        if (coberta) Marcar_Recebimentos_Fiscais(TChaveVenda::Pedido, f.cd_pedido);
+        Gravar_Registro(QStringLiteral("mesas"), QStringLiteral("EXCLUSIVO_CONTINGENCIA"), f.desconto, false);
+        Modo_Nuvem().Replicar_Nuvem = 0;
+        return Gravar_Registro(QStringLiteral("mesas"), QStringLiteral("cd_pedido"), TValorSql::Inteiro(f.cd_pedido), true);
+    });
+    if (!ok) throw ErroGravacao(QStringLiteral("O desconto da mesa não foi gravado."));
+}
+
+// Runs a step; a failure of any kind becomes its message.
+template <class F> QString capturar(F &&passo) {
+    try {
+        passo();
+        return {};
+    } catch (const ErroEmissaoFiscal &e) {
+        return e.mensagem();
+    } catch (const ErroGravacao &e) {
+        return e.mensagem();
+    } catch (const ErroBanco &e) {
+        return e.mensagem();
+    } catch (const std::exception &e) {
+        return QString::fromStdString(e.what());
+    }
+}
+
+// Undoes what the closing wrote; an undo that fails too leaves the rows to the next closing's
+// clean-up, the message of the first failure being the one to read.
+void desfazerSemFalhar(const TFechamentoMesa &f) {
+    capturar([&] { Desfazer_Fechamento_Mesa(f.cd_pedido, f.lancamentos_funcionario); });
 }
 
 } // namespace
@@ -89,27 +119,41 @@ std::vector<TPagtoParcial> Pagamentos_Parciais(qint64 cd_pedido) {
 }
 
 QString Gravar_Fechamento_Mesa(const TFechamentoMesa &f) {
-    try {
+    QString erro = capturar([&] {
         const bool ok = Executar_Unidade([&] {
             gravarPagamentosMesa(f);
             return true;
         });
         if (!ok) throw ErroGravacao(QStringLiteral("Os pagamentos da mesa não foram gravados."));
-        emitirDocumento(f);
-        return {};
-    } catch (const ErroEmissaoFiscal &e) {
-        Desfazer_Fechamento_Mesa(f.cd_pedido, f.lancamentos_funcionario);
-        return e.mensagem();
-    } catch (const ErroGravacao &e) {
-        Desfazer_Fechamento_Mesa(f.cd_pedido, f.lancamentos_funcionario);
-        return e.mensagem();
-    } catch (const ErroBanco &e) {
-        Desfazer_Fechamento_Mesa(f.cd_pedido, f.lancamentos_funcionario);
-        return e.mensagem();
-    } catch (const std::exception &e) {
-        Desfazer_Fechamento_Mesa(f.cd_pedido, f.lancamentos_funcionario);
-        return QString::fromStdString(e.what());
+    });
+    if (!erro.isEmpty()) {
+        desfazerSemFalhar(f);
+        return erro;
     }
+    Emissao().Modulo_Venda = QStringLiteral("MESA");
+    Emissao().Taxa_Servico_Venda = Currency();
+    // 0 is "Sim" on the settings screen: the fiscal module is on.
+    if (Ler_Ini_Inteiro(Ini_Configuracoes(), kIni_HABILITAR_MODULO_NFE) != 0) return {};
+    bool coberta = false;
+    erro = capturar([&] { coberta = emitirDocumento(f); });
+    if (!erro.isEmpty()) {
+        desfazerSemFalhar(f);
+        return erro;
+    }
+    erro = capturar([&] { gravarDepoisDoDocumento(f, coberta); });
+    if (erro.isEmpty()) return {};
+    desfazerSemFalhar(f);
+    // The document stays: the table's next closing completes with it.
+    return coberta ? Mensagem_Fechamento_Preservado_Mesa(Documento_Emitido_Lido(QStringLiteral("MESA"), f.cd_pedido), erro)
+                   : erro;
+}
+
+QString Mensagem_Fechamento_Preservado_Mesa(const std::optional<TDocumentoVenda> &documento, const QString &erro) {
+    return Mensagem_Documento_Preservado(documento, Variaveis().empresa.SAT_Ativado,
+                                         QStringLiteral("o fechamento não foi gravado:\n") + erro,
+                                         QStringLiteral("O pedido ") + Salao().Rotulo_Mesa +
+                                             QStringLiteral(" continua aberto. Feche-o de novo para concluir: o documento já "
+                                                            "emitido será usado, sem emitir outro."));
 }
 
 void Desfazer_Fechamento_Mesa(qint64 cd_pedido, const std::vector<qint64> &lancamentosFuncionario) {

@@ -2,12 +2,16 @@
 // What the table closing writes: the table's payment rows (MESAS_RECEBIMENTO, local) and the
 // cash register's receipts (RECEBIMENTO, mirrored), then the fiscal hand-over; a failure undoes
 // every row of the table key, locally and in the cloud, and the pending-note entries of the
-// closing. Also the pending-note employee entry that every closing screen writes.
+// closing. A document issued before a failure cannot be taken back: its record stays on the
+// table's row, and the next closing of the table completes with it instead of issuing another.
+// Also the pending-note employee entry that every closing screen writes.
 
+#include "fiscal_issuing/documento_emitido.h"
 #include "floor/pagamento.h"
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 struct TFechamentoMesa {
@@ -25,8 +29,13 @@ struct TFechamentoMesa {
 std::vector<TPagtoParcial> Pagamentos_Parciais(qint64 cd_pedido);
 
 // Writes the rows and hands the sale to the fiscal issuing. Empty on success; otherwise the
-// message to show, with nothing of the closing left behind (Desfazer_Fechamento_Mesa ran).
+// message to show, with nothing of the closing left behind (Desfazer_Fechamento_Mesa ran) but the
+// record of a document already issued, which the message then names.
 QString Gravar_Fechamento_Mesa(const TFechamentoMesa &f);
+
+// The message of a closing whose writes failed (`erro`) after the table's document was issued:
+// the document, and that closing the table again completes with it.
+QString Mensagem_Fechamento_Preservado_Mesa(const std::optional<TDocumentoVenda> &documento, const QString &erro);
 
 // Removes what a closing of the table may have left: its payment, receipt and sold-product rows
 // (the last two also in the cloud), its receivables and the employee entries it wrote.

@@ -8,12 +8,14 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_sombra.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -288,6 +290,10 @@ void Tform_consumo_mesa::keyPressEvent(QKeyEvent *e) {
 }
 
 int Exibir_Sobre_Sombra(QDialog &d, int sombra, int opacidade) {
+    // The screen that opened the dialog (else the one active before it) takes the keyboard back
+    // once the dialog and its overlay are gone: after a dialog and the messages over it close,
+    // nothing else makes it active again, and typed keys would go nowhere until a click.
+    QPointer<QWidget> anterior = d.parentWidget() ? d.parentWidget()->window() : QApplication::activeWindow();
     Tform_sombra *s = Sombra(sombra);
     if (s) {
         s->show();
@@ -295,5 +301,6 @@ int Exibir_Sobre_Sombra(QDialog &d, int sombra, int opacidade) {
     }
     const int r = d.exec();
     if (s) s->hide();
+    if (anterior && anterior != &d && anterior->isVisible()) anterior->activateWindow();
     return r;
 }

@@ -326,7 +326,12 @@ void Tform_mesas::Fechar_Pedido(int emitirDocumento) {
         f.taxa = Salao().Valor_Taxa_Servico;
         f.total = Fechamento().Valor_Total_Pagar;
         f.troco = Valor_Texto(fim.lb_troco->Hint).value_or(Currency{});
-        Gravar_Pedido_Fechado(f);
+        const QString falha = Concluir_Pedido_Fechado(f, fim.Lancamentos_Funcionario());
+        if (!falha.isEmpty()) {
+            avisar(falha, true);
+            Combo_Mesa->setFocus();
+            return;
+        }
 
         Calcular_Total();
         Abrir_Mesa(Mesa_Fechamento, QStringLiteral("2 - FECHAR"));

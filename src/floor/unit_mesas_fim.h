@@ -64,6 +64,8 @@ public:
     QPushButton *bt_voltar = nullptr;
 
     const TPagamento &Pagamento() const { return pag_; }
+    // The employee entries the pending-note tenders of this closing wrote (LANC_FUNCIONARIOS keys).
+    const std::vector<qint64> &Lancamentos_Funcionario() const { return lancamentos_; }
     // Esc and the window's close act as Voltar while tenders are being taken.
     void reject() override;
 

@@ -1,6 +1,7 @@
 #include "order_board/menu_pedidos.h"
 
 #include "cash_finance/recebimentos.h"
+#include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "order_board/quadro_pedidos.h"
 #include "order_board/status_pedido.h"
@@ -115,7 +116,13 @@ ResultadoLote Imprimir_Comandas_Menu(const QString &orderid, qint64 cd_entrega) 
     return Imprimir_Comandas_Entrega(orderid, cd_entrega, v);
 }
 
-void Emitir_Cupom_Menu(qint64 cd_entrega) {
+bool Emitir_Cupom_Menu(qint64 cd_entrega) {
+    // A document issued already (by the save, whose receipts' mark may have failed) is never
+    // issued again: only the receipts are marked.
+    if (Documento_Emitido_Venda(QStringLiteral("DELIVERY"), cd_entrega)) {
+        Marcar_Recebimentos_Fiscais(TChaveVenda::Entrega, cd_entrega);
+        return false;
+    }
     auto q = Abrir_Consulta(QStringLiteral("select desconto from pedidos where cd_entrega=?"), {cd_entrega});
     const Currency desconto = q->IsEmpty() ? Currency() : q->Fields(0).AsCurrency();
     Emissao().Modulo_Venda = QStringLiteral("DELIVERY");
@@ -129,4 +136,5 @@ void Emitir_Cupom_Menu(qint64 cd_entrega) {
     }
     // The order's own receipts, by its delivery key (not other sales that share the number).
     Marcar_Recebimentos_Fiscais(TChaveVenda::Entrega, cd_entrega);
+    return true;
 }

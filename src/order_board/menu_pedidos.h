@@ -50,5 +50,6 @@ ResultadoLote Imprimir_Comandas_Menu(const QString &orderid, qint64 cd_entrega);
 
 // The fiscal coupon of the delivery order through the issuer in force (SAT on a SAT station,
 // NFC-e otherwise), then the order's receipts marked as covered by it. Throws ErroEmissaoFiscal
-// (nothing marked) when no document results.
-void Emitir_Cupom_Menu(qint64 cd_entrega);
+// (nothing marked) when no document results. An order that already holds its document gets no
+// other: its receipts are marked and the answer is false.
+bool Emitir_Cupom_Menu(qint64 cd_entrega);

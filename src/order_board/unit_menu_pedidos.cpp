@@ -306,7 +306,8 @@ void Tform_menu_pedidos::Label3Click() {
 void Tform_menu_pedidos::bt_imprimir_cupomClick() {
     Proteger([this] {
         try {
-            Emitir_Cupom_Menu(cdEntrega());
+            if (!Emitir_Cupom_Menu(cdEntrega()))
+                dialogos().informacao(QStringLiteral("Cupom fiscal já emitido."), QStringLiteral("ATENÇÃO"));
         } catch (const ErroEmissaoFiscal &e) {
             dialogos().aviso(e.mensagem());
         }

@@ -16,11 +16,15 @@
 #include "shell/operadores/unit_senha.h"
 #include "shell/operadores/usuarios.h"
 #include "support/cups_teste.h"
+#include "shell/comum/unit_dialogos.h"
 #include "support/dialogos_teste.h"
+#include "support/modal_teste.h"
 
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -158,6 +162,35 @@ TEST_F(FecharPedido, RecusadoDeixaAMesaAbertaETiraOsRecebiveis) {
     EXPECT_EQ(valor(QStringLiteral("select count(*) from mesa_descricao_temp")), QStringLiteral("1"));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from pagto_parcial")), QStringLiteral("1"));
     EXPECT_EQ(mapa->DBGrid1->rowCount(), 2);
+}
+
+TEST_F(FecharPedido, FechamentoRecusadoDevolveOTecladoAoNumeroDaMesa) {
+    // The closing fails in its fiscal step; its message, a real message box over the closing
+    // screen, is answered OK: the keyboard goes back to the map's number box, with no click.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mapa, 30000));
+    emissor.falhar = true;
+    TDialogosTela real;
+    definirDialogos(&real);
+    auto respondida = std::make_shared<QString>();
+    Quando_Abrir<Tform_mesas_fim>([respondida](Tform_mesas_fim &f) {
+        aoAbrir<QMessageBox>([respondida](QMessageBox &m) {
+            *respondida = m.text();
+            m.button(QMessageBox::Ok)->click();
+        });
+        QTest::keyClick(&f, Qt::Key_F1);
+    }, 60000);
+    QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
+    definirDialogos(&dialogosTeste());
+    EXPECT_EQ(*respondida, QStringLiteral("NFC-e NÃO AUTORIZADA"));
+    EXPECT_TRUE(mesa().startsWith(QStringLiteral("CONTA|")));
+    QDeadlineTimer prazo(30000);
+    while (QApplication::focusWidget() != mapa->Combo_Mesa && !prazo.hasExpired()) QTest::qWait(20);
+    EXPECT_EQ(QApplication::activeWindow(), mapa);
+    ASSERT_EQ(QApplication::focusWidget(), mapa->Combo_Mesa);
+    // Typed keys land in it.
+    mapa->Combo_Mesa->lineEdit()->clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    EXPECT_EQ(mapa->Combo_Mesa->currentText(), QStringLiteral("7"));
 }
 
 TEST_F(FecharPedido, ErroNoMeioDeixaOsDoisBancosEAFilaComoEstavam) {

@@ -1,0 +1,343 @@
+// A closing whose writes fail after its fiscal document was issued (NFC-e authorised by the fake
+// SEFAZ, CF-e by the SAT emulator): the table, the order pad and the counter sale are left with
+// nothing of the closing but the document's record, and the next closing completes with that
+// document instead of issuing another; a delivery order stays stored with its document, and the
+// board's fiscal coupon then marks its receipts without issuing another. The failure is a
+// database trigger that refuses one write of the closing.
+
+#include "apoio_sat.h"
+
+#include "../floor/apoio_fechamento.h"
+#include "delivery/gravar_entrega.h"
+#include "floor/salao.h"
+#include "floor/telas.h"
+#include "floor/unit_comanda_restaurante_fim.h"
+#include "floor/unit_mesas.h"
+#include "floor/unit_pdv_comanda_fim.h"
+#include "order_board/menu_pedidos.h"
+#include "shell/operadores/usuarios.h"
+#include "support/dialogos_teste.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace apoio_emissao;
+
+namespace {
+
+constexpr int kNumeroNFCe = 100;
+constexpr int kCodigoVenda = 12345678;
+
+class DocumentoEmitido : public FechamentoTeste {
+protected:
+    bool sat() const { return sat_; }
+
+    void SetUp() override {
+        ASSERT_TRUE(CupsTeste::instancia().ativo()) << CupsTeste::instancia().erro().toStdString();
+        FechamentoTeste::SetUp();
+        ASSERT_TRUE(Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("caixa1"), {}, {}}).falhas.isEmpty());
+        if (sat()) {
+            s = std::make_unique<apoio_sat::AmbienteSAT>();
+            ASSERT_TRUE(s->pronto);
+            Variaveis().empresa.SAT_Ativado = true;
+        } else {
+            n = std::make_unique<AmbienteNFCe>();
+            ASSERT_TRUE(n->ativo());
+            n->emOperacao();
+            n->sefaz.Responder(Servico::Autorizacao, Protocolo(Chave(kNumeroNFCe, kCodigoVenda)));
+            db.executar(QStringLiteral("update parametros set nfce = %1").arg(kNumeroNFCe));
+        }
+        db.executar(QStringLiteral("insert into produtos (codigo, nome, tipo, ncm, cst, cfop, unidade, estoque) "
+                                   "values ('10', 'ESFIHA', 'Produto', '21069090', '060', '5405', 'UN', 50)"));
+        db.executar(QStringLiteral("insert into produtos (codigo, nome, tipo, ncm, cst, cfop, unidade, estoque) "
+                                   "values ('20', 'SUCO', 'Produto', '22029000', '060', '5405', 'UN', 50)"));
+        db.executar(QStringLiteral("create exception e_falha_injetada 'falha injetada depois do documento'"));
+        dialogosTeste().limpar();
+    }
+    void TearDown() override {
+        s.reset();
+        n.reset();
+        FechamentoTeste::TearDown();
+    }
+
+    // The write the trigger refuses: `condicao` on the new row of `tabela`.
+    void falhar(const char *tabela, const char *evento, const char *condicao) {
+        db.executar(QStringLiteral("create trigger t_falha for %1 before %2 as begin if (%3) then exception e_falha_injetada; end")
+                        .arg(QLatin1String(tabela), QLatin1String(evento), QLatin1String(condicao)));
+    }
+    void curar() { db.executar(QStringLiteral("drop trigger t_falha")); }
+
+    // Documents issued so far: authorisation requests SEFAZ received, or CF-e the SAT authorised.
+    int documentos() const {
+        if (sat()) return static_cast<int>(Arquivos(QStringLiteral("AUTORIZADOS"), QStringLiteral("CFe_SAT_*.xml")).size());
+        return static_cast<int>(n->envios().size());
+    }
+    QString numero() const { return sat() ? QStringLiteral("1") : QString::number(kNumeroNFCe); }
+    QString documento() const { return sat() ? QStringLiteral("O CF-e SAT nº 1 foi AUTORIZADO") : QStringLiteral("A NFC-e nº 100 foi AUTORIZADA"); }
+    QString mensagens() const { return dialogosTeste().textos().join(QLatin1Char('\n')); }
+
+    bool sat_ = false;
+    std::unique_ptr<AmbienteNFCe> n;
+    std::unique_ptr<apoio_sat::AmbienteSAT> s;
+};
+
+// The same cases with the NFC-e and with the SAT.
+class DocumentoEmitidoPorTipo : public DocumentoEmitido, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        sat_ = GetParam();
+        DocumentoEmitido::SetUp();
+    }
+};
+
+std::string nomeDoCaso(const ::testing::TestParamInfo<bool> &i) { return i.param ? "SAT" : "NFCe"; }
+
+// ---- Table, through the tables map: the write refused inside the closing screen (the receipts'
+// fiscal mark) or after its OK (the table's closing columns).
+
+struct CasoMesa {
+    const char *nome;
+    const char *tabela;
+    const char *evento;
+    const char *condicao;
+};
+const CasoMesa kCasosMesa[] = {
+    {"NaTelaDeFechamento", "recebimento", "update", "new.cf = 1"},
+    {"DepoisDoOk", "mesas", "update", "new.status = 'FECHADO'"},
+};
+
+class DocumentoEmitidoMesa : public DocumentoEmitido, public ::testing::WithParamInterface<std::tuple<bool, int>> {
+protected:
+    void SetUp() override {
+        sat_ = std::get<0>(GetParam());
+        DocumentoEmitido::SetUp();
+        if (HasFatalFailure()) return;
+        db.executar(QStringLiteral("delete from produtos_vendidos"));
+        db.executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total, pago) "
+                                   "values (800, %1, '10', 'ESFIHA', 3, 10, 30, 0)")
+                        .arg(kPedido));
+        db.executar(QStringLiteral("update mesas set numero_fixo_nfce = '%1' where cd_pedido = %2").arg(kCodigoVenda).arg(kPedido));
+        TDadosOperador d;
+        d.nome = QStringLiteral("MARIA");
+        d.senha = QStringLiteral("1234");
+        d.codigos << QStringLiteral("3.2.");
+        const auto codigo = Gravar_Operador(d);
+        ASSERT_TRUE(codigo.has_value());
+        Operador().Usuario_Codigo = QString::number(*codigo);
+        Reiniciar_Salao();
+        mapa = Form_Mesas();
+        mapa->show();
+    }
+    void TearDown() override {
+        Reiniciar_Salao();
+        DocumentoEmitido::TearDown();
+    }
+    const CasoMesa &caso() const { return kCasosMesa[std::get<1>(GetParam())]; }
+    // F9 on table 12, the closing screen paid in cash and confirmed while it stays open.
+    void fecharMesa() {
+        mapa->Combo_Mesa->setEditText(QStringLiteral("12"));
+        mapa->Combo_MesaExit();
+        auto aberta = std::make_shared<bool>(false);
+        Quando_Abrir<Tform_mesas_fim>([aberta](Tform_mesas_fim &f) {
+            *aberta = true;
+            QTest::keyClick(&f, Qt::Key_F1);
+            if (f.isVisible()) QTest::keyClick(&f, Qt::Key_Return);
+        }, 60000);
+        QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
+        EXPECT_TRUE(*aberta);
+    }
+    QString status() { return valor(QStringLiteral("select trim(status) from mesas where cd_pedido = %1").arg(kPedido)); }
+    Tform_mesas *mapa = nullptr;
+};
+
+TEST_P(DocumentoEmitidoMesa, FalhaDepoisDoDocumentoDeixaSoORegistroEONovoFechamentoUsaOMesmo) {
+    const CasoMesa &c = caso();
+    falhar(c.tabela, c.evento, c.condicao);
+    fecharMesa();
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_TRUE(dialogosTeste().disse(documento())) << mensagens().toStdString();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Feche-o de novo"))) << mensagens().toStdString();
+    // Nothing of the closing but the document's record: the table open with its items and stock.
+    EXPECT_EQ(status(), QStringLiteral("CONTA"));
+    for (const char *t : {"mesas_recebimento", "recebimento", "produtos_vendidos"})
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from %1 where cd_pedido = %2").arg(QLatin1String(t)).arg(kPedido)), 0) << t;
+    EXPECT_EQ(valor(QStringLiteral("select nfce from mesas where cd_pedido = %1").arg(kPedido)), numero());
+    EXPECT_EQ(valor(QStringLiteral("select cast(estoque as integer) from produtos where codigo = '10'")), QStringLiteral("50"));
+
+    curar();
+    dialogosTeste().limpar();
+    fecharMesa();
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_EQ(status(), QStringLiteral("FECHADO"));
+    EXPECT_EQ(valor(QStringLiteral("select nfce from mesas where cd_pedido = %1").arg(kPedido)), numero());
+    EXPECT_EQ(valor(QStringLiteral("select list(trim(fpagto) || ':' || cf) from recebimento where cd_pedido = %1").arg(kPedido)),
+              QStringLiteral("DINHEIRO:1"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from mesas_recebimento where cd_pedido = %1").arg(kPedido)), 1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from produtos_vendidos where cd_pedido = %1").arg(kPedido)), 1);
+    EXPECT_EQ(valor(QStringLiteral("select cast(estoque as integer) from produtos where codigo = '10'")), QStringLiteral("47"));
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << mensagens().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Documentos, DocumentoEmitidoMesa, ::testing::Combine(::testing::Bool(), ::testing::Values(0, 1)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, int>> &i) {
+                             return std::string(std::get<0>(i.param) ? "SAT" : "NFCe") + kCasosMesa[std::get<1>(i.param)].nome;
+                         });
+
+// ---- Order pad and counter sale, on their closing screen: the second unit refused.
+
+class DocumentoEmitidoBalcao : public DocumentoEmitidoPorTipo {
+protected:
+    static constexpr qint64 kComanda = 601;
+    void SetUp() override {
+        DocumentoEmitidoPorTipo::SetUp();
+        if (HasFatalFailure()) return;
+        Variaveis().principal.IP_Estacao = kEsta;
+        Variaveis().principal.IP_Nome_Estacao = kEsta;
+        Variaveis().principal.Codigo_Provisorio = -777;
+        const char *sql[] = {
+            "update parametros set cd_pedido = 1000, cd_pedido_interno = 50",
+            "insert into comanda (cd_pedido, numero, data, hora, aberto, numero_fixo_nfce) values "
+            "(601, '21', '05.03.2026', '19:00:00', 1, '12345678')",
+            "insert into comanda_descricao (cd_desc, cd_pedido, codigo, descricao, quantidade, unitario, total) values "
+            "(31, 601, '10', 'ESFIHA', 3, 10, 30)",
+            "insert into comanda_descricao (cd_desc, cd_pedido, codigo, descricao, quantidade, unitario, total) values "
+            "(32, 601, '20', 'SUCO', 2, 6, 12)",
+            "insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, total, obs) values "
+            "('127.0.0.1', 1, '10', 'ESFIHA', 2, 10, 20, '')",
+            "insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, total, obs) values "
+            "('127.0.0.1', 2, '20', 'SUCO', 1, 10, 10, '')",
+            "insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, total, obs) values "
+            "('10.0.0.9', 1, '20', 'SUCO', 1, 8, 8, '')",
+            // The counter sale is created by the closing: its random code is known beforehand.
+            "create trigger t_codigo_venda for pdv before insert as begin new.numero_fixo_nfce = '12345678'; end",
+        };
+        for (const char *q : sql) db.executar(QString::fromUtf8(q));
+    }
+    // Paid in cash: true when the screen finished (waiting for Enter).
+    template <class Tela> bool pagar(Tela &f) {
+        f.show();
+        QTest::keyClick(f.edit_recebido, Qt::Key_F1);
+        return f.isVisible() && f.Finalizado();
+    }
+    static inline const QString kEsta = QStringLiteral("127.0.0.1");
+};
+
+TEST_P(DocumentoEmitidoBalcao, ComandaFicaAbertaSoComODocumentoEFechaDeNovoSemOutro) {
+    falhar("comanda", "update", "new.aberto = 0");
+    {
+        Tform_comanda_restaurante_fim f;
+        f.Cd_Comanda_Atual = kComanda;
+        f.Preparar(R("42"), QStringLiteral("PAULO"), 2, 1);
+        EXPECT_FALSE(pagar(f));
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_TRUE(dialogosTeste().disse(documento())) << mensagens().toStdString();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("A comanda continua aberta"))) << mensagens().toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select aberto || ':' || nfce from comanda where cd_pedido = 601")), QStringLiteral("1:") + numero());
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from comanda_recebimento")), 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from produtos_vendidos where cd_pedido_comanda = 601")), 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from recebimento")), 0);
+
+    curar();
+    dialogosTeste().limpar();
+    Tform_comanda_restaurante_fim f;
+    f.Cd_Comanda_Atual = kComanda;
+    f.Preparar(R("42"), QStringLiteral("PAULO"), 2, 1);
+    EXPECT_TRUE(pagar(f)) << mensagens().toStdString();
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_EQ(valor(QStringLiteral("select aberto || ':' || nfce from comanda where cd_pedido = 601")), QStringLiteral("0:") + numero());
+    EXPECT_EQ(valor(QStringLiteral("select list(trim(fpagto) || ':' || cf) from comanda_recebimento")), QStringLiteral("DINHEIRO:1"));
+    EXPECT_EQ(valor(QStringLiteral("select list(trim(fpagto) || ':' || cf) from recebimento where cd_pedido_comanda = 601")),
+              QStringLiteral("DINHEIRO:1"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from produtos_vendidos where cd_pedido_comanda = 601")), 2);
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << mensagens().toStdString();
+}
+
+TEST_P(DocumentoEmitidoBalcao, VendaDoBalcaoGuardaAChaveComODocumentoEFechaDeNovoSemOutro) {
+    falhar("pdv_recebimento", "update", "new.cf = 1");
+    qint64 venda = 0;
+    {
+        Tform_pdv_comanda_fim f;
+        f.Preparar(R("30"), QStringLiteral("PAULO"), 2, 1);
+        EXPECT_FALSE(pagar(f));
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+        venda = f.Resultado().cd_pedido;
+    }
+    ASSERT_GT(venda, 0);
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_TRUE(dialogosTeste().disse(documento())) << mensagens().toStdString();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Feche a venda de novo"))) << mensagens().toStdString();
+    // The sale's header holds the document; nothing else of the attempt; the buffer as it was.
+    EXPECT_EQ(valor(QStringLiteral("select list(cd_pedido || ':' || nfce) from pdv")), QStringLiteral("%1:").arg(venda) + numero());
+    for (const char *t : {"pdv_descricao", "pdv_recebimento", "produtos_vendidos", "recebimento"})
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from %1 where cd_pedido = %2").arg(QLatin1String(t)).arg(venda)), 0) << t;
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from pdv_descricao_temp where ip = '127.0.0.1'")), 2);
+
+    curar();
+    dialogosTeste().limpar();
+    Tform_pdv_comanda_fim f;
+    f.Preparar(R("30"), QStringLiteral("PAULO"), 2, 1);
+    EXPECT_TRUE(pagar(f)) << mensagens().toStdString();
+    EXPECT_EQ(f.Resultado().cd_pedido, venda);
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_EQ(valor(QStringLiteral("select list(cd_pedido || ':' || nfce) from pdv")), QStringLiteral("%1:").arg(venda) + numero());
+    EXPECT_GT(valor(QStringLiteral("select cd_pedido_interno from pdv")).toInt(), 50);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from pdv_descricao where cd_pedido = %1").arg(venda)), 2);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from produtos_vendidos where cd_pedido = %1").arg(venda)), 2);
+    EXPECT_EQ(valor(QStringLiteral("select list(trim(fpagto) || ':' || cf) from pdv_recebimento")), QStringLiteral("DINHEIRO:1"));
+    EXPECT_EQ(valor(QStringLiteral("select list(trim(modulo) || ':' || cf) from recebimento where cd_pedido = %1").arg(venda)),
+              QStringLiteral("PDV_COMANDA:1"));
+    // This workstation's buffer emptied; the other's untouched.
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from pdv_descricao_temp where ip = '127.0.0.1'")), 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from pdv_descricao_temp where ip = '10.0.0.9'")), 1);
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << mensagens().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Documentos, DocumentoEmitidoBalcao, ::testing::Bool(), nomeDoCaso);
+
+// ---- Delivery: the order is stored before its document; the receipts' mark refused after it.
+
+class DocumentoEmitidoEntrega : public DocumentoEmitidoPorTipo {
+protected:
+    static constexpr qint64 kEntrega = 700;
+    void SetUp() override {
+        DocumentoEmitidoPorTipo::SetUp();
+        if (HasFatalFailure()) return;
+        const char *sql[] = {
+            "insert into pedidos (cd_entrega, orderid, numero_entrega, status, modalidade_pagto, subtotal, tx_entrega, "
+            "desconto, numero_fixo_nfce) values (700, '700', 12, '6 - PEDIDO ENTREGUE', '01 - CAIXA', 30, 0, 0, '12345678')",
+            "insert into pedidos_descricao (cd_desc, cd_entrega, orderid, item, codigo, nome, quantidade, unitario, total) "
+            "values (70, 700, '700', 1, '10', 'ESFIHA', 3, 10, 30)",
+            "insert into pedidos_recebimento (cd_desc, cd_entrega, fpagto, valor, recebido) values (71, 700, 'DINHEIRO', 30, 30)",
+            "insert into recebimento (cd_desc, cd_entrega, modulo, fpagto, valor, recebido, cf) "
+            "values (72, 700, 'DELIVERY', 'DINHEIRO', 30, 30, 0)",
+        };
+        for (const char *q : sql) db.executar(QString::fromUtf8(q));
+    }
+};
+
+TEST_P(DocumentoEmitidoEntrega, PedidoFicaComODocumentoEOCupomDoQuadroSoMarcaOsRecebimentos) {
+    falhar("recebimento", "update", "new.cf = 1");
+    const TFiscalEntrega r = Emitir_Documento_Entrega(kEntrega, Currency(), 1);
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_FALSE(r.imprimirRecibo);
+    EXPECT_TRUE(r.erro.contains(documento())) << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("Imprimir Cupom Fiscal"))) << r.erro.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select nfce from pedidos where cd_entrega = 700")), numero());
+    EXPECT_EQ(valor(QStringLiteral("select cf from recebimento where cd_entrega = 700")), QStringLiteral("0"));
+
+    curar();
+    Emitir_Cupom_Menu(kEntrega);
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_EQ(valor(QStringLiteral("select nfce from pedidos where cd_entrega = 700")), numero());
+    EXPECT_EQ(valor(QStringLiteral("select cf from recebimento where cd_entrega = 700")), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Documentos, DocumentoEmitidoEntrega, ::testing::Bool(), nomeDoCaso);
+
+} // namespace
