@@ -146,7 +146,7 @@ protected:
             *aberta = true;
             QTest::keyClick(&f, Qt::Key_F1);
             if (f.isVisible()) QTest::keyClick(&f, Qt::Key_Return);
-        }, 60000);
+        });
         QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
         EXPECT_TRUE(*aberta);
     }

@@ -4,6 +4,7 @@
 // only without a fiscal document; a refused closing keeps the table open; a database error
 // part-way leaves both databases and the outbox as they were. Also the bill request and F2.
 
+#include "support/base/prazo_teste.h"
 #include "floor/apoio_fechamento.h"
 
 #include "floor/encerramento_mesa.h"
@@ -167,7 +168,7 @@ TEST_F(FecharPedido, RecusadoDeixaAMesaAbertaETiraOsRecebiveis) {
 TEST_F(FecharPedido, FechamentoRecusadoDevolveOTecladoAoNumeroDaMesa) {
     // The closing fails in its fiscal step; its message, a real message box over the closing
     // screen, is answered OK: the keyboard goes back to the map's number box, with no click.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(mapa, 30000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mapa, kPrazoTeste));
     emissor.falhar = true;
     TDialogosTela real;
     definirDialogos(&real);
@@ -178,7 +179,7 @@ TEST_F(FecharPedido, FechamentoRecusadoDevolveOTecladoAoNumeroDaMesa) {
             m.button(QMessageBox::Ok)->click();
         });
         QTest::keyClick(&f, Qt::Key_F1);
-    }, 60000);
+    });
     QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
     definirDialogos(&dialogosTeste());
     EXPECT_EQ(*respondida, QStringLiteral("NFC-e NÃO AUTORIZADA"));
