@@ -134,25 +134,9 @@ void gravarRecebimentos(const QString &tabela, qint64 pedido, const QString &mod
     Gravar_Recebimentos(recebimentos);
 }
 
-// Runs a step; a failure of any kind becomes its message.
-template <class F> QString capturar(F &&passo) {
-    try {
-        passo();
-        return {};
-    } catch (const ErroEmissaoFiscal &e) {
-        return e.mensagem();
-    } catch (const ErroGravacao &e) {
-        return e.mensagem();
-    } catch (const ErroBanco &e) {
-        return e.mensagem();
-    } catch (const std::exception &e) {
-        return QString::fromStdString(e.what());
-    }
-}
-
 // A receipt that cannot be read from the database does not undo a saved sale: the operator is told.
 template <class F> void imprimirDepois(F &&impressao) {
-    const QString erro = capturar(impressao);
+    const QString erro = Falha_Do_Passo(impressao);
     if (!erro.isEmpty()) dialogos().aviso(QStringLiteral("A venda foi gravada, mas o recibo não foi impresso: ") + erro);
 }
 
@@ -222,7 +206,7 @@ TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f) {
     const TValorSql chave = TValorSql::Inteiro(f.cd_pedido);
     const QString modulo = QStringLiteral("COMANDA");
     bool jaEmitido = false;
-    r.erro = capturar([&] {
+    r.erro = Falha_Do_Passo([&] {
         jaEmitido = Documento_Emitido_Venda(modulo, f.cd_pedido).has_value();
         const bool ok = Executar_Unidade([&] {
             // What a closing that failed after its document may have left of its attempt.
@@ -245,7 +229,7 @@ TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f) {
     // A failure from here on leaves the pad open with its header and items, the attempt's rows
     // gone and, when a document was issued, its record.
     const auto desfazer = [&] {
-        capturar([&] {
+        Falha_Do_Passo([&] {
             Executar_Unidade([&] {
                 desfazerComanda(chave);
                 return true;
@@ -254,13 +238,13 @@ TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f) {
         });
     };
     bool emitido = false;
-    r.erro = capturar([&] { emitido = emitirDocumento(modulo, f.cd_pedido, f, jaEmitido); });
+    r.erro = Falha_Do_Passo([&] { emitido = emitirDocumento(modulo, f.cd_pedido, f, jaEmitido); });
     if (!r.erro.isEmpty()) {
         desfazer();
         return r;
     }
 
-    r.erro = capturar([&] {
+    r.erro = Falha_Do_Passo([&] {
         const bool ok = Executar_Unidade([&] {
             if (emitido) Executar_Comando(QStringLiteral("update comanda_recebimento set cf = 1 where cd_pedido = ?"), {f.cd_pedido});
             // A surcharge is not stored apart: it shows as the total above the sub-total.
@@ -294,7 +278,7 @@ TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f) {
     const QString ip = Variaveis().principal.IP_Nome_Estacao;  // the buffer rows carry address and computer name
     const QString modulo = QStringLiteral("PDV");
     qint64 pendente = 0;
-    r.erro = capturar([&] {
+    r.erro = Falha_Do_Passo([&] {
         pendente = vendaPendenteBalcao(ip);
         const bool ok = Executar_Unidade([&] {
             if (pendente != 0) {
@@ -353,7 +337,7 @@ TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f) {
 
     // Every row of the attempt goes; the header stays when it holds the sale's document.
     const auto desfazer = [&](bool manterCabecalho) {
-        capturar([&] {
+        Falha_Do_Passo([&] {
             Executar_Unidade([&] {
                 desfazerBalcao(chave, !manterCabecalho);
                 return true;
@@ -362,14 +346,14 @@ TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f) {
         });
     };
     bool emitido = false;
-    r.erro = capturar([&] { emitido = emitirDocumento(modulo, r.cd_pedido, f, pendente != 0); });
+    r.erro = Falha_Do_Passo([&] { emitido = emitirDocumento(modulo, r.cd_pedido, f, pendente != 0); });
     if (!r.erro.isEmpty()) {
         r.erro = QStringLiteral("1 - ") + r.erro;
         desfazer(false);
         return r;
     }
 
-    r.erro = capturar([&] {
+    r.erro = Falha_Do_Passo([&] {
         const bool ok = Executar_Unidade([&] {
             r.cd_pedido_interno = Gerar_Chave(QStringLiteral("cd_pedido_interno"));
             if (emitido) Executar_Comando(QStringLiteral("update pdv_recebimento set cf = 1 where cd_pedido = ?"), {r.cd_pedido});

@@ -81,26 +81,10 @@ void gravarDepoisDoDocumento(const TFechamentoMesa &f, bool coberta) {
     if (!ok) throw ErroGravacao(QStringLiteral("O desconto da mesa não foi gravado."));
 }
 
-// Runs a step; a failure of any kind becomes its message.
-template <class F> QString capturar(F &&passo) {
-    try {
-        passo();
-        return {};
-    } catch (const ErroEmissaoFiscal &e) {
-        return e.mensagem();
-    } catch (const ErroGravacao &e) {
-        return e.mensagem();
-    } catch (const ErroBanco &e) {
-        return e.mensagem();
-    } catch (const std::exception &e) {
-        return QString::fromStdString(e.what());
-    }
-}
-
 // Undoes what the closing wrote; an undo that fails too leaves the rows to the next closing's
 // clean-up, the message of the first failure being the one to read.
 void desfazerSemFalhar(const TFechamentoMesa &f) {
-    capturar([&] { Desfazer_Fechamento_Mesa(f.cd_pedido, f.lancamentos_funcionario); });
+    Falha_Do_Passo([&] { Desfazer_Fechamento_Mesa(f.cd_pedido, f.lancamentos_funcionario); });
 }
 
 } // namespace
@@ -119,7 +103,7 @@ std::vector<TPagtoParcial> Pagamentos_Parciais(qint64 cd_pedido) {
 }
 
 QString Gravar_Fechamento_Mesa(const TFechamentoMesa &f) {
-    QString erro = capturar([&] {
+    QString erro = Falha_Do_Passo([&] {
         const bool ok = Executar_Unidade([&] {
             gravarPagamentosMesa(f);
             return true;
@@ -135,12 +119,12 @@ QString Gravar_Fechamento_Mesa(const TFechamentoMesa &f) {
     // 0 is "Sim" on the settings screen: the fiscal module is on.
     if (Ler_Ini_Inteiro(Ini_Configuracoes(), kIni_HABILITAR_MODULO_NFE) != 0) return {};
     bool coberta = false;
-    erro = capturar([&] { coberta = emitirDocumento(f); });
+    erro = Falha_Do_Passo([&] { coberta = emitirDocumento(f); });
     if (!erro.isEmpty()) {
         desfazerSemFalhar(f);
         return erro;
     }
-    erro = capturar([&] { gravarDepoisDoDocumento(f, coberta); });
+    erro = Falha_Do_Passo([&] { gravarDepoisDoDocumento(f, coberta); });
     if (erro.isEmpty()) return {};
     desfazerSemFalhar(f);
     // The document stays: the table's next closing completes with it.
@@ -193,5 +177,20 @@ void Excluir_Lancamentos_Funcionario(const std::vector<qint64> &chaves) {
     for (const qint64 c : chaves) {
         Modo_Nuvem().Replicar_Nuvem = 0;
         Excluir_Registro(QStringLiteral("LANC_FUNCIONARIOS"), QStringLiteral("cd_desc"), TValorSql::Inteiro(c));
+    }
+}
+
+QString Falha_Do_Passo(const std::function<void()> &passo) {
+    try {
+        passo();
+        return {};
+    } catch (const ErroEmissaoFiscal &e) {
+        return e.mensagem();
+    } catch (const ErroGravacao &e) {
+        return e.mensagem();
+    } catch (const ErroBanco &e) {
+        return e.mensagem();
+    } catch (const std::exception &e) {
+        return QString::fromStdString(e.what());
     }
 }

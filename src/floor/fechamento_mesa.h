@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,10 @@ std::vector<TPagtoParcial> Pagamentos_Parciais(qint64 cd_pedido);
 // message to show, with nothing of the closing left behind (Desfazer_Fechamento_Mesa ran) but the
 // record of a document already issued, which the message then names.
 QString Gravar_Fechamento_Mesa(const TFechamentoMesa &f);
+
+// Runs one step of a closing; a failure of any kind (fiscal, record writer, database) becomes its
+// message, empty when the step went through.
+QString Falha_Do_Passo(const std::function<void()> &passo);
 
 // The message of a closing whose writes failed (`erro`) after the table's document was issued:
 // the document, and that closing the table again completes with it.

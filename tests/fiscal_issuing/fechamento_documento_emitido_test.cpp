@@ -121,13 +121,7 @@ protected:
                                    "values (800, %1, '10', 'ESFIHA', 3, 10, 30, 0)")
                         .arg(kPedido));
         db.executar(QStringLiteral("update mesas set numero_fixo_nfce = '%1' where cd_pedido = %2").arg(kCodigoVenda).arg(kPedido));
-        TDadosOperador d;
-        d.nome = QStringLiteral("MARIA");
-        d.senha = QStringLiteral("1234");
-        d.codigos << QStringLiteral("3.2.");
-        const auto codigo = Gravar_Operador(d);
-        ASSERT_TRUE(codigo.has_value());
-        Operador().Usuario_Codigo = QString::number(*codigo);
+        ASSERT_NO_FATAL_FAILURE(entrarComoSupervisora());
         Reiniciar_Salao();
         mapa = Form_Mesas();
         mapa->show();

@@ -32,6 +32,16 @@ public:
 
 class FechamentoTeste : public CaixaTeste {
 protected:
+    // MARIA registered with password "1234" and the closing's permission ("3.2."), logged in.
+    void entrarComoSupervisora() {
+        TDadosOperador d;
+        d.nome = QStringLiteral("MARIA");
+        d.senha = QStringLiteral("1234");
+        d.codigos << QStringLiteral("3.2.");
+        const auto codigo = Gravar_Operador(d);
+        ASSERT_TRUE(codigo.has_value());
+        Operador().Usuario_Codigo = QString::number(*codigo);
+    }
     static constexpr qint64 kPedido = 501;
     static inline const QString kNuvem = QStringLiteral("fechamento_nuvem");
 

@@ -52,13 +52,7 @@ protected:
         db.executar(QStringLiteral("insert into pagto_parcial (cd_desc, cd_pedido, forma_pagamento, valor) values (1, 501, 'PIX', 30)"));
         db.executar(QStringLiteral("insert into monitor_producao (cd_desc, modulo, numero, pronto) values (1001, 'MESA', '012', 0)"));
         db.executar(QStringLiteral("insert into monitor_producao (cd_desc, modulo, numero, pronto) values (77, 'MESA', '013', 0)"));
-        TDadosOperador d;
-        d.nome = QStringLiteral("MARIA");
-        d.senha = QStringLiteral("1234");
-        d.codigos << QStringLiteral("3.2.");
-        const auto codigo = Gravar_Operador(d);
-        ASSERT_TRUE(codigo.has_value());
-        Operador().Usuario_Codigo = QString::number(*codigo);
+        ASSERT_NO_FATAL_FAILURE(entrarComoSupervisora());
         // A printer that does not exist: a bill printed would say so.
         db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), QStringLiteral("SEM_IMPRESSORA_TESTE"));
         db.b().pasta().definir(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("IMP"));

@@ -46,13 +46,7 @@ protected:
             db.executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total, "
                                        "tx_servico, pago, numero_comanda) values %1")
                             .arg(QLatin1String(i)));
-        TDadosOperador d;
-        d.nome = QStringLiteral("MARIA");
-        d.senha = QStringLiteral("1234");
-        d.codigos << QStringLiteral("3.2.");
-        const auto codigo = Gravar_Operador(d);
-        ASSERT_TRUE(codigo.has_value());
-        Operador().Usuario_Codigo = QString::number(*codigo);
+        ASSERT_NO_FATAL_FAILURE(entrarComoSupervisora());
         Operador().Usuario_Nome = QStringLiteral("MARIA");
         TCartao visa;
         visa.administradora = QStringLiteral("VISA");
