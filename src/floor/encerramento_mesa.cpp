@@ -112,22 +112,11 @@ void Gravar_Pedido_Fechado(const TFechamentoPedido &f) {
 }
 
 QString Concluir_Pedido_Fechado(const TFechamentoPedido &f, const std::vector<qint64> &lancamentosFuncionario) {
-    QString erro;
-    try {
-        Gravar_Pedido_Fechado(f);
-        return {};
-    } catch (const ErroGravacao &e) {
-        erro = e.mensagem();
-    } catch (const ErroBanco &e) {
-        erro = e.mensagem();
-    } catch (const std::exception &e) {
-        erro = QString::fromUtf8(e.what());
-    }
-    try {
-        Desfazer_Fechamento_Mesa(f.cd_pedido, lancamentosFuncionario);
-    } catch (const std::exception &) {
-        // What is left is cleared by the table's next closing; the first failure is what to read.
-    }
+    const QString erro = Falha_Do_Passo([&] { Gravar_Pedido_Fechado(f); });
+    if (erro.isEmpty()) return {};
+    // What an undo that fails too leaves is cleared by the table's next closing; the first
+    // failure is what to read.
+    Falha_Do_Passo([&] { Desfazer_Fechamento_Mesa(f.cd_pedido, lancamentosFuncionario); });
     const std::optional<TDocumentoVenda> documento = Documento_Emitido_Lido(QStringLiteral("MESA"), f.cd_pedido);
     return documento ? Mensagem_Fechamento_Preservado_Mesa(documento, erro) : erro;
 }

@@ -178,7 +178,7 @@ TEST_F(FecharPedido, FechamentoRecusadoDevolveOTecladoAoNumeroDaMesa) {
     definirDialogos(&dialogosTeste());
     EXPECT_EQ(*respondida, QStringLiteral("NFC-e NÃO AUTORIZADA"));
     EXPECT_TRUE(mesa().startsWith(QStringLiteral("CONTA|")));
-    QDeadlineTimer prazo(30000);
+    QDeadlineTimer prazo(kPrazoTeste);
     while (QApplication::focusWidget() != mapa->Combo_Mesa && !prazo.hasExpired()) QTest::qWait(20);
     EXPECT_EQ(QApplication::activeWindow(), mapa);
     ASSERT_EQ(QApplication::focusWidget(), mapa->Combo_Mesa);
