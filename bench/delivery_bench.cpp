@@ -6,7 +6,7 @@
 #include "delivery/entrega.h"
 #include "delivery/gravar_entrega.h"
 #include "delivery/itens_entrega.h"
-#include "floor/complementos.h"
+#include "sales/complementos.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 

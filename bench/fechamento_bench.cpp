@@ -3,7 +3,7 @@
 // cloud off; and each keystroke of the customer search over 50,000 customers. Median of one
 // operation in microseconds.
 
-#include "delivery/procurar_clientes.h"
+#include "people_purchases/procurar_clientes.h"
 #include "floor/fechamento_mesa.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/esquema_upgrade.h"

@@ -2,7 +2,7 @@
 // Firebird: one keystroke is the bound LIKE statement, its rows read and each row's list text
 // built. Reports the median of one keystroke in microseconds (target: under 20 ms).
 
-#include "delivery/pizza.h"
+#include "sales/pizza.h"
 
 #include "banco_bench_apoio.h"
 

@@ -5,8 +5,8 @@
 #include "aplicacao_bench.h"
 
 #include "floor/encerramento_mesa.h"
-#include "floor/lancamento_mesa.h"
-#include "floor/mapa_mesas.h"
+#include "sales/lancamento_mesa.h"
+#include "sales/mapa_mesas.h"
 #include "floor/monitor_mesas.h"
 #include "floor/transferencia_mesa.h"
 #include "shell/banco/modo_nuvem.h"

@@ -1,7 +1,7 @@
 #include "cash_finance/form_imprimir_relatorios.h"
 
-#include "cash_finance/campos_calculados.h"
-#include "cash_finance/layout_a4.h"
+#include "printing/campos_calculados.h"
+#include "printing/layout_a4.h"
 
 #include "printing/etapas_impressao.h"
 #include "shell/banco/dm2.h"

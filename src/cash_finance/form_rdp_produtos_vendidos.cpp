@@ -1,7 +1,7 @@
 #include "cash_finance/form_rdp_produtos_vendidos.h"
 
-#include "cash_finance/campos_calculados.h"
-#include "cash_finance/layout_a4.h"
+#include "printing/campos_calculados.h"
+#include "printing/layout_a4.h"
 
 Tform_rdp_produtos_vendidos::Tform_rdp_produtos_vendidos()
     : RLReport1(QStringLiteral("Produtos Vendidos"), Papel::A4()) {

@@ -1,6 +1,6 @@
 #include "cash_finance/form_rdp_relatorios_financeiro.h"
 
-#include "cash_finance/layout_a4.h"
+#include "printing/layout_a4.h"
 
 namespace {
 

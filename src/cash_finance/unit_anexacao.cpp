@@ -2,7 +2,7 @@
 
 #include "cash_finance/titulos.h"
 #include "cash_finance/unit_controles_financeiro.h"
-#include "delivery/unit_procurar_clientes.h"
+#include "people_purchases/unit_procurar_clientes.h"
 #include "shell/comum/dialogos.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/principal/politica_excecoes.h"

@@ -3,7 +3,7 @@
 #include "cash_finance/unit_abrir_contas.h"
 #include "cash_finance/unit_controles_financeiro.h"
 #include "cash_finance/unit_tecla_valor.h"
-#include "delivery/unit_procurar_clientes.h"
+#include "people_purchases/unit_procurar_clientes.h"
 #include "people_purchases/unit_cad_fornecedor.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"

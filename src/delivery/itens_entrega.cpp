@@ -1,6 +1,6 @@
 #include "delivery/itens_entrega.h"
 
-#include "floor/mapa_mesas.h"
+#include "sales/mapa_mesas.h"
 
 void TItensEntrega::Limpar() {
     ClientDataSet1.clear();

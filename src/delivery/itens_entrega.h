@@ -6,7 +6,7 @@
 
 #include "base/currency.h"
 #include "delivery/entrega.h"
-#include "floor/salao.h"
+#include "sales/salao.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "delivery/pagamento_entrega.h"
 
 #include "delivery/entrega.h"
-#include "floor/pagamento.h"
+#include "sales/pagamento.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/registro/gravar_registro.h"

@@ -6,7 +6,7 @@
 #include "base/currency.h"
 #include "catalogue/unit_procurar_produtos.h"
 #include "delivery/itens_entrega.h"
-#include "delivery/pizza.h"
+#include "sales/pizza.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "delivery/unit_delivery_espera.h"
 
 #include "delivery/entrega.h"
-#include "delivery/procurar_clientes.h"
+#include "people_purchases/procurar_clientes.h"
 #include "delivery/unit_delivery.h"
-#include "delivery/unit_procurar_clientes.h"
-#include "floor/mapa_mesas.h"
+#include "people_purchases/unit_procurar_clientes.h"
+#include "sales/mapa_mesas.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/comum/catalogo_ini.h"

@@ -7,7 +7,7 @@
 // the delivery block (Gravar_Resposta_Pagamento) when the operator confirms a covered order.
 // Accepted then; Voltar and Esc reject and remove the placeholder's pending-note rows.
 
-#include "floor/pagamento.h"
+#include "sales/pagamento.h"
 
 #include <QDialog>
 

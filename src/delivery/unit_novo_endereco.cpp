@@ -1,8 +1,8 @@
 #include "delivery/unit_novo_endereco.h"
 
-#include "delivery/bairros.h"
+#include "people_purchases/bairros.h"
 #include "delivery/entrega.h"
-#include "delivery/unit_campo_valor.h"
+#include "people_purchases/unit_campo_valor.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"

@@ -1,6 +1,6 @@
 #include "floor/cancelamento_mesa.h"
 
-#include "floor/taxas.h"
+#include "sales/taxas.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"

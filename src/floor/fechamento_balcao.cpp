@@ -4,7 +4,7 @@
 #include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "floor/fechamento_mesa.h"
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "printing/conta_mesa.h"
 #include "printing/recibo_pdv.h"
 #include "shell/banco/chave_primaria.h"

@@ -24,7 +24,7 @@
 // Every key is drawn through the key generator, whose draw is one atomic step on every
 // workstation mode.
 
-#include "floor/pagamento.h"
+#include "sales/pagamento.h"
 
 #include <QString>
 

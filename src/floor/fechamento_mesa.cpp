@@ -3,7 +3,7 @@
 #include "cash_finance/recebimentos.h"
 #include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/emissao_fiscal.h"
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"

@@ -7,7 +7,7 @@
 // Also the pending-note employee entry that every closing screen writes.
 
 #include "fiscal_issuing/documento_emitido.h"
-#include "floor/pagamento.h"
+#include "sales/pagamento.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "floor/monitor_mesas.h"
 
-#include "floor/mapa_mesas.h"
-#include "floor/salao.h"
+#include "sales/mapa_mesas.h"
+#include "sales/salao.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"

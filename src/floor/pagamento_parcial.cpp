@@ -1,8 +1,8 @@
 #include "floor/pagamento_parcial.h"
 
-#include "floor/lancamento_mesa.h"
-#include "floor/mapa_mesas.h"
-#include "floor/salao.h"
+#include "sales/lancamento_mesa.h"
+#include "sales/mapa_mesas.h"
+#include "sales/salao.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"

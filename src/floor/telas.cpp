@@ -1,9 +1,9 @@
 #include "floor/telas.h"
 
-#include "floor/pagamento.h"
-#include "floor/salao.h"
-#include "floor/unit_buscar_produto_touch.h"
-#include "floor/unit_cartoes_credito_debito.h"
+#include "sales/pagamento.h"
+#include "sales/salao.h"
+#include "sales/unit_buscar_produto_touch.h"
+#include "sales/unit_cartoes_credito_debito.h"
 #include "floor/unit_comanda_restaurante.h"
 #include "floor/unit_mesas.h"
 #include "floor/unit_pdv_comanda.h"

@@ -1,8 +1,8 @@
 #include "floor/transferencia_mesa.h"
 
-#include "floor/lancamento_mesa.h"
-#include "floor/mapa_mesas.h"
-#include "floor/taxas.h"
+#include "sales/lancamento_mesa.h"
+#include "sales/mapa_mesas.h"
+#include "sales/taxas.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/funcoes.h"

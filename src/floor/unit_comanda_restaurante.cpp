@@ -1,10 +1,10 @@
 #include "floor/unit_comanda_restaurante.h"
 
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "floor/temporizador.h"
 #include "floor/unit_comanda_restaurante_fim.h"
-#include "floor/unit_dialogos_salao.h"
-#include "floor/unit_lancar_complemento_opcional.h"
+#include "sales/unit_dialogos_salao.h"
+#include "sales/unit_lancar_complemento_opcional.h"
 #include "printing/conta_mesa.h"
 #include "printing/recibo_pdv.h"
 #include "shell/banco/dm2.h"

@@ -7,7 +7,7 @@
 // and closes (Rejected).
 
 #include "floor/fechamento_balcao.h"
-#include "floor/pagamento.h"
+#include "sales/pagamento.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 #include "shell/comum/catalogo_ini.h"
 
 #include "floor/monitor_mesas.h"
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "floor/temporizador.h"
 #include "floor/unit_progresso.h"
 #include "shell/banco/dm2.h"

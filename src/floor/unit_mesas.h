@@ -6,7 +6,7 @@
 // production-monitor ticks while it is hidden.
 
 #include "catalogue/unit_procurar_produtos.h"
-#include "floor/mapa_mesas.h"
+#include "sales/mapa_mesas.h"
 
 #include <QDialog>
 #include <QString>

@@ -5,7 +5,7 @@
 // then reads lb_sub.Hint, Salao().Valor_Taxa_Servico, Fechamento().Valor_Total_Pagar and
 // lb_troco.Hint. Any other result leaves nothing of the closing for the table key.
 
-#include "floor/pagamento.h"
+#include "sales/pagamento.h"
 
 #include <QDialog>
 #include <QLabel>

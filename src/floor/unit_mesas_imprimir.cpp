@@ -1,6 +1,6 @@
 #include "floor/unit_mesas_imprimir.h"
 
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "printing/conta_mesa.h"
 #include "printing/tickets_setor.h"
 #include "shell/comum/variaveis_globais.h"

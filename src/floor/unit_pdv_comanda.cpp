@@ -1,9 +1,9 @@
 #include "floor/unit_pdv_comanda.h"
 
 #include "delivery/entrega.h"
-#include "delivery/unit_pizza.h"
-#include "floor/salao.h"
-#include "floor/unit_dialogos_salao.h"
+#include "sales/unit_pizza.h"
+#include "sales/salao.h"
+#include "sales/unit_dialogos_salao.h"
 #include "floor/unit_pdv_comanda_fim.h"
 #include "printing/conta_mesa.h"
 #include "shell/comum/catalogo_ini.h"

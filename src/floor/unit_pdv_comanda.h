@@ -6,7 +6,7 @@
 // quote is marked sold, the monitor rows, stock and combo rows written, the kitchen tickets
 // printed and the queue number advanced.
 
-#include "delivery/pizza.h"
+#include "sales/pizza.h"
 #include "floor/unit_venda_comanda.h"
 
 class Tform_pdv_comanda : public TFormVendaComanda, public TDestinoPizza {

@@ -1,8 +1,8 @@
 #include "floor/unit_pizza_mesa.h"
 
-#include "delivery/unit_pizza.h"
-#include "floor/salao.h"
-#include "floor/unit_dialogos_salao.h"
+#include "sales/unit_pizza.h"
+#include "sales/salao.h"
+#include "sales/unit_dialogos_salao.h"
 #include "floor/unit_mesas.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/variaveis_globais.h"

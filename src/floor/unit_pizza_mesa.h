@@ -2,7 +2,7 @@
 // "Lançar pizza" (F5) of the tables map: the pizza builder launched on the table in the number
 // box, with the waiter picker; the map then shows the table and prints the new items by its rule.
 
-#include "delivery/pizza.h"
+#include "sales/pizza.h"
 
 class Tform_mesas;
 

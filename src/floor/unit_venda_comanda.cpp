@@ -1,10 +1,10 @@
 #include "floor/unit_venda_comanda.h"
 
 #include "floor/fechamento_balcao.h"
-#include "floor/mapa_mesas.h"
+#include "sales/mapa_mesas.h"
 #include "floor/temporizador.h"
 #include "floor/unit_comanda_restaurante_fim.h"
-#include "floor/unit_dialogos_salao.h"
+#include "sales/unit_dialogos_salao.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"

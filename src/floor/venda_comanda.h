@@ -15,7 +15,7 @@
 // number meet on the counters row the same way, and the later one finds the pad the first opened.
 
 #include "base/currency.h"
-#include "floor/salao.h"
+#include "sales/salao.h"
 
 #include <QString>
 #include <QStringList>

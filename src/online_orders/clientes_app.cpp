@@ -1,6 +1,6 @@
 #include "online_orders/clientes_app.h"
 
-#include "online_orders/estado_pedidos_online.h"
+#include "online_orders/api/estado_pedidos_online.h"
 #include "online_orders/pedidos_app.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"

@@ -2,7 +2,7 @@
 
 #include "cash_finance/movimento_caixa.h"
 #include "cash_finance/recebimentos.h"
-#include "online_orders/ifood_cliente.h"
+#include "online_orders/api/ifood_cliente.h"
 #include "online_orders/ifood_pedidos.h"
 #include "order_board/status_pedido.h"
 #include "shell/banco/chave_primaria.h"

@@ -1,7 +1,7 @@
 #include "online_orders/ifood_pedidos.h"
 
-#include "online_orders/ifood_cliente.h"
-#include "online_orders/json_valor.h"
+#include "online_orders/api/ifood_cliente.h"
+#include "online_orders/api/json_valor.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"

@@ -1,10 +1,10 @@
 #include "online_orders/ifood_turno.h"
 
 #include "cash_finance/recebimentos.h"
-#include "online_orders/ifood_cliente.h"
+#include "online_orders/api/ifood_cliente.h"
 #include "online_orders/ifood_importacao.h"
 #include "online_orders/ifood_pedidos.h"
-#include "online_orders/json_valor.h"
+#include "online_orders/api/json_valor.h"
 #include "order_board/status_pedido.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"

@@ -1,7 +1,7 @@
 #include "online_orders/pedidos_app.h"
 
-#include "online_orders/estado_pedidos_online.h"
-#include "online_orders/tabelas_app.h"
+#include "online_orders/api/estado_pedidos_online.h"
+#include "online_orders/api/tabelas_app.h"
 #include "order_board/quadro_pedidos.h"
 #include "printing/conta_mesa.h"
 #include "printing/recibo_pedido.h"

@@ -1,7 +1,7 @@
 #include "online_orders/ponte_comanda.h"
 
-#include "floor/lancamento_mesa.h"
-#include "floor/salao.h"
+#include "sales/lancamento_mesa.h"
+#include "sales/salao.h"
 #include "online_orders/agendador.h"
 #include "printing/conta_mesa.h"
 #include "printing/etapas_impressao.h"

@@ -2,7 +2,7 @@
 
 #include "delivery/unit_delivery.h"
 #include "online_orders/agendador.h"
-#include "online_orders/ifood_cliente.h"
+#include "online_orders/api/ifood_cliente.h"
 #include "online_orders/ponte_comanda.h"
 #include "online_orders/unit_novo_pedido.h"
 #include "shell/banco/modo_nuvem.h"

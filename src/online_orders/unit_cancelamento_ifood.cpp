@@ -1,6 +1,6 @@
 #include "online_orders/unit_cancelamento_ifood.h"
 
-#include "online_orders/estado_pedidos_online.h"
+#include "online_orders/api/estado_pedidos_online.h"
 #include "shell/principal/navegacao.h"
 
 #include <QButtonGroup>

@@ -2,7 +2,7 @@
 
 #include "delivery/entrega.h"
 #include "online_orders/clientes_app.h"
-#include "online_orders/estado_pedidos_online.h"
+#include "online_orders/api/estado_pedidos_online.h"
 #include "online_orders/unit_procurar_clientes_app.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/modo_nuvem.h"

@@ -1,7 +1,7 @@
 #include "online_orders/unit_pedidos_confirmar.h"
 
-#include "online_orders/estado_pedidos_online.h"
-#include "online_orders/ifood_cliente.h"
+#include "online_orders/api/estado_pedidos_online.h"
+#include "online_orders/api/ifood_cliente.h"
 #include "online_orders/ifood_importacao.h"
 #include "online_orders/unit_cancelamento_ifood.h"
 #include "order_board/quadro_pedidos.h"

@@ -1,6 +1,6 @@
 #include "online_orders/unit_procurar_clientes_app.h"
 
-#include "online_orders/estado_pedidos_online.h"
+#include "online_orders/api/estado_pedidos_online.h"
 #include "online_orders/unit_clientes_app.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/comum/dialogos.h"

@@ -1,6 +1,6 @@
 #include "order_board/quadro_pedidos.h"
 
-#include "online_orders/ifood_cliente.h"
+#include "online_orders/api/ifood_cliente.h"
 #include "order_board/nuvem_quadro.h"
 #include "order_board/status_pedido.h"
 #include "shell/banco/erro_banco.h"

@@ -1,8 +1,8 @@
 #include "order_board/status_pedido.h"
 
 #include "cash_finance/recebimentos.h"
-#include "online_orders/ifood_cliente.h"
-#include "online_orders/tabelas_app.h"
+#include "online_orders/api/ifood_cliente.h"
+#include "online_orders/api/tabelas_app.h"
 #include "order_board/nuvem_quadro.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"

@@ -1,7 +1,7 @@
 #include "order_board/timers_quadro.h"
 
-#include "online_orders/ifood_cliente.h"
-#include "online_orders/tabelas_app.h"
+#include "online_orders/api/ifood_cliente.h"
+#include "online_orders/api/tabelas_app.h"
 #include "order_board/nuvem_quadro.h"
 #include "order_board/status_pedido.h"
 #include "shell/banco/dm2.h"

@@ -2,7 +2,7 @@
 
 #include "delivery/unit_delivery.h"
 #include "fiscal_issuing/emissao_fiscal.h"
-#include "online_orders/ifood_cliente.h"
+#include "online_orders/api/ifood_cliente.h"
 #include "online_orders/unit_cancelamento_ifood.h"
 #include "online_orders/unit_revisao_pedido.h"
 #include "order_board/cancelamento_pedido.h"

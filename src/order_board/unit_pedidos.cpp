@@ -1,7 +1,7 @@
 #include "order_board/unit_pedidos.h"
 
 #include "delivery/unit_delivery.h"
-#include "online_orders/ifood_cliente.h"
+#include "online_orders/api/ifood_cliente.h"
 #include "online_orders/ifood_importacao.h"
 #include "online_orders/pedidos_app.h"
 #include "online_orders/unit_cancelamento_ifood.h"

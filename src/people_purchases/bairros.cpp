@@ -1,4 +1,4 @@
-#include "delivery/bairros.h"
+#include "people_purchases/bairros.h"
 
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"

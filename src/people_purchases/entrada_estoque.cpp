@@ -1,6 +1,6 @@
 #include "people_purchases/entrada_estoque.h"
 
-#include "cash_finance/form_rdp_relatorios.h"
+#include "printing/form_rdp_relatorios.h"
 #include "people_purchases/pessoas.h"
 #include "printing/etapas_impressao.h"
 #include "printing/visualizacao.h"

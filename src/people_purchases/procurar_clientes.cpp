@@ -1,4 +1,4 @@
-#include "delivery/procurar_clientes.h"
+#include "people_purchases/procurar_clientes.h"
 
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"

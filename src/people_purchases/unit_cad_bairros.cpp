@@ -1,8 +1,8 @@
-#include "delivery/unit_cad_bairros.h"
+#include "people_purchases/unit_cad_bairros.h"
 
-#include "delivery/bairros.h"
+#include "people_purchases/bairros.h"
 #include "delivery/entrega.h"
-#include "delivery/unit_campo_valor.h"
+#include "people_purchases/unit_campo_valor.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/unit_limpar_campos.h"

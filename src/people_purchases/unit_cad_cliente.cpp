@@ -1,8 +1,8 @@
 #include "people_purchases/unit_cad_cliente.h"
 
-#include "delivery/bairros.h"
+#include "people_purchases/bairros.h"
 #include "delivery/entrega.h"
-#include "delivery/unit_procurar_clientes.h"
+#include "people_purchases/unit_procurar_clientes.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/canais_dialogos.h"
 #include "shell/comum/catalogo_ini.h"

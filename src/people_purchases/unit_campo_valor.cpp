@@ -1,4 +1,4 @@
-#include "delivery/unit_campo_valor.h"
+#include "people_purchases/unit_campo_valor.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

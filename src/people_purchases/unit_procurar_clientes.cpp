@@ -1,4 +1,4 @@
-#include "delivery/unit_procurar_clientes.h"
+#include "people_purchases/unit_procurar_clientes.h"
 
 #include <QAbstractTableModel>
 #include <QBrush>

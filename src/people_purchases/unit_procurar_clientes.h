@@ -5,7 +5,7 @@
 // the tags that use it) hold the pick, which is also returned by Escolhido(). Each caller applies
 // the pick to its own fields by its tag; the dialog writes nothing to the database.
 
-#include "delivery/procurar_clientes.h"
+#include "people_purchases/procurar_clientes.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "cash_finance/campos_calculados.h"
+#include "printing/campos_calculados.h"
 
 #include "printing/textos_calculados.h"
 #include "shell/banco/dm2.h"

@@ -1,4 +1,4 @@
-#include "cash_finance/layout_a4.h"
+#include "printing/layout_a4.h"
 
 #include "shell/banco/leitura.h"
 

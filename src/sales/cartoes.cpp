@@ -1,4 +1,4 @@
-#include "floor/cartoes.h"
+#include "sales/cartoes.h"
 
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"

@@ -1,4 +1,4 @@
-#include "floor/complementos.h"
+#include "sales/complementos.h"
 
 #include "shell/banco/dm2.h"
 

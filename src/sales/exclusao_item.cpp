@@ -1,6 +1,6 @@
-#include "floor/exclusao_item.h"
+#include "sales/exclusao_item.h"
 
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/funcoes.h"

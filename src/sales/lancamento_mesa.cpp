@@ -1,8 +1,8 @@
-#include "floor/lancamento_mesa.h"
+#include "sales/lancamento_mesa.h"
 
-#include "floor/complementos.h"
-#include "floor/mapa_mesas.h"
-#include "floor/taxas.h"
+#include "sales/complementos.h"
+#include "sales/mapa_mesas.h"
+#include "sales/taxas.h"
 #include "printing/tickets_combo.h"
 #include "printing/tickets_setor.h"
 #include "shell/banco/chave_primaria.h"

@@ -5,7 +5,7 @@
 // all; the kitchen tickets are printed by the caller after the commit.
 
 #include "base/currency.h"
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "shell/registro/gravar_registro.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
-#include "floor/mapa_mesas.h"
+#include "sales/mapa_mesas.h"
 
 #include <map>
 #include <set>
 
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
 

@@ -1,4 +1,4 @@
-#include "floor/pagamento.h"
+#include "sales/pagamento.h"
 
 #include "shell/comum/funcoes.h"
 

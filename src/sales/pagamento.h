@@ -13,7 +13,7 @@
 //   delivery     Valor_Total_Pagar   order total     "ENTREGA"       "DELIVERY"(caller)  (caller)
 
 #include "base/currency.h"
-#include "floor/mapa_mesas.h"
+#include "sales/mapa_mesas.h"
 
 #include <QString>
 #include <QStringList>

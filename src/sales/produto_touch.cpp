@@ -1,6 +1,6 @@
-#include "floor/produto_touch.h"
+#include "sales/produto_touch.h"
 
-#include "floor/mapa_mesas.h"
+#include "sales/mapa_mesas.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"

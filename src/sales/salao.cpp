@@ -1,4 +1,4 @@
-#include "floor/salao.h"
+#include "sales/salao.h"
 
 #include "shell/comum/funcoes.h"
 

@@ -1,4 +1,4 @@
-#include "floor/taxas.h"
+#include "sales/taxas.h"
 
 #include "shell/banco/dm2.h"
 #include "shell/comum/catalogo_ini.h"

@@ -1,4 +1,4 @@
-#include "floor/unit_buscar_produto_touch.h"
+#include "sales/unit_buscar_produto_touch.h"
 
 #include "shell/controles/unit_botao_touch.h"
 #include "shell/controles/unit_sombra.h"

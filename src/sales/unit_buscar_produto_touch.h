@@ -3,7 +3,7 @@
 // buttons with their arrows on top, nine product buttons with theirs below; touching a product
 // opens the single-product dialog, which adds it to the order. The picker stays open for the next.
 
-#include "floor/produto_touch.h"
+#include "sales/produto_touch.h"
 
 #include <QDialog>
 

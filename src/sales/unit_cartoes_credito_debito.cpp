@@ -1,7 +1,7 @@
-#include "floor/unit_cartoes_credito_debito.h"
+#include "sales/unit_cartoes_credito_debito.h"
 
-#include "floor/cartoes.h"
-#include "floor/pagamento.h"
+#include "sales/cartoes.h"
+#include "sales/pagamento.h"
 #include "shell/comum/dialogos.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "floor/unit_desconto.h"
+#include "sales/unit_desconto.h"
 
-#include "floor/pagamento.h"
+#include "sales/pagamento.h"
 #include "shell/comum/canais_dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_teclado_alfa.h"

@@ -1,7 +1,7 @@
-#include "floor/unit_dialogos_salao.h"
+#include "sales/unit_dialogos_salao.h"
 
-#include "floor/exclusao_item.h"
-#include "floor/salao.h"
+#include "sales/exclusao_item.h"
+#include "sales/salao.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"

@@ -1,7 +1,7 @@
-#include "floor/unit_lancar_complemento_opcional.h"
+#include "sales/unit_lancar_complemento_opcional.h"
 
-#include "floor/mapa_mesas.h"
-#include "floor/salao.h"
+#include "sales/mapa_mesas.h"
+#include "sales/salao.h"
 #include "shell/principal/navegacao.h"
 
 #include <QEvent>

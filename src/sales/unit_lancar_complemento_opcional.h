@@ -4,7 +4,7 @@
 // the quantity within 0..9, a click on the name toggles 0 and 1, a chosen row is coral. "Confirmar"
 // replaces ClientDataSet_Opcionais with the rows above 0; Esc leaves the list as it was.
 
-#include "floor/complementos.h"
+#include "sales/complementos.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "floor/unit_pix_fechamento.h"
+#include "sales/unit_pix_fechamento.h"
 
-#include "floor/mapa_mesas.h"
+#include "sales/mapa_mesas.h"
 
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"

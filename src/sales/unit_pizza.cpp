@@ -1,7 +1,7 @@
-#include "delivery/unit_pizza.h"
+#include "sales/unit_pizza.h"
 
-#include "floor/mapa_mesas.h"
-#include "floor/unit_dialogos_salao.h"
+#include "sales/mapa_mesas.h"
+#include "sales/unit_dialogos_salao.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/variaveis_globais.h"

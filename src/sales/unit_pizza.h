@@ -4,7 +4,7 @@
 // "Voltar" and Esc close only the current one, so the previous one keeps its choices. The last one
 // hands the pizza to the screen that opened the chain (Lancar_Pizza).
 
-#include "delivery/pizza.h"
+#include "sales/pizza.h"
 
 #include <QDialog>
 

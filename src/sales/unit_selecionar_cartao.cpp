@@ -1,8 +1,8 @@
-#include "floor/unit_selecionar_cartao.h"
+#include "sales/unit_selecionar_cartao.h"
 
-#include "floor/cartoes.h"
-#include "floor/pagamento.h"
-#include "floor/unit_cartoes_credito_debito.h"
+#include "sales/cartoes.h"
+#include "sales/pagamento.h"
+#include "sales/unit_cartoes_credito_debito.h"
 #include "shell/comum/dialogos.h"
 
 #include <QComboBox>

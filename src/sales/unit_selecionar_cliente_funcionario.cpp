@@ -1,6 +1,6 @@
-#include "floor/unit_selecionar_cliente_funcionario.h"
+#include "sales/unit_selecionar_cliente_funcionario.h"
 
-#include "floor/pagamento.h"
+#include "sales/pagamento.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -12,7 +12,7 @@
 #include "floor/encerramento_mesa.h"
 #include "floor/fechamento_balcao.h"
 #include "floor/fechamento_mesa.h"
-#include "floor/lancamento_mesa.h"
+#include "sales/lancamento_mesa.h"
 #include "floor/venda_comanda.h"
 #include "online_orders/ifood_importacao.h"
 #include "online_orders/ifood_pedidos.h"

@@ -5,10 +5,10 @@
 
 #include "cash_finance/apoio_caixa.h"
 
-#include "cash_finance/campos_calculados.h"
+#include "printing/campos_calculados.h"
 #include "cash_finance/form_imprimir_relatorios.h"
 #include "cash_finance/form_rdp_produtos_vendidos.h"
-#include "cash_finance/form_rdp_relatorios.h"
+#include "printing/form_rdp_relatorios.h"
 #include "cash_finance/form_rdp_relatorios_financeiro.h"
 #include "printing/saida_pdf.h"
 #include "printing/saida_texto.h"

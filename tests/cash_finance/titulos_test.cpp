@@ -6,7 +6,7 @@
 
 #include "cash_finance/unit_titulo.h"
 #include "people_purchases/unit_cad_fornecedor.h"
-#include "delivery/unit_procurar_clientes.h"
+#include "people_purchases/unit_procurar_clientes.h"
 
 #include <QComboBox>
 #include <QLabel>

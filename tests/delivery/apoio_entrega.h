@@ -8,7 +8,7 @@
 
 #include "delivery/entrega.h"
 #include "delivery/unit_delivery.h"
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/apoio/inicio_apoio.h"

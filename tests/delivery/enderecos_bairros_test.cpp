@@ -3,8 +3,8 @@
 // register with its cloud copy.
 #include "delivery/apoio_entrega.h"
 
-#include "delivery/bairros.h"
-#include "delivery/unit_cad_bairros.h"
+#include "people_purchases/bairros.h"
+#include "people_purchases/unit_cad_bairros.h"
 #include "delivery/unit_enderecos.h"
 #include "delivery/unit_novo_endereco.h"
 #include "shell/registro/gravar_registro.h"

@@ -3,7 +3,7 @@
 #include "delivery/apoio_entrega.h"
 
 #include "catalogue/unit_procurar_produtos.h"
-#include "floor/unit_lancar_complemento_opcional.h"
+#include "sales/unit_lancar_complemento_opcional.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/controles/unit_selecionar_preco.h"
 

@@ -2,7 +2,7 @@
 // entry row cleared, the subtotal and total panels.
 
 #include "apoio_entrega.h"
-#include "delivery/pizza.h"
+#include "sales/pizza.h"
 
 #include <gtest/gtest.h>
 

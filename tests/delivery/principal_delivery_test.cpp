@@ -5,7 +5,7 @@
 #include "shell/apoio/inicio_apoio.h"
 #include "shell/apoio/login_apoio.h"
 
-#include "delivery/unit_cad_bairros.h"
+#include "people_purchases/unit_cad_bairros.h"
 #include "delivery/entrega.h"
 #include "delivery/unit_delivery.h"
 #include "shell/principal/registro_telas.h"

@@ -3,9 +3,9 @@
 // timer that writes the order board's panels.
 #include "delivery/apoio_entrega.h"
 
-#include "delivery/procurar_clientes.h"
+#include "people_purchases/procurar_clientes.h"
 #include "delivery/unit_enderecos.h"
-#include "delivery/unit_procurar_clientes.h"
+#include "people_purchases/unit_procurar_clientes.h"
 #include "delivery/unit_selecionar_cliente.h"
 #include "shell/comum/canais_dialogos.h"
 #include "shell/comum/funcoes.h"

@@ -9,7 +9,7 @@
 
 #include "../floor/apoio_fechamento.h"
 #include "delivery/gravar_entrega.h"
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "floor/telas.h"
 #include "floor/unit_comanda_restaurante_fim.h"
 #include "floor/unit_mesas.h"

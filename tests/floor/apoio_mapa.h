@@ -3,7 +3,7 @@
 // operator; a test puts the rows it needs before the map opens in Preparar().
 
 #include "../printing/tickets_dados.h"
-#include "apoio_salao.h"
+#include "sales/apoio_salao.h"
 #include "floor/telas.h"
 #include "floor/unit_mesas.h"
 #include "shell/comum/variaveis_globais.h"

@@ -3,7 +3,7 @@
 // six-digit codes (one with a bar code, one with two prices, one combo, one without category),
 // this workstation's address and operator.
 
-#include "apoio_salao.h"
+#include "sales/apoio_salao.h"
 #include "floor/venda_comanda.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"

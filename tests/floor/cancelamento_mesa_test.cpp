@@ -4,11 +4,11 @@
 // reason, the quantity asked until it is a number, and a ticket after every cancellation.
 
 #include "../printing/tickets_dados.h"
-#include "apoio_salao.h"
+#include "sales/apoio_salao.h"
 #include "cash_finance/apoio_caixa.h"
 #include "floor/cancelamento_mesa.h"
-#include "floor/lancamento_mesa.h"
-#include "floor/salao.h"
+#include "sales/lancamento_mesa.h"
+#include "sales/salao.h"
 #include "floor/telas.h"
 #include "floor/unit_mesas.h"
 #include "shell/comum/funcoes.h"

@@ -4,7 +4,7 @@
 #include "shell/apoio/inicio_apoio.h"
 #include "shell/apoio/login_apoio.h"
 
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "floor/unit_comanda_restaurante.h"
 #include "floor/unit_pdv_comanda.h"
 #include "shell/banco/movimento.h"

@@ -6,7 +6,7 @@
 
 #include <QLabel>
 
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "floor/unit_comanda_restaurante.h"
 #include "floor/unit_comanda_restaurante_fim.h"
 #include "shell/banco/chave_primaria.h"

@@ -4,13 +4,13 @@
 
 #include "floor/apoio_fechamento.h"
 
-#include "delivery/unit_procurar_clientes.h"
-#include "floor/dialogos_fechamento.h"
-#include "floor/salao.h"
+#include "people_purchases/unit_procurar_clientes.h"
+#include "sales/dialogos_fechamento.h"
+#include "sales/salao.h"
 #include "floor/unit_comanda_restaurante_fim.h"
-#include "floor/unit_desconto.h"
+#include "sales/unit_desconto.h"
 #include "floor/unit_pdv_comanda_fim.h"
-#include "floor/unit_selecionar_cliente_funcionario.h"
+#include "sales/unit_selecionar_cliente_funcionario.h"
 #include "printing/apoio_impressao.h"
 #include "printing/conta_mesa.h"
 #include "shell/controles/unit_qrcode_pix.h"

@@ -8,9 +8,9 @@
 #include "floor/apoio_fechamento.h"
 
 #include "floor/encerramento_mesa.h"
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "floor/telas.h"
-#include "floor/unit_dialogos_salao.h"
+#include "sales/unit_dialogos_salao.h"
 #include "floor/unit_mesas.h"
 #include "floor/unit_mesas_imprimir.h"
 #include "printing/saida_texto.h"

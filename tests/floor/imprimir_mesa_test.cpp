@@ -3,8 +3,8 @@
 // and 32 columns, and the dialog open afterwards.
 
 #include "../printing/tickets_dados.h"
-#include "apoio_salao.h"
-#include "floor/salao.h"
+#include "sales/apoio_salao.h"
+#include "sales/salao.h"
 #include "floor/unit_mesas_imprimir.h"
 #include "printing/conta_mesa.h"
 #include "shell/comum/variaveis_globais.h"

@@ -4,8 +4,8 @@
 #include "shell/apoio/inicio_apoio.h"
 #include "shell/apoio/login_apoio.h"
 
-#include "floor/salao.h"
-#include "floor/unit_lancar_complemento_opcional.h"
+#include "sales/salao.h"
+#include "sales/unit_lancar_complemento_opcional.h"
 #include "floor/unit_mesas.h"
 #include "shell/banco/movimento.h"
 #include "shell/principal/navegacao.h"

@@ -1,6 +1,6 @@
 // Two workstations on one Firebird server: a table opened by another program process turns green
 // on this one's hidden map within one recolouring period of the injected clock.
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "floor/telas.h"
 #include "floor/temporizador.h"
 #include "floor/unit_mesas.h"

@@ -1,8 +1,8 @@
 // The tables map: the tiles' states and their precedence, the recolouring on the injected clock
 // (hidden map included), the number box, the totals with their Hints, Esc and the key table.
-#include "floor/apoio_salao.h"
-#include "floor/mapa_mesas.h"
-#include "floor/salao.h"
+#include "sales/apoio_salao.h"
+#include "sales/mapa_mesas.h"
+#include "sales/salao.h"
 #include "floor/telas.h"
 #include "floor/temporizador.h"
 #include "floor/unit_mesas.h"

@@ -4,10 +4,10 @@
 // two workstations on one Firebird server each consolidating only their own notes.
 
 #include "../printing/tickets_dados.h"
-#include "apoio_salao.h"
-#include "floor/lancamento_mesa.h"
+#include "sales/apoio_salao.h"
+#include "sales/lancamento_mesa.h"
 #include "floor/monitor_mesas.h"
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "floor/telas.h"
 #include "floor/temporizador.h"
 #include "floor/unit_mesas.h"

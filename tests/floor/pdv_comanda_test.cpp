@@ -5,15 +5,15 @@
 
 #include "floor/apoio_fechamento.h"
 
-#include "delivery/pizza.h"
-#include "delivery/unit_pizza.h"
+#include "sales/pizza.h"
+#include "sales/unit_pizza.h"
 
 #include "apoio_venda_comanda.h"
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "floor/temporizador.h"
 #include "floor/unit_comanda_restaurante.h"
 #include "floor/unit_pdv_comanda.h"
-#include "floor/unit_dialogos_salao.h"
+#include "sales/unit_dialogos_salao.h"
 #include "floor/unit_pdv_comanda_fim.h"
 #include "shell/principal/registro_telas.h"
 #include "support/dialogos_teste.h"

@@ -3,10 +3,10 @@
 // table and the closing of both tables (sold products and stock).
 
 #include "../printing/tickets_dados.h"
-#include "apoio_salao.h"
+#include "sales/apoio_salao.h"
 #include "floor/cancelamento_mesa.h"
 #include "floor/encerramento_mesa.h"
-#include "floor/lancamento_mesa.h"
+#include "sales/lancamento_mesa.h"
 #include "floor/transferencia_mesa.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"

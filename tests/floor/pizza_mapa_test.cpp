@@ -2,9 +2,9 @@
 // table the number box names, the map's boxes and grid afterwards and the kitchen's pizza ticket.
 
 #include "apoio_mapa.h"
-#include "delivery/unit_pizza.h"
-#include "floor/salao.h"
-#include "floor/unit_dialogos_salao.h"
+#include "sales/unit_pizza.h"
+#include "sales/salao.h"
+#include "sales/unit_dialogos_salao.h"
 #include "support/modal_teste.h"
 
 #include <QComboBox>

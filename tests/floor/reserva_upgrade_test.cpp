@@ -1,8 +1,8 @@
 // A database of the first layout version, whose order-pad reservations lie among the counter
 // buffers, brought to the current layout: each row lands in its role, and a second start changes
 // nothing.
-#include "floor/apoio_salao.h"
-#include "floor/exclusao_item.h"
+#include "sales/apoio_salao.h"
+#include "sales/exclusao_item.h"
 
 namespace {
 

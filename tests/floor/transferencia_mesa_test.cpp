@@ -6,9 +6,9 @@
 
 #include "../printing/tickets_dados.h"
 #include "../shell/apoio/inicio_apoio.h"
-#include "apoio_salao.h"
+#include "sales/apoio_salao.h"
 #include "cash_finance/apoio_caixa.h"
-#include "floor/salao.h"
+#include "sales/salao.h"
 #include "floor/telas.h"
 #include "floor/transferencia_mesa.h"
 #include "floor/unit_mesas.h"

@@ -6,7 +6,7 @@
 
 #include "cash_finance/apoio_caixa.h"
 
-#include "online_orders/ifood_cliente.h"
+#include "online_orders/api/ifood_cliente.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/canais_dialogos.h"
 #include "support/base/pki_teste.h"

@@ -6,7 +6,7 @@
 #include "apoio_pedidos_app.h"
 
 #include "online_orders/clientes_app.h"
-#include "online_orders/estado_pedidos_online.h"
+#include "online_orders/api/estado_pedidos_online.h"
 #include "online_orders/unit_clientes_app.h"
 #include "online_orders/unit_procurar_clientes_app.h"
 

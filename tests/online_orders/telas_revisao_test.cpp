@@ -10,7 +10,7 @@
 
 #include <QTemporaryDir>
 
-#include "online_orders/estado_pedidos_online.h"
+#include "online_orders/api/estado_pedidos_online.h"
 #include "online_orders/unit_cancelamento_ifood.h"
 #include "online_orders/unit_confirmar_pedido_app.h"
 #include "online_orders/unit_clientes_app.h"

@@ -6,7 +6,7 @@
 #include "order_board/apoio_menu.h"
 
 #include "fiscal_issuing/emissao_fiscal.h"
-#include "online_orders/tabelas_app.h"
+#include "online_orders/api/tabelas_app.h"
 #include "delivery/unit_delivery.h"
 #include "order_board/menu_pedidos.h"
 #include "order_board/unit_status_pedido.h"

@@ -4,7 +4,7 @@
 
 #include "order_board/apoio_quadro.h"
 
-#include "online_orders/ifood_cliente.h"
+#include "online_orders/api/ifood_cliente.h"
 #include "order_board/status_pedido.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/modo_nuvem.h"

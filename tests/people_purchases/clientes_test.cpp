@@ -3,7 +3,7 @@
 // and the main window's tile.
 #include "apoio_pessoas.h"
 
-#include "delivery/unit_procurar_clientes.h"
+#include "people_purchases/unit_procurar_clientes.h"
 #include "delivery/entrega.h"
 #include "people_purchases/unit_cad_cliente.h"
 #include "shell/comum/unit_maps.h"

@@ -2,7 +2,7 @@
 // taking a table launch.
 #include "apoio_pessoas.h"
 
-#include "floor/lancamento_mesa.h"
+#include "sales/lancamento_mesa.h"
 #include "people_purchases/unit_cad_funcionarios.h"
 #include "shell/principal/registro_telas.h"
 

@@ -3,8 +3,8 @@
 
 #include "cash_finance/apoio_caixa.h"
 
-#include "delivery/procurar_clientes.h"
-#include "delivery/unit_procurar_clientes.h"
+#include "people_purchases/procurar_clientes.h"
+#include "people_purchases/unit_procurar_clientes.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/esquema_upgrade.h"
 #include "shell/controles/unit_parametros.h"

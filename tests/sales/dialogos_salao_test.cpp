@@ -1,10 +1,10 @@
 // The small floor dialogs and the complement picker: their answers, the item delete on a pad and
 // on the counter (never another workstation's buffer nor a pad reservation), the picker's limits.
-#include "floor/apoio_salao.h"
-#include "floor/exclusao_item.h"
-#include "floor/salao.h"
-#include "floor/unit_dialogos_salao.h"
-#include "floor/unit_lancar_complemento_opcional.h"
+#include "sales/apoio_salao.h"
+#include "sales/exclusao_item.h"
+#include "sales/salao.h"
+#include "sales/unit_dialogos_salao.h"
+#include "sales/unit_lancar_complemento_opcional.h"
 #include "shell/comum/variaveis_globais.h"
 #include "support/dialogos_teste.h"
 

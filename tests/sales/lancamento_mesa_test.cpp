@@ -4,8 +4,8 @@
 
 #include "../printing/tickets_dados.h"
 #include "apoio_salao.h"
-#include "floor/lancamento_mesa.h"
-#include "floor/taxas.h"
+#include "sales/lancamento_mesa.h"
+#include "sales/taxas.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"
 

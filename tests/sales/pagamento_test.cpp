@@ -4,12 +4,12 @@
 #include "floor/apoio_fechamento.h"
 
 #include "cash_finance/recebimentos.h"
-#include "floor/cartoes.h"
-#include "floor/pagamento.h"
-#include "floor/salao.h"
-#include "floor/unit_cartoes_credito_debito.h"
-#include "floor/unit_desconto.h"
-#include "floor/unit_selecionar_cartao.h"
+#include "sales/cartoes.h"
+#include "sales/pagamento.h"
+#include "sales/salao.h"
+#include "sales/unit_cartoes_credito_debito.h"
+#include "sales/unit_desconto.h"
+#include "sales/unit_selecionar_cartao.h"
 #include "shell/controles/unit_teclado_alfa.h"
 #include "shell/comum/canais_dialogos.h"
 

@@ -2,8 +2,8 @@
 // size to the hand-over, going back once with the choices kept. With VELKARO_CAPTURAS set, each
 // step is saved there as a picture.
 
-#include "../floor/apoio_salao.h"
-#include "delivery/unit_pizza.h"
+#include "apoio_salao.h"
+#include "sales/unit_pizza.h"
 #include "support/dialogos_teste.h"
 #include "support/modal_teste.h"
 

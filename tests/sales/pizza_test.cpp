@@ -3,12 +3,12 @@
 // flavours, the size checks, the item texts of each screen, and the rows a table, the counter and
 // the delivery screen receive.
 
-#include "../floor/apoio_salao.h"
+#include "apoio_salao.h"
 #include "../printing/tickets_dados.h"
 #include "delivery/itens_entrega.h"
-#include "delivery/pizza.h"
-#include "floor/mapa_mesas.h"
-#include "floor/salao.h"
+#include "sales/pizza.h"
+#include "sales/mapa_mesas.h"
+#include "sales/salao.h"
 #include "printing/tickets_setor.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"

@@ -3,8 +3,8 @@
 // at the server's date, reopening on the page left, and what a touched button opens.
 
 #include "apoio_salao.h"
-#include "floor/produto_touch.h"
-#include "floor/unit_buscar_produto_touch.h"
+#include "sales/produto_touch.h"
+#include "sales/unit_buscar_produto_touch.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/variaveis_globais.h"

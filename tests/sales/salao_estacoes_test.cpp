@@ -3,8 +3,8 @@
 // workstation's kitchen print carries only its own batch, and the next batch only what followed.
 
 #include "../printing/tickets_dados.h"
-#include "floor/lancamento_mesa.h"
-#include "floor/salao.h"
+#include "sales/lancamento_mesa.h"
+#include "sales/salao.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/variaveis_globais.h"

@@ -1,7 +1,7 @@
 // The charges of a table bill: the service charge cut to cents per unit, the weekday word of the
 // cover rows and the cover window as the floor has always tested it.
-#include "floor/taxas.h"
-#include "floor/apoio_salao.h"
+#include "sales/taxas.h"
+#include "sales/apoio_salao.h"
 
 #include <gtest/gtest.h>
 

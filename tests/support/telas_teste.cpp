@@ -6,7 +6,7 @@
 #include "floor/telas.h"
 #include "cash_finance/telas.h"
 #include "online_orders/agendador.h"
-#include "online_orders/estado_pedidos_online.h"
+#include "online_orders/api/estado_pedidos_online.h"
 #include "online_orders/ponte_comanda.h"
 #include "online_orders/telas.h"
 #include "delivery/telas.h"

@@ -1,4 +1,4 @@
-#include "online_orders/estado_pedidos_online.h"
+#include "online_orders/api/estado_pedidos_online.h"
 
 namespace {
 TVarPedidosOnline vars;

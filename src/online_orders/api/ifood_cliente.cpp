@@ -1,6 +1,6 @@
-#include "online_orders/ifood_cliente.h"
+#include "online_orders/api/ifood_cliente.h"
 
-#include "online_orders/json_valor.h"
+#include "online_orders/api/json_valor.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/ini_file.h"

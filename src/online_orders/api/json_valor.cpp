@@ -1,4 +1,4 @@
-#include "online_orders/json_valor.h"
+#include "online_orders/api/json_valor.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "online_orders/tabelas_app.h"
+#include "online_orders/api/tabelas_app.h"
 
 TTipoLinhaApp Tipo_Linha_App(const QString &feito_por, const QString &cliente) {
     if (cliente.trimmed() == kClienteEntregador) return TTipoLinhaApp::Entregador;

@@ -2,8 +2,8 @@
 // iFood receives it, the token renewal in both forms, a refused renewal, the transport failures
 // told apart by their codes, malformed answers, cookies, and the JSON member reader.
 
-#include "online_orders/ifood_cliente.h"
-#include "online_orders/json_valor.h"
+#include "online_orders/api/ifood_cliente.h"
+#include "online_orders/api/json_valor.h"
 #include "online_orders/telas.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/variaveis_globais.h"

@@ -1,6 +1,6 @@
 // The words and the row addressing of the cloud app tables.
 
-#include "online_orders/tabelas_app.h"
+#include "online_orders/api/tabelas_app.h"
 
 #include <gtest/gtest.h>
 
