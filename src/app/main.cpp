@@ -11,6 +11,7 @@
 #include "printing/telas.h"
 #include "printing/unit_visualizar_relatorio.h"
 #include "printing/visualizacao.h"
+#include "sales/telas.h"
 #include "shell/banco/banco_criacao.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/comum/dialogos.h"
@@ -87,6 +88,7 @@ int main(int argc, char *argv[]) {
     Registrar_Telas_Shell();
     Registrar_Telas_Impressao();
     Registrar_Telas_Catalogo();
+    Registrar_Telas_Vendas();
     Registrar_Telas_Salao();
     Registrar_Telas_Caixa();
     Registrar_Telas_Pedidos_Online();

@@ -2,8 +2,6 @@
 
 #include "sales/pagamento.h"
 #include "sales/salao.h"
-#include "sales/unit_buscar_produto_touch.h"
-#include "sales/unit_cartoes_credito_debito.h"
 #include "floor/unit_comanda_restaurante.h"
 #include "floor/unit_mesas.h"
 #include "floor/unit_pdv_comanda.h"
@@ -35,16 +33,6 @@ void Registrar_Telas_Salao() {
     });
     Registro_Telas().Registrar(QStringLiteral("Tform_pdv_comanda"), [](QWidget *pai) {
         Tform_pdv_comanda f(pai);
-        return f.exec();
-    });
-    // The registers menu's "Cartões Crédito / Débito".
-    Registro_Telas().Registrar(QStringLiteral("Tform_cartoes_credito_debito"), [](QWidget *pai) {
-        Tform_cartoes_credito_debito f(pai);
-        return f.exec();
-    });
-    // The delivery screen's "Buscar por categoria".
-    Registro_Telas().Registrar(QStringLiteral("Tform_buscar_produto_touch"), [](QWidget *pai) {
-        Tform_buscar_produto_touch f(pai);
         return f.exec();
     });
 }

@@ -13,6 +13,7 @@
 #include "people_purchases/telas.h"
 #include "order_board/telas.h"
 #include "printing/telas.h"
+#include "sales/telas.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/nuvem.h"
@@ -63,6 +64,7 @@ void Reiniciar_Estado_Programa() {
     Registrar_Telas_Shell();
     Registrar_Telas_Impressao();
     Registrar_Telas_Catalogo();
+    Registrar_Telas_Vendas();
     Reiniciar_Salao();
     Registrar_Telas_Salao();
     Registrar_Telas_Caixa();
