@@ -4,9 +4,9 @@
 // every row of the table key, locally and in the cloud, and the pending-note entries of the
 // closing. A document issued before a failure cannot be taken back: its record stays on the
 // table's row, and the next closing of the table completes with it instead of issuing another.
-// Also the pending-note employee entry that every closing screen writes.
 
 #include "fiscal_issuing/documento_emitido.h"
+#include "sales/fechamento_venda.h"
 #include "sales/pagamento.h"
 
 #include <QString>
@@ -34,10 +34,6 @@ std::vector<TPagtoParcial> Pagamentos_Parciais(qint64 cd_pedido);
 // record of a document already issued, which the message then names.
 QString Gravar_Fechamento_Mesa(const TFechamentoMesa &f);
 
-// Runs one step of a closing; a failure of any kind (fiscal, record writer, database) becomes its
-// message, empty when the step went through.
-QString Falha_Do_Passo(const std::function<void()> &passo);
-
 // The message of a closing whose writes failed (`erro`) after the table's document was issued:
 // the document, and that closing the table again completes with it.
 QString Mensagem_Fechamento_Preservado_Mesa(const std::optional<TDocumentoVenda> &documento, const QString &erro);
@@ -45,10 +41,3 @@ QString Mensagem_Fechamento_Preservado_Mesa(const std::optional<TDocumentoVenda>
 // Removes what a closing of the table may have left: its payment, receipt and sold-product rows
 // (the last two also in the cloud), its receivables and the employee entries it wrote.
 void Desfazer_Fechamento_Mesa(qint64 cd_pedido, const std::vector<qint64> &lancamentosFuncionario);
-
-// A pending-note employee entry (LANC_FUNCIONARIOS, local only): "Débito" of `valor` for
-// `funcionario`. Returns its key.
-qint64 Lancar_Nota_Funcionario(const QString &funcionario, Currency valor, qint64 cd_pedido, const QString &historico,
-                               const QString &modulo);
-// Removes the entries by their keys.
-void Excluir_Lancamentos_Funcionario(const std::vector<qint64> &chaves);

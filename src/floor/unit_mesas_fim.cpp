@@ -27,11 +27,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TDialogosFechamento &Dialogos_Fechamento() {
-    static TDialogosFechamento d;
-    return d;
-}
-
 namespace {
 
 const QString kNotaPendenteMesa = QStringLiteral("NOTA_PENDENTE_MESA");

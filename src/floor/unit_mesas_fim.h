@@ -6,6 +6,7 @@
 // lb_troco.Hint. Any other result leaves nothing of the closing for the table key.
 
 #include "sales/pagamento.h"
+#include "sales/unit_rotulo_valor.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -16,14 +17,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
-
-// A label that carries an amount in its Hint.
-class TRotuloValor : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-    QString Hint;
-};
 
 class Tform_mesas_fim : public QDialog {
     Q_OBJECT
