@@ -167,15 +167,6 @@ std::optional<TEnderecoEntrega> Endereco_Por_Chave(qint64 cdDesc) {
     return e;
 }
 
-std::optional<Currency> Taxa_Bairro(const QString &bairro) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(QStringLiteral("select valor from bairros where upper(bairro) = ?"));
-    q->AddParam(bairro.trimmed().toUpper());
-    q->Open();
-    if (q->IsEmpty()) return std::nullopt;
-    return q->Fields(0).AsCurrency();
-}
-
 QStringList Linhas_Memo_Endereco(const TEnderecoEntrega &e) {
     const QString c = (e.complemento + QStringLiteral("  ") + e.ponto_referencia).trimmed();
     return {QStringLiteral("%1,%2 %3, %4, %5 - %6").arg(e.endereco, e.numero, c, e.bairro, e.cidade, e.uf),

@@ -1,11 +1,13 @@
 #pragma once
 // The delivery order entry's program-wide state and the lookups behind its screen: the customer
 // and address block that the screen and its dialogs fill and the save writes, the accumulated
-// options of the order, the customer, address and district-fee lookups, the map link, and the
-// order board's panels that the screen's timer writes while the board is open over it. Every text
-// the operator types reaches a statement as a bound parameter.
+// options of the order, the customer and address lookups, the map link, and the order board's
+// panels that the screen's timer writes while the board is open over it (the district fees are
+// the district register's, people_purchases/bairros.h). Every text the operator types reaches a
+// statement as a bound parameter.
 
 #include "base/currency.h"
+#include "sales/salao.h"
 
 #include <QDateTime>
 #include <QString>
@@ -19,23 +21,6 @@ struct TPagtoEntrega {
     QString bandeira;
     Currency valor;      // what it settles of the order
     Currency recebido;   // what was handed over
-};
-
-// One option or extra of an item of the order (kept for the save, deleted items included).
-struct TAdicionalAcumulado {
-    int item = 0;
-    QString codigo;
-    QString adicional;
-    Currency valor;
-    Currency quant;
-};
-
-// One pizza flavour of an item of the order.
-struct TPizzaAcumulada {
-    int item = 0;
-    QString sabor;
-    QString codigo;
-    Currency adicional_valor;
 };
 
 // What the order board shows of the online orders while it is open over the delivery screen.
@@ -58,14 +43,11 @@ struct TVarEntrega {
     QString Entrega_Torre, Entrega_Apartamento, Entrega_Bloco;
     QString Entrega_Taxa_Codigo = QStringLiteral("-1");
     QString Entrega_Destino_Mapa;
-    // A district name handed to the district register by its openers.
-    QString Bairro_Novo;
 
     // The order on the delivery screen.
     QString Cd_Entrega_Atual = QStringLiteral("0");
     QString Numero_Entrega_Atual;
     QDateTime Data_Pedido;
-    int Item_Delivery = 1;
     QString Modalidade_Pagamento;
     // The delivery payment screen's answer for the save: its tenders, its base total (before
     // discount and surcharge), the amount due after them and the sum tendered.
@@ -75,7 +57,6 @@ struct TVarEntrega {
     Currency Valor_Total_Pago_Entrega;
     QString Troco_Para_Importacao = QStringLiteral("0");  // change-for text of an imported online order
     int Pagina_Inicial_Pedidos = 0;
-    QString Modulo_Pizza;
     // Current customer key of the customer register; the delivery lookup sets it.
     qint64 Cd_Cliente_Cadastro = 0;
 
@@ -116,8 +97,6 @@ std::optional<TClienteEntrega> Cliente_Por_Telefone(const QString &texto);
 int Contar_Enderecos(qint64 cdCliente);
 std::vector<TEnderecoEntrega> Enderecos_Cliente(qint64 cdCliente);
 std::optional<TEnderecoEntrega> Endereco_Por_Chave(qint64 cdDesc);
-// The fee of the district, by its upper-cased name; no value when the district is not registered.
-std::optional<Currency> Taxa_Bairro(const QString &bairro);
 
 // Puts an address into the delivery block: its parts, no tower, flat or block, and its map
 // destination.

@@ -2,6 +2,10 @@
 
 #include "sales/mapa_mesas.h"
 
+namespace {
+const QString kPizzaEntrega = QStringLiteral("PIZZA");
+} // namespace
+
 void TItensEntrega::Limpar() {
     ClientDataSet1.clear();
     Grade.assign(1, TLinhaGrade{});
@@ -12,12 +16,12 @@ int TItensEntrega::Adicionar(const TEntradaItem &e, const std::vector<TOpcionalE
     textos.reserve(opcoes.size());
     Currency soma;
     for (const TOpcionalEscolhido &o : opcoes) {
-        en.Client_Adicionais_Acumulado.push_back({en.Item_Delivery, o.codigo.trimmed(), o.descricao.trimmed(), o.preco, o.quant});
+        en.Client_Adicionais_Acumulado.push_back({Salao().Item_Delivery, o.codigo.trimmed(), o.descricao.trimmed(), o.preco, o.quant});
         soma += o.quant * o.preco;
         textos.push_back({Texto_Quantidade(o.quant), o.descricao});
     }
     TItemEntrega item;
-    item.item = en.Item_Delivery;
+    item.item = Salao().Item_Delivery;
     item.codigo = e.codigo;
     item.nome = e.nome;
     item.descricao = e.observacao;
@@ -34,8 +38,8 @@ int TItensEntrega::Adicionar(const TEntradaItem &e, const std::vector<TOpcionalE
     }
     Grade[linha].celulas = {e.codigo, Texto_Item_Entrega(e.nome, e.observacao, textos), e.quantidade,
                             item.unitario.formatQ(2), item.total.formatQ(2), QString(), QString(),
-                            QString::number(en.Item_Delivery)};
-    ++en.Item_Delivery;
+                            QString::number(Salao().Item_Delivery)};
+    ++Salao().Item_Delivery;
     return linha;
 }
 
@@ -53,4 +57,28 @@ Currency TItensEntrega::SubTotal() const {
     Currency s;
     for (const TItemEntrega &i : ClientDataSet1) s += i.total;
     return s;
+}
+
+int Adicionar_Pizza_Entrega(TItensEntrega &itens, TPizzaPronta &p, TVarEntrega &en) {
+    p.item = Salao().Item_Delivery;
+    Acumular_Pizza(p, p.item, en.Client_Pizza_Acumulado, en.Client_Adicionais_Acumulado);
+    TItemEntrega item;
+    item.item = p.item;
+    item.codigo = kPizzaEntrega;
+    item.nome = QStringLiteral("PIZZA ") + p.tamanho;
+    item.descricao = p.observacao;
+    item.Quantidade = p.qtd;
+    item.unitario = p.valorUnitario;
+    item.total = p.total;
+    item.baixar = 1;
+    itens.ClientDataSet1.push_back(item);
+    int linha = 0;
+    if (!(itens.Grade.size() == 1 && itens.Grade[0].vazia())) {
+        linha = static_cast<int>(itens.Grade.size());
+        itens.Grade.emplace_back();
+    }
+    itens.Grade[linha].celulas = {kPizzaEntrega, p.texto, p.quantidade, p.unitario, Texto_Valor(p.total), QString(), QString(),
+                                  QString::number(p.item)};
+    ++Salao().Item_Delivery;
+    return linha;
 }

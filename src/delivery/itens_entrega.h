@@ -6,6 +6,7 @@
 
 #include "base/currency.h"
 #include "delivery/entrega.h"
+#include "sales/pizza.h"
 #include "sales/salao.h"
 
 #include <QString>
@@ -45,10 +46,15 @@ public:
     // No item, one blank row.
     void Limpar();
     // Adds the item with its chosen options (each also kept in the order's accumulated list, under
-    // Item_Delivery, which then grows by one). Returns the grid row it took.
+    // Salao().Item_Delivery, which then grows by one). Returns the grid row it took.
     int Adicionar(const TEntradaItem &e, const std::vector<TOpcionalEscolhido> &opcoes, TVarEntrega &en);
     // Deletes the item of a grid row: its record and its cells. False for a blank row or a row
     // without an item number.
     bool Excluir(int linha);
     Currency SubTotal() const;
 };
+
+// A pizza from the builder as the delivery order takes it: the grid row (row-use rule of the grid)
+// and item list entry under Salao().Item_Delivery, which then grows by one, and its flavours and
+// extras in the order's accumulated lists. Returns the grid row it took.
+int Adicionar_Pizza_Entrega(TItensEntrega &itens, TPizzaPronta &p, TVarEntrega &en);

@@ -4,6 +4,7 @@
 #include "delivery/entrega.h"
 #include "delivery/espera.h"
 #include "delivery/gravar_entrega.h"
+#include "people_purchases/bairros.h"
 #include "people_purchases/procurar_clientes.h"
 #include "people_purchases/unit_campo_valor.h"
 #include "delivery/unit_enderecos.h"
@@ -355,7 +356,7 @@ void Tform_delivery::bt_novoClick() {
     memo_endereco->clear();
     Itens.Limpar();
     en.Pagina_Inicial_Pedidos = 0;
-    en.Item_Delivery = 1;
+    Salao().Item_Delivery = 1;
     lb_sub->Definir(Currency());
     lb_sub->Hint = QStringLiteral("0");
     lb_total->Definir(Currency());
@@ -789,7 +790,7 @@ bool Tform_delivery::Tecla(int tecla, Qt::KeyboardModifiers mod) {
         focoInicial();
         return true;
     case Qt::Key_F7:
-        Entrega().Modulo_Pizza = QStringLiteral("DELIVERY");
+        Salao().Modulo_Pizza = QStringLiteral("DELIVERY");
         Lancar_Pizza(*this, this);
         edit_codigo->setFocus();
         return true;
@@ -870,7 +871,7 @@ bool Tform_delivery::eventFilter(QObject *alvo, QEvent *e) {
 
 void Tform_delivery::reject() {
     TVarEntrega &en = Entrega();
-    if (en.Modulo_Pizza == QLatin1String("DELIVERY")) {
+    if (Salao().Modulo_Pizza == QLatin1String("DELIVERY")) {
         en.Client_Adicionais_Acumulado.clear();
         en.Client_Pizza_Acumulado.clear();
     }
@@ -988,7 +989,7 @@ void Tform_delivery::Carregar_Pedido(const QString &orderid) {
     op_tx_entregaClick();
     en.Client_Adicionais_Acumulado.clear();
     en.Client_Pizza_Acumulado.clear();
-    int ultimo = en.Item_Delivery - 1;
+    int ultimo = Salao().Item_Delivery - 1;
     for (const TItemLido &l : p->itens) {
         QStringList detalhes;
         for (const TDetalheLido &d : l.detalhes) detalhes << d.nome;
@@ -1000,7 +1001,7 @@ void Tform_delivery::Carregar_Pedido(const QString &orderid) {
         adicionarLido(l.item, texto);
         ultimo = l.item.item;
     }
-    en.Item_Delivery = ultimo + 1;
+    Salao().Item_Delivery = ultimo + 1;
     atualizarSubTotal();
 }
 
@@ -1030,7 +1031,7 @@ bool Tform_delivery::Recuperar_Espera(qint64 numero) {
     for (const TItemLido &l : Itens_Espera(numero)) {
         TItemEntrega item = l.item;
         item.baixar = 1;
-        en.Item_Delivery = std::max(en.Item_Delivery, item.item + 1);
+        Salao().Item_Delivery = std::max(Salao().Item_Delivery, item.item + 1);
         Distribuir_Detalhes(item.item, item.codigo, l.detalhes, en);
         adicionarLido(item, Texto_Item_Espera(l));
     }

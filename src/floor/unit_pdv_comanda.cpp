@@ -1,6 +1,5 @@
 #include "floor/unit_pdv_comanda.h"
 
-#include "delivery/entrega.h"
 #include "sales/unit_pizza.h"
 #include "sales/salao.h"
 #include "sales/unit_dialogos_salao.h"
@@ -172,7 +171,7 @@ void Tform_pdv_comanda::Pizza_Ou_Orcamento() {
         Limpar_Form();
         return;
     }
-    Entrega().Modulo_Pizza = QStringLiteral("PDV");
+    Salao().Modulo_Pizza = QStringLiteral("PDV");
     Lancar_Pizza(*this, this);
     edit_codigo->setFocus();
 }

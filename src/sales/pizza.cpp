@@ -1,7 +1,6 @@
 #include "sales/pizza.h"
 
 #include "catalogue/pizzas.h"
-#include "delivery/itens_entrega.h"
 #include "sales/lancamento_mesa.h"
 #include "sales/mapa_mesas.h"
 #include "sales/salao.h"
@@ -87,7 +86,7 @@ TGravacaoMesa gravarPizzaMesa(TPizzaPronta &p, int numero) {
     const QString ip = Variaveis().principal.IP_Estacao.trimmed();
     std::vector<TPizzaAcumulada> sabores;
     std::vector<TAdicionalAcumulado> bordas;
-    acumular(p, Entrega().Item_Delivery, sabores, bordas);
+    acumular(p, Salao().Item_Delivery, sabores, bordas);
     g.feito = Executar_Unidade([&] {
         g.conta = false;
         auto q = DM2->Nova_Consulta();
@@ -167,6 +166,11 @@ TGravacaoMesa gravarPizzaMesa(TPizzaPronta &p, int numero) {
 }
 
 } // namespace
+
+void Acumular_Pizza(const TPizzaPronta &p, int item, std::vector<TPizzaAcumulada> &sabores,
+                    std::vector<TAdicionalAcumulado> &bordas) {
+    acumular(p, item, sabores, bordas);
+}
 
 TRegraPreco Regra_Preco_Pizza(const QString &palavra) {
     const QString p = palavra.trimmed();
@@ -392,29 +396,6 @@ QStringList Linhas_Lista_Balcao(const TPizzaPronta &p) {
                 Alinhar_Direita(Texto_Valor(p.total), 15)};
 }
 
-int Adicionar_Pizza_Entrega(TItensEntrega &itens, TPizzaPronta &p, TVarEntrega &en) {
-    p.item = en.Item_Delivery;
-    acumular(p, p.item, en.Client_Pizza_Acumulado, en.Client_Adicionais_Acumulado);
-    TItemEntrega item;
-    item.item = p.item;
-    item.codigo = kPizza;
-    item.nome = QStringLiteral("PIZZA ") + p.tamanho;
-    item.descricao = p.observacao;
-    item.Quantidade = p.qtd;
-    item.unitario = p.valorUnitario;
-    item.total = p.total;
-    item.baixar = 1;
-    itens.ClientDataSet1.push_back(item);
-    int linha = 0;
-    if (!(itens.Grade.size() == 1 && itens.Grade[0].vazia())) {
-        linha = static_cast<int>(itens.Grade.size());
-        itens.Grade.emplace_back();
-    }
-    itens.Grade[linha].celulas = {kPizza, p.texto, p.quantidade, p.unitario, Texto_Valor(p.total), QString(), QString(),
-                                  QString::number(p.item)};
-    ++en.Item_Delivery;
-    return linha;
-}
 
 TResultadoPizza Entregar_Pizza(TDestinoPizza &destino, const QString &quantidade, const QString &observacao) {
     TPedidoPizza &pp = estado();
@@ -446,7 +427,7 @@ TResultadoPizza Entregar_Pizza(TDestinoPizza &destino, const QString &quantidade
         p.item = destino.Proximo_Item_Pizza();
         // The counter buffer is keyed by the workstation's address and computer name.
         if (!Gravar_Pizza_Balcao(p, p.item, Variaveis().principal.IP_Nome_Estacao)) return r;
-        acumular(p, Entrega().Item_Delivery, pp.Client_Pizza_Acumulado, pp.Client_Adicionais_Acumulado);
+        acumular(p, Salao().Item_Delivery, pp.Client_Pizza_Acumulado, pp.Client_Adicionais_Acumulado);
         destino.Receber_Pizza(p);
         r.entregue = true;
         return r;

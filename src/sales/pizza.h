@@ -5,15 +5,13 @@
 // pizza where its caller keeps items. Every typed search text reaches SQL as a bound value.
 
 #include "base/currency.h"
-#include "delivery/entrega.h"
+#include "sales/salao.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 #include <vector>
-
-class TItensEntrega;
 
 // One row of the flavour list (a flavour in the chosen size).
 struct TSaborLista {
@@ -195,5 +193,6 @@ TResultadoPizza Entregar_Pizza(TDestinoPizza &destino, const QString &quantidade
 bool Gravar_Pizza_Balcao(const TPizzaPronta &p, int item, const QString &ipEstacao);
 // The counter list's two lines of an item: number, "PIZZA", text; quantity x unit price = total.
 QStringList Linhas_Lista_Balcao(const TPizzaPronta &p);
-// The delivery grid row and item list entry (row-use rule of the grid); the grid row taken.
-int Adicionar_Pizza_Entrega(TItensEntrega &itens, TPizzaPronta &p, TVarEntrega &en);
+// The pizza's flavours and extras appended to accumulated lists, each row tagged with `item`.
+void Acumular_Pizza(const TPizzaPronta &p, int item, std::vector<TPizzaAcumulada> &sabores,
+                    std::vector<TAdicionalAcumulado> &bordas);

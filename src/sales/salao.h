@@ -1,6 +1,7 @@
 #pragma once
-// The restaurant floor's program-wide state: what the tables map, its dialogs and the ordering
-// screens hand one another. One place, reached through Salao().
+// The ordering screens' program-wide state: what the tables map, its dialogs, the order pad, the
+// counter, the delivery screen and the pizza builder hand one another. One place, reached through
+// Salao().
 
 #include "base/currency.h"
 
@@ -14,6 +15,23 @@ struct TOpcionalEscolhido {
     QString descricao;
     Currency quant;
     Currency preco;
+};
+
+// One option or extra of an item of the order (kept for the save, deleted items included).
+struct TAdicionalAcumulado {
+    int item = 0;
+    QString codigo;
+    QString adicional;
+    Currency valor;
+    Currency quant;
+};
+
+// One pizza flavour of an item of the order.
+struct TPizzaAcumulada {
+    int item = 0;
+    QString sabor;
+    QString codigo;
+    Currency adicional_valor;
 };
 
 struct TVarSalao {
@@ -36,6 +54,11 @@ struct TVarSalao {
     int Contador_Monitor = 0;
     // The complements chosen for the next item; the callers empty it after use.
     std::vector<TOpcionalEscolhido> ClientDataSet_Opcionais;
+    // The delivery order's next item number; every pizza hand-over tags its accumulated flavours
+    // and extras with it, whichever screen opened the builder.
+    int Item_Delivery = 1;
+    // Set by the counter and the delivery screen as they open the pizza builder: "PDV" or "DELIVERY".
+    QString Modulo_Pizza;
 };
 
 TVarSalao &Salao();

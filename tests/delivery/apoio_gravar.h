@@ -104,7 +104,7 @@ protected:
     // A pizza as the pizza builder leaves it: the item, its flavours and its extras.
     void lancarPizza(const QString &nome, const QString &unitario, const std::vector<TPizzaAcumulada> &sabores,
                      const std::vector<TAdicionalAcumulado> &extras = {}) {
-        const int item = Entrega().Item_Delivery;
+        const int item = Salao().Item_Delivery;
         for (TPizzaAcumulada s : sabores) {
             s.item = item;
             Entrega().Client_Pizza_Acumulado.push_back(s);

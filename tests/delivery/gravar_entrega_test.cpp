@@ -397,7 +397,7 @@ TEST_F(RegravarEntrega, CarregarPoeOPedidoNaTelaComSuasListas) {
     EXPECT_EQ(en.Cd_Cliente_Entrega, QStringLiteral("1"));
     EXPECT_EQ(en.Modalidade_Pagamento, QStringLiteral("02 - MOTOBOY"));
     EXPECT_EQ(en.Entrega_Bairro, QStringLiteral("CENTRO"));
-    EXPECT_EQ(en.Item_Delivery, 4);
+    EXPECT_EQ(Salao().Item_Delivery, 4);
     EXPECT_EQ(f.lb_pedido->text(), QStringLiteral("Entrega Nº: 042"));
     EXPECT_EQ(f.edit_cliente->text(), QStringLiteral("JOAO DA SILVA"));
     EXPECT_EQ(f.memo_obs_pedido->toPlainText(), QStringLiteral("Portão 'azul'\nCasa dos fundos"));

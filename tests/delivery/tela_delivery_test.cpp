@@ -52,7 +52,7 @@ TEST_F(TelaDelivery, NovoPedidoComecaDoConsumidorComATaxaDaLojaEApagaAsNotasDoNu
     EXPECT_TRUE(e.Entrega_Bairro.isEmpty());
     EXPECT_EQ(e.Entrega_Taxa_Codigo, QStringLiteral("01"));
     EXPECT_EQ(e.Cd_Entrega_Atual, QStringLiteral("0"));
-    EXPECT_EQ(e.Item_Delivery, 1);
+    EXPECT_EQ(Salao().Item_Delivery, 1);
     EXPECT_TRUE(e.Client_Adicionais_Acumulado.empty());
     EXPECT_EQ(valor(QStringLiteral("select count(*) from contas_receber where cd_entrega=%1").arg(kProvisorio)), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from contas_receber where cd_entrega=4242")), QStringLiteral("1"))
@@ -325,7 +325,7 @@ TEST_F(TelaDelivery, TeclasDeOutrasEtapasAvisamEmDesenvolvimento) {
     dialogosTeste().limpar();
     QTest::keyClick(f.edit_codigo, Qt::Key_F7);
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Nenhum tamanho de pizza cadastrado.")));
-    EXPECT_EQ(Entrega().Modulo_Pizza, QStringLiteral("DELIVERY"));
+    EXPECT_EQ(Salao().Modulo_Pizza, QStringLiteral("DELIVERY"));
     // F9 on an order without items stores nothing and asks nothing; Ctrl+E opens the orders on hold.
     {
         TelasGravadas espera({QStringLiteral("Tform_delivery_espera"), QStringLiteral("Tform_selecionar_cliente")});

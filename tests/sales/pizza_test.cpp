@@ -259,7 +259,7 @@ TEST_F(PizzaTeste, EntregaLinhaDaGradeListaEAcumulados) {
     DestinoTeste d;
     d.modulo = QStringLiteral("DELIVERY");
     d.itens = &itens;
-    Entrega().Item_Delivery = 4;
+    Salao().Item_Delivery = 4;
 
     montar("sabor_maior", 2, {"1", "12"});
     Iniciar_Bordas();
@@ -279,7 +279,7 @@ TEST_F(PizzaTeste, EntregaLinhaDaGradeListaEAcumulados) {
     EXPECT_EQ(itens.ClientDataSet1[0].nome, QStringLiteral("PIZZA GRANDE"));
     EXPECT_EQ(itens.ClientDataSet1[0].codigo, QStringLiteral("PIZZA"));
     EXPECT_EQ(itens.SubTotal(), Currency::fromUnits(122));
-    EXPECT_EQ(Entrega().Item_Delivery, 5);
+    EXPECT_EQ(Salao().Item_Delivery, 5);
     const TVarEntrega &en = Entrega();
     ASSERT_EQ(en.Client_Pizza_Acumulado.size(), 2u);
     EXPECT_EQ(en.Client_Pizza_Acumulado[1].item, 4);
