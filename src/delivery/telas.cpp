@@ -1,21 +1,17 @@
 #include "delivery/telas.h"
 
 #include "delivery/entrega.h"
-#include "people_purchases/procurar_clientes.h"
 #include "people_purchases/unit_cad_bairros.h"
 #include "delivery/unit_delivery.h"
 #include "delivery/unit_delivery_espera.h"
 #include "delivery/unit_delivery_imprimir.h"
 #include "delivery/unit_delivery_fim.h"
-#include "people_purchases/unit_procurar_clientes.h"
 #include "delivery/unit_selecionar_cliente.h"
 #include "delivery/unit_selecionar_fpagto_delivery.h"
-#include "shell/controles/unit_parametros.h"
 #include "shell/comum/funcoes.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/registro_telas.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 
 void Registrar_Telas_Delivery() {
@@ -50,11 +46,8 @@ void Registrar_Telas_Delivery() {
         f.Hint = Entrega().Cd_Entrega_Atual;
         return f.exec();
     });
-    // The district register of the main window, the registers menu and the delivery dialogs.
-    Registro_Telas().Registrar(QStringLiteral("Tform_cad_bairros"), [](QWidget *pai) {
-        Tform_cad_bairros f(pai);
-        return f.exec();
-    });
+    // A district saved in the district register becomes the order's district.
+    Tform_cad_bairros::Bairro_Gravado = [](const QString &bairro) { Entrega().Entrega_Bairro = bairro; };
     // The customer dialog as the save and the payment screen open it: the confirm of the order's
     // customer (the delivery screen opens the quick registration itself).
     Registro_Telas().Registrar(QStringLiteral("Tform_selecionar_cliente"), [](QWidget *pai) {
@@ -74,22 +67,6 @@ void Registrar_Telas_Delivery() {
         f.Preparar(Tform_delivery_fim::Total_Pedido());
         return f.exec();
     });
-    // The report parameter dialog's ". . ." (its Hint "CLIENTES"): the picked name fills its list.
-    Tform_parametros::Procurar_Clientes = [](QComboBox *lista) {
-        Tform_procurar_clientes f(lista ? lista->window() : nullptr);
-        f.Hint = QStringLiteral("PARAMETROS");
-        if (f.exec() != QDialog::Accepted || !f.Escolhido()) return;
-        const QString nome = f.Escolhido()->nome;
-        int i = lista->findText(nome);
-        if (i < 0) {
-            lista->addItem(nome);
-            i = lista->count() - 1;
-        }
-        lista->setCurrentIndex(i);
-    };
 }
 
-void Reiniciar_Delivery_Estado() {
-    Reiniciar_Delivery();
-    Reiniciar_Entrega();
-}
+void Reiniciar_Delivery_Estado() { Reiniciar_Entrega(); }

@@ -1,6 +1,8 @@
 #include "delivery/unit_delivery_espera.h"
 
 #include "delivery/entrega.h"
+#include "people_purchases/bairros.h"
+#include "people_purchases/pessoas.h"
 #include "people_purchases/procurar_clientes.h"
 #include "delivery/unit_delivery.h"
 #include "people_purchases/unit_procurar_clientes.h"
@@ -233,9 +235,9 @@ bool Tform_procurar_cliente_espera::Confirmar() {
     if (Ler_Ini(Ini_Configuracoes(), kIni_CAD_CLIENTE_BAIRRO_CADASTRADO).trimmed() == QLatin1String("1") &&
         (bairro.isEmpty() || !Taxa_Bairro(bairro))) {
         if (dialogos().pergunta(QStringLiteral("Bairro não cadastrado. Deseja cadastrar agora?"), kAtencao)) {
-            Entrega().Bairro_Novo = bairro;
+            Pessoas().Bairro_Novo = bairro;
             sobreSombra(4, [&] { return Registro_Telas().Abrir(QStringLiteral("Tform_cad_bairros"), this); });
-            Entrega().Bairro_Novo.clear();
+            Pessoas().Bairro_Novo.clear();
             carregarBairros();
         } else {
             edit_bairro->setFocus();

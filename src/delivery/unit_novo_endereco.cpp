@@ -2,6 +2,7 @@
 
 #include "people_purchases/bairros.h"
 #include "delivery/entrega.h"
+#include "people_purchases/pessoas.h"
 #include "people_purchases/unit_campo_valor.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
@@ -160,12 +161,12 @@ bool Tform_novo_endereco::Confirmar() {
     TVarEntrega &en = Entrega();
     if (!Taxa_Bairro(edit_bairro->currentText()) &&
         dialogos().pergunta(QStringLiteral("Bairro não cadastrado. Deseja cadastrar agora?"))) {
-        en.Bairro_Novo = edit_bairro->currentText().trimmed();
+        Pessoas().Bairro_Novo = edit_bairro->currentText().trimmed();
         Tform_sombra *s = Sombra(3);
         if (s) s->show();
         Registro_Telas().Abrir(QStringLiteral("Tform_cad_bairros"), this);
         if (s) s->hide();
-        en.Bairro_Novo.clear();
+        Pessoas().Bairro_Novo.clear();
         edit_bairro->setEditText(en.Entrega_Bairro);
         return false;
     }

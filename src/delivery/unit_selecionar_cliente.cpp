@@ -4,6 +4,7 @@
 #include "delivery/entrega.h"
 #include "delivery/unit_delivery.h"
 #include "delivery/unit_enderecos.h"
+#include "people_purchases/pessoas.h"
 #include "people_purchases/procurar_clientes.h"
 #include "people_purchases/unit_procurar_clientes.h"
 #include "sales/pagamento.h"
@@ -308,7 +309,7 @@ bool Tform_selecionar_cliente::verificarBairro() {
         return false;
     }
     TVarEntrega &en = Entrega();
-    en.Bairro_Novo = bairro.trimmed();
+    Pessoas().Bairro_Novo = bairro.trimmed();
     Tform_sombra *s = Sombra(3);
     if (s) s->show();
     Registro_Telas().Abrir(QStringLiteral("Tform_cad_bairros"), this);
@@ -316,7 +317,7 @@ bool Tform_selecionar_cliente::verificarBairro() {
     carregarListas();
     edit_bairro->setEditText(en.Entrega_Bairro);
     Atualizar_Taxa();
-    en.Bairro_Novo.clear();
+    Pessoas().Bairro_Novo.clear();
     return false;
 }
 

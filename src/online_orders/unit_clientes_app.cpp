@@ -4,6 +4,7 @@
 #include "online_orders/clientes_app.h"
 #include "online_orders/api/estado_pedidos_online.h"
 #include "online_orders/unit_procurar_clientes_app.h"
+#include "people_purchases/bairros.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/canais_dialogos.h"

@@ -119,3 +119,12 @@ TResultadoBairro Excluir_Bairro(const QString &codigo) {
     const qint64 n = numeroCodigo(codigo);
     return naNuvem([n](TConexaoDireta &c) { excluirNuvem(c, n); });
 }
+
+std::optional<Currency> Taxa_Bairro(const QString &bairro) {
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select valor from bairros where upper(bairro) = ?"));
+    q->AddParam(bairro.trimmed().toUpper());
+    q->Open();
+    if (q->IsEmpty()) return std::nullopt;
+    return q->Fields(0).AsCurrency();
+}

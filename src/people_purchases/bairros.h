@@ -27,6 +27,8 @@ QStringList Nomes_Bairros();
 // The district of that name (single quotes removed, letter case ignored).
 std::optional<TBairro> Bairro_Por_Nome(const QString &nome);
 bool Bairro_Existe(const QString &codigo);
+// The fee of the district, by its upper-cased name; no value when the district is not registered.
+std::optional<Currency> Taxa_Bairro(const QString &bairro);
 
 // What became of the cloud copy of a save or delete.
 enum class TCopiaBairroNuvem {

@@ -27,6 +27,9 @@ struct TEstadoPessoas {
     QString Nome_Cliente_Atual;
     // What a search dialog left for its caller (an employee's nickname, a supplier's code).
     QString Retorno_Pesquisa;
+    // A district name handed to the district register by its openers (the delivery dialogs, the
+    // customer register), which clear it when the register closes.
+    QString Bairro_Novo;
 };
 TEstadoPessoas &Pessoas();
 void Reiniciar_Pessoas();

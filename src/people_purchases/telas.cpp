@@ -1,12 +1,18 @@
 #include "people_purchases/telas.h"
 
 #include "people_purchases/pessoas.h"
+#include "people_purchases/procurar_clientes.h"
+#include "people_purchases/unit_cad_bairros.h"
 #include "people_purchases/unit_cad_cliente.h"
 #include "people_purchases/unit_cad_fornecedor.h"
 #include "people_purchases/unit_cad_funcionarios.h"
 #include "people_purchases/unit_cad_natureza_operacao.h"
 #include "people_purchases/unit_entrada_estoque.h"
+#include "people_purchases/unit_procurar_clientes.h"
+#include "shell/controles/unit_parametros.h"
 #include "shell/principal/registro_telas.h"
+
+#include <QComboBox>
 
 namespace {
 template <class Tela>
@@ -41,6 +47,25 @@ void Registrar_Telas_Pessoas() {
     r.Registrar(QStringLiteral("Tform_cad_natureza_operacao"), cadastro<Tform_cad_natureza_operacao>());
     r.Registrar(QStringLiteral("Tform_entrada_estoque"), cadastro<Tform_entrada_estoque>());
     r.Registrar(QStringLiteral("Tform_entrada_estoque_imprimir"), cadastro<Tform_entrada_estoque_imprimir>());
+    // The district register of the main window, the registers menu, the customer register and the
+    // delivery dialogs.
+    r.Registrar(QStringLiteral("Tform_cad_bairros"), cadastro<Tform_cad_bairros>());
+    // The report parameter dialog's ". . ." (its Hint "CLIENTES"): the picked name fills its list.
+    Tform_parametros::Procurar_Clientes = [](QComboBox *lista) {
+        Tform_procurar_clientes f(lista ? lista->window() : nullptr);
+        f.Hint = QStringLiteral("PARAMETROS");
+        if (f.exec() != QDialog::Accepted || !f.Escolhido()) return;
+        const QString nome = f.Escolhido()->nome;
+        int i = lista->findText(nome);
+        if (i < 0) {
+            lista->addItem(nome);
+            i = lista->count() - 1;
+        }
+        lista->setCurrentIndex(i);
+    };
 }
 
-void Reiniciar_Pessoas_Estado() { Reiniciar_Pessoas(); }
+void Reiniciar_Pessoas_Estado() {
+    Reiniciar_Pessoas();
+    Reiniciar_Delivery();
+}

@@ -1,7 +1,7 @@
 #include "people_purchases/unit_cad_bairros.h"
 
 #include "people_purchases/bairros.h"
-#include "delivery/entrega.h"
+#include "people_purchases/pessoas.h"
 #include "people_purchases/unit_campo_valor.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
@@ -70,7 +70,7 @@ void Tform_cad_bairros::Novo() {
     carregando_ = false;
     editando_.clear();
     edit_codigo->setText(Proximo_Codigo_Bairro());
-    if (!Entrega().Bairro_Novo.trimmed().isEmpty()) combo_bairro->setEditText(Entrega().Bairro_Novo);
+    if (!Pessoas().Bairro_Novo.trimmed().isEmpty()) combo_bairro->setEditText(Pessoas().Bairro_Novo);
     combo_bairro->setFocus();
 }
 
@@ -111,8 +111,8 @@ void Tform_cad_bairros::Gravar() {
     const TResultadoBairro r = Gravar_Bairro(b);
     if (r.nuvem == TCopiaBairroNuvem::Falhou && !r.erro.isEmpty())
         dialogos().aviso(QStringLiteral("O bairro foi gravado, mas o aplicativo não foi atualizado: ") + r.erro);
-    Entrega().Entrega_Bairro = nome;
-    Entrega().Bairro_Novo.clear();
+    if (Bairro_Gravado) Bairro_Gravado(nome);
+    Pessoas().Bairro_Novo.clear();
     Novo();
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // "Cadastro de Bairros": the districts and their delivery fees. Opened from the registers menu and
-// the main window with nothing to fill, and by the delivery dialogs with Entrega().Bairro_Novo set
-// to a district they did not find; every save sets Entrega().Entrega_Bairro to the district saved.
+// the main window with nothing to fill, and by the delivery dialogs and the customer register with
+// Pessoas().Bairro_Novo set to a district they did not find; every save hands the district saved
+// to Bairro_Gravado (the delivery screen's customer block takes it).
 
 #include <QDialog>
+#include <QString>
+
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -30,6 +34,9 @@ public:
     void Escolher_Nome(const QString &nome);
     void Gravar();
     void Excluir();
+
+    // Who keeps an order's district hears each district saved; the delivery's registration sets it.
+    static inline std::function<void(const QString &bairro)> Bairro_Gravado;
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -1,7 +1,7 @@
 #include "people_purchases/unit_cad_cliente.h"
 
 #include "people_purchases/bairros.h"
-#include "delivery/entrega.h"
+#include "people_purchases/pessoas.h"
 #include "people_purchases/unit_procurar_clientes.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/canais_dialogos.h"
@@ -309,12 +309,12 @@ void Tform_cad_cliente::bt_gravarClick() {
         !Taxa_Bairro(edit_bairro->currentText()).has_value()) {
         if (dialogos().pergunta(QStringLiteral("Bairro não cadastrado. Deseja cadastrar agora?"))) {
             // The district register reads the name the delivery screen hands it, under its own name.
-            Entrega().Bairro_Novo = edit_bairro->currentText();
+            Pessoas().Bairro_Novo = edit_bairro->currentText();
             Tform_sombra *s = Sombra(2);
             if (s) s->show();
             Registro_Telas().Abrir(QStringLiteral("Tform_cad_bairros"), this);
             if (s) s->hide();
-            Entrega().Bairro_Novo.clear();
+            Pessoas().Bairro_Novo.clear();
         } else {
             edit_bairro->setFocus();
             if (edit_bairro->lineEdit()) edit_bairro->lineEdit()->selectAll();

@@ -4,6 +4,7 @@
 #include "delivery/apoio_entrega.h"
 
 #include "delivery/cliente_entrega.h"
+#include "people_purchases/pessoas.h"
 #include "people_purchases/procurar_clientes.h"
 #include "people_purchases/unit_cad_bairros.h"
 #include "delivery/unit_enderecos.h"
@@ -230,7 +231,7 @@ TEST_F(SelecionarCliente, BairroNaoCadastradoSimCadastraNaHoraENaoMantemODialogo
         EXPECT_EQ(d.edit_bairro->currentText(), QStringLiteral("VILA NOVA"));
         EXPECT_EQ(d.edit_taxa->text(), QStringLiteral("12,50"));
         EXPECT_GE(d.edit_bairro->findText(QStringLiteral("VILA NOVA")), 0) << "the list is read again";
-        EXPECT_TRUE(Entrega().Bairro_Novo.isEmpty());
+        EXPECT_TRUE(Pessoas().Bairro_Novo.isEmpty());
         EXPECT_TRUE(d.bt_confirmarClick());
     });
     QTest::keyClick(f.edit_codigo, Qt::Key_B, Qt::ControlModifier);

@@ -3,6 +3,7 @@
 // and the main window's tile.
 #include "apoio_pessoas.h"
 
+#include "people_purchases/pessoas.h"
 #include "people_purchases/unit_procurar_clientes.h"
 #include "delivery/entrega.h"
 #include "people_purchases/unit_cad_cliente.h"
@@ -163,7 +164,7 @@ TEST_F(Clientes, BairroDesconhecidoAbreOCadastroDeBairros) {
     TelasGravadas telas({QStringLiteral("Tform_cad_bairros")});
     QString pendente;
     Registro_Telas().Registrar(QStringLiteral("Tform_cad_bairros"), [&](QWidget *) {
-        pendente = Entrega().Bairro_Novo;
+        pendente = Pessoas().Bairro_Novo;
         return 0;
     });
     Tform_cad_cliente f;
@@ -174,7 +175,7 @@ TEST_F(Clientes, BairroDesconhecidoAbreOCadastroDeBairros) {
     f.bt_gravarClick();
     EXPECT_EQ(dialogosTeste().mensagens().back().texto, QStringLiteral("Bairro não cadastrado. Deseja cadastrar agora?"));
     EXPECT_EQ(pendente, QStringLiteral("VILA NOVA"));
-    EXPECT_EQ(Entrega().Bairro_Novo, QString());
+    EXPECT_EQ(Pessoas().Bairro_Novo, QString());
     dialogosTeste().responder(false);
     f.bt_gravarClick();
     EXPECT_EQ(local(QStringLiteral("select count(*) from clientes")), QStringLiteral("0"));
