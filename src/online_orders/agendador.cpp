@@ -203,24 +203,6 @@ void Timer_1segundo_Tick() {
 
 void Timer_Ping_Tick() { Verificar_Nuvem_Viva(); }
 
-bool Verificar_Nuvem_Viva() {
-    if (!Nuvem_Conectada()) return false;
-    try {
-        auto q = Nova_Consulta_Nuvem();
-        q->SetSQL(QStringLiteral("select 1"));
-        q->Open();
-        return true;
-    } catch (const ErroBanco &) {
-    }
-    // Local only: the writes queue in the outbox, and the scheduler's reconnection brings the
-    // cloud back.
-    Conexao_Nuvem().close();
-    TModoNuvem &m = Modo_Nuvem();
-    m.Conectado_Nuvem = false;
-    m.Nivel_Estacao = 1;
-    return false;
-}
-
 void Heartbeat_Nuvem() {
     auto q = Nova_Consulta_Nuvem();
     q->SetSQL(QStringLiteral("SELECT CURTIME() as hora;"));

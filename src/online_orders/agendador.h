@@ -10,6 +10,8 @@
 // does the same without a second thread to stop. Each routine below is one tick, so the tests
 // drive the clock by calling them.
 
+#include "online_orders/api/conexao_nuvem.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -53,9 +55,6 @@ void Gravar_Log_Agendador(const QString &nome);
 void Timer_1segundo_Tick();
 // timer_ping: one round trip on the open cloud connection.
 void Timer_Ping_Tick();
-// The same round trip: a cloud that does not answer is closed and the workstation turns local
-// only (online flag off, mode 1) until the reconnection. True when the cloud answered.
-bool Verificar_Nuvem_Viva();
 // The heartbeat: the cloud server's own time of day into app_parametros.ping. Throws ErroBanco.
 void Heartbeat_Nuvem();
 // Timer_End_Thread: asks the picture upload thread to end, then switches the timer off.

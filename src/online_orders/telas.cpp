@@ -3,6 +3,8 @@
 #include "delivery/unit_delivery.h"
 #include "online_orders/agendador.h"
 #include "online_orders/api/ifood_cliente.h"
+#include "online_orders/ifood_importacao.h"
+#include "online_orders/pedidos_app.h"
 #include "online_orders/ponte_comanda.h"
 #include "online_orders/unit_novo_pedido.h"
 #include "shell/banco/modo_nuvem.h"
@@ -12,6 +14,7 @@
 #include "online_orders/unit_clientes_app.h"
 #include "online_orders/unit_confirmar_pedido_app.h"
 #include "online_orders/unit_pedidos_confirmar.h"
+#include "order_board/quadro_pedidos.h"
 #include "order_board/unit_pedidos.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/principal/registro_telas.h"
@@ -61,6 +64,10 @@ template <class T> int abrirModal(QWidget *pai) {
 
 void Registrar_Telas_Pedidos_Online() {
     Definir_Rotulos_Ifood(&escreverRotulos);
+    // The order board, built below the intake, runs its automatic acceptance and "Confirmar todos"
+    // through these.
+    Servicos_Quadro().Aceitar_Pedidos_App = [] { Aceitar_Pedidos_App(); };
+    Servicos_Quadro().Confirmar_Pedidos_iFood = [] { Confirmar_Pedidos_iFood(); };
     Registro_Telas().Registrar(QStringLiteral("Tform_pedidos_confirmar"), abrirModal<Tform_pedidos_confirmar>);
     Registro_Telas().Registrar(QStringLiteral("Tform_cancelamento_ifood"), abrirModal<Tform_cancelamento_ifood>);
     Registro_Telas().Registrar(QStringLiteral("Tform_confirmar_pedido_APP"), abrirModal<Tform_confirmar_pedido_APP>);

@@ -120,5 +120,3 @@ void TJanelaRevisao::keyPressEvent(QKeyEvent *e) {
     }
     QDialog::keyPressEvent(e);
 }
-
-QString Parte_Link_Mapa(const QString &texto) { return QString::fromLatin1(QUrl::toPercentEncoding(texto)); }

@@ -44,7 +44,3 @@ protected:
 private:
     QString link_;
 };
-
-// Percent-encodes a text for one component of a map link, so that no address can change the
-// link's path or query.
-QString Parte_Link_Mapa(const QString &texto);

@@ -1,6 +1,6 @@
 #include "order_board/nuvem_quadro.h"
 
-#include "online_orders/agendador.h"
+#include "online_orders/api/conexao_nuvem.h"
 #include "printing/recibo_app.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"

@@ -8,6 +8,8 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
 
+#include <QUrl>
+
 #include <array>
 
 namespace {
@@ -435,6 +437,13 @@ int TModeloPedidos::Linha(const QString &chave) const {
 TContextoPedido &Contexto_Pedido() {
     static TContextoPedido c;
     return c;
+}
+
+QString Parte_Link_Mapa(const QString &texto) { return QString::fromLatin1(QUrl::toPercentEncoding(texto)); }
+
+TServicosQuadro &Servicos_Quadro() {
+    static TServicosQuadro s;
+    return s;
 }
 
 TAberturaPedido Abrir_Linha(const TModeloPedidos &modelo, int linha) {

@@ -149,6 +149,20 @@ struct TContextoPedido {
 };
 TContextoPedido &Contexto_Pedido();
 
+// Percent-encodes a text for one component of a map link, so that no address can change the
+// link's path or query (the route links of the action menu and of the online orders' review).
+QString Parte_Link_Mapa(const QString &texto);
+
+// What the board asks of the online-order intake, which is built over it: the intake's
+// registration fills both entries; an entry nobody filled does nothing.
+struct TServicosQuadro {
+    // The automatic acceptance of the app orders waiting in the cloud.
+    std::function<void()> Aceitar_Pedidos_App;
+    // "Confirmar todos": every open iFood order confirmed and imported.
+    std::function<void()> Confirmar_Pedidos_iFood;
+};
+TServicosQuadro &Servicos_Quadro();
+
 // What the board opens on a double-click or Enter on a row of a tab.
 enum class TAcaoLinha { Nada, Menu, Revisao_Ifood, Revisao_App };
 struct TAberturaPedido {

@@ -2,9 +2,8 @@
 
 #include "delivery/unit_delivery.h"
 #include "fiscal_issuing/emissao_fiscal.h"
+#include "online_orders/api/estado_pedidos_online.h"
 #include "online_orders/api/ifood_cliente.h"
-#include "online_orders/unit_cancelamento_ifood.h"
-#include "online_orders/unit_revisao_pedido.h"
 #include "order_board/cancelamento_pedido.h"
 #include "order_board/menu_pedidos.h"
 #include "order_board/quadro_pedidos.h"
@@ -71,7 +70,11 @@ Tform_menu_pedidos::Tform_menu_pedidos(QWidget *pai) : QDialog(pai) {
         *e = f.Escolhido();
         return true;
     };
-    Escolher_Motivo_Ifood = [this] { return Escolher_Motivo_Cancelamento_Ifood(this); };
+    // The intake's reason picker, opened by name: it leaves its choice in Codigo_Cancelamento_Ifood.
+    Escolher_Motivo_Ifood = [this] {
+        Registro_Telas().Abrir(QStringLiteral("Tform_cancelamento_ifood"), this);
+        return Pedidos_Online_Vars().Codigo_Cancelamento_Ifood;
+    };
     montar();
 }
 

@@ -1,10 +1,9 @@
 #include "order_board/unit_pedidos.h"
 
 #include "delivery/unit_delivery.h"
+#include "online_orders/api/estado_pedidos_online.h"
 #include "online_orders/api/ifood_cliente.h"
-#include "online_orders/ifood_importacao.h"
-#include "online_orders/pedidos_app.h"
-#include "online_orders/unit_cancelamento_ifood.h"
+#include "order_board/quadro_pedidos.h"
 #include "order_board/status_pedido.h"
 #include "order_board/timers_quadro.h"
 #include "shell/banco/modo_nuvem.h"
@@ -172,7 +171,11 @@ Tform_pedidos::Tform_pedidos(QWidget *pai) : QDialog(pai) {
     connect(Timer2, &QTimer::timeout, this, &Tform_pedidos::Timer2Timer);
     connect(Timer_ifood, &QTimer::timeout, this, &Tform_pedidos::Timer_ifoodTimer);
     Autorizar = [this](const QString &codigo) { return Pedir_Autorizacao(codigo, 1, 255, this); };
-    Escolher_Motivo_Ifood = [this] { return Escolher_Motivo_Cancelamento_Ifood(this); };
+    // The intake's reason picker, opened by name: it leaves its choice in Codigo_Cancelamento_Ifood.
+    Escolher_Motivo_Ifood = [this] {
+        Registro_Telas().Abrir(QStringLiteral("Tform_cancelamento_ifood"), this);
+        return Pedidos_Online_Vars().Codigo_Cancelamento_Ifood;
+    };
     Pedir_Texto_Pausa = [this](bool *ok) {
         return QInputDialog::getText(this, kAtencao, QStringLiteral("Infome o motivo da pausa:"), QLineEdit::Normal, kMensagemPausaPadrao, ok);
     };
@@ -457,7 +460,10 @@ void Tform_pedidos::Timer_ifoodTimer() {
         Navegacao_Vars().Aba_Inicial_Pedidos = Aba_App;
         paineis[1]->setText(QStringLiteral("Pedidos App (%1)").arg(app));
         paineis[1]->setVisible(!paineis[1]->isVisible());
-        if (Ini_Igual(Ini_Configuracoes(), kIni_CONFIRMAR_PEDIDO_APP_AUTO, QStringLiteral("1"))) Proteger([] { Aceitar_Pedidos_App(); });
+        // The intake's automatic acceptance, which it hands the board at its registration.
+        const TServicosQuadro &servicos = Servicos_Quadro();
+        if (Ini_Igual(Ini_Configuracoes(), kIni_CONFIRMAR_PEDIDO_APP_AUTO, QStringLiteral("1")) && servicos.Aceitar_Pedidos_App)
+            Proteger([&servicos] { servicos.Aceitar_Pedidos_App(); });
     } else {
         paineis[1]->hide();
     }
@@ -483,7 +489,8 @@ void Tform_pedidos::bt_confirmar_todosClick() {
     {
         // The button comes back however the run ends: an iFood refusal stops it at that order.
         TGuardaAcao guarda(bt_confirmar_todos, nullptr);
-        Proteger([] { Confirmar_Pedidos_iFood(); });
+        if (const TServicosQuadro &servicos = Servicos_Quadro(); servicos.Confirmar_Pedidos_iFood)
+            Proteger([&servicos] { servicos.Confirmar_Pedidos_iFood(); });
     }
     Proteger([this] { Atualizar_Quadro(); });
 }
