@@ -3,9 +3,9 @@
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QSqlDatabase>
+
+#include <exception>
 
 TBuscaProduto &Busca_Produto() {
     static TBuscaProduto busca;
@@ -61,41 +61,44 @@ TLeituraBusca::~TLeituraBusca() {
 }
 
 void TLeituraBusca::Abrir(const TSqlBusca &sql, int primeiras) {
+    q_.reset();
     if (!QSqlDatabase::contains(nome_)) DM2->banco.Nova_Conexao(nome_);
-    QSqlDatabase db = QSqlDatabase::database(nome_);
-    q_ = std::make_unique<QSqlQuery>(db);
-    q_->setForwardOnly(true);
+    q_ = std::make_unique<TConsulta>(std::make_shared<TConexaoDireta>(QSqlDatabase::database(nome_), DM2->IBTransaction1.dialeto()));
     linhas_.clear();
     campos_.clear();
     fim_ = true;
-    const TDialetoSql &dialeto = DM2->IBTransaction1.dialeto();
-    if (!q_->prepare(sql.sql)) throw dialeto.Erro(sql.sql, q_->lastError());
-    for (const QVariant &v : sql.valores) q_->addBindValue(v);
-    if (!q_->exec()) throw dialeto.Erro(sql.sql, q_->lastError());
-    const QSqlRecord r = q_->record();
-    for (int i = 0; i < r.count(); ++i) campos_ << r.fieldName(i).toUpper();
+    q_->SetSQL(sql.sql);
+    for (const QVariant &v : sql.valores) q_->AddParam(v);
+    // Numbers as the driver gives them, which is how the grids show them.
+    q_->Abrir_Em_Partes(0, QSql::LowPrecisionDouble);
+    campos_ = q_->FieldNames();
     fim_ = false;
     Ler_Mais(primeiras);
 }
 
 void TLeituraBusca::Ler_Mais(int n) {
-    for (int i = 0; i < n && !fim_; ++i) {
-        if (!q_->next()) {
-            fim_ = true;
-            if (q_->lastError().isValid()) throw DM2->IBTransaction1.dialeto().Erro(q_->lastQuery(), q_->lastError());
-            // The statement's transaction ends with it.
-            q_->finish();
-            break;
-        }
+    if (fim_) return;
+    const int antes = q_->RecordCount();
+    // A failure ends the reading; the rows read before it are kept, as they were shown.
+    std::exception_ptr erro;
+    try {
+        q_->Ler_Mais(n);
+    } catch (...) {
+        erro = std::current_exception();
+    }
+    fim_ = q_->Leitura_Completa();
+    for (int i = antes; i < q_->RecordCount(); ++i) {
+        q_->MoveBy(i + 1);
         QVariantList linha;
         linha.reserve(campos_.size());
         for (int c = 0; c < campos_.size(); ++c) {
-            QVariant v = q_->value(c);
+            QVariant v = q_->Fields(c).Value();
             if (v.typeId() == QMetaType::QString) v = v.toString().trimmed();
             linha << v;
         }
         linhas_.push_back(std::move(linha));
     }
+    if (erro) std::rethrow_exception(erro);
 }
 
 void TLeituraBusca::Ler_Ate(int linha) {

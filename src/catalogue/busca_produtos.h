@@ -53,7 +53,7 @@ TSqlBusca Barra(const QString &texto);
 // No value when the text is not a number.
 std::optional<QString> Codigo_Numero_Digitado(const QString &texto);
 
-class QSqlQuery;
+class TConsulta;
 
 // A search's rows read a batch at a time on a connection of its own (read as committed at each
 // statement), so that a long list shows its first rows without reading the rest: the grid asks
@@ -78,7 +78,7 @@ public:
 
 private:
     QString nome_;
-    std::unique_ptr<QSqlQuery> q_;
+    std::unique_ptr<TConsulta> q_;
     std::vector<QVariantList> linhas_;
     QStringList campos_;
     bool fim_ = true;

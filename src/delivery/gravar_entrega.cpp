@@ -21,8 +21,6 @@
 #include "shell/registro/gravar_registro.h"
 #include "shell/registro/monitor_producao.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTime>
 
 #include <cmath>
@@ -292,12 +290,18 @@ void gravarTotais(qint64 chave) {
 // The app order counter, incremented and read back in one step of the cloud connection
 // (LAST_INSERT_ID(expr) keeps the value for this session only). No value when it cannot be read.
 std::optional<qint64> proximoPedidoApp() {
-    QSqlQuery q(Conexao_Nuvem());
-    if (!q.exec(QStringLiteral("update app_parametros set cd_pedido = last_insert_id(coalesce(cd_pedido, 0) + 1)")) ||
-        q.numRowsAffected() < 1)
+    try {
+        auto q = Nova_Consulta_Nuvem();
+        q->SetSQL(QStringLiteral("update app_parametros set cd_pedido = last_insert_id(coalesce(cd_pedido, 0) + 1)"));
+        q->ExecSQL();
+        if (q->RowsAffected() < 1) return std::nullopt;
+        q->SetSQL(QStringLiteral("select last_insert_id()"));
+        q->Open();
+        if (q->Eof()) return std::nullopt;
+        return q->Fields(0).AsLargeInt();
+    } catch (const ErroBanco &) {
         return std::nullopt;
-    if (!q.exec(QStringLiteral("select last_insert_id()")) || !q.next()) return std::nullopt;
-    return q.value(0).toLongLong();
+    }
 }
 
 void copiaApp(const TPedidoTela &tela, const TVarEntrega &en, const TValoresPagamento &v, const Contexto &c, qint64 chave,

@@ -223,7 +223,33 @@ QByteArray TCampo::AsBytes() const { return valor_.isNull() ? QByteArray() : val
 
 // ---------------------------------------------------------------- TConsulta
 
+namespace {
+
+// Runs one statement's work on the connection. Outside a block the statement was a transaction of
+// its own and nothing of it remains after a failure: when another workstation was changing the
+// same rows, it runs again, for up to ten seconds.
+void executarRepetindo(TConexaoSql &conexao, const std::function<void()> &trabalho) {
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int tentativa = 0;; ++tentativa) {
+        try {
+            conexao.Executar_Comando(trabalho);
+            return;
+        } catch (const ErroBanco &e) {
+            if (!e.conflito() || !conexao.Pode_Repetir() || relogio.elapsed() > 10000) throw;
+        }
+        QThread::usleep(QRandomGenerator::global()->bounded(200u + 100u * static_cast<unsigned>(std::min(tentativa, 20))));
+    }
+}
+
+ErroBanco semConexao() {
+    return ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
+}
+
+} // namespace
+
 void TConsulta::Close() {
+    cursor_.reset();
     ativo_ = false;
     linhas_.clear();
     nomes_.clear();
@@ -336,19 +362,7 @@ void TConsulta::executar(bool selecao) {
         if (alteracao.match(sql_).hasMatch()) afetadas = q.numRowsAffected();
         q.finish();
     };
-    QElapsedTimer relogio;
-    relogio.start();
-    for (int tentativa = 0;; ++tentativa) {
-        try {
-            conexao_->Executar_Comando(rodar);
-            break;
-        } catch (const ErroBanco &e) {
-            // Outside a block the statement was a transaction of its own and nothing of it
-            // remains: when another workstation was changing the same rows, it runs again.
-            if (!e.conflito() || !conexao_->Pode_Repetir() || relogio.elapsed() > 10000) throw;
-        }
-        QThread::usleep(QRandomGenerator::global()->bounded(200u + 100u * static_cast<unsigned>(std::min(tentativa, 20))));
-    }
+    executarRepetindo(*conexao_, rodar);
     nomes_ = nomes;
     fixos_ = std::move(fixos);
     for (int i = 0; i < nomes_.size(); ++i) indice_.insert(nomes_.at(i), i);
@@ -356,6 +370,72 @@ void TConsulta::executar(bool selecao) {
     afetadas_ = afetadas;
     atual_ = 0;
     ativo_ = selecao || !nomes_.isEmpty();
+}
+
+void TConsulta::Abrir_Em_Partes(int primeiras, QSql::NumericalPrecisionPolicy precisao) {
+    Close();
+    if (sql_.trimmed().isEmpty()) throw ErroBanco(QStringLiteral("A consulta não tem comando SQL."), {}, false);
+    conexao_->Registrar_Comando(sql_);
+    const TDialetoSql &dialeto = conexao_->dialeto();
+    if (!conexao_->conexao().isOpen()) throw semConexao();
+    auto q = std::make_shared<QSqlQuery>(conexao_->conexao());
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(precisao);
+    if (!q->prepare(sql_)) throw dialeto.Erro(QStringLiteral("preparar comando"), q->lastError());
+    for (const auto &p : nomeados_) q->bindValue(p.first, p.second);
+    for (const QVariant &v : posicionais_) q->addBindValue(v);
+    if (!q->exec()) throw dialeto.Erro(QStringLiteral("executar comando"), q->lastError());
+    const QSqlRecord r = q->record();
+    for (int i = 0; i < r.count(); ++i) {
+        nomes_ << r.fieldName(i).toUpper();
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        fixos_.push_back(dialeto.Texto_Fixo(r.field(i).typeID()));
+        QT_WARNING_POP
+        indice_.insert(nomes_.last(), i);
+    }
+    cursor_ = std::move(q);
+    ativo_ = true;
+    Ler_Mais(primeiras);
+}
+
+bool TConsulta::Ler_Mais(int n) {
+    bool leu = false;
+    for (int i = 0; i < n && cursor_; ++i) {
+        if (!cursor_->next()) {
+            const QSqlError erro = cursor_->lastError();
+            // The statement's transaction ends with it.
+            cursor_->finish();
+            cursor_.reset();
+            if (erro.isValid()) throw conexao_->dialeto().Erro(QStringLiteral("ler registros"), erro);
+            break;
+        }
+        QVariantList linha;
+        linha.reserve(nomes_.size());
+        for (int c = 0; c < nomes_.size(); ++c) linha.append(cursor_->value(c));
+        linhas_.push_back(std::move(linha));
+        leu = true;
+    }
+    return leu;
+}
+
+void TConsulta::Executar_Lote(const std::vector<QVariantList> &linhas) {
+    Close();
+    if (sql_.trimmed().isEmpty()) throw ErroBanco(QStringLiteral("A consulta não tem comando SQL."), {}, false);
+    afetadas_ = 0;
+    if (linhas.empty()) return;
+    conexao_->Registrar_Comando(sql_);
+    const TDialetoSql &dialeto = conexao_->dialeto();
+    executarRepetindo(*conexao_, [&] {
+        if (!conexao_->conexao().isOpen()) throw semConexao();
+        QSqlQuery q(conexao_->conexao());
+        if (!q.prepare(sql_)) throw dialeto.Erro(QStringLiteral("preparar comando"), q.lastError());
+        for (const QVariantList &valores : linhas) {
+            for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
+            if (!q.exec()) throw dialeto.Erro(QStringLiteral("executar comando"), q.lastError());
+        }
+        q.finish();
+    });
 }
 
 // ---------------------------------------------------------------- TDM2

@@ -41,6 +41,7 @@
 #include <memory>
 #include <vector>
 
+class QSqlQuery;
 class TDM2;
 class TTransacaoLocal;
 
@@ -246,6 +247,20 @@ public:
     // Moves to the 1-based record; false when it does not exist.
     bool MoveBy(int deslocamento);
 
+    // A select read a part at a time, for a list that shows its first rows before the rest are
+    // read: Abrir_Em_Partes runs it and reads the first `primeiras` rows, Ler_Mais reads up to n
+    // more onto the end of the rows read (false when none was left). The statement stays open on
+    // its connection between the calls, so the query needs a connection of its own; it ends with
+    // its last row, Close or SetSQL. Numbers come with the precision asked for.
+    void Abrir_Em_Partes(int primeiras, QSql::NumericalPrecisionPolicy precisao = QSql::HighPrecision);
+    bool Ler_Mais(int n);
+    bool Leitura_Completa() const { return !cursor_; }
+
+    // Runs the statement once for each list of positional parameters, prepared once (the rows of
+    // one insert): the whole list is one statement's work, so outside a block it lands whole or
+    // not at all. RowsAffected is not counted.
+    void Executar_Lote(const std::vector<QVariantList> &linhas);
+
     int FieldCount() const { return nomes_.size(); }
     const QStringList &FieldNames() const { return nomes_; }
     bool FieldExists(const QString &nome) const;
@@ -270,6 +285,7 @@ private:
     int atual_ = 0;
     bool ativo_ = false;
     int afetadas_ = 0;
+    std::shared_ptr<QSqlQuery> cursor_;  // the statement of a read in parts, while rows are left
 };
 
 class TProcChave;

@@ -7,8 +7,6 @@
 
 #include <QDate>
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTime>
 
 #include <stdexcept>
@@ -137,20 +135,16 @@ void inserirNovas(const std::vector<const TLinhaMonitor *> &linhas) {
     const QString sql =
         QStringLiteral("insert into %1 (%2) values (%3)").arg(kTabela, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
     Modo_Nuvem().Replicar_Nuvem = 0;
-    TTransacaoLocal &t = DM2->IBTransaction1;
-    t.Registrar_Comando(sql);
-    t.Executar_Comando([&] {
-        if (!t.conexao().isOpen())
-            throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
-        QSqlQuery q(t.conexao());
-        if (!q.prepare(sql)) throw t.dialeto().Erro(QStringLiteral("preparar comando"), q.lastError());
-        for (const TLinhaMonitor *linha : linhas) {
-            const std::vector<TParSql> pares = paresDa(*linha);
-            for (std::size_t i = 0; i < pares.size(); ++i) q.bindValue(static_cast<int>(i), pares[i].valor.Parametro());
-            if (!q.exec()) throw t.dialeto().Erro(QStringLiteral("executar comando"), q.lastError());
-        }
-        q.finish();
-    });
+    std::vector<QVariantList> valores;
+    valores.reserve(linhas.size());
+    for (const TLinhaMonitor *linha : linhas) {
+        QVariantList v;
+        for (const TParSql &par : paresDa(*linha)) v << par.valor.Parametro();
+        valores.push_back(std::move(v));
+    }
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(sql);
+    q->Executar_Lote(valores);
 }
 
 // Through the record writer: the row with the item's key is rewritten when it exists.
