@@ -43,14 +43,6 @@ void Limpar_Bloco_Cliente() {
         s->clear();
 }
 
-QString Texto_Codigo_Seis(const QString &texto) {
-    const QString t = texto.trimmed();
-    if (!E_Numero(t)) return t;
-    const auto v = Texto_Para_Moeda(t);
-    if (!v) return t;
-    return QStringLiteral("%1").arg(static_cast<qint64>(std::llround(v->toDouble())), 6, 10, QLatin1Char('0'));
-}
-
 namespace {
 
 const QString kColunasEndereco =

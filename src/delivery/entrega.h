@@ -71,10 +71,6 @@ void Reiniciar_Entrega();
 // Empties the customer block (consumer, no address, no fee category).
 void Limpar_Bloco_Cliente();
 
-// A code or customer text as the lookups take it: trimmed, and a number rewritten with six digits
-// ("12" -> "000012").
-QString Texto_Codigo_Seis(const QString &texto);
-
 // A delivery address: a customer's own (from `clientes`) or one of `CLIENTES_ENDERECOS`.
 struct TEnderecoEntrega {
     qint64 cd_desc = 0;  // 0 for the customer's own row

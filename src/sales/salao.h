@@ -66,5 +66,8 @@ TVarSalao &Salao();
 // A number typed in a box, written with at least `digitos` digits ("5" -> "005", "15" ->
 // "000015", "4,6" -> "005"); a text that is no number comes back unchanged.
 QString Numero_Com_Digitos(const QString &numero, int digitos);
+// A code or customer text as the lookups take it: trimmed, and a number rewritten with six digits
+// ("12" -> "000012").
+QString Texto_Codigo_Seis(const QString &texto);
 // Back to the values of a run that has not started (tests).
 void Reiniciar_Variaveis_Salao();
