@@ -205,6 +205,20 @@ bool gravarListas(const TProduto &p, qint64 cd, const QString &codigoAnterior) {
 }
 } // namespace
 
+bool Gravar_Log_Produto(const QString &codigo, const QString &nome, const QString &operador, Currency qtdReal, Currency qtdNova) {
+    const QString log = QStringLiteral("LOG");
+    const QTime agora = QTime::currentTime();
+    Gravar_Registro(log, QStringLiteral("hora"), QTime(agora.hour(), agora.minute()), false);
+    Gravar_Registro(log, QStringLiteral("data"), QDate::currentDate(), false);
+    Gravar_Registro(log, QStringLiteral("codigo"), codigo, false);
+    Gravar_Registro(log, QStringLiteral("nome"), nome, false);
+    Gravar_Registro(log, QStringLiteral("operador"), operador, false);
+    Gravar_Registro(log, QStringLiteral("qtd_real"), qtdReal, false);
+    Gravar_Registro(log, QStringLiteral("qtd_nova"), qtdNova, false);
+    Modo_Nuvem().Replicar_Nuvem = 0;
+    return Gravar_Registro(log, QStringLiteral("cd_desc"), TValorSql::Inteiro(Gerar_Chave(QStringLiteral("CD_DESC"))), true);
+}
+
 bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g) {
     Data_Hora_Servidor();
     const QDateTime servidor = Modo_Nuvem().Data_Servidor.isValid() ? Modo_Nuvem().Data_Servidor : QDateTime::currentDateTime();
@@ -299,18 +313,7 @@ bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g) {
             if (!Gravar_Registro(t, QStringLiteral("CD_PRODUTO"), TValorSql::Inteiro(cd), true)) return false;
         }
 
-        const QString log = QStringLiteral("LOG");
-        const QTime agora = QTime::currentTime();
-        Gravar_Registro(log, QStringLiteral("hora"), QTime(agora.hour(), agora.minute()), false);
-        Gravar_Registro(log, QStringLiteral("data"), QDate::currentDate(), false);
-        Gravar_Registro(log, QStringLiteral("codigo"), p.codigo, false);
-        Gravar_Registro(log, QStringLiteral("nome"), p.nome, false);
-        Gravar_Registro(log, QStringLiteral("operador"), operador, false);
-        Gravar_Registro(log, QStringLiteral("qtd_real"), editar ? g.estoqueAnterior : Currency(), false);
-        Gravar_Registro(log, QStringLiteral("qtd_nova"), p.estoque, false);
-        Modo_Nuvem().Replicar_Nuvem = 0;
-        if (!Gravar_Registro(log, QStringLiteral("cd_desc"), TValorSql::Inteiro(Gerar_Chave(QStringLiteral("CD_DESC"))), true))
-            return false;
+        if (!Gravar_Log_Produto(p.codigo, p.nome, operador, editar ? g.estoqueAnterior : Currency(), p.estoque)) return false;
 
         if (g.gravarListas && !gravarListas(p, cd, editar ? g.codigoAnterior.trimmed() : QString())) return false;
 

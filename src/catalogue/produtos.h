@@ -131,6 +131,10 @@ bool Materia_Prima_Com_Descricao(const QString &descricao);
 // The picture files of the folder are written after the commit.
 bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g);
 
+// The LOG row of a product save (local only): time, date, code, name, operator, the stock at
+// load and the stock saved, keyed by the CD_DESC counter. False when the writer refused it.
+bool Gravar_Log_Produto(const QString &codigo, const QString &nome, const QString &operador, Currency qtdReal, Currency qtdNova);
+
 // Deletes the product (by the code it was loaded under), its extras links and its technical
 // sheet, in one unit, so that no later product under that code or key inherits them.
 bool Excluir_Produto(const QString &codigoCarregado, qint64 cd_produto = 0);

@@ -7,9 +7,13 @@
 #include "catalogue/unit_cad_pizza_tamanho.h"
 #include "catalogue/unit_complementos_opcionais.h"
 #include "catalogue/unit_grupos.h"
+#include "catalogue/unit_mais_vendidos.h"
+#include "catalogue/unit_menu_cadastro.h"
 #include "catalogue/unit_procurar_opcionais.h"
 #include "catalogue/unit_procurar_produtos.h"
 #include "catalogue/unit_produtos.h"
+#include "catalogue/unit_produtos_store.h"
+#include "catalogue/unit_promocao.h"
 #include "shell/principal/registro_telas.h"
 
 namespace {
@@ -47,6 +51,11 @@ void Registrar_Telas_Catalogo() {
     r.Registrar(QStringLiteral("Tform_grupos"), cadastro<Tform_grupos>());
     r.Registrar(QStringLiteral("Tform_grupos_store"), cadastro<Tform_grupos_store>());
     r.Registrar(QStringLiteral("Tform_produtos"), cadastro<Tform_produtos>());
+    r.Registrar(QStringLiteral("Tform_produtos_store"), cadastro<Tform_produtos_store>());
+    r.Registrar(QStringLiteral("Tform_promocao"), cadastro<Tform_promocao>());
+    r.Registrar(QStringLiteral("Tform_mais_vendidos"), cadastro<Tform_mais_vendidos>());
+    r.Registrar(QStringLiteral("Tform_menu_cadastro"), cadastro<Tform_menu_cadastro>());
+    r.Registrar(QStringLiteral("Tform_menu_cadastro_pizza"), cadastro<Tform_menu_cadastro_pizza>());
     r.Registrar(QStringLiteral("Tform_complementos_opcionais"), cadastro<Tform_complementos_opcionais>());
     r.Registrar(QStringLiteral("Tform_procurar_produtos"), [](QWidget *pai) {
         TDestinoBuscaProduto *d = destino<TDestinoBuscaProduto>(pai);
