@@ -49,9 +49,26 @@ qint64 novaChave() {
     }
 }
 
+// The server's limit for one statement, or 0 when it cannot be read.
+qint64 limitePacoteNuvem() {
+    try {
+        auto q = Nova_Consulta_Nuvem();
+        q->SetSQL(QStringLiteral("select @@max_allowed_packet"));
+        q->Open();
+        return q->IsEmpty() ? 0 : q->Fields(0).AsLargeInt();
+    } catch (const ErroBanco &) {
+        return 0;
+    }
+}
+
+void avisarImagemGrande(const QString &erro) {
+    dialogos().aviso(QStringLiteral("Imagem muito grande. Redimensione para um tamanho menor ex: 400x400 pixels.\n\n") + erro);
+}
+
 // The picture of a written row on the cloud copy. The cloud refuses a statement longer than its
-// max_allowed_packet: that picture can never go, so the operator is told to make it smaller and
-// nothing is queued. Any other failure is told and queued for the replay.
+// max_allowed_packet, and drops the connection when it gets one: such a picture is not sent, the
+// operator is told to make it smaller, and nothing is queued that the cloud could never take. A
+// statement the cloud cannot take now is queued for the replay.
 void enviarImagemNuvem(qint64 chave, const QByteArray &imagem) {
     if (Modo_Nuvem().Nivel_Replicacao < 2) return;
     const QString sql = Comando_Nuvem(QStringLiteral("update promocoes set IMAGEM=? where cd_desc=?"),
@@ -61,15 +78,22 @@ void enviarImagemNuvem(qint64 chave, const QByteArray &imagem) {
         Enfileirar_SQL_Pendente(sql);
         return;
     }
+    const qint64 tamanho = sql.toUtf8().size() + 1;
+    const qint64 limite = limitePacoteNuvem();
+    if (limite > 0 && tamanho > limite) {
+        avisarImagemGrande(QStringLiteral("O servidor recusa comandos maiores que max_allowed_packet (%1 bytes); a imagem precisa de %2 bytes.")
+                               .arg(limite)
+                               .arg(tamanho));
+        return;
+    }
     try {
         auto q = Nova_Consulta_Nuvem();
         q->SetSQL(sql);
         q->ExecSQL();
     } catch (const ErroBanco &e) {
         const QString texto = e.textoServidor().isEmpty() ? e.mensagem() : e.textoServidor();
-        if (texto.contains(QLatin1String("max_allowed_packet"), Qt::CaseInsensitive) ||
-            e.mensagem().contains(QLatin1String("max_allowed_packet"), Qt::CaseInsensitive)) {
-            dialogos().aviso(QStringLiteral("Imagem muito grande. Redimensione para um tamanho menor ex: 400x400 pixels.\n\n") + texto);
+        if (texto.contains(QLatin1String("max_allowed_packet"), Qt::CaseInsensitive)) {
+            avisarImagemGrande(texto);
             return;
         }
         dialogos().aviso(texto);

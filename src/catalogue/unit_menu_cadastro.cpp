@@ -73,8 +73,6 @@ int abrirSobreSombra(const QString &tela, QWidget *pai) {
     return Registro_Telas().Abrir(tela, pai);
 }
 
-const QString kAzul = QStringLiteral("background:#0b2a5b;");
-
 } // namespace
 
 // ---------------------------------------------------------------- registers menu
@@ -329,7 +327,7 @@ void Tform_menu_cadastro_pizza::bt_bordasClick() { Registro_Telas().Abrir(QStrin
 void Tform_menu_cadastro_pizza::BitBtn2Click() { abrirSobreSombra(QStringLiteral("Tform_alterar_preco_pizza"), this); }
 
 void Tform_menu_cadastro_pizza::BitBtn1Click() {
-    if (!BitBtn1->isVisible()) return;
+    if (!BitBtn1->isVisibleTo(this)) return;
     QWidget *painel = painelCentro();
     const bool visivel = painel && painel->isVisible();
     if (painel) painel->hide();

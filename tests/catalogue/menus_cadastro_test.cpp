@@ -163,6 +163,17 @@ TEST_F(MenusCadastro, StoreSemPizzasEComAsTelasDaLoja) {
     });
     principal->botoes[0]->click();
     EXPECT_EQ(telas.abertas, (QStringList{QStringLiteral("Tform_grupos_store"), QStringLiteral("Tform_produtos_store")}));
+    // The digit key 1 opens it too; the Store's centre panel has no pizza tile.
+    bool aberto = false;
+    aoAbrir<Tform_menu_cadastro>([&](Tform_menu_cadastro &m) {
+        aberto = true;
+        EXPECT_FALSE(principal->p_centro_store->isVisible());
+        QTest::keyClick(&m, Qt::Key_Escape);
+    });
+    tecla(principal.get(), '1');
+    EXPECT_TRUE(aberto);
+    EXPECT_TRUE(principal->p_centro_store->isVisible());
+    EXPECT_EQ(tile(QStringLiteral("CADASTRO DE PIZZA")), nullptr);
 
     // The products tile opens the real Store register.
     Registrar_Telas_Catalogo();

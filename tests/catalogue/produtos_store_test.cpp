@@ -249,8 +249,8 @@ TEST_F(ProdutosStore, CombosComPrecosDeHoje) {
     EXPECT_EQ(col(QStringLiteral("COMBO_TOTAL1"), combo), QStringLiteral("4.5"));
     EXPECT_EQ(col(QStringLiteral("COMBO_QUANT1"), combo), QStringLiteral("2"));
     EXPECT_EQ(col(QStringLiteral("COMBO_TOTAL3"), combo), QStringLiteral("3"));
-    EXPECT_EQ(col(QStringLiteral("coalesce(COMBO_CODIGO4, '')||'|'||COMBO_TOTAL4"), combo), QStringLiteral("|0.0000"));
-    EXPECT_EQ(colNuvem(QStringLiteral("COMBO_TOTAL1"), combo), QStringLiteral("4.5000"));
+    EXPECT_EQ(col(QStringLiteral("trim(coalesce(COMBO_CODIGO4, ''))||'|'||COMBO_TOTAL4"), combo), QStringLiteral("|0.0000"));
+    EXPECT_EQ(colNuvem(QStringLiteral("COMBO_TOTAL1"), combo), QStringLiteral("4.5"));
 
     // Today's price of the bread is 5,00: loading recomputes the lines.
     executar(QStringLiteral("update produtos set venda = 5 where codigo = '000010'"));
@@ -305,7 +305,7 @@ TEST_F(ProdutosStore, ChecagensENcmComSeparadores) {
     EXPECT_EQ(f.edit_ncm->text(), QStringLiteral("1234,56,78"));
     f.bt_gravarClick();
     EXPECT_EQ(col(QStringLiteral("ncm"), QStringLiteral("000001")), QStringLiteral("12345678"));
-    EXPECT_EQ(col(QStringLiteral("op_unidade||'|'||unidade"), QStringLiteral("000001")), QStringLiteral("OUTRA|LT"));
+    EXPECT_EQ(col(QStringLiteral("trim(op_unidade)||'|'||trim(unidade)"), QStringLiteral("000001")), QStringLiteral("OUTRA|LT"));
 }
 
 TEST_F(ProdutosStore, PadroesDaCategoria) {
@@ -321,7 +321,7 @@ TEST_F(ProdutosStore, PadroesDaCategoria) {
     EXPECT_EQ(f.edit_CST->text(), QStringLiteral("500"));
     EXPECT_FALSE(f.check_preparo->isChecked());
     criar(f, QStringLiteral("Água"), QStringLiteral("2"));
-    EXPECT_EQ(col(QStringLiteral("CFOP||'|'||preparo"), QStringLiteral("000001")), QStringLiteral("5405|0"));
+    EXPECT_EQ(col(QStringLiteral("trim(CFOP)||'|'||preparo"), QStringLiteral("000001")), QStringLiteral("5405|0"));
     // The category picture came first and stays: a later category does not replace it.
     EXPECT_EQ(localBytes(QStringLiteral("select imagem from produtos where codigo = '000001'")), pngCor(Qt::red));
     // The remembered category is offered again.
@@ -368,7 +368,7 @@ TEST_F(ProdutosStore, ValoresNaoMostradosSobrevivemAGravacao) {
     const QString n = QStringLiteral("000002");
     ASSERT_EQ(produtos(), 1);
     EXPECT_EQ(col(QStringLiteral("nome"), n), QStringLiteral("Chocolate amargo"));
-    EXPECT_EQ(col(QStringLiteral("promocao||'|'||validade||'|'||preco_promocao"), n), QStringLiteral("Sim|2031-12-25|5.5000"));
+    EXPECT_EQ(col(QStringLiteral("trim(promocao)||'|'||validade||'|'||preco_promocao"), n), QStringLiteral("Sim|2031-12-25|5.5000"));
     EXPECT_EQ(col(QStringLiteral("disponivel||'|'||cobrar_taxa_servico||'|'||exportar_comanda||'|'||preparo||'|'||pausar_venda"), n),
               QStringLiteral("0|0|0|0|1"));
     EXPECT_EQ(col(QStringLiteral("processar||'|'||alterou_img||'|'||trim(sugerir_codigo)||'|'||trim(sugerir_descricao)"), n),

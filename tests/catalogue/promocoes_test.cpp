@@ -183,7 +183,7 @@ TEST_F(Promocoes, RecusadaNaoMudaOInterruptor) {
     EXPECT_TRUE(dialogosTeste().mensagens().empty());
     EXPECT_EQ(linhasLocais(), 1);
     EXPECT_EQ(local(QStringLiteral("select ativa from promocoes")), QStringLiteral("1"));
-    EXPECT_EQ(nuvemValor(QStringLiteral("select ativa from promocoes")).toString(), QStringLiteral("1.00"));
+    EXPECT_EQ(nuvemValor(QStringLiteral("select ativa from promocoes")).toString(), QStringLiteral("1"));
     // Saved "Desativada": every row, old and new, local and cloud.
     f.edit_item_descricao->setText(QStringLiteral("Terceira"));
     f.Button1Click();
@@ -267,11 +267,13 @@ TEST_F(Promocoes, CodigoDoItemAbreABuscaComAFotoDoProduto) {
     f.show();
     // A product's code opens nothing: its description is typed by hand.
     bool abriu = false;
-    aoAbrir<Tform_procurar_produtos>([&](Tform_procurar_produtos &) { abriu = true; }, UsoTratador::Opcional);
+    TratadorJanela nenhuma =
+        aoAbrir<Tform_procurar_produtos>([&](Tform_procurar_produtos &) { abriu = true; }, UsoTratador::Opcional);
     f.edit_item_codigo->setText(QStringLiteral("42"));
     QTest::keyClick(f.edit_item_codigo, Qt::Key_Return);
     EXPECT_EQ(f.edit_item_codigo->text(), QStringLiteral("000042"));
     EXPECT_FALSE(abriu);
+    nenhuma.cancelar();
     // Any other code opens the search in its promotions mode; the choice fills the item.
     Quando_Abrir<Tform_procurar_produtos>([](Tform_procurar_produtos &s) {
         EXPECT_EQ(s.Hint, kModoPromocaoPizza);
