@@ -88,7 +88,8 @@ TEST_F(LojaNova, DoZeroAteOPedidoNaCozinhaSoPelasTelas) {
     });
     ASSERT_TRUE(criar(std::move(servicos))) << dialogosTeste().textos().join('\n').toStdString();
     EXPECT_TRUE(servidor);
-    EXPECT_TRUE(principal->inicializacao().tela().banco_novo);
+    // The network screen made the new database.
+    EXPECT_TRUE(QFileInfo::exists(pasta.arquivo(QStringLiteral("banco.fdb"))));
     principal->resize(1366, 768);
     TNavegacaoPrincipal *nav = TNavegacaoPrincipal::De(*principal);
     ASSERT_TRUE(nav);

@@ -45,6 +45,8 @@ TEST_F(MaisVendidos, PorCodigoUmaVezSo) {
     ASSERT_EQ(f.DBGrid1->rowCount(), 1);
     EXPECT_EQ(f.DBGrid1->item(0, 1)->text(), QStringLiteral("Pizza d'Oro"));
     EXPECT_EQ(f.DBGrid1->item(0, 2)->text(), QStringLiteral("1.234,50"));
+    QDir().mkpath(QStringLiteral(VELKARO_BINARY_DIR) + QStringLiteral("/capturas"));
+    EXPECT_TRUE(f.grab().save(QStringLiteral(VELKARO_BINARY_DIR) + QStringLiteral("/capturas/mais_vendidos.png")));
     // Again: nothing changes. A code no product has adds nothing, without a word.
     digitar(f, QStringLiteral("12"));
     digitar(f, QStringLiteral("999"));

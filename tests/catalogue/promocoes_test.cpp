@@ -23,6 +23,13 @@ namespace {
 
 enum Dia { Seg, Ter, Qua, Qui, Sex, Sab, Dom };
 
+// A picture of the screen under the build folder's capturas/, for a person to look at.
+void fotografar(QWidget &w, const QString &nome) {
+    const QString pasta = QStringLiteral(VELKARO_BINARY_DIR) + QStringLiteral("/capturas");
+    QDir().mkpath(pasta);
+    EXPECT_TRUE(w.grab().save(pasta + QLatin1Char('/') + nome));
+}
+
 class Promocoes : public CatalogoTeste {
 protected:
     void SetUp() override {
@@ -139,6 +146,7 @@ TEST_F(Promocoes, ItemEPizzaEmVariosDias) {
               QStringLiteral("Refri grátis d'hoje"));
     EXPECT_EQ(nuvemValor(QStringLiteral("select imagem from promocoes where cd_desc = %1").arg(pizza)).toByteArray(), Imagem_Sem_Imagem());
     EXPECT_EQ(pendentes(), 0);
+    fotografar(f, QStringLiteral("promocoes.png"));
     // The emptied kind is the pizza's; "Novo" shows an empty granted size as "MESMO".
     EXPECT_TRUE(f.edit_pizza_descricao->text().isEmpty());
     EXPECT_EQ(f.combo_pizza_tamanho->currentText(), QStringLiteral("BROTO"));
