@@ -125,6 +125,7 @@ void gravarNuvem(const TGravacaoLinhas &g) {
         q->AddParam(*g.nfce);
         q->ExecSQL();
     }
+    if (!g.appLido) return;
     q->SetSQL(QStringLiteral("update app_parametros set preco_pizza = ?"));
     q->AddParam(g.app.preco_pizza);
     q->ExecSQL();
@@ -176,12 +177,21 @@ void gravarMensagens(TDM2 &dm, const TGravacaoLinhas &g) {
     dm.IBTransaction1.CommitRetaining();
 }
 
+void garantirCaixa(TDM2 &dm, const QString &caixa) {
+    auto q = dm.Nova_Consulta();
+    q->SetSQL(QStringLiteral("select count(*) from QRCODE_CAIXA where caixa = :caixa"));
+    q->ParamByName(QStringLiteral("caixa"), caixa);
+    q->Open();
+    if (q->Fields(0).AsInteger() > 0) return;
+    Garantir_QrCode_Caixa(dm, caixa);
+}
+
 } // namespace
 
 TResultadoGravacaoLinhas Gravar_Linhas_Configuracao(TDM2 &dm, const TGravacaoLinhas &g, const TVarEmpresa &empresa) {
     TResultadoGravacaoLinhas r;
     Gravar_Couvert(dm, g.couvert);
-    Garantir_QrCode_Caixa(dm, g.nomeCaixa);
+    garantirCaixa(dm, g.nomeCaixa);
     if (Nuvem_Para_Configuracao()) {
         gravarNuvem(g);
         r.nuvemGravada = true;

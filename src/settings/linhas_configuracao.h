@@ -103,6 +103,9 @@ struct TGravacaoLinhas {
     QString MSG_40COL;
 
     TAppParametros app;  // preco_pizza and the Pix and opening-hours columns (cnpj is not written)
+    // Whether the screen read the cloud store record: boxes it could not fill would only blank
+    // the cloud's opening hours and Pix data, so they are not written then.
+    bool appLido = true;
 };
 
 struct TResultadoGravacaoLinhas {
@@ -111,7 +114,8 @@ struct TResultadoGravacaoLinhas {
     std::optional<TResultadoDonoNuvem> dono;  // the ownership check, when it ran
 };
 
-// The save of the settings screen, in its order: cover charge, the cash point's row, the cloud
+// The save of the settings screen, in its order: cover charge, the cash point's row (made when
+// missing; an existing one keeps the Pix charge a customer display may be showing), the cloud
 // statements (when Nuvem_Para_Configuracao), the parametros columns (a failure there is reported
 // in the result and the save goes on), the messages, and the cloud ownership check with its
 // reaction (Reagir_Dono_Nuvem). Other database failures reach the caller as ErroBanco, what was

@@ -14,6 +14,7 @@
 #include "order_board/telas.h"
 #include "printing/telas.h"
 #include "sales/telas.h"
+#include "settings/telas.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/nuvem.h"
@@ -80,4 +81,5 @@ void Reiniciar_Estado_Programa() {
     Registrar_Telas_Quadro_Pedidos();
     Reiniciar_Emissao();
     Registrar_Telas_Emissao_Fiscal();
+    Registrar_Telas_Configuracoes();
 }

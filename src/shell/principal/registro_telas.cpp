@@ -83,3 +83,8 @@ TServicosDia &Servicos_Dia() {
     static TServicosDia s;
     return s;
 }
+
+TServicosPrincipal &Servicos_Principal() {
+    static TServicosPrincipal s;
+    return s;
+}

@@ -81,6 +81,18 @@ struct TServicosDia {
 };
 TServicosDia &Servicos_Dia();
 
+// What the settings screen asks of the main window after a save (the settings include no header
+// of the window): the main window fills it while it exists and empties it when it goes; an entry
+// nobody filled is empty, and the caller checks it.
+struct TServicosPrincipal {
+    // The edition (INI SOFTWARE, by the start-up's rule), its logo and centre panel, the iFood
+    // status label and the module label (INI LABEL_MESAS), shown at once.
+    std::function<void()> Aplicar_Configuracao;
+    // The main window's scale holder, from the scale keys of the settings file.
+    std::function<void()> Configurar_Balanca;
+};
+TServicosPrincipal &Servicos_Principal();
+
 // The shell's own screens (system menu, operators register, cloud backup, QR maker, network
 // set-up); called from main() like every subsystem's registration, and by the tests' reset.
 void Registrar_Telas_Shell();

@@ -1,7 +1,9 @@
 #include "shell/principal/unit_principal.h"
 
 #include "shell/principal/navegacao.h"
+#include "shell/principal/registro_telas.h"
 #include "shell/registro/empresa.h"
+#include "shell/comum/catalogo_ini.h"
 #include "shell/comum/variaveis_globais.h"
 
 #include <QFrame>
@@ -63,9 +65,33 @@ Tform_principal::Tform_principal(TDM2 &dm, TServicosInicio servicos) : QWidget(n
         inicio_->tela().lb_endereco = Rotulo_Endereco(Variaveis().empresa);
         aplicarEstado();
     });
+    // A settings save switches the edition, the module label and the scale at once.
+    Servicos_Principal().Aplicar_Configuracao = [this] {
+        TVarPrincipal &p = Variaveis().principal;
+        const QString software = Ler_Ini(Ini_Configuracoes(), kIni_SOFTWARE);
+        p.Edicao_Software = Edicao_Food(software) || p.Modo_Revenda ? QStringLiteral("VELKAROFOOD") : QStringLiteral("VELKAROSTORE");
+        const bool food = p.Edicao_Software != QLatin1String("VELKAROSTORE");
+        p.Painel_Centro = food ? QStringLiteral("p_centro_food") : QStringLiteral("p_centro_store");
+        TEstadoTela &t = inicio_->tela();
+        t.indicador_ifood = food;
+        t.lb_mesas = Ler_Ini(Ini_Configuracoes(), kIni_LABEL_MESAS) == QLatin1String("1") ? QStringLiteral("MESAS") : QStringLiteral("CARTÕES");
+        aplicarEstado();
+    };
+    Servicos_Principal().Configurar_Balanca = [this] {
+        TZARuBAL &b = componentes_.ZARuBAL1;
+        if (Configurar_Balanca(Ini_Configuracoes(), b)) return;
+        // No scale chosen any more: the holder follows; other unreadable values leave it.
+        if (Ler_Ini_Inteiro(Ini_Configuracoes(), kIni_BALANCA) == 0) {
+            b.Ativo = false;
+            b.Modelo = 0;
+        }
+    };
 }
 
-Tform_principal::~Tform_principal() { Remover_Ouvinte_Empresa(ouvinteEmpresa_); }
+Tform_principal::~Tform_principal() {
+    Remover_Ouvinte_Empresa(ouvinteEmpresa_);
+    Servicos_Principal() = TServicosPrincipal{};
+}
 
 QFrame *Tform_principal::montarPainel(const char *nome, const std::vector<std::vector<std::pair<QString, QString>>> &linhas) {
     auto *painel = new QFrame(this);
