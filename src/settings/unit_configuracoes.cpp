@@ -36,8 +36,8 @@ const char *kEstilo =
     "QLineEdit,QComboBox,QPlainTextEdit{font:9pt 'Liberation Sans';color:#111;background:white;border:1px solid #aaa;}"
     "QLineEdit:read-only{background:#ece9e4;}"
     "QTabWidget::pane{border:1px solid #b9b2a6;background:#fbfaf8;}"
-    "QTabBar::tab{font:9pt 'Liberation Sans';padding:5px 5px;}"
-    "QTabBar::tab:selected{background:#fbfaf8;font:bold 9pt 'Liberation Sans';}"
+    "QTabBar::tab{font:8pt 'Liberation Sans';padding:5px 4px;}"
+    "QTabBar::tab:selected{background:#fbfaf8;color:#7b1f1f;}"
     "QPushButton{font:9pt 'Liberation Sans';}"
     "QPushButton#bt_gravar,QPushButton#Panel6{font:bold 12pt 'Liberation Sans';color:white;background:#7b1f1f;"
     "border:none;border-radius:4px;}"
@@ -298,11 +298,13 @@ void Tform_configuracoes::montar() {
     rotulo(t, QStringLiteral("Modelo S@T:"), 10, 108);
     lista(t, "cbxModelo", 10, 126, 340)->addItems(Modelos_SAT_Tela());
     rotulo(t, QStringLiteral("No Linux, satDinamico_cdecl e satDinamico_stdcall carregam a biblioteca do SAT (.so) indicada "
-                             "abaixo; mfe_Integrador_XML não funciona."),
-           360, 129, 640);
+                             "abaixo (sem nenhuma indicada, SAT/libsat.so da pasta do programa); mfe_Integrador_XML não "
+                             "funciona no Linux."),
+           10, 156, 990, 36)
+        ->setWordWrap(true);
     bt_DLL = new QPushButton(t);
     bt_DLL->setObjectName(QStringLiteral("bt_DLL"));
-    bt_DLL->setGeometry(10, 164, 900, 30);
+    bt_DLL->setGeometry(10, 198, 900, 30);
     bt_DLL->setFlat(true);
     bt_DLL->setFocusPolicy(Qt::NoFocus);
 

@@ -56,6 +56,7 @@ CupsTeste::~CupsTeste() {
         }
     }
     if (!confCupsPdf_.isEmpty()) QFile::remove(confCupsPdf_);
+    if (!confCupsPdf2_.isEmpty()) QFile::remove(confCupsPdf2_);
 }
 
 QString CupsTeste::servidor() const { return QStringLiteral("127.0.0.1:%1").arg(porta_); }
@@ -109,6 +110,10 @@ bool CupsTeste::iniciar() {
     const QDir etc(QStringLiteral("/etc/cups"));
     for (const QString &n : etc.entryList({QStringLiteral("cups-pdf-velkaro_pdf_*.conf")}, QDir::Files)) {
         const QString pid = n.mid(21, n.size() - 21 - 5);
+        if (!QFileInfo::exists(QStringLiteral("/proc/") + pid)) QFile::remove(etc.filePath(n));
+    }
+    for (const QString &n : etc.entryList({QStringLiteral("cups-pdf-velkaro_pdfb_*.conf")}, QDir::Files)) {
+        const QString pid = n.mid(22, n.size() - 22 - 5);
         if (!QFileInfo::exists(QStringLiteral("/proc/") + pid)) QFile::remove(etc.filePath(n));
     }
 
@@ -203,14 +208,58 @@ int CupsTeste::trabalhos() const {
 }
 
 QString CupsTeste::aguardarNovoPdf(const QStringList &antes, int milissegundos) const {
+    return aguardarPdf(fila_, [this] { return pdfs(); }, antes, milissegundos);
+}
+
+QString CupsTeste::segundaFila() {
+    if (!fila2_.isEmpty() || !ativo_) return fila2_;
+    const QString nome = QStringLiteral("velkaro_pdfb_%1").arg(QCoreApplication::applicationPid());
+    const QString saida = pasta_.filePath(QStringLiteral("saida2"));
+    QDir().mkpath(saida);
+    QDir().mkpath(pasta_.filePath(QStringLiteral("cups-pdf-spool2")));
+    const QString conf = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(nome);
+    const QString texto = QStringLiteral("Out %1\nAnonDirName %1\nSpool %2\nGrp root\nUserUMask 0022\nLog %3/log\nLogType 3\n")
+                              .arg(saida, pasta_.filePath(QStringLiteral("cups-pdf-spool2")), pasta_.path());
+    if (!escreverArquivo(conf, texto)) {
+        erro_ = QStringLiteral("não foi possível escrever %1").arg(conf);
+        return {};
+    }
+    confCupsPdf2_ = conf;
+    QString resposta;
+    if (!executar(QStringLiteral("/usr/sbin/lpadmin"),
+                  {QStringLiteral("-h"), servidor(), QStringLiteral("-p"), nome, QStringLiteral("-E"), QStringLiteral("-v"),
+                   QStringLiteral("cups-pdf:/") + nome, QStringLiteral("-P"), QString::fromLatin1(kPpd), QStringLiteral("-o"),
+                   QStringLiteral("pdftops-renderer-default=pdftocairo")},
+                  &resposta)) {
+        erro_ = QStringLiteral("lpadmin não criou a fila %1: %2").arg(nome, resposta);
+        return {};
+    }
+    fila2_ = nome;
+    return fila2_;
+}
+
+QStringList CupsTeste::pdfsSegunda() const {
+    QStringList r;
+    const QDir d(pasta_.filePath(QStringLiteral("saida2")));
+    for (const QString &n : d.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) r << d.filePath(n);
+    return r;
+}
+
+QString CupsTeste::aguardarNovoPdfSegunda(const QStringList &antes, int milissegundos) const {
+    if (fila2_.isEmpty()) return {};
+    return aguardarPdf(fila2_, [this] { return pdfsSegunda(); }, antes, milissegundos);
+}
+
+QString CupsTeste::aguardarPdf(const QString &fila, const std::function<QStringList()> &listar, const QStringList &antes,
+                               int milissegundos) const {
     QElapsedTimer relogio;
     relogio.start();
     while (relogio.elapsed() < milissegundos) {
         QString pendentes;
-        executar(QStringLiteral("/usr/bin/lpstat"), {QStringLiteral("-h"), servidor(), QStringLiteral("-o"), fila_},
+        executar(QStringLiteral("/usr/bin/lpstat"), {QStringLiteral("-h"), servidor(), QStringLiteral("-o"), fila},
                  &pendentes);
         if (pendentes.trimmed().isEmpty()) {
-            for (const QString &p : pdfs()) {
+            for (const QString &p : listar()) {
                 if (antes.contains(p)) continue;
                 const QFileInfo info(p);
                 if (info.size() > 0) return p;

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class CupsTeste {
@@ -39,16 +40,26 @@ public:
     // its path, or empty after the time-out.
     QString aguardarNovoPdf(const QStringList &antes, int milissegundos = 60000) const;
 
+    // A second cups-pdf queue on the same server (a store's kitchen printer beside its cashier
+    // one), made at the first call; its PDFs land in a folder of their own. Empty when it could
+    // not be made (erro() says why).
+    QString segundaFila();
+    QStringList pdfsSegunda() const;
+    QString aguardarNovoPdfSegunda(const QStringList &antes, int milissegundos = 60000) const;
+
 private:
     CupsTeste();
     bool iniciar();
     bool executar(const QString &programa, const QStringList &args, QString *saida = nullptr) const;
+    QString aguardarPdf(const QString &fila, const std::function<QStringList()> &listar, const QStringList &antes,
+                        int milissegundos) const;
 
     QTemporaryDir pasta_;
     std::unique_ptr<QProcess> cupsd_;
     int porta_ = 0;
     QString fila_;
     QString confCupsPdf_;
+    QString fila2_, confCupsPdf2_;
     bool ativo_ = false;
     QString erro_;
 };
