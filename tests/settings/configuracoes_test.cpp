@@ -5,12 +5,20 @@
 
 #include "apoio_configuracoes.h"
 
+#include "fiscal_engine/telas/unit_selecionar_certificado.h"
+#include "online_orders/agendador.h"
 #include "settings/linhas_configuracao.h"
+#include "support/base/pki_teste.h"
+#include "support/janelas_teste.h"
+#include "support/mariadb_servidor.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
 #include <QLabel>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 
 #include <functional>
@@ -473,6 +481,142 @@ TEST_F(Configuracoes, FiltrosDeTeclado) {
     EXPECT_TRUE(tela->isVisible());
     QTest::keyClick(tela.get(), Qt::Key_F3);
     EXPECT_EQ(tela->result(), QDialog::Accepted);
+}
+
+}  // namespace
+
+// ---- the certificate, the iFood switch, the cloud store record
+
+namespace {
+
+TEST_F(Configuracoes, CertificadoEscolhidoNaPastaVaiParaASerie) {
+    const pki_teste::Pki &p = pki_teste::PKI();
+    ASSERT_TRUE(p.erro.isEmpty()) << p.erro.toStdString();
+    definir(QStringLiteral("PASTA_CERTIFICADOS"), p.pasta + QStringLiteral("/pfx"));
+    definir(QStringLiteral("SENHA_CERTIFICADO"), p.senha);
+    abrir();
+    QStringList listados;
+    aoAbrir<Tform_selecionar_certificado>([&](Tform_selecionar_certificado &f) {
+        for (int i = 0; i < f.grade->rowCount(); ++i) listados << f.grade->item(i, 1)->text();
+        for (int i = 0; i < f.grade->rowCount(); ++i)
+            if (f.grade->item(i, 0)->text().contains(QStringLiteral("OUTRA EMPRESA"))) f.grade->setCurrentCell(i, 0);
+        f.escolher();
+    });
+    tela->sbtnGetCert->click();
+    EXPECT_FALSE(listados.isEmpty());
+    EXPECT_EQ(caixa(QStringLiteral("edtNumSerie"))->text(), p.outraRaiz.serie);
+    gravar();
+    EXPECT_EQ(ler(kIni_SERIE_CERTIFICADO), p.outraRaiz.serie);
+
+    // Cancelled, the serial on the screen stays; a folder that does not open is told.
+    tela.reset();
+    abrir();
+    aoAbrir<Tform_selecionar_certificado>([](Tform_selecionar_certificado &f) { f.reject(); });
+    tela->sbtnGetCert->click();
+    EXPECT_EQ(caixa(QStringLiteral("edtNumSerie"))->text(), p.outraRaiz.serie);
+    definir(QStringLiteral("PASTA_CERTIFICADOS"), db->pasta().arquivo(QStringLiteral("nao_existe")));
+    dialogosTeste().limpar();
+    tela->sbtnGetCert->click();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("pasta de certificados"))) << dialogosTeste().textos().join('\n').toStdString();
+}
+
+TEST_F(Configuracoes, DesativarIfoodLigaEDesligaNaHora) {
+    definir(QStringLiteral("DELIVERY_DESATIVAR_IFOOD"), QStringLiteral("0"));
+    Variaveis().ifood.Ifood_Ativo = true;
+    abrir();
+    marca(QStringLiteral("check_desativar_ifood"))->setChecked(true);
+    gravar();
+    EXPECT_EQ(ler(kIni_DELIVERY_DESATIVAR_IFOOD), QStringLiteral("1"));
+    EXPECT_FALSE(Variaveis().ifood.Ifood_Ativo);
+    EXPECT_FALSE(Worker_Ativo());
+    // Saved again without a change: nothing is switched.
+    tela.reset();
+    abrir();
+    gravar();
+    EXPECT_FALSE(Variaveis().ifood.Ifood_Ativo);
+    EXPECT_FALSE(Worker_Ativo());
+    // Unticked: on, and the worker that polls iFood runs.
+    tela.reset();
+    abrir();
+    marca(QStringLiteral("check_desativar_ifood"))->setChecked(false);
+    gravar();
+    EXPECT_EQ(ler(kIni_DELIVERY_DESATIVAR_IFOOD), QStringLiteral("0"));
+    EXPECT_TRUE(Variaveis().ifood.Ifood_Ativo);
+    EXPECT_TRUE(Worker_Ativo());
+}
+
+class ConfiguracoesNuvem : public Configuracoes {
+public:
+    static inline const QString kNuvem = QStringLiteral("MyConnection_Servidor");
+    void SetUp() override {
+        MariaDBServidor &s = mariadbServidor();
+        ASSERT_TRUE(s.iniciado()) << s.erro().toStdString();
+        ASSERT_TRUE(s.conexao(kNuvem).isOpen());
+        Configuracoes::SetUp();
+        for (const char *sql :
+             {"DROP TABLE IF EXISTS app_parametros", "DROP TABLE IF EXISTS parametros",
+              "CREATE TABLE app_parametros (id int, cnpj varchar(250), preco_pizza varchar(20), qrcodepix_chave varchar(100), "
+              "qrcodepix_beneficiario varchar(100), qrcodepix_cidade varchar(100), atendimento_hora_ini1 time, "
+              "atendimento_hora_fim1 time, atendimento_hora_ini2 time, atendimento_hora_fim2 time)",
+              "CREATE TABLE parametros (id int, nfce int)", "INSERT INTO parametros VALUES (1, 41)",
+              "INSERT INTO app_parametros VALUES (1, '11222333000181', 'sabor_maior', '12345678909', 'LOJA APP', 'CAMPINAS', "
+              "'00:00:00', '00:00:00', '18:00:00', '23:00:00')"})
+            nuvem(QString::fromLatin1(sql));
+        TModoNuvem &m = Modo_Nuvem();
+        m.Nivel_Estacao = 2;
+        m.Nivel_Replicacao = 2;
+        m.Conectado_Nuvem = true;
+    }
+    void TearDown() override {
+        Configuracoes::TearDown();
+        Modo_Nuvem() = TModoNuvem{};
+        QSqlDatabase::removeDatabase(kNuvem);
+    }
+    static void nuvem(const QString &sql) {
+        QSqlQuery q(QSqlDatabase::database(kNuvem));
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    static QString nuvemValor(const QString &sql) {
+        QSqlQuery q(QSqlDatabase::database(kNuvem));
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        return q.next() ? q.value(0).toString() : QStringLiteral("<sem linha>");
+    }
+};
+
+TEST_F(ConfiguracoesNuvem, HorarioEPixDoAppLidosEGravados) {
+    abrir();
+    // A span never set opens the whole day.
+    EXPECT_EQ(caixa(QStringLiteral("mask_ini"))->text(), QStringLiteral("06:00"));
+    EXPECT_EQ(caixa(QStringLiteral("mask_fim"))->text(), QStringLiteral("23:59"));
+    EXPECT_EQ(caixa(QStringLiteral("mask_dia2_ini"))->text(), QStringLiteral("18:00"));
+    EXPECT_EQ(caixa(QStringLiteral("mask_dia2_fim"))->text(), QStringLiteral("23:00"));
+    EXPECT_EQ(caixa(QStringLiteral("edit_app_chave"))->text(), QStringLiteral("12345678909"));
+    EXPECT_EQ(caixa(QStringLiteral("edit_app_beneficiario"))->text(), QStringLiteral("LOJA APP"));
+    caixa(QStringLiteral("edit_app_cidade"))->setText(QStringLiteral("Santa Bárbara d'Oeste"));
+    caixa(QStringLiteral("edit_numero_nfce"))->setText(QStringLiteral("50"));
+    opcao(QStringLiteral("op_pizza_preco_maior"))->setChecked(true);
+    gravar();
+    ASSERT_EQ(tela->result(), QDialog::Accepted) << dialogosTeste().textos().join('\n').toStdString();
+    EXPECT_EQ(nuvemValor(QStringLiteral("select concat_ws('|', preco_pizza, qrcodepix_chave, qrcodepix_beneficiario, qrcodepix_cidade, "
+                                        "atendimento_hora_ini1, atendimento_hora_fim1, atendimento_hora_ini2, atendimento_hora_fim2) "
+                                        "from app_parametros")),
+              QStringLiteral("sabor_maior|12345678909|LOJA APP|Santa Bárbara d'Oeste|06:00:00|23:59:00|18:00:00|23:00:00"));
+    EXPECT_EQ(nuvemValor(QStringLiteral("select nfce from parametros")), QStringLiteral("50"));
+    EXPECT_EQ(Modo_Nuvem().Nivel_Estacao, 2);
+}
+
+TEST_F(ConfiguracoesNuvem, RegistroDoAppIlegivelNaoEApagadoPelaGravacao) {
+    nuvem(QStringLiteral("RENAME TABLE app_parametros TO app_parametros_fora"));
+    abrir();
+    ASSERT_EQ(dialogosTeste().mensagens().size(), 1u);
+    EXPECT_TRUE(dialogosTeste().textos().front().contains(QStringLiteral("Banco: "))) << dialogosTeste().textos().front().toStdString();
+    EXPECT_TRUE(caixa(QStringLiteral("edit_app_chave"))->text().isEmpty());
+    // Back in place by the time of the save: the boxes that could not be filled write nothing.
+    nuvem(QStringLiteral("RENAME TABLE app_parametros_fora TO app_parametros"));
+    gravar();
+    EXPECT_EQ(nuvemValor(QStringLiteral("select concat_ws('|', preco_pizza, qrcodepix_chave, qrcodepix_cidade, atendimento_hora_ini2) "
+                                        "from app_parametros")),
+              QStringLiteral("sabor_maior|12345678909|CAMPINAS|18:00:00"));
 }
 
 }  // namespace
