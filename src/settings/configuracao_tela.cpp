@@ -176,7 +176,15 @@ bool numeroPositivo(const QString &t) {
 
 QString textoHora(const QTime &t) { return t.isValid() ? t.toString(QStringLiteral("hh:mm:ss")) : QString(); }
 
-QTime hora(const QString &t) { return Texto_Para_Hora(t.trimmed()).value_or(QTime()); }
+// A time mask's text: "hh:mm:ss", or "hh:mm" with the seconds left blank.
+QString textoMascaraHora(const QString &t) {
+    QString r = t;
+    r.remove(QLatin1Char(' '));
+    if (r.endsWith(QLatin1Char(':'))) r.chop(1);
+    return r;
+}
+
+QTime hora(const QString &t) { return Texto_Para_Hora(textoMascaraHora(t)).value_or(QTime()); }
 
 // "Nível: 2 | host - database".
 QString linhaNuvem() {
@@ -374,8 +382,9 @@ std::optional<TRecusaTela> Verificar_Tela_Configuracao(const TGravacaoTela &g, Q
         if (!d.marcado) continue;
         if (!numeroPositivo(d.valor))
             return TRecusaTela{QStringLiteral("Informe o valor do couvert."), Controle_Couvert(i, "valor")};
-        if (!Hora_Valida(d.inicio)) return TRecusaTela{QStringLiteral("Informe o horário incial."), Controle_Couvert(i, "ini")};
-        if (!Hora_Valida(d.fim)) return TRecusaTela{QStringLiteral("Informe o horário final."), Controle_Couvert(i, "fim")};
+        if (!Hora_Valida(textoMascaraHora(d.inicio)))
+            return TRecusaTela{QStringLiteral("Informe o horário incial."), Controle_Couvert(i, "ini")};
+        if (!Hora_Valida(textoMascaraHora(d.fim))) return TRecusaTela{QStringLiteral("Informe o horário final."), Controle_Couvert(i, "fim")};
     }
     auto pix = [&](const QString &texto, const char *controle, const QString &mensagem) -> std::optional<TRecusaTela> {
         const QString digitos = SomenteNumeros(texto);

@@ -312,7 +312,7 @@ TEST_F(Configuracoes, DiaMarcadoValidoGravaOCouvertDeSegundaADomingo) {
     marca(Controle_Couvert(0, "dia"))->setChecked(false);
     marca(Controle_Couvert(4, "dia"))->setChecked(true);
     caixa(Controle_Couvert(4, "valor"))->setText(QStringLiteral("7,50"));
-    caixa(Controle_Couvert(4, "ini"))->setText(QStringLiteral("20:00:00"));
+    caixa(Controle_Couvert(4, "ini"))->setText(QStringLiteral("20:00"));  // the seconds left blank
     caixa(Controle_Couvert(4, "fim"))->setText(QStringLiteral("23:45:00"));
     gravar();
     EXPECT_EQ(tela->result(), QDialog::Accepted);
