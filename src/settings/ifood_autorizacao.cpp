@@ -1,7 +1,7 @@
 #include "settings/ifood_autorizacao.h"
 
-#include "online_orders/ifood_cliente.h"
-#include "online_orders/json_valor.h"
+#include "online_orders/api/ifood_cliente.h"
+#include "online_orders/api/json_valor.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
