@@ -17,6 +17,7 @@
 #include "sales/salao.h"
 #include "sales/unit_lancar_complemento_opcional.h"
 #include "fiscal_issuing/emissao_fiscal.h"
+#include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/modo_nuvem.h"
@@ -74,10 +75,7 @@ Tform_delivery *Form_Delivery() { return g_form; }
 
 QString Texto_Proximo_Pedido() {
     // The number the next save is expected to take; the save itself draws the real one.
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(QStringLiteral("select numero_entrega from parametros"));
-    q->Open();
-    const qint64 n = q->IsEmpty() ? 0 : q->Fields(0).AsLargeInt();
+    const qint64 n = Valor_Contador(QStringLiteral("NUMERO_ENTREGA"));
     return QStringLiteral("Entrega Nº: ") + QStringLiteral("%1").arg(n + 1, 3, 10, QLatin1Char('0'));
 }
 

@@ -2,6 +2,7 @@
 
 #include "fiscal_issuing/utilitarios_fiscais.h"
 #include "fiscal_model/conversao_pcn.h"
+#include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
@@ -415,8 +416,7 @@ TResultadoDocumentoNFCe Montar_Documento_NFCe(TNFe &nfe, const TVendaDocumentoNF
     nfe.InfAdic.infAdFisco.clear();
     if (Ini_Ligada(Ini_Configuracoes(), kIni_IMPRIMIR_SENHA_BALCAO) && venda.modulo == QLatin1String("PDV") &&
         !venda.emissaoPosterior) {
-        auto par = Abrir_Consulta(QStringLiteral("select senha from parametros"));
-        const QString senha = par->IsEmpty() ? QString() : par->Fields(0).AsString().trimmed();
+        const QString senha = QString::number(Valor_Contador(QStringLiteral("SENHA")));
         nfe.InfAdic.infCpl = s(QStringLiteral(";## ## ## ## ## ## ##;     SENHA # %1 #;## ## ## ## ## ## ##").arg(senha));
     }
 

@@ -10,6 +10,7 @@
 #include "sat/cfe/cfe.h"
 #include "sat/device/sat_erro.h"
 #include "sat/device/zaru_sat.h"
+#include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/comum/catalogo_ini.h"
@@ -352,8 +353,7 @@ TTotaisSAT Montar_Venda_SAT(TCFe &cfe, const TVendaSAT &venda) {
 
     if (Ini_Ligada(Ini_Configuracoes(), kIni_IMPRIMIR_SENHA_BALCAO) && venda.modulo == QLatin1String("PDV") &&
         !venda.emissaoPosterior) {
-        auto par = Abrir_Consulta(QStringLiteral("select senha from parametros"));
-        const QString senha = par->IsEmpty() ? QString() : par->Fields(0).AsString().trimmed();
+        const QString senha = QString::number(Valor_Contador(QStringLiteral("SENHA")));
         cfe.InfAdic.infCpl = s(QStringLiteral(" *** SENHA # %1 # ***").arg(senha));
     }
     return r;

@@ -3,6 +3,7 @@
 #include "sales/lancamento_mesa.h"
 #include "sales/mapa_mesas.h"
 #include "sales/taxas.h"
+#include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/funcoes.h"
@@ -72,12 +73,9 @@ std::map<qint64, std::vector<TAdicao>> adicoesOrigem(qint64 origem) {
     return r;
 }
 
-// `n` keys of the CD_DESC counter in one draw, as n calls of the key procedure would give them
-// inside the unit: the first of them is returned.
-qint64 reservarChaves(int n) {
-    auto q = Abrir_Consulta(QStringLiteral("update parametros set cd_desc = coalesce(cd_desc, 0) + ? returning cd_desc"), {n});
-    return q->Fields(0).AsLargeInt() - n + 1;
-}
+// `n` keys of the CD_DESC counter in one draw, as n calls of the key procedure would give them:
+// the first of them is returned.
+qint64 reservarChaves(int n) { return Reservar_Chaves(QStringLiteral("CD_DESC"), n); }
 
 QString listaChaves(const std::vector<qint64> &chaves) {
     QStringList t;

@@ -5,6 +5,7 @@
 #include "printing/linhas_pagamento.h"
 #include "printing/saida_impressora.h"
 #include "printing/visualizacao.h"
+#include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
@@ -165,8 +166,7 @@ ResultadoConta Imprimir_Senha(const QDateTime &agora) {
     const QString impressora = Impressora_Da_Chave(kIni_porta_imp_caixa);
     if (Impressora_Desligada(impressora)) return ResultadoConta::SemImpressora;
     Tform_imprimir_MESA form;
-    form.Qy_Parametros.Open();
-    const QString senha = form.Qy_Parametros.IsEmpty() ? QString() : form.Qy_Parametros.valor(0, QStringLiteral("SENHA")).toString();
+    const QString senha = QString::number(Valor_Contador(QStringLiteral("SENHA")));
     form.RL_pizza.elemento(QStringLiteral("lb_pizza_data_hora")).definirTexto(Texto_Data_Hora(agora));
     form.RL_pizza.elemento(QStringLiteral("lb_senha")).definirTexto(QStringLiteral("Senha Nº ") + senha.trimmed());
     Enviar_Ao_Destino(form.RL_pizza, impressora, Destino_Impressao());

@@ -14,6 +14,7 @@
 #include "printing/tickets_pizza.h"
 #include "printing/visualizacao.h"
 #include "shell/comum/dialogos.h"
+#include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/registro/gravar_registro.h"
 #include "shell/banco/erro_banco.h"
@@ -309,10 +310,12 @@ ResultadoTicket comandaPdv(bool quarenta, qint64 ORDERID, const QString &Destino
     const auto cabecalho = [&](Relatorio &r, const QString &slotTitulo) {
         r.elemento(QStringLiteral("lb_senha_02")).definirTexto(QString());
         if (Ler_Config(kIni_IMPRIMIR_SENHA_BALCAO) == QLatin1String("1")) {
-            auto s = Abrir(QStringLiteral("select * from parametros"), {});
-            const QString senha = s->Eof() || !s->FieldExists(QStringLiteral("SENHA"))
-                                      ? QString()
-                                      : s->FieldByName(QStringLiteral("SENHA")).AsString().trimmed();
+            QString senha;
+            try {
+                senha = QString::number(Valor_Contador(QStringLiteral("SENHA")));
+            } catch (const ErroBanco &e) {
+                if (e.conexaoPerdida()) throw;  // a database without the call numbers prints none
+            }
             r.elemento(QStringLiteral("lb_senha_02")).definirTexto(QStringLiteral("Senha # ") + senha + QStringLiteral(" #"));
         }
         auto p = Abrir(QStringLiteral("select * from pdv where cd_pedido = :pedido"), {{QStringLiteral("pedido"), ORDERID}});

@@ -66,7 +66,7 @@ TEST_F(Espera, SegurarNumeraDeUmGravaItensSemTaxaEComecaOutroPedido) {
     segurar(QStringLiteral("AO CONSUMIDOR"), QString());
     EXPECT_EQ(valor(QStringLiteral("select cd_entrega || '|' || cd_cliente || '|' || total from pedido_espera_cliente where cd_entrega=2")),
               QStringLiteral("2|0|8.0000"));
-    EXPECT_EQ(valor(QStringLiteral("select cd_entrega_temp from parametros")), QStringLiteral("2"));
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL('CD_ENTREGA_TEMP')")), QStringLiteral("2"));
 }
 
 TEST_F(Espera, SemItensSoRecuperarEOClienteTemNomeTelefoneEBairro) {

@@ -168,7 +168,8 @@ TEST_F(GravarEntrega, NadaSeGravaSemTotalSemConfirmarOClienteOuOPagamento) {
     r.pagar = false;
     f.bt_finalizarClick();
     EXPECT_EQ(valor(QStringLiteral("select count(*) from pedidos")), QStringLiteral("0"));
-    EXPECT_EQ(valor(QStringLiteral("select numero_entrega || '|' || cd_entrega from parametros")), QStringLiteral("41|700"));
+    EXPECT_EQ(valor(QStringLiteral("select (select VALOR from CH_PRIMARIA_ATUAL('NUMERO_ENTREGA')) || '|' || "
+                           "(select VALOR from CH_PRIMARIA_ATUAL('CD_ENTREGA')) from rdb$database")), QStringLiteral("41|700"));
     EXPECT_EQ(f.Itens.ClientDataSet1.size(), 1u) << "the order stays on the screen";
     EXPECT_TRUE(impressoes.isEmpty());
     // The customer dialog's district fee is what the payment screen receives.

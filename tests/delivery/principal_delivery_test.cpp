@@ -79,12 +79,12 @@ TEST_F(DeliveryPrincipal, NumeroProvisorioENegativoDeUmaChaveNovaACadaExecucao) 
     const int primeiro = Variaveis().principal.Codigo_Provisorio;
     EXPECT_LT(primeiro, 0);
     // The draw took a key: no key drawn later can equal its magnitude either.
-    EXPECT_EQ(valor(QStringLiteral("select cd_desc from parametros")), QString::number(-primeiro));
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL('CD_DESC')")), QString::number(-primeiro));
     reiniciar();
     const int segundo = Variaveis().principal.Codigo_Provisorio;
     EXPECT_LT(segundo, 0);
     EXPECT_NE(segundo, primeiro) << "another run, another placeholder";
-    EXPECT_EQ(valor(QStringLiteral("select cd_desc from parametros")), QString::number(-segundo));
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL('CD_DESC')")), QString::number(-segundo));
 }
 
 TEST_F(DeliveryPrincipal, PedidosComPedidoParaAlterarAbreATelaCarregadaComOCliente) {

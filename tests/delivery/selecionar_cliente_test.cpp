@@ -121,7 +121,7 @@ TEST_F(SelecionarCliente, CadastroRapidoComTabelaVaziaEComClientes) {
                 "status int, recebedor varchar(255)) DEFAULT CHARSET=utf8mb4"));
         }
         Modo_Nuvem().Data_Servidor = QDateTime(QDate(2026, 5, 4), QTime(10, 0));
-        const QString cdDesc = valor(QStringLiteral("select cd_desc + 1 from parametros"));
+        const QString cdDesc = valor(QStringLiteral("select VALOR + 1 from CH_PRIMARIA_ATUAL('CD_DESC')"));
         Tform_delivery &f = abrir();
         const int pendentesAntes = pendentes();
         Quando_Abrir<Tform_selecionar_cliente>([&](Tform_selecionar_cliente &d) {

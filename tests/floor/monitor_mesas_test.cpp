@@ -81,9 +81,9 @@ TEST_F(MonitorMesas, UmCartaoPorMesaEGrupoComLinhasIguaisSomadas) {
     // The run's card keys and sequence numbers come from the counters, each once, none skipped.
     EXPECT_EQ(b.valor(QStringLiteral("select count(distinct sequencia) || '/' || max(sequencia) || '/' || count(distinct cd_desc) || '/' || "
                                      "(min(cd_desc) - (select max(cd_desc) from mesas_descricao)) || '/' || "
-                                     "((select cd_desc from parametros) - max(cd_desc)) from monitor_producao")),
+                                     "((select VALOR from CH_PRIMARIA_ATUAL('CD_DESC')) - max(cd_desc)) from monitor_producao")),
               QStringLiteral("3/3/3/1/0"));
-    EXPECT_EQ(b.valor(QStringLiteral("select cd_seq from parametros")), QStringLiteral("3"));
+    EXPECT_EQ(b.valor(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL('CD_SEQ')")), QStringLiteral("3"));
     EXPECT_EQ(Processar_Monitor_Producao(QStringLiteral("JOAO")), 0) << "nothing consolidated twice";
     EXPECT_EQ(b.contar(QStringLiteral("select count(*) from monitor_producao")), 3);
 }

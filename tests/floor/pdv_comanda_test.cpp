@@ -190,7 +190,7 @@ TEST_F(Balcao, ModelosDoMonitorPizzaEstoqueSempreSaiESenha) {
         f->Fechamento();
         ++venda;
         ++senha;
-        EXPECT_EQ(valor(QStringLiteral("select senha from parametros")), QString::number(senha));
+        EXPECT_EQ(valor(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL('SENHA')")), QString::number(senha));
         if (c.monitor)
             EXPECT_EQ(valor(QStringLiteral("select list(distinct trim(codigo), ',') from monitor_producao")), QString::fromLatin1(c.monitor));
         EXPECT_EQ(valor(QStringLiteral("select list(distinct trim(modulo) || ':' || trim(numero), ',') from monitor_producao")),

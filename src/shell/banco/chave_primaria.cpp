@@ -2,93 +2,39 @@
 
 #include "shell/comum/variaveis_globais.h"
 
-#include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QThread>
-
 void TProcChave::ParamByName(const QString &nome, const QVariant &valor) {
     if (nome.trimmed().compare(QLatin1String("CAMPO"), Qt::CaseInsensitive) != 0)
         throw ErroBanco(QStringLiteral("CH_PRIMARIA não tem o parâmetro %1.").arg(nome), {}, false);
     campo_ = valor.toString().trimmed();
 }
 
-QVariant TProcChave::sortear(const std::function<QVariant(TConsulta &)> &sorteio) {
-    if (transacao_.BlocoTocouParametros() || transacao_.Em_Unidade()) {
-        // The open block may hold the counters' row: a draw on the other connection would wait
-        // for this very thread. Inside a unit of work the draw joins the block even before it
-        // touched the row: a draw committed apart after the block began would make the block's
-        // own later change of that row an update conflict, repeated at every retry. The draw
-        // lands (or not) with the block.
-        TConsulta q(banco_, transacao_);
-        return sorteio(q);
-    }
-    TConexaoDireta chaves(banco_.conexaoChaves(), Dialeto_Firebird());
-    QElapsedTimer relogio;
-    relogio.start();
-    for (int tentativa = 0;; ++tentativa) {
-        try {
-            TBlocoSql bloco(chaves);
-            TConsulta q(chaves);
-            const QVariant v = sorteio(q);
-            bloco.Confirmar();
-            return v;
-        } catch (const ErroBanco &e) {
-            // Conflicts last as long as another workstation's draw: a few milliseconds. The block
-            // was undone, so the draw can simply run again.
-            if (!e.conflito() || relogio.elapsed() > 30000) throw;
-        }
-        QThread::usleep(QRandomGenerator::global()->bounded(200u + 100u * static_cast<unsigned>(std::min(tentativa, 20))));
-    }
-}
-
-void TProcChave::ExecProc() {
-    saida_ = QVariant();
-    if (campo_.isEmpty()) throw ErroBanco(QStringLiteral("Informe o contador (CAMPO) para gerar a chave."), {}, false);
-    saida_ = sortear([this](TConsulta &q) {
-        q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA(?)"));
-        q.AddParam(campo_);
-        q.ExecSQL();
-        if (q.Eof()) throw Erro_Banco_De(QStringLiteral("gerar chave %1").arg(campo_), QString());
-        return q.Fields(0).Value();
-    });
-}
-
 namespace {
-ErroBanco contadorDesconhecido(const QString &campo) {
-    return ErroBanco(QStringLiteral("Contador desconhecido na tabela parametros: %1").arg(campo), {}, false);
-}
+ErroBanco semContador() { return ErroBanco(QStringLiteral("Informe o contador (CAMPO) para gerar a chave."), {}, false); }
 } // namespace
 
-// The name goes into the statement's text (a column cannot be a parameter): only a plain name
-// that the system table confirms as an integer column of parametros, as CH_PRIMARIA admits.
-void TProcChave::confirmarContador(TConsulta &q, const QString &nome) {
-    if (contadores_.contains(nome)) return;
-    q.SetSQL(QStringLiteral("select 1 from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
-                            "where rf.rdb$relation_name = 'PARAMETROS' and trim(rf.rdb$field_name) = ? "
-                            "and f.rdb$field_type in (7, 8, 16) and coalesce(f.rdb$field_scale, 0) = 0"));
-    q.AddParam(nome);
-    q.Open();
-    if (q.IsEmpty()) throw contadorDesconhecido(campo_);
-    contadores_.insert(nome);
+// The draw runs on the shared transaction as it stands (inside the caller's block, or on its
+// own): a sequence's step is never undone and locks nothing, so neither place can make it wait.
+void TProcChave::ExecProc() {
+    saida_ = QVariant();
+    if (campo_.isEmpty()) throw semContador();
+    TConsulta q(banco_, transacao_);
+    q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA(?)"));
+    q.AddParam(campo_);
+    q.ExecSQL();
+    if (q.Eof() || q.Fields(0).IsNull()) throw Erro_Banco_De(QStringLiteral("gerar chave %1").arg(campo_), QString());
+    saida_ = q.Fields(0).Value();
 }
 
 qint64 TProcChave::Reservar(int quantidade) {
-    if (campo_.isEmpty()) throw ErroBanco(QStringLiteral("Informe o contador (CAMPO) para gerar a chave."), {}, false);
+    if (campo_.isEmpty()) throw semContador();
     if (quantidade < 1) throw ErroBanco(QStringLiteral("Quantidade de chaves inválida: %1.").arg(quantidade), {}, false);
-    static const QRegularExpression simples(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
-    const QString nome = campo_.toUpper();
-    if (!simples.match(nome).hasMatch()) throw contadorDesconhecido(campo_);
-    const QVariant ultima = sortear([&](TConsulta &q) {
-        confirmarContador(q, nome);
-        q.SetSQL(QStringLiteral("UPDATE PARAMETROS SET %1 = COALESCE(%1, 0) + ? RETURNING %1").arg(nome));
-        q.AddParam(quantidade);
-        q.ExecSQL();
-        if (q.Eof() || q.Fields(0).IsNull())
-            throw ErroBanco(QStringLiteral("A tabela parametros não tem a sua linha de contadores"), {}, false);
-        return q.Fields(0).Value();
-    });
-    return TCampo(QStringLiteral("CHAVE"), ultima).AsLargeInt() - quantidade + 1;
+    TConsulta q(banco_, transacao_);
+    q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA_BLOCO(?, ?)"));
+    q.AddParam(campo_);
+    q.AddParam(quantidade);
+    q.ExecSQL();
+    if (q.Eof() || q.Fields(0).IsNull()) throw Erro_Banco_De(QStringLiteral("reservar chaves %1").arg(campo_), QString());
+    return q.Fields(0).AsLargeInt() - quantidade + 1;
 }
 
 TCampo TProcChave::Params(int indice) const {
@@ -118,6 +64,27 @@ qint64 Reservar_Chaves(TProcChave &proc, const QString &campo, int quantidade) {
 }
 
 qint64 Reservar_Chaves(const QString &campo, int quantidade) { return Reservar_Chaves(procDoContainer(), campo, quantidade); }
+
+qint64 Valor_Contador(const QString &campo) {
+    if (!DM2) throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), {}, true);
+    if (campo.trimmed().isEmpty()) throw semContador();
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL(?)"));
+    q->AddParam(campo.trimmed());
+    q->Open();
+    if (q->Eof() || q->Fields(0).IsNull()) throw Erro_Banco_De(QStringLiteral("ler contador %1").arg(campo), QString());
+    return q->Fields(0).AsLargeInt();
+}
+
+void Definir_Contador(const QString &campo, qint64 valor) {
+    if (!DM2) throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), {}, true);
+    if (campo.trimmed().isEmpty()) throw semContador();
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA_DEFINIR(?, ?)"));
+    q->AddParam(campo.trimmed());
+    q->AddParam(valor);
+    q->ExecSQL();
+}
 
 // ---------------------------------------------------------------- pool
 

@@ -4,27 +4,25 @@
 // case: `CD_DESC`, `CD_PEDIDO`, `NUMERO_ENTREGA`, `CD_ENTREGA`, `CODIGO_PRODUTO`, `CD_PRODUTO`,
 // `cd_pedido_interno`, ...); the one output is the counter's previous value plus one.
 //
-// Each draw runs in a short transaction of its own on the generator's connection and is
-// committed before ExecProc returns, so no two draws, on any workstations, get the same key, and
-// a draw never waits on the caller's open work. When two workstations hit the counter row at the
-// same moment the later one gets Firebird's update conflict; the draw is then repeated. Only when
-// the shared transaction has a block open that has already worked on `parametros` does the draw
-// run inside that block (it could otherwise wait on this very workstation's lock); it then lands
-// with the block, as the callers' write-then-commit sequence expects.
+// Every integer column of `parametros` is a counter, kept by a Firebird sequence of its own (the
+// table CH_PRIMARIA_CONTADORES names it, with the offset that turns the sequence's value into the
+// counter's). A draw is a GEN_ID: it takes no lock and is undone by nothing, so no two draws on
+// any workstations get the same key, no save ever waits for another workstation's transaction
+// to draw one, and a save that is rolled back leaves its keys unused for good. The counters row of
+// `parametros` is not written by a draw: its column holds the value last written there.
+//
+// Setting a counter (the day close starting the delivery numbers again from the pending ones):
+// writing a new value into the counter's column of `parametros` sets it, in that transaction, so
+// that the next key is that value plus one; Definir_Contador sets it whatever the column held.
+// Valor_Contador reads the counter's current value (the last key handed out).
 //
 // The callers' sequence stays as it was: set CAMPO, ExecProc, commit-retaining on the shared
 // transaction (nothing left to do there), read Params(0) as an integer or as trimmed text.
 //
-// A routine that writes many rows at once reserves their keys with Reservar_Chaves: one update of
-// the counter row hands over a run of consecutive keys, under the same rules as a single draw (own
-// short transaction, or inside the open block or unit of work), so a run of N rows takes the row's
-// lock once instead of N times, and no other workstation gets any key of the run.
+// A routine that writes many rows at once reserves their keys with Reservar_Chaves: one draw hands
+// over a run of consecutive keys that no other workstation gets any of.
 
 #include "shell/banco/dm2.h"
-
-#include <QSet>
-
-#include <functional>
 
 class TProcChave {
 public:
@@ -35,35 +33,35 @@ public:
     // Only "CAMPO" is an input.
     void ParamByName(const QString &nome, const QVariant &valor);
     void Prepare() {}
-    // Draws the next key; throws ErroBanco (unknown counter, lost connection, a conflict that
-    // outlasted every retry).
+    // Draws the next key; throws ErroBanco (unknown counter, no settings row, lost connection).
     void ExecProc();
     // Params(0) is the output parameter after ExecProc (the input CAMPO follows it).
     TCampo Params(int indice) const;
 
-    // Advances the counter CAMPO by `quantidade` (at least 1) in one update and returns the first
-    // key of the run; the counter ends at its last one. Only integer columns of `parametros` are
-    // counters, as for CH_PRIMARIA; throws ErroBanco like ExecProc.
+    // Advances the counter CAMPO by `quantidade` (at least 1) at once and returns the first key of
+    // the run; the counter ends at its last one. Throws ErroBanco like ExecProc.
     qint64 Reservar(int quantidade);
 
 private:
-    QVariant sortear(const std::function<QVariant(TConsulta &)> &sorteio);
-    void confirmarContador(TConsulta &q, const QString &nome);
-
     TBancoLocal &banco_;
     TTransacaoLocal &transacao_;
     QString campo_;
     QVariant saida_;
-    QSet<QString> contadores_;  // names already confirmed as integer columns of parametros
 };
 
 // Set CAMPO, execute and read the key: the whole calling sequence in one call.
 qint64 Gerar_Chave(TProcChave &proc, const QString &campo);
 // The same on the data container's `IBStoredProc1`.
 qint64 Gerar_Chave(const QString &campo);
-// `quantidade` consecutive keys of the counter in one update; returns the first of them.
+// `quantidade` consecutive keys of the counter in one draw; returns the first of them.
 qint64 Reservar_Chaves(TProcChave &proc, const QString &campo, int quantidade);
 qint64 Reservar_Chaves(const QString &campo, int quantidade);
+
+// The counter's current value: the last key handed out, or the value it was set to.
+qint64 Valor_Contador(const QString &campo);
+// Sets the counter so that its next key is `valor` + 1, in the shared transaction (inside an
+// open block or unit it lands, or not, with it). Throws ErroBanco for an unknown counter.
+void Definir_Contador(const QString &campo, qint64 valor);
 
 // The pool of shared work queries, created once by Criar_Queries and kept for the whole run. The
 // members reserved by the shared routines are separate objects from the general ones.

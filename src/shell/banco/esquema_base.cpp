@@ -3,6 +3,8 @@
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
 
+#include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -408,8 +410,11 @@ const std::vector<TabelaBase> kTabelas = {
     {"PEDIDO_VENDA_RECEBIMENTO", nullptr,
      "CD_PEDIDO INTEGER, CD_DESC INTEGER, NUMERO D_STRING, prazo D_STRING, FPAGTO D_STRING, VALOR "
      "MOEDA, vencimento DATE, DATA DATE"},
+    // One statement for the cloud copy per row, with the statements that run before and after it
+    // in the same cloud transaction, and a mark unique to the row that the cloud keeps once it
+    // has run them, so that no statement runs twice.
     {"SQL_PENDENTE", nullptr,
-     "ID INTEGER, SQL BLOB SUB_TYPE TEXT"},
+     "ID INTEGER, SQL BLOB SUB_TYPE TEXT, SQL_ANTES BLOB SUB_TYPE TEXT, SQL_DEPOIS BLOB SUB_TYPE TEXT, MARCA VARCHAR(36)"},
     {"LOG", nullptr,
      "DATA DATE, HORA TIME, OPERADOR D_STRING, QTD_REAL MOEDA, QTD_NOVA MOEDA, CD_DESC INTEGER, CODIGO "
      "D_STRING, NOME D_STRING"},
@@ -417,51 +422,182 @@ const std::vector<TabelaBase> kTabelas = {
     // written with the item's rows so that a pass failing afterwards never launches it twice.
     {"ECOMANDA_ITENS_LANCADOS", nullptr,
      "ID INTEGER NOT NULL PRIMARY KEY, CD_DESC INTEGER, DATA DATE, HORA TIME"},
+    // The key generator's counters: the sequence that keeps each one and the offset from the
+    // sequence's value to the counter's.
+    {"CH_PRIMARIA_CONTADORES", nullptr,
+     "CAMPO VARCHAR(31) NOT NULL PRIMARY KEY, SEQUENCIA VARCHAR(31) NOT NULL, DESLOCAMENTO BIGINT NOT NULL"},
 };
 
-// The counters that CH_PRIMARIA advances most often take a static branch; any other integer
-// column of PARAMETROS is reached through a statement built only from a name that the system
-// table confirms as such a column.
-const char *kProcedimentoChave = R"(CREATE PROCEDURE CH_PRIMARIA (CAMPO VARCHAR(63))
-RETURNS (CHAVE INTEGER)
+// The key generator's procedures. A counter's value is its sequence's value plus its offset; the
+// sequence's name comes from the program's own table, never from the caller. Each is created
+// after the ones it calls.
+const char *kProcedimentosChave[] = {
+    R"(CREATE OR ALTER PROCEDURE CH_PRIMARIA_BLOCO (CAMPO VARCHAR(63), QUANTIDADE INTEGER)
+RETURNS (CHAVE BIGINT)
 AS
 DECLARE VARIABLE NOME VARCHAR(63);
+DECLARE VARIABLE SEQ VARCHAR(31);
+DECLARE VARIABLE DESLOCAMENTO BIGINT;
 BEGIN
   NOME = UPPER(TRIM(CAMPO));
-  IF (NOME = 'CD_DESC') THEN
-    UPDATE PARAMETROS SET CD_DESC = COALESCE(CD_DESC, 0) + 1 RETURNING CD_DESC INTO :CHAVE;
-  ELSE IF (NOME = 'CD_PEDIDO') THEN
-    UPDATE PARAMETROS SET CD_PEDIDO = COALESCE(CD_PEDIDO, 0) + 1 RETURNING CD_PEDIDO INTO :CHAVE;
-  ELSE IF (NOME = 'CD_ENTREGA') THEN
-    UPDATE PARAMETROS SET CD_ENTREGA = COALESCE(CD_ENTREGA, 0) + 1 RETURNING CD_ENTREGA INTO :CHAVE;
-  ELSE IF (NOME = 'NUMERO_ENTREGA') THEN
-    UPDATE PARAMETROS SET NUMERO_ENTREGA = COALESCE(NUMERO_ENTREGA, 0) + 1 RETURNING NUMERO_ENTREGA INTO :CHAVE;
-  ELSE IF (NOME = 'CD_PRODUTO') THEN
-    UPDATE PARAMETROS SET CD_PRODUTO = COALESCE(CD_PRODUTO, 0) + 1 RETURNING CD_PRODUTO INTO :CHAVE;
-  ELSE IF (NOME = 'CODIGO_PRODUTO') THEN
-    UPDATE PARAMETROS SET CODIGO_PRODUTO = COALESCE(CODIGO_PRODUTO, 0) + 1 RETURNING CODIGO_PRODUTO INTO :CHAVE;
-  ELSE IF (NOME = 'CD_PEDIDO_INTERNO') THEN
-    UPDATE PARAMETROS SET CD_PEDIDO_INTERNO = COALESCE(CD_PEDIDO_INTERNO, 0) + 1 RETURNING CD_PEDIDO_INTERNO INTO :CHAVE;
-  ELSE IF (NOME = 'CD_CAIXA') THEN
-    UPDATE PARAMETROS SET CD_CAIXA = COALESCE(CD_CAIXA, 0) + 1 RETURNING CD_CAIXA INTO :CHAVE;
-  ELSE
-  BEGIN
-    IF (NOT (NOME SIMILAR TO '[A-Z][A-Z0-9_]*') OR NOT EXISTS(
-          SELECT 1 FROM RDB$RELATION_FIELDS RF
-          JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
-          WHERE RF.RDB$RELATION_NAME = 'PARAMETROS' AND TRIM(RF.RDB$FIELD_NAME) = :NOME
-            AND F.RDB$FIELD_TYPE IN (7, 8, 16) AND COALESCE(F.RDB$FIELD_SCALE, 0) = 0)) THEN
-      EXCEPTION E_CH_PRIMARIA_CONTADOR USING (CAMPO);
-    EXECUTE STATEMENT 'UPDATE PARAMETROS SET ' || NOME || ' = COALESCE(' || NOME || ', 0) + 1 RETURNING ' || NOME
-      INTO :CHAVE;
-  END
-  IF (CHAVE IS NULL) THEN
+  SELECT C.SEQUENCIA, C.DESLOCAMENTO FROM CH_PRIMARIA_CONTADORES C WHERE C.CAMPO = :NOME INTO :SEQ, :DESLOCAMENTO;
+  IF (SEQ IS NULL OR NOT (SEQ SIMILAR TO '[A-Z][A-Z0-9_]*')) THEN
+    EXCEPTION E_CH_PRIMARIA_CONTADOR USING (CAMPO);
+  IF (NOT EXISTS(SELECT 1 FROM PARAMETROS)) THEN
     EXCEPTION E_CH_PRIMARIA_SEM_PARAMETROS;
-END)";
+  IF (QUANTIDADE IS NULL OR QUANTIDADE < 1) THEN
+    EXCEPTION E_CH_PRIMARIA_QUANTIDADE USING (QUANTIDADE);
+  EXECUTE STATEMENT 'SELECT GEN_ID(' || SEQ || ', ' || QUANTIDADE || ') FROM RDB$DATABASE' INTO :CHAVE;
+  CHAVE = CHAVE + DESLOCAMENTO;
+END)",
+    R"(CREATE OR ALTER PROCEDURE CH_PRIMARIA (CAMPO VARCHAR(63))
+RETURNS (CHAVE INTEGER)
+AS
+BEGIN
+  EXECUTE PROCEDURE CH_PRIMARIA_BLOCO(:CAMPO, 1) RETURNING_VALUES :CHAVE;
+END)",
+    R"(CREATE OR ALTER PROCEDURE CH_PRIMARIA_ATUAL (CAMPO VARCHAR(63))
+RETURNS (VALOR BIGINT)
+AS
+DECLARE VARIABLE NOME VARCHAR(63);
+DECLARE VARIABLE SEQ VARCHAR(31);
+DECLARE VARIABLE DESLOCAMENTO BIGINT;
+BEGIN
+  NOME = UPPER(TRIM(CAMPO));
+  SELECT C.SEQUENCIA, C.DESLOCAMENTO FROM CH_PRIMARIA_CONTADORES C WHERE C.CAMPO = :NOME INTO :SEQ, :DESLOCAMENTO;
+  IF (SEQ IS NULL OR NOT (SEQ SIMILAR TO '[A-Z][A-Z0-9_]*')) THEN
+    EXCEPTION E_CH_PRIMARIA_CONTADOR USING (CAMPO);
+  EXECUTE STATEMENT 'SELECT GEN_ID(' || SEQ || ', 0) FROM RDB$DATABASE' INTO :VALOR;
+  VALOR = VALOR + DESLOCAMENTO;
+  SUSPEND;
+END)",
+    // The offset is a row of the caller's transaction: the new value lands, or not, with it.
+    R"(CREATE OR ALTER PROCEDURE CH_PRIMARIA_DEFINIR (CAMPO VARCHAR(63), VALOR BIGINT)
+AS
+DECLARE VARIABLE NOME VARCHAR(63);
+DECLARE VARIABLE SEQ VARCHAR(31);
+DECLARE VARIABLE ATUAL BIGINT;
+BEGIN
+  NOME = UPPER(TRIM(CAMPO));
+  SELECT C.SEQUENCIA FROM CH_PRIMARIA_CONTADORES C WHERE C.CAMPO = :NOME INTO :SEQ;
+  IF (SEQ IS NULL OR NOT (SEQ SIMILAR TO '[A-Z][A-Z0-9_]*')) THEN
+    EXCEPTION E_CH_PRIMARIA_CONTADOR USING (CAMPO);
+  EXECUTE STATEMENT 'SELECT GEN_ID(' || SEQ || ', 0) FROM RDB$DATABASE' INTO :ATUAL;
+  UPDATE CH_PRIMARIA_CONTADORES C SET C.DESLOCAMENTO = COALESCE(:VALOR, 0) - :ATUAL WHERE C.CAMPO = :NOME;
+END)",
+};
+
+const std::pair<const char *, const char *> kExcecoesChave[] = {
+    {"E_CH_PRIMARIA_CONTADOR", "'Contador desconhecido na tabela parametros: @1'"},
+    {"E_CH_PRIMARIA_SEM_PARAMETROS", "'A tabela parametros não tem a sua linha de contadores'"},
+    {"E_CH_PRIMARIA_QUANTIDADE", "'Quantidade de chaves inválida: @1'"},
+};
+
+const QString kSqlColunasInteirasParametros = QStringLiteral(
+    "select trim(rf.rdb$field_name) from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+    "where rf.rdb$relation_name = 'PARAMETROS' and f.rdb$field_type in (7, 8, 16) and coalesce(f.rdb$field_scale, 0) = 0 "
+    "order by rf.rdb$field_position");
+
+QString maiusculo(const QString &s) { return s.trimmed().toUpper(); }
+
+// A counter's sequence: its column's name behind a prefix, or, for a name too long for
+// Firebird's 31 characters, a cut of it with a mark of the whole name.
+QString nomeSequencia(const QString &coluna) {
+    const QString prefixo = QStringLiteral("GEN_CH_");
+    const QString c = maiusculo(coluna);
+    if (prefixo.size() + c.size() <= 31) return prefixo + c;
+    const QByteArray marca = QCryptographicHash::hash(c.toUtf8(), QCryptographicHash::Md5).toHex().left(8).toUpper();
+    return prefixo + c.left(31 - prefixo.size() - 9) + QLatin1Char('_') + QString::fromLatin1(marca);
+}
+
+bool identificador(const QString &nome) {
+    static const QRegularExpression simples(QStringLiteral("^[A-Z][A-Z0-9_]{0,30}$"));
+    return simples.match(nome).hasMatch();
+}
+
+const TabelaBase &tabelaBase(const char *nome) {
+    for (const TabelaBase &t : kTabelas)
+        if (qstrcmp(t.nome, nome) == 0) return t;
+    throw std::logic_error(nome);
+}
 
 } // namespace
 
 const std::vector<TabelaBase> &Tabelas_Base() { return kTabelas; }
+
+QString Sequencia_Contador(const QString &coluna) { return nomeSequencia(coluna); }
+
+QString Gatilho_Contadores(const QStringList &contadores) {
+    QString corpo;
+    for (const QString &c : contadores) {
+        const QString n = maiusculo(c);
+        if (!identificador(n)) continue;
+        corpo += QStringLiteral("  IF (COALESCE(NEW.%1, 0) <> COALESCE(OLD.%1, 0)) THEN EXECUTE PROCEDURE CH_PRIMARIA_DEFINIR('%1', NEW.%1);\n")
+                     .arg(n);
+    }
+    return QStringLiteral("CREATE OR ALTER TRIGGER PARAMETROS_CONTADORES FOR PARAMETROS ACTIVE AFTER UPDATE POSITION 0 AS\n"
+                          "BEGIN\n%1END")
+        .arg(corpo);
+}
+
+bool Preparar_Contadores(const TExecutorEsquema &x) {
+    const QStringList excecoes = x.listar(QStringLiteral("select trim(rdb$exception_name) from rdb$exceptions"));
+    for (const auto &[nome, texto] : kExcecoesChave) {
+        if (excecoes.contains(QLatin1String(nome))) continue;
+        if (!x.executar(QStringLiteral("CREATE EXCEPTION %1 %2").arg(QLatin1String(nome), QString::fromUtf8(texto)))) return false;
+    }
+    const TabelaBase &t = tabelaBase("CH_PRIMARIA_CONTADORES");
+    if (x.listar(QStringLiteral("select 1 from rdb$relations where rdb$relation_name = 'CH_PRIMARIA_CONTADORES'")).isEmpty() &&
+        !x.executar(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.nome), QLatin1String(t.colunas))))
+        return false;
+    QStringList sequencias;
+    for (const QString &g : x.listar(QStringLiteral("select trim(rdb$generator_name) from rdb$generators "
+                                                      "where coalesce(rdb$system_flag, 0) = 0")))
+        sequencias << maiusculo(g);
+    QStringList contadores;
+    for (const QString &c : x.listar(QStringLiteral("select trim(CAMPO) from CH_PRIMARIA_CONTADORES"))) contadores << maiusculo(c);
+    // Each integer column of parametros without its counter gets one that goes on from the
+    // column's value: the keys already handed out by the counters row are never handed out again.
+    for (const QString &coluna : x.listar(kSqlColunasInteirasParametros)) {
+        const QString c = maiusculo(coluna);
+        if (!identificador(c) || contadores.contains(c)) continue;
+        const QString seq = nomeSequencia(c);
+        if (!sequencias.contains(seq)) {
+            if (!x.executar(QStringLiteral("CREATE SEQUENCE ") + seq)) return false;
+            sequencias << seq;
+        }
+        if (!x.executar(QStringLiteral("insert into CH_PRIMARIA_CONTADORES (CAMPO, SEQUENCIA, DESLOCAMENTO) select '%1', '%2', "
+                                       "coalesce(max(%1), 0) - gen_id(%2, 0) from PARAMETROS")
+                            .arg(c, seq)))
+            return false;
+        contadores << c;
+    }
+    for (const char *p : kProcedimentosChave)
+        if (!x.executar(QString::fromLatin1(p))) return false;
+    return x.executar(Gatilho_Contadores(contadores));
+}
+
+bool Preparar_Outbox(const TExecutorEsquema &x) {
+    const QString g = kGeradorSqlPendente;
+    if (x.listar(QStringLiteral("select 1 from rdb$generators where rdb$generator_name = '%1'").arg(g)).isEmpty() &&
+        !x.executar(QStringLiteral("CREATE SEQUENCE ") + g))
+        return false;
+    // Past the ids already queued; gen_id moves it the same way on every server version.
+    const QStringList maximo = x.listar(QStringLiteral("select coalesce(max(ID), 0) from SQL_PENDENTE"));
+    const QStringList atual = x.listar(QStringLiteral("select gen_id(%1, 0) from rdb$database").arg(g));
+    if (maximo.isEmpty() || atual.isEmpty()) return false;
+    const qint64 falta = maximo.first().toLongLong() - atual.first().toLongLong();
+    if (falta > 0 && x.listar(QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(g).arg(falta)).isEmpty()) return false;
+    // A row queued by any statement gets its id from the sequence and its mark.
+    if (!x.executar(QStringLiteral("CREATE OR ALTER TRIGGER SQL_PENDENTE_NOVA FOR SQL_PENDENTE ACTIVE BEFORE INSERT POSITION 0 AS\n"
+                                   "BEGIN\n"
+                                   "  IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(%1, 1);\n"
+                                   "  IF (NEW.MARCA IS NULL) THEN NEW.MARCA = UUID_TO_CHAR(GEN_UUID());\n"
+                                   "END")
+                        .arg(g)))
+        return false;
+    return x.executar(QStringLiteral("update SQL_PENDENTE set MARCA = uuid_to_char(gen_uuid()) where MARCA is null"));
+}
 
 std::vector<QStringList> Etapas_Esquema_Base() {
     std::vector<QStringList> etapas(3);
@@ -470,10 +606,9 @@ std::vector<QStringList> Etapas_Esquema_Base() {
                << QStringLiteral("CREATE DOMAIN D_INTEIRO AS INTEGER")
                << QStringLiteral("CREATE DOMAIN MOEDA AS NUMERIC(18,4)")
                << QStringLiteral("CREATE DOMAIN BLOB_DADOS AS BLOB SUB_TYPE 0")
-               << QStringLiteral("CREATE EXCEPTION E_CH_PRIMARIA_CONTADOR 'Contador desconhecido na tabela parametros: @1'")
-               << QStringLiteral("CREATE EXCEPTION E_CH_PRIMARIA_SEM_PARAMETROS 'A tabela parametros não tem a sua linha de "
-                                 "contadores'")
                << QStringLiteral("CREATE SEQUENCE ") + kGeradorSqlPendente;
+    for (const auto &[nome, texto] : kExcecoesChave)
+        definicoes << QStringLiteral("CREATE EXCEPTION %1 %2").arg(QLatin1String(nome), QString::fromUtf8(texto));
     for (const TabelaBase &t : kTabelas) {
         tabelas << QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.nome), QLatin1String(t.colunas));
         if (t.gemea) tabelas << QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.gemea), QLatin1String(t.colunas));
@@ -487,8 +622,7 @@ std::vector<QStringList> Etapas_Esquema_Base() {
                             "CD_DESC2, CD_ENTREGA, CD_DESC, CD_RECEBIMENTO, CD_LIVRO_CAIXA, CD_CRECEBER, NUMERO_ENTREGA, "
                             "CAIXA_STATUS, TX_ENTREGA, CD_CAIXA, GERADAOR_CD_CAIXA, NFCE, NFE, CD_PEDIDO_INTERNO, "
                             "NUMERO_DISPOSITIVO, ID) VALUES (0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-                            "'FECHADO', 0, 0, 0, 0, 0, 0, 0, 0)")
-          << QString::fromLatin1(kProcedimentoChave);
+                            "'FECHADO', 0, 0, 0, 0, 0, 0, 0, 0)");
     return etapas;
 }
 
@@ -526,4 +660,22 @@ void Criar_Esquema_Base(QSqlDatabase &db) {
         }
         guardar([&] { bloco->Confirmar(); });
     }
+    // The key generator's counters and the outbox's trigger read what the stages made: each of
+    // their statements is committed on its own.
+    QString ultimo;
+    TExecutorEsquema x;
+    x.executar = [&](const QString &sql) {
+        ultimo = sql;
+        QSqlQuery q(db);
+        if (q.exec(sql)) return true;
+        throw falha(Dialeto_Firebird().Erro(QStringLiteral("criar esquema"), q.lastError()), sql);
+    };
+    x.listar = [&](const QString &sql) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) throw falha(Dialeto_Firebird().Erro(QStringLiteral("criar esquema"), q.lastError()), sql);
+        QStringList l;
+        while (q.next()) l << q.value(0).toString().trimmed();
+        return l;
+    };
+    if (!Preparar_Contadores(x) || !Preparar_Outbox(x)) throw ErroBanco(QStringLiteral("Não foi possível criar o esquema do banco de dados.\n%1").arg(ultimo.left(200)), {}, false);
 }

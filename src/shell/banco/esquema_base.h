@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 struct TabelaBase {
@@ -30,3 +31,24 @@ void Criar_Esquema_Base(QSqlDatabase &db);
 
 // The generator of `SQL_PENDENTE.ID`: unique across workstations, drawn with NEXT VALUE FOR.
 inline const QString kGeradorSqlPendente = QStringLiteral("GEN_SQL_PENDENTE_ID");
+
+// Runs the statements of the steps that a new database and the schema upgrade share: `executar`
+// runs one statement on its own (false when it failed), `listar` reads a select's first column.
+struct TExecutorEsquema {
+    std::function<bool(const QString &)> executar;
+    std::function<QStringList(const QString &)> listar;
+};
+
+// The key generator over sequences: its exceptions, the table CH_PRIMARIA_CONTADORES, a counter
+// for every integer column of parametros that has none (its sequence, going on from the column's
+// value), the procedures CH_PRIMARIA_BLOCO, CH_PRIMARIA, CH_PRIMARIA_ATUAL and CH_PRIMARIA_DEFINIR
+// and the trigger that sets a counter when its column of parametros gets a new value. A step that
+// adds an integer column to parametros runs it again. False at the first failing statement.
+bool Preparar_Contadores(const TExecutorEsquema &executor);
+// The outbox's sequence (past the ids already queued), the trigger that gives a new row its id and
+// its mark, and a mark for the rows queued before there was one.
+bool Preparar_Outbox(const TExecutorEsquema &executor);
+
+// A counter's sequence; the trigger of the counters given.
+QString Sequencia_Contador(const QString &coluna);
+QString Gatilho_Contadores(const QStringList &contadores);

@@ -217,6 +217,20 @@ public:
         return {};
     }
 
+    // First column of every row, trimmed; empty (the failure noted) when the select fails.
+    QStringList lista(const QString &sql) {
+        QStringList l;
+        try {
+            abrir(sql);
+            for (q_->First(); !q_->Eof(); q_->Next()) l << q_->Fields(0).AsString().trimmed();
+        } catch (const ErroBanco &e) {
+            if (e.conexaoPerdida()) throw;
+            falhas << sql.left(300) + QStringLiteral(": ") + e.textoServidor();
+            l.clear();
+        }
+        return l;
+    }
+
     // First row's first column, or null.
     QVariant valor(const QString &sql) {
         try {
@@ -853,6 +867,21 @@ void versao17(Upgrade &u) {
 // item's rows never launches it twice.
 void versao18(Upgrade &u) { u.tabela(QStringLiteral("ECOMANDA_ITENS_LANCADOS")); }
 
+// Keys come from one sequence per counter instead of the one counters row of parametros, which
+// every save of every workstation used to lock until it ended; each sequence goes on from its
+// counter's value. The outbox keeps, beside each statement, the ones that make it a whole record
+// in the cloud and a mark by which the cloud runs it only once.
+void versao19(Upgrade &u) {
+    u.colunas(QStringLiteral("SQL_PENDENTE"),
+              {{"SQL_ANTES", "BLOB SUB_TYPE TEXT"}, {"SQL_DEPOIS", "BLOB SUB_TYPE TEXT"}, {"MARCA", "VARCHAR(36)"}});
+    TExecutorEsquema x;
+    x.executar = [&u](const QString &sql) { return u.executar(sql); };
+    x.listar = [&u](const QString &sql) { return u.lista(sql); };
+    Preparar_Contadores(x);
+    u.recarregarTabela(QStringLiteral("CH_PRIMARIA_CONTADORES"));
+    Preparar_Outbox(x);
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -876,7 +905,7 @@ const QStringList &Tabelas_Criadas_Pelo_Upgrade() {
         "IMPOSTO", "TRANSPORTADORA", "FCP", "NOTA_FISCAL_COMPRA", "ORCAMENTO", "ORCAMENTO_DESCRICAO", "PEDIDO_VENDA",
         "PEDIDO_VENDA_DESCRICAO", "PEDIDO_VENDA_RECEBIMENTO", "NFE_RECEBIMENTO", "NFE", "NFE_DESCRICAO", "CADASTRO_CARTOES",
         "NOTA_FISCAL_COMPRA_DESCRICAO", "NOTA_FISCAL_COMPRA_RECEBIMENTO", "NATUREZA_OPERACAO", "FORNECEDOR", "DESPESAS", "LOG",
-        "COMANDA_RESERVA", "ECOMANDA_ITENS_LANCADOS"};
+        "COMANDA_RESERVA", "ECOMANDA_ITENS_LANCADOS", "CH_PRIMARIA_CONTADORES"};
     return lista;
 }
 
@@ -909,6 +938,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 16) versao16(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 17) versao17(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 18) versao18(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 19) versao19(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

@@ -1,6 +1,7 @@
 #include "shell/principal/encerramento.h"
 
 #include "shell/comum/catalogo_ini.h"
+#include "shell/banco/chave_primaria.h"
 #include "shell/inicio/inicializacao.h"
 
 #include "shell/comum/dialogos.h"
@@ -235,6 +236,8 @@ void Procedimentos_encerrar_caixa() {
     int pendente = 0;
     emUmBloco([&] {
         executar(QStringLiteral("update parametros set senha=0"));
+        // The counters restart whatever their columns held (a draw does not write them).
+        Definir_Contador(QStringLiteral("SENHA"), 0);
         pendente = Entrega_Pendente_Maxima(data);
 
         const QString mes = QStringLiteral("%1").arg(data.month(), 2, 10, QLatin1Char('0'));
@@ -252,6 +255,8 @@ void Procedimentos_encerrar_caixa() {
         q->SetSQL(QStringLiteral("update parametros set cd_seq=0, NUMERO_ENTREGA=:p, CAIXA_STATUS='FECHADO'"));
         q->ParamByName(QStringLiteral("p"), pendente);
         q->ExecSQL();
+        Definir_Contador(QStringLiteral("CD_SEQ"), 0);
+        Definir_Contador(QStringLiteral("NUMERO_ENTREGA"), pendente);
 
         if (pendente == 0) arquivarDia();
     });

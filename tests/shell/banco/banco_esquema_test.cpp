@@ -321,10 +321,12 @@ const char *kEsperado = R"(
   TOTAL MOEDA; CD_DESC INTEGER; operacao D_STRING
 | PEDIDO_VENDA_RECEBIMENTO: CD_PEDIDO INTEGER; CD_DESC INTEGER; NUMERO D_STRING; prazo D_STRING;
   FPAGTO D_STRING; VALOR MOEDA; vencimento DATE; DATA DATE
-| SQL_PENDENTE: ID INTEGER; SQL BLOB SUB_TYPE TEXT
+| SQL_PENDENTE: ID INTEGER; SQL BLOB SUB_TYPE TEXT; SQL_ANTES BLOB SUB_TYPE TEXT; SQL_DEPOIS BLOB SUB_TYPE TEXT;
+  MARCA VARCHAR(36)
 | LOG: DATA DATE; HORA TIME; OPERADOR D_STRING; QTD_REAL MOEDA; QTD_NOVA MOEDA; CD_DESC INTEGER;
   CODIGO D_STRING; NOME D_STRING
 | ECOMANDA_ITENS_LANCADOS: ID INTEGER; CD_DESC INTEGER; DATA DATE; HORA TIME
+| CH_PRIMARIA_CONTADORES: CAMPO VARCHAR(31); SEQUENCIA VARCHAR(31); DESLOCAMENTO BIGINT
 )";
 
 struct Coluna {
@@ -380,6 +382,11 @@ QMap<QString, std::vector<Coluna>> noBanco(TDM2 &dm) {
                 if (q->Fields(8).AsInteger() == 0) tipo += QStringLiteral(" CHARACTER SET NONE");
                 break;
             case 16:
+                if (q->Fields(4).AsInteger() == 0 && q->Fields(5).AsInteger() == 0) {
+                    tipo = QStringLiteral("BIGINT");
+                    break;
+                }
+                [[fallthrough]];
             case 7:
                 tipo = QStringLiteral("NUMERIC(%1,%2)").arg(q->Fields(6).AsInteger()).arg(-q->Fields(5).AsInteger());
                 break;

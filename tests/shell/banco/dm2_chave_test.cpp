@@ -1,4 +1,5 @@
-// The key generator as its callers use it, and the shared query pool.
+// The key generator as its callers use it, and the shared query pool. A draw is a step of the
+// counter's sequence: it never writes the counters row of parametros and is never undone.
 
 #include "shell/banco/chave_primaria.h"
 #include "shell/registro/gravar_registro.h"
@@ -18,7 +19,9 @@ TEST(Dm2Chave, EachDrawIsThePreviousValuePlusOneAndLandsInParametros) {
         EXPECT_EQ(sp.Params(0).AsInteger(), esperado);
         EXPECT_EQ(sp.Params(0).AsString(), QString::number(esperado));  // read as text: no blanks
     }
-    EXPECT_EQ(banco.valor(QStringLiteral("select cd_desc from parametros")), QStringLiteral("3"));
+    EXPECT_EQ(Valor_Contador(QStringLiteral("CD_DESC")), 3);
+    // No save waits on the counters row: a draw leaves it alone.
+    EXPECT_EQ(banco.valor(QStringLiteral("select cd_desc from parametros")), QStringLiteral("0"));
     EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_PEDIDO")), 1);  // counters are independent
 }
 
@@ -30,7 +33,7 @@ TEST(Dm2Chave, CounterNamesInAnyCaseAndOtherIntegerColumnsOfParametros) {
     // Counters without a branch of their own: integer columns of parametros, domain ones too.
     EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_LIVRO_CAIXA")), 1);
     EXPECT_EQ(Gerar_Chave(QStringLiteral("nfce")), 1);
-    EXPECT_EQ(banco.valor(QStringLiteral("select nfce from parametros")), QStringLiteral("1"));
+    EXPECT_EQ(Valor_Contador(QStringLiteral(" NFCE")), 1);
     // The product registers draw CODIGO_PRODUTO and then CD_PRODUTO.
     EXPECT_EQ(Gerar_Chave(QStringLiteral("CODIGO_PRODUTO")), 1);
     EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_PRODUTO")), 1);
@@ -43,6 +46,31 @@ TEST(Dm2Chave, NextDeliveryNumberFollowsWhatTheDayCloseWrote) {
     EXPECT_EQ(Gerar_Chave(QStringLiteral("NUMERO_ENTREGA")), 18);
     banco.executar(QStringLiteral("update parametros set NUMERO_ENTREGA = null"));
     EXPECT_EQ(Gerar_Chave(QStringLiteral("NUMERO_ENTREGA")), 1);
+    // Another column of the row changing leaves the counters alone.
+    banco.executar(QStringLiteral("update parametros set caixa_status = 'ABERTO', cd_pedido = cd_pedido"));
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("NUMERO_ENTREGA")), 2);
+    // The column still holds what was written there; setting the counter to it again needs the
+    // routine, which sets it whatever the column holds.
+    Definir_Contador(QStringLiteral("numero_entrega"), 0);
+    EXPECT_EQ(Valor_Contador(QStringLiteral("NUMERO_ENTREGA")), 0);
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("NUMERO_ENTREGA")), 1);
+    EXPECT_THROW(Definir_Contador(QStringLiteral("CAIXA_STATUS"), 3), ErroBanco);
+}
+
+TEST(Dm2Chave, ASetThatIsRolledBackLeavesTheCounterAsItWas) {
+    BancoTeste banco;
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("NUMERO_ENTREGA")), 1);
+    auto &t = banco.dm().IBTransaction1;
+    for (const bool pelaColuna : {true, false}) {
+        SCOPED_TRACE(pelaColuna);
+        t.StartTransaction();
+        if (pelaColuna) banco.executar(QStringLiteral("update parametros set NUMERO_ENTREGA = 500"));
+        else Definir_Contador(QStringLiteral("NUMERO_ENTREGA"), 500);
+        // The block sees its own setting.
+        EXPECT_EQ(Valor_Contador(QStringLiteral("NUMERO_ENTREGA")), 500);
+        t.Rollback();
+    }
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("NUMERO_ENTREGA")), 2);
 }
 
 TEST(Dm2Chave, UnknownOrHostileCounterNamesAreRefusedAndChangeNothing) {
@@ -59,7 +87,10 @@ TEST(Dm2Chave, UnknownOrHostileCounterNamesAreRefusedAndChangeNothing) {
         }
     }
     EXPECT_THROW(Gerar_Chave(QString()), ErroBanco);
+    EXPECT_THROW(Valor_Contador(QStringLiteral("CD_DESC = 0, CD_PEDIDO")), ErroBanco);
     EXPECT_EQ(banco.valor(QStringLiteral("select cd_desc || '/' || cd_pedido from parametros")), QStringLiteral("0/0"));
+    EXPECT_EQ(Valor_Contador(QStringLiteral("CD_DESC")), 0);
+    EXPECT_EQ(Valor_Contador(QStringLiteral("CD_PEDIDO")), 0);
 }
 
 TEST(Dm2Chave, ADrawCommitsOnItsOwnWhileTheSharedTransactionHasABlockOpen) {
@@ -73,7 +104,7 @@ TEST(Dm2Chave, ADrawCommitsOnItsOwnWhileTheSharedTransactionHasABlockOpen) {
     EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 2);
 }
 
-TEST(Dm2Chave, ABlockThatChangedParametrosDrawsInsideItselfInsteadOfWaitingOnItsOwnLock) {
+TEST(Dm2Chave, ABlockHoldingTheCountersRowDrawsWithoutWaitingAndItsKeysAreNeverHandedOutAgain) {
     BancoTeste banco;
     auto &t = banco.dm().IBTransaction1;
     t.StartTransaction();
@@ -84,12 +115,12 @@ TEST(Dm2Chave, ABlockThatChangedParametrosDrawsInsideItselfInsteadOfWaitingOnIts
     EXPECT_EQ(banco.valor(QStringLiteral("select nfce || '/' || cd_desc from parametros")), QStringLiteral("0/0"));
     t.StartTransaction();
     banco.executar(QStringLiteral("update parametros set nfce = 5"));
-    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 1);
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 3);
     t.CommitRetaining();
-    // A new block that has not touched the row draws on its own again.
-    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 2);
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 4);
     t.Rollback();
-    EXPECT_EQ(banco.valor(QStringLiteral("select nfce || '/' || cd_desc from parametros")), QStringLiteral("5/2"));
+    EXPECT_EQ(banco.valor(QStringLiteral("select nfce from parametros")), QStringLiteral("5"));
+    EXPECT_EQ(Valor_Contador(QStringLiteral("CD_DESC")), 4);
 }
 
 TEST(Dm2Chave, WithoutTheSettingsRowTheDrawFailsWithAMessage) {
@@ -107,15 +138,17 @@ TEST(Dm2Chave, AReservationHandsOverARunOfConsecutiveKeysThatDrawsThenFollow) {
     BancoTeste banco;
     EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 1);
     EXPECT_EQ(Reservar_Chaves(QStringLiteral("cd_desc"), 5), 2);  // 2..6
-    EXPECT_EQ(banco.valor(QStringLiteral("select cd_desc from parametros")), QStringLiteral("6"));
+    EXPECT_EQ(Valor_Contador(QStringLiteral("CD_DESC")), 6);
     EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 7);
     // A counter without a branch of CH_PRIMARIA, in any case, and one that was emptied.
     EXPECT_EQ(Reservar_Chaves(QStringLiteral(" Cd_Livro_Caixa "), 1), 1);
     EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_LIVRO_CAIXA"), 3), 2);
     EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_LIVRO_CAIXA")), 5);
+    banco.executar(QStringLiteral("update parametros set cd_livro_caixa = 40"));
     banco.executar(QStringLiteral("update parametros set cd_livro_caixa = null"));
     EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_LIVRO_CAIXA"), 2), 1);
-    EXPECT_EQ(banco.valor(QStringLiteral("select cd_livro_caixa || '/' || cd_desc from parametros")), QStringLiteral("2/7"));
+    EXPECT_EQ(Valor_Contador(QStringLiteral("CD_LIVRO_CAIXA")), 2);
+    EXPECT_EQ(Valor_Contador(QStringLiteral("CD_DESC")), 7);
 }
 
 TEST(Dm2Chave, AReservationRefusesWhatADrawRefusesAndChangesNothing) {
@@ -135,7 +168,15 @@ TEST(Dm2Chave, AReservationRefusesWhatADrawRefusesAndChangesNothing) {
     EXPECT_THROW(Reservar_Chaves(QString(), 3), ErroBanco);
     EXPECT_THROW(Reservar_Chaves(QStringLiteral("CD_DESC"), 0), ErroBanco);
     EXPECT_THROW(Reservar_Chaves(QStringLiteral("CD_DESC"), -4), ErroBanco);
+    // Nor does the procedure itself move a sequence back or stand still.
+    for (const char *n : {"0", "-4", "null"}) {
+        SCOPED_TRACE(n);
+        auto q = banco.dm().Nova_Consulta();
+        q->SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA_BLOCO('CD_DESC', %1)").arg(QLatin1String(n)));
+        EXPECT_THROW(q->ExecSQL(), ErroBanco);
+    }
     EXPECT_EQ(banco.valor(QStringLiteral("select cd_desc || '/' || cd_pedido from parametros")), QStringLiteral("0/0"));
+    EXPECT_EQ(Valor_Contador(QStringLiteral("CD_DESC")), 0);
     EXPECT_EQ(banco.valor(QStringLiteral("select coalesce(tx_entrega, -1) from parametros")), taxa);
 
     banco.executar(QStringLiteral("delete from parametros"));
@@ -147,25 +188,24 @@ TEST(Dm2Chave, AReservationRefusesWhatADrawRefusesAndChangesNothing) {
     }
 }
 
-TEST(Dm2Chave, AReservationInsideAUnitOfWorkLandsOrFallsWithIt) {
+TEST(Dm2Chave, KeysDrawnInAUnitThatIsRolledBackAreNeverHandedOutAgain) {
     BancoTeste banco;
     EXPECT_FALSE(Executar_Unidade([] {
         EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_DESC"), 10), 1);
         EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 11);
         return false;
     }));
-    EXPECT_EQ(banco.valor(QStringLiteral("select cd_desc from parametros")), QStringLiteral("0"));
     EXPECT_TRUE(Executar_Unidade([] {
-        EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_DESC"), 10), 1);
+        EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_DESC"), 10), 12);
         return true;
     }));
-    EXPECT_EQ(banco.valor(QStringLiteral("select cd_desc from parametros")), QStringLiteral("10"));
-    // Outside a unit, a block that has not touched the counters does not hold the run back.
+    EXPECT_EQ(Valor_Contador(QStringLiteral("CD_DESC")), 21);
     auto &t = banco.dm().IBTransaction1;
     t.StartTransaction();
-    EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_DESC"), 5), 11);
+    EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_DESC"), 5), 22);
     t.Rollback();
-    EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_DESC"), 1), 16);
+    EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_DESC"), 1), 27);
+    EXPECT_EQ(banco.valor(QStringLiteral("select cd_desc from parametros")), QStringLiteral("0"));
 }
 
 TEST(Dm2Pool, CriarQueriesMakesTheReservedAndGeneralMembersOnce) {

@@ -206,6 +206,20 @@ TEST(EsquemaUpgrade, EarliestLayoutWithRowsBecomesCurrentAndASecondStartChangesN
     EXPECT_EQ(r.Ip_Servidor_Comanda, QStringLiteral("CAIXA-01"));
     EXPECT_EQ(b.valor(QStringLiteral("select fantasia from clientes where CD_CLIENTE = 1")), QStringLiteral("Maria D'Ávila"));
 
+    // Every integer column of the counters row is a counter of its own sequence, going on from
+    // the value the row held: no key is handed out twice.
+    EXPECT_EQ(b.valor(QStringLiteral("select count(*) from CH_PRIMARIA_CONTADORES")),
+              b.valor(QStringLiteral("select count(*) from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = "
+                                     "rf.rdb$field_source where rf.rdb$relation_name = 'PARAMETROS' and f.rdb$field_type in "
+                                     "(7, 8, 16) and coalesce(f.rdb$field_scale, 0) = 0")));
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_DESC")), 42);
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_PEDIDO")), 8);
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("senha")), 2);
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_CLIENTE")), 3);  // past the customers already registered
+    EXPECT_EQ(b.valor(QStringLiteral("select CD_DESC from parametros")), QStringLiteral("41"));
+    // The statements queued before the upgrade got their marks.
+    EXPECT_EQ(b.valor(QStringLiteral("select count(*) from SQL_PENDENTE where MARCA is null")), QStringLiteral("0"));
+
     // The outbox keeps its statements, now of any length, and new ids follow the old ones.
     EXPECT_EQ(b.valor(QStringLiteral("select SQL from SQL_PENDENTE where ID = 2")), QStringLiteral("update produtos set venda=2 where codigo='10'"));
     EXPECT_EQ(Enfileirar_SQL_Pendente(QString(5000, QLatin1Char('x'))), 4);

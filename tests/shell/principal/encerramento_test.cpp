@@ -2,6 +2,7 @@
 // halfway, and payments written by another workstation while the close runs.
 
 #include "shell/apoio/encerramento_apoio.h"
+#include "shell/banco/chave_primaria.h"
 
 #include "shell/principal/encerramento.h"
 #include "shell/banco/movimento.h"
@@ -187,8 +188,14 @@ TEST_F(Encerramento, FechamentoArquivaCadaLinhaUmaVez) {
     db.executar(QStringLiteral("update mesas set nfce_contingencia=1"));
     Ini_Configuracoes().WriteString(kSecaoIni, QStringLiteral("FECHAR_MOVIMENTO_CONTINGENCIA"), QStringLiteral("1"));
     Variaveis().principal.Confirmar_Encerramento = 0;
+    // The day's call numbers, monitor sequence and delivery numbers, drawn without writing the
+    // counters row.
+    for (const char *contador : {"SENHA", "CD_SEQ", "NUMERO_ENTREGA"})
+        for (int i = 0; i < 3; ++i) Gerar_Chave(QLatin1String(contador));
     EXPECT_EQ(Encerrar_Movimento(telas()), TResultadoEncerrar::Encerrado);
     EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('|').toStdString();
+    // They start again, whatever the row held.
+    for (const char *contador : {"SENHA", "CD_SEQ", "NUMERO_ENTREGA"}) EXPECT_EQ(Valor_Contador(QLatin1String(contador)), 0) << contador;
 
     const int esperado[] = {1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     for (int i = 0; i < kVivas.size(); ++i) {
@@ -236,6 +243,7 @@ TEST_F(Encerramento, EntregaAgendadaPendenteSegueONumeroENaoArquiva) {
     db.executar(QStringLiteral("update pedidos set status='6 - PEDIDO ENTREGUE' where cd_entrega=40"));
     EXPECT_EQ(Encerrar_Movimento(telas()), TResultadoEncerrar::Encerrado);
     EXPECT_EQ(db.valor(QStringLiteral("select numero_entrega from parametros")), QStringLiteral("8"));
+    EXPECT_EQ(Valor_Contador(QStringLiteral("NUMERO_ENTREGA")), 8);
     EXPECT_EQ(db.valor(QStringLiteral("select count(*) from mesas")), QStringLiteral("1"));
     EXPECT_EQ(db.valor(QStringLiteral("select count(*) from mesas_mov")), QStringLiteral("0"));
     EXPECT_EQ(db.valor(QStringLiteral("select count(*) from pedidos")), QStringLiteral("3"));

@@ -110,11 +110,11 @@ TEST(MonitorProducao, MesmoItemDuasVezesUmaLinhaDuasSequencias) {
     Lancar_Monitor_Producao(i);
     EXPECT_EQ(db.valor(QStringLiteral("select count(*) from monitor_producao")), QStringLiteral("1"));
     EXPECT_EQ(db.valor(QStringLiteral("select trim(nome)||'|'||sequencia from monitor_producao")), QStringLiteral("Segundo|2"));
-    EXPECT_EQ(db.valor(QStringLiteral("select cd_seq from parametros")), QStringLiteral("2"));
+    EXPECT_EQ(db.valor(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL('CD_SEQ')")), QStringLiteral("2"));
     // Not a number: refused before anything is written.
     i.cd_desc = QStringLiteral("7 or 1=1");
     EXPECT_THROW(Lancar_Monitor_Producao(i), std::runtime_error);
-    EXPECT_EQ(db.valor(QStringLiteral("select cd_seq from parametros")), QStringLiteral("2"));
+    EXPECT_EQ(db.valor(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL('CD_SEQ')")), QStringLiteral("2"));
 }
 
 TEST(MonitorProducao, UmaLevaNumeraEmSequenciaSoOsItensComDestino) {
@@ -134,7 +134,7 @@ TEST(MonitorProducao, UmaLevaNumeraEmSequenciaSoOsItensComDestino) {
     EXPECT_EQ(db.valor(QStringLiteral("select list(c, ' ') from (select cd_desc || ':' || sequencia || ':' || trim(destino) || ':' || "
                                       "trim(codigo) || ':' || coalesce(trim(descricao_completa), '-') as c from monitor_producao order by cd_desc)")),
               QStringLiteral("301:41:COZINHA:10:- 303:42:PIZZA:PIZZA:- 304:43:COZINHA:10:(2) Item d'Ouro 306:44:COZINHA:40:-"));
-    EXPECT_EQ(db.valor(QStringLiteral("select cd_seq from parametros")), QStringLiteral("44"));
+    EXPECT_EQ(db.valor(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL('CD_SEQ')")), QStringLiteral("44"));
 
     // One item that is not a number: nothing of the run is written, no number is taken.
     EXPECT_THROW(Lancar_Monitor_Producao({item(QStringLiteral("401"), QStringLiteral("10")), item(QStringLiteral("4x"), QStringLiteral("10"))}),
@@ -146,7 +146,7 @@ TEST(MonitorProducao, UmaLevaNumeraEmSequenciaSoOsItensComDestino) {
     Lancar_Monitor_Producao({item(QStringLiteral("501"), QStringLiteral("20")), item(QStringLiteral("502"), QStringLiteral("50"))});
     Lancar_Monitor_Producao(std::vector<TItemMonitor>{});
     EXPECT_EQ(db.valor(QStringLiteral("select count(*) from monitor_producao")), QStringLiteral("4"));
-    EXPECT_EQ(db.valor(QStringLiteral("select cd_seq from parametros")), QStringLiteral("44"));
+    EXPECT_EQ(db.valor(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL('CD_SEQ')")), QStringLiteral("44"));
 }
 
 TEST(MonitorProducao, DescricaoCompletaPorModulo) {
