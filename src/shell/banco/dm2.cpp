@@ -60,26 +60,26 @@ void TBancoLocal::Open() {
 }
 
 void TBancoLocal::Close() {
-    if (!nomeChaves_.isEmpty()) {
+    if (!nomeLateral_.isEmpty()) {
         Preparar_Chamada_Firebird();
-        chaves_.close();
-        chaves_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(nomeChaves_);
-        nomeChaves_.clear();
+        lateral_.close();
+        lateral_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeLateral_);
+        nomeLateral_.clear();
     }
     Preparar_Chamada_Firebird();
     db_.close();
 }
 
-QSqlDatabase &TBancoLocal::conexaoChaves() {
-    if (nomeChaves_.isEmpty()) {
+QSqlDatabase &TBancoLocal::conexaoLateral() {
+    if (nomeLateral_.isEmpty()) {
         if (!db_.isOpen())
             throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
-        const QString nome = novoNomeQt(QStringLiteral("banco_chaves_"));
-        chaves_ = Nova_Conexao(nome);
-        nomeChaves_ = nome;
+        const QString nome = novoNomeQt(QStringLiteral("banco_lateral_"));
+        lateral_ = Nova_Conexao(nome);
+        nomeLateral_ = nome;
     }
-    return chaves_;
+    return lateral_;
 }
 
 bool TBancoLocal::Connected() const { return db_.isOpen(); }
@@ -117,7 +117,22 @@ void TTransacaoLocal::confirmar() {
     }
 }
 
-void TTransacaoLocal::desfazer() noexcept { banco_.conexao().rollback(); }
+void TTransacaoLocal::desfazer() noexcept {
+    aposCommit_.clear();
+    banco_.conexao().rollback();
+}
+
+void TTransacaoLocal::Apos_Commit(std::function<void()> trabalho) {
+    if (emBloco_) aposCommit_.push_back(std::move(trabalho));
+    else trabalho();
+}
+
+void TTransacaoLocal::executarAposCommit() {
+    // Taken out first: the work may write, and open and commit blocks of its own.
+    std::vector<std::function<void()>> lista = std::move(aposCommit_);
+    aposCommit_.clear();
+    for (const auto &trabalho : lista) trabalho();
+}
 
 const TDialetoSql &TTransacaoLocal::dialeto() const { return Dialeto_Firebird(); }
 
@@ -174,28 +189,29 @@ void TTransacaoLocal::StartTransaction() {
     if (emBloco_) throw ErroBanco(QStringLiteral("A transação já está aberta."), {}, false);
     iniciar();
     emBloco_ = true;
-    tocouParametros_ = false;
 }
 
 void TTransacaoLocal::Commit() {
     if (!emBloco_ || unidade_) return;
     emBloco_ = false;
     confirmar();
+    executarAposCommit();
 }
 
 void TTransacaoLocal::CommitRetaining() {
     if (!emBloco_ || unidade_) return;
     emBloco_ = false;
     confirmar();
+    // The committed block's own follow-up runs between the two blocks, not inside the next one.
+    try {
+        executarAposCommit();
+    } catch (...) {
+        iniciar();
+        emBloco_ = true;
+        throw;
+    }
     iniciar();
     emBloco_ = true;
-    tocouParametros_ = false;
-}
-
-void TTransacaoLocal::Registrar_Comando(const QString &sql) {
-    if (emBloco_ && !tocouParametros_)
-        tocouParametros_ = sql.contains(QLatin1String("PARAMETROS"), Qt::CaseInsensitive) ||
-                           sql.contains(QLatin1String("CH_PRIMARIA"), Qt::CaseInsensitive);
 }
 
 void TTransacaoLocal::Rollback() {

@@ -133,14 +133,15 @@ public:
 
     QSqlDatabase &conexao() { return db_; }
     const QString &nomeConexaoQt() const { return nomeQt_; }
-    // The connection of the key generator: its draws commit on their own, whatever block the
-    // shared transaction has open. Opened at first use.
-    QSqlDatabase &conexaoChaves();
+    // A second connection of this container, opened at first use and kept: work that must
+    // commit on its own whatever block the shared transaction has open (the outbox's sending
+    // takes its rows there).
+    QSqlDatabase &conexaoLateral();
 
 private:
     QString nomeQt_;
-    QString nomeChaves_;
-    QSqlDatabase chaves_;
+    QString nomeLateral_;
+    QSqlDatabase lateral_;
     QString nome_;
     QString usuario_ = QStringLiteral("SYSDBA");
     QString senha_;
@@ -158,10 +159,6 @@ public:
     // The connection is open: the shared transaction is usable.
     bool Active() const { return banco_.Connected(); }
     bool InTransaction() const { return emBloco_; }
-    // The open block has run a statement on the settings and counters row (or the key
-    // procedure): it may hold that row's lock until it ends.
-    bool BlocoTocouParametros() const { return emBloco_ && tocouParametros_; }
-    void Registrar_Comando(const QString &sql) override;
 
     void StartTransaction();
     void Commit();
@@ -171,6 +168,10 @@ public:
     // routines inside it do nothing: only the unit ends the block.
     void Definir_Unidade(bool ativa) { unidade_ = ativa; }
     bool Em_Unidade() const { return unidade_; }
+    // Work that belongs after the open block's commit (what the cloud is sent of it): run, in
+    // the order given, once the block is committed, outside any block; dropped when the block is
+    // rolled back. Without an open block it runs at once.
+    void Apos_Commit(std::function<void()> trabalho);
 
     // Runs one statement's work: inside the open block, or in a transaction of its own that is
     // committed before returning (rolled back when `trabalho` throws).
@@ -180,11 +181,12 @@ private:
     void iniciar();
     void confirmar();
     void desfazer() noexcept;
+    void executarAposCommit();
 
     TBancoLocal &banco_;
     bool emBloco_ = false;
-    bool tocouParametros_ = false;
     bool unidade_ = false;
+    std::vector<std::function<void()>> aposCommit_;
 };
 
 // One column value of a row.

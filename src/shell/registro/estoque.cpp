@@ -80,21 +80,12 @@ void Estoque_Saida(const QString &codigo, Currency quantidade) { moverEstoque(co
 
 void Estoque_Entrada(const QString &codigo, Currency quantidade) { moverEstoque(codigo, quantidade, +1); }
 
-namespace {
-void copiarEstoqueNuvem(const QString &codigo);
-} // namespace
-
 void Sincronizar_Estoque_Nuvem(const QString &codigo) {
     if (Ler_Ini(Ini_Configuracoes(), kIni_SINCRONIZAR_ESTOQUE_NUVEM) != QLatin1String("1")) return;
-    // Inside a unit of work the cloud copy follows the local commit (and is dropped with a
-    // rollback); it then carries the stock as committed.
-    Apos_Confirmar([codigo] { copiarEstoqueNuvem(codigo); });
-}
-
-namespace {
-void copiarEstoqueNuvem(const QString &codigo) {
     if (!Nuvem_Conectada() || Modo_Nuvem().Nivel_Replicacao < 2) return;
     try {
+        // The stock as this save leaves it, queued with the save's rows: the cloud gets it once
+        // they are committed, and never for a save that was rolled back.
         std::unique_ptr<TConsulta> q = DM2->Nova_Consulta();
         q->SetSQL(QStringLiteral("select estoque from produtos where codigo=:codigo"));
         q->ParamByName(QStringLiteral("codigo"), codigo);
@@ -103,12 +94,10 @@ void copiarEstoqueNuvem(const QString &codigo) {
         const Currency estoque = q->FieldByName(QStringLiteral("estoque")).AsCurrency();
         // Written by the writer's routine: the code picks the product as the local database does,
         // not a product whose code differs only in case.
-        auto n = Nova_Consulta_Nuvem();
-        n->SetSQL(Comando_Nuvem(QStringLiteral("update produtos set ultima_venda=?,estoque=? where codigo=?"),
-                                {QDate::currentDate(), estoque, codigo}));
-        n->ExecSQL();
-    } catch (...) {
+        Enviar_Comando_Nuvem(QStringLiteral("update produtos set ultima_venda=?,estoque=? where codigo=?"),
+                             {QDate::currentDate(), estoque, codigo});
+    } catch (const ErroBanco &e) {
         // The local stock is right; the cloud copy catches up at the product's next change.
+        if (e.conexaoPerdida()) throw;
     }
 }
-} // namespace

@@ -232,12 +232,57 @@ void espelharNuvem(const QString &t, const QString &campo, const TValorSql &valo
     if (!enviado) enfileirar(t, campo, valor, pares, condicoes, operacao);
 }
 
+// ---- the outbox inside the save's transaction
+
+// The sending of what the open block queued, due once it is committed: one per block, for every
+// row up to the last one the block queued (rows queued before them, by any workstation, go
+// first). Gone with the block when it is rolled back.
+std::weak_ptr<qint64> g_envio;
+
+void agendarEnvio(qint64 id) {
+    if (std::shared_ptr<qint64> ate = g_envio.lock()) {
+        *ate = std::max(*ate, id);
+        return;
+    }
+    auto ate = std::make_shared<qint64>(id);
+    g_envio = ate;
+    DM2->IBTransaction1.Apos_Commit([ate] {
+        try {
+            Replicar_SQL_Pendente(*ate);
+        } catch (const ErroBanco &e) {
+            // The save is in; what could not be sent now stays in the outbox for its job. A lost
+            // local database is the exception policy's.
+            if (e.conexaoPerdida()) throw;
+        }
+    });
+}
+
+// A cloud statement of a local write: into the outbox in the block that holds the write (the
+// unit's, or a block opened by hand), sent after its commit; outside a block, queued and sent at
+// once.
+void enfileirarDoBloco(const QString &sql, const QString &antes = {}, const QString &depois = {}) {
+    const qint64 id = Enfileirar_SQL_Pendente(sql, antes, depois);
+    if (DM2->IBTransaction1.InTransaction()) agendarEnvio(id);
+    else Replicar_SQL_Pendente(id);
+}
+
+// A record as the cloud must have it: its update, then its insert when the cloud has no row with
+// the key, in one cloud transaction; the row's own statement is the one the local write made.
+void enfileirarRegistro(const QString &t, const QString &campo, const TValorSql &valor, const std::vector<TParSql> &pares,
+                        const std::vector<TParSql> &condicoes, bool inseriu) {
+    const QString update = Sql_Nuvem_Update(t, pares, campo, valor, condicoes);
+    const QString insert = Sql_Nuvem_Insert_Se_Ausente(t, pares, campo, valor, condicoes);
+    if (inseriu) enfileirarDoBloco(insert, update);
+    else enfileirarDoBloco(update, {}, insert);
+}
+
+bool localDisponivel() { return DM2 && DM2->banco.Connected(); }
+
 // ---- the unit of work
 
 struct TEstadoUnidade {
     int profundidade = 0;
     bool falhou = false;
-    std::vector<std::function<void()>> aposConfirmar;
 };
 TEstadoUnidade g_unidade;
 
@@ -337,23 +382,23 @@ bool TUnidadeTrabalho::Confirmar() {
         desfazer();
         return false;
     }
-    std::vector<std::function<void()>> envios = std::move(g_unidade.aposConfirmar);
     DM2->IBTransaction1.Definir_Unidade(false);
+    encerrada_ = true;
+    g_unidade = TEstadoUnidade{};
+    // The commit runs, once the local rows are in, what waits for it: the outbox's rows are sent,
+    // then the other cloud steps, in the order they were written.
     try {
         DM2->IBTransaction1.Commit();
     } catch (...) {
-        desfazer();
+        g_registro.Limpar();
+        DM2->IBTransaction1.Rollback();
         throw;
     }
-    encerrada_ = true;
-    g_unidade = TEstadoUnidade{};
-    // The local rows are in: now their cloud copies, in the order they were written.
-    for (const auto &envio : envios) envio();
     return true;
 }
 
 void Apos_Confirmar(std::function<void()> envio) {
-    if (TUnidadeTrabalho::Ativa()) g_unidade.aposConfirmar.push_back(std::move(envio));
+    if (DM2 && DM2->IBTransaction1.InTransaction()) DM2->IBTransaction1.Apos_Commit(std::move(envio));
     else envio();
 }
 
@@ -386,6 +431,67 @@ void Gravar_SQL_Pendente(const QString &tabela, const QString &campo, const TVal
     enfileirar(tabela, campo, valor, pares, condicoes, operacao);
 }
 
+namespace {
+
+// One record's local write: the count, then the update or the insert, and, when it is mirrored,
+// its cloud statements into the outbox beside it. False when the insert failed (the operator has
+// been told).
+bool gravarLocal(const QString &t, const QString &campo, const TValorSql &valor, const std::vector<TParSql> &pares,
+                 const std::vector<TParSql> &condicoes, bool espelhar) {
+    TPoolConsultas &p = pool();
+    const ComandoLocal onde = whereLocal(campo, valor, condicoes);
+    ComandoLocal contar{QStringLiteral("select count(%1) as tot from %2").arg(campo, t) + onde.sql, onde.parametros};
+    executarLocal(p.Qy_Registro_Contar, contar, true);
+    const qint64 tot = p.Qy_Registro_Contar.FieldByName(QStringLiteral("tot")).AsLargeInt();
+    p.Qy_Registro_Contar.Close();
+    if (tot != 0) {
+        ComandoLocal upd;
+        QStringList lista;
+        for (const TParSql &par : pares) {
+            lista << par.campo + QStringLiteral(" = ?");
+            upd.parametros << par.valor.Parametro();
+        }
+        upd.sql = QStringLiteral("update %1 set %2").arg(t, lista.join(QLatin1Char(','))) + onde.sql;
+        upd.parametros += onde.parametros;
+        executarLocal(p.Qy_Registro_Gravar, upd, false);
+    } else {
+        ComandoLocal ins;
+        QStringList campos, marcas;
+        for (const TParSql &par : pares) {
+            campos << par.campo;
+            marcas << QStringLiteral("?");
+            ins.parametros << par.valor.Parametro();
+        }
+        ins.sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(t, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
+        try {
+            executarLocal(p.Qy_Registro_Gravar, ins, false);
+        } catch (const ErroBanco &e) {
+            // The record is not in the local database: it must not reach the cloud alone.
+            if (e.conexaoPerdida() || e.conflito()) throw;
+            TUnidadeTrabalho::Falhar();
+            dialogos().aviso(e.mensagem());
+            dialogos().aviso(textoLocalInsert(t, pares));
+            return false;
+        }
+    }
+    if (espelhar) {
+        enfileirarRegistro(t, campo, valor, pares, condicoes, tot == 0);
+        if (!Nuvem_Conectada()) g_modo.Conectado_Nuvem = false;
+    }
+    DM2->IBTransaction1.CommitRetaining();
+    return true;
+}
+
+// Runs a mirrored local write so that its rows and its outbox rows land together: in the open
+// block, or in a unit of its own.
+bool emUmBloco(const std::function<bool()> &gravacao) {
+    if (!DM2) throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
+    if (DM2->IBTransaction1.InTransaction()) return gravacao();
+    return Executar_Unidade(gravacao);
+}
+
+} // namespace
+
 bool Gravar_Registro(const QString &tabela, const QString &campo, const TValorSql &valor, bool executar) {
     try {
         guardarPar(tabela, campo, valor);
@@ -398,64 +504,22 @@ bool Gravar_Registro(const QString &tabela, const QString &campo, const TValorSq
             return true;
         }
 
-        QString operacao;
-        if (g_modo.Nivel_Estacao <= 2) {
-            exigirTiposInteiros(t, g_registro.pares, g_registro.condicoes);
-            TPoolConsultas &p = pool();
-            const ComandoLocal onde = whereLocal(campo, valor, g_registro.condicoes);
-            ComandoLocal contar{QStringLiteral("select count(%1) as tot from %2").arg(campo, t) + onde.sql, onde.parametros};
-            executarLocal(p.Qy_Registro_Contar, contar, true);
-            const qint64 tot = p.Qy_Registro_Contar.FieldByName(QStringLiteral("tot")).AsLargeInt();
-            p.Qy_Registro_Contar.Close();
-            if (tot != 0) {
-                operacao = QStringLiteral("UPDATE");
-                ComandoLocal upd;
-                QStringList lista;
-                for (const TParSql &par : g_registro.pares) {
-                    lista << par.campo + QStringLiteral(" = ?");
-                    upd.parametros << par.valor.Parametro();
-                }
-                upd.sql = QStringLiteral("update %1 set %2").arg(t, lista.join(QLatin1Char(','))) + onde.sql;
-                upd.parametros += onde.parametros;
-                executarLocal(p.Qy_Registro_Gravar, upd, false);
-                DM2->IBTransaction1.CommitRetaining();
-            } else {
-                operacao = QStringLiteral("INSERT");
-                ComandoLocal ins;
-                QStringList campos, marcas;
-                for (const TParSql &par : g_registro.pares) {
-                    campos << par.campo;
-                    marcas << QStringLiteral("?");
-                    ins.parametros << par.valor.Parametro();
-                }
-                ins.sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                              .arg(t, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
-                try {
-                    executarLocal(p.Qy_Registro_Gravar, ins, false);
-                    DM2->IBTransaction1.CommitRetaining();
-                } catch (const ErroBanco &e) {
-                    // The record is not in the local database: it must not reach the cloud alone.
-                    const QString texto = textoLocalInsert(t, g_registro.pares);
-                    g_registro.Limpar();
-                    g_modo.Replicar_Nuvem = 0;
-                    if (e.conexaoPerdida() || e.conflito()) throw;
-                    TUnidadeTrabalho::Falhar();
-                    dialogos().aviso(e.mensagem());
-                    dialogos().aviso(texto);
-                    return false;
-                }
-            }
-        }
-
-        if (g_modo.Nivel_Replicacao >= 2 && g_modo.Replicar_Nuvem == 1) {
-            Apos_Confirmar([t, campo, valor, pares = g_registro.pares, condicoes = g_registro.condicoes, operacao] {
-                espelharNuvem(t, campo, valor, pares, condicoes, operacao);
-            });
-        }
+        std::vector<TParSql> pares = std::move(g_registro.pares);
+        std::vector<TParSql> condicoes = std::move(g_registro.condicoes);
         g_registro.Limpar();
+        const bool espelhar = g_modo.Nivel_Replicacao >= 2 && g_modo.Replicar_Nuvem == 1;
         g_modo.Replicar_Nuvem = 0;
+        bool gravado = true;
+        if (g_modo.Nivel_Estacao <= 2) {
+            exigirTiposInteiros(t, pares, condicoes);
+            const auto gravacao = [&] { return gravarLocal(t, campo, valor, pares, condicoes, espelhar); };
+            gravado = espelhar ? emUmBloco(gravacao) : gravacao();
+        } else if (espelhar) {
+            // A cloud-only workstation writes no local row: the cloud is the record.
+            Apos_Confirmar([t, campo, valor, pares, condicoes] { espelharNuvem(t, campo, valor, pares, condicoes, QString()); });
+        }
         if (DM2) DM2->IBTransaction1.CommitRetaining();
-        return true;
+        return gravado;
     } catch (...) {
         g_registro.Limpar();
         g_modo.Replicar_Nuvem = 0;
@@ -469,24 +533,67 @@ void Excluir_Registro(const QString &tabela, const QString &campo, const TValorS
         exigirIdentificador(tabela);
         exigirIdentificador(campo);
         if (g_modo.Nivel_Estacao == 3) g_modo.Replicar_Nuvem = 1;
+        const std::vector<TParSql> condicoes = std::move(g_registro.condicoes);
+        g_registro.condicoes.clear();
+        const bool espelhar = g_modo.Nivel_Replicacao >= 2 && g_modo.Replicar_Nuvem == 1;
+        g_modo.Replicar_Nuvem = 0;
+        const QString nuvem = espelhar ? Sql_Nuvem_Delete(tabela, campo, valor, condicoes) : QString();
         if (g_modo.Nivel_Estacao <= 2) {
-            DM2->IBTransaction1.CommitRetaining();
-            const ComandoLocal onde = whereLocal(campo, valor, g_registro.condicoes);
-            executarLocal(pool().Qy_Registro_Gravar, {QStringLiteral("delete from ") + tabela + onde.sql, onde.parametros},
-                          false);
-            DM2->IBTransaction1.CommitRetaining();
-        }
-        if (g_modo.Nivel_Replicacao >= 2 && g_modo.Replicar_Nuvem == 1) {
-            const QString sql = Sql_Nuvem_Delete(tabela, campo, valor, g_registro.condicoes);
-            Apos_Confirmar([sql] {
-                if (!Nuvem_Conectada() || !executarNuvem(sql)) Enfileirar_SQL_Pendente(sql);
+            const auto apagar = [&] {
+                DM2->IBTransaction1.CommitRetaining();
+                const ComandoLocal onde = whereLocal(campo, valor, condicoes);
+                executarLocal(pool().Qy_Registro_Gravar, {QStringLiteral("delete from ") + tabela + onde.sql, onde.parametros}, false);
+                if (espelhar) enfileirarDoBloco(nuvem);
+                DM2->IBTransaction1.CommitRetaining();
+                return true;
+            };
+            if (espelhar) emUmBloco(apagar);
+            else apagar();
+        } else if (espelhar) {
+            Apos_Confirmar([nuvem] {
+                if (!Nuvem_Conectada() || !executarNuvem(nuvem)) Enfileirar_SQL_Pendente(nuvem);
             });
         }
-        g_registro.condicoes.clear();
-        g_modo.Replicar_Nuvem = 0;
         if (DM2) DM2->IBTransaction1.CommitRetaining();
     } catch (...) {
         g_registro.condicoes.clear();
+        g_modo.Replicar_Nuvem = 0;
+        TUnidadeTrabalho::Falhar();
+        throw;
+    }
+}
+
+int Alterar_Registros(const QString &sql, const std::vector<TValorSql> &valores) {
+    try {
+        static const QRegularExpression permitido(QStringLiteral("^\\s*(update|delete)\\s"), QRegularExpression::CaseInsensitiveOption);
+        if (!permitido.match(sql).hasMatch())
+            throw ErroGravacao(QStringLiteral("Só uma alteração (update) ou exclusão (delete) passa por aqui; nada foi gravado."));
+        if (g_modo.Nivel_Estacao == 3) g_modo.Replicar_Nuvem = 1;
+        const bool espelhar = g_modo.Nivel_Replicacao >= 2 && g_modo.Replicar_Nuvem == 1;
+        g_modo.Replicar_Nuvem = 0;
+        // Checked before anything runs: the marks and the values agree.
+        const QString nuvem = Comando_Nuvem(sql, valores);
+        int linhas = 0;
+        if (g_modo.Nivel_Estacao <= 2) {
+            const auto alterar = [&] {
+                auto q = DM2->Nova_Consulta();
+                q->SetSQL(sql);
+                for (const TValorSql &v : valores) q->AddParam(v.Parametro());
+                q->ExecSQL();
+                linhas = q->RowsAffected();
+                if (espelhar) enfileirarDoBloco(nuvem);
+                return true;
+            };
+            if (espelhar) emUmBloco(alterar);
+            else alterar();
+        } else if (espelhar) {
+            Apos_Confirmar([nuvem] {
+                if (!Nuvem_Conectada() || !executarNuvem(nuvem)) Enfileirar_SQL_Pendente(nuvem);
+            });
+        }
+        if (DM2) DM2->IBTransaction1.CommitRetaining();
+        return linhas;
+    } catch (...) {
         g_modo.Replicar_Nuvem = 0;
         TUnidadeTrabalho::Falhar();
         throw;
@@ -528,7 +635,13 @@ TEnvioNuvem Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, c
         return TEnvioNuvem::Recusado;
     };
     if (TUnidadeTrabalho::Ativa()) {
-        Apos_Confirmar([enviar] { enviar(); });
+        // Part of a save that writes the local database: into the outbox with its rows, sent after
+        // its commit. Otherwise sent (or queued) after the commit.
+        if (replicacao >= 2 && estacao <= 2 && localDisponivel())
+            enfileirarDoBloco(Sql_Nuvem_Insert_Se_Ausente(t, pares, campo, valor, semCondicoes),
+                              Sql_Nuvem_Update(t, pares, campo, valor, semCondicoes));
+        else
+            Apos_Confirmar([enviar] { enviar(); });
         return TEnvioNuvem::Adiado;
     }
     return enviar();
@@ -561,6 +674,13 @@ QString Comando_Nuvem(const QString &sql, const std::vector<TValorSql> &valores)
 QString Enviar_Comando_Nuvem(const QString &sql, const std::vector<TValorSql> &valores) {
     const QString texto = Comando_Nuvem(sql, valores);
     if (g_modo.Nivel_Replicacao < 2) return texto;
+    if (!Nuvem_Conectada()) g_modo.Conectado_Nuvem = false;
+    if (g_modo.Nivel_Estacao <= 2 && localDisponivel()) {
+        // Queued with the block that changed what it copies (sent after its commit), or queued and
+        // sent now.
+        enfileirarDoBloco(texto);
+        return texto;
+    }
     Apos_Confirmar([texto] {
         if (Nuvem_Conectada() && executarNuvem(texto)) return;
         if (!Nuvem_Conectada()) g_modo.Conectado_Nuvem = false;

@@ -3,9 +3,17 @@
 // through Gravar_Registro: the caller hands it one (column, value) pair per call and the key pair
 // last with the execute flag; the row with that key is then updated when it exists, inserted
 // otherwise, and the same record is mirrored to the cloud copy (the local table's name in lower
-// case) by the workstation's cloud mode, or queued in the outbox SQL_PENDENTE when the cloud
-// cannot take it. Excluir_Registro deletes by key the same way; Gravar_Registro_Nuvem writes
+// case) by the workstation's cloud mode. Excluir_Registro deletes by key the same way,
+// Alterar_Registros changes or deletes rows by any condition; Gravar_Registro_Nuvem writes
 // records that exist only in the cloud.
+//
+// The cloud copy goes through the outbox SQL_PENDENTE (sql_pendente.h): a mirrored local write
+// puts its cloud statement there in the same transaction as its rows (the save's unit, or a unit
+// of its own), so a workstation that goes down at any moment leaves both or neither; once the
+// transaction is committed the outbox is sent, oldest row first, and each row leaves it when the
+// cloud has run it. What the cloud cannot take waits there for the outbox job. A record reaches
+// the cloud as its update followed by its insert when the cloud has no row with the key, run in
+// one cloud transaction, so the cloud ends with the record whatever it held before.
 //
 // Values are typed (text, integer, money, date, time, null). Local statements take them as bound
 // parameters; cloud statements are MySQL text written by the quoting routine of sql_texto.h, so
@@ -67,29 +75,40 @@ bool Gravar_Registro(const QString &tabela, const QString &campo, const TValorSq
 // Deletes by key, locally and in the cloud (or queued), by the cloud mode.
 void Excluir_Registro(const QString &tabela, const QString &campo, const TValorSql &valor);
 
+// A change or deletion of mirrored rows by any condition (the receipts of one order, the items of
+// a table marked paid): `sql` is the program's own "update ..." or "delete ..." statement, valid
+// on both databases (table and column names as plain identifiers, the table written in lower
+// case as the cloud copy names it), with one "?" per value (never inside a literal). It runs on the local database with
+// the values bound, and, by the cloud mode and Replicar_Nuvem (set before the call, back to 0
+// after it), its cloud statement, written as Comando_Nuvem writes it, goes to the outbox with it.
+// Returns the local rows changed. Throws ErroGravacao for another kind of statement or when the
+// values do not match the marks (nothing run), ErroBanco from the local database.
+int Alterar_Registros(const QString &sql, const std::vector<TValorSql> &valores);
+
 // What became of a cloud-only write.
 enum class TEnvioNuvem {
     Guardado,     // a pair stored; the record is written at the execute call
     Enviado,      // the cloud took it
     Enfileirado,  // the cloud could not take it: queued in the outbox for the replay
     Recusado,     // no cloud configured (Nivel_Replicacao below 2): nothing sent, nothing queued
-    Adiado,       // inside a unit of work: sent (or queued) when the unit commits, dropped on a rollback
+    Adiado,       // inside a unit of work: queued with its rows, sent when it commits, dropped on a rollback
 };
 
 // Same calling convention; writes only the cloud table (update when a row with the key exists,
 // insert otherwise). A statement that cannot be sent, or fails, is queued when the cloud is
-// configured (Nivel_Replicacao 2 or more). Pending key conditions are cleared, not used.
+// configured (Nivel_Replicacao 2 or more); inside a unit of work the record goes to the outbox
+// with the unit's rows. Pending key conditions are cleared, not used.
 TEnvioNuvem Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, const TValorSql &valor, bool executar);
 
 // A set-based statement for the cloud copy (a cascade, a blanking, a bulk price change) that the
 // record writer cannot express row by row. `sql` is the program's own MySQL text with one "?"
 // per value (never inside a literal); each "?" is replaced by its value written by the MySQL
 // quoting routine, and from the statement's WHERE on as a value that picks rows (a text compared
-// with case and accents, as the local database compares it: Valor_Comparado of the dialect). On a workstation with a cloud (Nivel_Replicacao 2 or more) the statement is
-// sent when the cloud is connected, and queued in SQL_PENDENTE when it is not or when it fails;
-// inside a unit of work that happens after the commit (dropped on a rollback). Without a cloud
-// nothing is sent. Returns the statement as written; throws ErroGravacao when the number of
-// values does not match the marks.
+// with case and accents, as the local database compares it: Valor_Comparado of the dialect). On a workstation with a cloud (Nivel_Replicacao 2 or more) the statement goes to the outbox
+// and is sent when the cloud is connected; inside a unit of work (or a block) it is queued with
+// the unit's rows and sent after the commit (dropped on a rollback). Without a cloud nothing is
+// sent. Returns the statement as written; throws ErroGravacao when the number of values does not
+// match the marks.
 QString Enviar_Comando_Nuvem(const QString &sql, const std::vector<TValorSql> &valores = {});
 // The statement as Enviar_Comando_Nuvem writes it, without sending it.
 QString Comando_Nuvem(const QString &sql, const std::vector<TValorSql> &valores);
@@ -101,8 +120,8 @@ QString Comando_Nuvem(const QString &sql, const std::vector<TValorSql> &valores)
 //  - the local statements of the record writer, the stock routines, the production monitor rows,
 //    the combo rows, the outbox and the print runs join the unit's block of the shared
 //    transaction and commit nothing on their own (CommitRetaining does nothing inside a unit);
-//  - their cloud statements are held and sent (or queued in the outbox) in order once the local
-//    rows are committed, and dropped when the unit rolls back;
+//  - their cloud statements go to the outbox inside the unit, committed with the local rows, and
+//    are sent in order once the commit is done; a rollback drops them with the rows;
 //  - a write that fails inside it (Gravar_Registro returning false, an exception) fails the
 //    unit: Confirmar rolls it back and returns false;
 //  - a unit opened inside another joins it; only the outermost commits.
@@ -144,7 +163,8 @@ private:
 // update conflict runs the whole unit again, for up to kEsperaUnidadeMs.
 bool Executar_Unidade(const std::function<bool()> &trabalho);
 
-// Runs a cloud step now, or, inside a unit, after its local commit (dropped on a rollback).
+// Runs a cloud step now, or, inside a unit (or a block opened by hand), after its local commit
+// (dropped on a rollback).
 void Apos_Confirmar(std::function<void()> envio);
 
 // Builds the cloud statement of the buffered record and appends it to SQL_PENDENTE. `operacao`

@@ -6,7 +6,10 @@
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/pasta_programa.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+
+#include <optional>
 
 namespace {
 
@@ -20,90 +23,184 @@ void salvarDiagnostico(const QString &sql) {
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(sql.trimmed().toUtf8() + '\n');
 }
 
+QString texto(const TCampo &c) {
+    const QVariant v = c.Value();
+    if (v.isNull()) return {};
+    return (v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString()).trimmed();
+}
+
+QVariant textoOuNulo(const QString &s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
+
+struct TLinhaPendente {
+    qint64 id = 0;
+    QString sql, antes, depois, marca;
+};
+
+// The cloud's table of the marks it has run: made when missing, once a run (again after a
+// statement on it failed). A cloud where it cannot be made still gets its statements, without
+// the guard against a second run.
+enum class TMarcas { Desconhecido, Disponivel, Indisponivel };
+TMarcas g_marcas = TMarcas::Desconhecido;
+constexpr int kDiasMarcas = 30;
+
+bool marcasDisponiveis() {
+    if (g_marcas == TMarcas::Desconhecido) {
+        try {
+            auto q = Nova_Consulta_Nuvem();
+            q->SetSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS sql_pendente_aplicado (MARCA varchar(36) NOT NULL, "
+                                     "DATA datetime DEFAULT NULL, PRIMARY KEY (MARCA))") +
+                      Dialeto_MySQL().Opcoes_Tabela());
+            q->ExecSQL();
+            g_marcas = TMarcas::Disponivel;
+        } catch (const ErroBanco &e) {
+            if (e.conexaoPerdida()) throw;
+            g_marcas = TMarcas::Indisponivel;
+        }
+    }
+    return g_marcas == TMarcas::Disponivel;
+}
+
+// Marks older than a month belong to rows long gone from every outbox: dropped now and then.
+void podarMarcas() {
+    static QElapsedTimer ultima;
+    if (ultima.isValid() && ultima.elapsed() < 3600 * 1000) return;
+    ultima.start();
+    try {
+        auto q = Nova_Consulta_Nuvem();
+        q->SetSQL(QStringLiteral("delete from sql_pendente_aplicado where DATA < date_sub(now(), interval %1 day)").arg(kDiasMarcas));
+        q->ExecSQL();
+    } catch (const ErroBanco &) {
+    }
+}
+
+std::vector<TLinhaPendente> lerFila(TConexaoDireta &lateral, qint64 ateId) {
+    TConsulta ler(lateral);
+    // The bound as a 64-bit value: as the integer the column is, the largest would not fit.
+    ler.SetSQL(QStringLiteral("select ID, SQL, SQL_ANTES, SQL_DEPOIS, MARCA from SQL_PENDENTE where ID <= cast(? as bigint) "
+                              "order by ID"));
+    ler.AddParam(ateId);
+    ler.Open();
+    std::vector<TLinhaPendente> linhas;
+    for (ler.First(); !ler.Eof(); ler.Next()) {
+        TLinhaPendente l;
+        l.id = ler.Fields(0).AsLargeInt();
+        l.sql = texto(ler.Fields(1));
+        l.antes = texto(ler.Fields(2));
+        l.depois = texto(ler.Fields(3));
+        l.marca = texto(ler.Fields(4));
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
 } // namespace
 
-qint64 Enfileirar_SQL_Pendente(const QString &sql) {
+qint64 Enfileirar_SQL_Pendente(const QString &sql, const QString &antes, const QString &depois) {
     TConsulta &q = pool().Qy_SQL_Pendente_Id;
     q.Close();
     q.ClearParams();
-    // The generator's draw is outside any transaction: no other workstation can get the same id.
-    q.SetSQL(QStringLiteral("select next value for %1 from rdb$database").arg(kGeradorSqlPendente));
-    q.Open();
-    const qint64 id = q.Fields(0).AsLargeInt();
-    q.Close();
-    q.SetSQL(QStringLiteral("insert into SQL_PENDENTE (ID, SQL) values (?, ?)"));
-    q.AddParam(id);
+    // The id is a step of the sequence: never undone, never shared, never lower than a row
+    // queued before it.
+    q.SetSQL(QStringLiteral("insert into SQL_PENDENTE (ID, SQL, SQL_ANTES, SQL_DEPOIS, MARCA) values (gen_id(%1, 1), ?, ?, ?, "
+                            "uuid_to_char(gen_uuid())) returning ID")
+                 .arg(kGeradorSqlPendente));
     q.AddParam(sql);
+    q.AddParam(textoOuNulo(antes));
+    q.AddParam(textoOuNulo(depois));
     q.ExecSQL();
+    const qint64 id = q.Fields(0).AsLargeInt();
     q.Close();
     q.ClearParams();
     DM2->IBTransaction1.CommitRetaining();
     return id;
 }
 
-TResultadoReplay Replicar_SQL_Pendente() {
+TResultadoReplay Replicar_SQL_Pendente(qint64 ateId) {
     TResultadoReplay r;
-    if (!Nuvem_Conectada()) return r;
+    if (!Nuvem_Conectada() || !DM2) return r;
     r.conectado = true;
-    auto nuvem = Nova_Consulta_Nuvem();
-    TTransacaoLocal &transacao = DM2->IBTransaction1;
+    TConexaoDireta lateral(DM2->banco.conexaoLateral(), Dialeto_Firebird());
+    const std::vector<TLinhaPendente> linhas = lerFila(lateral, ateId);
+    if (linhas.empty()) return r;
+    bool marcas = false;
+    try {
+        marcas = marcasDisponiveis();
+    } catch (const ErroBanco &) {
+        return r;  // the cloud went away: the rows wait
+    }
+    if (marcas && ateId == std::numeric_limits<qint64>::max()) podarMarcas();
+    TConexaoDireta &nuvem = Conexao_Direta_Nuvem();
 
-    TConsulta &ler = pool().Qy_SQL_Pendente_Ler;
-    ler.Close();
-    ler.ClearParams();
-    ler.SetSQL(QStringLiteral("select ID, SQL from SQL_PENDENTE order by ID"));
-    ler.Open();
-    TConsulta &apagar = pool().Qy_SQL_Pendente_Apagar;
-    const auto apagarLinha = [&apagar](qint64 id) {
-        apagar.Close();
-        apagar.ClearParams();
-        apagar.SetSQL(QStringLiteral("delete from SQL_PENDENTE where ID = ?"));
-        apagar.AddParam(id);
-        apagar.ExecSQL();
-    };
-    for (ler.First(); !ler.Eof(); ler.Next()) {
-        const qint64 id = ler.FieldByName(QStringLiteral("ID")).AsLargeInt();
-        const QVariant bruto = ler.FieldByName(QStringLiteral("SQL")).Value();
-        const QString sql = (bruto.typeId() == QMetaType::QByteArray ? QString::fromUtf8(bruto.toByteArray())
-                                                                     : bruto.toString())
-                                .trimmed();
-        // Every workstation with a cloud connection replays the same outbox. The row is taken
-        // (deleted in an open block) before its statement runs, so a row that another
-        // workstation has taken or already sent is left to it and runs only once; the delete
-        // is undone when the statement fails.
-        const bool bloco = !transacao.InTransaction();
-        if (bloco) {
-            transacao.StartTransaction();
-            try {
-                apagarLinha(id);
-            } catch (const ErroBanco &e) {
-                transacao.Rollback();
-                if (e.conexaoPerdida()) throw;
-                continue;  // taken by another workstation at this moment
-            }
-            if (apagar.RowsAffected() == 0) {
-                transacao.Rollback();
-                continue;
-            }
-        }
+    for (const TLinhaPendente &l : linhas) {
+        // Taken first: a row that another workstation holds is waited for and then left to it.
+        std::optional<TBlocoSql> tomada;
         try {
-            nuvem->SetSQL(sql);
-            nuvem->ExecSQL();
+            tomada.emplace(lateral);
+            TConsulta apagar(lateral);
+            apagar.SetSQL(QStringLiteral("delete from SQL_PENDENTE where ID = ?"));
+            apagar.AddParam(l.id);
+            apagar.ExecSQL();
+            if (apagar.RowsAffected() == 0) continue;  // sent meanwhile
         } catch (const ErroBanco &e) {
-            if (bloco) transacao.Rollback();
+            if (e.conexaoPerdida()) throw;
+            continue;  // another workstation sent it at this moment
+        }
+
+        // The row's statements and its mark in one cloud transaction: all of them or none.
+        QString emCurso = l.sql;
+        const auto executar = [&] {
+            TBlocoSql bloco(nuvem);
+            bool jaExecutada = false;
+            if (marcas && !l.marca.isEmpty()) {
+                TConsulta marca(nuvem);
+                marca.SetSQL(QStringLiteral("insert ignore into sql_pendente_aplicado (MARCA, DATA) values (?, now())"));
+                marca.AddParam(l.marca);
+                marca.ExecSQL();
+                jaExecutada = marca.RowsAffected() == 0;
+            }
+            if (!jaExecutada) {
+                for (const QString *sql : {&l.antes, &l.sql, &l.depois}) {
+                    if (sql->isEmpty()) continue;
+                    emCurso = *sql;
+                    TConsulta c(nuvem);
+                    c.SetSQL(*sql);
+                    c.ExecSQL();
+                }
+            }
+            bloco.Confirmar();
+        };
+        try {
+            try {
+                executar();
+            } catch (const ErroBanco &e) {
+                // The table of marks gone from the cloud (a database put back): made again, once.
+                if (!marcas || e.conexaoPerdida() ||
+                    !e.textoServidor().contains(QLatin1String("sql_pendente_aplicado"), Qt::CaseInsensitive))
+                    throw;
+                g_marcas = TMarcas::Desconhecido;
+                marcas = marcasDisponiveis();
+                emCurso = l.sql;
+                executar();
+            }
+        } catch (const ErroBanco &e) {
             ++r.falhas;
             r.ultimoErro = e.textoServidor();
-            salvarDiagnostico(sql);
+            salvarDiagnostico(emCurso);
+            // The row stays (its taking is undone); without the cloud the rest would fail alike.
+            if (e.conexaoPerdida()) break;
             continue;
         }
-        if (bloco) {
-            transacao.Commit();
-        } else {
-            apagarLinha(id);
-            transacao.CommitRetaining();
+
+        try {
+            tomada->Confirmar();
+        } catch (const ErroBanco &e) {
+            // The cloud has run it; the row stays, and its mark keeps it from running again.
+            if (e.conexaoPerdida()) throw;
+            ++r.falhas;
+            r.ultimoErro = e.textoServidor();
+            continue;
         }
         ++r.executados;
     }
-    ler.Close();
     return r;
 }
