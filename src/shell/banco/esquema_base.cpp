@@ -426,6 +426,12 @@ const std::vector<TabelaBase> kTabelas = {
     // sequence's value to the counter's.
     {"CH_PRIMARIA_CONTADORES", nullptr,
      "CAMPO VARCHAR(31) NOT NULL PRIMARY KEY, SEQUENCIA VARCHAR(31) NOT NULL, DESLOCAMENTO BIGINT NOT NULL"},
+    // The closings under way: one row per order (module word and key) that a workstation is
+    // closing, with that workstation and its database connection, so that a second workstation
+    // is refused while the connection lives and takes over once it is gone.
+    {"FECHAMENTOS_EM_CURSO", nullptr,
+     "MODULO VARCHAR(20) NOT NULL, CD_PEDIDO BIGINT NOT NULL, ESTACAO VARCHAR(250), CONEXAO BIGINT, INICIO TIMESTAMP, "
+     "PRIMARY KEY (MODULO, CD_PEDIDO)"},
 };
 
 // The key generator's procedures. A counter's value is its sequence's value plus its offset; the

@@ -882,6 +882,10 @@ void versao19(Upgrade &u) {
     Preparar_Outbox(x);
 }
 
+// A closing claims its order in a table of its own, so that two workstations never close one
+// order and a launch on an order being closed is refused.
+void versao20(Upgrade &u) { u.tabela(QStringLiteral("FECHAMENTOS_EM_CURSO")); }
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -905,7 +909,8 @@ const QStringList &Tabelas_Criadas_Pelo_Upgrade() {
         "IMPOSTO", "TRANSPORTADORA", "FCP", "NOTA_FISCAL_COMPRA", "ORCAMENTO", "ORCAMENTO_DESCRICAO", "PEDIDO_VENDA",
         "PEDIDO_VENDA_DESCRICAO", "PEDIDO_VENDA_RECEBIMENTO", "NFE_RECEBIMENTO", "NFE", "NFE_DESCRICAO", "CADASTRO_CARTOES",
         "NOTA_FISCAL_COMPRA_DESCRICAO", "NOTA_FISCAL_COMPRA_RECEBIMENTO", "NATUREZA_OPERACAO", "FORNECEDOR", "DESPESAS", "LOG",
-        "COMANDA_RESERVA", "ECOMANDA_ITENS_LANCADOS", "CH_PRIMARIA_CONTADORES"};
+        "COMANDA_RESERVA", "ECOMANDA_ITENS_LANCADOS", "CH_PRIMARIA_CONTADORES",
+        "FECHAMENTOS_EM_CURSO"};
     return lista;
 }
 
@@ -939,6 +944,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 17) versao17(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 18) versao18(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 19) versao19(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 20) versao20(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
