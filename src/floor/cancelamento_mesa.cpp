@@ -1,5 +1,6 @@
 #include "floor/cancelamento_mesa.h"
 
+#include "floor/encerramento_mesa.h"
 #include "sales/taxas.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/variaveis_globais.h"
@@ -55,6 +56,8 @@ TResultadoCancelamento Cancelar_Item_Mesa(const TCancelamentoMesa &c) {
         const auto l = lerItem(c.cd_desc);
         if (!l) return true;
         const TItemCancelavel &it = l->item;
+        // Not while another workstation closes the table: its bill would change under it.
+        Exigir_Mesa_Fora_De_Fechamento(it.cd_pedido);
         r.cd_pedido = it.cd_pedido;
         Currency q = c.quantidade;
         if (q > it.qtd || q <= Currency{}) q = it.qtd;

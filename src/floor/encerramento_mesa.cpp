@@ -1,6 +1,11 @@
 #include "floor/encerramento_mesa.h"
 
+#include "cash_finance/recebimentos.h"
 #include "floor/fechamento_mesa.h"
+#include "floor/mapa_mesas.h"
+#include "floor/reserva_fechamento.h"
+#include "floor/salao.h"
+#include "printing/tickets_comum.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
@@ -9,6 +14,7 @@
 #include "shell/registro/estoque.h"
 #include "shell/registro/gravar_registro.h"
 
+#include <QCryptographicHash>
 #include <QTime>
 
 namespace {
@@ -20,6 +26,32 @@ Currency soma(const char *sql, qint64 cd_pedido) {
     return q->Eof() ? Currency{} : q->Fields(0).AsCurrency();
 }
 
+// Takes the order's row when the order is open: a closing, a launch and an undo of the same table
+// then meet one another as a write conflict and run one after the other. False when the order is
+// no longer open.
+bool tomarMesaAberta(qint64 cd_pedido) {
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("update mesas set status = status where cd_pedido = ? and status in ('ABERTO','CONTA')"));
+    q->AddParam(cd_pedido);
+    q->ExecSQL();
+    return q->RowsAffected() > 0;
+}
+
+// Deletes by one column through the record writer (mirrored or local only).
+void excluir(const QString &tabela, const QString &campo, qint64 valor, bool espelhar) {
+    Modo_Nuvem().Replicar_Nuvem = espelhar ? 1 : 0;
+    Excluir_Registro(tabela, campo, TValorSql::Inteiro(valor));
+}
+
+bool existe(const QString &tabela, const QString &campo, qint64 valor) {
+    return !Abrir_Consulta(QStringLiteral("select first 1 1 from %1 where %2 = ?").arg(tabela, campo), {valor})->Eof();
+}
+
+// The same for rows that exist: a closing that left nothing sends nothing to the cloud.
+void excluirExistentes(const QString &tabela, const QString &campo, qint64 valor, bool espelhar) {
+    if (existe(tabela, campo, valor)) excluir(tabela, campo, valor, espelhar);
+}
+
 void mudarStatus(qint64 cd_pedido, const char *status) {
     Executar_Comando(QStringLiteral("update mesas set status = ? where cd_pedido = ?"), {QLatin1String(status), cd_pedido});
 }
@@ -29,21 +61,130 @@ void mudarStatus(qint64 cd_pedido, const char *status) {
 void Pedir_Conta_Mesa(qint64 cd_pedido) { mudarStatus(cd_pedido, "CONTA"); }
 void Reativar_Mesa(qint64 cd_pedido) { mudarStatus(cd_pedido, "ABERTO"); }
 
+TContaMesa Ler_Conta_Mesa(qint64 cd_pedido) {
+    TContaMesa c;
+    auto q = Abrir_Consulta(QStringLiteral("select cd_desc, qtd, total, tx_servico from mesas_descricao where cd_pedido = ? "
+                                           "order by cd_desc"),
+                            {cd_pedido});
+    QByteArray linhas;
+    for (; !q->Eof(); q->Next()) {
+        const Currency total = q->Fields(2).AsCurrency();
+        const Currency taxa = q->Fields(3).AsCurrency();
+        c.subtotal += total;
+        c.taxa += taxa;
+        ++c.itens;
+        linhas += QByteArray::number(q->Fields(0).AsLargeInt()) + '|' + QByteArray::number(q->Fields(1).AsCurrency().raw()) + '|' +
+                  QByteArray::number(total.raw()) + '|' + QByteArray::number(taxa.raw()) + ';';
+    }
+    c.assinatura = QCryptographicHash::hash(linhas, QCryptographicHash::Sha1);
+    return c;
+}
+
 TPreparoFechamento Preparar_Fechamento_Mesa(qint64 cd_pedido) {
     TPreparoFechamento p;
     p.parciais = soma("select sum(valor) from pagto_parcial where cd_pedido = ?", cd_pedido);
     auto q = Abrir_Consulta(QStringLiteral("select total from mesas_descricao where codigo = '999991' and cd_pedido = ? order by cd_desc"),
                             {cd_pedido});
     if (!q->Eof()) p.couvert = q->Fields(0).AsCurrency();
+    p.conta = Ler_Conta_Mesa(cd_pedido);
     return p;
 }
 
-void Limpar_Tentativa_Fechamento(qint64 cd_pedido) {
-    Executar_Unidade([&] {
-        comando("delete from mesas_recebimento where cd_pedido = ?", cd_pedido);
-        comando("delete from recebimento where cd_pedido = ?", cd_pedido);
-        return true;
-    });
+QString Mensagem_Lancamento_Em_Fechamento() {
+    return QStringLiteral("Lançamento não permitido pois ") + Palavra_Mesa(Salao().Rotulo_Mesa) +
+           QStringLiteral(" encontra-se em fechamento em outra estação.");
+}
+
+QString Mensagem_Mesa_Em_Fechamento() { return Salao().Titulo_Mesa + QStringLiteral(" em fechamento em outra estação."); }
+
+QString Mensagem_Mesa_Fechada() { return QStringLiteral("O pedido ") + Salao().Rotulo_Mesa + QStringLiteral(" já foi fechado."); }
+
+QString Mensagem_Conta_Mudou(const TContaMesa &c) {
+    return QStringLiteral("A conta ") + Salao().Rotulo_Mesa + QStringLiteral(" mudou desde que foi lida. Nova conta:\n") +
+           QStringLiteral("SubTotal R$ ") + Texto_Valor(c.subtotal) + QStringLiteral("\nTaxa Serviço R$ ") + Texto_Valor(c.taxa) +
+           QStringLiteral("\nVALOR TOTAL R$ ") + Texto_Valor(c.subtotal + c.taxa) + QStringLiteral("\nFeche a conta de novo.");
+}
+
+TContaMesa Assumir_Fechamento_Mesa(qint64 cd_pedido, const TContaMesa *conta) {
+    if (!tomarMesaAberta(cd_pedido)) throw ErroFechamento(ErroFechamento::Motivo::Fechado, Mensagem_Mesa_Fechada());
+    if (Reservar_Fechamento(Modulo_Fechamento::Mesa, cd_pedido) == TEstadoReserva::Alheia)
+        throw ErroFechamento(ErroFechamento::Motivo::Em_Fechamento, Mensagem_Mesa_Em_Fechamento());
+    const TContaMesa agora = Ler_Conta_Mesa(cd_pedido);
+    if (conta && conta->lida() && conta->assinatura != agora.assinatura)
+        throw ErroFechamento(ErroFechamento::Motivo::Conta_Mudou, Mensagem_Conta_Mudou(agora));
+    return agora;
+}
+
+void Exigir_Mesa_Fora_De_Fechamento(qint64 cd_pedido, bool exigirAberta) {
+    if (!exigirAberta) {
+        Executar_Comando(QStringLiteral("update mesas set status = status where cd_pedido = ?"), {cd_pedido});
+    } else if (!tomarMesaAberta(cd_pedido)) {
+        throw ErroFechamento(ErroFechamento::Motivo::Fechado, Mensagem_Mesa_Fechada());
+    }
+    if (Estado_Reserva(Modulo_Fechamento::Mesa, cd_pedido) == TEstadoReserva::Alheia)
+        throw ErroFechamento(ErroFechamento::Motivo::Em_Fechamento, Mensagem_Mesa_Em_Fechamento());
+}
+
+bool Pode_Desfazer_Fechamento_Mesa(qint64 cd_pedido) {
+    return tomarMesaAberta(cd_pedido) && Estado_Reserva(Modulo_Fechamento::Mesa, cd_pedido) != TEstadoReserva::Alheia;
+}
+
+void Remover_Tentativa_Mesa(qint64 cd_pedido, bool tudo) {
+    excluirExistentes(QStringLiteral("MESAS_RECEBIMENTO"), QStringLiteral("CD_PEDIDO"), cd_pedido, false);
+    if (existe(QStringLiteral("RECEBIMENTO"), QStringLiteral("CD_PEDIDO"), cd_pedido) ||
+        existe(QStringLiteral("RECEBIMENTO_MOV"), QStringLiteral("CD_PEDIDO"), cd_pedido))
+        Excluir_Recebimentos(TChaveVenda::Pedido, cd_pedido);
+    excluirExistentes(QStringLiteral("PRODUTOS_VENDIDOS"), QStringLiteral("CD_PEDIDO"), cd_pedido, true);
+    if (!tudo) return;
+    excluirExistentes(QStringLiteral("CONTAS_RECEBER"), QStringLiteral("CD_PEDIDO"), cd_pedido, true);
+    if (!Abrir_Consulta(QStringLiteral("select first 1 1 from LANC_FUNCIONARIOS where cd_pedido = ? and modulo = 'MESA'"), {cd_pedido})
+             ->Eof()) {
+        Modo_Nuvem().Replicar_Nuvem = 0;
+        Complemento_Where(QStringLiteral("modulo"), QStringLiteral("MESA"));
+        Excluir_Registro(QStringLiteral("LANC_FUNCIONARIOS"), QStringLiteral("cd_pedido"), TValorSql::Inteiro(cd_pedido));
+    }
+}
+
+QString Limpar_Tentativa_Fechamento(qint64 cd_pedido) {
+    try {
+        Executar_Unidade([&] {
+            Assumir_Fechamento_Mesa(cd_pedido);
+            Remover_Tentativa_Mesa(cd_pedido, true);
+            return true;
+        });
+    } catch (const ErroFechamento &e) {
+        return e.mensagem();
+    }
+    return {};
+}
+
+int Limpar_Fechamentos_Abandonados() {
+    std::vector<qint64> pedidos;
+    for (const TReservaAbandonada &r : Reservas_Abandonadas())
+        if (r.modulo == Modulo_Fechamento::Mesa) pedidos.push_back(r.cd_pedido);
+    // Payments on an open table that nobody claims: an attempt cut off before claims existed.
+    auto q = Abrir_Consulta(QStringLiteral(
+        "select m.cd_pedido from mesas m where m.status in ('ABERTO','CONTA') and "
+        "(exists (select 1 from mesas_recebimento r where r.cd_pedido = m.cd_pedido) or "
+        "exists (select 1 from recebimento r where r.cd_pedido = m.cd_pedido and r.modulo = 'MESAS')) and "
+        "not exists (select 1 from FECHAMENTOS_EM_CURSO f where f.modulo = 'MESA' and f.cd_pedido = m.cd_pedido)"));
+    for (; !q->Eof(); q->Next()) pedidos.push_back(q->Fields(0).AsLargeInt());
+    int limpos = 0;
+    for (const qint64 pedido : pedidos) {
+        bool limpa = false;
+        Executar_Unidade([&] {
+            limpa = false;
+            const TEstadoReserva estado = Estado_Reserva(Modulo_Fechamento::Mesa, pedido);
+            // Claimed meanwhile by a workstation that lives: its closing goes on.
+            if (estado == TEstadoReserva::Alheia || estado == TEstadoReserva::Propria) return true;
+            limpa = tomarMesaAberta(pedido);
+            if (limpa) Remover_Tentativa_Mesa(pedido, true);
+            Liberar_Fechamento(Modulo_Fechamento::Mesa, pedido);
+            return true;
+        });
+        if (limpa) ++limpos;
+    }
+    return limpos;
 }
 
 TAjusteFechamento Ajuste_Fechamento(Currency subtotal, Currency taxa, Currency total) {
@@ -53,12 +194,19 @@ TAjusteFechamento Ajuste_Fechamento(Currency subtotal, Currency taxa, Currency t
 }
 
 void Gravar_Pedido_Fechado(const TFechamentoPedido &f) {
-    const auto ajuste = Ajuste_Fechamento(f.subtotal, f.taxa, f.total);
     const QString operador = Operador().Usuario_Nome.trimmed();
     const QDate movimento = Variaveis().movimento.Data_Movimento.date();
     const QDate servidor = Modo_Nuvem().Data_Servidor.isValid() ? Modo_Nuvem().Data_Servidor.date() : QDate::currentDate();
     const int empresa = Variaveis().principal.Cd_Empresa;
     const bool ok = Executar_Unidade([&] {
+        const TContaMesa conta = Assumir_Fechamento_Mesa(f.cd_pedido, f.conta.lida() ? &f.conta : nullptr);
+        // Without the bill the screen read, its sub-total and service charge stand for it (the
+        // charge may have been taken off on the screen).
+        if (!f.conta.lida() && (conta.subtotal != f.subtotal || (f.taxa != Currency{} && f.taxa != conta.taxa)))
+            throw ErroFechamento(ErroFechamento::Motivo::Conta_Mudou, Mensagem_Conta_Mudou(conta));
+        const Currency taxa = f.taxa == Currency{} ? Currency{} : conta.taxa;
+        const auto ajuste = Ajuste_Fechamento(conta.subtotal, taxa, f.total);
+
         // The electronic pads may feed the table again once it is free (sent after the commit).
         if (Modo_Nuvem().Nivel_Replicacao >= 2 && Modo_Nuvem().Conectado_Nuvem)
             Enviar_Comando_Nuvem(QStringLiteral("delete from app_pedido_eletronico where mesa = ?"), {TValorSql(f.mesa)});
@@ -92,8 +240,8 @@ void Gravar_Pedido_Fechado(const TFechamentoPedido &f) {
         Gravar_Registro(m, QStringLiteral("HORA_FECHAMENTO"), QTime::fromString(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")),
                                                                                 QStringLiteral("hh:mm:ss")), false);
         Gravar_Registro(m, QStringLiteral("status"), QStringLiteral("FECHADO"), false);
-        Gravar_Registro(m, QStringLiteral("SUBTOTAL"), f.subtotal, false);
-        Gravar_Registro(m, QStringLiteral("TAXA"), f.taxa, false);
+        Gravar_Registro(m, QStringLiteral("SUBTOTAL"), conta.subtotal, false);
+        Gravar_Registro(m, QStringLiteral("TAXA"), taxa, false);
         Gravar_Registro(m, QStringLiteral("DESCONTO"), ajuste.desconto, false);
         Gravar_Registro(m, QStringLiteral("ACRESCIMO"), ajuste.acrescimo, false);
         Gravar_Registro(m, QStringLiteral("TOTAL"), f.total, false);
@@ -102,10 +250,11 @@ void Gravar_Pedido_Fechado(const TFechamentoPedido &f) {
         if (!Gravar_Registro(m, QStringLiteral("cd_pedido"), TValorSql::Inteiro(f.cd_pedido), true)) return false;
 
         comando("update mesas_descricao set pago = 1 where cd_pedido = ?", f.cd_pedido);
-        comando("delete from mesa_descricao_temp where cd_pedido = ?", f.cd_pedido);
-        comando("delete from PAGTO_PARCIAL where cd_pedido = ?", f.cd_pedido);
+        excluir(QStringLiteral("mesa_descricao_temp"), QStringLiteral("cd_pedido"), f.cd_pedido, false);
+        excluir(QStringLiteral("PAGTO_PARCIAL"), QStringLiteral("cd_pedido"), f.cd_pedido, false);
         Executar_Comando(QStringLiteral("update monitor_producao set pronto = 6 where pronto = 0 and modulo = 'MESA' and numero = ?"),
                          {f.mesa});
+        Liberar_Fechamento(Modulo_Fechamento::Mesa, f.cd_pedido);
         return true;
     });
     if (!ok) throw ErroGravacao(QStringLiteral("O fechamento da mesa não foi gravado."));
@@ -115,16 +264,21 @@ QString Concluir_Pedido_Fechado(const TFechamentoPedido &f, const std::vector<qi
     const QString erro = Falha_Do_Passo([&] { Gravar_Pedido_Fechado(f); });
     if (erro.isEmpty()) return {};
     // What an undo that fails too leaves is cleared by the table's next closing; the first
-    // failure is what to read.
-    Falha_Do_Passo([&] { Desfazer_Fechamento_Mesa(f.cd_pedido, lancamentosFuncionario); });
+    // failure is what to read. The undo leaves alone an order closed or claimed elsewhere.
+    Falha_Do_Passo([&] {
+        Desfazer_Fechamento_Mesa(f.cd_pedido, lancamentosFuncionario);
+        Liberar_Fechamento(Modulo_Fechamento::Mesa, f.cd_pedido);
+    });
     const std::optional<TDocumentoVenda> documento = Documento_Emitido_Lido(QStringLiteral("MESA"), f.cd_pedido);
     return documento ? Mensagem_Fechamento_Preservado_Mesa(documento, erro) : erro;
 }
 
 void Desfazer_Fechamento_Recusado(qint64 cd_pedido) {
-    Modo_Nuvem().Replicar_Nuvem = 1;
-    Excluir_Registro(QStringLiteral("CONTAS_RECEBER"), QStringLiteral("cd_pedido"), TValorSql::Inteiro(cd_pedido));
-    Modo_Nuvem().Replicar_Nuvem = 0;
+    Executar_Unidade([&] {
+        if (Pode_Desfazer_Fechamento_Mesa(cd_pedido)) Remover_Tentativa_Mesa(cd_pedido, true);
+        Liberar_Fechamento(Modulo_Fechamento::Mesa, cd_pedido);
+        return true;
+    });
 }
 
 TConsumoMesa Consumo_Mesa(qint64 cd_pedido) {

@@ -3,6 +3,7 @@
 #include "cash_finance/recebimentos.h"
 #include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/emissao_fiscal.h"
+#include "sales/reserva_fechamento.h"
 #include "sales/salao.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
@@ -81,10 +82,13 @@ void gravarDepoisDoDocumento(const TFechamentoMesa &f, bool coberta) {
     if (!ok) throw ErroGravacao(QStringLiteral("O desconto da mesa não foi gravado."));
 }
 
-// Undoes what the closing wrote; an undo that fails too leaves the rows to the next closing's
-// clean-up, the message of the first failure being the one to read.
+// Undoes what the closing wrote and gives the claim back; an undo that fails too leaves the rows
+// to the next closing's clean-up, the message of the first failure being the one to read.
 void desfazerSemFalhar(const TFechamentoMesa &f) {
-    Falha_Do_Passo([&] { Desfazer_Fechamento_Mesa(f.cd_pedido, f.lancamentos_funcionario); });
+    Falha_Do_Passo([&] {
+        Desfazer_Fechamento_Mesa(f.cd_pedido, f.lancamentos_funcionario);
+        Liberar_Fechamento(Modulo_Fechamento::Mesa, f.cd_pedido);
+    });
 }
 
 } // namespace
@@ -105,6 +109,8 @@ std::vector<TPagtoParcial> Pagamentos_Parciais(qint64 cd_pedido) {
 QString Gravar_Fechamento_Mesa(const TFechamentoMesa &f) {
     QString erro = Falha_Do_Passo([&] {
         const bool ok = Executar_Unidade([&] {
+            Assumir_Fechamento_Mesa(f.cd_pedido, f.conta.lida() ? &f.conta : nullptr);
+            Remover_Tentativa_Mesa(f.cd_pedido, false);
             gravarPagamentosMesa(f);
             return true;
         });
@@ -142,13 +148,11 @@ QString Mensagem_Fechamento_Preservado_Mesa(const std::optional<TDocumentoVenda>
 
 void Desfazer_Fechamento_Mesa(qint64 cd_pedido, const std::vector<qint64> &lancamentosFuncionario) {
     Executar_Unidade([&] {
-        Modo_Nuvem().Replicar_Nuvem = 0;
-        Excluir_Registro(kMesasRecebimento, QStringLiteral("CD_PEDIDO"), TValorSql::Inteiro(cd_pedido));
-        Excluir_Recebimentos(TChaveVenda::Pedido, cd_pedido);
-        Modo_Nuvem().Replicar_Nuvem = 1;
-        Excluir_Registro(QStringLiteral("PRODUTOS_VENDIDOS"), QStringLiteral("CD_PEDIDO"), TValorSql::Inteiro(cd_pedido));
-        Modo_Nuvem().Replicar_Nuvem = 0;
-        Excluir_Registro(QStringLiteral("CONTAS_RECEBER"), QStringLiteral("CD_PEDIDO"), TValorSql::Inteiro(cd_pedido));
+        if (Pode_Desfazer_Fechamento_Mesa(cd_pedido)) {
+            Remover_Tentativa_Mesa(cd_pedido, false);
+            Modo_Nuvem().Replicar_Nuvem = 0;
+            Excluir_Registro(QStringLiteral("CONTAS_RECEBER"), QStringLiteral("CD_PEDIDO"), TValorSql::Inteiro(cd_pedido));
+        }
         Excluir_Lancamentos_Funcionario(lancamentosFuncionario);
         return true;
     });

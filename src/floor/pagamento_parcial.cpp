@@ -1,5 +1,6 @@
 #include "floor/pagamento_parcial.h"
 
+#include "floor/encerramento_mesa.h"
 #include "sales/lancamento_mesa.h"
 #include "sales/mapa_mesas.h"
 #include "sales/salao.h"
@@ -66,16 +67,22 @@ TChecagemParcial Checar_Pagamento_Parcial(const QString &mesa, const QString &va
 }
 
 qint64 Gravar_Pagamento_Parcial(qint64 cd_pedido, const QString &mesa, const QString &forma, const QString &bandeira, Currency valor) {
-    const qint64 chave = Gerar_Chave(QStringLiteral("CD_DESC"));
-    Gravar_Linha_Salao(QStringLiteral("PAGTO_PARCIAL"),
-                       {{QStringLiteral("cd_pedido"), TValorSql::Inteiro(cd_pedido)},
-                        {QStringLiteral("mesa"), TValorSql(mesa.trimmed())},
-                        {QStringLiteral("hora"), TValorSql(QTime::currentTime())},
-                        {QStringLiteral("operador"), TValorSql(Operador().Usuario_Nome.trimmed())},
-                        {QStringLiteral("bandeira"), TValorSql(bandeira.trimmed())},
-                        {QStringLiteral("forma_pagamento"), TValorSql(forma)},
-                        {QStringLiteral("valor"), TValorSql(valor)}},
-                       QStringLiteral("cd_desc"), chave);
+    qint64 chave = 0;
+    // A payment taken while another workstation closes the table would be left on a closed bill.
+    Executar_Unidade([&] {
+        Exigir_Mesa_Fora_De_Fechamento(cd_pedido);
+        chave = Gerar_Chave(QStringLiteral("CD_DESC"));
+        Gravar_Linha_Salao(QStringLiteral("PAGTO_PARCIAL"),
+                           {{QStringLiteral("cd_pedido"), TValorSql::Inteiro(cd_pedido)},
+                            {QStringLiteral("mesa"), TValorSql(mesa.trimmed())},
+                            {QStringLiteral("hora"), TValorSql(QTime::currentTime())},
+                            {QStringLiteral("operador"), TValorSql(Operador().Usuario_Nome.trimmed())},
+                            {QStringLiteral("bandeira"), TValorSql(bandeira.trimmed())},
+                            {QStringLiteral("forma_pagamento"), TValorSql(forma)},
+                            {QStringLiteral("valor"), TValorSql(valor)}},
+                           QStringLiteral("cd_desc"), chave);
+        return true;
+    });
     return chave;
 }
 

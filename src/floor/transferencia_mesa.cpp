@@ -1,7 +1,9 @@
 #include "floor/transferencia_mesa.h"
 
+#include "floor/encerramento_mesa.h"
 #include "sales/lancamento_mesa.h"
 #include "sales/mapa_mesas.h"
+#include "sales/reserva_fechamento.h"
 #include "sales/taxas.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
@@ -73,8 +75,7 @@ std::map<qint64, std::vector<TAdicao>> adicoesOrigem(qint64 origem) {
     return r;
 }
 
-// `n` keys of the CD_DESC counter in one draw, as n calls of the key procedure would give them:
-// the first of them is returned.
+// `n` keys of the CD_DESC counter in one draw of the key generator: the first of them is returned.
 qint64 reservarChaves(int n) { return Reservar_Chaves(QStringLiteral("CD_DESC"), n); }
 
 QString listaChaves(const std::vector<qint64> &chaves) {
@@ -233,18 +234,27 @@ TResultadoTransferencia Transferir_Itens_Mesa(const QString &origem, const QStri
     if (o == d || o < 1 || o > kTotalMesas || d < 1 || d > kTotalMesas) return r;
     r.recusa = TRecusaTransferencia::Nenhuma;
 
-    const bool feito = Executar_Unidade([&] {
-        r.destinoAberto = r.origemRemovida = false;
-        const qint64 pedOrigem = Pedido_Aberto_Mesa(Numero_Mesa_000(QString::number(o)));
-        if (pedOrigem == 0) return false;
-        const TAberturaMesa a = Abrir_Pedido_Mesa(d, QString());
-        r.cd_pedido_destino = a.cd_pedido;
-        r.destinoAberto = a.aberta;
-        std::vector<qint64> esvaziados;
-        if (!moverItens(linhas, pedOrigem, a.cd_pedido, esvaziados)) return false;
-        r.origemRemovida = limparOrigem(pedOrigem, esvaziados);
-        return true;
-    });
+    bool feito = false;
+    try {
+        feito = Executar_Unidade([&] {
+            r.destinoAberto = r.origemRemovida = false;
+            const qint64 pedOrigem = Pedido_Aberto_Mesa(Numero_Mesa_000(QString::number(o)));
+            if (pedOrigem == 0) return false;
+            // Neither table may be in another workstation's closing: its bill would change under it.
+            Exigir_Mesa_Fora_De_Fechamento(pedOrigem);
+            const TAberturaMesa a = Abrir_Pedido_Mesa(d, QString());
+            r.cd_pedido_destino = a.cd_pedido;
+            r.destinoAberto = a.aberta;
+            std::vector<qint64> esvaziados;
+            if (!moverItens(linhas, pedOrigem, a.cd_pedido, esvaziados)) return false;
+            r.origemRemovida = limparOrigem(pedOrigem, esvaziados);
+            return true;
+        });
+    } catch (const ErroFechamento &e) {
+        r.feito = false;
+        r.mensagem = e.mensagem();
+        return r;
+    }
     r.feito = feito;
     if (!feito) r.mensagem = QStringLiteral("Os itens da mesa de origem foram alterados. Carregue a mesa novamente.");
     return r;

@@ -306,16 +306,29 @@ void Tform_mesas::Fechar_Pedido(int emitirDocumento) {
         Combo_MesaExit();
         Mesa_Fechamento = Combo_Mesa->currentText();
         Combo_Mesa->lineEdit()->selectAll();
-        Limpar_Tentativa_Fechamento(pedido);
+        // The table is this workstation's closing from here on, or the closing stops (closed or
+        // being closed on another workstation).
+        if (const QString recusa = Limpar_Tentativa_Fechamento(pedido); !recusa.isEmpty()) {
+            Combo_MesaExit();
+            avisar(recusa, true);
+            Combo_Mesa->setFocus();
+            return;
+        }
 
-        const Currency sub = valorHint(lb_sub);
-        const Currency taxa = valorHint(lb_taxa);
+        // The bill as the table holds it now: a launch of another workstation that landed since
+        // the map was drawn is in it, and the map shows it too.
         const TPreparoFechamento p = Preparar_Fechamento_Mesa(pedido);
+        if (p.conta.subtotal != valorHint(lb_sub) || p.conta.taxa != valorHint(lb_taxa)) Calcular_Total();
+        const Currency sub = p.conta.subtotal;
+        const Currency taxa = p.conta.taxa;
         Tform_mesas_fim fim(this);
         fim.Preparar(pedido, sub, taxa, p.couvert, p.parciais, emitirDocumento);
+        fim.Conta = p.conta;
         const int resultado = exibir(fim, 220);
         if (resultado != QDialog::Accepted) {
             Desfazer_Fechamento_Recusado(pedido);
+            // A closing refused for a changed bill shows the new one.
+            Calcular_Total();
             Combo_Mesa->setFocus();
             return;
         }
@@ -326,8 +339,10 @@ void Tform_mesas::Fechar_Pedido(int emitirDocumento) {
         f.taxa = Salao().Valor_Taxa_Servico;
         f.total = Fechamento().Valor_Total_Pagar;
         f.troco = Valor_Texto(fim.lb_troco->Hint).value_or(Currency{});
+        f.conta = p.conta;
         const QString falha = Concluir_Pedido_Fechado(f, fim.Lancamentos_Funcionario());
         if (!falha.isEmpty()) {
+            Calcular_Total();
             avisar(falha, true);
             Combo_Mesa->setFocus();
             return;

@@ -266,6 +266,7 @@ void Tform_mesas_fim::Disparar_impressao() {
     f.desconto = pag_.Desconto_Fiscal();
     f.taxa_servico = pag_.Taxa_Servico();
     f.lancamentos_funcionario = lancamentos_;
+    f.conta = Conta;
     const QString erro = Gravar_Fechamento_Mesa(f);
     if (erro.isEmpty()) return;
     lancamentos_.clear();

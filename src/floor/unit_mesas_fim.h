@@ -5,6 +5,7 @@
 // then reads lb_sub.Hint, Salao().Valor_Taxa_Servico, Fechamento().Valor_Total_Pagar and
 // lb_troco.Hint. Any other result leaves nothing of the closing for the table key.
 
+#include "floor/encerramento_mesa.h"
 #include "sales/pagamento.h"
 #include "sales/unit_rotulo_valor.h"
 
@@ -29,6 +30,9 @@ public:
                   int emitirDocumento);
 
     QString Hint;  // the base total ("##,##0.00")
+    // The bill the amounts come from (Preparar_Fechamento_Mesa): the payments are refused once the
+    // table's items no longer give it.
+    TContaMesa Conta;
     TRotuloValor *lb_sub = nullptr;
     TRotuloValor *lb_taxa = nullptr;
     TRotuloValor *lb_couvert = nullptr;

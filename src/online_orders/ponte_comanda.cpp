@@ -1,6 +1,8 @@
 #include "online_orders/ponte_comanda.h"
 
+#include "floor/encerramento_mesa.h"
 #include "sales/lancamento_mesa.h"
+#include "sales/reserva_fechamento.h"
 #include "sales/salao.h"
 #include "online_orders/agendador.h"
 #include "printing/conta_mesa.h"
@@ -147,6 +149,8 @@ void lancarItem(const ItemPad &i, const QString &mesa, qint64 cdPedido) {
         return q->IsEmpty() ? QString() : texto(*q, "destino_impressao");
     }();
     Executar_Unidade([&] {
+        // Never across another workstation's closing of the table: the item waits for the next pass.
+        Exigir_Mesa_Fora_De_Fechamento(cdPedido, false);
         const qint64 cdDesc = Gerar_Chave(QStringLiteral("CD_DESC"));
         executarLocal(QStringLiteral("insert into MESAS_DESCRICAO (PED_ELETRONICO,hora,cd_desc,ip,codigo,nome,descricao,TX_SERVICO,impressao,"
                                      "qtd,unitario,total,obs,garcom,operador,DATA_MOVIMENTO,CD_EMPRESA,cd_pedido) "
@@ -389,7 +393,11 @@ void Processar_Itens_Comanda() {
             if (mesa->IsEmpty()) {
                 Gravar_Log_Agendador(QStringLiteral("1 - comanda eletrônica: item %1 sem mesa aberta (pedido %2)").arg(i.id).arg(i.cdPedido));
             } else if (texto(*mesa, "status") != QLatin1String("CONTA")) {
-                lancarItem(i, texto(*mesa, "mesa"), i.cdPedido);
+                try {
+                    lancarItem(i, texto(*mesa, "mesa"), i.cdPedido);
+                } catch (const ErroFechamento &) {
+                    continue;  // left unprocessed: launched once the closing ends
+                }
             }
         }
         nuvem(QStringLiteral("update app_pedido_eletronico_comandos2 set processado=1 where id = ?"), {i.id})->ExecSQL();

@@ -1,7 +1,9 @@
 #include "sales/lancamento_mesa.h"
 
+#include "floor/encerramento_mesa.h"
 #include "sales/complementos.h"
 #include "sales/mapa_mesas.h"
+#include "sales/reserva_fechamento.h"
 #include "sales/taxas.h"
 #include "printing/tickets_combo.h"
 #include "printing/tickets_setor.h"
@@ -87,6 +89,26 @@ void gravarCouvert(qint64 cdPedido, int quantidade, Currency valor, const QStrin
 
 } // namespace
 
+int Imprimir_Pendentes_Cozinha() {
+    if (ini(kIni_IMP_AUTOMATICAMENTE_CI) != QLatin1String("1")) return 0;
+    const QString ip = Variaveis().principal.IP_Estacao.trimmed();
+    if (ip.isEmpty()) return 0;
+    auto q = consultar(QStringLiteral("select cd_pedido from mesas_descricao where ip = ? and impressao = 0 and codigo <> '999991' "
+                                      "union select c.cd_pedido from IMPRESSAO_ITENS_COMBO c inner join mesas m on "
+                                      "(m.cd_pedido = c.cd_pedido) where c.ip = ? and c.impressao = 0"),
+                       {ip, ip});
+    std::vector<qint64> pedidos;
+    for (; !q->Eof(); q->Next()) pedidos.push_back(q->Fields(0).AsLargeInt());
+    VariaveisTicket v;
+    v.IP_Estacao = ip;
+    v.Rotulo_Mesa = Salao().Rotulo_Mesa;
+    for (const qint64 pedido : pedidos) {
+        Preparar_Lancamento_Mesa(pedido, ip);
+        Imprimir_Ultimos_Mesa(pedido, v, false);
+    }
+    return static_cast<int>(pedidos.size());
+}
+
 void Gravar_Linha_Salao(const QString &tabela, const std::vector<TParSql> &pares, const QString &chave, qint64 valor) {
     for (const TParSql &p : pares) Gravar_Registro(tabela, p.campo, p.valor, false);
     Modo_Nuvem().Replicar_Nuvem = 0;
@@ -127,14 +149,20 @@ TResultadoCouvert Lancar_Couvert_Manual(const QString &mesa, const QString &garc
         return r;
     }
     const int qtd = Salao().Qtd_Couvert;
-    Executar_Unidade([&] {
-        auto d = DM2->Nova_Consulta();
-        d->SetSQL(QStringLiteral("delete from mesas_descricao where codigo = '999991' and cd_pedido = ?"));
-        d->AddParam(pedido);
-        d->ExecSQL();
-        gravarCouvert(pedido, qtd, *valor, garcom);
-        return true;
-    });
+    try {
+        Executar_Unidade([&] {
+            Exigir_Mesa_Fora_De_Fechamento(pedido);
+            auto d = DM2->Nova_Consulta();
+            d->SetSQL(QStringLiteral("delete from mesas_descricao where codigo = '999991' and cd_pedido = ?"));
+            d->AddParam(pedido);
+            d->ExecSQL();
+            gravarCouvert(pedido, qtd, *valor, garcom);
+            return true;
+        });
+    } catch (const ErroFechamento &e) {
+        r.mensagem = e.mensagem();
+        return r;
+    }
     r.resultado = TCouvertManual::Lancado;
     return r;
 }
@@ -160,6 +188,9 @@ void abrirPedido(TAberturaMesa &a, int mesa, const QString &nomeCliente) {
     if (!q->Eof()) {
         a.cd_pedido = q->Fields(0).AsLargeInt();
         a.status = q->Fields(1).AsString().trimmed();
+        // The order's row is taken before anything lands on it: a closing of the table runs
+        // before this unit or after it, never across it.
+        Exigir_Mesa_Fora_De_Fechamento(a.cd_pedido);
         return;
     }
     a.cd_pedido = Gerar_Chave(QStringLiteral("CD_PEDIDO"));
@@ -226,18 +257,24 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
     if (ini(kIni_SOLICITAR_N_COMANDA_EM_MESAS) == QLatin1String("1") && l.perguntarComanda)
         Salao().Numero_Comanda_Mesa = l.perguntarComanda();
 
-    // A table in "CONTA" is refused before anything is written; a free table asks its cover
-    // charge and customer before the unit, so that no dialog waits inside a transaction.
+    // A table in "CONTA", or being closed on another workstation, is refused before anything is
+    // written; a free table asks its cover charge and customer before the unit, so that no
+    // dialog waits inside a transaction.
     Currency valorCouvert;
     QString cliente;
     Salao().Qtd_Couvert = 0;
+    const QString emFechamento = Mensagem_Lancamento_Em_Fechamento();
     {
-        auto q = consultar(QStringLiteral("select status from mesas where status in ('ABERTO','CONTA') and mesa = ?"), {numero});
+        auto q = consultar(QStringLiteral("select status, cd_pedido from mesas where status in ('ABERTO','CONTA') and mesa = ?"), {numero});
         if (!q->Eof() && q->Fields(0).AsString().trimmed() == QLatin1String("CONTA")) {
             Salao().Numero_Comanda_Mesa.clear();
             return recusar(QStringLiteral("Lançamento não permitido pois ") + Palavra_Mesa(rotulo) +
                                QStringLiteral(" encontra-se com status de conferência."),
                            "mesa", true);
+        }
+        if (!q->Eof() && Estado_Reserva(Modulo_Fechamento::Mesa, q->Fields(1).AsLargeInt()) == TEstadoReserva::Alheia) {
+            Salao().Numero_Comanda_Mesa.clear();
+            return recusar(emFechamento, "mesa", true);
         }
         if (q->Eof()) {
             if (const auto v = Couvert_Abertura_Mesa(Variaveis().movimento.Data_Movimento.date(), QTime::currentTime()); v && l.perguntarCouvert) {
@@ -258,87 +295,94 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
     const QString ip = Variaveis().principal.IP_Estacao;
     const QString obs = l.obs.trimmed();
 
-    const bool feito = Executar_Unidade([&] {
-        const TAberturaMesa a = Abrir_Pedido_Mesa(numero, cliente);
-        r.cd_pedido = a.cd_pedido;
-        r.mesaAberta = a.aberta;
-        Salao().Cd_Pedido_Mesa = a.cd_pedido;
-        Preparar_Lancamento_Mesa(a.cd_pedido, ip);
+    bool feito = false;
+    try {
+        feito = Executar_Unidade([&] {
+            const TAberturaMesa a = Abrir_Pedido_Mesa(numero, cliente);
+            r.cd_pedido = a.cd_pedido;
+            r.mesaAberta = a.aberta;
+            Salao().Cd_Pedido_Mesa = a.cd_pedido;
+            Preparar_Lancamento_Mesa(a.cd_pedido, ip);
 
-        if (a.aberta && Salao().Qtd_Couvert > 0) gravarCouvert(a.cd_pedido, Salao().Qtd_Couvert, valorCouvert, r.garcom);
+            if (a.aberta && Salao().Qtd_Couvert > 0) gravarCouvert(a.cd_pedido, Salao().Qtd_Couvert, valorCouvert, r.garcom);
 
-        r.cd_desc = Gerar_Chave(QStringLiteral("CD_DESC"));
-        // The item is written once with its final values: extras and service charge included.
-        const Currency total = (qtd * unitario + qtd * adicional).rounded(2);
-        Gravar_Linha_Salao(QStringLiteral("MESAS_DESCRICAO"),
-                   colunasItem({{QStringLiteral("NUMERO_COMANDA"), Salao().Numero_Comanda_Mesa.trimmed()},
-                           {QStringLiteral("ip"), ip},
-                           {QStringLiteral("codigo"), codigo},
-                           {QStringLiteral("nome"), r.nomeProduto},
-                           {QStringLiteral("descricao"), produto->FieldByName(QStringLiteral("descricao")).AsString().trimmed()},
-                           {QStringLiteral("TX_SERVICO"), Taxa_Servico_Item(unitario, adicional, qtd, cobraTaxa)},
-                           {QStringLiteral("qtd"), qtd},
-                           {QStringLiteral("unitario"), unitario},
-                           {QStringLiteral("total"), total},
-                           {QStringLiteral("tx_adicional"), adicional},
-                           {QStringLiteral("obs"), obs},
-                           {QStringLiteral("garcom"), r.garcom}},
-                               a.cd_pedido),
-                   QStringLiteral("cd_desc"), r.cd_desc);
+            r.cd_desc = Gerar_Chave(QStringLiteral("CD_DESC"));
+            // The item is written once with its final values: extras and service charge included.
+            const Currency total = (qtd * unitario + qtd * adicional).rounded(2);
+            Gravar_Linha_Salao(QStringLiteral("MESAS_DESCRICAO"),
+                       colunasItem({{QStringLiteral("NUMERO_COMANDA"), Salao().Numero_Comanda_Mesa.trimmed()},
+                               {QStringLiteral("ip"), ip},
+                               {QStringLiteral("codigo"), codigo},
+                               {QStringLiteral("nome"), r.nomeProduto},
+                               {QStringLiteral("descricao"), produto->FieldByName(QStringLiteral("descricao")).AsString().trimmed()},
+                               {QStringLiteral("TX_SERVICO"), Taxa_Servico_Item(unitario, adicional, qtd, cobraTaxa)},
+                               {QStringLiteral("qtd"), qtd},
+                               {QStringLiteral("unitario"), unitario},
+                               {QStringLiteral("total"), total},
+                               {QStringLiteral("tx_adicional"), adicional},
+                               {QStringLiteral("obs"), obs},
+                               {QStringLiteral("garcom"), r.garcom}},
+                                   a.cd_pedido),
+                       QStringLiteral("cd_desc"), r.cd_desc);
 
-        Gravar_Linha_Salao(QStringLiteral("MESA_DESCRICAO_TEMP"),
-                   {{QStringLiteral("CODIGO"), codigo},
-                    {QStringLiteral("MESA"), r.mesa},
-                    {QStringLiteral("cd_pedido"), TValorSql::Inteiro(a.cd_pedido)},
-                    {QStringLiteral("QUANTIDADE"), qtd}},
-                   QStringLiteral("cd_desc"), r.cd_desc);
+            Gravar_Linha_Salao(QStringLiteral("MESA_DESCRICAO_TEMP"),
+                       {{QStringLiteral("CODIGO"), codigo},
+                        {QStringLiteral("MESA"), r.mesa},
+                        {QStringLiteral("cd_pedido"), TValorSql::Inteiro(a.cd_pedido)},
+                        {QStringLiteral("QUANTIDADE"), qtd}},
+                       QStringLiteral("cd_desc"), r.cd_desc);
 
-        for (const TOpcionalEscolhido &o : opcionais) {
-            Gravar_Linha_Salao(QStringLiteral("MESAS_DESCRICAO_adicion"),
-                       {{QStringLiteral("cd_pedido"), TValorSql::Inteiro(a.cd_pedido)},
-                        {QStringLiteral("cd_desc"), TValorSql::Inteiro(r.cd_desc)},
-                        {QStringLiteral("codigo"), o.codigo.trimmed()},
-                        {QStringLiteral("nome"), o.descricao.trimmed()},
-                        {QStringLiteral("quant"), o.quant},
-                        {QStringLiteral("preco"), o.preco}},
-                       QStringLiteral("idx"), Gerar_Chave(QStringLiteral("CD_DESC")));
-        }
-
-        if (ini(kIni_monitor_modelo_halmor) == QLatin1String("1")) {
-            auto m = DM2->Nova_Consulta();
-            m->SetSQL(QStringLiteral("insert into temp_monitor_producao (cd_desc, ip, cd_pedido) values (?, ?, ?)"));
-            m->AddParam(r.cd_desc);
-            m->AddParam(ip);
-            m->AddParam(a.cd_pedido);
-            m->ExecSQL();
-        } else if (ini(kIni_monitor_modelo_halmor) == QLatin1String("0") && ini(kIni_MONITOR_PRODUCAO_MESA) == QLatin1String("1")) {
-            TItemMonitor item;
-            item.cd_desc = QString::number(r.cd_desc);
-            item.codigo = codigo;
-            item.nome = r.nomeProduto;
-            item.descricao = produto->FieldByName(QStringLiteral("descricao")).AsString().trimmed();
-            item.complemento = obs;
-            item.quantidade = r.quantidade;
-            item.garcom = QStringLiteral("Garçom: ") + r.garcom;
-            item.modulo = QStringLiteral("MESA");
-            item.numero = r.mesa;
-            Lancar_Monitor_Producao(item);
-        }
-
-        if (produto->FieldByName(QStringLiteral("tipo")).AsString().trimmed() == QLatin1String("Combo")) {
-            for (int i = 1; i <= 5; ++i) {
-                const QString comp = produto->FieldByName(QStringLiteral("COMBO_CODIGO%1").arg(i)).AsString().trimmed();
-                const Currency quant = produto->FieldByName(QStringLiteral("COMBO_QUANT%1").arg(i)).AsCurrency();
-                auto c = consultar(QStringLiteral("select codigo, nome, descricao from produtos where codigo = ?"), {comp});
-                if (comp.isEmpty() || c->Eof()) continue;
-                const ProdutoComponente pc{c->Fields(0).AsString().trimmed(), c->Fields(1).AsString().trimmed(),
-                                           c->Fields(2).AsString().trimmed()};
-                if (!Inserir_Combo(Texto_Valor(qtd * quant), l.obs, r.garcom, a.cd_pedido, QString(), r.nomeProduto, pc, ip))
-                    return false;
+            for (const TOpcionalEscolhido &o : opcionais) {
+                Gravar_Linha_Salao(QStringLiteral("MESAS_DESCRICAO_adicion"),
+                           {{QStringLiteral("cd_pedido"), TValorSql::Inteiro(a.cd_pedido)},
+                            {QStringLiteral("cd_desc"), TValorSql::Inteiro(r.cd_desc)},
+                            {QStringLiteral("codigo"), o.codigo.trimmed()},
+                            {QStringLiteral("nome"), o.descricao.trimmed()},
+                            {QStringLiteral("quant"), o.quant},
+                            {QStringLiteral("preco"), o.preco}},
+                           QStringLiteral("idx"), Gerar_Chave(QStringLiteral("CD_DESC")));
             }
-        }
-        return true;
-    });
+
+            if (ini(kIni_monitor_modelo_halmor) == QLatin1String("1")) {
+                auto m = DM2->Nova_Consulta();
+                m->SetSQL(QStringLiteral("insert into temp_monitor_producao (cd_desc, ip, cd_pedido) values (?, ?, ?)"));
+                m->AddParam(r.cd_desc);
+                m->AddParam(ip);
+                m->AddParam(a.cd_pedido);
+                m->ExecSQL();
+            } else if (ini(kIni_monitor_modelo_halmor) == QLatin1String("0") && ini(kIni_MONITOR_PRODUCAO_MESA) == QLatin1String("1")) {
+                TItemMonitor item;
+                item.cd_desc = QString::number(r.cd_desc);
+                item.codigo = codigo;
+                item.nome = r.nomeProduto;
+                item.descricao = produto->FieldByName(QStringLiteral("descricao")).AsString().trimmed();
+                item.complemento = obs;
+                item.quantidade = r.quantidade;
+                item.garcom = QStringLiteral("Garçom: ") + r.garcom;
+                item.modulo = QStringLiteral("MESA");
+                item.numero = r.mesa;
+                Lancar_Monitor_Producao(item);
+            }
+
+            if (produto->FieldByName(QStringLiteral("tipo")).AsString().trimmed() == QLatin1String("Combo")) {
+                for (int i = 1; i <= 5; ++i) {
+                    const QString comp = produto->FieldByName(QStringLiteral("COMBO_CODIGO%1").arg(i)).AsString().trimmed();
+                    const Currency quant = produto->FieldByName(QStringLiteral("COMBO_QUANT%1").arg(i)).AsCurrency();
+                    auto c = consultar(QStringLiteral("select codigo, nome, descricao from produtos where codigo = ?"), {comp});
+                    if (comp.isEmpty() || c->Eof()) continue;
+                    const ProdutoComponente pc{c->Fields(0).AsString().trimmed(), c->Fields(1).AsString().trimmed(),
+                                               c->Fields(2).AsString().trimmed()};
+                    if (!Inserir_Combo(Texto_Valor(qtd * quant), l.obs, r.garcom, a.cd_pedido, QString(), r.nomeProduto, pc, ip))
+                        return false;
+                }
+            }
+            return true;
+        });
+    } catch (const ErroFechamento &e) {
+        // Another workstation began closing the table between the look above and this unit.
+        Salao().Numero_Comanda_Mesa.clear();
+        return recusar(e.motivo() == ErroFechamento::Motivo::Em_Fechamento ? emFechamento : e.mensagem(), "mesa", true);
+    }
     r.lancado = feito;
     // Each launch puts off the batched monitor job, so a waiter's run of items ends up on one card.
     if (feito) Salao().Contador_Monitor = 0;

@@ -1,8 +1,11 @@
 #include "sales/pizza.h"
 
 #include "catalogue/pizzas.h"
+#include "delivery/itens_entrega.h"
+#include "floor/encerramento_mesa.h"
 #include "sales/lancamento_mesa.h"
 #include "sales/mapa_mesas.h"
+#include "sales/reserva_fechamento.h"
 #include "sales/salao.h"
 #include "sales/taxas.h"
 #include "printing/tickets_comum.h"
@@ -450,7 +453,14 @@ TResultadoPizza Entregar_Pizza(TDestinoPizza &destino, const QString &quantidade
             return r;
         }
         p.texto = Nome_Pizza_Mesa(p.tamanho);
-        const TGravacaoMesa g = gravarPizzaMesa(p, numero);
+        TGravacaoMesa g;
+        try {
+            g = gravarPizzaMesa(p, numero);
+        } catch (const ErroFechamento &e) {
+            // The table is being closed on another workstation (or was closed meanwhile).
+            r.mensagem = e.motivo() == ErroFechamento::Motivo::Em_Fechamento ? Mensagem_Lancamento_Em_Fechamento() : e.mensagem();
+            return r;
+        }
         if (g.conta) {
             r.mensagem = QStringLiteral("Lançamento não permitido pois ") + Palavra_Mesa(rotulo) +
                          QStringLiteral(" encontra-se com status de conferência.");

@@ -57,8 +57,34 @@ protected:
     void TearDown() override {
         Definir_Emissor_Fiscal(nullptr);
         if (nuvemLigada_) QSqlDatabase::removeDatabase(kNuvem);
+        if (outraEstacao_.isValid()) {
+            outraEstacao_.close();
+            outraEstacao_ = QSqlDatabase();
+            QSqlDatabase::removeDatabase(kOutraEstacao);
+        }
         CaixaTeste::TearDown();
     }
+
+    // The order's closing claimed by another workstation: a second connection to the database,
+    // held open by the test, stands for it (closed: the workstation is gone).
+    void reservarParaOutraEstacao(const QString &modulo, qint64 pedido) {
+        if (!outraEstacao_.isValid()) outraEstacao_ = DM2->banco.Nova_Conexao(kOutraEstacao);
+        QSqlQuery q(outraEstacao_);
+        ASSERT_TRUE(q.exec(QStringLiteral("select current_connection from rdb$database")) && q.next()) << q.lastError().text().toStdString();
+        db.executar(QStringLiteral("insert into FECHAMENTOS_EM_CURSO (MODULO, CD_PEDIDO, ESTACAO, CONEXAO, INICIO) values "
+                                   "('%1', %2, '10.0.0.9caixa2', %3, current_timestamp)")
+                        .arg(modulo)
+                        .arg(pedido)
+                        .arg(q.value(0).toLongLong()));
+    }
+    // A claim whose workstation's connection no longer exists.
+    void reservaAbandonada(const QString &modulo, qint64 pedido) {
+        db.executar(QStringLiteral("insert into FECHAMENTOS_EM_CURSO (MODULO, CD_PEDIDO, ESTACAO, CONEXAO, INICIO) values "
+                                   "('%1', %2, '10.0.0.9caixa2', -1, current_timestamp)")
+                        .arg(modulo)
+                        .arg(pedido));
+    }
+    static inline const QString kOutraEstacao = QStringLiteral("fechamento_outra_estacao");
 
     // The cloud on the test MariaDB with the mirrored tables of the closing.
     void ligarNuvem() {
@@ -137,6 +163,7 @@ protected:
 
 private:
     bool nuvemLigada_ = false;
+    QSqlDatabase outraEstacao_;
 };
 
 inline Currency R(const char *texto) { return Currency::parse(texto).value(); }

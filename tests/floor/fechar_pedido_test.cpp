@@ -8,6 +8,7 @@
 #include "floor/apoio_fechamento.h"
 
 #include "floor/encerramento_mesa.h"
+#include "sales/lancamento_mesa.h"
 #include "sales/salao.h"
 #include "floor/telas.h"
 #include "sales/unit_dialogos_salao.h"
@@ -268,6 +269,70 @@ TEST_F(FecharPedido, ConsumoDaMesaComParciais) {
     QTest::keyClick(mapa->edit_Codigo, Qt::Key_F7);
     EXPECT_EQ(visto, (QStringList{QStringLiteral("MESA: 012"), QStringLiteral("80,00"), QStringLiteral("6,00"), QStringLiteral("30,00"),
                                   QStringLiteral("56,00"), QStringLiteral("2"), QStringLiteral("PIX")}));
+}
+
+TEST_F(FecharPedido, OutraEstacaoFechandoAMesaRecusaOF9EOsLancamentos) {
+    reservarParaOutraEstacao(QStringLiteral("MESA"), 501);
+    bool abriu = false;
+    auto vigia = Quando_Abrir<Tform_mesas_fim>([&](Tform_mesas_fim &f) {
+        abriu = true;
+        f.reject();
+    }, UsoTratador::Opcional);
+    QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
+    EXPECT_FALSE(abriu);
+    vigia.cancelar();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("MESA em fechamento em outra estação.")));
+    EXPECT_TRUE(mesa().startsWith(QStringLiteral("CONTA|")));
+    // Nor a launch, once the bill request is undone.
+    db.executar(QStringLiteral("update mesas set status = 'ABERTO' where cd_pedido = 501"));
+    TLancamentoMesa l;
+    l.mesa = QStringLiteral("12");
+    l.codigo = QStringLiteral("10");
+    l.garcom = QStringLiteral("X");
+    db.b().pasta().definir(QStringLiteral("LANCAMENTO_SEM_GARCOM"), QStringLiteral("1"));
+    const TResultadoLancamento r = Lancar_Item_Mesa(l);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Lançamento não permitido pois MESA encontra-se em fechamento em outra estação."));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from mesas_descricao where cd_pedido = 501")), QStringLiteral("2"));
+    // The start-up leaves a live workstation's claim alone.
+    EXPECT_EQ(Limpar_Fechamentos_Abandonados(), 0);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from FECHAMENTOS_EM_CURSO")), QStringLiteral("1"));
+}
+
+TEST_F(FecharPedido, FechamentoAbandonadoEAssumidoSemSobrasDaTentativa) {
+    // A workstation that died after taking the payments: its rows are still on the open table.
+    reservaAbandonada(QStringLiteral("MESA"), 501);
+    db.executar(QStringLiteral("insert into recebimento (cd_desc, cd_pedido, modulo, fpagto, valor, recebido) values "
+                               "(7001, 501, 'MESAS', 'CARTÃO', 99, 99)"));
+    db.executar(QStringLiteral("insert into mesas_recebimento (cd_desc, cd_pedido, fpagto, valor, recebido) values (7002, 501, 'CARTÃO', 99, 99)"));
+    db.executar(QStringLiteral("insert into lanc_funcionarios (cd_desc, cd_pedido, modulo, valor) values (7003, 501, 'MESA', 99)"));
+    responderFechamento(true);
+    QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
+    EXPECT_TRUE(mesa().startsWith(QStringLiteral("FECHADO|80.0000|6.0000|"))) << mesa().toStdString();
+    EXPECT_EQ(pagamentos(QStringLiteral("recebimento")), QStringLiteral("DINHEIRO||56,00|56,00\nPIX||30,00|30,00"));
+    EXPECT_EQ(pagamentos(QStringLiteral("mesas_recebimento")), QStringLiteral("DINHEIRO||56,00|56,00\nPIX||30,00|30,00"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from lanc_funcionarios")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from FECHAMENTOS_EM_CURSO")), QStringLiteral("0"));
+}
+
+TEST_F(FecharPedido, ContaQueMudaComATelaAbertaNaoGravaEMostraANova) {
+    // Another item lands on the table while the closing screen is open (a change the claim did
+    // not stop: written straight into the table).
+    Quando_Abrir<Tform_mesas_fim>([this](Tform_mesas_fim &f) {
+        db.executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total, tx_servico, pago) "
+                                   "values (1003, 501, '10', 'X-BURGER', 1, 30, 30, 3, 0)"));
+        QTest::keyClick(&f, Qt::Key_F1);
+    });
+    QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("A conta da MESA mudou desde que foi lida. Nova conta:\nSubTotal R$ 110,00\n"
+                                                     "Taxa Serviço R$ 9,00\nVALOR TOTAL R$ 119,00\nFeche a conta de novo.")))
+        << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(mesa().startsWith(QStringLiteral("CONTA|")));
+    for (const char *t : {"recebimento", "mesas_recebimento", "produtos_vendidos", "FECHAMENTOS_EM_CURSO"})
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), QStringLiteral("0")) << t;
+    // The map shows the new bill.
+    EXPECT_EQ(mapa->lb_sub->toolTip(), QStringLiteral("110,00"));
+    EXPECT_EQ(mapa->DBGrid1->rowCount(), 3);
 }
 
 TEST(AjusteFechamento, DescontoOuAcrescimoDoQueFoiPago) {

@@ -3,6 +3,7 @@
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "support/firebird_servidor.h"
+#include "support/base/prazo_teste.h"
 #include "support/pasta_teste.h"
 
 #include <QCoreApplication>
@@ -85,6 +86,36 @@ bool SegundaEstacao::Iniciar() {
 }
 
 void SegundaEstacao::Largar() { QFile(largada_).open(QIODevice::WriteOnly); }
+
+void SegundaEstacao::Matar() {
+    if (processo_.state() == QProcess::NotRunning) return;
+    processo_.kill();
+    processo_.waitForFinished(kPrazoTeste);
+    saida_ = QString::fromLocal8Bit(processo_.readAll());
+}
+
+namespace {
+QString arquivoSinal(const QString &largada, const QString &nome) { return largada + QLatin1Char('.') + nome; }
+bool esperarSinal(const QString &arquivo) {
+    QElapsedTimer espera;
+    espera.start();
+    while (!QFile::exists(arquivo)) {
+        if (espera.elapsed() > kPrazoTeste) return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+} // namespace
+
+void SegundaEstacao::Dar_Sinal(const QString &nome) const { QFile(arquivoSinal(largada_, nome)).open(QIODevice::WriteOnly); }
+
+bool SegundaEstacao::Esperar_Sinal(const QString &nome) const { return esperarSinal(arquivoSinal(largada_, nome)); }
+
+void SegundaEstacao::Sinalizar(const QString &nome) {
+    QFile(arquivoSinal(qEnvironmentVariable(kLargada), nome)).open(QIODevice::WriteOnly);
+}
+
+bool SegundaEstacao::Aguardar(const QString &nome) { return esperarSinal(arquivoSinal(qEnvironmentVariable(kLargada), nome)); }
 
 bool SegundaEstacao::Terminar() {
     const bool fim = processo_.waitForFinished(180000);

@@ -32,7 +32,18 @@ public:
     void Largar();
     // Waits for the second workstation's end; true when its body passed.
     bool Terminar();
+    // Ends the second workstation at once (SIGKILL), as a power cut would: its connections die
+    // with it and the server undoes what it left uncommitted.
+    void Matar();
     std::string saida() const { return saida_.toStdString(); }
+
+    // Named signals between the two workstations of one test, as files beside the start signal:
+    // either side gives one, either side waits for one (bounded by kPrazoTeste). The second
+    // workstation uses the static forms from inside its body.
+    void Dar_Sinal(const QString &nome) const;
+    bool Esperar_Sinal(const QString &nome) const;
+    static void Sinalizar(const QString &nome);
+    static bool Aguardar(const QString &nome);
 
 private:
     QString nome_;
