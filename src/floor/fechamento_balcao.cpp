@@ -4,6 +4,7 @@
 #include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "floor/fechamento_mesa.h"
+#include "sales/reserva_fechamento.h"
 #include "sales/salao.h"
 #include "printing/conta_mesa.h"
 #include "printing/recibo_pdv.h"
@@ -140,12 +141,53 @@ template <class F> void imprimirDepois(F &&impressao) {
     if (!erro.isEmpty()) dialogos().aviso(QStringLiteral("A venda foi gravada, mas o recibo não foi impresso: ") + erro);
 }
 
+bool existe(const QString &tabela, const QString &campo, const TValorSql &chave) {
+    return !Abrir_Consulta(QStringLiteral("select first 1 1 from %1 where %2 = ?").arg(tabela, campo), {chave.Parametro()})->Eof();
+}
+
 // The pad's rows of a closing attempt: its payment rows (local) and sold products (mirrored).
+// Only what exists is deleted: an attempt that left nothing sends nothing to the cloud.
 void desfazerComanda(const TValorSql &chave) {
-    Modo_Nuvem().Replicar_Nuvem = 0;
-    Excluir_Registro(kComandaRecebimento, QStringLiteral("CD_PEDIDO"), chave);
-    Modo_Nuvem().Replicar_Nuvem = 1;
-    Excluir_Registro(kProdutosVendidos, QStringLiteral("CD_PEDIDO_COMANDA"), chave);
+    if (existe(kComandaRecebimento, QStringLiteral("CD_PEDIDO"), chave)) {
+        Modo_Nuvem().Replicar_Nuvem = 0;
+        Excluir_Registro(kComandaRecebimento, QStringLiteral("CD_PEDIDO"), chave);
+    }
+    if (existe(kProdutosVendidos, QStringLiteral("CD_PEDIDO_COMANDA"), chave)) {
+        Modo_Nuvem().Replicar_Nuvem = 1;
+        Excluir_Registro(kProdutosVendidos, QStringLiteral("CD_PEDIDO_COMANDA"), chave);
+    }
+}
+
+QString mensagemComandaFechada() { return QStringLiteral("A comanda já foi fechada."); }
+
+// Takes the pad's header row while the pad is open: a launch on the pad, a second closing and
+// this closing's own saves then run one after the other. False when the pad is closed.
+bool tomarComandaAberta(qint64 cd_pedido) {
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("update comanda set aberto = aberto where cd_pedido = ? and aberto = 1"));
+    q->AddParam(cd_pedido);
+    q->ExecSQL();
+    return q->RowsAffected() > 0;
+}
+
+// Inside the closing's first unit: the pad open and this workstation's closing, its items still
+// adding up to the total the screen showed.
+void assumirComanda(qint64 cd_pedido, Currency total) {
+    if (!tomarComandaAberta(cd_pedido)) throw ErroFechamento(ErroFechamento::Motivo::Fechado, mensagemComandaFechada());
+    if (Reservar_Fechamento(Modulo_Fechamento::Comanda, cd_pedido) == TEstadoReserva::Alheia)
+        throw ErroFechamento(ErroFechamento::Motivo::Em_Fechamento, Mensagem_Comanda_Em_Fechamento());
+    auto q = Abrir_Consulta(QStringLiteral("select coalesce(sum(total), 0) from comanda_descricao where cd_pedido = ?"), {cd_pedido});
+    const Currency agora = q->Fields(0).AsCurrency();
+    if (agora != total)
+        throw ErroFechamento(ErroFechamento::Motivo::Conta_Mudou,
+                             QStringLiteral("A conta da comanda mudou desde que foi lida. Novo total: R$ ") + Texto_Valor(agora) +
+                                 QStringLiteral("\nFeche a comanda de novo."));
+}
+
+// Whether this workstation may remove what a closing of the pad wrote: the pad still open (its
+// row taken) and not another workstation's closing.
+bool podeDesfazerComanda(qint64 cd_pedido) {
+    return tomarComandaAberta(cd_pedido) && Estado_Reserva(Modulo_Fechamento::Comanda, cd_pedido) != TEstadoReserva::Alheia;
 }
 
 // The counter sale's rows of a closing attempt, also from the cloud: items, payment rows, sold
@@ -182,11 +224,50 @@ QString Digitos_Provisorio_Balcao() { return QString::number(std::llabs(Codigo_P
 
 void Desfazer_Notas_Comanda(qint64 cd_pedido, const std::vector<qint64> &lancamentos) {
     Executar_Unidade([&] {
-        Modo_Nuvem().Replicar_Nuvem = 0;
-        Excluir_Registro(QStringLiteral("CONTAS_RECEBER"), QStringLiteral("CD_PEDIDO_COMANDA"), TValorSql::Inteiro(cd_pedido));
+        // The pad's receivables are another closing's while another workstation closes it.
+        if (podeDesfazerComanda(cd_pedido)) {
+            Modo_Nuvem().Replicar_Nuvem = 0;
+            Excluir_Registro(QStringLiteral("CONTAS_RECEBER"), QStringLiteral("CD_PEDIDO_COMANDA"), TValorSql::Inteiro(cd_pedido));
+        }
         Excluir_Lancamentos_Funcionario(lancamentos);
         return true;
     });
+}
+
+QString Mensagem_Comanda_Em_Fechamento() { return QStringLiteral("COMANDA em fechamento em outra estação."); }
+
+void Exigir_Comanda_Fora_De_Fechamento(qint64 cd_pedido) {
+    if (Estado_Reserva(Modulo_Fechamento::Comanda, cd_pedido) == TEstadoReserva::Alheia)
+        throw ErroFechamento(ErroFechamento::Motivo::Em_Fechamento, Mensagem_Comanda_Em_Fechamento());
+}
+
+int Limpar_Comandas_Abandonadas() {
+    int limpas = 0;
+    for (const TReservaAbandonada &r : Reservas_Abandonadas()) {
+        if (r.modulo != Modulo_Fechamento::Comanda) continue;
+        bool limpa = false;
+        Executar_Unidade([&] {
+            limpa = false;
+            const TEstadoReserva estado = Estado_Reserva(Modulo_Fechamento::Comanda, r.cd_pedido);
+            if (estado == TEstadoReserva::Alheia || estado == TEstadoReserva::Propria) return true;
+            limpa = tomarComandaAberta(r.cd_pedido);
+            if (limpa) {
+                const TValorSql chave = TValorSql::Inteiro(r.cd_pedido);
+                desfazerComanda(chave);
+                if (existe(QStringLiteral("CONTAS_RECEBER"), QStringLiteral("CD_PEDIDO_COMANDA"), chave)) {
+                    Modo_Nuvem().Replicar_Nuvem = 0;
+                    Excluir_Registro(QStringLiteral("CONTAS_RECEBER"), QStringLiteral("CD_PEDIDO_COMANDA"), chave);
+                }
+                Modo_Nuvem().Replicar_Nuvem = 0;
+                Complemento_Where(QStringLiteral("modulo"), QStringLiteral("COMANDA"));
+                Excluir_Registro(QStringLiteral("LANC_FUNCIONARIOS"), QStringLiteral("cd_pedido"), chave);
+            }
+            Liberar_Fechamento(Modulo_Fechamento::Comanda, r.cd_pedido);
+            return true;
+        });
+        if (limpa) ++limpas;
+    }
+    return limpas;
 }
 
 void Desfazer_Notas_Balcao(const std::vector<qint64> &lancamentos) {
@@ -209,8 +290,10 @@ TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f) {
     r.erro = Falha_Do_Passo([&] {
         jaEmitido = Documento_Emitido_Venda(modulo, f.cd_pedido).has_value();
         const bool ok = Executar_Unidade([&] {
-            // What a closing that failed after its document may have left of its attempt.
-            if (jaEmitido) desfazerComanda(chave);
+            // The pad becomes this workstation's closing; what an earlier attempt left of its own
+            // (one cut off, or one that failed after its document) goes first.
+            assumirComanda(f.cd_pedido, f.subtotal);
+            desfazerComanda(chave);
             if (!gravarCabecalho(QStringLiteral("comanda"), QStringLiteral("subtotal"), f, c, chave)) return false;
             auto itens = Abrir_Consulta(QStringLiteral("select descricao, unitario, quantidade, total, codigo from "
                                                        "comanda_descricao where cd_pedido = ? order by cd_desc"),
@@ -224,17 +307,23 @@ TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f) {
         });
         if (!ok) throw ErroGravacao(QStringLiteral("A venda da comanda não foi gravada."));
     });
-    if (!r.erro.isEmpty()) return r;
+    if (!r.erro.isEmpty()) {
+        // Nothing of the unit stayed; the attempt's pending notes go too (the pad's receivables
+        // only when no other workstation is closing it).
+        Falha_Do_Passo([&] { Desfazer_Notas_Comanda(f.cd_pedido, f.lancamentos_funcionario); });
+        return r;
+    }
 
     // A failure from here on leaves the pad open with its header and items, the attempt's rows
-    // gone and, when a document was issued, its record.
+    // gone and, when a document was issued, its record; the claim is given back.
     const auto desfazer = [&] {
         Falha_Do_Passo([&] {
             Executar_Unidade([&] {
-                desfazerComanda(chave);
+                if (podeDesfazerComanda(f.cd_pedido)) desfazerComanda(chave);
                 return true;
             });
             Desfazer_Notas_Comanda(f.cd_pedido, f.lancamentos_funcionario);
+            Liberar_Fechamento(Modulo_Fechamento::Comanda, f.cd_pedido);
         });
     };
     bool emitido = false;
@@ -246,12 +335,17 @@ TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f) {
 
     r.erro = Falha_Do_Passo([&] {
         const bool ok = Executar_Unidade([&] {
+            // Still this workstation's closing of an open pad.
+            if (!tomarComandaAberta(f.cd_pedido)) throw ErroFechamento(ErroFechamento::Motivo::Fechado, mensagemComandaFechada());
+            if (Estado_Reserva(Modulo_Fechamento::Comanda, f.cd_pedido) == TEstadoReserva::Alheia)
+                throw ErroFechamento(ErroFechamento::Motivo::Em_Fechamento, Mensagem_Comanda_Em_Fechamento());
             if (emitido) Executar_Comando(QStringLiteral("update comanda_recebimento set cf = 1 where cd_pedido = ?"), {f.cd_pedido});
             // A surcharge is not stored apart: it shows as the total above the sub-total.
             const Currency d = f.subtotal - f.total;
             Executar_Comando(QStringLiteral("update comanda set aberto = 0, desconto = ?, troco = ? where cd_pedido = ?"),
                              {moeda(d >= Currency() ? d : Currency()), moeda(f.troco), f.cd_pedido});
             gravarRecebimentos(kComandaRecebimento, f.cd_pedido, Modulo_Recebimento::Comanda, TChaveVenda::Pedido_Comanda);
+            Liberar_Fechamento(Modulo_Fechamento::Comanda, f.cd_pedido);
             return true;
         });
         if (!ok) throw ErroGravacao(QStringLiteral("O fechamento da comanda não foi gravado."));
@@ -281,6 +375,12 @@ TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f) {
     r.erro = Falha_Do_Passo([&] {
         pendente = vendaPendenteBalcao(ip);
         const bool ok = Executar_Unidade([&] {
+            // The sale is what the buffer holds now: the total the screen showed must still be it.
+            auto soma = Abrir_Consulta(QStringLiteral("select coalesce(sum(total), 0) from pdv_descricao_temp where IP = ?"), {ip});
+            if (soma->Fields(0).AsCurrency() != f.subtotal)
+                throw ErroFechamento(ErroFechamento::Motivo::Conta_Mudou,
+                                     QStringLiteral("Os itens da venda mudaram desde que o total foi lido. Novo total: R$ ") +
+                                         Texto_Valor(soma->Fields(0).AsCurrency()) + QStringLiteral("\nFeche a venda de novo."));
             if (pendente != 0) {
                 // The sale that already holds its document, without what its failed closing left.
                 r.cd_pedido = pendente;
@@ -356,7 +456,11 @@ TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f) {
     r.erro = Falha_Do_Passo([&] {
         const bool ok = Executar_Unidade([&] {
             r.cd_pedido_interno = Gerar_Chave(QStringLiteral("cd_pedido_interno"));
-            if (emitido) Executar_Comando(QStringLiteral("update pdv_recebimento set cf = 1 where cd_pedido = ?"), {r.cd_pedido});
+            if (emitido) {
+                // The payment rows are mirrored: the cloud copy takes the fiscal mark too.
+                Executar_Comando(QStringLiteral("update pdv_recebimento set cf = 1 where cd_pedido = ?"), {r.cd_pedido});
+                Enviar_Comando_Nuvem(QStringLiteral("update pdv_recebimento set cf = 1 where cd_pedido = ?"), {TValorSql::Inteiro(r.cd_pedido)});
+            }
             const Currency d = f.subtotal - f.total;
             const Currency desconto = d >= Currency() ? d : Currency();
             const Currency acrescimo = d >= Currency() ? Currency() : Currency() - d;

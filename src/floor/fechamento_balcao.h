@@ -53,9 +53,24 @@ TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f);
 
 // What Esc (and a failed closing) removes of the pending-note tenders: the pad's receivables, or
 // the counter's receivables written under the placeholder (Codigo_Provisorio), and the
-// employee entries of the closing.
+// employee entries of the closing. The pad's receivables stay while another workstation closes
+// the pad, or once it is closed.
 void Desfazer_Notas_Comanda(qint64 cd_pedido, const std::vector<qint64> &lancamentosFuncionario);
 void Desfazer_Notas_Balcao(const std::vector<qint64> &lancamentosFuncionario);
+
+// An order pad is claimed by the workstation that closes it from its first unit to its second
+// (Reservar_Fechamento, module "COMANDA"); the first unit refuses a pad closed or being closed
+// elsewhere and a pad whose items no longer add up to the total the screen showed, and takes
+// what an earlier attempt of the pad left away. The counter's first unit refuses a buffer whose
+// items no longer add up to the screen's total.
+QString Mensagem_Comanda_Em_Fechamento();
+// Inside the caller's unit (after the pad's row was taken): throws ErroFechamento while another
+// workstation closes the pad.
+void Exigir_Comanda_Fora_De_Fechamento(qint64 cd_pedido);
+// The pads whose closing workstation died between the two units: the attempt's sold products,
+// payment rows, receivables and employee entries removed from open pads, the claims dropped. Run
+// at every start; returns the number of pads cleaned.
+int Limpar_Comandas_Abandonadas();
 
 // The counter's placeholder order number (what pending notes are written under until the sale
 // has its key) and its digits for a Pix transaction id.

@@ -5,6 +5,7 @@
 #include "floor/fechamento_balcao.h"
 #include "sales/lancamento_mesa.h"
 #include "sales/mapa_mesas.h"
+#include "sales/reserva_fechamento.h"
 #include "printing/tickets_combo.h"
 #include "printing/tickets_setor.h"
 #include "shell/banco/chave_primaria.h"
@@ -374,71 +375,78 @@ TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l) {
     const QString ip = Variaveis().principal.IP_Nome_Estacao;
     const bool monitor = ini(kIni_MONITOR_PRODUCAO_COMANDA) == QLatin1String("1");
     const bool cozinha = ini(kIni_DESATIVAR_IMPRESSAO_CI_COMANDA) == QLatin1String("0");
-    const bool feito = Executar_Unidade([&] {
-        r.criada = false;
-        r.cd_pedido = Comanda_Aberta(r.comanda);
-        if (r.cd_pedido == 0) {
-            // Opening a pad: the counters row is taken first, so that of two workstations opening
-            // the same number the later one waits, runs again and finds the first one's pad.
-            Executar_Comando(QStringLiteral("update parametros set cd_pedido = coalesce(cd_pedido, 0)"));
+    bool feito = false;
+    try {
+        feito = Executar_Unidade([&] {
+            r.criada = false;
             r.cd_pedido = Comanda_Aberta(r.comanda);
-        }
-        if (r.cd_pedido == 0) {
-            r.cd_pedido = Gerar_Chave(QStringLiteral("CD_PEDIDO"));
-            r.criada = true;
-            const QDate data = Modo_Nuvem().Data_Servidor.isValid() ? Modo_Nuvem().Data_Servidor.date() : QDate::currentDate();
-            bool ok = false;
-            const qint64 caixa = Variaveis().movimento.Cd_Caixa_Atual.trimmed().toLongLong(&ok);
-            Gravar_Linha_Salao(QStringLiteral("comanda"),
-                               {{QStringLiteral("nome_cliente"), cliente},
+            if (r.cd_pedido == 0) {
+                // Opening a pad: the counters row is taken first, so that of two workstations opening
+                // the same number the later one waits, runs again and finds the first one's pad.
+                Executar_Comando(QStringLiteral("update parametros set cd_pedido = coalesce(cd_pedido, 0)"));
+                r.cd_pedido = Comanda_Aberta(r.comanda);
+            }
+            if (r.cd_pedido == 0) {
+                r.cd_pedido = Gerar_Chave(QStringLiteral("CD_PEDIDO"));
+                r.criada = true;
+                const QDate data = Modo_Nuvem().Data_Servidor.isValid() ? Modo_Nuvem().Data_Servidor.date() : QDate::currentDate();
+                bool ok = false;
+                const qint64 caixa = Variaveis().movimento.Cd_Caixa_Atual.trimmed().toLongLong(&ok);
+                Gravar_Linha_Salao(QStringLiteral("comanda"),
+                                   {{QStringLiteral("nome_cliente"), cliente},
+                                    {QStringLiteral("IP"), ip},
+                                    {QStringLiteral("DATA"), data},
+                                    {QStringLiteral("HORA"), QTime::fromString(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")),
+                                                                              QStringLiteral("hh:mm:ss"))},
+                                    {QStringLiteral("cancelado"), TValorSql::Inteiro(0)},
+                                    {QStringLiteral("aberto"), TValorSql::Inteiro(1)},
+                                    {QStringLiteral("CD_EMPRESA"), TValorSql::Inteiro(Variaveis().principal.Cd_Empresa)},
+                                    {QStringLiteral("operador"), Operador().Usuario_Nome.trimmed()},
+                                    {QStringLiteral("numero"), r.comanda},
+                                    {QStringLiteral("cd_caixa"), TValorSql::Inteiro(ok ? caixa : 0)}},
+                                   QStringLiteral("cd_pedido"), r.cd_pedido);
+            } else {
+                // The pad's header is touched before its next item number is read: a second
+                // workstation adding to the pad meets this change and reads the number after it.
+                Executar_Comando(QStringLiteral("update comanda set aberto = aberto where cd_pedido = ?"), {r.cd_pedido});
+                // Not across another workstation's closing of the pad.
+                Exigir_Comanda_Fora_De_Fechamento(r.cd_pedido);
+            }
+            auto m = Abrir_Consulta(QStringLiteral("select max(item) from comanda_descricao where cd_pedido = ?"), {r.cd_pedido});
+            r.item = (m->Eof() ? 0 : m->Fields(0).AsInteger()) + 1;
+            r.cd_desc = Gerar_Chave(QStringLiteral("CD_DESC"));
+            Gravar_Linha_Salao(QStringLiteral("comanda_descricao"),
+                               colunasItem(ip, r.codigo, r.nome, qtd, unitario, totalComExtras,
+                                           {{QStringLiteral("cd_pedido"), TValorSql::Inteiro(r.cd_pedido)},
+                                            {QStringLiteral("obs"), l.obs.trimmed()},
+                                            {QStringLiteral("ITEM"), TValorSql::Inteiro(r.item)}}),
+                               QStringLiteral("cd_desc"), r.cd_desc);
+            Gravar_Linha_Salao(kTabelaReservaComanda,
+                               {{QStringLiteral("CD_PEDIDO"), TValorSql::Inteiro(r.cd_pedido)},
+                                {QStringLiteral("ITEM"), TValorSql::Inteiro(r.item)},
                                 {QStringLiteral("IP"), ip},
-                                {QStringLiteral("DATA"), data},
-                                {QStringLiteral("HORA"), QTime::fromString(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")),
-                                                                          QStringLiteral("hh:mm:ss"))},
-                                {QStringLiteral("cancelado"), TValorSql::Inteiro(0)},
-                                {QStringLiteral("aberto"), TValorSql::Inteiro(1)},
-                                {QStringLiteral("CD_EMPRESA"), TValorSql::Inteiro(Variaveis().principal.Cd_Empresa)},
-                                {QStringLiteral("operador"), Operador().Usuario_Nome.trimmed()},
-                                {QStringLiteral("numero"), r.comanda},
-                                {QStringLiteral("cd_caixa"), TValorSql::Inteiro(ok ? caixa : 0)}},
-                               QStringLiteral("cd_pedido"), r.cd_pedido);
-        } else {
-            // The pad's header is touched before its next item number is read: a second
-            // workstation adding to the pad meets this change and reads the number after it.
-            Executar_Comando(QStringLiteral("update comanda set aberto = aberto where cd_pedido = ?"), {r.cd_pedido});
-        }
-        auto m = Abrir_Consulta(QStringLiteral("select max(item) from comanda_descricao where cd_pedido = ?"), {r.cd_pedido});
-        r.item = (m->Eof() ? 0 : m->Fields(0).AsInteger()) + 1;
-        r.cd_desc = Gerar_Chave(QStringLiteral("CD_DESC"));
-        Gravar_Linha_Salao(QStringLiteral("comanda_descricao"),
-                           colunasItem(ip, r.codigo, r.nome, qtd, unitario, totalComExtras,
-                                       {{QStringLiteral("cd_pedido"), TValorSql::Inteiro(r.cd_pedido)},
-                                        {QStringLiteral("obs"), l.obs.trimmed()},
-                                        {QStringLiteral("ITEM"), TValorSql::Inteiro(r.item)}}),
-                           QStringLiteral("cd_desc"), r.cd_desc);
-        Gravar_Linha_Salao(kTabelaReservaComanda,
-                           {{QStringLiteral("CD_PEDIDO"), TValorSql::Inteiro(r.cd_pedido)},
-                            {QStringLiteral("ITEM"), TValorSql::Inteiro(r.item)},
-                            {QStringLiteral("IP"), ip},
-                            {QStringLiteral("CODIGO"), r.codigo},
-                            {QStringLiteral("DESCRICAO"), r.nome},
-                            {QStringLiteral("QUANTIDADE"), qtd},
-                            {QStringLiteral("UNITARIO"), unitario},
-                            {QStringLiteral("TOTAL"), totalItem}},
-                           QStringLiteral("CD_DESC"), r.cd_desc);
-        for (const TOpcionalEscolhido &o : opcionais)
-            Gravar_Linha_Salao(QStringLiteral("comanda_descricao_adicion"),
-                               {{QStringLiteral("cd_desc"), TValorSql::Inteiro(r.cd_desc)},
-                                {QStringLiteral("codigo"), o.codigo.trimmed()},
-                                {QStringLiteral("nome"), o.descricao.trimmed()},
-                                {QStringLiteral("quant"), o.quant.rounded(2)},
-                                {QStringLiteral("preco"), o.preco.rounded(2)}},
-                               QStringLiteral("idx"), Gerar_Chave(QStringLiteral("CD_DESC")));
-        if (monitor)
-            Lancar_Monitor_Producao(itemMonitor(r.cd_desc, r.codigo, r.nome, r.comanda, QStringLiteral("COMANDA"), r.quantidade, {}));
-        if (cozinha && !gravarCombo(r.codigo, qtd, {}, r.nome, r.cd_pedido, QStringLiteral("COMANDA"))) return false;
-        return true;
-    });
+                                {QStringLiteral("CODIGO"), r.codigo},
+                                {QStringLiteral("DESCRICAO"), r.nome},
+                                {QStringLiteral("QUANTIDADE"), qtd},
+                                {QStringLiteral("UNITARIO"), unitario},
+                                {QStringLiteral("TOTAL"), totalItem}},
+                               QStringLiteral("CD_DESC"), r.cd_desc);
+            for (const TOpcionalEscolhido &o : opcionais)
+                Gravar_Linha_Salao(QStringLiteral("comanda_descricao_adicion"),
+                                   {{QStringLiteral("cd_desc"), TValorSql::Inteiro(r.cd_desc)},
+                                    {QStringLiteral("codigo"), o.codigo.trimmed()},
+                                    {QStringLiteral("nome"), o.descricao.trimmed()},
+                                    {QStringLiteral("quant"), o.quant.rounded(2)},
+                                    {QStringLiteral("preco"), o.preco.rounded(2)}},
+                                   QStringLiteral("idx"), Gerar_Chave(QStringLiteral("CD_DESC")));
+            if (monitor)
+                Lancar_Monitor_Producao(itemMonitor(r.cd_desc, r.codigo, r.nome, r.comanda, QStringLiteral("COMANDA"), r.quantidade, {}));
+            if (cozinha && !gravarCombo(r.codigo, qtd, {}, r.nome, r.cd_pedido, QStringLiteral("COMANDA"))) return false;
+            return true;
+        });
+    } catch (const ErroFechamento &e) {
+        return recusa("comanda", e.mensagem());
+    }
     if (!feito) return recusa("codigo");
     r.lancado = true;
     r.total = totalComExtras.formatQ(2);

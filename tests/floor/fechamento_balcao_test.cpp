@@ -4,12 +4,14 @@
 
 #include "floor/apoio_fechamento.h"
 
+#include "floor/fechamento_balcao.h"
 #include "people_purchases/unit_procurar_clientes.h"
 #include "sales/dialogos_fechamento.h"
 #include "sales/salao.h"
 #include "floor/unit_comanda_restaurante_fim.h"
 #include "sales/unit_desconto.h"
 #include "floor/unit_pdv_comanda_fim.h"
+#include "floor/venda_comanda.h"
 #include "sales/unit_selecionar_cliente_funcionario.h"
 #include "printing/apoio_impressao.h"
 #include "printing/conta_mesa.h"
@@ -396,6 +398,96 @@ TEST_F(FechamentoBalcao, NuvemRecebeAVendaEPerdeATentativaQueFalhou) {
     EXPECT_EQ(nuvem(QStringLiteral("SELECT count(*), sum(TOTAL) FROM produtos_vendidos WHERE CD_PEDIDO_COMANDA=601")),
               QStringLiteral("2|42"));
     EXPECT_EQ(linha(QStringLiteral("select count(*) from sql_pendente")), QStringLiteral("0"));
+}
+
+TEST_F(FechamentoBalcao, ComandaOuBalcaoQueMudaDepoisDoTotalLidoNaoGrava) {
+    // An item lands on the pad after its closing screen read the total.
+    {
+        auto f = comanda();
+        db.executar(QStringLiteral("insert into comanda_descricao (cd_desc, cd_pedido, codigo, descricao, quantidade, unitario, total) "
+                                   "values (33, 601, '20', 'SUCO', 1, 5, 5)"));
+        QTest::keyClick(f.get(), Qt::Key_F1);
+        EXPECT_EQ(f->result(), QDialog::Rejected);
+        EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("A conta da comanda mudou desde que foi lida. Novo total: R$ 47,00\n"
+                                                         "Feche a comanda de novo.")))
+            << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(linha(QStringLiteral("select aberto from comanda where cd_pedido = 601")), QStringLiteral("1"));
+        for (const char *t : {"comanda_recebimento", "recebimento", "FECHAMENTOS_EM_CURSO"})
+            EXPECT_EQ(linha(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), QStringLiteral("0")) << t;
+        EXPECT_EQ(linha(QStringLiteral("select count(*) from produtos_vendidos where cd_pedido_comanda = 601")), QStringLiteral("0"));
+    }
+    // The same for this workstation's counter buffer.
+    {
+        dialogosTeste().limpar();
+        auto f = balcao();
+        db.executar(QStringLiteral("insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, total, obs) values "
+                                   "('127.0.0.1', 3, '50', 'COXINHA', 1, 5, 5, '')"));
+        QTest::keyClick(f.get(), Qt::Key_F1);
+        EXPECT_EQ(f->result(), QDialog::Rejected);
+        EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("1 - Os itens da venda mudaram desde que o total foi lido. Novo total: R$ 35,00\n"
+                                                         "Feche a venda de novo.")))
+            << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(linha(QStringLiteral("select count(*) from pdv")), QStringLiteral("0"));
+        EXPECT_EQ(linha(QStringLiteral("select count(*) from pdv_descricao_temp where ip = '127.0.0.1'")), QStringLiteral("3"));
+    }
+}
+
+TEST_F(FechamentoBalcao, ComandaEmFechamentoEmOutraEstacaoNaoFechaNemTiraSuasNotas) {
+    reservarParaOutraEstacao(QStringLiteral("COMANDA"), kComanda);
+    db.executar(QStringLiteral("insert into contas_receber (cd_creceber, cd_pedido_comanda) values (71, 601)"));
+    {
+        auto f = comanda();
+        QTest::keyClick(f.get(), Qt::Key_F1);
+        EXPECT_EQ(f->result(), QDialog::Rejected);
+        EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("COMANDA em fechamento em outra estação.")));
+    }
+    EXPECT_EQ(linha(QStringLiteral("select aberto from comanda where cd_pedido = 601")), QStringLiteral("1"));
+    for (const char *t : {"comanda_recebimento", "recebimento"})
+        EXPECT_EQ(linha(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), QStringLiteral("0")) << t;
+    EXPECT_EQ(linha(QStringLiteral("select count(*) from produtos_vendidos where cd_pedido_comanda = 601")), QStringLiteral("0"));
+    // The other workstation's receivable stays, also through Esc.
+    EXPECT_EQ(linha(QStringLiteral("select count(*) from contas_receber")), QStringLiteral("1"));
+    {
+        auto f = comanda();
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+    }
+    EXPECT_EQ(linha(QStringLiteral("select count(*) from contas_receber")), QStringLiteral("1"));
+    // A launch on the pad is refused too.
+    TLancamentoComanda l;
+    l.comanda = QStringLiteral("21");
+    l.codigo = QStringLiteral("10");
+    l.quantidade = QStringLiteral("1");
+    l.unitario = QStringLiteral("30,00");
+    l.imprimir = false;
+    db.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, venda, estoque) values (1, '000010', 'X-BURGER', 30, 10)"));
+    db.executar(QStringLiteral("update comanda set numero = '021' where cd_pedido = 601"));
+    const TResultadoComanda r = Lancar_Item_Comanda(l);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_EQ(r.mensagem, QStringLiteral("COMANDA em fechamento em outra estação."));
+    EXPECT_EQ(linha(QStringLiteral("select count(*) from comanda_descricao")), QStringLiteral("2"));
+}
+
+TEST_F(FechamentoBalcao, ComandaAbandonadaNoMeioELimpaNaPartida) {
+    // A workstation died between the pad's two units: its sold products and payments on the open pad.
+    reservaAbandonada(QStringLiteral("COMANDA"), kComanda);
+    db.executar(QStringLiteral("insert into produtos_vendidos (cd_desc, cd_pedido_comanda, codigo, total) values (960, 601, '10', 30)"));
+    db.executar(QStringLiteral("insert into comanda_recebimento (cd_desc, cd_pedido, fpagto, valor, recebido) values (961, 601, 'PIX', 42, 42)"));
+    EXPECT_EQ(Limpar_Comandas_Abandonadas(), 1);
+    for (const char *t : {"comanda_recebimento", "FECHAMENTOS_EM_CURSO"})
+        EXPECT_EQ(linha(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), QStringLiteral("0")) << t;
+    EXPECT_EQ(linha(QStringLiteral("select count(*) from produtos_vendidos where cd_pedido_comanda = 601")), QStringLiteral("0"));
+    EXPECT_EQ(linha(QStringLiteral("select count(*) from produtos_vendidos where cd_pedido = 501")), QStringLiteral("1")) << "another sale's";
+    EXPECT_EQ(linha(QStringLiteral("select aberto from comanda where cd_pedido = 601")), QStringLiteral("1"));
+    EXPECT_EQ(Limpar_Comandas_Abandonadas(), 0);
+    // And a closing after the same kind of death starts clean by itself.
+    reservaAbandonada(QStringLiteral("COMANDA"), kComanda);
+    db.executar(QStringLiteral("insert into produtos_vendidos (cd_desc, cd_pedido_comanda, codigo, total) values (962, 601, '10', 30)"));
+    auto f = comanda();
+    QTest::keyClick(f.get(), Qt::Key_F1);
+    ASSERT_TRUE(f->Finalizado()) << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(linha(QStringLiteral("select count(*) || '|' || sum(total) from produtos_vendidos where cd_pedido_comanda = 601")),
+              QStringLiteral("2|42.0000"));
+    EXPECT_EQ(linha(QStringLiteral("select count(*) from FECHAMENTOS_EM_CURSO")), QStringLiteral("0"));
 }
 
 TEST_F(FechamentoBalcao, PixIdentificaComandaEBalcaoPeloProvisorio) {
