@@ -1,5 +1,6 @@
 #include "floor/monitor_mesas.h"
 
+#include "sales/lancamento_mesa.h"
 #include "sales/mapa_mesas.h"
 #include "sales/salao.h"
 #include "shell/banco/chave_primaria.h"
@@ -192,6 +193,8 @@ void consolidar(const std::vector<const TGrupoMonitor *> &grupos, const QString 
 void Contar_Tick_Monitor(const QString &garcom) {
     if (++Salao().Contador_Monitor < kTicksMonitor) return;
     Processar_Monitor_Producao(garcom);
+    // The same batch sends to the kitchen what this workstation launched and never printed.
+    Imprimir_Pendentes_Cozinha();
 }
 
 int Processar_Monitor_Producao(const QString &garcom) {

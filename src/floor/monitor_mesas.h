@@ -10,7 +10,8 @@
 inline constexpr int kTicksMonitor = 30;
 
 // One tick of the map's timer: counts, and on the thirtieth runs the job (the count starts
-// again). Database errors reach the caller.
+// again), then prints this workstation's table items that never went to the kitchen
+// (Imprimir_Pendentes_Cozinha). Database errors reach the caller.
 void Contar_Tick_Monitor(const QString &garcom);
 
 // The job. Each group is one unit: its notes are marked, its card written and its text set

@@ -1,5 +1,8 @@
 #include "floor/telas.h"
 
+#include "floor/encerramento_mesa.h"
+#include "floor/fechamento_balcao.h"
+#include "sales/lancamento_mesa.h"
 #include "sales/pagamento.h"
 #include "sales/salao.h"
 #include "floor/unit_comanda_restaurante.h"
@@ -35,6 +38,15 @@ void Registrar_Telas_Salao() {
         Tform_pdv_comanda f(pai);
         return f.exec();
     });
+    // Once the schema is current: the closings that workstations left half-way are undone (their
+    // payments off open tables and pads), then this workstation's launched items that never
+    // reached the kitchen are printed.
+    Registro_Tarefas().Registrar_Passo(TFaseInicio::Exibicao, QStringLiteral("Fechamentos interrompidos"), [] {
+        Limpar_Fechamentos_Abandonados();
+        Limpar_Comandas_Abandonadas();
+    });
+    Registro_Tarefas().Registrar_Passo(TFaseInicio::Exibicao, QStringLiteral("Comandas de cozinha pendentes"),
+                                       [] { Imprimir_Pendentes_Cozinha(); });
 }
 
 void Reiniciar_Salao() {

@@ -49,6 +49,8 @@ void Abrir(ConsultaRelatorio &consulta, const QString &sql, const Parametros &pa
 
 QString Sql_Filtro(const FiltroImpressao &filtro, const QString &tabela, Parametros &parametros) {
     if (!filtro.ativo) return {};
+    if (filtro.porChaves)
+        return filtro.chaves.empty() ? QStringLiteral(" and 1 = 0") : QStringLiteral(" and ") + tabela + QStringLiteral(".cd_desc") + Lista_Chaves(filtro.chaves);
     QString sql = QStringLiteral(" and ") + tabela + QStringLiteral(".impressao in (0,1) and ") + tabela +
                   QStringLiteral(".ip = :filtro_ip");
     parametros.emplace_back(QStringLiteral("filtro_ip"), filtro.ip);

@@ -41,14 +41,18 @@ QString Impressora_Setor(const QString &Destino, RegraRota regra, int Porta_Dupl
 // ---- Values of a print run
 
 // The item filter of a batch: this workstation's new and last printed rows (impressao 0 or 1),
-// and for combo components of order pads and counter sales also their module.
+// and for combo components of order pads and counter sales also their module; or the rows a
+// print run claimed, by their keys.
 struct FiltroImpressao {
     bool ativo = false;
     QString ip;
     QString tipo;  // combo rows only: "COMANDA" or "PDV"; empty for table rows
+    bool porChaves = false;
+    std::vector<qint64> chaves;  // with porChaves: exactly these rows (none: no row)
 
     static FiltroImpressao Nenhum() { return {}; }
-    static FiltroImpressao Lote(const QString &ip, const QString &tipo = {}) { return {true, ip.trimmed(), tipo}; }
+    static FiltroImpressao Lote(const QString &ip, const QString &tipo = {}) { return {true, ip.trimmed(), tipo, false, {}}; }
+    static FiltroImpressao Chaves(std::vector<qint64> chaves) { return {true, {}, {}, true, std::move(chaves)}; }
 };
 
 struct VariaveisTicket {
@@ -124,7 +128,8 @@ std::unique_ptr<TConsulta> Abrir(const QString &sql, const Parametros &parametro
 void Abrir(ConsultaRelatorio &consulta, const QString &sql, const Parametros &parametros);
 
 // " and <tabela>.impressao in (0,1) and <tabela>.ip = :filtro_ip" (and the module on combo rows)
-// when the filter is on; its parameters are appended.
+// when the filter is on, or " and <tabela>.cd_desc in (...)" for a filter by keys; its parameters
+// are appended.
 QString Sql_Filtro(const FiltroImpressao &filtro, const QString &tabela, Parametros &parametros);
 // " in (1,2,3)" of integer keys.
 QString Lista_Chaves(const std::vector<qint64> &chaves);

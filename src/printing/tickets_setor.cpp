@@ -15,12 +15,14 @@
 #include "printing/visualizacao.h"
 #include "shell/comum/dialogos.h"
 #include "shell/banco/chave_primaria.h"
+#include "shell/principal/politica_excecoes.h"
 #include "shell/banco/dm2.h"
 #include "shell/registro/gravar_registro.h"
 #include "shell/banco/erro_banco.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -399,8 +401,9 @@ void combos(ResultadoLote &lote, const VariaveisTicket &v, qint64 pedido, const 
     }
 }
 
-// The condition that keeps the rows of failed sectors out of a state change.
-QString semSetoresFalhos(const ResultadoLote &lote, const QString &tabela, Parametros &par, bool combo) {
+// The condition on a table's rows by the failed sectors of a run: with `falhos` the rows of those
+// sectors, otherwise the rows of every other sector.
+QString condicaoSetores(const ResultadoLote &lote, const QString &tabela, Parametros &par, bool combo, bool falhos) {
     QStringList setores;
     bool pizza = false;
     for (const QString &s : lote.setoresComFalha) {
@@ -410,7 +413,7 @@ QString semSetoresFalhos(const ResultadoLote &lote, const QString &tabela, Param
         if (setor == QLatin1String("Pizza")) pizza = true;
         else setores << setor;
     }
-    QString sql;
+    QStringList partes;
     if (!setores.isEmpty()) {
         QStringList marcas;
         for (int i = 0; i < setores.size(); ++i) {
@@ -418,17 +421,27 @@ QString semSetoresFalhos(const ResultadoLote &lote, const QString &tabela, Param
             marcas << QLatin1Char(':') + nome;
             par.emplace_back(nome, setores.at(i));
         }
-        sql += QStringLiteral(" and ") + tabela +
-               QStringLiteral(".codigo not in (select produtos.codigo from produtos inner join grupos on "
-                              "(grupos.grupo = produtos.grupo) where grupos.destino_impressao in (") +
-               marcas.join(QLatin1Char(',')) + QStringLiteral("))");
+        partes << tabela + QStringLiteral(".codigo %1 (select produtos.codigo from produtos inner join grupos on "
+                                          "(grupos.grupo = produtos.grupo) where grupos.destino_impressao in (")
+                                   .arg(falhos ? QStringLiteral("in") : QStringLiteral("not in")) +
+                      marcas.join(QLatin1Char(',')) + QStringLiteral("))");
     }
-    if (pizza) sql += QStringLiteral(" and ") + tabela + QStringLiteral(".codigo not in (select codigo from PIZZA_CODIGOS union select 'PIZZA' from rdb$database)");
-    return sql;
+    if (pizza)
+        partes << tabela + QStringLiteral(".codigo %1 (select codigo from PIZZA_CODIGOS union select 'PIZZA' from rdb$database)")
+                               .arg(falhos ? QStringLiteral("in") : QStringLiteral("not in"));
+    if (partes.isEmpty()) return falhos ? QStringLiteral(" and 1 = 0") : QString();
+    return falhos ? QStringLiteral(" and (") + partes.join(QStringLiteral(" or ")) + QLatin1Char(')')
+                  : QStringLiteral(" and ") + partes.join(QStringLiteral(" and "));
 }
 
-void mudarEstado(const QString &tabela, int de, int para, qint64 pedido, const QString &ip, const QString &tipo,
-                 const ResultadoLote &lote, bool combo) {
+void executarComParametros(const QString &sql, const Parametros &par) {
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(sql);
+    for (const auto &[n, val] : par) q->ParamByName(n, val);
+    q->ExecSQL();
+}
+
+void mudarEstado(const QString &tabela, int de, int para, qint64 pedido, const QString &ip, const QString &tipo) {
     Parametros par{{QStringLiteral("ip"), ip.trimmed()}, {QStringLiteral("pedido"), pedido}};
     QString sql = QStringLiteral("update ") + tabela + QStringLiteral(" set impressao = %1 where ip = :ip and impressao = %2 "
                                                                        "and cd_pedido = :pedido")
@@ -438,17 +451,78 @@ void mudarEstado(const QString &tabela, int de, int para, qint64 pedido, const Q
         sql += QStringLiteral(" and tipo = :tipo");
         par.emplace_back(QStringLiteral("tipo"), tipo);
     }
-    sql += semSetoresFalhos(lote, tabela, par, combo);
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(sql);
-    for (const auto &[n, val] : par) q->ParamByName(n, val);
-    q->ExecSQL();
+    executarComParametros(sql, par);
     DM2->IBTransaction1.CommitRetaining();
 }
 
-// A print run reads and writes in one unit of work (joining the caller's when one is open): its
-// tickets see one state of the order, the print states of the items and of the combo rows land
-// together or not at all, and the run does not pay a commit per statement.
+// Keys in lists Firebird takes (at most 1500 values in one "in").
+template <class F> void porListas(const std::vector<qint64> &chaves, F &&comando) {
+    constexpr std::size_t kPorLista = 1000;
+    for (std::size_t i = 0; i < chaves.size(); i += kPorLista)
+        comando(std::vector<qint64>(chaves.begin() + static_cast<std::ptrdiff_t>(i),
+                                    chaves.begin() + static_cast<std::ptrdiff_t>(std::min(chaves.size(), i + kPorLista))));
+}
+
+// The rows a print run claims: this workstation's rows of the order in state `de`, moved to
+// `para` and committed before any ticket is sent, so that a ticket never goes out for a row whose
+// claim a rollback could undo. Their keys, for the give-back.
+struct Reivindicacao {
+    QString tabela;
+    int de = 0, para = 0;
+    bool combo = false;
+    std::vector<qint64> chaves;
+};
+
+void lerReivindicaveis(Reivindicacao &r, qint64 pedido, const QString &ip, const QString &tipo) {
+    Parametros par{{QStringLiteral("ip"), ip.trimmed()}, {QStringLiteral("pedido"), pedido}};
+    QString sql = QStringLiteral("select cd_desc from ") + r.tabela +
+                  QStringLiteral(" where ip = :ip and impressao = %1 and cd_pedido = :pedido").arg(r.de);
+    if (!tipo.isEmpty()) {
+        sql += QStringLiteral(" and tipo = :tipo");
+        par.emplace_back(QStringLiteral("tipo"), tipo);
+    }
+    auto q = Abrir(sql, par);
+    r.chaves.clear();
+    for (; !q->Eof(); q->Next())
+        if (!q->Fields(0).IsNull()) r.chaves.push_back(q->Fields(0).AsLargeInt());
+}
+
+void marcarChaves(const Reivindicacao &r, int de, int para, const ResultadoLote *soFalhos) {
+    porListas(r.chaves, [&](const std::vector<qint64> &lista) {
+        Parametros par;
+        QString sql = QStringLiteral("update ") + r.tabela + QStringLiteral(" set impressao = %1 where impressao = %2 and cd_desc")
+                                                               .arg(para)
+                                                               .arg(de) +
+                      Lista_Chaves(lista);
+        if (soFalhos) sql += condicaoSetores(*soFalhos, r.tabela, par, r.combo, true);
+        executarComParametros(sql, par);
+    });
+}
+
+// Claims the rows of every table in one unit (run again on another workstation's conflicting
+// change, with nothing sent yet).
+void reivindicar(std::vector<Reivindicacao *> linhas, qint64 pedido, const QString &ip, const QString &tipo) {
+    Executar_Unidade([&] {
+        for (Reivindicacao *r : linhas) {
+            lerReivindicaveis(*r, pedido, ip, tipo);
+            marcarChaves(*r, r->de, r->para, nullptr);
+        }
+        return true;
+    });
+}
+
+// Rows of sectors whose ticket did not reach its printer go back to their state before the claim:
+// the next run prints them.
+void devolver(const std::vector<Reivindicacao *> &linhas, const ResultadoLote &lote) {
+    if (lote.ok()) return;
+    Executar_Unidade([&] {
+        for (const Reivindicacao *r : linhas) marcarChaves(*r, r->para, r->de, &lote);
+        return true;
+    });
+}
+
+// The reads of a print run share one unit: its tickets see one state of the order and the run
+// does not pay a commit per statement. Nothing is written in it.
 class BlocoImpressao {
 public:
     void confirmar() { unidade_.Confirmar(); }
@@ -456,6 +530,15 @@ public:
 private:
     TUnidadeTrabalho unidade_;
 };
+
+// A run asked for inside an open unit (a caller's save) waits for its commit: its rows may yet be
+// rolled back, and no ticket goes out for them before they are in. Its failure then is told, and
+// does not make the committed save look failed.
+bool adiarParaDepoisDaUnidade(const std::function<void()> &run) {
+    if (!TUnidadeTrabalho::Ativa()) return false;
+    Apos_Confirmar([run] { Proteger(run); });
+    return true;
+}
 
 } // namespace
 
@@ -493,26 +576,33 @@ ResultadoTicket Impressao_Comanda_Interna_PDV_32(qint64 ORDERID, const QString &
 }
 
 void Preparar_Lancamento_Mesa(qint64 cd_pedido, const QString &IP_Estacao) {
-    const ResultadoLote nada;
-    mudarEstado(QStringLiteral("mesas_descricao"), 1, 2, cd_pedido, IP_Estacao, {}, nada, false);
-    mudarEstado(QStringLiteral("IMPRESSAO_ITENS_COMBO"), 1, 2, cd_pedido, IP_Estacao, {}, nada, true);
+    mudarEstado(QStringLiteral("mesas_descricao"), 1, 2, cd_pedido, IP_Estacao, {});
+    mudarEstado(QStringLiteral("IMPRESSAO_ITENS_COMBO"), 1, 2, cd_pedido, IP_Estacao, {});
 }
 
-ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &base) {
+ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &base, bool avisar) {
+    if (adiarParaDepoisDaUnidade([=] { Imprimir_Ultimos_Mesa(cd_pedido, base, avisar); })) return {};
+    // The new rows become the last printed batch before anything is sent; the batch printed is
+    // that one (new rows and the last batch, as the print state has always meant).
+    Reivindicacao itens{QStringLiteral("mesas_descricao"), 0, 1, false, {}};
+    Reivindicacao combos_{QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, 1, true, {}};
+    reivindicar({&itens, &combos_}, cd_pedido, base.IP_Estacao, {});
+
     VariaveisTicket v = base;
     v.Filtro_Impressao = FiltroImpressao::Lote(base.IP_Estacao);
     const bool quarenta = Quarenta_Colunas();
     ResultadoLote lote;
-    BlocoImpressao bloco;
-    setoresComDuplas(lote, v, [&](const QString &s, const VariaveisTicket &vs) {
-        return quarenta ? Impressao_Comanda_Interna_MESA(cd_pedido, s, vs) : Impressao_Comanda_Interna_MESA_32(cd_pedido, s, vs);
-    }, true);
-    chamar(lote, QStringLiteral("Pizza"), [&] { return Impressao_Comanda_Interna_PIZZA_MESA(cd_pedido, QStringLiteral("Pizza"), v); });
-    combos(lote, v, cd_pedido, QStringLiteral("MESA"));
-    mudarEstado(QStringLiteral("mesas_descricao"), 0, 1, cd_pedido, base.IP_Estacao, {}, lote, false);
-    mudarEstado(QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, 1, cd_pedido, base.IP_Estacao, {}, lote, true);
-    bloco.confirmar();
-    Avisar_Falhas(lote, true);
+    {
+        BlocoImpressao bloco;
+        setoresComDuplas(lote, v, [&](const QString &s, const VariaveisTicket &vs) {
+            return quarenta ? Impressao_Comanda_Interna_MESA(cd_pedido, s, vs) : Impressao_Comanda_Interna_MESA_32(cd_pedido, s, vs);
+        }, true);
+        chamar(lote, QStringLiteral("Pizza"), [&] { return Impressao_Comanda_Interna_PIZZA_MESA(cd_pedido, QStringLiteral("Pizza"), v); });
+        combos(lote, v, cd_pedido, QStringLiteral("MESA"));
+        bloco.confirmar();
+    }
+    devolver({&itens, &combos_}, lote);
+    if (avisar) Avisar_Falhas(lote, true);
     return lote;
 }
 
@@ -533,47 +623,61 @@ ResultadoLote Imprimir_Comandas_Mesa(qint64 cd_pedido, const VariaveisTicket &ba
 }
 
 ResultadoLote Imprimir_Comandas_PDV(qint64 cd_pedido, const VariaveisTicket &base) {
+    if (adiarParaDepoisDaUnidade([=] { Imprimir_Comandas_PDV(cd_pedido, base); })) return {};
+    // The sale's new combo rows are claimed (new to old) before any ticket is sent.
+    Reivindicacao combos_{QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, 2, true, {}};
+    reivindicar({&combos_}, cd_pedido, base.IP_Estacao, QStringLiteral("PDV"));
+
     VariaveisTicket v = base;
     v.Filtro_Impressao = FiltroImpressao::Nenhum();
     const bool quarenta = Quarenta_Colunas();
     ResultadoLote lote;
-    BlocoImpressao bloco;
-    const RotinaSetor rotina = [&](const QString &s, const VariaveisTicket &vs) {
-        return quarenta ? Impressao_Comanda_Interna_PDV(cd_pedido, s, vs) : Impressao_Comanda_Interna_PDV_32(cd_pedido, s, vs);
-    };
-    setoresComDuplas(lote, v, rotina, true, [&] {
-        chamar(lote, QStringLiteral("Pizza"), [&] { return Impressao_Comanda_Interna_PDV(cd_pedido, QStringLiteral("Pizza"), v); });
-    });
-    VariaveisTicket vc = base;
-    vc.Filtro_Impressao = FiltroImpressao::Lote(base.IP_Estacao, QStringLiteral("PDV"));
-    combos(lote, vc, cd_pedido, QStringLiteral("PDV"));
-    mudarEstado(QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, 2, cd_pedido, base.IP_Estacao, QStringLiteral("PDV"), lote, true);
-    bloco.confirmar();
+    {
+        BlocoImpressao bloco;
+        const RotinaSetor rotina = [&](const QString &s, const VariaveisTicket &vs) {
+            return quarenta ? Impressao_Comanda_Interna_PDV(cd_pedido, s, vs) : Impressao_Comanda_Interna_PDV_32(cd_pedido, s, vs);
+        };
+        setoresComDuplas(lote, v, rotina, true, [&] {
+            chamar(lote, QStringLiteral("Pizza"), [&] { return Impressao_Comanda_Interna_PDV(cd_pedido, QStringLiteral("Pizza"), v); });
+        });
+        VariaveisTicket vc = base;
+        vc.Filtro_Impressao = FiltroImpressao::Chaves(combos_.chaves);
+        combos(lote, vc, cd_pedido, QStringLiteral("PDV"));
+        bloco.confirmar();
+    }
+    devolver({&combos_}, lote);
     Avisar_Falhas(lote, false);
     return lote;
 }
 
 ResultadoLote Imprimir_Comandas_Comanda(qint64 cd_desc, qint64 cd_pedido, const VariaveisTicket &base) {
+    if (adiarParaDepoisDaUnidade([=] { Imprimir_Comandas_Comanda(cd_desc, cd_pedido, base); })) return {};
+    Reivindicacao combos_{QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, 2, true, {}};
+    reivindicar({&combos_}, cd_pedido, base.IP_Estacao, QStringLiteral("COMANDA"));
+
     VariaveisTicket v = base;
     v.Filtro_Impressao = FiltroImpressao::Nenhum();
     const bool quarenta = Quarenta_Colunas();
     ResultadoLote lote;
-    BlocoImpressao bloco;
-    for (const QString &s : kSetoresGrupo)
-        chamar(lote, s, [&] {
-            return quarenta ? Impressao_Comanda_Interna_COMANDA(cd_desc, s, v) : Impressao_Comanda_Interna_COMANDA_32(cd_desc, s, v);
-        });
-    VariaveisTicket vc = base;
-    vc.Filtro_Impressao = FiltroImpressao::Lote(base.IP_Estacao, QStringLiteral("COMANDA"));
-    combos(lote, vc, cd_pedido, QStringLiteral("COMANDA"));
-    mudarEstado(QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, 2, cd_pedido, base.IP_Estacao, QStringLiteral("COMANDA"), lote, true);
-    bloco.confirmar();
+    {
+        BlocoImpressao bloco;
+        for (const QString &s : kSetoresGrupo)
+            chamar(lote, s, [&] {
+                return quarenta ? Impressao_Comanda_Interna_COMANDA(cd_desc, s, v) : Impressao_Comanda_Interna_COMANDA_32(cd_desc, s, v);
+            });
+        VariaveisTicket vc = base;
+        vc.Filtro_Impressao = FiltroImpressao::Chaves(combos_.chaves);
+        combos(lote, vc, cd_pedido, QStringLiteral("COMANDA"));
+        bloco.confirmar();
+    }
+    devolver({&combos_}, lote);
     Avisar_Falhas(lote, false);
     return lote;
 }
 
 ResultadoLote Imprimir_Comandas_Entrega(const QString &orderid, qint64 cd_entrega, const VariaveisTicket &base,
                                         bool confirmacaoApp) {
+    if (adiarParaDepoisDaUnidade([=] { Imprimir_Comandas_Entrega(orderid, cd_entrega, base, confirmacaoApp); })) return {};
     VariaveisTicket v = base;
     v.Filtro_Impressao = FiltroImpressao::Nenhum();
     const bool quarenta = confirmacaoApp || Quarenta_Colunas();

@@ -16,6 +16,12 @@
 // A printer that fails does not stop the other sectors: the run goes on, the operator is told
 // which sectors did not print, and on tables those sectors' items stay unprinted so that the
 // next batch prints them.
+//
+// Rows with a print state are claimed before their tickets go out: the run moves them to their
+// printed state in a unit of its own and commits it first, then sends the tickets, then gives
+// back (to new) the rows of the sectors whose ticket did not reach its printer. A ticket thus
+// never goes out for a row whose claim a rollback could still undo, and a run asked for inside an
+// open unit waits for its commit.
 
 #include "printing/tickets_comum.h"
 
@@ -52,24 +58,26 @@ struct ResultadoLote {
 // (impressao 1 -> 2, items and combo components), so the next batch prints only what follows.
 void Preparar_Lancamento_Mesa(qint64 cd_pedido, const QString &IP_Estacao);
 
-// "Imprimir ultimos" (and the automatic print after a launch): this workstation's new and last
-// printed items of the table, every sector (double sectors on both printers), the pizza ticket,
-// the combo tickets; then the new rows become the last printed batch (0 -> 1), except those of
-// sectors whose ticket failed, which stay new. Width by IMPRESSAO_TAMANHO.
-ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &v);
+// "Imprimir ultimos" (and the automatic print after a launch): this workstation's new rows of the
+// table become its last printed batch (0 -> 1, items and combo components, committed), then that
+// batch prints: every sector (double sectors on both printers), the pizza ticket, the combo
+// tickets; the rows of sectors whose ticket failed go back to new. Width by IMPRESSAO_TAMANHO.
+// `avisar` false: the failures are not told (a job that runs again by itself).
+ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &v, bool avisar = true);
 
 // The table print dialog: every item of the table, each double sector on both its printers,
 // then, when asked, the whole-table pizza ticket. Changes no print state.
 ResultadoLote Imprimir_Comandas_Mesa(qint64 cd_pedido, const VariaveisTicket &v, bool comPizza);
 
 // Counter sale closing: the five single sectors, "Pizza" (40 columns), the double sectors on
-// both printers, then the combo tickets of the sale's module "PDV"; the printed combo rows go
-// from new to old (0 -> 2), except those of failed sectors.
+// both printers, then the combo tickets of the sale's module "PDV": its new combo rows are
+// claimed (new to old, 0 -> 2) before the tickets, and those of failed sectors given back.
 ResultadoLote Imprimir_Comandas_PDV(qint64 cd_pedido, const VariaveisTicket &v);
 
 // Order pad, after an item is registered: the item's sector tickets (double sectors once), then
-// the pad's new combo components (module "COMANDA"), which then go from 0 to 2 except those of
-// failed sectors. `cd_desc` is the item's key, `cd_pedido` the pad's order key.
+// the pad's new combo components (module "COMANDA"), claimed from 0 to 2 before the tickets and
+// given back when their sector failed. `cd_desc` is the item's key, `cd_pedido` the pad's order
+// key.
 ResultadoLote Imprimir_Comandas_Comanda(qint64 cd_desc, qint64 cd_pedido, const VariaveisTicket &v);
 
 // Delivery order: every sector (double sectors on both printers, or once each for the app-order

@@ -1,0 +1,207 @@
+// Kitchen tickets of table items are claimed before they print: a printer that refuses gives its
+// items back to the next batch, a print asked for inside a save waits for its commit and never
+// comes out of a save undone, and the items a workstation launched but never sent to the kitchen
+// (it was killed in between) print once at its next start.
+
+#include "../printing/tickets_dados.h"
+#include "floor/apoio_salao.h"
+#include "floor/lancamento_mesa.h"
+#include "floor/salao.h"
+#include "shell/banco/dm2.h"
+#include "shell/comum/ini_file.h"
+#include "shell/comum/variaveis_globais.h"
+#include "shell/operadores/usuarios.h"
+#include "shell/principal/registro_telas.h"
+#include "shell/registro/gravar_registro.h"
+#include "support/dialogos_teste.h"
+#include "support/firebird_servidor.h"
+#include "support/segunda_estacao.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const QString kEstacaoA = QStringLiteral("192.168.0.51");
+const QString kEstacaoB = QStringLiteral("192.168.0.52");
+
+void prepararEstacao(const QString &ip) {
+    Variaveis().principal.IP_Estacao = ip;
+    Variaveis().principal.IP_Nome_Estacao = ip + QStringLiteral("caixa");
+    Variaveis().movimento.Data_Movimento = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
+    Operador().Usuario_Nome = QStringLiteral("CAIXA");
+    const char *chaves[][2] = {{"porta_imp_bebidas", "bar"}, {"porta_imp_lanche", "lanches"}, {"LANCAMENTO_SEM_GARCOM", "1"}};
+    for (const auto &c : chaves)
+        Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QString::fromLatin1(c[0]), QString::fromLatin1(c[1]));
+}
+
+void preencher() {
+    Executar_Comando(QStringLiteral("insert into grupos (cd_grupo, grupo, destino_impressao) values (1, 'LANCHES', 'Lanche')"));
+    Executar_Comando(QStringLiteral("insert into grupos (cd_grupo, grupo, destino_impressao) values (2, 'BEBIDAS', 'Bebidas')"));
+    const char *produtos[][4] = {{"000010", "X-BURGER", "LANCHES", "1"}, {"000020", "SUCO DE UVA", "BEBIDAS", "2"},
+                                 {"000030", "MISTO QUENTE", "LANCHES", "3"}};
+    for (const auto &p : produtos)
+        Executar_Comando(QStringLiteral("insert into produtos (cd_produto, codigo, nome, descricao, grupo, tipo, venda, estoque) "
+                                        "values (?, ?, ?, ?, ?, 'Normal', 10, 100)"),
+                         {QString::fromLatin1(p[3]).toInt(), QString::fromLatin1(p[0]), QString::fromLatin1(p[1]),
+                          QString::fromLatin1(p[1]), QString::fromLatin1(p[2])});
+}
+
+TResultadoLancamento lancar(int mesa, const char *codigo) {
+    TLancamentoMesa l;
+    l.mesa = QString::number(mesa);
+    l.codigo = QString::fromLatin1(codigo);
+    l.quantidade = QStringLiteral("1");
+    l.unitario = QStringLiteral("10,00");
+    return Lancar_Item_Mesa(l);
+}
+
+VariaveisTicket variaveis(const QString &ip) {
+    VariaveisTicket v;
+    v.IP_Estacao = ip;
+    return v;
+}
+
+QString valor(const QString &sql) { return Abrir_Consulta(sql)->Fields(0).AsString().trimmed(); }
+
+// How many times each name shows up in the tickets' item lines.
+int vezes(const SaidaTicketsTeste &s, const QString &nome) {
+    int n = 0;
+    for (const TicketGravado &t : s.tickets)
+        n += static_cast<int>(std::count_if(t.linhas.begin(), t.linhas.end(), [&](const QString &l) { return l.contains(nome); }));
+    return n;
+}
+
+QString estados() {
+    return valor(QStringLiteral("select list(trim(nome) || ':' || impressao, ',') from (select nome, impressao from mesas_descricao "
+                                "order by cd_desc)"));
+}
+
+class CozinhaMesa : public ::testing::Test {
+protected:
+    void SetUp() override {
+        preencher();
+        prepararEstacao(kEstacaoA);
+        dialogosTeste().limpar();
+    }
+    void TearDown() override { dialogosTeste().limpar(); }
+    BancoSalao b;
+};
+
+TEST_F(CozinhaMesa, ImpressoraQueRecusaDevolveSeusItensEOLoteSeguinteSoImprimeEles) {
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("IMP_AUTOMATICAMENTE_CI"), QStringLiteral("1"));
+    const TResultadoLancamento r = lancar(30, "000010");
+    ASSERT_TRUE(r.lancado);
+    ASSERT_TRUE(lancar(30, "000020").lancado);
+    {
+        SaidaTicketsTeste saida;
+        saida.falhar << QStringLiteral("bar");
+        const ResultadoLote lote = Imprimir_Ultimos_Mesa(r.cd_pedido, variaveis(kEstacaoA));
+        EXPECT_EQ(lote.setoresComFalha, QStringList{QStringLiteral("Bebidas")});
+        EXPECT_EQ(saida.rotas(), QStringList{QStringLiteral("Lanche@lanches")});
+        EXPECT_TRUE(dialogosTeste().disse(
+            QStringLiteral("As comandas dos setores a seguir não foram impressas: Bebidas.\nOs itens desses setores continuam pendentes "
+                           "e sairão na próxima impressão.")));
+    }
+    // The drink went back to new; the burger is the printed batch.
+    EXPECT_EQ(estados(), QStringLiteral("X-BURGER:1,SUCO DE UVA:0"));
+    {
+        // The batch job finds it and prints it alone, without a word.
+        dialogosTeste().limpar();
+        SaidaTicketsTeste saida;
+        EXPECT_EQ(Imprimir_Pendentes_Cozinha(), 1);
+        EXPECT_EQ(saida.rotas(), QStringList{QStringLiteral("Bebidas@bar")});
+        EXPECT_EQ(vezes(saida, QStringLiteral("SUCO DE UVA")), 1);
+        EXPECT_EQ(vezes(saida, QStringLiteral("X-BURGER")), 0);
+        EXPECT_TRUE(dialogosTeste().mensagens().empty());
+    }
+    EXPECT_EQ(estados(), QStringLiteral("X-BURGER:2,SUCO DE UVA:1"));
+    {
+        SaidaTicketsTeste saida;
+        EXPECT_EQ(Imprimir_Pendentes_Cozinha(), 0);
+        EXPECT_TRUE(saida.tickets.empty());
+    }
+}
+
+TEST_F(CozinhaMesa, SemImpressaoAutomaticaOsItensEsperamOF4) {
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("IMP_AUTOMATICAMENTE_CI"), QStringLiteral("0"));
+    ASSERT_TRUE(lancar(31, "000010").lancado);
+    SaidaTicketsTeste saida;
+    EXPECT_EQ(Imprimir_Pendentes_Cozinha(), 0);
+    EXPECT_TRUE(saida.tickets.empty());
+    EXPECT_EQ(estados(), QStringLiteral("X-BURGER:0"));
+}
+
+TEST_F(CozinhaMesa, ImpressaoPedidaDentroDeUmaGravacaoEsperaOCommitENuncaSaiDeUmaDesfeita) {
+    SaidaTicketsTeste saida;
+    {
+        TUnidadeTrabalho unidade;
+        const TResultadoLancamento r = lancar(32, "000010");
+        ASSERT_TRUE(r.lancado);
+        Imprimir_Ultimos_Mesa(r.cd_pedido, variaveis(kEstacaoA));
+        EXPECT_TRUE(saida.tickets.empty());
+        // Left without confirming: undone.
+    }
+    EXPECT_TRUE(saida.tickets.empty());
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from mesas_descricao")), QStringLiteral("0"));
+    {
+        TUnidadeTrabalho unidade;
+        const TResultadoLancamento r = lancar(32, "000030");
+        ASSERT_TRUE(r.lancado);
+        Imprimir_Ultimos_Mesa(r.cd_pedido, variaveis(kEstacaoA));
+        EXPECT_TRUE(saida.tickets.empty());
+        ASSERT_TRUE(unidade.Confirmar());
+    }
+    ASSERT_EQ(saida.rotas(), QStringList{QStringLiteral("Lanche@lanches")});
+    EXPECT_EQ(vezes(saida, QStringLiteral("MISTO QUENTE")), 1);
+    EXPECT_EQ(estados(), QStringLiteral("MISTO QUENTE:1"));
+}
+
+// ---- a workstation killed between its launches and their print
+
+[[maybe_unused]] const bool kLancaEMorre = SegundaEstacao::Registrar("LancaEMorreAntesDeImprimir", [] {
+    prepararEstacao(kEstacaoB);
+    ASSERT_TRUE(lancar(40, "000010").lancado);
+    ASSERT_TRUE(lancar(40, "000020").lancado);
+    ASSERT_TRUE(lancar(41, "000030").lancado);
+    SegundaEstacao::Sinalizar(QStringLiteral("lancou"));
+    SegundaEstacao::Aguardar(QStringLiteral("nunca"));
+});
+
+TEST(CozinhaEstacoes, ItensLancadosENuncaImpressosSaemUmaVezNaPartidaDaEstacao) {
+    BancoServidorTeste banco(QStringLiteral("cozinha_partida.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    preencher();
+    // This workstation's own item waiting for F4 is not the other's to print.
+    prepararEstacao(kEstacaoA);
+    ASSERT_TRUE(lancar(40, "000030").lancado);
+    SegundaEstacao outra(QStringLiteral("LancaEMorreAntesDeImprimir"), banco);
+    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
+    ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("lancou"))) << outra.saida();
+    outra.Matar();
+
+    // The killed workstation starts again: its start-up prints what it never sent.
+    const std::vector<QString> passos = Registro_Tarefas().Passos(TFaseInicio::Exibicao);
+    EXPECT_NE(std::find(passos.begin(), passos.end(), QStringLiteral("Comandas de cozinha pendentes")), passos.end());
+    prepararEstacao(kEstacaoB);
+    {
+        SaidaTicketsTeste saida;
+        EXPECT_EQ(Imprimir_Pendentes_Cozinha(), 2);
+        EXPECT_EQ(vezes(saida, QStringLiteral("X-BURGER")), 1);
+        EXPECT_EQ(vezes(saida, QStringLiteral("SUCO DE UVA")), 1);
+        EXPECT_EQ(vezes(saida, QStringLiteral("MISTO QUENTE")), 1);
+        EXPECT_EQ(saida.tickets.size(), 3u);
+    }
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from mesas_descricao where ip = '%1' and impressao = 1").arg(kEstacaoB)), QStringLiteral("3"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from mesas_descricao where ip = '%1' and impressao = 0").arg(kEstacaoA)), QStringLiteral("1"));
+    {
+        // Once printed, never again.
+        SaidaTicketsTeste saida;
+        EXPECT_EQ(Imprimir_Pendentes_Cozinha(), 0);
+        EXPECT_TRUE(saida.tickets.empty());
+    }
+}
+
+} // namespace
