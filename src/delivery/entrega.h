@@ -46,6 +46,9 @@ struct TVarEntrega {
 
     // The order on the delivery screen.
     QString Cd_Entrega_Atual = QStringLiteral("0");
+    // The stored version of a loaded order (Versao_Pedido_Entrega): its re-save is refused once
+    // another workstation changed it. Empty for a new order.
+    QString Versao_Pedido_Carregado;
     QString Numero_Entrega_Atual;
     QDateTime Data_Pedido;
     QString Modalidade_Pagamento;

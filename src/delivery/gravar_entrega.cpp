@@ -5,6 +5,7 @@
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "sales/mapa_mesas.h"
 #include "sales/pagamento.h"
+#include "sales/reserva_fechamento.h"
 #include "printing/conta_mesa.h"
 #include "printing/recibo_pedido.h"
 #include "printing/tickets_combo.h"
@@ -23,6 +24,7 @@
 
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -75,6 +77,28 @@ void removerVersaoAnterior(qint64 chave, const QString &numero) {
         Executar_Comando(QStringLiteral("delete from %1 where cd_entrega = ?").arg(QString::fromLatin1(t)), {chave});
     Modo_Nuvem().Replicar_Nuvem = 1;
     Excluir_Registro(QStringLiteral("CONTAS_RECEBER"), QStringLiteral("cd_entrega"), k);
+}
+
+// The stored order a re-save replaces: its row taken, still there, not cancelled and, when the
+// screen knows what it loaded, not changed since by another workstation.
+void assumirPedidoEntrega(qint64 chave, const QString &versaoCarregada) {
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("update pedidos set cd_entrega = cd_entrega where cd_entrega = ?"));
+    q->AddParam(chave);
+    q->ExecSQL();
+    if (q->RowsAffected() == 0)
+        throw ErroFechamento(ErroFechamento::Motivo::Fechado, QStringLiteral("O pedido de entrega não existe mais; nada foi gravado."));
+    auto p = Abrir_Consulta(QStringLiteral("select status, (select coalesce(sum(d.total), 0) from pedidos_descricao d where "
+                                           "d.cd_entrega = p.cd_entrega) from pedidos p where p.cd_entrega = ?"),
+                            {chave});
+    if (p->Fields(0).AsString().trimmed() == QLatin1String("3 - CANCELADO"))
+        throw ErroFechamento(ErroFechamento::Motivo::Fechado,
+                             QStringLiteral("O pedido de entrega foi cancelado em outra estação; nada foi gravado."));
+    if (!versaoCarregada.isEmpty() && Versao_Pedido_Entrega(chave) != versaoCarregada)
+        throw ErroFechamento(ErroFechamento::Motivo::Conta_Mudou,
+                             QStringLiteral("O pedido de entrega foi alterado em outra estação depois de carregado (itens agora: R$ ") +
+                                 Texto_Valor(p->Fields(1).AsCurrency()) +
+                                 QStringLiteral("); nada foi gravado. Carregue-o de novo para alterar."));
 }
 
 struct Contexto {
@@ -394,6 +418,7 @@ TResultadoGravacao Gravar_Pedido_Entrega(const TPedidoTela &tela, TVarEntrega &e
             std::optional<qint64> numeroNovo;
             if (regravar) {
                 r.cd_entrega = novo.Cd_Entrega_Atual.trimmed().toLongLong();
+                assumirPedidoEntrega(r.cd_entrega, novo.Versao_Pedido_Carregado);
                 removerVersaoAnterior(r.cd_entrega, novo.Numero_Entrega_Atual.trimmed());
             } else {
                 const QDateTime servidor = Modo_Nuvem().Data_Servidor;
@@ -516,6 +541,14 @@ void Imprimir_Pedido_Entrega(qint64 cd_entrega, bool imprimirRecibo) {
     if (Ini_Ligada(Ini_Configuracoes(), kIni_DELIVEY_IMP_VIA_PRODUCAO)) Impressao_Entrega().Comandas(cd_entrega);
 }
 
+QString Versao_Pedido_Entrega(qint64 cd_entrega) {
+    auto q = Abrir_Consulta(QStringLiteral("select cd_desc from pedidos_descricao where cd_entrega = ? order by cd_desc"), {cd_entrega});
+    QStringList chaves;
+    for (; !q->Eof(); q->Next()) chaves << QString::number(q->Fields(0).AsLargeInt());
+    // An order read back always has a version, even without items.
+    return QStringLiteral("v:") + chaves.join(QLatin1Char(','));
+}
+
 std::optional<TPedidoLido> Ler_Pedido_Entrega(const QString &orderid) {
     auto h = Abrir_Consulta(QStringLiteral("select cd_entrega, numero_entrega, orderid, data, cd_cliente, cliente, telefone, obs, rua, "
                                            "numero, bairro, cidade, estado, complemento, ponto_referencia, recebedor, "
@@ -549,6 +582,14 @@ std::optional<TPedidoLido> Ler_Pedido_Entrega(const QString &orderid) {
         l.item.baixar = 0;
         chaves.push_back(q->Fields(7).AsLargeInt());
         p.itens.push_back(std::move(l));
+    }
+    // The version is the keys of the items just read, so that it matches what the screen shows.
+    {
+        std::vector<qint64> ordenadas = chaves;
+        std::sort(ordenadas.begin(), ordenadas.end());
+        QStringList t;
+        for (const qint64 k : ordenadas) t << QString::number(k);
+        p.versao = QStringLiteral("v:") + t.join(QLatin1Char(','));
     }
     // Every item's detail rows in one read, each back to its item by its key.
     std::map<qint64, size_t> porChave;

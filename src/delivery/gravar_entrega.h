@@ -55,7 +55,15 @@ struct TResultadoGravacao {
 // en.Cd_Entrega_Atual is not "0". The payment answer is read from `en` (Pagamentos_Entrega and
 // the three amounts). On success en.Cd_Entrega_Atual, Numero_Entrega_Atual and Data_Pedido hold
 // the stored order; on failure `en` keeps what it had and nothing was stored.
+//
+// A re-save takes the stored order's row first, so that two workstations re-saving one order run
+// one after the other, and refuses (nothing stored, the message in `erro`) an order that no
+// longer exists, one cancelled meanwhile (its stock is already back) and, when the screen knows
+// the version it loaded (en.Versao_Pedido_Carregado), one changed since by another workstation.
 TResultadoGravacao Gravar_Pedido_Entrega(const TPedidoTela &tela, TVarEntrega &en);
+
+// The stored version of an order: its item rows' keys, which every re-save renews.
+QString Versao_Pedido_Entrega(qint64 cd_entrega);
 
 // The fiscal document of a stored order (the document's error trap): `imprimirRecibo` is whether
 // the store's receipt takes its place; `erro` the document's failure, the order staying stored.
@@ -103,6 +111,7 @@ struct TPedidoLido {
         tx_entrega_codigo, modalidade_pagto;
     Currency tx_entrega;
     std::vector<TItemLido> itens;
+    QString versao;  // Versao_Pedido_Entrega as read
 };
 // The order whose `orderid` is the text; no value when none.
 std::optional<TPedidoLido> Ler_Pedido_Entrega(const QString &orderid);

@@ -348,6 +348,7 @@ void Tform_delivery::bt_novoClick() {
     bt_imprimir->setEnabled(false);
     pintar(bt_imprimir, kCorCinza);
     en.Cd_Entrega_Atual = QStringLiteral("0");
+    en.Versao_Pedido_Carregado.clear();
     en.Troco_Para_Importacao = QStringLiteral("0");
     timer_data_hora_Timer();
     Limpar_Bloco_Cliente();
@@ -960,6 +961,7 @@ void Tform_delivery::Carregar_Pedido(const QString &orderid) {
     en.Numero_Entrega_Atual = QString::number(p->numero_entrega);
     en.Data_Pedido = p->data;
     en.Cd_Entrega_Atual = QString::number(p->cd_entrega);
+    en.Versao_Pedido_Carregado = p->versao;
     lb_pedido->setText(QStringLiteral("Entrega Nº: ") + QStringLiteral("%1").arg(p->numero_entrega, 3, 10, QLatin1Char('0')));
     edit_cliente->setText(p->cliente);
     en.Entrega_Cliente_Nome = p->cliente;

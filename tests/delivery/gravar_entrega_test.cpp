@@ -477,6 +477,40 @@ TEST_F(RegravarEntrega, ErroNoMeioDaRegravacaoDeixaAPrimeiraVersaoInteira) {
     EXPECT_EQ(pendentes(), 0);
 }
 
+TEST_F(RegravarEntrega, PedidoMudadoOuCanceladoEmOutraEstacaoNaoESobrescrito) {
+    const QString k = salvarPrimeiro();
+    const QString estoque = QStringLiteral("49.0000|47.0000");
+    const auto estoqueAgora = [this] {
+        return valor(QStringLiteral("select list(estoque, '|') from (select estoque from produtos where codigo in ('000015','000018') "
+                                    "order by codigo)"));
+    };
+    Tform_delivery &f = *form;
+    f.Carregar_Pedido(k);
+    // Another workstation saves it again meanwhile: its item rows are renewed.
+    db.executar(QStringLiteral("update pedidos_descricao set cd_desc = cd_desc + 100000 where cd_entrega = %1").arg(k));
+    db.executar(QStringLiteral("update pedidos_descricao_adicion set cd_desc = cd_desc + 100000 where cd_entrega = %1").arg(k));
+    const QString depoisDaOutra = chaves(k);
+    dialogosTeste().limpar();
+    f.bt_finalizarClick();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("O pedido de entrega foi alterado em outra estação depois de carregado (itens "
+                                                     "agora: R$ 79,50); nada foi gravado. Carregue-o de novo para alterar.")))
+        << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(chaves(k), depoisDaOutra);
+    EXPECT_EQ(estoqueAgora(), estoque);
+    EXPECT_EQ(Entrega().Cd_Entrega_Atual, k) << "the screen keeps the order";
+    // Loaded again it saves; cancelled meanwhile, it does not (its stock came back already).
+    f.bt_novoClick();
+    f.Carregar_Pedido(k);
+    db.executar(QStringLiteral("update pedidos set status = '3 - CANCELADO' where cd_entrega = %1").arg(k));
+    dialogosTeste().limpar();
+    f.bt_finalizarClick();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("O pedido de entrega foi cancelado em outra estação; nada foi gravado.")))
+        << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(pedido(QStringLiteral("trim(status)"), k), QStringLiteral("3 - CANCELADO"));
+    EXPECT_EQ(chaves(k), depoisDaOutra);
+    EXPECT_EQ(estoqueAgora(), estoque);
+}
+
 } // namespace
 
 namespace {
