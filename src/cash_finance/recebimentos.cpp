@@ -80,6 +80,9 @@ void Marcar_Recebimentos_Fiscais(TChaveVenda chave, qint64 valor) {
     q->SetSQL(QStringLiteral("update recebimento set CF=1 where %1=:v").arg(Coluna_Chave_Venda(chave)));
     q->ParamByName(QStringLiteral("v"), valor);
     q->ExecSQL();
+    // The receipts are mirrored: their cloud copies take the mark too.
+    Enviar_Comando_Nuvem(QStringLiteral("update recebimento set CF=1 where %1=?").arg(Coluna_Chave_Venda(chave)),
+                         {TValorSql::Inteiro(valor)});
 }
 
 TFormaIFood Forma_Pagamento_IFood(const QString &metodo, const QString &bandeira) {

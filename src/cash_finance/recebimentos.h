@@ -76,7 +76,7 @@ std::vector<qint64> Gravar_Recebimentos(const std::vector<TRecebimento> &linhas)
 // Removes the sale's receipts from RECEBIMENTO and RECEBIMENTO_MOV (and their cloud copies).
 void Excluir_Recebimentos(TChaveVenda chave, qint64 valor);
 
-// CF = 1 on the sale's receipts, after a fiscal coupon was issued for it.
+// CF = 1 on the sale's receipts (and their cloud copies), after a fiscal coupon was issued for it.
 void Marcar_Recebimentos_Fiscais(TChaveVenda chave, qint64 valor);
 
 // The iFood payment method as a receipt writes it: CASH is cash without a brand, CREDIT and DEBIT
