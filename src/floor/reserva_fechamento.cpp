@@ -29,11 +29,11 @@ TEstadoReserva Reservar_Fechamento(const QString &modulo, qint64 cd_pedido) {
         const QString estacao = Variaveis().principal.IP_Nome_Estacao.trimmed();
         if (estado == TEstadoReserva::Abandonada)
             Executar_Comando(QStringLiteral("update FECHAMENTOS_EM_CURSO set CONEXAO = current_connection, ESTACAO = ?, "
-                                            "INICIO = current_timestamp where MODULO = ? and CD_PEDIDO = ?"),
+                                            "DATA = current_date, HORA = current_time where MODULO = ? and CD_PEDIDO = ?"),
                              {estacao, modulo, cd_pedido});
         else if (estado == TEstadoReserva::Livre)
-            Executar_Comando(QStringLiteral("insert into FECHAMENTOS_EM_CURSO (MODULO, CD_PEDIDO, ESTACAO, CONEXAO, INICIO) "
-                                            "values (?, ?, ?, current_connection, current_timestamp)"),
+            Executar_Comando(QStringLiteral("insert into FECHAMENTOS_EM_CURSO (MODULO, CD_PEDIDO, ESTACAO, CONEXAO, DATA, HORA) "
+                                            "values (?, ?, ?, current_connection, current_date, current_time)"),
                              {modulo, cd_pedido, estacao});
         return true;
     });
@@ -52,7 +52,7 @@ void Liberar_Fechamento(const QString &modulo, qint64 cd_pedido) {
 std::vector<TReservaAbandonada> Reservas_Abandonadas() {
     std::vector<TReservaAbandonada> r;
     auto q = Abrir_Consulta(QStringLiteral("select r.MODULO, r.CD_PEDIDO, r.ESTACAO from FECHAMENTOS_EM_CURSO r where %1 = 0 "
-                                           "order by r.INICIO")
+                                           "order by r.DATA, r.HORA")
                                 .arg(kViva));
     for (; !q->Eof(); q->Next())
         r.push_back({q->Fields(0).AsString().trimmed(), q->Fields(1).AsLargeInt(), q->Fields(2).AsString().trimmed()});

@@ -57,6 +57,8 @@ protected:
         return total;
     }
     Currency balcao() {
+        // The counter buffer belongs to this workstation's address and name.
+        Variaveis().principal.IP_Nome_Estacao = QStringLiteral("10.0.0.5caixa1");
         TLancamentoBalcao l;
         l.codigo = QStringLiteral("000018");
         l.quantidade = QStringLiteral("1");

@@ -71,16 +71,16 @@ protected:
         if (!outraEstacao_.isValid()) outraEstacao_ = DM2->banco.Nova_Conexao(kOutraEstacao);
         QSqlQuery q(outraEstacao_);
         ASSERT_TRUE(q.exec(QStringLiteral("select current_connection from rdb$database")) && q.next()) << q.lastError().text().toStdString();
-        db.executar(QStringLiteral("insert into FECHAMENTOS_EM_CURSO (MODULO, CD_PEDIDO, ESTACAO, CONEXAO, INICIO) values "
-                                   "('%1', %2, '10.0.0.9caixa2', %3, current_timestamp)")
+        db.executar(QStringLiteral("insert into FECHAMENTOS_EM_CURSO (MODULO, CD_PEDIDO, ESTACAO, CONEXAO, DATA, HORA) values "
+                                   "('%1', %2, '10.0.0.9caixa2', %3, current_date, current_time)")
                         .arg(modulo)
                         .arg(pedido)
                         .arg(q.value(0).toLongLong()));
     }
     // A claim whose workstation's connection no longer exists.
     void reservaAbandonada(const QString &modulo, qint64 pedido) {
-        db.executar(QStringLiteral("insert into FECHAMENTOS_EM_CURSO (MODULO, CD_PEDIDO, ESTACAO, CONEXAO, INICIO) values "
-                                   "('%1', %2, '10.0.0.9caixa2', -1, current_timestamp)")
+        db.executar(QStringLiteral("insert into FECHAMENTOS_EM_CURSO (MODULO, CD_PEDIDO, ESTACAO, CONEXAO, DATA, HORA) values "
+                                   "('%1', %2, '10.0.0.9caixa2', -1, current_date, current_time)")
                         .arg(modulo)
                         .arg(pedido));
     }

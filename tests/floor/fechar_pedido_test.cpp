@@ -7,7 +7,10 @@
 #include "support/base/prazo_teste.h"
 #include "floor/apoio_fechamento.h"
 
+#include "floor/cancelamento_mesa.h"
 #include "floor/encerramento_mesa.h"
+#include "floor/pagamento_parcial.h"
+#include "floor/transferencia_mesa.h"
 #include "sales/lancamento_mesa.h"
 #include "sales/salao.h"
 #include "floor/telas.h"
@@ -297,6 +300,46 @@ TEST_F(FecharPedido, OutraEstacaoFechandoAMesaRecusaOF9EOsLancamentos) {
     // The start-up leaves a live workstation's claim alone.
     EXPECT_EQ(Limpar_Fechamentos_Abandonados(), 0);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from FECHAMENTOS_EM_CURSO")), QStringLiteral("1"));
+}
+
+TEST_F(FecharPedido, NadaMudaOsItensOuPagamentosDaMesaQueOutraEstacaoFecha) {
+    reservarParaOutraEstacao(QStringLiteral("MESA"), 501);
+    const QString itensAntes = valor(QStringLiteral("select list(cd_desc || ':' || qtd, ',') from (select * from mesas_descricao order by cd_desc)"));
+    struct Caso {
+        const char *nome;
+        std::function<QString()> tentar;  // the refusal's text
+    } casos[] = {
+        {"cancelar um item", [] {
+             try {
+                 Cancelar_Item_Mesa({1001, Currency::fromUnits(1), QStringLiteral("ERRO"), QStringLiteral("12")});
+             } catch (const ErroGravacao &e) {
+                 return e.mensagem();
+             }
+             return QString();
+         }},
+        {"transferir da mesa", [] {
+             return Transferir_Itens_Mesa(QStringLiteral("12"), QStringLiteral("30"), {{QString(), 1001, Currency::fromUnits(1)}}).mensagem;
+         }},
+        {"transferir para a mesa", [this] {
+             db.executar(QStringLiteral("insert into mesas (cd_pedido, mesa, status) values (502, 31, 'ABERTO')"));
+             db.executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total) values "
+                                        "(2001, 502, '10', 'X-BURGER', 1, 30, 30)"));
+             return Transferir_Itens_Mesa(QStringLiteral("31"), QStringLiteral("12"), {{QString(), 2001, Currency::fromUnits(1)}}).mensagem;
+         }},
+        {"pagamento parcial", [] {
+             try {
+                 Gravar_Pagamento_Parcial(501, QStringLiteral("012"), QStringLiteral("PIX"), QString(), Currency::fromUnits(10));
+             } catch (const ErroGravacao &e) {
+                 return e.mensagem();
+             }
+             return QString();
+         }},
+    };
+    for (const Caso &c : casos) EXPECT_EQ(c.tentar(), QStringLiteral("MESA em fechamento em outra estação.")) << c.nome;
+    EXPECT_EQ(valor(QStringLiteral("select list(cd_desc || ':' || qtd, ',') from (select * from mesas_descricao where cd_pedido = 501 "
+                                   "order by cd_desc)")),
+              itensAntes);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from pagto_parcial")), QStringLiteral("1"));
 }
 
 TEST_F(FecharPedido, FechamentoAbandonadoEAssumidoSemSobrasDaTentativa) {

@@ -269,21 +269,20 @@ TEST(TicketsLote, FalhaDeUmaImpressoraNaoParaAsOutras) {
     }
 }
 
-TEST(TicketsLote, ErroDoBancoNumSetorNaoParaOsOutros) {
+TEST(TicketsLote, LoteQueNaoPodeSerReservadoNaoImprimeNada) {
     BancoTeste b;
     Preencher_Setores(b);
     Configurar_Impressoras(b);
     dialogosTeste().limpar();
     Lancar_Item(b, 1, 201, "10", "X-BURGER", "1", kIpA);
     Lancar_Item(b, 2, 201, "20", "SUCO DE LARANJA", "1", kIpA);
-    // The combo work table is missing: the combo tickets fail, the sectors print.
+    // The combo work table is missing: the batch's claim of its items and combo rows, one unit,
+    // cannot be made, so no ticket goes out for items whose print state stays new; the next batch
+    // prints them.
     b.executar(QStringLiteral("drop table IMPRESSAO_ITENS_COMBO"));
     SaidaTicketsTeste saida;
     EXPECT_THROW(Imprimir_Ultimos_Mesa(201, Variaveis_Estacao(kIpA)), ErroBanco);
-    EXPECT_EQ(saida.rotas(), QStringList({"Bebidas@bar", "Lanche@lanches"}));
-    // The items' and the combo rows' print states land together or not at all: the combo rows
-    // could not move, so the items stay new and the next batch prints them again rather than
-    // leaving a table whose states disagree.
+    EXPECT_TRUE(saida.rotas().isEmpty()) << saida.rotas().join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(Estados(b, 201), QStringList({"1:0", "2:0"}));
 }
 

@@ -430,8 +430,7 @@ const std::vector<TabelaBase> kTabelas = {
     // closing, with that workstation and its database connection, so that a second workstation
     // is refused while the connection lives and takes over once it is gone.
     {"FECHAMENTOS_EM_CURSO", nullptr,
-     "MODULO VARCHAR(20) NOT NULL, CD_PEDIDO BIGINT NOT NULL, ESTACAO VARCHAR(250), CONEXAO BIGINT, INICIO TIMESTAMP, "
-     "PRIMARY KEY (MODULO, CD_PEDIDO)"},
+     "MODULO VARCHAR(20) NOT NULL, CD_PEDIDO INTEGER NOT NULL, ESTACAO D_STRING, CONEXAO INTEGER, DATA DATE, HORA TIME"},
 };
 
 // The key generator's procedures. A counter's value is its sequence's value plus its offset; the

@@ -883,8 +883,12 @@ void versao19(Upgrade &u) {
 }
 
 // A closing claims its order in a table of its own, so that two workstations never close one
-// order and a launch on an order being closed is refused.
-void versao20(Upgrade &u) { u.tabela(QStringLiteral("FECHAMENTOS_EM_CURSO")); }
+// order and a launch on an order being closed is refused: one claim per order.
+void versao20(Upgrade &u) {
+    u.tabela(QStringLiteral("FECHAMENTOS_EM_CURSO"));
+    if (u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = 'IDX_FECHAMENTOS_EM_CURSO'")).toInt() == 0)
+        u.executar(QStringLiteral("CREATE UNIQUE INDEX IDX_FECHAMENTOS_EM_CURSO ON FECHAMENTOS_EM_CURSO (MODULO, CD_PEDIDO)"));
+}
 
 int lerVersao(Upgrade &u) {
     try {
