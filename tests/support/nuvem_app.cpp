@@ -71,16 +71,18 @@ bool criarNuvemApp(QSqlDatabase nuvem, QString *erro) {
         if (comando.trimmed().isEmpty()) continue;
         if (!rodar(nuvem, comando, erro)) return false;
     }
-    for (const QString &tabela : tabelasEspelhoApp()) {
-        const QStringList definicoes = colunasLocais(tabela);
-        if (definicoes.isEmpty()) {
-            if (erro) *erro = QStringLiteral("a tabela local %1 não foi encontrada").arg(tabela);
-            return false;
-        }
-        if (!rodar(nuvem, QStringLiteral("DROP TABLE IF EXISTS ") + tabela, erro)) return false;
-        if (!rodar(nuvem, QStringLiteral("CREATE TABLE %1 (%2) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")
-                              .arg(tabela, definicoes.join(QStringLiteral(", "))), erro))
-            return false;
-    }
+    for (const QString &tabela : tabelasEspelhoApp())
+        if (!criarTabelaEspelho(nuvem, tabela, erro)) return false;
     return true;
+}
+
+bool criarTabelaEspelho(QSqlDatabase nuvem, const QString &tabela, QString *erro) {
+    const QStringList definicoes = colunasLocais(tabela);
+    if (definicoes.isEmpty()) {
+        if (erro) *erro = QStringLiteral("a tabela local %1 não foi encontrada").arg(tabela);
+        return false;
+    }
+    if (!rodar(nuvem, QStringLiteral("DROP TABLE IF EXISTS ") + tabela, erro)) return false;
+    return rodar(nuvem, QStringLiteral("CREATE TABLE %1 (%2) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")
+                            .arg(tabela, definicoes.join(QStringLiteral(", "))), erro);
 }

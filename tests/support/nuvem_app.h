@@ -16,3 +16,7 @@ QStringList tabelasEspelhoApp();
 // database of the test must be open as DM2. False
 // with the failing statement and the server's message in `erro`.
 bool criarNuvemApp(QSqlDatabase nuvem, QString *erro = nullptr);
+
+// One mirror table (lower case) with the columns of the open local table, replacing one that is
+// there. False with the statement and the server's message in `erro`.
+bool criarTabelaEspelho(QSqlDatabase nuvem, const QString &tabela, QString *erro = nullptr);

@@ -1,0 +1,64 @@
+#pragma once
+// The multi-workstation harness: N workstation processes (velkaro_estacao) launching, printing
+// and closing on shared tables of one store database on a private Firebird server, with the cloud
+// copy on the tests' private MariaDB. It runs a shift (with the cloud cut now and then), checks,
+// then kills a workstation with SIGKILL inside a save, restarts it and checks, as many times as
+// asked, and checks once more at the end. Counts and latencies are figures to read; the rules of
+// the checker are what a run is judged on.
+
+#include "bancada/estado_estacao.h"
+#include "bancada/verificador.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+struct TConfigBancada {
+    int processos = 4;
+    int segundos = 60;        // the shift
+    int mesas = 12;
+    int kills = 20;
+    int cortes = 2;           // cloud cuts during the shift
+    int fecharPorMil = 125;   // of every operation of a workstation, how many close a table
+    std::uint32_t semente = 0;  // 0: from the clock
+    QString programaEstacao;  // the velkaro_estacao executable
+    QString pasta;            // where journals and program folders go; empty: a temporary folder
+    std::function<void(const QString &)> progresso;  // a line per stage (nothing when empty)
+};
+
+struct TKill {
+    int estacao = 0;
+    TFaseEstacao fase = TFaseEstacao::Ociosa;  // the step it was in when killed
+    std::map<TInvariante, int> novos;          // cases the check after its restart saw first
+};
+
+struct TFigurasBancada {
+    int lancamentos = 0, lancamentosFeitos = 0, lancamentosRecusados = 0, lancamentosFalhos = 0;
+    int fechamentos = 0, fechamentosFeitos = 0, fechamentosRecusados = 0, fechamentosFalhos = 0;
+    int impressoes = 0, tickets = 0;
+    int lancamentosTurno = 0;
+    double p50 = 0, p99 = 0, maximo = 0;  // launch latency in the shift, ms
+    int replaysNuvem = 0, instrucoesReplicadas = 0;
+    int cortesFeitos = 0, reinicios = 0;
+};
+
+struct TRelatorioBancada {
+    QString erro;               // the harness itself could not run (a server, a workstation that never started)
+    int semente = 0;
+    TConfigBancada config;
+    TVerificacao turno;         // at the end of the shift
+    TVerificacao final;         // at the end of the run
+    std::vector<TKill> kills;
+    std::map<TInvariante, QSet<QString>> vistos;  // every case any check saw
+    std::map<QString, QString> detalhes;          // what the check that first saw a case found
+    TFigurasBancada figuras;
+
+    int vistosDe(TInvariante i) const;
+    // The figures and the rules, as printed.
+    QString texto() const;
+};
+
+TRelatorioBancada Executar_Bancada(const TConfigBancada &config);

@@ -1,0 +1,80 @@
+#pragma once
+// The checker of the harness: what must hold of the store's database, its cloud copy and the
+// workstations' journals whenever every workstation stands between two operations (after the
+// shift, after each kill and restart, at the end). Each broken rule is kept as the set of things
+// that break it (an item's note, an order's key, a row's key), so that the kill loop can tell which
+// kill brought which new case.
+//
+// Items are traced by their note: every launch of the harness writes a note of its own
+// ("E<workstation>G<start>N<attempt>") that the item row and every ticket line carry.
+
+#include "bancada/diario.h"
+
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+enum class TInvariante {
+    ItensPerdidos,              // a launch reported as done whose item is not in the database
+    ItensEmDobro,               // one launch, more than one item row
+    PedidosFechadosDuasVezes,   // an order closed more than once (sold twice, paid twice)
+    TotaisDiferentesDosItens,   // a closed order whose stored sub-total, service or sold rows differ from its items
+    RecebimentosDiferentesDoTotal,  // a closed order whose receipts do not add up to its total
+    RecebimentosEmMesaAberta,   // receipts or table payments of an order that is still open
+    GravacoesIncompletas,       // a save that landed in part (a launch or a closing half-written)
+    ComandasFaltando,           // an item in the database that no ticket listed
+    ComandasEmDobro,            // an item that more than one ticket listed
+    ComandasSemItem,            // a ticket listed an item that is not in the database
+    MesasComDoisPedidos,        // a table with two open orders
+    ChavesRepetidas,            // one key on two rows of a table
+    SemCopiaNaNuvem,            // a mirrored local row missing in the cloud after the outbox replay
+    NuvemSemLinhaLocal,         // a cloud row whose local row does not exist
+    CopiasDivergentes,          // a cloud row whose amount differs from its local row
+    OutboxPendente,             // a statement the replay could not send
+    OutboxForaDeOrdem,          // a new outbox row with an id below one already seen
+    FalhasPorChave,             // a save that failed on the key generator
+    FalhasDeGravacao,           // any other failed launch, print or closing
+    EstacoesCaidas,             // a workstation that ended without being told to (or could not start)
+};
+inline constexpr int kInvariantes = static_cast<int>(TInvariante::EstacoesCaidas) + 1;
+QString Nome_Invariante(TInvariante i);
+
+struct TVerificacao {
+    std::map<TInvariante, QSet<QString>> casos;
+    // What was looked at.
+    int itens = 0;
+    int pedidosFechados = 0;
+    int pedidosAbertos = 0;
+    int tickets = 0;
+    int linhasEspelhadas = 0;  // mirrored local rows compared with the cloud
+    int replayExecutados = 0;
+    bool nuvemComparada = false;
+
+    // What was found on a case (amounts, counts), for whoever reads the report; the case's own
+    // name stays the same from one check to the next.
+    std::map<QString, QString> detalhes;
+
+    void adicionar(TInvariante i, const QString &caso, const QString &detalhe = {}) {
+        casos[i].insert(caso);
+        if (!detalhe.isEmpty()) detalhes[caso] = detalhe;
+    }
+    int total(TInvariante i) const;
+    bool limpa() const;
+    // "name: n (first cases)" of each broken rule, one per line.
+    QString resumo(int exemplos = 5) const;
+};
+
+class TVerificador {
+public:
+    // Checks everything; with a cloud connection, the outbox is first replayed (through the
+    // program's own replay, as the scheduler would) and the mirrored tables are compared.
+    TVerificacao Verificar(const TDiarios &diarios, std::optional<QSqlDatabase> nuvem);
+
+private:
+    QSet<qint64> idsOutbox_;
+    qint64 maiorIdOutbox_ = 0;
+};

@@ -1,0 +1,305 @@
+// The multi-workstation harness: its checker against stores made by hand with one fault each
+// (and against the cloud copy on the tests' MariaDB), a small run of the whole harness, and the
+// short form of the run that CI keeps.
+
+#include "bancada/bancada.h"
+#include "bancada/diario.h"
+#include "bancada/verificador.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/esquema_upgrade.h"
+#include "shell/banco/modo_nuvem.h"
+#include "support/banco_teste.h"
+#include "support/mariadb_servidor.h"
+#include "support/nuvem_app.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <set>
+
+namespace {
+
+// A store of the current layout with two orders: order 100 on table 1 closed and paid as it
+// should be (two items, both printed once, sold, paid 33,00), order 101 on table 2 open with one
+// item printed once; and the journal lines of those launches and that closing.
+class LojaVerificada : public ::testing::Test {
+public:
+    void SetUp() override {
+        TContextoUpgrade c;
+        c.Nome_Computador = QStringLiteral("caixa1");
+        const QStringList falhas = Criar_Campos_Novos(c).falhas;
+        ASSERT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
+        preencher();
+    }
+
+    void preencher() {
+        for (const char *t : {"mesas", "mesas_descricao", "mesa_descricao_temp", "produtos_vendidos", "recebimento", "mesas_recebimento",
+                              "SQL_PENDENTE"})
+            db.executar(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        pedido(100, 1, "FECHADO", "30", "3", "33");
+        item(1, 100, "E1G0N1", "10", "1", 1);
+        item(2, 100, "E1G0N2", "20", "2", 1);
+        vendido(11, 100, "10");
+        vendido(12, 100, "20");
+        recebimento(21, 100, "33");
+        pagamentoMesa(31, 100);
+        pedido(101, 2, "ABERTO", "0", "0", "0");
+        item(3, 101, "E2G0N1", "8", "0", 0);
+        reserva(3, 101);
+        diario = QStringLiteral("1\tINICIO\t0\t1\n"
+                                "2\tLANC\tE1G0N1\t1\tF\t100\t1\t5.0\t\n"
+                                "3\tTICKET\tLanche\tE1G0N1\n"
+                                "4\tLANC\tE1G0N2\t1\tF\t100\t2\t6.0\t\n"
+                                "5\tTICKET\tCozinha\tE1G0N2\n"
+                                "6\tLANC\tE2G0N1\t2\tF\t101\t3\t4.0\t\n"
+                                "7\tTICKET\tBebidas\tE2G0N1\n"
+                                "8\tFECH\t1\t100\tF\t\t40.0\t\n");
+    }
+
+    void pedido(int k, int mesa, const char *status, const char *sub, const char *taxa, const char *total) {
+        db.executar(QStringLiteral("insert into mesas (cd_pedido, mesa, status, subtotal, taxa, total) values (%1, %2, '%3', %4, %5, %6)")
+                        .arg(k).arg(mesa).arg(QLatin1String(status), QLatin1String(sub), QLatin1String(taxa), QLatin1String(total)));
+    }
+    void item(int k, int pedido, const char *marca, const char *total, const char *taxa, int pago) {
+        db.executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, obs, total, tx_servico, pago, qtd, impressao) "
+                                   "values (%1, %2, '%3', %4, %5, %6, 1, 1)")
+                        .arg(k).arg(pedido).arg(QLatin1String(marca), QLatin1String(total), QLatin1String(taxa)).arg(pago));
+    }
+    void reserva(int k, int pedido) {
+        db.executar(QStringLiteral("insert into mesa_descricao_temp (cd_desc, cd_pedido, codigo, quantidade) values (%1, %2, '000010', 1)")
+                        .arg(k).arg(pedido));
+    }
+    void vendido(int k, int pedido, const char *total) {
+        db.executar(QStringLiteral("insert into produtos_vendidos (cd_desc, cd_pedido, total) values (%1, %2, %3)").arg(k).arg(pedido).arg(QLatin1String(total)));
+    }
+    void recebimento(int k, int pedido, const char *valor) {
+        db.executar(QStringLiteral("insert into recebimento (cd_desc, cd_pedido, valor, modulo) values (%1, %2, %3, 'MESAS')")
+                        .arg(k).arg(pedido).arg(QLatin1String(valor)));
+    }
+    void pagamentoMesa(int k, int pedido) {
+        db.executar(QStringLiteral("insert into mesas_recebimento (cd_desc, cd_pedido, valor) values (%1, %2, 0)").arg(k).arg(pedido));
+    }
+
+    TVerificacao verificar(std::optional<QSqlDatabase> nuvem = std::nullopt) {
+        TDiarios d;
+        Ler_Diario(diario, 1, d);
+        return verificador.Verificar(d, nuvem);
+    }
+    // The rules a check found broken.
+    static std::set<TInvariante> quebradas(const TVerificacao &v) {
+        std::set<TInvariante> r;
+        for (const auto &[i, c] : v.casos)
+            if (!c.isEmpty()) r.insert(i);
+        return r;
+    }
+
+    BancoTeste db;
+    QString diario;
+    TVerificador verificador;
+};
+
+TEST_F(LojaVerificada, LojaSemFalhaPassaEmTodasAsRegras) {
+    const TVerificacao v = verificar();
+    EXPECT_TRUE(v.limpa()) << v.resumo().toStdString();
+    EXPECT_EQ(v.itens, 3);
+    EXPECT_EQ(v.pedidosFechados, 1);
+    EXPECT_EQ(v.pedidosAbertos, 1);
+    EXPECT_EQ(v.tickets, 3);
+}
+
+TEST_F(LojaVerificada, CadaFalhaQuebraSuaRegra) {
+    using I = TInvariante;
+    struct Caso {
+        const char *nome;
+        std::function<void(LojaVerificada &)> falha;
+        std::set<TInvariante> esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"lançamento dado como feito sem linha",
+         [](LojaVerificada &t) { t.diario += QStringLiteral("9\tLANC\tE1G0N9\t2\tF\t101\t9\t3.0\t\n"); }, {I::ItensPerdidos}},
+        {"um lançamento, duas linhas",
+         [](LojaVerificada &t) {
+             t.item(4, 101, "E2G0N1", "8", "0", 0);
+             t.reserva(4, 101);
+         },
+         {I::ItensEmDobro}},
+        {"pedido vendido e pago duas vezes",
+         [](LojaVerificada &t) {
+             t.vendido(13, 100, "10");
+             t.vendido(14, 100, "20");
+             t.recebimento(22, 100, "33");
+             t.pagamentoMesa(32, 100);
+         },
+         {I::PedidosFechadosDuasVezes, I::RecebimentosDiferentesDoTotal}},
+        {"dois fechamentos dados como feitos",
+         [](LojaVerificada &t) { t.diario += QStringLiteral("9\tFECH\t1\t100\tF\t\t40.0\t\n"); }, {I::PedidosFechadosDuasVezes}},
+        {"item lançado sob o fechamento: pago, não vendido nem cobrado",
+         [](LojaVerificada &t) {
+             t.item(4, 100, "E3G0N1", "5", "0", 1);
+             t.diario += QStringLiteral("9\tLANC\tE3G0N1\t1\tF\t100\t4\t3.0\t\n10\tTICKET\tLanche\tE3G0N1\n");
+         },
+         {I::TotaisDiferentesDosItens}},
+        {"subtotal gravado diferente dos itens",
+         [](LojaVerificada &t) { t.db.executar(QStringLiteral("update mesas set subtotal = 25 where cd_pedido = 100")); },
+         {I::TotaisDiferentesDosItens}},
+        {"pagamento de uma mesa que continua aberta",
+         [](LojaVerificada &t) {
+             t.recebimento(23, 101, "8");
+             t.pagamentoMesa(33, 101);
+         },
+         {I::RecebimentosEmMesaAberta}},
+        {"recebimento sem o pagamento da mesa",
+         [](LojaVerificada &t) { t.recebimento(23, 101, "8"); }, {I::RecebimentosEmMesaAberta, I::GravacoesIncompletas}},
+        {"item de mesa aberta sem a sua reserva",
+         [](LojaVerificada &t) { t.db.executar(QStringLiteral("delete from mesa_descricao_temp")); }, {I::GravacoesIncompletas}},
+        {"fechado sem produtos vendidos",
+         [](LojaVerificada &t) { t.db.executar(QStringLiteral("delete from produtos_vendidos")); }, {I::GravacoesIncompletas}},
+        {"item sem comanda",
+         [](LojaVerificada &t) { t.diario.replace(QStringLiteral("7\tTICKET\tBebidas\tE2G0N1\n"), QString()); }, {I::ComandasFaltando}},
+        {"item em duas comandas",
+         [](LojaVerificada &t) { t.diario += QStringLiteral("9\tTICKET\tLanche\tE2G0N1\n"); }, {I::ComandasEmDobro}},
+        {"comanda de um item que não ficou gravado",
+         [](LojaVerificada &t) { t.diario += QStringLiteral("9\tTICKET\tLanche\tE4G1N7\n"); }, {I::ComandasSemItem}},
+        {"dois pedidos abertos na mesma mesa",
+         [](LojaVerificada &t) { t.pedido(102, 2, "ABERTO", "0", "0", "0"); }, {I::MesasComDoisPedidos}},
+        {"uma chave em dois itens",
+         [](LojaVerificada &t) {
+             t.item(3, 101, "E3G0N2", "8", "0", 0);
+             t.diario += QStringLiteral("9\tLANC\tE3G0N2\t2\tF\t101\t3\t3.0\t\n10\tTICKET\tLanche\tE3G0N2\n");
+         },
+         {I::ChavesRepetidas}},
+        {"lançamento que falhou no gerador de chaves",
+         [](LojaVerificada &t) {
+             t.diario += QStringLiteral("9\tLANC\tE1G0N3\t2\tX\t0\t0\t30000.0\tO registro está sendo alterado por outra "
+                                        "estação (gerar chave CD_DESC). Tente novamente.\n");
+         },
+         {I::FalhasPorChave}},
+        {"fechamento que falhou por outro motivo",
+         [](LojaVerificada &t) { t.diario += QStringLiteral("9\tFECH\t2\t101\tX\tpagamento\t10.0\tErro no banco de dados (x).\n"); },
+         {I::FalhasDeGravacao}},
+        {"recusas claras não são falhas",
+         [](LojaVerificada &t) {
+             t.diario += QStringLiteral("9\tLANC\tE1G0N4\t2\tR\t0\t0\t3.0\tMesa em fechamento em outra estação.\n"
+                                        "10\tFECH\t2\t101\tR\tfechamento\t9.0\tA mesa já foi fechada por outra estação.\n");
+         },
+         {}},
+        {"linha cortada por uma queda não conta",
+         [](LojaVerificada &t) { t.diario += QStringLiteral("9\tLANC\tE1G0N5\t2\tF\t101"); }, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        // Each case on the store as SetUp left it.
+        preencher();
+        verificador = TVerificador{};
+        c.falha(*this);
+        const TVerificacao v = verificar();
+        EXPECT_EQ(quebradas(v), c.esperado) << v.resumo().toStdString();
+        for (const TInvariante i : c.esperado) EXPECT_EQ(v.total(i), 1) << Nome_Invariante(i).toStdString();
+    }
+}
+
+// The cloud copy: what the outbox still holds is replayed first, then local and cloud rows are
+// compared both ways; a statement the cloud refuses stays; a new outbox row under an id already
+// passed is out of order.
+TEST_F(LojaVerificada, NuvemComparadaDepoisDaFilaEFilaSempreCrescente) {
+    MariaDBServidor &s = mariadbServidor();
+    ASSERT_TRUE(s.iniciado()) << s.erro().toStdString();
+    const QString conexao = QStringLiteral("verificador_nuvem");
+    QSqlDatabase n = s.conexao(conexao);
+    ASSERT_TRUE(n.isOpen());
+    QString erro;
+    ASSERT_TRUE(criarTabelaEspelho(n, QStringLiteral("produtos_vendidos"), &erro)) << erro.toStdString();
+    ASSERT_TRUE(criarTabelaEspelho(n, QStringLiteral("recebimento"), &erro)) << erro.toStdString();
+    TModoNuvem &m = Modo_Nuvem();
+    m.Conexao = conexao;
+    m.Nivel_Estacao = m.Nivel_Replicacao = 2;
+    m.Conectado_Nuvem = true;
+    const auto naNuvem = [&n](const QString &sql) {
+        QSqlQuery q(n);
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    };
+    // 11 and the receipt are in the cloud (one with another amount), 12 waits in the outbox, 13
+    // exists only in the cloud; row 41 of the outbox is refused by the cloud.
+    naNuvem(QStringLiteral("INSERT INTO produtos_vendidos (CD_DESC, CD_PEDIDO, TOTAL) VALUES (11, 100, 10), (13, 100, 5)"));
+    naNuvem(QStringLiteral("INSERT INTO recebimento (CD_DESC, CD_PEDIDO, VALOR) VALUES (21, 100, 30)"));
+    db.executar(QStringLiteral("insert into SQL_PENDENTE (ID, SQL) values (40, 'insert into produtos_vendidos (CD_DESC, CD_PEDIDO, "
+                               "TOTAL) values (12, 100, 20)')"));
+    db.executar(QStringLiteral("insert into SQL_PENDENTE (ID, SQL) values (41, 'insert into tabela_inexistente values (1)')"));
+
+    TVerificacao v = verificar(n);
+    EXPECT_TRUE(v.nuvemComparada);
+    EXPECT_EQ(v.replayExecutados, 1);
+    EXPECT_EQ(quebradas(v), (std::set<TInvariante>{TInvariante::NuvemSemLinhaLocal, TInvariante::CopiasDivergentes,
+                                                    TInvariante::OutboxPendente}))
+        << v.resumo().toStdString();
+    EXPECT_TRUE(v.casos[TInvariante::NuvemSemLinhaLocal].contains(QStringLiteral("produtos_vendidos:13")));
+    EXPECT_TRUE(v.casos[TInvariante::CopiasDivergentes].contains(QStringLiteral("recebimento:21")));
+    EXPECT_TRUE(v.casos[TInvariante::OutboxPendente].contains(QStringLiteral("sql:41")));
+
+    // A row committed locally whose statement never reached the outbox; and a new outbox row
+    // that took id 1 while 41 still waits.
+    vendido(15, 100, "0");
+    db.executar(QStringLiteral("insert into SQL_PENDENTE (ID, SQL) values (1, 'insert into tabela_inexistente values (2)')"));
+    v = verificar(n);
+    EXPECT_TRUE(v.casos[TInvariante::SemCopiaNaNuvem].contains(QStringLiteral("produtos_vendidos:15")));
+    EXPECT_TRUE(v.casos[TInvariante::OutboxForaDeOrdem].contains(QStringLiteral("sql:1"))) << v.resumo().toStdString();
+    EXPECT_FALSE(v.casos[TInvariante::OutboxForaDeOrdem].contains(QStringLiteral("sql:41")));
+    Modo_Nuvem() = TModoNuvem{};
+    n = QSqlDatabase();
+    QSqlDatabase::removeDatabase(conexao);
+}
+
+TConfigBancada configuracao(int processos, int segundos, int mesas, int kills, int cortes) {
+    TConfigBancada c;
+    c.processos = processos;
+    c.segundos = segundos;
+    c.mesas = mesas;
+    c.kills = kills;
+    c.cortes = cortes;
+    c.programaEstacao = QStringLiteral(VELKARO_ESTACAO);
+    c.progresso = [](const QString &l) { std::fprintf(stderr, "[bancada] %s\n", qPrintable(l)); };
+    return c;
+}
+
+// The harness end to end, small: workstations start, launch, print and close on shared tables,
+// the cloud is cut and comes back, two of them are killed inside a save and start again, and the
+// checks run. The rules the program keeps today are held here; the short form below holds all.
+TEST(BancadaEstacoes, EstacoesTrabalhamCaemEVoltamSemPerderNemDobrarItens) {
+    const TRelatorioBancada r = Executar_Bancada(configuracao(2, 12, 4, 2, 1));
+    std::fprintf(stderr, "%s\n", qPrintable(r.texto()));
+    ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+    EXPECT_GT(r.figuras.lancamentosFeitos, 0);
+    EXPECT_GT(r.figuras.fechamentosFeitos, 0);
+    EXPECT_GT(r.figuras.tickets, 0);
+    EXPECT_EQ(r.figuras.cortesFeitos, 1);
+    EXPECT_EQ(r.kills.size(), 2u);
+    EXPECT_GE(r.figuras.reinicios, 2);
+    EXPECT_TRUE(r.final.nuvemComparada);
+    EXPECT_GT(r.final.itens, 0);
+    for (const TInvariante i : {TInvariante::ItensPerdidos, TInvariante::ItensEmDobro, TInvariante::ComandasSemItem,
+                                TInvariante::MesasComDoisPedidos, TInvariante::ChavesRepetidas, TInvariante::EstacoesCaidas})
+        EXPECT_EQ(r.vistosDe(i), 0) << Nome_Invariante(i).toStdString();
+}
+
+// The short form of the harness that CI runs: 4 workstations for 60 s on 12 shared tables with
+// two cloud cuts, then 20 kills. Every rule must hold at every check; counts and latencies are
+// only printed (a loaded two-core machine makes them meaningless). Disabled until the closings
+// claim their order, kitchen tickets are claimed before they print and the outbox commits with
+// the save: today's routines break those rules, as scripts/bancada-estacoes shows.
+TEST(BancadaEstacoes, DISABLED_TurnoCurtoComQuedasECortesMantemTodasAsRegras) {
+    const TRelatorioBancada r = Executar_Bancada(configuracao(4, 60, 12, 20, 2));
+    std::fprintf(stderr, "%s\n", qPrintable(r.texto()));
+    ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+    EXPECT_EQ(r.kills.size(), 20u);
+    EXPECT_TRUE(r.final.nuvemComparada);
+    for (int k = 0; k < kInvariantes; ++k) {
+        const auto i = static_cast<TInvariante>(k);
+        EXPECT_EQ(r.vistosDe(i), 0) << Nome_Invariante(i).toStdString();
+    }
+}
+
+} // namespace
