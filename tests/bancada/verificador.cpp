@@ -96,14 +96,20 @@ std::map<qint64, Currency> locais(const QString &sql) {
     return r;
 }
 
-std::optional<std::map<qint64, Currency>> naNuvem(QSqlDatabase &nuvem, const QString &sql, QString *erro) {
+// A key twice in the cloud is a statement the replay sent twice.
+std::optional<std::map<qint64, Currency>> naNuvem(TVerificacao &v, QSqlDatabase &nuvem, const QString &tabela, const QString &coluna,
+                                                  QString *erro) {
     QSqlQuery q(nuvem);
-    if (!q.exec(sql)) {
+    if (!q.exec(QStringLiteral("SELECT CD_DESC, %1 FROM %2").arg(coluna, tabela))) {
         *erro = q.lastError().text();
         return std::nullopt;
     }
     std::map<qint64, Currency> r;
-    while (q.next()) r[q.value(0).toLongLong()] = Currency::parseSql(q.value(1).toString().toStdString()).value_or(Currency());
+    while (q.next()) {
+        const qint64 k = q.value(0).toLongLong();
+        if (r.count(k)) v.adicionar(TInvariante::ChavesRepetidas, QStringLiteral("nuvem:%1:%2").arg(tabela).arg(k));
+        r[k] = Currency::parseSql(q.value(1).toString().toStdString()).value_or(Currency());
+    }
     return r;
 }
 
@@ -313,8 +319,8 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
     // ---- The cloud copy of the mirrored rows.
     if (nuvem) {
         QString erro;
-        const auto pvNuvem = naNuvem(*nuvem, QStringLiteral("SELECT CD_DESC, TOTAL FROM produtos_vendidos"), &erro);
-        const auto recNuvem = naNuvem(*nuvem, QStringLiteral("SELECT CD_DESC, VALOR FROM recebimento"), &erro);
+        const auto pvNuvem = naNuvem(v, *nuvem, QStringLiteral("produtos_vendidos"), QStringLiteral("TOTAL"), &erro);
+        const auto recNuvem = naNuvem(v, *nuvem, QStringLiteral("recebimento"), QStringLiteral("VALOR"), &erro);
         if (!pvNuvem || !recNuvem) {
             v.adicionar(TInvariante::SemCopiaNaNuvem, QStringLiteral("nuvem ilegível: ") + erro.left(120));
         } else {

@@ -222,10 +222,12 @@ TEST_F(LojaVerificada, NuvemComparadaDepoisDaFilaEFilaSempreCrescente) {
         QSqlQuery q(n);
         EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
     };
-    // 11 and the receipt are in the cloud (one with another amount), 12 waits in the outbox, 13
-    // exists only in the cloud; row 41 of the outbox is refused by the cloud.
+    // 11 and the receipt are in the cloud (the receipt with another amount), 12 waits in the
+    // outbox, 13 exists only in the cloud; row 41 of the outbox is refused by the cloud
     naNuvem(QStringLiteral("INSERT INTO produtos_vendidos (CD_DESC, CD_PEDIDO, TOTAL) VALUES (11, 100, 10), (13, 100, 5)"));
     naNuvem(QStringLiteral("INSERT INTO recebimento (CD_DESC, CD_PEDIDO, VALOR) VALUES (21, 100, 30)"));
+    // and the outbox sent 11 twice.
+    naNuvem(QStringLiteral("INSERT INTO produtos_vendidos (CD_DESC, CD_PEDIDO, TOTAL) VALUES (11, 100, 10)"));
     db.executar(QStringLiteral("insert into SQL_PENDENTE (ID, SQL) values (40, 'insert into produtos_vendidos (CD_DESC, CD_PEDIDO, "
                                "TOTAL) values (12, 100, 20)')"));
     db.executar(QStringLiteral("insert into SQL_PENDENTE (ID, SQL) values (41, 'insert into tabela_inexistente values (1)')"));
@@ -234,8 +236,9 @@ TEST_F(LojaVerificada, NuvemComparadaDepoisDaFilaEFilaSempreCrescente) {
     EXPECT_TRUE(v.nuvemComparada);
     EXPECT_EQ(v.replayExecutados, 1);
     EXPECT_EQ(quebradas(v), (std::set<TInvariante>{TInvariante::NuvemSemLinhaLocal, TInvariante::CopiasDivergentes,
-                                                    TInvariante::OutboxPendente}))
+                                                    TInvariante::OutboxPendente, TInvariante::ChavesRepetidas}))
         << v.resumo().toStdString();
+    EXPECT_TRUE(v.casos[TInvariante::ChavesRepetidas].contains(QStringLiteral("nuvem:produtos_vendidos:11")));
     EXPECT_TRUE(v.casos[TInvariante::NuvemSemLinhaLocal].contains(QStringLiteral("produtos_vendidos:13")));
     EXPECT_TRUE(v.casos[TInvariante::CopiasDivergentes].contains(QStringLiteral("recebimento:21")));
     EXPECT_TRUE(v.casos[TInvariante::OutboxPendente].contains(QStringLiteral("sql:41")));
