@@ -273,7 +273,7 @@ std::map<TInvariante, int> TExecucao::guardar(const TVerificacao &v) {
             if (vistos.contains(caso)) continue;
             ++novos[i];
             vistos.insert(caso);
-            if (v.detalhes.count(caso)) r_.detalhes[caso] = v.detalhes.at(caso);
+            if (v.detalhes.count({i, caso})) r_.detalhes[{i, caso}] = v.detalhes.at({i, caso});
         }
     }
     return novos;
@@ -314,6 +314,30 @@ void TExecucao::turno() {
     }
     for (Corte &k : cortes)
         if (k.feito && !k.religado && !nuvem_->religar()) r_.erro = QStringLiteral("a nuvem não voltou: ") + nuvem_->erro();
+    if (!r_.erro.isEmpty()) return;
+    // Until the workstations have done what the run asks of them, however slow the machine.
+    const auto feitos = [this](int &lancamentos, int &fechamentos) {
+        const TDiarios d = Ler_Diarios(pasta_);
+        lancamentos = fechamentos = 0;
+        for (const TLancamentoLido &l : d.lancamentos) lancamentos += l.desfecho == TDesfechoOp::Feito;
+        for (const TFechamentoLido &f : d.fechamentos) fechamentos += f.desfecho == TDesfechoOp::Feito;
+    };
+    QElapsedTimer alem;
+    alem.start();
+    for (int lancamentos = 0, fechamentos = 0;;) {
+        feitos(lancamentos, fechamentos);
+        if (lancamentos >= c_.minimoLancamentos && fechamentos >= c_.minimoFechamentos) break;
+        if (alem.elapsed() > kPrazoTeste) {
+            r_.erro = QStringLiteral("o turno não chegou a %1 lançamentos e %2 fechamentos (%3 e %4)")
+                          .arg(c_.minimoLancamentos)
+                          .arg(c_.minimoFechamentos)
+                          .arg(lancamentos)
+                          .arg(fechamentos);
+            return;
+        }
+        if (!vigiar(TOrdemEstacao::Rodar)) return;
+        QThread::msleep(200);
+    }
     fimTurno_ = QDateTime::currentMSecsSinceEpoch();
     if (!r_.erro.isEmpty() || !aguardarPausa()) return;
     r_.turno = verificar();
@@ -522,7 +546,9 @@ QString TRelatorioBancada::texto() const {
         for (const auto &[i, n] : k.novos) novosPorFase[k.fase][i] += n;
     }
     if (!kills.empty()) {
-        t << QStringLiteral("Quedas: %1").arg(kills.size());
+        t << QStringLiteral("Quedas: %1, pelo passo em que a estação estava (casos novos: os que a verificação depois do reinício viu "
+                            "pela primeira vez)")
+                 .arg(kills.size());
         for (const auto &[fase, n] : porFase) {
             QStringList novos;
             for (const auto &[i, m] : novosPorFase[fase]) novos << QStringLiteral("%1 %2").arg(Nome_Invariante(i)).arg(m);
@@ -561,7 +587,7 @@ QString TRelatorioBancada::texto() const {
         std::sort(c.begin(), c.end());
         exemplos << QStringLiteral("  %1 (%2):").arg(Nome_Invariante(i)).arg(c.size());
         for (const QString &caso : c.mid(0, 3))
-            exemplos << QStringLiteral("    %1%2").arg(caso, detalhes.count(caso) ? QStringLiteral(" — ") + detalhes.at(caso) : QString());
+            exemplos << QStringLiteral("    %1%2").arg(caso, detalhes.count({i, caso}) ? QStringLiteral(" — ") + detalhes.at({i, caso}) : QString());
     }
     if (!exemplos.isEmpty()) t << QStringLiteral("Exemplos:") << exemplos;
     return t.join(QLatin1Char('\n'));

@@ -23,6 +23,10 @@ struct TConfigBancada {
     int kills = 20;
     int cortes = 2;           // cloud cuts during the shift
     int fecharPorMil = 125;   // of every operation of a workstation, how many close a table
+    // The shift goes on past its time until the workstations have done this much (a loaded
+    // machine does less in the same time), within kPrazoTeste.
+    int minimoLancamentos = 0;
+    int minimoFechamentos = 0;
     std::uint32_t semente = 0;  // 0: from the clock
     QString programaEstacao;  // the velkaro_estacao executable
     QString pasta;            // where journals and program folders go; empty: a temporary folder
@@ -53,7 +57,7 @@ struct TRelatorioBancada {
     TVerificacao final;         // at the end of the run
     std::vector<TKill> kills;
     std::map<TInvariante, QSet<QString>> vistos;  // every case any check saw
-    std::map<QString, QString> detalhes;          // what the check that first saw a case found
+    std::map<std::pair<TInvariante, QString>, QString> detalhes;  // what the check that first saw a case found
     TFigurasBancada figuras;
 
     int vistosDe(TInvariante i) const;

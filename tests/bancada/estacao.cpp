@@ -188,8 +188,8 @@ int Executar_Estacao(const TParametrosEstacao &p) {
         estado.marcarPronta(status == 0);
 
         QRandomGenerator sorteio(p.semente);
-        QElapsedTimer nuvem;
-        nuvem.start();
+        QElapsedTimer periodico;
+        periodico.start();
         int tentativa = 0;
         while (status == 0) {
             const TOrdemEstacao ordem = estado.ordem();
@@ -200,12 +200,12 @@ int Executar_Estacao(const TParametrosEstacao &p) {
                 estado.entrar(TFaseEstacao::Ociosa);
                 continue;
             }
-            if (p.portaNuvem > 0 && nuvem.elapsed() >= p.periodoNuvemMs) {
+            if (periodico.elapsed() >= p.periodoNuvemMs) {
                 estado.entrar(TFaseEstacao::Replay);
-                const TResultadoOp r = Trabalho_Nuvem();
+                const TResultadoOp r = Trabalho_Periodico();
                 diario.escrever(QStringLiteral("NUVEM"), {QString::number(r.executados), QString::number(r.falhas), r.mensagem});
                 estado.entrar(TFaseEstacao::Ociosa);
-                nuvem.restart();
+                periodico.restart();
                 continue;
             }
             const int mesa = 1 + static_cast<int>(sorteio.bounded(static_cast<quint32>(p.mesas)));

@@ -3,8 +3,8 @@
 // the store's Firebird server and to the cloud, its printer stand-in and its journal. It runs the
 // floor's start-up steps, then, until told to stop, picks one of the shared tables at random and
 // launches an item there followed by the automatic kitchen print, or now and then closes the
-// table; every couple of seconds it does the scheduler's cloud work. Between two operations it
-// obeys the controller's pause and stop orders.
+// table; every couple of seconds it does the main window's periodic work (cloud, outbox, timer
+// jobs). Between two operations it obeys the controller's pause and stop orders.
 
 #include <QString>
 
@@ -26,7 +26,7 @@ struct TParametrosEstacao {
     int mesas = 24;         // tables 1..mesas
     std::uint32_t semente = 1;
     int chanceFechamentoPorMil = 125;  // of every operation, how many in a thousand close the table
-    int periodoNuvemMs = 2000;         // the scheduler's cloud work
+    int periodoNuvemMs = 2000;         // the main window's periodic work
 };
 
 // Reads the command line (--numero N --geracao G --pasta DIR --porta P --caminho PATH

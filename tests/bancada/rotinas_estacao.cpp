@@ -51,9 +51,10 @@ TResultadoOp pelaMensagem(const QString &mensagem, const QString &etapa = {}) {
 TDesfechoOp Classificar_Mensagem(const QString &mensagem) {
     // The texts of a workstation that got there second: the table waits for its bill, is being
     // closed or was closed by another, or its bill changed under the closing screen.
-    static const char *kRecusas[] = {"status de conferência", "em fechamento", "sendo fechad", "já foi fechad",
-                                     "já está fechad", "foi fechada por outra", "conta mudou", "conta da mesa mudou",
-                                     "novos itens", "itens mudaram", "itens foram alterados"};
+    static const char *kRecusas[] = {"status de conferência", "em fechamento",      "sendo fechad",     "já foi fechad",
+                                     "já está fechad",        "fechada por outra",  "fechada em outra", "não está aberta",
+                                     "não está mais aberta",  "mudou",              "mudaram",          "novos itens",
+                                     "itens foram alterados"};
     const QString m = mensagem.toLower();
     for (const char *r : kRecusas)
         if (m.contains(QString::fromUtf8(r))) return TDesfechoOp::Recusado;
@@ -189,7 +190,7 @@ TResultadoOp Fechar_Mesa(int mesa, const std::function<void(TFaseEstacao)> &pass
     return r;
 }
 
-TResultadoOp Trabalho_Nuvem() {
+TResultadoOp Trabalho_Periodico() {
     return protegido([] {
         TResultadoOp o;
         if (!Verificar_Nuvem_Viva()) Reconectar_Nuvem();

@@ -36,8 +36,9 @@ struct TProdutoLoja {
 // Every product of the store with the price the map's code lookup puts in the unit price box.
 std::vector<TProdutoLoja> Produtos_Da_Loja();
 
-// The start of a workstation: the floor's and the printing's start-up steps, as the main window
-// runs them (the screens those subsystems register are never opened here).
+// The start of a workstation: the cloud connection, then the floor's and the printing's start-up
+// steps, as the main window runs them (the screens those subsystems register are never opened
+// here).
 void Iniciar_Estacao();
 
 // Enter in the waiter box of the tables map: `marca` goes as the item's note, so that every item
@@ -51,9 +52,10 @@ TResultadoOp Imprimir_Ultimos(qint64 cd_pedido);
 // `passo` is told each step before it starts (the kill loop strikes inside them).
 TResultadoOp Fechar_Mesa(int mesa, const std::function<void(TFaseEstacao)> &passo);
 
-// The scheduler's cloud work: the keep-alive check with the reconnection when the cloud went
-// away, then the outbox replay; and the periodic jobs the floor and the printing registered.
-TResultadoOp Trabalho_Nuvem();
+// The main window's periodic work, every couple of seconds: the keep-alive check with the
+// reconnection when the cloud went away, the outbox replay, and the timer jobs the floor and the
+// printing registered.
+TResultadoOp Trabalho_Periodico();
 
 // The outbox replay alone, as the scheduler runs it (the checker sends what is left).
 TResultadoOp Replicar_Outbox();

@@ -132,8 +132,8 @@ QString casoDoDiario(int estacao, qint64 quando, const QString &o) {
 }
 
 void falha(TVerificacao &v, int estacao, qint64 quando, const QString &op, const QString &mensagem) {
-    const QString caso = casoDoDiario(estacao, quando, op + QStringLiteral(": ") + mensagem.left(120));
-    v.adicionar(Falha_De_Chave(mensagem) ? TInvariante::FalhasPorChave : TInvariante::FalhasDeGravacao, caso);
+    v.adicionar(Falha_De_Chave(mensagem) ? TInvariante::FalhasPorChave : TInvariante::FalhasDeGravacao,
+                casoDoDiario(estacao, quando, op), mensagem.simplified());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 enum class TInvariante {
@@ -56,11 +57,11 @@ struct TVerificacao {
 
     // What was found on a case (amounts, counts), for whoever reads the report; the case's own
     // name stays the same from one check to the next.
-    std::map<QString, QString> detalhes;
+    std::map<std::pair<TInvariante, QString>, QString> detalhes;
 
     void adicionar(TInvariante i, const QString &caso, const QString &detalhe = {}) {
         casos[i].insert(caso);
-        if (!detalhe.isEmpty()) detalhes[caso] = detalhe;
+        if (!detalhe.isEmpty()) detalhes[{i, caso}] = detalhe;
     }
     int total(TInvariante i) const;
     bool limpa() const;

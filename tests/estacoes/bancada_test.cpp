@@ -272,11 +272,14 @@ TConfigBancada configuracao(int processos, int segundos, int mesas, int kills, i
 // the cloud is cut and comes back, two of them are killed inside a save and start again, and the
 // checks run. The rules the program keeps today are held here; the short form below holds all.
 TEST(BancadaEstacoes, EstacoesTrabalhamCaemEVoltamSemPerderNemDobrarItens) {
-    const TRelatorioBancada r = Executar_Bancada(configuracao(2, 12, 4, 2, 1));
+    TConfigBancada c = configuracao(2, 10, 4, 2, 1);
+    c.minimoLancamentos = 20;
+    c.minimoFechamentos = 3;
+    const TRelatorioBancada r = Executar_Bancada(c);
     std::fprintf(stderr, "%s\n", qPrintable(r.texto()));
     ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
-    EXPECT_GT(r.figuras.lancamentosFeitos, 0);
-    EXPECT_GT(r.figuras.fechamentosFeitos, 0);
+    EXPECT_GE(r.figuras.lancamentosFeitos, 20);
+    EXPECT_GE(r.figuras.fechamentosFeitos, 3);
     EXPECT_GT(r.figuras.tickets, 0);
     EXPECT_EQ(r.figuras.cortesFeitos, 1);
     EXPECT_EQ(r.kills.size(), 2u);
