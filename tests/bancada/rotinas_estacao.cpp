@@ -19,7 +19,6 @@
 #include "shell/principal/registro_telas.h"
 #include "shell/registro/sql_pendente.h"
 
-#include <QElapsedTimer>
 
 #include <exception>
 
