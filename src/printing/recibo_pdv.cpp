@@ -166,6 +166,7 @@ ResultadoConta Imprimir_Senha(const QDateTime &agora) {
     const QString impressora = Impressora_Da_Chave(kIni_porta_imp_caixa);
     if (Impressora_Desligada(impressora)) return ResultadoConta::SemImpressora;
     Tform_imprimir_MESA form;
+    form.Qy_Parametros.Open();
     const QString senha = QString::number(Valor_Contador(QStringLiteral("SENHA")));
     form.RL_pizza.elemento(QStringLiteral("lb_pizza_data_hora")).definirTexto(Texto_Data_Hora(agora));
     form.RL_pizza.elemento(QStringLiteral("lb_senha")).definirTexto(QStringLiteral("Senha Nº ") + senha.trimmed());

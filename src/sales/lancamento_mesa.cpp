@@ -169,10 +169,9 @@ TResultadoCouvert Lancar_Couvert_Manual(const QString &mesa, const QString &garc
 
 TAberturaMesa Abrir_Pedido_Mesa(int mesa, const QString &nomeCliente) {
     TAberturaMesa a;
-    // Two workstations opening one free table: both find no order, but both then draw the order
-    // key, which inside a unit updates the one counters row. The later of the two meets the
-    // other's change as an update conflict, and its whole unit runs again on a fresh snapshot,
-    // where it finds the order the first one opened.
+    // Two workstations opening one free table: both find no order, and both take the table's
+    // lock. The later of the two waits for the other and meets it as an update conflict, and its
+    // whole unit runs again on a fresh snapshot, where it finds the order the first one opened.
     Executar_Unidade([&] {
         a = {};
         abrirPedido(a, mesa, nomeCliente);
@@ -193,6 +192,7 @@ void abrirPedido(TAberturaMesa &a, int mesa, const QString &nomeCliente) {
         Exigir_Mesa_Fora_De_Fechamento(a.cd_pedido);
         return;
     }
+    Travar_Chave(QStringLiteral("MESA"), QString::number(mesa));
     a.cd_pedido = Gerar_Chave(QStringLiteral("CD_PEDIDO"));
     a.aberta = true;
     a.status = QStringLiteral("ABERTO");

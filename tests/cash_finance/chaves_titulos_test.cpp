@@ -81,6 +81,8 @@ TEST(ChavesTitulos, BancoAntigoSegueDepoisDaMaiorChave) {
 
     // A second start changes nothing.
     EXPECT_EQ(Criar_Campos_Novos(c).versaoAnterior, kVersaoEsquemaAtual);
-    EXPECT_EQ(b.valor(QStringLiteral("select cd_creceber || '|' || cd_cpagar || '|' || cd_recebimento_anx from parametros")),
+    EXPECT_EQ(b.valor(QStringLiteral("select (select VALOR from CH_PRIMARIA_ATUAL('CD_CRECEBER')) || '|' || "
+                                     "(select VALOR from CH_PRIMARIA_ATUAL('CD_CPAGAR')) || '|' || "
+                                     "(select VALOR from CH_PRIMARIA_ATUAL('CD_RECEBIMENTO_ANX')) from rdb$database")),
               QStringLiteral("42|13|6"));
 }

@@ -1,6 +1,11 @@
 #include "shell/banco/chave_primaria.h"
 
+#include "shell/banco/esquema_base.h"
 #include "shell/comum/variaveis_globais.h"
+
+#include <QSqlQuery>
+
+#include <functional>
 
 void TProcChave::ParamByName(const QString &nome, const QVariant &valor) {
     if (nome.trimmed().compare(QLatin1String("CAMPO"), Qt::CaseInsensitive) != 0)
@@ -9,7 +14,58 @@ void TProcChave::ParamByName(const QString &nome, const QVariant &valor) {
 }
 
 namespace {
+
 ErroBanco semContador() { return ErroBanco(QStringLiteral("Informe o contador (CAMPO) para gerar a chave."), {}, false); }
+
+bool contadorDesconhecido(const ErroBanco &e) {
+    return e.textoServidor().contains(QLatin1String("E_CH_PRIMARIA_CONTADOR"), Qt::CaseInsensitive) ||
+           e.textoServidor().contains(QLatin1String("Contador desconhecido"), Qt::CaseInsensitive);
+}
+
+// An integer column of parametros without its counter (added after the schema's last step) is
+// given one now, going on from the column's value, on the container's second connection with each
+// statement committed on its own. False when the name is no such column.
+bool criarContador(TBancoLocal &banco, const QString &campo) {
+    QSqlDatabase &db = banco.conexaoLateral();
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select 1 from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+                                 "where rf.rdb$relation_name = 'PARAMETROS' and trim(rf.rdb$field_name) = ? "
+                                 "and f.rdb$field_type in (7, 8, 16) and coalesce(f.rdb$field_scale, 0) = 0"));
+        q.addBindValue(campo.trimmed().toUpper());
+        if (!q.exec() || !q.next()) return false;
+    }
+    TExecutorEsquema x;
+    x.executar = [&db](const QString &sql) { return QSqlQuery(db).exec(sql); };
+    x.listar = [&db](const QString &sql) {
+        QStringList l;
+        QSqlQuery q(db);
+        if (q.exec(sql))
+            while (q.next()) l << q.value(0).toString().trimmed();
+        return l;
+    };
+    // Another workstation may be making the same counter: what it made is used as well. The
+    // trigger that follows a written column may be refused while the table is in use; the counter
+    // itself is there.
+    Preparar_Contadores(x, false);
+    return true;
+}
+
+// Runs a step of the key generator on the shared transaction; for a counter that has still to be
+// made, makes it and runs the step again on the second connection, where it is seen at once.
+QVariant naChave(TBancoLocal &banco, TTransacaoLocal &transacao, const QString &campo,
+                 const std::function<QVariant(TConsulta &)> &passo) {
+    try {
+        TConsulta q(banco, transacao);
+        return passo(q);
+    } catch (const ErroBanco &e) {
+        if (!contadorDesconhecido(e) || !criarContador(banco, campo)) throw;
+    }
+    TConexaoDireta lateral(banco.conexaoLateral(), Dialeto_Firebird());
+    TConsulta q(lateral);
+    return passo(q);
+}
+
 } // namespace
 
 // The draw runs on the shared transaction as it stands (inside the caller's block, or on its
@@ -17,24 +73,27 @@ ErroBanco semContador() { return ErroBanco(QStringLiteral("Informe o contador (C
 void TProcChave::ExecProc() {
     saida_ = QVariant();
     if (campo_.isEmpty()) throw semContador();
-    TConsulta q(banco_, transacao_);
-    q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA(?)"));
-    q.AddParam(campo_);
-    q.ExecSQL();
-    if (q.Eof() || q.Fields(0).IsNull()) throw Erro_Banco_De(QStringLiteral("gerar chave %1").arg(campo_), QString());
-    saida_ = q.Fields(0).Value();
+    saida_ = naChave(banco_, transacao_, campo_, [this](TConsulta &q) {
+        q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA(?)"));
+        q.AddParam(campo_);
+        q.ExecSQL();
+        if (q.Eof() || q.Fields(0).IsNull()) throw Erro_Banco_De(QStringLiteral("gerar chave %1").arg(campo_), QString());
+        return q.Fields(0).Value();
+    });
 }
 
 qint64 TProcChave::Reservar(int quantidade) {
     if (campo_.isEmpty()) throw semContador();
     if (quantidade < 1) throw ErroBanco(QStringLiteral("Quantidade de chaves inválida: %1.").arg(quantidade), {}, false);
-    TConsulta q(banco_, transacao_);
-    q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA_BLOCO(?, ?)"));
-    q.AddParam(campo_);
-    q.AddParam(quantidade);
-    q.ExecSQL();
-    if (q.Eof() || q.Fields(0).IsNull()) throw Erro_Banco_De(QStringLiteral("reservar chaves %1").arg(campo_), QString());
-    return q.Fields(0).AsLargeInt() - quantidade + 1;
+    const QVariant ultima = naChave(banco_, transacao_, campo_, [&](TConsulta &q) {
+        q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA_BLOCO(?, ?)"));
+        q.AddParam(campo_);
+        q.AddParam(quantidade);
+        q.ExecSQL();
+        if (q.Eof() || q.Fields(0).IsNull()) throw Erro_Banco_De(QStringLiteral("reservar chaves %1").arg(campo_), QString());
+        return q.Fields(0).Value();
+    });
+    return TCampo(QStringLiteral("CHAVE"), ultima).AsLargeInt() - quantidade + 1;
 }
 
 TCampo TProcChave::Params(int indice) const {
@@ -68,22 +127,50 @@ qint64 Reservar_Chaves(const QString &campo, int quantidade) { return Reservar_C
 qint64 Valor_Contador(const QString &campo) {
     if (!DM2) throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), {}, true);
     if (campo.trimmed().isEmpty()) throw semContador();
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL(?)"));
-    q->AddParam(campo.trimmed());
-    q->Open();
-    if (q->Eof() || q->Fields(0).IsNull()) throw Erro_Banco_De(QStringLiteral("ler contador %1").arg(campo), QString());
-    return q->Fields(0).AsLargeInt();
+    const QVariant v = naChave(DM2->banco, DM2->IBTransaction1, campo, [&](TConsulta &q) {
+        q.SetSQL(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL(?)"));
+        q.AddParam(campo.trimmed());
+        q.Open();
+        if (q.Eof() || q.Fields(0).IsNull()) throw Erro_Banco_De(QStringLiteral("ler contador %1").arg(campo), QString());
+        return q.Fields(0).Value();
+    });
+    return TCampo(QStringLiteral("VALOR"), v).AsLargeInt();
 }
 
 void Definir_Contador(const QString &campo, qint64 valor) {
     if (!DM2) throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), {}, true);
     if (campo.trimmed().isEmpty()) throw semContador();
+    const auto definir = [&] {
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA_DEFINIR(?, ?)"));
+        q->AddParam(campo.trimmed());
+        q->AddParam(valor);
+        q->ExecSQL();
+    };
+    try {
+        definir();
+        return;
+    } catch (const ErroBanco &e) {
+        // A counter made now is seen by the caller's transaction only when it has no block open.
+        if (!contadorDesconhecido(e) || !criarContador(DM2->banco, campo)) throw;
+    }
+    definir();
+}
+
+void Travar_Chave(const QString &nome, const QString &valor) {
+    if (!DM2) throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), {}, true);
     auto q = DM2->Nova_Consulta();
-    q->SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA_DEFINIR(?, ?)"));
-    q->AddParam(campo.trimmed());
-    q->AddParam(valor);
-    q->ExecSQL();
+    q->SetSQL(QStringLiteral("update or insert into TRAVAS_CHAVE (CHAVE) values (?) matching (CHAVE)"));
+    q->AddParam(nome.trimmed().toUpper() + QLatin1Char(':') + valor.trimmed());
+    try {
+        q->ExecSQL();
+    } catch (const ErroBanco &e) {
+        // Two blocks taking a lock that had no row yet: the later one meets the first one's row
+        // as a duplicate key, which is the same conflict.
+        if (e.textoServidor().contains(QLatin1String("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive))
+            throw ErroBanco(e.mensagem(), e.textoServidor(), false, true);
+        throw;
+    }
 }
 
 // ---------------------------------------------------------------- pool

@@ -63,6 +63,13 @@ qint64 Valor_Contador(const QString &campo);
 // open block or unit it lands, or not, with it). Throws ErroBanco for an unknown counter.
 void Definir_Contador(const QString &campo, qint64 valor);
 
+// Takes, inside the open block (a unit of work), the lock of one thing that saves must do one at a
+// time across workstations (`nome` a kind of the program's own, `valor` which one: "MESA", "12").
+// It is held until the block ends. Another workstation's block that takes the same lock waits for
+// this one to end and then fails with an update conflict (ErroBanco::conflito()), so that its
+// unit runs again and sees what this one committed. Draws of keys never need it.
+void Travar_Chave(const QString &nome, const QString &valor);
+
 // The pool of shared work queries, created once by Criar_Queries and kept for the whole run. The
 // members reserved by the shared routines are separate objects from the general ones.
 struct TPoolConsultas {

@@ -426,6 +426,9 @@ const std::vector<TabelaBase> kTabelas = {
     // sequence's value to the counter's.
     {"CH_PRIMARIA_CONTADORES", nullptr,
      "CAMPO VARCHAR(31) NOT NULL PRIMARY KEY, SEQUENCIA VARCHAR(31) NOT NULL, DESLOCAMENTO BIGINT NOT NULL"},
+    // One row per thing that saves of several workstations must take one at a time (a table
+    // being opened): a save takes it by writing it, and holds it until the save ends.
+    {"TRAVAS_CHAVE", nullptr, "CHAVE VARCHAR(100) NOT NULL PRIMARY KEY"},
     // The closings under way: one row per order (module word and key) that a workstation is
     // closing, with that workstation and its database connection, so that a second workstation
     // is refused while the connection lives and takes over once it is gone.
@@ -545,7 +548,7 @@ QString Gatilho_Contadores(const QStringList &contadores) {
         .arg(corpo);
 }
 
-bool Preparar_Contadores(const TExecutorEsquema &x) {
+bool Preparar_Contadores(const TExecutorEsquema &x, bool procedimentos) {
     const QStringList excecoes = x.listar(QStringLiteral("select trim(rdb$exception_name) from rdb$exceptions"));
     for (const auto &[nome, texto] : kExcecoesChave) {
         if (excecoes.contains(QLatin1String(nome))) continue;
@@ -577,8 +580,9 @@ bool Preparar_Contadores(const TExecutorEsquema &x) {
             return false;
         contadores << c;
     }
-    for (const char *p : kProcedimentosChave)
-        if (!x.executar(QString::fromLatin1(p))) return false;
+    if (procedimentos)
+        for (const char *p : kProcedimentosChave)
+            if (!x.executar(QString::fromLatin1(p))) return false;
     return x.executar(Gatilho_Contadores(contadores));
 }
 
@@ -682,5 +686,5 @@ void Criar_Esquema_Base(QSqlDatabase &db) {
         while (q.next()) l << q.value(0).toString().trimmed();
         return l;
     };
-    if (!Preparar_Contadores(x) || !Preparar_Outbox(x)) throw ErroBanco(QStringLiteral("Não foi possível criar o esquema do banco de dados.\n%1").arg(ultimo.left(200)), {}, false);
+    if (!Preparar_Contadores(x, true) || !Preparar_Outbox(x)) throw ErroBanco(QStringLiteral("Não foi possível criar o esquema do banco de dados.\n%1").arg(ultimo.left(200)), {}, false);
 }

@@ -42,9 +42,10 @@ struct TExecutorEsquema {
 // The key generator over sequences: its exceptions, the table CH_PRIMARIA_CONTADORES, a counter
 // for every integer column of parametros that has none (its sequence, going on from the column's
 // value), the procedures CH_PRIMARIA_BLOCO, CH_PRIMARIA, CH_PRIMARIA_ATUAL and CH_PRIMARIA_DEFINIR
-// and the trigger that sets a counter when its column of parametros gets a new value. A step that
-// adds an integer column to parametros runs it again. False at the first failing statement.
-bool Preparar_Contadores(const TExecutorEsquema &executor);
+// (with `procedimentos`) and the trigger that sets a counter when its column of parametros gets a
+// new value. A step that adds an integer column to parametros runs it again (the key generator
+// also does, the first time it is asked for such a column). False at the first failing statement.
+bool Preparar_Contadores(const TExecutorEsquema &executor, bool procedimentos);
 // The outbox's sequence (past the ids already queued), the trigger that gives a new row its id and
 // its mark, and a mark for the rows queued before there was one.
 bool Preparar_Outbox(const TExecutorEsquema &executor);

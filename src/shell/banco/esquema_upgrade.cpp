@@ -869,7 +869,8 @@ void versao18(Upgrade &u) { u.tabela(QStringLiteral("ECOMANDA_ITENS_LANCADOS"));
 
 // Keys come from one sequence per counter instead of the one counters row of parametros, which
 // every save of every workstation used to lock until it ended; each sequence goes on from its
-// counter's value. The outbox keeps, beside each statement, the ones that make it a whole record
+// counter's value. What that row used to make one-at-a-time by the way (two workstations opening
+// one table) takes a lock of its own. The outbox keeps, beside each statement, the ones that make it a whole record
 // in the cloud and a mark by which the cloud runs it only once.
 void versao19(Upgrade &u) {
     u.colunas(QStringLiteral("SQL_PENDENTE"),
@@ -877,9 +878,10 @@ void versao19(Upgrade &u) {
     TExecutorEsquema x;
     x.executar = [&u](const QString &sql) { return u.executar(sql); };
     x.listar = [&u](const QString &sql) { return u.lista(sql); };
-    Preparar_Contadores(x);
+    Preparar_Contadores(x, true);
     u.recarregarTabela(QStringLiteral("CH_PRIMARIA_CONTADORES"));
     Preparar_Outbox(x);
+    u.tabela(QStringLiteral("TRAVAS_CHAVE"));
 }
 
 // A closing claims its order in a table of its own, so that two workstations never close one
@@ -913,7 +915,7 @@ const QStringList &Tabelas_Criadas_Pelo_Upgrade() {
         "IMPOSTO", "TRANSPORTADORA", "FCP", "NOTA_FISCAL_COMPRA", "ORCAMENTO", "ORCAMENTO_DESCRICAO", "PEDIDO_VENDA",
         "PEDIDO_VENDA_DESCRICAO", "PEDIDO_VENDA_RECEBIMENTO", "NFE_RECEBIMENTO", "NFE", "NFE_DESCRICAO", "CADASTRO_CARTOES",
         "NOTA_FISCAL_COMPRA_DESCRICAO", "NOTA_FISCAL_COMPRA_RECEBIMENTO", "NATUREZA_OPERACAO", "FORNECEDOR", "DESPESAS", "LOG",
-        "COMANDA_RESERVA", "ECOMANDA_ITENS_LANCADOS", "CH_PRIMARIA_CONTADORES",
+        "COMANDA_RESERVA", "ECOMANDA_ITENS_LANCADOS", "CH_PRIMARIA_CONTADORES", "TRAVAS_CHAVE",
         "FECHAMENTOS_EM_CURSO"};
     return lista;
 }

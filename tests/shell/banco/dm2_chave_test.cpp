@@ -5,6 +5,7 @@
 #include "shell/registro/gravar_registro.h"
 #include "support/banco_teste.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -206,6 +207,64 @@ TEST(Dm2Chave, KeysDrawnInAUnitThatIsRolledBackAreNeverHandedOutAgain) {
     t.Rollback();
     EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_DESC"), 1), 27);
     EXPECT_EQ(banco.valor(QStringLiteral("select cd_desc from parametros")), QStringLiteral("0"));
+}
+
+TEST(Dm2Chave, AnIntegerColumnAddedToParametrosLaterIsACounterFromItsFirstUse) {
+    BancoTeste banco;
+    banco.executar(QStringLiteral("alter table parametros add CD_NOVO integer"));
+    banco.executar(QStringLiteral("update parametros set CD_NOVO = 70"));
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("cd_novo")), 71);
+    EXPECT_EQ(Valor_Contador(QStringLiteral("CD_NOVO")), 71);
+    // Its column now sets it like the others'.
+    banco.executar(QStringLiteral("update parametros set CD_NOVO = 5"));
+    EXPECT_EQ(Gerar_Chave(QStringLiteral("CD_NOVO")), 6);
+    // First asked for inside a unit, or read before any draw.
+    banco.executar(QStringLiteral("alter table parametros add CD_OUTRO integer"));
+    EXPECT_TRUE(Executar_Unidade([] {
+        EXPECT_EQ(Reservar_Chaves(QStringLiteral("CD_OUTRO"), 3), 1);
+        return true;
+    }));
+    EXPECT_EQ(Valor_Contador(QStringLiteral("CD_OUTRO")), 3);
+    banco.executar(QStringLiteral("alter table parametros add CD_TERCEIRO integer"));
+    banco.executar(QStringLiteral("update parametros set CD_TERCEIRO = 9"));
+    EXPECT_EQ(Valor_Contador(QStringLiteral("CD_TERCEIRO")), 9);
+    // A column of another kind stays unknown.
+    banco.executar(QStringLiteral("alter table parametros add TX_NOVA numeric(18,4)"));
+    EXPECT_THROW(Gerar_Chave(QStringLiteral("TX_NOVA")), ErroBanco);
+}
+
+// Another workstation taking the same lock while this unit runs: whether the lock's row was new or
+// not, this unit meets it as a conflict and runs again, and then takes it.
+TEST(Dm2Chave, ALockTakenMeanwhileByAnotherWorkstationRunsTheUnitAgain) {
+    BancoTeste banco;
+    const auto outra = [&](const QString &chave) {
+        {
+            QSqlDatabase c = banco.dm().banco.Nova_Conexao(QStringLiteral("outra_trava"));
+            QSqlQuery q(c);
+            EXPECT_TRUE(q.exec(QStringLiteral("update or insert into TRAVAS_CHAVE (CHAVE) values ('%1') matching (CHAVE)").arg(chave)));
+            q.finish();
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outra_trava"));
+    };
+    struct Caso {
+        const char *nome, *outraTrava, *valor;
+        int rodadas;
+    } casos[] = {
+        {"linha nova", "MESA:7", "7", 2},
+        {"linha existente", "MESA:7", " 7 ", 2},
+        {"outra mesa", "MESA:8", "9", 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        int rodadas = 0;
+        EXPECT_TRUE(Executar_Unidade([&] {
+            if (++rodadas == 1) outra(QLatin1String(c.outraTrava));
+            Travar_Chave(QStringLiteral("mesa"), QLatin1String(c.valor));
+            return true;
+        }));
+        EXPECT_EQ(rodadas, c.rodadas);
+    }
 }
 
 TEST(Dm2Pool, CriarQueriesMakesTheReservedAndGeneralMembersOnce) {
