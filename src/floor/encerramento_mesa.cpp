@@ -2,9 +2,9 @@
 
 #include "cash_finance/recebimentos.h"
 #include "floor/fechamento_mesa.h"
-#include "floor/mapa_mesas.h"
-#include "floor/reserva_fechamento.h"
-#include "floor/salao.h"
+#include "sales/mapa_mesas.h"
+#include "sales/reserva_fechamento.h"
+#include "sales/salao.h"
 #include "printing/tickets_comum.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
@@ -24,17 +24,6 @@ void comando(const char *sql, qint64 cd_pedido) { Executar_Comando(QLatin1String
 Currency soma(const char *sql, qint64 cd_pedido) {
     auto q = Abrir_Consulta(QLatin1String(sql), {cd_pedido});
     return q->Eof() ? Currency{} : q->Fields(0).AsCurrency();
-}
-
-// Takes the order's row when the order is open: a closing, a launch and an undo of the same table
-// then meet one another as a write conflict and run one after the other. False when the order is
-// no longer open.
-bool tomarMesaAberta(qint64 cd_pedido) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(QStringLiteral("update mesas set status = status where cd_pedido = ? and status in ('ABERTO','CONTA')"));
-    q->AddParam(cd_pedido);
-    q->ExecSQL();
-    return q->RowsAffected() > 0;
 }
 
 // Deletes by one column through the record writer (mirrored or local only).
@@ -90,15 +79,6 @@ TPreparoFechamento Preparar_Fechamento_Mesa(qint64 cd_pedido) {
     return p;
 }
 
-QString Mensagem_Lancamento_Em_Fechamento() {
-    return QStringLiteral("Lançamento não permitido pois ") + Palavra_Mesa(Salao().Rotulo_Mesa) +
-           QStringLiteral(" encontra-se em fechamento em outra estação.");
-}
-
-QString Mensagem_Mesa_Em_Fechamento() { return Salao().Titulo_Mesa + QStringLiteral(" em fechamento em outra estação."); }
-
-QString Mensagem_Mesa_Fechada() { return QStringLiteral("O pedido ") + Salao().Rotulo_Mesa + QStringLiteral(" já foi fechado."); }
-
 QString Mensagem_Conta_Mudou(const TContaMesa &c) {
     return QStringLiteral("A conta ") + Salao().Rotulo_Mesa + QStringLiteral(" mudou desde que foi lida. Nova conta:\n") +
            QStringLiteral("SubTotal R$ ") + Texto_Valor(c.subtotal) + QStringLiteral("\nTaxa Serviço R$ ") + Texto_Valor(c.taxa) +
@@ -106,7 +86,7 @@ QString Mensagem_Conta_Mudou(const TContaMesa &c) {
 }
 
 TContaMesa Assumir_Fechamento_Mesa(qint64 cd_pedido, const TContaMesa *conta) {
-    if (!tomarMesaAberta(cd_pedido)) throw ErroFechamento(ErroFechamento::Motivo::Fechado, Mensagem_Mesa_Fechada());
+    if (!Tomar_Mesa_Aberta(cd_pedido)) throw ErroFechamento(ErroFechamento::Motivo::Fechado, Mensagem_Mesa_Fechada());
     if (Reservar_Fechamento(Modulo_Fechamento::Mesa, cd_pedido) == TEstadoReserva::Alheia)
         throw ErroFechamento(ErroFechamento::Motivo::Em_Fechamento, Mensagem_Mesa_Em_Fechamento());
     const TContaMesa agora = Ler_Conta_Mesa(cd_pedido);
@@ -115,18 +95,8 @@ TContaMesa Assumir_Fechamento_Mesa(qint64 cd_pedido, const TContaMesa *conta) {
     return agora;
 }
 
-void Exigir_Mesa_Fora_De_Fechamento(qint64 cd_pedido, bool exigirAberta) {
-    if (!exigirAberta) {
-        Executar_Comando(QStringLiteral("update mesas set status = status where cd_pedido = ?"), {cd_pedido});
-    } else if (!tomarMesaAberta(cd_pedido)) {
-        throw ErroFechamento(ErroFechamento::Motivo::Fechado, Mensagem_Mesa_Fechada());
-    }
-    if (Estado_Reserva(Modulo_Fechamento::Mesa, cd_pedido) == TEstadoReserva::Alheia)
-        throw ErroFechamento(ErroFechamento::Motivo::Em_Fechamento, Mensagem_Mesa_Em_Fechamento());
-}
-
 bool Pode_Desfazer_Fechamento_Mesa(qint64 cd_pedido) {
-    return tomarMesaAberta(cd_pedido) && Estado_Reserva(Modulo_Fechamento::Mesa, cd_pedido) != TEstadoReserva::Alheia;
+    return Tomar_Mesa_Aberta(cd_pedido) && Estado_Reserva(Modulo_Fechamento::Mesa, cd_pedido) != TEstadoReserva::Alheia;
 }
 
 void Remover_Tentativa_Mesa(qint64 cd_pedido, bool tudo) {
@@ -177,7 +147,7 @@ int Limpar_Fechamentos_Abandonados() {
             const TEstadoReserva estado = Estado_Reserva(Modulo_Fechamento::Mesa, pedido);
             // Claimed meanwhile by a workstation that lives: its closing goes on.
             if (estado == TEstadoReserva::Alheia || estado == TEstadoReserva::Propria) return true;
-            limpa = tomarMesaAberta(pedido);
+            limpa = Tomar_Mesa_Aberta(pedido);
             if (limpa) Remover_Tentativa_Mesa(pedido, true);
             Liberar_Fechamento(Modulo_Fechamento::Mesa, pedido);
             return true;

@@ -15,6 +15,7 @@
 // the cloud loses it too.
 
 #include "base/currency.h"
+#include "sales/reserva_fechamento.h"
 
 #include <QByteArray>
 #include <QString>
@@ -63,12 +64,6 @@ bool Pode_Desfazer_Fechamento_Mesa(qint64 cd_pedido);
 // (also from the cloud) and the employee entries of the table's closings.
 void Remover_Tentativa_Mesa(qint64 cd_pedido, bool tudo);
 
-// A launch (or another change of a table's items or payments) inside the caller's unit: the
-// order's row is taken first, so that a closing and this change run one after the other; throws
-// ErroFechamento when another workstation is closing the order, or (with `exigirAberta`) when the
-// order is no longer open.
-void Exigir_Mesa_Fora_De_Fechamento(qint64 cd_pedido, bool exigirAberta = true);
-
 // The closings that workstations left half-way (their connection gone): the payments, receipts,
 // sold products, receivables and employee entries of the open orders they held are removed and
 // the claims dropped; the same for open tables left with payment rows and no claim. Run at every
@@ -76,9 +71,6 @@ void Exigir_Mesa_Fora_De_Fechamento(qint64 cd_pedido, bool exigirAberta = true);
 int Limpar_Fechamentos_Abandonados();
 
 // The texts of the refusals.
-QString Mensagem_Lancamento_Em_Fechamento();
-QString Mensagem_Mesa_Em_Fechamento();
-QString Mensagem_Mesa_Fechada();
 QString Mensagem_Conta_Mudou(const TContaMesa &conta);
 
 struct TFechamentoPedido {

@@ -1,6 +1,5 @@
 #include "sales/lancamento_mesa.h"
 
-#include "floor/encerramento_mesa.h"
 #include "sales/complementos.h"
 #include "sales/mapa_mesas.h"
 #include "sales/reserva_fechamento.h"

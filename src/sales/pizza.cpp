@@ -1,8 +1,6 @@
 #include "sales/pizza.h"
 
 #include "catalogue/pizzas.h"
-#include "delivery/itens_entrega.h"
-#include "floor/encerramento_mesa.h"
 #include "sales/lancamento_mesa.h"
 #include "sales/mapa_mesas.h"
 #include "sales/reserva_fechamento.h"

@@ -2,10 +2,10 @@
 
 #include "floor/encerramento_mesa.h"
 #include "floor/fechamento_mesa.h"
-#include "floor/lancamento_mesa.h"
-#include "floor/mapa_mesas.h"
-#include "floor/pagamento.h"
-#include "floor/salao.h"
+#include "sales/lancamento_mesa.h"
+#include "sales/mapa_mesas.h"
+#include "sales/pagamento.h"
+#include "sales/salao.h"
 #include "floor/telas.h"
 #include "online_orders/agendador.h"
 #include "printing/telas.h"
@@ -138,11 +138,12 @@ TResultadoOp Fechar_Mesa(int mesa, const std::function<void(TFaseEstacao)> &pass
         }
         Salao().Cd_Pedido_Mesa = pedido;
         passo(TFaseEstacao::Limpeza);
-        Limpar_Tentativa_Fechamento(pedido);
-        const TTotaisMesa totais = Ler_Totais_Mesa(texto);
-        const Currency sub = totais.sub;
-        const Currency taxa = totais.taxa;
+        // The table becomes this workstation's closing, or the closing stops with the map's
+        // message; the bill shown is the one the table holds once the closing has it.
+        if (const QString recusa = Limpar_Tentativa_Fechamento(pedido); !recusa.isEmpty()) return pelaMensagem(recusa);
         const TPreparoFechamento preparo = Preparar_Fechamento_Mesa(pedido);
+        const Currency sub = preparo.conta.subtotal;
+        const Currency taxa = preparo.conta.taxa;
 
         // The closing screen as the map prepares it, and one cash tender of what is due.
         TPagamento pag;
@@ -164,6 +165,7 @@ TResultadoOp Fechar_Mesa(int mesa, const std::function<void(TFaseEstacao)> &pass
         f.troco = pag.Troco();
         f.desconto = pag.Desconto_Fiscal();
         f.taxa_servico = pag.Taxa_Servico();
+        f.conta = preparo.conta;
         const QString erroPagamento = Gravar_Fechamento_Mesa(f);
         if (!erroPagamento.isEmpty()) {
             // The screen closes with the message and the map undoes what a refused closing leaves.
@@ -180,6 +182,7 @@ TResultadoOp Fechar_Mesa(int mesa, const std::function<void(TFaseEstacao)> &pass
         fp.taxa = pag.Taxa_Servico();
         fp.total = pag.Total_Pagar();
         fp.troco = pag.Troco();
+        fp.conta = preparo.conta;
         const QString falha = Concluir_Pedido_Fechado(fp, {});
         if (!falha.isEmpty()) return pelaMensagem(falha);
         return {TDesfechoOp::Feito, QString()};

@@ -293,10 +293,8 @@ TEST(BancadaEstacoes, EstacoesTrabalhamCaemEVoltamSemPerderNemDobrarItens) {
 
 // The short form of the harness that CI runs: 4 workstations for 60 s on 12 shared tables with
 // two cloud cuts, then 20 kills. Every rule must hold at every check; counts and latencies are
-// only printed (a loaded two-core machine makes them meaningless). Disabled until the closings
-// claim their order, kitchen tickets are claimed before they print and the outbox commits with
-// the save: today's routines break those rules, as scripts/bancada-estacoes shows.
-TEST(BancadaEstacoes, DISABLED_TurnoCurtoComQuedasECortesMantemTodasAsRegras) {
+// only printed (a loaded two-core machine makes them meaningless).
+TEST(BancadaEstacoes, TurnoCurtoComQuedasECortesMantemTodasAsRegras) {
     const TRelatorioBancada r = Executar_Bancada(configuracao(4, 60, 12, 20, 2));
     std::fprintf(stderr, "%s\n", qPrintable(r.texto()));
     ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();

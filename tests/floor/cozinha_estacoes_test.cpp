@@ -4,9 +4,9 @@
 // (it was killed in between) print once at its next start.
 
 #include "../printing/tickets_dados.h"
-#include "floor/apoio_salao.h"
-#include "floor/lancamento_mesa.h"
-#include "floor/salao.h"
+#include "sales/apoio_salao.h"
+#include "sales/lancamento_mesa.h"
+#include "sales/salao.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/variaveis_globais.h"

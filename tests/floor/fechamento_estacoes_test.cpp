@@ -8,9 +8,9 @@
 #include "floor/encerramento_mesa.h"
 #include "floor/fechamento_balcao.h"
 #include "floor/fechamento_mesa.h"
-#include "floor/lancamento_mesa.h"
-#include "floor/reserva_fechamento.h"
-#include "floor/salao.h"
+#include "sales/lancamento_mesa.h"
+#include "sales/reserva_fechamento.h"
+#include "sales/salao.h"
 #include "floor/venda_comanda.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
@@ -204,6 +204,15 @@ TEST(FechamentoEstacoes, LancamentoNaMesaEmFechamentoERecusadoEDepoisAbreOutraCo
     EXPECT_EQ(valor(QStringLiteral("select trim(status) || '|' || cast(subtotal as numeric(9,2)) from mesas where cd_pedido = %1").arg(pedido)),
               QStringLiteral("FECHADO|19.50"));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from recebimento where cd_pedido = %1").arg(pedido)), QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from produtos_vendidos where cd_pedido = %1").arg(pedido)), QStringLiteral("2"));
+    // A late closing of this workstation on the order the other one closed fails, and its undo
+    // leaves the other closing's sales and receipts where they are.
+    EXPECT_EQ(Gravar_Fechamento_Mesa(semClaim), QStringLiteral("O pedido da MESA já foi fechado."));
+    Desfazer_Fechamento_Mesa(pedido, {});
+    Desfazer_Fechamento_Recusado(pedido);
+    for (const char *t : {"recebimento", "mesas_recebimento"})
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from %1 where cd_pedido = %2").arg(QLatin1String(t)).arg(pedido)), QStringLiteral("1"))
+            << t;
     EXPECT_EQ(valor(QStringLiteral("select count(*) from produtos_vendidos where cd_pedido = %1").arg(pedido)), QStringLiteral("2"));
     // The table takes launches again, on a bill of its own.
     const TResultadoLancamento depois = lancar(kPrimeiraMesa, "000020");

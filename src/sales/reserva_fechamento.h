@@ -60,3 +60,19 @@ struct TReservaAbandonada {
     QString estacao;
 };
 std::vector<TReservaAbandonada> Reservas_Abandonadas();
+
+// Inside the caller's unit: takes the order's row when the order is open ("ABERTO" or "CONTA"),
+// so that a closing, a launch and an undo of the same table meet one another as a write conflict
+// and run one after the other. False when the order is no longer open.
+bool Tomar_Mesa_Aberta(qint64 cd_pedido);
+
+// A launch (or another change of a table's items or payments) inside the caller's unit: the
+// order's row is taken first, so that a closing and this change run one after the other; throws
+// ErroFechamento when another workstation is closing the order, or (with `exigirAberta`) when the
+// order is no longer open.
+void Exigir_Mesa_Fora_De_Fechamento(qint64 cd_pedido, bool exigirAberta = true);
+
+// The texts of the refusals of a table's change or closing.
+QString Mensagem_Lancamento_Em_Fechamento();
+QString Mensagem_Mesa_Em_Fechamento();
+QString Mensagem_Mesa_Fechada();

@@ -1,5 +1,7 @@
-#include "floor/reserva_fechamento.h"
+#include "sales/reserva_fechamento.h"
 
+#include "printing/tickets_comum.h"
+#include "sales/salao.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/registro/gravar_registro.h"
@@ -58,3 +60,30 @@ std::vector<TReservaAbandonada> Reservas_Abandonadas() {
         r.push_back({q->Fields(0).AsString().trimmed(), q->Fields(1).AsLargeInt(), q->Fields(2).AsString().trimmed()});
     return r;
 }
+
+bool Tomar_Mesa_Aberta(qint64 cd_pedido) {
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("update mesas set status = status where cd_pedido = ? and status in ('ABERTO','CONTA')"));
+    q->AddParam(cd_pedido);
+    q->ExecSQL();
+    return q->RowsAffected() > 0;
+}
+
+void Exigir_Mesa_Fora_De_Fechamento(qint64 cd_pedido, bool exigirAberta) {
+    if (!exigirAberta) {
+        Executar_Comando(QStringLiteral("update mesas set status = status where cd_pedido = ?"), {cd_pedido});
+    } else if (!Tomar_Mesa_Aberta(cd_pedido)) {
+        throw ErroFechamento(ErroFechamento::Motivo::Fechado, Mensagem_Mesa_Fechada());
+    }
+    if (Estado_Reserva(Modulo_Fechamento::Mesa, cd_pedido) == TEstadoReserva::Alheia)
+        throw ErroFechamento(ErroFechamento::Motivo::Em_Fechamento, Mensagem_Mesa_Em_Fechamento());
+}
+
+QString Mensagem_Lancamento_Em_Fechamento() {
+    return QStringLiteral("Lançamento não permitido pois ") + Palavra_Mesa(Salao().Rotulo_Mesa) +
+           QStringLiteral(" encontra-se em fechamento em outra estação.");
+}
+
+QString Mensagem_Mesa_Em_Fechamento() { return Salao().Titulo_Mesa + QStringLiteral(" em fechamento em outra estação."); }
+
+QString Mensagem_Mesa_Fechada() { return QStringLiteral("O pedido ") + Salao().Rotulo_Mesa + QStringLiteral(" já foi fechado."); }
