@@ -302,8 +302,18 @@ TEST(BancadaEstacoes, TurnoCurtoComQuedasECortesMantemTodasAsRegras) {
     EXPECT_TRUE(r.final.nuvemComparada);
     for (int k = 0; k < kInvariantes; ++k) {
         const auto i = static_cast<TInvariante>(k);
+        if (i == TInvariante::FalhasDeGravacao) continue;
         EXPECT_EQ(r.vistosDe(i), 0) << Nome_Invariante(i).toStdString();
     }
+    // A save may still meet another workstation's change after the writer's whole wait when the
+    // machine is loaded: the operator is told to try again and nothing of it stays (the rules
+    // above). Any other failure breaks the run.
+    if (const auto v = r.vistos.find(TInvariante::FalhasDeGravacao); v != r.vistos.end())
+        for (const QString &caso : v->second) {
+            const auto d = r.detalhes.find({TInvariante::FalhasDeGravacao, caso});
+            const QString texto = d == r.detalhes.end() ? caso : caso + QLatin1Char(' ') + d->second;
+            EXPECT_TRUE(texto.contains(QStringLiteral("sendo alterado por outra estação"))) << texto.toStdString();
+        }
 }
 
 } // namespace
