@@ -13,6 +13,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/inicio/configuracao_fiscal.h"
 #include "shell/principal/registro_telas.h"
+#include "shell/registro/estoque.h"
 
 #include <QLineEdit>
 
@@ -45,6 +46,8 @@ void Registrar_Telas_Salao() {
         Limpar_Fechamentos_Abandonados();
         Limpar_Comandas_Abandonadas();
     });
+    // Stock moves of saves committed just before a workstation went down reach their products.
+    Registro_Tarefas().Registrar_Passo(TFaseInicio::Exibicao, QStringLiteral("Estoque pendente"), [] { Aplicar_Estoque_Pendente(); });
     Registro_Tarefas().Registrar_Passo(TFaseInicio::Exibicao, QStringLiteral("Comandas de cozinha pendentes"),
                                        [] { Imprimir_Pendentes_Cozinha(); });
 }

@@ -51,7 +51,7 @@ QString Sql_Filtro(const FiltroImpressao &filtro, const QString &tabela, Paramet
     if (!filtro.ativo) return {};
     if (filtro.porChaves)
         return filtro.chaves.empty() ? QStringLiteral(" and 1 = 0") : QStringLiteral(" and ") + tabela + QStringLiteral(".cd_desc") + Lista_Chaves(filtro.chaves);
-    QString sql = QStringLiteral(" and ") + tabela + QStringLiteral(".impressao in (0,1) and ") + tabela +
+    QString sql = QStringLiteral(" and ") + tabela + QStringLiteral(".impressao in (0,1,3) and ") + tabela +
                   QStringLiteral(".ip = :filtro_ip");
     parametros.emplace_back(QStringLiteral("filtro_ip"), filtro.ip);
     if (!filtro.tipo.isEmpty()) {

@@ -127,7 +127,7 @@ std::unique_ptr<TConsulta> Abrir(const QString &sql, const Parametros &parametro
 // Gives a report query its SQL text and parameters and opens it.
 void Abrir(ConsultaRelatorio &consulta, const QString &sql, const Parametros &parametros);
 
-// " and <tabela>.impressao in (0,1) and <tabela>.ip = :filtro_ip" (and the module on combo rows)
+// " and <tabela>.impressao in (0,1,3) and <tabela>.ip = :filtro_ip" (3: claimed by the run) (and the module on combo rows)
 // when the filter is on, or " and <tabela>.cd_desc in (...)" for a filter by keys; its parameters
 // are appended.
 QString Sql_Filtro(const FiltroImpressao &filtro, const QString &tabela, Parametros &parametros);

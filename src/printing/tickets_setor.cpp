@@ -434,6 +434,9 @@ QString condicaoSetores(const ResultadoLote &lote, const QString &tabela, Parame
                   : QStringLiteral(" and ") + partes.join(QStringLiteral(" and "));
 }
 
+// The print state of rows claimed by a run whose tickets are not yet all out.
+constexpr int kImpressaoEmCurso = 3;
+
 void executarComParametros(const QString &sql, const Parametros &par) {
     auto q = DM2->Nova_Consulta();
     q->SetSQL(sql);
@@ -578,14 +581,20 @@ ResultadoTicket Impressao_Comanda_Interna_PDV_32(qint64 ORDERID, const QString &
 void Preparar_Lancamento_Mesa(qint64 cd_pedido, const QString &IP_Estacao) {
     mudarEstado(QStringLiteral("mesas_descricao"), 1, 2, cd_pedido, IP_Estacao, {});
     mudarEstado(QStringLiteral("IMPRESSAO_ITENS_COMBO"), 1, 2, cd_pedido, IP_Estacao, {});
+    // Rows a run of this workstation claimed and never saw printed (it went down meanwhile) are
+    // new again: the next batch prints them.
+    mudarEstado(QStringLiteral("mesas_descricao"), kImpressaoEmCurso, 0, cd_pedido, IP_Estacao, {});
+    mudarEstado(QStringLiteral("IMPRESSAO_ITENS_COMBO"), kImpressaoEmCurso, 0, cd_pedido, IP_Estacao, {});
 }
 
 ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &base, bool avisar) {
     if (adiarParaDepoisDaUnidade([=] { Imprimir_Ultimos_Mesa(cd_pedido, base, avisar); })) return {};
     // The new rows become the last printed batch before anything is sent; the batch printed is
     // that one (new rows and the last batch, as the print state has always meant).
-    Reivindicacao itens{QStringLiteral("mesas_descricao"), 0, 1, false, {}};
-    Reivindicacao combos_{QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, 1, true, {}};
+    // The claim holds them as being printed until the tickets are out: a workstation that goes
+    // down in between leaves them so, and its next batch prints them again.
+    Reivindicacao itens{QStringLiteral("mesas_descricao"), 0, kImpressaoEmCurso, false, {}};
+    Reivindicacao combos_{QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, kImpressaoEmCurso, true, {}};
     reivindicar({&itens, &combos_}, cd_pedido, base.IP_Estacao, {});
 
     VariaveisTicket v = base;
@@ -602,6 +611,10 @@ ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &bas
         bloco.confirmar();
     }
     devolver({&itens, &combos_}, lote);
+    Executar_Unidade([&] {
+        for (const Reivindicacao *r : {&itens, &combos_}) marcarChaves(*r, kImpressaoEmCurso, 1, nullptr);
+        return true;
+    });
     if (avisar) Avisar_Falhas(lote, true);
     return lote;
 }

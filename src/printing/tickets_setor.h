@@ -21,7 +21,10 @@
 // printed state in a unit of its own and commits it first, then sends the tickets, then gives
 // back (to new) the rows of the sectors whose ticket did not reach its printer. A ticket thus
 // never goes out for a row whose claim a rollback could still undo, and a run asked for inside an
-// open unit waits for its commit.
+// open unit waits for its commit. A table run claims its rows as being printed (state 3) and
+// makes them its last printed batch (1) once its tickets are out: rows a workstation left being
+// printed when it went down are new again at its next launch on the table or start-up, and print
+// then (a ticket that went out just before the fall prints twice rather than never).
 
 #include "printing/tickets_comum.h"
 

@@ -92,9 +92,9 @@ int Imprimir_Pendentes_Cozinha() {
     if (ini(kIni_IMP_AUTOMATICAMENTE_CI) != QLatin1String("1")) return 0;
     const QString ip = Variaveis().principal.IP_Estacao.trimmed();
     if (ip.isEmpty()) return 0;
-    auto q = consultar(QStringLiteral("select cd_pedido from mesas_descricao where ip = ? and impressao = 0 and codigo <> '999991' "
+    auto q = consultar(QStringLiteral("select cd_pedido from mesas_descricao where ip = ? and impressao in (0,3) and codigo <> '999991' "
                                       "union select c.cd_pedido from IMPRESSAO_ITENS_COMBO c inner join mesas m on "
-                                      "(m.cd_pedido = c.cd_pedido) where c.ip = ? and c.impressao = 0"),
+                                      "(m.cd_pedido = c.cd_pedido) where c.ip = ? and c.impressao in (0,3)"),
                        {ip, ip});
     std::vector<qint64> pedidos;
     for (; !q->Eof(); q->Next()) pedidos.push_back(q->Fields(0).AsLargeInt());

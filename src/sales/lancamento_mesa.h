@@ -82,7 +82,7 @@ TResultadoCouvert Lancar_Couvert_Manual(const QString &mesa, const QString &garc
 // With automatic kitchen printing on (IMP_AUTOMATICAMENTE_CI "1") every launched item goes to the
 // kitchen right after its launch. An item that did not (its workstation died between the launch's
 // commit and its print run, or the run itself failed) is printed by this: this workstation's
-// items of the day's tables still new (print state 0), table by table, each table's earlier
+// items of the day's tables still new (print state 0) or left being printed (3), table by table, each table's earlier
 // batch made older first so that only the pending items print. The cover-charge item never goes
 // to the kitchen and does not count. Failures are not told: the items stay new for the next run.
 // Run at start-up and by the floor's batch job. Returns the number of tables printed.

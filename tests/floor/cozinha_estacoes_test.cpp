@@ -204,4 +204,65 @@ TEST(CozinhaEstacoes, ItensLancadosENuncaImpressosSaemUmaVezNaPartidaDaEstacao) 
     }
 }
 
+
+// ---- a workstation killed in its print run, its items claimed and their ticket not yet out
+
+// A printer that never answers: the workstation says it got there and waits to be killed.
+class ImpressoraQueTrava final : public SaidaTickets {
+public:
+    bool enviar(const Relatorio &, const TicketEnviado &) override {
+        SegundaEstacao::Sinalizar(QStringLiteral("imprimindo"));
+        SegundaEstacao::Aguardar(QStringLiteral("nunca"));
+        return false;
+    }
+};
+
+[[maybe_unused]] const bool kMorreImprimindo = SegundaEstacao::Registrar("LancaEMorreImprimindo", [] {
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("IMP_AUTOMATICAMENTE_CI"), QStringLiteral("1"));
+    prepararEstacao(kEstacaoB);
+    const TResultadoLancamento r = lancar(50, "000010");
+    ASSERT_TRUE(r.lancado);
+    ImpressoraQueTrava trava;
+    definirSaidaTickets(&trava);
+    Imprimir_Ultimos_Mesa(r.cd_pedido, variaveis(kEstacaoB));
+});
+
+TEST(CozinhaEstacoes, ItemReivindicadoPorQuemCaiuAntesDaComandaSaiUmaVezNaPartida) {
+    BancoServidorTeste banco(QStringLiteral("cozinha_queda_impressao.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    preencher();
+    SegundaEstacao outra(QStringLiteral("LancaEMorreImprimindo"), banco);
+    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
+    ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("imprimindo"))) << outra.saida();
+    outra.Matar();
+
+    // The killed workstation starts again: the item it claimed and never got out prints once.
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("IMP_AUTOMATICAMENTE_CI"), QStringLiteral("1"));
+    prepararEstacao(kEstacaoB);
+    {
+        SaidaTicketsTeste saida;
+        EXPECT_EQ(Imprimir_Pendentes_Cozinha(), 1);
+        EXPECT_EQ(vezes(saida, QStringLiteral("X-BURGER")), 1);
+        EXPECT_EQ(saida.tickets.size(), 1u);
+    }
+    EXPECT_EQ(estados(), QStringLiteral("X-BURGER:1"));
+    {
+        SaidaTicketsTeste saida;
+        EXPECT_EQ(Imprimir_Pendentes_Cozinha(), 0);
+        EXPECT_TRUE(saida.tickets.empty());
+    }
+    // A launch of that workstation on the table prints its own item only.
+    const TResultadoLancamento r = lancar(50, "000020");
+    ASSERT_TRUE(r.lancado);
+    {
+        SaidaTicketsTeste saida;
+        Imprimir_Ultimos_Mesa(r.cd_pedido, variaveis(kEstacaoB));
+        EXPECT_EQ(vezes(saida, QStringLiteral("SUCO DE UVA")), 1);
+        EXPECT_EQ(vezes(saida, QStringLiteral("X-BURGER")), 0);
+    }
+    EXPECT_EQ(estados(), QStringLiteral("X-BURGER:2,SUCO DE UVA:1"));
+}
+
 } // namespace
+

@@ -434,6 +434,11 @@ const std::vector<TabelaBase> kTabelas = {
     // is refused while the connection lives and takes over once it is gone.
     {"FECHAMENTOS_EM_CURSO", nullptr,
      "MODULO VARCHAR(20) NOT NULL, CD_PEDIDO INTEGER NOT NULL, ESTACAO D_STRING, CONEXAO INTEGER, DATA DATE, HORA TIME"},
+    // Stock moves a save made, waiting to reach their product: a save inserts them with its rows
+    // (an insert never waits for another workstation), and they are added to the product in a
+    // short statement of their own once the save is committed.
+    {"ESTOQUE_PENDENTE", nullptr,
+     "ID BIGINT NOT NULL PRIMARY KEY, CODIGO D_STRING, QUANTIDADE MOEDA, ULTIMA_VENDA DATE"},
 };
 
 // The key generator's procedures. A counter's value is its sequence's value plus its offset; the

@@ -892,6 +892,13 @@ void versao20(Upgrade &u) {
         u.executar(QStringLiteral("CREATE UNIQUE INDEX IDX_FECHAMENTOS_EM_CURSO ON FECHAMENTOS_EM_CURSO (MODULO, CD_PEDIDO)"));
 }
 
+// Stock moves of a save go in rows of their own and reach the product after its commit, so that
+// two workstations selling one product never wait for each other's save.
+void versao21(Upgrade &u) {
+    u.tabela(QStringLiteral("ESTOQUE_PENDENTE"));
+    if (!u.temGerador(QStringLiteral("GEN_ESTOQUE_PENDENTE"))) u.executar(QStringLiteral("CREATE SEQUENCE GEN_ESTOQUE_PENDENTE"));
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -916,7 +923,7 @@ const QStringList &Tabelas_Criadas_Pelo_Upgrade() {
         "PEDIDO_VENDA_DESCRICAO", "PEDIDO_VENDA_RECEBIMENTO", "NFE_RECEBIMENTO", "NFE", "NFE_DESCRICAO", "CADASTRO_CARTOES",
         "NOTA_FISCAL_COMPRA_DESCRICAO", "NOTA_FISCAL_COMPRA_RECEBIMENTO", "NATUREZA_OPERACAO", "FORNECEDOR", "DESPESAS", "LOG",
         "COMANDA_RESERVA", "ECOMANDA_ITENS_LANCADOS", "CH_PRIMARIA_CONTADORES", "TRAVAS_CHAVE",
-        "FECHAMENTOS_EM_CURSO"};
+        "FECHAMENTOS_EM_CURSO", "ESTOQUE_PENDENTE"};
     return lista;
 }
 
@@ -951,6 +958,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 18) versao18(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 19) versao19(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 20) versao20(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 21) versao21(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

@@ -20,12 +20,45 @@ Currency quantidadeOuErro(const QString &texto) {
     return *valor;
 }
 
-// sinal -1 takes out, +1 puts in.
-void moverEstoque(const QString &codigo, Currency qtd, int sinal) {
-    const Currency delta = sinal < 0 ? -qtd : qtd;
+// Adds one waiting move to its product and takes it out of the waiting rows, in one short
+// statement: a move that another workstation already added is gone and changes nothing.
+void aplicarPendente(qint64 id) {
+    Executar_Comando(QStringLiteral(
+                         "execute block (id bigint = ?) as\n"
+                         "declare codigo varchar(255); declare quantidade numeric(18,4); declare dia date;\n"
+                         "begin\n"
+                         "  delete from estoque_pendente where id = :id returning codigo, quantidade, ultima_venda\n"
+                         "    into :codigo, :quantidade, :dia;\n"
+                         "  if (row_count > 0) then\n"
+                         "    update produtos set estoque = estoque + :quantidade,\n"
+                         "      ultima_venda = coalesce(:dia, ultima_venda) where codigo = :codigo;\n"
+                         "end"),
+                     {id});
+}
 
+// A committed save's move reaches its product; when it cannot now it stays waiting for the next
+// start-up, and never makes the committed save look failed.
+void aplicarDaGravacao(qint64 id, const QString &codigo) {
+    try {
+        aplicarPendente(id);
+        Sincronizar_Estoque_Nuvem(codigo);
+    } catch (const std::exception &) {
+    }
+}
+
+// One product's move. Inside a save's unit the product's row is not touched: the move is a row
+// of its own, committed with the save, so that a save never holds (nor waits for) a product that
+// every workstation sells; outside a unit it is one short statement.
+void moverProduto(const QString &codigo, Currency delta, bool venda) {
+    if (TUnidadeTrabalho::Ativa()) {
+        const qint64 id = Abrir_Consulta(QStringLiteral("select gen_id(gen_estoque_pendente, 1) from rdb$database"))->Fields(0).AsLargeInt();
+        Executar_Comando(QStringLiteral("insert into estoque_pendente (id, codigo, quantidade, ultima_venda) values (?, ?, ?, ?)"),
+                         {id, codigo, TValorSql(delta).Parametro(), venda ? QVariant(QDate::currentDate()) : QVariant(QMetaType(QMetaType::QDate))});
+        Apos_Confirmar([id, codigo] { aplicarDaGravacao(id, codigo); });
+        return;
+    }
     std::unique_ptr<TConsulta> q = DM2->Nova_Consulta();
-    if (sinal < 0) {
+    if (venda) {
         q->SetSQL(QStringLiteral("update produtos set ultima_venda=:hoje, estoque=estoque+:delta where codigo=:codigo"));
         q->ParamByName(QStringLiteral("hoje"), QDate::currentDate());
     } else {
@@ -36,6 +69,14 @@ void moverEstoque(const QString &codigo, Currency qtd, int sinal) {
     q->ExecSQL();
     DM2->IBTransaction1.CommitRetaining();
     Sincronizar_Estoque_Nuvem(codigo);
+}
+
+// sinal -1 takes out, +1 puts in.
+void moverEstoque(const QString &codigo, Currency qtd, int sinal) {
+    const Currency delta = sinal < 0 ? -qtd : qtd;
+    moverProduto(codigo, delta, sinal < 0);
+
+    std::unique_ptr<TConsulta> q = DM2->Nova_Consulta();
 
     q->Close();
     q->SetSQL(QStringLiteral("select tipo,COMBO_CODIGO1,COMBO_CODIGO2,COMBO_CODIGO3,COMBO_CODIGO4,COMBO_CODIGO5,"
@@ -44,7 +85,6 @@ void moverEstoque(const QString &codigo, Currency qtd, int sinal) {
     q->Open();
     if (q->IsEmpty() || q->FieldByName(QStringLiteral("tipo")).AsString().trimmed() != QLatin1String("Combo")) return;
 
-    std::unique_ptr<TConsulta> c = DM2->Nova_Consulta();
     for (int n = 1; n <= 5; ++n) {
         const QString componente = q->FieldByName(QStringLiteral("COMBO_CODIGO%1").arg(n)).AsString().trimmed();
         if (componente.isEmpty()) continue;
@@ -60,13 +100,7 @@ void moverEstoque(const QString &codigo, Currency qtd, int sinal) {
                                   .arg(componente, codigo, textoQtd.trimmed()));
         // Two decimals, as the combo quantities are shown.
         const Currency qtdComponente = (qtd * *porCombo).rounded(2);
-        c->Close();
-        c->SetSQL(QStringLiteral("update produtos set estoque=estoque+:delta where codigo=:codigo"));
-        c->ParamByName(QStringLiteral("delta"), TValorSql(sinal < 0 ? -qtdComponente : qtdComponente).Parametro());
-        c->ParamByName(QStringLiteral("codigo"), componente);
-        c->ExecSQL();
-        DM2->IBTransaction1.CommitRetaining();
-        Sincronizar_Estoque_Nuvem(componente);
+        moverProduto(componente, sinal < 0 ? -qtdComponente : qtdComponente, false);
     }
 }
 
@@ -100,4 +134,12 @@ void Sincronizar_Estoque_Nuvem(const QString &codigo) {
         // The local stock is right; the cloud copy catches up at the product's next change.
         if (e.conexaoPerdida()) throw;
     }
+}
+
+int Aplicar_Estoque_Pendente() {
+    std::vector<qint64> ids;
+    for (auto q = Abrir_Consulta(QStringLiteral("select id from estoque_pendente order by id")); !q->Eof(); q->Next())
+        ids.push_back(q->Fields(0).AsLargeInt());
+    for (const qint64 id : ids) aplicarPendente(id);
+    return static_cast<int>(ids.size());
 }

@@ -1,5 +1,8 @@
 #pragma once
-// Stock of the products as the sales areas sell and return them. A combo ("Combo" in `tipo`)
+// Stock of the products as the sales areas sell and return them. Inside a save's unit of work a
+// move is a row of ESTOQUE_PENDENTE, committed with the save and added to its product right after
+// the commit (so two workstations selling one product never make each other's save wait or fail);
+// outside a unit it changes the product at once. A combo ("Combo" in `tipo`)
 // moves its components' stock with it, each by its own quantity per combo. With the cloud stock
 // switch on, each change is copied to the cloud product as the absolute stock.
 
@@ -34,3 +37,8 @@ void Estoque_Entrada(const QString &codigo, Currency quantidade);
 // mode mirrors and INI `SINCRONIZAR_ESTOQUE_NUVEM` is "1". Errors are swallowed: the next change
 // of the product corrects the copy.
 void Sincronizar_Estoque_Nuvem(const QString &codigo);
+
+// Adds to their products the stock moves still waiting (a workstation that went down between a
+// save's commit and that step): run at start-up. Returns how many there were. ErroBanco on a
+// database failure (the moves not reached stay for the next run).
+int Aplicar_Estoque_Pendente();
