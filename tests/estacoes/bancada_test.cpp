@@ -293,11 +293,8 @@ TEST(BancadaEstacoes, EstacoesTrabalhamCaemEVoltamSemPerderNemDobrarItens) {
 
 // The short form of the harness that CI runs: 4 workstations for 60 s on 12 shared tables with
 // two cloud cuts, then 20 kills. Every rule must hold at every check; counts and latencies are
-// only printed (a loaded two-core machine makes them meaningless). Disabled while two faults stay
-// open: a table's final closing save can meet another workstation's change for the writer's
-// whole wait ("O registro está sendo alterado por outra estação…"), and a workstation killed
-// after a launch committed can leave an item that is never printed.
-TEST(BancadaEstacoes, DISABLED_TurnoCurtoComQuedasECortesMantemTodasAsRegras) {
+// only printed (a loaded two-core machine makes them meaningless).
+TEST(BancadaEstacoes, TurnoCurtoComQuedasECortesMantemTodasAsRegras) {
     const TRelatorioBancada r = Executar_Bancada(configuracao(4, 60, 12, 20, 2));
     std::fprintf(stderr, "%s\n", qPrintable(r.texto()));
     ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
