@@ -601,15 +601,21 @@ ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &bas
     v.Filtro_Impressao = FiltroImpressao::Lote(base.IP_Estacao);
     const bool quarenta = Quarenta_Colunas();
     ResultadoLote lote;
-    {
-        BlocoImpressao bloco;
-        setoresComDuplas(lote, v, [&](const QString &s, const VariaveisTicket &vs) {
-            return quarenta ? Impressao_Comanda_Interna_MESA(cd_pedido, s, vs) : Impressao_Comanda_Interna_MESA_32(cd_pedido, s, vs);
-        }, true);
-        chamar(lote, QStringLiteral("Pizza"), [&] { return Impressao_Comanda_Interna_PIZZA_MESA(cd_pedido, QStringLiteral("Pizza"), v); });
-        combos(lote, v, cd_pedido, QStringLiteral("MESA"));
-        bloco.confirmar();
-    }
+    // No unit around the tickets: the items of a single sector become printed the moment its
+    // ticket is out (committed at once), so that a workstation going down later in the run
+    // prints again as little as can be.
+    setoresComDuplas(lote, v, [&](const QString &s, const VariaveisTicket &vs) {
+        const ResultadoTicket t =
+            quarenta ? Impressao_Comanda_Interna_MESA(cd_pedido, s, vs) : Impressao_Comanda_Interna_MESA_32(cd_pedido, s, vs);
+        if (t == ResultadoTicket::Enviado && vs.Porta_Dupla == 0) {
+            ResultadoLote setor;
+            setor.setoresComFalha << s;
+            marcarChaves(itens, kImpressaoEmCurso, 1, &setor);
+        }
+        return t;
+    }, true);
+    chamar(lote, QStringLiteral("Pizza"), [&] { return Impressao_Comanda_Interna_PIZZA_MESA(cd_pedido, QStringLiteral("Pizza"), v); });
+    combos(lote, v, cd_pedido, QStringLiteral("MESA"));
     devolver({&itens, &combos_}, lote);
     Executar_Unidade([&] {
         for (const Reivindicacao *r : {&itens, &combos_}) marcarChaves(*r, kImpressaoEmCurso, 1, nullptr);

@@ -22,7 +22,8 @@
 // back (to new) the rows of the sectors whose ticket did not reach its printer. A ticket thus
 // never goes out for a row whose claim a rollback could still undo, and a run asked for inside an
 // open unit waits for its commit. A table run claims its rows as being printed (state 3) and
-// makes them its last printed batch (1) once its tickets are out: rows a workstation left being
+// makes them its last printed batch (1) as their tickets go out (a single sector's items the
+// moment its ticket is out, the rest at the run's end): rows a workstation left being
 // printed when it went down are new again at its next launch on the table or start-up, and print
 // then (a ticket that went out just before the fall prints twice rather than never).
 
