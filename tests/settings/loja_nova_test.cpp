@@ -13,6 +13,7 @@
 
 #include "catalogue/unit_complementos_opcionais.h"
 #include "catalogue/unit_grupos.h"
+#include "catalogue/unit_menu_cadastro.h"
 #include "catalogue/unit_produtos.h"
 #include "cash_finance/unit_abertura_caixa.h"
 #include "floor/unit_mesas.h"
@@ -190,38 +191,46 @@ TEST_F(LojaNova, DaPastaVaziaAteAContaFechadaNaFilaDoCaixa) {
     EXPECT_EQ(ini(kIni_SIMPLES_NACIONAL), QStringLiteral("SIM"));
     EXPECT_EQ(ini(kIni_HABILITAR_MODULO_NFE), QStringLiteral("1"));
 
-    // ---- the registers, by their names
-    aoAbrir<Tform_grupos>([&](Tform_grupos &f) {
-        f.combo_grupo->setEditText(QStringLiteral("PRATOS"));
-        f.op_destino[4]->click();  // "Cozinha"
-        fotografar(f, QStringLiteral("06_categoria.png"));
-        f.bt_gravarClick();
+    // ---- "Cadastros (1)": category, extra, waiter and product through the registers menu
+    bool menu = false;
+    aoAbrir<Tform_menu_cadastro>([&](Tform_menu_cadastro &m) {
+        menu = true;
+        aoAbrir<Tform_grupos>([&](Tform_grupos &f) {
+            f.combo_grupo->setEditText(QStringLiteral("PRATOS"));
+            f.op_destino[4]->click();  // "Cozinha"
+            fotografar(f, QStringLiteral("06_categoria.png"));
+            f.bt_gravarClick();
+        });
+        QTest::mouseClick(m.bt_grupos, Qt::LeftButton);
+        aoAbrir<Tform_complementos_opcionais>([&](Tform_complementos_opcionais &f) {
+            f.combo_descricao->setEditText(QStringLiteral("OVO FRITO"));
+            f.edit_preco->setText(QStringLiteral("3,00"));
+            f.bt_gravarClick();
+        });
+        QTest::mouseClick(m.bt_materia_prima, Qt::LeftButton);
+        aoAbrir<Tform_cad_funcionarios>([&](Tform_cad_funcionarios &f) {
+            EXPECT_TRUE(f.op_funcao[0]->isChecked());  // "Garçom"
+            f.edit_nome->setText(QStringLiteral("JOÃO DA SILVA"));
+            f.edit_reduzido->setText(QStringLiteral("JOAO"));
+            f.bt_gravarClick();
+        });
+        QTest::mouseClick(m.bt_funcionarios, Qt::LeftButton);
+        aoAbrir<Tform_produtos>([&](Tform_produtos &f) {
+            codigo = f.edit_codigo->text();
+            f.edit_nome->setText(QStringLiteral("FILE A PARMEGIANA"));
+            f.combo_grupo->setCurrentIndex(f.combo_grupo->findText(QStringLiteral("PRATOS")));
+            f.edit_venda->setText(QStringLiteral("45,00"));
+            f.edit_estoque->setText(QStringLiteral("10"));
+            fotografar(f, QStringLiteral("07_produto.png"));
+            f.bt_gravarClick();
+        });
+        QTest::mouseClick(m.bt_produtos, Qt::LeftButton);
+        QTest::mouseClick(m.img_fechar, Qt::LeftButton);
     });
-    Registro_Telas().Abrir(QStringLiteral("Tform_grupos"), principal.get());
+    principal->botoes[0]->click();
+    ASSERT_TRUE(menu);
+    Encerrar_Tratadores_Janela();
     EXPECT_EQ(valor(QStringLiteral("select trim(destino_impressao) from grupos where grupo = 'PRATOS'")), QStringLiteral("Cozinha"));
-    aoAbrir<Tform_complementos_opcionais>([&](Tform_complementos_opcionais &f) {
-        f.combo_descricao->setEditText(QStringLiteral("OVO FRITO"));
-        f.edit_preco->setText(QStringLiteral("3,00"));
-        f.bt_gravarClick();
-    });
-    Registro_Telas().Abrir(QStringLiteral("Tform_complementos_opcionais"), principal.get());
-    aoAbrir<Tform_cad_funcionarios>([&](Tform_cad_funcionarios &f) {
-        EXPECT_TRUE(f.op_funcao[0]->isChecked());  // "Garçom"
-        f.edit_nome->setText(QStringLiteral("JOÃO DA SILVA"));
-        f.edit_reduzido->setText(QStringLiteral("JOAO"));
-        f.bt_gravarClick();
-    });
-    Registro_Telas().Abrir(QStringLiteral("Tform_cad_funcionarios"), principal.get());
-    aoAbrir<Tform_produtos>([&](Tform_produtos &f) {
-        codigo = f.edit_codigo->text();
-        f.edit_nome->setText(QStringLiteral("FILE A PARMEGIANA"));
-        f.combo_grupo->setCurrentIndex(f.combo_grupo->findText(QStringLiteral("PRATOS")));
-        f.edit_venda->setText(QStringLiteral("45,00"));
-        f.edit_estoque->setText(QStringLiteral("10"));
-        fotografar(f, QStringLiteral("07_produto.png"));
-        f.bt_gravarClick();
-    });
-    Registro_Telas().Abrir(QStringLiteral("Tform_produtos"), principal.get());
     ASSERT_FALSE(codigo.isEmpty());
     ASSERT_EQ(valor(QStringLiteral("select trim(grupo) from produtos where codigo = '%1'").arg(codigo)), QStringLiteral("PRATOS"));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from funcionarios where reduzido = 'JOAO'")), QStringLiteral("1"));
