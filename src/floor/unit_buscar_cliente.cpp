@@ -97,8 +97,9 @@ void TFormBuscarCliente::showEvent(QShowEvent *e) {
 }
 
 void TFormBuscarCliente::mostrar(const std::vector<TLinhaNomeCliente> &linhas) {
-    QSignalBlocker bloqueio(DBGrid1);
-    DBGrid1->setRowCount(0);
+    {
+        QSignalBlocker bloqueio(DBGrid1);
+        DBGrid1->setRowCount(0);
     DBGrid1->setRowCount(static_cast<int>(linhas.size()));
     for (int i = 0; i < static_cast<int>(linhas.size()); ++i) {
         const TLinhaNomeCliente &l = linhas[i];
@@ -106,7 +107,12 @@ void TFormBuscarCliente::mostrar(const std::vector<TLinhaNomeCliente> &linhas) {
         DBGrid1->setItem(i, 1, new QTableWidgetItem(l.nome));
         DBGrid1->setItem(i, 2, new QTableWidgetItem(l.numero));
     }
-    if (!linhas.empty()) DBGrid1->setCurrentCell(0, 0);
+    }
+    // The first row becomes the current one: the name box takes its name, as on any row change.
+    if (!linhas.empty()) {
+        DBGrid1->setCurrentCell(0, 0);
+        edit_cliente->setText(linhas.front().nome);
+    }
 }
 
 void TFormBuscarCliente::recusar(const QString &mensagem, QLineEdit *caixa) {

@@ -199,7 +199,10 @@ protected:
         banco.executar(QStringLiteral("insert into pdv_recebimento (cd_desc, cd_pedido, fpagto, valor, recebido) values (1, 1, "
                                       "'DINHEIRO', 10, 10)"));
         Emissao().Modulo_Venda = QStringLiteral("PDV");
+        // The sale's own extract is not printed: every PDF of a test is the cancellation's.
+        apoio_emissao::Ini(kIni_SAT_IMPRESSORA, QStringLiteral("Nenhuma"));
         ASSERT_EQ(a->emitir(1), QString());
+        apoio_emissao::Ini(kIni_SAT_IMPRESSORA, CupsTeste::instancia().fila());
         padVendido(banco, 700);
         Executar_Comando(QStringLiteral("update comanda set nfce = (select nfce from pdv where cd_pedido = 1), "
                                         "xml = (select xml from pdv where cd_pedido = 1) where cd_pedido = 700"));

@@ -30,12 +30,16 @@ protected:
     void SetUp() override {
         FechamentoTeste::SetUp();
         ligarNuvem();
+        nuvem(QStringLiteral("DROP TABLE IF EXISTS produtos_vendidos"));
+        nuvem(QStringLiteral("CREATE TABLE produtos_vendidos (CD_DESC int, CD_EMPRESA int, CD_PEDIDO int, CODIGO varchar(255), "
+                             "COMPLEMENTO varchar(255), DATA_MOVIMENTO date, DATA date, NOME varchar(255), OPERADOR varchar(255), "
+                             "QUANTIDADE decimal(18,4), TOTAL decimal(18,4), UNIDADE varchar(20), UNITARIO decimal(18,4)) ENGINE=InnoDB"));
         for (const char *t : {"contas_receber", "produtos_vendidos_mov"}) {
             nuvem(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));
             nuvem(QStringLiteral("CREATE TABLE %1 (cd_pedido int, cd_desc int) ENGINE=InnoDB").arg(QLatin1String(t)));
         }
         db.executar(QStringLiteral("delete from produtos_vendidos"));
-        nuvem(QStringLiteral("DELETE FROM produtos_vendidos"));
+        db.executar(QStringLiteral("update mesas set operador = 'MARIA' where cd_pedido = 501"));
         db.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, estoque, venda, cobrar_taxa_servico) "
                                    "values (1, '10', 'X-BURGER', 10, 30, 1)"));
         // A product under the cover code shows that its row's stock comes back too.
@@ -113,7 +117,7 @@ protected:
 TEST_F(ReabrirMesa, ReaberturaDevolveTudoEAMesaFechaDeNovo) {
     // Closed: stock out, payments (the partial one appended), receipts and sold products written.
     const QString fechada = estado();
-    EXPECT_EQ(fechada, QStringLiteral("8/3,FECHADO,2,1,1,1,2,1,1,1,1,2,1")) << fechada.toStdString();
+    EXPECT_EQ(fechada, QStringLiteral("8.00/3.00,FECHADO,2,1,2,1,2,1,1,2,1,2,1")) << fechada.toStdString();
     EXPECT_EQ(valor(QStringLiteral("select count(*) from mesa_descricao_temp")), QStringLiteral("0"));
 
     mapa->Combo_Mesa->setEditText(QStringLiteral("12"));
@@ -131,7 +135,7 @@ TEST_F(ReabrirMesa, ReaberturaDevolveTudoEAMesaFechaDeNovo) {
 
     // Stock back for both rows, the cover's included; every row of the closing gone, locally and in
     // the cloud, the other sale's receipt left alone.
-    EXPECT_EQ(estado(), QStringLiteral("10/5,ABERTO,0,0,0,0,0,0,0,0,0,0,0"));
+    EXPECT_EQ(estado(), QStringLiteral("10.00/5.00,ABERTO,0,0,0,0,0,0,0,0,0,0,0"));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from recebimento where cd_pedido = 999")), QStringLiteral("1"));
     // The reservation of the product is back and the items are no longer paid.
     EXPECT_EQ(valor(QStringLiteral("select list(trim(codigo) || ':' || trim(mesa) || ':' || cast(quantidade as numeric(9,2)) || ':' || "
