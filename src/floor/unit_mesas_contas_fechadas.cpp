@@ -117,9 +117,11 @@ void Tform_mesas_contas_fechadas::pintar() {
             DBGrid1->item(i, c)->setForeground(cupom || !sel ? QColor(Qt::black) : QColor(Qt::white));
         }
     }
+    // The view paints the selected row with the highlight, not with the item's own colours.
+    const bool cupomAtual = atual >= 0 && atual < DBGrid1->rowCount() && E_Numero(DBGrid1->item(atual, 1)->text());
     QPalette p = DBGrid1->palette();
-    p.setColor(QPalette::Highlight, Qt::transparent);
-    p.setColor(QPalette::HighlightedText, Qt::black);
+    p.setColor(QPalette::Highlight, cupomAtual ? kComCupomSelecionada : kSelecionada);
+    p.setColor(QPalette::HighlightedText, cupomAtual ? QColor(Qt::black) : QColor(Qt::white));
     DBGrid1->setPalette(p);
 }
 
@@ -140,6 +142,12 @@ bool Tform_mesas_contas_fechadas::selecionada(TLinha *l) const {
     l->contingencia = DBGrid1->item(i, 0)->data(Qt::UserRole + 2).toBool();
     l->nfce = DBGrid1->item(i, 1)->text().trimmed();
     return true;
+}
+
+void Tform_mesas_contas_fechadas::showEvent(QShowEvent *e) {
+    QDialog::showEvent(e);
+    if (DBGrid1->currentRow() < 0 && DBGrid1->rowCount() > 0) DBGrid1->setCurrentCell(0, 0);
+    pintar();
 }
 
 void Tform_mesas_contas_fechadas::keyPressEvent(QKeyEvent *e) {

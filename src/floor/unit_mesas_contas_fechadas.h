@@ -37,6 +37,7 @@ public:
     void bt_reimprimir_nfceClick();
 
 protected:
+    void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:

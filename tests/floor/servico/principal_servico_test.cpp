@@ -83,6 +83,7 @@ TEST_F(ServicoPrincipal, TeclasDoMapaEDaComandaAbremSuasTelas) {
         Quando_Abrir<Tform_mesas_contas_fechadas>([&](Tform_mesas_contas_fechadas &l) {
             Fotografar(l, QStringLiteral("mesas_contas_fechadas.png"));
             EXPECT_EQ(l.DBGrid1->rowCount(), 1);
+            EXPECT_EQ(l.DBGrid1->currentRow(), 0);
             abertas << QStringLiteral("F3");
             l.reject();
         });
