@@ -243,7 +243,12 @@ void Tform_mesas_contas_fechadas::cancelar(const TLinha &l) {
             return;
         }
         Gravar_Cancelamento_Mesa(l.cd_pedido, xml);
-        Imprimir_Cancelamento_Sat();
+        try {
+            Imprimir_Cancelamento_Sat();
+        } catch (const std::exception &e) {
+            dialogos().aviso(QStringLiteral("O CF-e foi cancelado, mas o extrato do cancelamento não foi impresso.\n") + Mensagem_Falha(e),
+                             kAtencao);
+        }
         return;
     }
     QString justificativa;
