@@ -643,6 +643,7 @@ bool Relatorio_NFCe_Emitidas(const TPeriodoRelatorio &p) {
     r.elemento(QStringLiteral("lb_titulo_NFe_10")).definirTexto(QStringLiteral("RELATÓRIO DE NFC-e EMITIDA ") + entre(p));
     Currency valida, cancelada;
     Reunir_NFCe(p, [&] {
+        valida = cancelada = Currency();
         f.Qy_NFCe.SetSQL(QStringLiteral("select * from RPT_NFCE where data between :ini and :fim order by numero"));
         periodo(f.Qy_NFCe, p);
         f.Qy_NFCe.Open();

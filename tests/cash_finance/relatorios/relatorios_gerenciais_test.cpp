@@ -5,6 +5,8 @@
 
 #include "cash_finance/relatorios/apoio_relatorios.h"
 
+#include "shell/comum/canais_dialogos.h"
+
 namespace {
 
 class Relatorios : public RelatoriosTeste {};

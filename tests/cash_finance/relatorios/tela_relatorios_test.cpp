@@ -7,6 +7,7 @@
 #include "cash_finance/unit_menu_relatorios.h"
 #include "cash_finance/unit_relatorios.h"
 #include "people_purchases/unit_procurar_clientes.h"
+#include "printing/unit_visualizar_relatorio.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/ini_file.h"
 #include "shell/controles/unit_parametros.h"
@@ -14,6 +15,7 @@
 #include "support/telas_teste.h"
 
 #include <QComboBox>
+#include <QPdfDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -245,4 +247,36 @@ TEST_F(TelaRelatorios, RelatoriosSeisMoveOsDadosAntesDeAbrirOMenu) {
     Encerrar_Tratadores_Janela();
     Servicos_Dia().Mover_Dados_Para_TabMov = nullptr;
     EXPECT_EQ(passos, (QStringList{QStringLiteral("mover"), QStringLiteral("menu")}));
+}
+
+// From the picker through the real preview window: the report's pages are shown. With
+// VELKARO_CAPTURA naming a folder, the picker and the preview are saved there as pictures.
+TEST_F(TelaRelatorios, PickerAbreAPreviaNaJanela) {
+    const QString captura = qEnvironmentVariable("VELKARO_CAPTURA");
+    TVisualizadorTela tela;
+    definirVisualizador(&tela);
+    Tform_relatorios p;
+    p.show();
+    if (!captura.isEmpty()) {
+        QTest::qWait(200);
+        p.grab().save(captura + QStringLiteral("/picker.png"));
+    }
+    p.op_contas_pagas->setChecked(true);
+    RespostaPeriodo r{QStringLiteral("04/03/2026"), QStringLiteral("04/03/2026")};
+    responderPeriodo(r);
+    int paginas = -1;
+    Quando_Abrir<Tform_visualizar_relatorio>([&](Tform_visualizar_relatorio &v) {
+        paginas = v.documento()->pageCount();
+        if (!captura.isEmpty()) {
+            v.resize(1300, 740);
+            QTest::qWait(500);
+            v.grab().save(captura + QStringLiteral("/previa.png"));
+        }
+        v.bt_fechar()->click();
+    });
+    p.bt_imprimir->click();
+    Encerrar_Tratadores_Janela();
+    definirVisualizador(&previas);
+    EXPECT_EQ(paginas, 1);
+    EXPECT_TRUE(p.isVisible());
 }
