@@ -29,7 +29,7 @@ public:
         if (f.open(QIODevice::WriteOnly)) f.write(pdf);
         f.close();
         arquivos << arquivo;
-        textos << Texto_Do_Pdf(arquivo).simplified();
+        textos << Texto_Do_Pdf(arquivo, true).simplified();
     }
     QString ultimo() const { return textos.isEmpty() ? QString() : textos.last(); }
     QStringList textos, arquivos;
