@@ -24,6 +24,13 @@ public:
     qsizetype bytes = 0;
 };
 
+// The numbers 0 to 99,999 as the derived table n(i) (Firebird's recursion stops at 1,024 levels).
+QString numeros() {
+    return QStringLiteral("with recursive a(i) as (select 0 from rdb$database union all select i + 1 from a where i < 999), "
+                          "b(j) as (select 0 from rdb$database union all select j + 1 from b where j < 99), "
+                          "n(i) as (select a.i * 100 + b.j from a cross join b)");
+}
+
 TDM2 *bancoRelatorios() {
     static TDM2 *dm = nullptr;
     if (!dm) {
@@ -32,26 +39,24 @@ TDM2 *bancoRelatorios() {
         // March 2026: 300 products sold by four operators, 100,000 rows over the month.
         q->SetSQL(QStringLiteral("insert into produtos_vendidos_mov (codigo, nome, quantidade, total, custo_total, est_atual, operador, data, "
                                  "data_movimento) "
-                                 "with recursive n(i) as (select 0 from rdb$database union all select i + 1 from n where i < %1 - 1) "
-                                 "select mod(i, 300), 'PRODUTO ' || mod(i, 300), 1 + mod(i, 3), 10 + mod(i, 50), 4 + mod(i, 20), "
+                                 "%2 select mod(i, 300), 'PRODUTO ' || mod(i, 300), 1 + mod(i, 3), 10 + mod(i, 50), 4 + mod(i, 20), "
                                  "100 - mod(i, 90), 'OPERADOR ' || mod(i, 4), dateadd(mod(i, 31) day to date '2026-03-01'), "
-                                 "dateadd(mod(i, 31) day to date '2026-03-01') from n")
-                      .arg(kVendidos));
+                                 "dateadd(mod(i, 31) day to date '2026-03-01') from n where i < %1")
+                      .arg(kVendidos)
+                      .arg(numeros()));
         q->ExecSQL();
         // 10,000 NFC-e: table orders, counter sales and delivery orders, some cancelled.
         q->SetSQL(QStringLiteral("insert into mesas_mov (cd_pedido, data, nfce, nfce_cancelado, xml, subtotal, total) "
-                                 "with recursive n(i) as (select 0 from rdb$database union all select i + 1 from n where i < 3999) "
-                                 "select i, dateadd(mod(i, 31) day to date '2026-03-01'), 1 + i, iif(mod(i, 20) = 0, 1, 0), '<nfe/>', "
-                                 "50, 55 from n"));
+                                 "%1 select i, dateadd(mod(i, 31) day to date '2026-03-01'), 1 + i, iif(mod(i, 20) = 0, 1, 0), '<nfe/>', "
+                                 "50, 55 from n where i < 4000").arg(numeros()));
         q->ExecSQL();
         q->SetSQL(QStringLiteral("insert into pdv_mov (cd_pedido, data, nfce, nfce_cancelado, xml, sub_total, total, cancelado) "
-                                 "with recursive n(i) as (select 0 from rdb$database union all select i + 1 from n where i < 3999) "
-                                 "select i, dateadd(mod(i, 31) day to date '2026-03-01'), 10001 + i, 0, '<nfe/>', 30, 30, 0 from n"));
+                                 "%1 select i, dateadd(mod(i, 31) day to date '2026-03-01'), 10001 + i, 0, '<nfe/>', 30, 30, 0 from n "
+                                 "where i < 4000").arg(numeros()));
         q->ExecSQL();
         q->SetSQL(QStringLiteral("insert into pedidos_mov (cd_entrega, data, nfce, status, xml, subtotal, tx_entrega, tx_adicionais) "
-                                 "with recursive n(i) as (select 0 from rdb$database union all select i + 1 from n where i < 1999) "
-                                 "select i, dateadd(mod(i, 31) day to date '2026-03-01'), 20001 + i, '6 - PEDIDO ENTREGUE', '<nfe/>', "
-                                 "40, 5, 1 from n"));
+                                 "%1 select i, dateadd(mod(i, 31) day to date '2026-03-01'), 20001 + i, '6 - PEDIDO ENTREGUE', '<nfe/>', "
+                                 "40, 5, 1 from n where i < 2000").arg(numeros()));
         q->ExecSQL();
         dm->IBTransaction1.CommitRetaining();
     }
