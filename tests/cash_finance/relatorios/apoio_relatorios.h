@@ -138,6 +138,7 @@ protected:
         pdv(QStringLiteral("pdv"), 24, kAberto, 0, QStringLiteral("null"), 0, 0, QStringLiteral("40"));
         x(QStringLiteral("insert into pdv_recebimento_mov (cd_pedido, fpagto, valor) values (21, 'DINHEIRO', 10)"));
         x(QStringLiteral("insert into pdv_recebimento_mov (cd_pedido, fpagto, valor) values (21, 'PIX', 20)"));
+        x(QStringLiteral("insert into pdv_recebimento (cd_pedido, fpagto, valor) values (24, 'CREDITO', 40)"));
 
         // NF-e, sales orders, quotes.
         x(QStringLiteral("insert into NFe (numero, data, cliente, total_produtos, total, status, vendedor, cancelado) values "

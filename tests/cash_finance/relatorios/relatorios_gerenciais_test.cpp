@@ -182,6 +182,11 @@ TEST_F(Relatorios, VendasPedidosOrcamentosENotas) {
                               QStringLiteral("DINHEIRO / PIX"), QStringLiteral("CONSUMIDOR 22"), QStringLiteral("TOTAL R$ 50,00")},
            "pdv");
     naoContem(previas.ultimo(), {QStringLiteral("CONSUMIDOR 23")}, "pdv");
+    // Up to the open day: its live sale comes with its payment, read from the live table.
+    ASSERT_TRUE(Relatorio_Pedidos_Vendas_PDV(Periodo_De(kOntem, kAberto)));
+    contem(previas.ultimo(), {QStringLiteral("CONSUMIDOR 21"), QStringLiteral("DINHEIRO / PIX"), QStringLiteral("CONSUMIDOR 24"),
+                              QStringLiteral("CREDITO"), QStringLiteral("TOTAL R$ 90,00")},
+           "pdv com o dia aberto");
     ASSERT_TRUE(Relatorio_Pedidos_Vendas_PDV_Cancelados(Periodo_De(kOntem, kOntem)));
     contem(previas.ultimo(), {QStringLiteral("RELATÓRIO DE VENDAS (PDV) - CANCELADAS"), QStringLiteral("CONSUMIDOR 23"),
                               QStringLiteral("TOTAL R$ 15,00")},
