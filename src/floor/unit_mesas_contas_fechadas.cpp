@@ -2,7 +2,7 @@
 
 #include "floor/contas_fechadas.h"
 #include "floor/cupom_salao.h"
-#include "fiscal_issuing/administration/unit_ret_sefaz.h"
+#include "floor/unit_cancelamento_cupom.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "printing/conta_mesa.h"
 #include "printing/tickets_comum.h"
@@ -243,28 +243,12 @@ void Tform_mesas_contas_fechadas::cancelar(const TLinha &l) {
             return;
         }
         Gravar_Cancelamento_Mesa(l.cd_pedido, xml);
-        try {
-            Imprimir_Cancelamento_Sat();
-        } catch (const std::exception &e) {
-            dialogos().aviso(QStringLiteral("O CF-e foi cancelado, mas o extrato do cancelamento não foi impresso.\n") + Mensagem_Falha(e),
-                             kAtencao);
-        }
+        Imprimir_Cancelamento_Sat_Avisando();
         return;
     }
-    QString justificativa;
-    if (!Pedir_Justificativa || !Pedir_Justificativa(&justificativa)) return;
-    if (justificativa.trimmed().size() < kJustificativaMinima) {
-        dialogos().informacao(kMsgJustificativaCurta, kAtencao);
-        return;
-    }
-    const TRespostaCancelamento r = Enviar_Cancelamento_NFCe(cupom, justificativa);
-    if (!r.falhas.isEmpty()) dialogos().aviso(r.falhas.join(QLatin1Char('\n')), kAtencao);
-    Tform_ret_sefaz d(this);
-    d.Mostrar_Resposta(QString::fromUtf8(r.resposta), r.retornoWS, r.cStat, r.nProt);
-    Emissao().Resposta_Sefaz.clear();
-    d.exec();
-    if (Emissao().Resposta_Sefaz != QLatin1String("SIM")) return;
-    Gravar_Cancelamento_Mesa(l.cd_pedido, r.resposta);
+    QByteArray resposta;
+    if (!Cancelar_NFCe_Com_Justificativa(this, cupom, Pedir_Justificativa, &resposta)) return;
+    Gravar_Cancelamento_Mesa(l.cd_pedido, resposta);
     dialogos().informacao(QStringLiteral("Nota cancelada."), kAtencao);
 }
 

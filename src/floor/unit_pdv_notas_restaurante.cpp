@@ -2,7 +2,7 @@
 
 #include "floor/contas_fechadas.h"
 #include "floor/cupom_salao.h"
-#include "fiscal_issuing/administration/unit_ret_sefaz.h"
+#include "floor/unit_cancelamento_cupom.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "printing/recibo_pdv.h"
 #include "shell/comum/dialogos.h"
@@ -203,28 +203,12 @@ void Tform_pdv_notas_restaurante::cancelar(const TVenda &v) {
         // The device has cancelled the CF-e: the sale is undone whatever the printer does.
         Estornar_Venda_Comanda(v.cd_pedido, true, xml);
         Carregar();
-        try {
-            Imprimir_Cancelamento_Sat();
-        } catch (const std::exception &e) {
-            dialogos().aviso(QStringLiteral("O CF-e foi cancelado, mas o extrato do cancelamento não foi impresso.\n") + Mensagem_Falha(e),
-                             kAtencao);
-        }
+        Imprimir_Cancelamento_Sat_Avisando();
         return;
     }
-    QString justificativa;
-    if (!Pedir_Justificativa || !Pedir_Justificativa(&justificativa)) return;
-    if (justificativa.trimmed().size() < kJustificativaMinima) {
-        dialogos().informacao(kMsgJustificativaCurta, kAtencao);
-        return;
-    }
-    const TRespostaCancelamento r = Enviar_Cancelamento_NFCe(cupom, justificativa);
-    if (!r.falhas.isEmpty()) dialogos().aviso(r.falhas.join(QLatin1Char('\n')), kAtencao);
-    Tform_ret_sefaz d(this);
-    d.Mostrar_Resposta(QString::fromUtf8(r.resposta), r.retornoWS, r.cStat, r.nProt);
-    Emissao().Resposta_Sefaz.clear();
-    d.exec();
-    if (Emissao().Resposta_Sefaz != QLatin1String("SIM")) return;
-    Estornar_Venda_Comanda(v.cd_pedido, true, r.resposta);
+    QByteArray resposta;
+    if (!Cancelar_NFCe_Com_Justificativa(this, cupom, Pedir_Justificativa, &resposta)) return;
+    Estornar_Venda_Comanda(v.cd_pedido, true, resposta);
     Carregar();
     dialogos().informacao(QStringLiteral("Nota cancelada."), kAtencao);
 }
