@@ -134,14 +134,25 @@ std::vector<TVendaComandaFechada> Listar_Vendas_Comanda() {
 }
 
 void Estornar_Venda_Comanda(qint64 cd_pedido, bool fiscal, const QByteArray &xmlCancelamento) {
+    bool jaCancelada = false;
     const bool ok = Executar_Unidade([&] {
-        auto v = Abrir_Consulta(QStringLiteral("select numero from comanda where cd_pedido = ?"), {cd_pedido});
+        jaCancelada = false;
+        auto v = Abrir_Consulta(QStringLiteral("select numero, coalesce(cancelado, 0) from comanda where cd_pedido = ?"), {cd_pedido});
+        // The list another workstation shows may be older than this sale's cancellation: the
+        // sale is read again here, and its conditional update conflicts with a cancellation
+        // running at the same time, so the undo (stock back included) happens once.
+        if (!v->IsEmpty() && v->Fields(1).AsInteger() != 0) {
+            jaCancelada = true;
+            return true;
+        }
         const QString numero = v->IsEmpty() ? QString() : v->Fields(0).AsString().trimmed();
         if (fiscal)
-            Executar_Comando(QStringLiteral("update comanda set XML_CANCELAMENTO = ?, NFCE_CANCELADO = 1, cancelado = 1 where cd_pedido = ?"),
+            Executar_Comando(QStringLiteral("update comanda set XML_CANCELAMENTO = ?, NFCE_CANCELADO = 1, cancelado = 1 "
+                                            "where cd_pedido = ? and coalesce(cancelado, 0) = 0"),
                              {xmlCancelamento, cd_pedido});
         else
-            Executar_Comando(QStringLiteral("update comanda set cancelado = 1 where cd_pedido = ?"), {cd_pedido});
+            Executar_Comando(QStringLiteral("update comanda set cancelado = 1 where cd_pedido = ? and coalesce(cancelado, 0) = 0"),
+                             {cd_pedido});
         // The kitchen's rows of the pad go only with a cancellation that went through.
         if (!numero.isEmpty()) {
             Complemento_Where(QStringLiteral("modulo"), TValorSql(QStringLiteral("COMANDA")));
@@ -157,6 +168,7 @@ void Estornar_Venda_Comanda(qint64 cd_pedido, bool fiscal, const QByteArray &xml
         for (const auto &[codigo, qtd] : lista) Estoque_Entrada(codigo, qtd);
         return true;
     });
+    if (ok && jaCancelada) throw ErroEmissaoFiscal(QStringLiteral("Esta venda já foi cancelada em outra estação."));
     if (!ok)
         throw ErroEmissaoFiscal(fiscal ? QStringLiteral("A nota foi cancelada, mas o estorno da comanda não pôde ser gravado.")
                                        : QStringLiteral("O cancelamento da comanda não pôde ser gravado."));

@@ -123,6 +123,29 @@ TEST_F(PdvNotasRestaurante, CancelamentoSemCupomPedePermissaoEConfirmacaoEDesfaz
     EXPECT_TRUE(a->sefaz.Mensagens(Servico::Evento).empty());
 }
 
+// Two workstations show the same sale: the one whose list is older finds it cancelled and
+// undoes nothing a second time (stock back once).
+TEST_F(PdvNotasRestaurante, CancelamentoPelaListaAntigaDeOutraEstacaoNaoDesfazDuasVezes) {
+    abrir();
+    Tform_pdv_notas_restaurante outra;
+    outra.show();
+    ASSERT_EQ(outra.DBGrid1->rowCount(), 1);
+    senha("41");
+    dialogosTeste().responder(true);
+    f->Panel6->click();
+    const QString depois = ligados(banco, 700);
+    EXPECT_EQ(depois, QStringLiteral("0,0,0,0,0,0,1,22,1|0"));
+    dialogosTeste().limpar();
+    senha("41");
+    dialogosTeste().responder(true);
+    outra.DBGrid1->selectRow(0);
+    outra.Panel6->click();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Esta venda já foi cancelada em outra estação.")))
+        << dialogosTeste().textos().join('\n').toStdString();
+    EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("Nota cancelada.")));
+    EXPECT_EQ(ligados(banco, 700), depois);
+}
+
 // The pad's NFC-e (a note issued for real, kept on the pad's row): the first cancellation sends
 // sequence 1 and leaves SEQ at 2; confirmed, the sale is undone.
 TEST_F(PdvNotasRestaurante, CancelamentoNFCeConfirmado) {
