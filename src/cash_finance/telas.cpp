@@ -6,6 +6,7 @@
 #include "cash_finance/unit_menu_caixa.h"
 #include "cash_finance/unit_menu_financeiro.h"
 #include "cash_finance/unit_menu_fundo_caixa.h"
+#include "cash_finance/unit_menu_relatorios.h"
 #include "cash_finance/unit_movimento_caixa.h"
 #include "shell/principal/registro_telas.h"
 
@@ -34,4 +35,7 @@ void Registrar_Telas_Caixa() {
     r.Registrar(QStringLiteral("Tform_movimento_caixa"), abrirAposMover<Tform_movimento_caixa>);
     r.Registrar(QStringLiteral("Tform_encerramento_caixa"), abrir<Tform_encerramento_caixa>);
     r.Registrar(QStringLiteral("Tform_menu_financeiro"), abrir<Tform_menu_financeiro>);
+    // "Relatórios (6)": the reports read the history tables, so the rows written up to now move
+    // there before the menu opens.
+    r.Registrar(QStringLiteral("Tform_menu_relatorios"), abrirAposMover<Tform_menu_relatorios>);
 }

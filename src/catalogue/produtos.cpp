@@ -219,16 +219,21 @@ bool Gravar_Log_Produto(const QString &codigo, const QString &nome, const QStrin
     return Gravar_Registro(log, QStringLiteral("cd_desc"), TValorSql::Inteiro(Gerar_Chave(QStringLiteral("CD_DESC"))), true);
 }
 
-bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g) {
+TCarimboProduto Carimbo_Produto() {
     Data_Hora_Servidor();
-    const QDateTime servidor = Modo_Nuvem().Data_Servidor.isValid() ? Modo_Nuvem().Data_Servidor : QDateTime::currentDateTime();
-    const QString operador = Operador().Usuario_Nome;
+    TCarimboProduto c;
+    c.servidor = Modo_Nuvem().Data_Servidor.isValid() ? Modo_Nuvem().Data_Servidor : QDateTime::currentDateTime();
+    c.operador = Operador().Usuario_Nome;
+    c.alteracao = QStringLiteral("Ultima alteração: ") + c.servidor.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ") +
+                  QTime::currentTime().toString(QStringLiteral("hh:mm")) + QStringLiteral(" - ") + c.operador;
+    return c;
+}
+
+bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g) {
+    const auto [servidor, operador, alteracao] = Carimbo_Produto();
     p.codigo_fornecedores = Fechar_Codigos_Fornecedores(p.codigo_fornecedores);
     const bool editar = p.cd_produto != 0;
     qint64 cd = p.cd_produto;
-    const QString alteracao = QStringLiteral("Ultima alteração: ") + servidor.date().toString(QStringLiteral("dd/MM/yyyy")) +
-                              QStringLiteral(" - ") + QTime::currentTime().toString(QStringLiteral("hh:mm")) +
-                              QStringLiteral(" - ") + operador;
 
     // The picture files go first: the picture upload thread takes the committed `processar`
     // mark as "the file is there", and a mark it finds without its file is cleared unsent.

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <array>
@@ -130,6 +131,16 @@ bool Materia_Prima_Com_Descricao(const QString &descricao);
 // the writer refused a row (the operator was told). `p.cd_produto` holds the key on success.
 // The picture files of the folder are written after the commit.
 bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g);
+
+// What a product save stamps on its row, read once before the save: the server's date and time
+// (this machine's when the server is out of reach), the operator, and "Ultima alteração:
+// dd/MM/yyyy - hh:mm - operator" (the time of this machine).
+struct TCarimboProduto {
+    QDateTime servidor;
+    QString operador;
+    QString alteracao;
+};
+TCarimboProduto Carimbo_Produto();
 
 // The LOG row of a product save (local only): time, date, code, name, operator, the stock at
 // load and the stock saved, keyed by the CD_DESC counter. False when the writer refused it.

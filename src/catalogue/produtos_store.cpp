@@ -24,17 +24,12 @@ QString Proposta_Codigo_Store() {
 }
 
 bool Gravar_Produto_Store(TProduto &p, const TGravacaoProdutoStore &g) {
-    Data_Hora_Servidor();
-    const QDateTime servidor = Modo_Nuvem().Data_Servidor.isValid() ? Modo_Nuvem().Data_Servidor : QDateTime::currentDateTime();
-    const QString operador = Operador().Usuario_Nome;
+    const auto [servidor, operador, alteracao] = Carimbo_Produto();
     p.codigo_fornecedores = Fechar_Codigos_Fornecedores(p.codigo_fornecedores);
     p.preco_app = p.venda;
     const bool editar = p.cd_produto != 0;
     const QString anterior = g.codigoAnterior.trimmed();
     qint64 cd = p.cd_produto;
-    const QString alteracao = QStringLiteral("Ultima alteração: ") + servidor.date().toString(QStringLiteral("dd/MM/yyyy")) +
-                              QStringLiteral(" - ") + QTime::currentTime().toString(QStringLiteral("hh:mm")) +
-                              QStringLiteral(" - ") + operador;
 
     const bool ok = Executar_Unidade([&] {
         cd = p.cd_produto;

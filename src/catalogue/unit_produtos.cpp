@@ -2,6 +2,7 @@
 #include "shell/comum/catalogo_ini.h"
 
 #include "catalogue/cadastro.h"
+#include "catalogue/campos_produto.h"
 #include "catalogue/complementos.h"
 #include "catalogue/grupos.h"
 #include "catalogue/imagens_produto.h"
@@ -13,7 +14,6 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/unit_limpar_campos.h"
 #include "shell/comum/variaveis_globais.h"
-#include "shell/controles/unit_sombra.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
@@ -38,15 +38,6 @@ namespace {
 Tform_produtos *g_aberto = nullptr;
 
 QString textoValor(Currency v) { return v.formatQ(2); }
-// A stock or percent as stored: the amount without trailing zeros ("12,5", "3").
-QString textoArmazenado(Currency v) {
-    QString t = QString::fromStdString(v.format(4)).remove(QLatin1Char('.'));
-    if (t.contains(QLatin1Char(','))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char(','))) t.chop(1);
-    }
-    return t;
-}
 } // namespace
 
 Tform_produtos *Tform_produtos::Aberto() { return g_aberto; }
@@ -86,14 +77,7 @@ Tform_produtos::Tform_produtos(QWidget *pai) : TFormCadastro(pai) {
     connect(bt_procurar, &QPushButton::clicked, this, [this] { Proteger([this] { bt_procurarClick(); }); });
     connect(bt_excluir, &QPushButton::clicked, this, [this] { Proteger([this] { bt_excluirClick(); }); });
     connect(bt_fechar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bt_exportar_balanca, &QPushButton::clicked, this, [this] {
-        Proteger([this] {
-            Tform_sombra *s = Sombra(3);
-            if (s) s->show();
-            Registro_Telas().Abrir(QStringLiteral("Tform_toledo_e_filizola"), this);
-            if (s) s->hide();
-        });
-    });
+    connect(bt_exportar_balanca, &QPushButton::clicked, this, [this] { Proteger([this] { Abrir_Exportar_Balanca(this); }); });
 
     abas = new QTabWidget(this);
     abas->setGeometry(10, 64, 880, 514);
@@ -501,12 +485,12 @@ void Tform_produtos::carregar(const QString &codigo) {
     edit_venda->setText(textoValor(p->venda));
     edit_preco2->setText(textoValor(p->preco2));
     edit_preco_app->setText(textoValor(p->preco_app));
-    edit_icms_desonerado->setText(textoArmazenado(p->icms_desonerado));
-    edit_mva->setText(textoArmazenado(p->mva));
-    edit_peso->setText(textoArmazenado(p->peso));
-    edit_estoque->setText(textoArmazenado(p->estoque));
-    edit_estoque_minimo->setText(textoArmazenado(p->estoque_minimo));
-    edit_estoque_maximo->setText(textoArmazenado(p->estoque_maximo));
+    edit_icms_desonerado->setText(Texto_Armazenado(p->icms_desonerado));
+    edit_mva->setText(Texto_Armazenado(p->mva));
+    edit_peso->setText(Texto_Armazenado(p->peso));
+    edit_estoque->setText(Texto_Armazenado(p->estoque));
+    edit_estoque_minimo->setText(Texto_Armazenado(p->estoque_minimo));
+    edit_estoque_maximo->setText(Texto_Armazenado(p->estoque_maximo));
     Estoque_Anterior = edit_estoque->text();
     combo_promocao->setCurrentIndex(p->promocao == QStringLiteral("Sim") ? 1 : 0);
     edit_validade->setText(p->validade.isValid() ? p->validade.toString(QStringLiteral("dd/MM/yyyy")) : QString());
@@ -529,7 +513,7 @@ void Tform_produtos::carregar(const QString &codigo) {
     for (int n = 0; n < 5; ++n) {
         edit_combo_codigo[n]->setText(p->combo[n].codigo);
         edit_combo_descricao[n]->setText(p->combo[n].descricao);
-        edit_combo_quant[n]->setText(textoArmazenado(p->combo[n].quant));
+        edit_combo_quant[n]->setText(Texto_Armazenado(p->combo[n].quant));
         edit_combo_unitario[n]->setText(textoValor(p->combo[n].unitario));
     }
     Calcular_Combo();
@@ -556,16 +540,7 @@ void Tform_produtos::Calcular_Lucro_Campos() {
         edit_lucro->setText(*l);
 }
 
-void Tform_produtos::Sair_Preco(QLineEdit *campo) {
-    if (campo) campo->setText(Formatar_Valor(campo->text()));
-    for (QLineEdit *e : {edit_venda, edit_custo, edit_lucro})
-        if (!Valor_Campo(e->text())) e->setText(QStringLiteral("0,00"));
-    const Currency custo = Valor_Ou_Zero(edit_custo->text());
-    const Currency lucro = Valor_Ou_Zero(edit_lucro->text());
-    if (Valor_Ou_Zero(edit_venda->text()).isZero() && lucro > Currency())
-        edit_venda->setText(Preco_Pelo_Lucro(custo, lucro).formatQ(2));
-    Calcular_Lucro_Campos();
-}
+void Tform_produtos::Sair_Preco(QLineEdit *campo) { Sair_Preco_Produto({edit_custo, edit_lucro, edit_venda}, campo); }
 
 void Tform_produtos::edit_vendaExit() {
     Sair_Preco(edit_venda);
@@ -573,12 +548,7 @@ void Tform_produtos::edit_vendaExit() {
     if (Valor_Ou_Zero(edit_preco_app->text()).isZero()) edit_preco_app->setText(edit_venda->text());
 }
 
-void Tform_produtos::edit_lucroExit() {
-    const auto custo = Valor_Campo(edit_custo->text());
-    const auto lucro = Valor_Campo(edit_lucro->text());
-    if (custo && lucro && *lucro > Currency()) edit_venda->setText(Preco_Pelo_Lucro(*custo, *lucro).formatQ(2));
-    if (lucro) edit_lucro->setText(lucro->formatQ(2));
-}
+void Tform_produtos::edit_lucroExit() { Sair_Lucro_Produto({edit_custo, edit_lucro, edit_venda}); }
 
 void Tform_produtos::Calcular_Combo() {
     std::array<TLinhaCombo, 5> linhas;
@@ -627,30 +597,11 @@ void Tform_produtos::bt_gravarClick() {
         if (!Valor_Campo(e->text())) e->setText(QStringLiteral("0"));
     if (!Valor_Campo(edit_preco_promocao->text())) edit_preco_promocao->setText(QStringLiteral("0,00"));
 
-    if (edit_codigo->text().trimmed().isEmpty()) {
-        dialogos().informacao(QStringLiteral("Informe o código."));
-        edit_codigo->setFocus();
-        return;
-    }
-    const QString codigo = Codigo_Seis_Digitos(edit_codigo->text());
-    edit_codigo->setText(codigo);
-    if (edit_nome->text().trimmed().isEmpty()) {
-        dialogos().informacao(QStringLiteral("Informe o nome do produto."));
-        edit_nome->setFocus();
-        return;
-    }
-    if (op_outra->isChecked() && edit_unidade->text().trimmed().isEmpty()) {
-        dialogos().informacao(QStringLiteral("Informe a unidade."));
-        edit_unidade->setFocus();
-        return;
-    }
-    // The NCM is eight digits: punctuation typed with it does not count.
-    const QString ncm = SomenteNumeros(edit_ncm->text());
-    if (!edit_ncm->text().trimmed().isEmpty() && ncm.size() < 8) {
-        dialogos().informacao(QStringLiteral("NCM inválido."));
-        return;
-    }
-    edit_ncm->setText(ncm);
+    const auto conferido = Conferir_Campos_Produto({edit_codigo, edit_nome, edit_unidade, edit_ncm, op_outra->isChecked()},
+                                                   [this] { edit_codigo->setFocus(); });
+    if (!conferido) return;
+    const QString codigo = *conferido;
+    const QString ncm = edit_ncm->text();
     if (!edit_cst->text().trimmed().isEmpty() && edit_cst->text().trimmed().size() < 3) {
         dialogos().informacao(QStringLiteral("CST inválido."));
         return;
@@ -688,9 +639,7 @@ void Tform_produtos::bt_gravarClick() {
         edit_venda->setFocus();
         return;
     }
-    // A code of another product is refused: saving would overwrite that product.
-    if (Outro_Produto_Com_Codigo(codigo, Cd_Produto_Atual)) {
-        dialogos().informacao(QStringLiteral("O código %1 já pertence a outro produto. Informe outro código.").arg(codigo));
+    if (!Codigo_Livre_Produto(codigo, Cd_Produto_Atual)) {
         edit_codigo->setFocus();
         return;
     }
@@ -758,9 +707,7 @@ void Tform_produtos::bt_gravarClick() {
 }
 
 void Tform_produtos::bt_excluirClick() {
-    if (Cd_Produto_Atual == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
-    if (!Excluir_Produto(Codigo_Anterior, Cd_Produto_Atual)) return;
+    if (!Excluir_Produto_Carregado(Codigo_Anterior, Cd_Produto_Atual)) return;
     bt_novoClick();
 }
 
@@ -811,7 +758,7 @@ void Tform_produtos::Mostrar_Listas() {
     grid_FT->setRowCount(static_cast<int>(Ficha.size()));
     for (int i = 0; i < grid_FT->rowCount(); ++i) {
         const TLinhaFicha &l = Ficha[static_cast<size_t>(i)];
-        const QStringList t{l.codigo, l.descricao, textoArmazenado(l.quantidade), l.total.formatQ(2)};
+        const QStringList t{l.codigo, l.descricao, Texto_Armazenado(l.quantidade), l.total.formatQ(2)};
         for (int c = 0; c < 4; ++c) {
             auto *item = new QTableWidgetItem(t[c]);
             if (c >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "catalogue/unit_produtos_store.h"
 
 #include "catalogue/cadastro.h"
+#include "catalogue/campos_produto.h"
 #include "catalogue/grupos.h"
 #include "catalogue/imagens_produto.h"
 #include "catalogue/produtos_store.h"
@@ -8,7 +9,6 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/unit_limpar_campos.h"
-#include "shell/controles/unit_sombra.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
@@ -26,16 +26,6 @@
 #include <QTimer>
 
 namespace {
-
-// A stock or percent as stored: the amount without trailing zeros ("12,5", "3").
-QString textoArmazenado(Currency v) {
-    QString t = QString::fromStdString(v.format(4)).remove(QLatin1Char('.'));
-    if (t.contains(QLatin1Char(','))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char(','))) t.chop(1);
-    }
-    return t;
-}
 
 struct TProdutoCombo {
     QString codigo;
@@ -364,12 +354,12 @@ void Tform_produtos_store::edit_codigoExit() {
     edit_lucro->setText(p->lucro.formatQ(2));
     edit_venda->setText(p->venda.formatQ(2));
     edit_preco2->setText(p->preco2.formatQ(2));
-    edit_icms_desonerado->setText(textoArmazenado(p->icms_desonerado));
-    edit_mva->setText(textoArmazenado(p->mva));
-    edit_peso->setText(textoArmazenado(p->peso));
-    edit_estoque_atual->setText(textoArmazenado(p->estoque));
-    edit_estoque_minimo->setText(textoArmazenado(p->estoque_minimo));
-    edit_estoque_maximo->setText(textoArmazenado(p->estoque_maximo));
+    edit_icms_desonerado->setText(Texto_Armazenado(p->icms_desonerado));
+    edit_mva->setText(Texto_Armazenado(p->mva));
+    edit_peso->setText(Texto_Armazenado(p->peso));
+    edit_estoque_atual->setText(Texto_Armazenado(p->estoque));
+    edit_estoque_minimo->setText(Texto_Armazenado(p->estoque_minimo));
+    edit_estoque_maximo->setText(Texto_Armazenado(p->estoque_maximo));
     Estoque_Anterior = edit_estoque_atual->text();
     combo_promocao->setCurrentIndex(p->promocao == QStringLiteral("Sim") ? 1 : 0);
     mask_validade->setText(p->validade.isValid() ? p->validade.toString(QStringLiteral("dd/MM/yyyy")) : QString());
@@ -394,7 +384,7 @@ void Tform_produtos_store::edit_codigoExit() {
         const TLinhaCombo &l = p->combo[n];
         edit_codigo_combo[n]->setText(l.codigo);
         edit_produto[n]->setText(l.descricao);
-        edit_quant[n]->setText(textoArmazenado(l.quant));
+        edit_quant[n]->setText(Texto_Armazenado(l.quant));
         // Stored is the unit price; the line shows quantity x price.
         unitario_[n] = l.unitario;
         edit_valor[n]->setText((l.quant * l.unitario).formatQ(2));
@@ -446,24 +436,9 @@ void Tform_produtos_store::Enter_Produto_Combo(int n) {
     Registro_Telas().Abrir(QStringLiteral("Tform_procurar_produtos"), this);
 }
 
-void Tform_produtos_store::edit_custoExit(QLineEdit *campo) {
-    if (campo) campo->setText(Formatar_Valor(campo->text()));
-    for (QLineEdit *e : {edit_venda, edit_custo, edit_lucro})
-        if (!Valor_Campo(e->text())) e->setText(QStringLiteral("0,00"));
-    const Currency custo = Valor_Ou_Zero(edit_custo->text());
-    const Currency lucro = Valor_Ou_Zero(edit_lucro->text());
-    if (Valor_Ou_Zero(edit_venda->text()).isZero() && lucro > Currency())
-        edit_venda->setText(Preco_Pelo_Lucro(custo, lucro).formatQ(2));
-    // No cost, no markup to show: the box keeps what it had.
-    if (const auto l = Calcular_Lucro(custo, Valor_Ou_Zero(edit_venda->text()))) edit_lucro->setText(*l);
-}
+void Tform_produtos_store::edit_custoExit(QLineEdit *campo) { Sair_Preco_Produto({edit_custo, edit_lucro, edit_venda}, campo); }
 
-void Tform_produtos_store::edit_lucroExit() {
-    const auto custo = Valor_Campo(edit_custo->text());
-    const auto lucro = Valor_Campo(edit_lucro->text());
-    if (custo && lucro && *lucro > Currency()) edit_venda->setText(Preco_Pelo_Lucro(*custo, *lucro).formatQ(2));
-    if (lucro) edit_lucro->setText(lucro->formatQ(2));
-}
+void Tform_produtos_store::edit_lucroExit() { Sair_Lucro_Produto({edit_custo, edit_lucro, edit_venda}); }
 
 void Tform_produtos_store::bt_procurarClick() {
     Hint_Busca = kModoProdutoVarejo;
@@ -485,12 +460,7 @@ void Tform_produtos_store::Responder_Busca_Produto(const QString &modo, const TP
         }
 }
 
-void Tform_produtos_store::Button1Click() {
-    Tform_sombra *s = Sombra(3);
-    if (s) s->show();
-    Registro_Telas().Abrir(QStringLiteral("Tform_toledo_e_filizola"), this);
-    if (s) s->hide();
-}
+void Tform_produtos_store::Button1Click() { Abrir_Exportar_Balanca(this); }
 
 void Tform_produtos_store::bt_gravarClick() {
     Mostrar_Pagina(Principal);
@@ -499,33 +469,11 @@ void Tform_produtos_store::bt_gravarClick() {
         if (!Valor_Campo(e->text())) e->setText(QStringLiteral("0"));
     if (!Valor_Campo(edit_preco_promocao->text())) edit_preco_promocao->setText(QStringLiteral("0,00"));
 
-    if (edit_codigo->text().trimmed().isEmpty()) {
-        dialogos().informacao(QStringLiteral("Informe o código."));
-        Selecionar_Controle(edit_codigo);
-        return;
-    }
-    const QString codigo = Codigo_Seis_Digitos(edit_codigo->text());
-    edit_codigo->setText(codigo);
-    if (edit_nome->text().trimmed().isEmpty()) {
-        dialogos().informacao(QStringLiteral("Informe o nome do produto."));
-        edit_nome->setFocus();
-        return;
-    }
-    if (op_unidade_OUTRA->isChecked() && edit_unidade->text().trimmed().isEmpty()) {
-        dialogos().informacao(QStringLiteral("Informe a unidade."));
-        edit_unidade->setFocus();
-        return;
-    }
-    // The NCM is eight digits: the separators typed with it do not count.
-    const QString ncm = SomenteNumeros(edit_ncm->text());
-    if (!edit_ncm->text().trimmed().isEmpty() && ncm.size() < 8) {
-        dialogos().informacao(QStringLiteral("NCM inválido."));
-        return;
-    }
-    edit_ncm->setText(ncm);
-    // A code of another product is refused: saving would overwrite that product.
-    if (Outro_Produto_Com_Codigo(codigo, Cd_Produto_Atual)) {
-        dialogos().informacao(QStringLiteral("O código %1 já pertence a outro produto. Informe outro código.").arg(codigo));
+    const auto conferido = Conferir_Campos_Produto({edit_codigo, edit_nome, edit_unidade, edit_ncm, op_unidade_OUTRA->isChecked()},
+                                                   [this] { Selecionar_Controle(edit_codigo); });
+    if (!conferido) return;
+    const QString codigo = *conferido;
+    if (!Codigo_Livre_Produto(codigo, Cd_Produto_Atual)) {
         Selecionar_Controle(edit_codigo);
         return;
     }
@@ -600,9 +548,6 @@ void Tform_produtos_store::bt_gravarClick() {
 }
 
 void Tform_produtos_store::bt_excluirClick() {
-    if (Cd_Produto_Atual == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
-    // The product loaded goes, whatever the code box holds now.
-    if (!Excluir_Produto(Codigo_Anterior, Cd_Produto_Atual)) return;
+    if (!Excluir_Produto_Carregado(Codigo_Anterior, Cd_Produto_Atual)) return;
     bt_novoClick();
 }

@@ -103,6 +103,9 @@ public:
     void Panel8Click();
     void Label32Click();
     void Fechar_Pedido(int emitirDocumento);
+    // F3 the closed tables of the day; F6 and Ctrl+P the customer-name dialog.
+    void Mesas_Fechadas();
+    void Buscar_Cliente();
     void DBGrid1KeyDown();
 
     // The product search answers into the entry row.

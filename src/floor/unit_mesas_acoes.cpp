@@ -12,6 +12,8 @@
 #include "sales/salao.h"
 #include "sales/unit_dialogos_salao.h"
 #include "sales/unit_lancar_complemento_opcional.h"
+#include "floor/unit_buscar_cliente.h"
+#include "floor/unit_mesas_contas_fechadas.h"
 #include "floor/unit_mesas_fim.h"
 #include "floor/unit_mesas_imprimir.h"
 #include "floor/unit_pagto_parcial.h"
@@ -67,8 +69,11 @@ void Tform_mesas::ligarAcoes() {
     const auto proteger = [](std::function<void()> f) { return [f] { Proteger(f); }; };
     Definir_Acao(QStringLiteral("F1"), proteger([this] { Label16Click(); }));
     Definir_Acao(QStringLiteral("F2"), proteger([this] { lb_desbloquearClick(); }));
+    Definir_Acao(QStringLiteral("F3"), proteger([this] { Mesas_Fechadas(); }));
     Definir_Acao(QStringLiteral("F4"), proteger([this] { Label14Click(); }));
     Definir_Acao(QStringLiteral("F5"), proteger([this] { Lancar_Pizza_Mesa(*this); }));
+    Definir_Acao(QStringLiteral("F6"), proteger([this] { Buscar_Cliente(); }));
+    Definir_Acao(QStringLiteral("CTRL+P"), proteger([this] { Buscar_Cliente(); }));
     Definir_Acao(QStringLiteral("F7"), proteger([this] { lb_consumoClick(); }));
     Definir_Acao(QStringLiteral("F8"), proteger([this] { bt_transferenciaClick(); }));
     Definir_Acao(QStringLiteral("F9"), proteger([this] { lb_fechar_contaClick(); }));
@@ -358,6 +363,29 @@ void Tform_mesas::Fechar_Pedido(int emitirDocumento) {
             else imprimir_pedido_MESA_32(QString::number(pedido), QStringLiteral("0"), v);
         }
     });
+}
+
+void Tform_mesas::Mesas_Fechadas() {
+    {
+        Tform_mesas_contas_fechadas f(this);
+        f.Hint = QString::number(Salao().Cd_Pedido_Mesa);
+        exibir(f, 220);
+    }
+    // A reopened table is open again on the tiles.
+    Mesas_Abertas();
+    Calcular_Total();
+}
+
+void Tform_mesas::Buscar_Cliente() {
+    Tform_buscar_cliente f(this);
+    f.Hint = QString::number(Salao().Cd_Pedido_Mesa);
+    f.Ao_Escolher = [this](const QString &numero) {
+        Combo_Mesa->setEditText(numero);
+        Combo_MesaExit();
+        edit_Codigo->setFocus();
+        edit_Codigo->selectAll();
+    };
+    exibir(f, 220);
 }
 
 void Tform_mesas::bt_transferenciaClick() {

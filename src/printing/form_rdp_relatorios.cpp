@@ -100,7 +100,11 @@ Tform_rdp_relatorios::Tform_rdp_relatorios()
         RLReport5.definirDadosPrincipais(&Qy_Pedido_Venda.dados);
     }
 
-    formasPagamento(Qy_PDV, formasPdv_, QStringLiteral("pdv_recebimento_mov"));
+    // A period that reaches the open business day lists its live sales too: their payments are
+    // still in the live table.
+    formasPagamento(Qy_PDV, formasPdv_,
+                    QStringLiteral("(select cd_pedido, fpagto from pdv_recebimento union all "
+                                   "select cd_pedido, fpagto from pdv_recebimento_mov)"));
     {
         const QString data = Exibir_Data(Qy_PDV, QStringLiteral("DATA"));
         Montar_Lista_A4(RLReport6, QStringLiteral("_06"), QStringLiteral("lb_titulo_pedido_venda_PDV"), QString(), {},

@@ -261,7 +261,7 @@ bool Relatorio::temElemento(const QString &n) const {
     return false;
 }
 
-bool Relatorio::temConteudo() const { return !principal_ || !principal_->vazio(); }
+bool Relatorio::temConteudo() const { return imprimirSemLinhas || !principal_ || !principal_->vazio(); }
 
 std::vector<const PecaPosta *> Disposicao::pecas(const QString &nome) const {
     std::vector<const PecaPosta *> r;
@@ -438,7 +438,9 @@ public:
         if (!rel_.temConteudo()) return std::move(d_);
         std::vector<LinhaDados> principais;
         if (rel_.dadosPrincipais()) principais = rel_.dadosPrincipais()->buscarTodas();
-        else principais.emplace_back();
+        // A report printed without rows runs its frame over one empty row and no detail.
+        const bool semLinhas = rel_.dadosPrincipais() && principais.empty();
+        if (principais.empty()) principais.emplace_back();
         std::map<const ConjuntoDados *, std::vector<LinhaDados>> sub;
         for (const Banda &b : rel_.bandas())
             if (b.tipo == TipoBanda::Detalhe && b.dados && b.dados != rel_.dadosPrincipais() && !sub.count(b.dados))
@@ -450,6 +452,7 @@ public:
             if (b.tipo == TipoBanda::Titulo) colocar({&b, &principais.front()});
         colocarCabecalhos(&principais.front());
         for (const LinhaDados &lp : principais) {
+            if (semLinhas) break;
             linhaAtual_ = &lp;
             for (const Banda &b : rel_.bandas()) {
                 if (b.tipo != TipoBanda::Detalhe) continue;

@@ -248,8 +248,12 @@ public:
     bool temElemento(const QString &nome) const;
 
     const std::deque<Banda> &bandas() const { return bandas_; }
-    // False when the main dataset is set and has no rows: nothing is printed.
+    // False when the main dataset is set and has no rows and the report does not print without
+    // rows: nothing is printed.
     bool temConteudo() const;
+    // Print the frame of the report (every band but the detail rows) when the main dataset is
+    // empty. Off by default: the receipts and tickets print nothing then.
+    bool imprimirSemLinhas = false;
 
 private:
     std::deque<Banda> bandas_;

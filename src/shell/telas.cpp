@@ -9,6 +9,7 @@
 #include "shell/inicio/unit_dados_empresa.h"
 #include "shell/inicio/unit_tela_servidor.h"
 #include "shell/operadores/unit_cadastrar_operador.h"
+#include "shell/operadores/unit_login.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/unit_menu_sistema.h"
 #include "shell/principal/unit_msg_AVISO.h"
@@ -33,6 +34,9 @@ void Registrar_Telas_Shell() {
     Servicos_Dia().Procedimentos_encerrar_caixa = [] { Procedimentos_encerrar_caixa(); };
     r.Registrar(QStringLiteral("Tform_menu_sistema"), simples<Tform_menu_sistema>());
     r.Registrar(QStringLiteral("Tform_cadastrar_operador"), simples<Tform_cadastrar_operador>());
+    // The ordering screens' "Login (F4)": the operator changes; the main window's own login
+    // (with its entries and labels) is its "Login (8)".
+    r.Registrar(QStringLiteral("Tform_login"), simples<Tform_login>());
     r.Registrar(QStringLiteral("Tform_backup_restore"), simples<Tform_backup_restore>());
     r.Registrar(QStringLiteral("Tform_gerar_qrcode"), simples<Tform_gerar_qrcode>());
     // The connection warning over overlay 5, with the panel Navegacao_Vars().Aviso_Painel names.

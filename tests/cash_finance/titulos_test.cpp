@@ -4,6 +4,7 @@
 
 #include "cash_finance/apoio_financeiro.h"
 
+#include "cash_finance/titulos.h"
 #include "cash_finance/unit_titulo.h"
 #include "people_purchases/unit_cad_fornecedor.h"
 #include "people_purchases/unit_procurar_clientes.h"
@@ -255,7 +256,8 @@ TEST_F(FinanceiroTeste, ConsumoSoAparaTituloDeVendaComAChaveDoModulo) {
         EXPECT_EQ(f.bt_consumo->isVisible(), visivel) << chave;
         EXPECT_EQ(f.Pedido_Carregado, pedido) << chave;
     }
-    // The order-pad receipt is not built yet.
+    // An area whose receipt routine nobody filled says so.
+    Reimpressoes_Venda().Comanda = nullptr;
     f.procurar_titulo(QStringLiteral("2"));
     dialogosTeste().limpar();
     f.bt_consumo->click();

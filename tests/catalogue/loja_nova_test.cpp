@@ -22,6 +22,7 @@
 #include "support/base/prazo_teste.h"
 #include "support/cups_teste.h"
 #include "support/empresa_teste.h"
+#include "support/loja_nova_teste.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -42,22 +43,6 @@ protected:
     void TearDown() override {
         InicioTeste::TearDown();
         Liberar_Sombras();
-    }
-    static void digitar(QWidget *w, const QString &texto) {
-        if (auto *c = qobject_cast<QComboBox *>(w)) {
-            c->setEditText(QString());
-            w = c->lineEdit();
-        } else {
-            static_cast<QLineEdit *>(w)->clear();
-        }
-        QTest::keyClicks(w, texto);
-        QTest::keyClick(w, Qt::Key_Return);
-    }
-    QString valor(const QString &sql) {
-        auto q = DM2->Nova_Consulta();
-        q->SetSQL(sql);
-        q->Open();
-        return q->IsEmpty() ? QString() : q->Fields(0).AsString().trimmed();
     }
     static QString textoPdf(const QString &pdf) {
         QProcess p;
@@ -96,19 +81,7 @@ TEST_F(LojaNova, DoZeroAteOPedidoNaCozinhaSoPelasTelas) {
 
     // The first operator, the company data; the cash question is left for later.
     Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"), [](Tform_dados_empresa &f) {
-        const TDadosEmpresa d = Empresa_Valida();
-        f.edit_fantasia->setText(d.fantasia);
-        f.edit_razao->setText(d.razao);
-        f.edit_cnpj->setText(d.cnpj);
-        f.edit_ie->setText(d.ie);
-        f.edit_logradouro->setText(d.logradouro);
-        f.edit_numero->setText(d.numero);
-        f.edit_bairro->setText(d.bairro);
-        f.edit_cidade->setText(d.cidade);
-        f.combo_uf->setCurrentIndex(f.combo_uf->findText(d.uf));
-        f.edit_cep->setText(d.cep);
-        f.edit_codigo_cidade->setText(d.codigo_cidade);
-        f.edit_telefone->setText(d.telefone);
+        Preencher_Dados_Empresa(f, Empresa_Valida());
         f.bt_gravar->click();
     });
     aoAbrir<Tform_abertura_caixa>([](Tform_abertura_caixa &c) { c.bt_voltar->click(); });
@@ -161,11 +134,11 @@ TEST_F(LojaNova, DoZeroAteOPedidoNaCozinhaSoPelasTelas) {
     principal->botoes[0]->click();
     ASSERT_TRUE(menu);
     Encerrar_Tratadores_Janela();
-    EXPECT_EQ(valor(QStringLiteral("select trim(grupo)||'|'||trim(destino_impressao) from grupos")), QStringLiteral("Lanches|Cozinha"));
-    EXPECT_EQ(valor(QStringLiteral("select trim(reduzido)||'|'||trim(funcao) from funcionarios")), QStringLiteral("CARLOS|GARCOM"));
-    const QString produto = valor(QStringLiteral("select trim(codigo) from produtos where nome = 'X-Bacon'"));
+    EXPECT_EQ(Valor_Banco(QStringLiteral("select trim(grupo)||'|'||trim(destino_impressao) from grupos")), QStringLiteral("Lanches|Cozinha"));
+    EXPECT_EQ(Valor_Banco(QStringLiteral("select trim(reduzido)||'|'||trim(funcao) from funcionarios")), QStringLiteral("CARLOS|GARCOM"));
+    const QString produto = Valor_Banco(QStringLiteral("select trim(codigo) from produtos where nome = 'X-Bacon'"));
     ASSERT_FALSE(produto.isEmpty());
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from produtos_opcionais where codigo_produto = '%1'").arg(produto)), QStringLiteral("1"));
+    EXPECT_EQ(Valor_Banco(QStringLiteral("select count(*) from produtos_opcionais where codigo_produto = '%1'").arg(produto)), QStringLiteral("1"));
 
     // The cash opening.
     aoAbrir<Tform_abertura_caixa>([](Tform_abertura_caixa &c) {
@@ -176,7 +149,7 @@ TEST_F(LojaNova, DoZeroAteOPedidoNaCozinhaSoPelasTelas) {
     });
     nav->Clicar_Entrada(QStringLiteral("ABRIR CAIXA"));
     Encerrar_Tratadores_Janela();
-    EXPECT_EQ(valor(QStringLiteral("select trim(caixa_status) from parametros")), QStringLiteral("ABERTO"));
+    EXPECT_EQ(Valor_Banco(QStringLiteral("select trim(caixa_status) from parametros")), QStringLiteral("ABERTO"));
 
     // The kitchen printer is the settings screen's to choose: here the test CUPS queue.
     pasta.definir(QStringLiteral("porta_imp_cozinha"), cups.fila());
@@ -186,7 +159,7 @@ TEST_F(LojaNova, DoZeroAteOPedidoNaCozinhaSoPelasTelas) {
     aoAbrir<Tform_mesas>([&](Tform_mesas &f) {
         mapa = true;
         f.Combo_Mesa->setEditText(QStringLiteral("5"));
-        digitar(f.edit_Codigo, QStringLiteral("1"));
+        Digitar_E_Enter(f.edit_Codigo, QStringLiteral("1"));
         EXPECT_EQ(f.lb_descricao->text(), QStringLiteral("X-Bacon"));
         aoAbrir<Tform_lancar_complemento_opcional>([](Tform_lancar_complemento_opcional &c) {
             ASSERT_EQ(c.linhas.size(), 1u);
@@ -195,15 +168,15 @@ TEST_F(LojaNova, DoZeroAteOPedidoNaCozinhaSoPelasTelas) {
             c.Confirmar();
         });
         aoAbrir<Tform_confirmacao_lancamento>([](Tform_confirmacao_lancamento &c) { QTest::keyClick(&c, Qt::Key_Return); });
-        digitar(f.combo_Garcon, QStringLiteral("carlos"));
+        Digitar_E_Enter(f.combo_Garcon, QStringLiteral("carlos"));
         Fotografar(f, QStringLiteral("loja_nova_mesa.png"));
         QTest::keyClick(f.Combo_Mesa->lineEdit(), Qt::Key_Escape);
     });
     nav->Clicar_Entrada(QStringLiteral("MESAS"));
     ASSERT_TRUE(mapa);
     EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("Garçom não cadastrado."))) << dialogosTeste().textos().join('\n').toStdString();
-    EXPECT_EQ(valor(QStringLiteral("select trim(garcom)||'|'||trim(nome) from mesas_descricao")), QStringLiteral("CARLOS|X-Bacon"));
-    EXPECT_EQ(valor(QStringLiteral("select trim(nome) from mesas_descricao_adicion")), QStringLiteral("Bacon extra"));
+    EXPECT_EQ(Valor_Banco(QStringLiteral("select trim(garcom)||'|'||trim(nome) from mesas_descricao")), QStringLiteral("CARLOS|X-Bacon"));
+    EXPECT_EQ(Valor_Banco(QStringLiteral("select trim(nome) from mesas_descricao_adicion")), QStringLiteral("Bacon extra"));
 
     const QString pdf = cups.aguardarNovoPdf(antes, kPrazoTeste);
     ASSERT_FALSE(pdf.isEmpty()) << "the kitchen ticket reached the queue";

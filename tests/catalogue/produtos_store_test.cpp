@@ -1,9 +1,8 @@
 // The Store edition's product register on a fresh database with the cloud copy on the test
 // MariaDB: new, edit, code change and delete, the code proposal, markup, combo lines, the NCM,
 // category defaults, the values it carries unseen, permissions and the product search.
-#include "apoio_catalogo.h"
+#include "apoio_produtos.h"
 
-#include "catalogue/grupos.h"
 #include "catalogue/imagens_produto.h"
 #include "catalogue/produtos_store.h"
 #include "catalogue/unit_produtos_store.h"
@@ -33,25 +32,14 @@ QByteArray pngCor(const QColor &cor, int lado = 20) {
     return b;
 }
 
-class ProdutosStore : public CatalogoTeste {
+class ProdutosStore : public ProdutosTesteBase {
 protected:
     void SetUp() override {
         CatalogoTeste::SetUp();
         if (HasFatalFailure()) return;
         Variaveis().principal.Edicao_Software = QStringLiteral("VELKAROSTORE");
-        TCategoria c;
-        c.grupo = QStringLiteral("Mercearia");
-        c.cst = QStringLiteral("102");
-        c.cfop = QStringLiteral("5102");
-        c.preparo = true;
-        c.imagem = pngCor(Qt::red);
-        ASSERT_TRUE(Gravar_Categoria(c, {}, TCascataCategoria::Produtos));
-        TCategoria b;
-        b.grupo = QStringLiteral("Bebidas");
-        b.cst = QStringLiteral("500");
-        b.cfop = QStringLiteral("5405");
-        ASSERT_TRUE(Gravar_Categoria(b, {}, TCascataCategoria::Produtos));
-        executar(QStringLiteral("insert into grupos (cd_grupo, grupo, categoria_pizza) values (50, 'Sabores', 1)"));
+        gravarCategorias(QStringLiteral("Mercearia"), TCascataCategoria::Produtos, pngCor(Qt::red));
+        if (HasFatalFailure()) return;
         executar(QStringLiteral("delete from SQL_PENDENTE"));
     }
 
@@ -60,16 +48,6 @@ protected:
         f.edit_venda->setText(preco);
         f.edit_estoque_atual->setText(estoque);
         f.bt_gravarClick();
-    }
-    void carregar(Tform_produtos_store &f, const QString &codigo) {
-        f.edit_codigo->setText(codigo);
-        f.edit_codigoExit();
-    }
-    QString col(const QString &coluna, const QString &codigo) {
-        return local(QStringLiteral("select %1 from produtos where codigo = '%2'").arg(coluna, codigo));
-    }
-    QString colNuvem(const QString &coluna, const QString &codigo) {
-        return nuvemValor(QStringLiteral("select %1 from produtos where codigo = '%2'").arg(coluna, codigo)).toString();
     }
     int produtos() { return local(QStringLiteral("select count(*) from produtos")).toInt(); }
 };

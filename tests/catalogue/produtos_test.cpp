@@ -1,8 +1,7 @@
 // The Food product register on a real database and cloud copy: new, edit, code change and
 // delete, its checks and messages, prices and markup, LOG rows, the outbox, and the mended faults.
-#include "apoio_catalogo.h"
+#include "apoio_produtos.h"
 
-#include "catalogue/grupos.h"
 #include "catalogue/produtos.h"
 #include "catalogue/unit_produtos.h"
 #include "shell/principal/registro_telas.h"
@@ -19,23 +18,13 @@
 
 namespace {
 
-class Produtos : public CatalogoTeste {
+class Produtos : public ProdutosTesteBase {
 protected:
     void SetUp() override {
         CatalogoTeste::SetUp();
         if (HasFatalFailure()) return;
-        TCategoria c;
-        c.grupo = QStringLiteral("Lanches");
-        c.cst = QStringLiteral("102");
-        c.cfop = QStringLiteral("5102");
-        c.preparo = true;
-        ASSERT_TRUE(Gravar_Categoria(c, {}, TCascataCategoria::ProdutosEPizzas));
-        TCategoria b;
-        b.grupo = QStringLiteral("Bebidas");
-        b.cst = QStringLiteral("500");
-        b.cfop = QStringLiteral("5405");
-        ASSERT_TRUE(Gravar_Categoria(b, {}, TCascataCategoria::ProdutosEPizzas));
-        executar(QStringLiteral("insert into grupos (cd_grupo, grupo, categoria_pizza) values (50, 'Sabores', 1)"));
+        gravarCategorias(QStringLiteral("Lanches"), TCascataCategoria::ProdutosEPizzas);
+        if (HasFatalFailure()) return;
         executar(QStringLiteral("insert into grupos (cd_grupo, grupo, categoria_pizza) values (51, 'SemFlag', null)"));
         executar(QStringLiteral("delete from SQL_PENDENTE"));
     }
@@ -46,16 +35,6 @@ protected:
         f.edit_venda->setText(preco);
         f.edit_estoque->setText(estoque);
         f.bt_gravarClick();
-    }
-    void carregar(Tform_produtos &f, const QString &codigo) {
-        f.edit_codigo->setText(codigo);
-        f.edit_codigoExit();
-    }
-    QString col(const QString &coluna, const QString &codigo) {
-        return local(QStringLiteral("select %1 from produtos where codigo = '%2'").arg(coluna, codigo));
-    }
-    QString colNuvem(const QString &coluna, const QString &codigo) {
-        return nuvemValor(QStringLiteral("select %1 from produtos where codigo = '%2'").arg(coluna, codigo)).toString();
     }
 };
 

@@ -227,9 +227,10 @@ TEST_F(MapaTela, MostrarLeAsConfiguracoesEAsTeclasPassamPelaTabela) {
     EXPECT_EQ(f->edit_senha->text(), QStringLiteral("4321"));
     EXPECT_EQ(f->edit_senha->echoMode(), QLineEdit::Password);
 
-    // The side keys: not wired yet says so; a wired key runs its action; a disabled button's key
-    // does nothing; Ctrl+P is F6's.
+    // The side keys: a key without an action says so; a wired key runs its action; a disabled
+    // button's key does nothing; Ctrl+P is F6's.
     dialogosTeste().limpar();
+    f->Definir_Acao(QStringLiteral("F3"), {});
     QTest::keyClick(f->edit_Codigo, Qt::Key_F3);
     EXPECT_EQ(dialogosTeste().textos(), QStringList{kMsgEmDesenvolvimento});
     QStringList feitas;

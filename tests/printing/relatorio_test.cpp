@@ -189,6 +189,26 @@ TEST(Relatorio, NadaAImprimirNadaImpresso) {
     EXPECT_FALSE(QFile::exists(arquivo));
 }
 
+// A report marked to print without rows (a management report of an empty period) shows its
+// titles and summary once and no detail row; the same report unmarked prints nothing.
+TEST(Relatorio, SemLinhasImprimeOQuadroQuandoPedido) {
+    ReciboExemplo r;
+    r.rel->imprimirSemLinhas = true;
+    EXPECT_TRUE(r.rel->temConteudo());
+    const Disposicao d = Dispor_Relatorio(*r.rel);
+    ASSERT_EQ(d.paginas.size(), 1u);
+    EXPECT_EQ(d.pecas(QStringLiteral("lb_numero_pedido")).size(), 1u);
+    EXPECT_EQ(d.pecas(QStringLiteral("lb_total")).size(), 1u);
+    EXPECT_TRUE(d.pecas(QStringLiteral("QTD")).empty());
+    EXPECT_TRUE(d.pecas(QStringLiteral("TOTAL")).empty());
+    EXPECT_FALSE(Pdf_Em_Memoria(*r.rel).isEmpty());
+    // With rows the mark changes nothing.
+    r.item(QStringLiteral("1"), QStringLiteral("CAFE"), QString(), QStringLiteral("5"));
+    const QStringList com = Linhas_Texto(*r.rel, 40);
+    r.rel->imprimirSemLinhas = false;
+    EXPECT_EQ(Linhas_Texto(*r.rel, 40), com);
+}
+
 TEST(Relatorio, BandasEElementosOcultosNaoImprimem) {
     ReciboExemplo r;
     r.item(QStringLiteral("1"), QStringLiteral("CAFE"), QString(), QStringLiteral("5"));

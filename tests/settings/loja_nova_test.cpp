@@ -13,6 +13,7 @@
 
 #include "catalogue/unit_complementos_opcionais.h"
 #include "catalogue/unit_grupos.h"
+#include "catalogue/unit_menu_cadastro.h"
 #include "catalogue/unit_produtos.h"
 #include "cash_finance/unit_abertura_caixa.h"
 #include "floor/unit_mesas.h"
@@ -28,6 +29,7 @@
 #include "shell/principal/unit_navegacao.h"
 #include "support/cups_teste.h"
 #include "support/empresa_teste.h"
+#include "support/loja_nova_teste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,23 +70,7 @@ protected:
         for (int i = 0; i < c->count() && c->currentText() != texto; ++i) QTest::keyClick(c, Qt::Key_Down);
         EXPECT_EQ(c->currentText(), texto);
     }
-    static void digitar(QWidget *w, const QString &texto) {
-        if (auto *c = qobject_cast<QComboBox *>(w)) {
-            c->setEditText(QString());
-            w = c->lineEdit();
-        } else {
-            static_cast<QLineEdit *>(w)->clear();
-        }
-        QTest::keyClicks(w, texto);
-        QTest::keyClick(w, Qt::Key_Return);
-    }
     QString ini(const TChaveIni &k) { return Ler_Ini(Ini_Configuracoes(), k); }
-    QString valor(const QString &sql) {
-        auto q = DM2->Nova_Consulta();
-        q->SetSQL(sql);
-        q->Open();
-        return q->IsEmpty() ? QString() : q->Fields(0).AsString().trimmed();
-    }
     void fotografar(QWidget &w, const QString &nome) { Fotografar(w, QStringLiteral("loja_nova_") + nome); }
     // Keeps a printed PDF beside the pictures, for a person to look at.
     static void guardarPdf(const QString &pdf, const QString &nome) {
@@ -106,10 +92,10 @@ protected:
     // Launches the product on table 5 by its code, with the waiter typed (or none) and Enter.
     void lancar(Tform_mesas &m, const QString &garcom) {
         m.Combo_Mesa->setEditText(QStringLiteral("5"));
-        digitar(m.edit_Codigo, codigo);
+        Digitar_E_Enter(m.edit_Codigo, codigo);
         m.edit_Qtd->setText(QStringLiteral("2"));
         Quando_Abrir<Tform_confirmacao_lancamento>([](Tform_confirmacao_lancamento &c) { QTest::keyClick(&c, Qt::Key_Return); });
-        digitar(m.combo_Garcon, garcom);
+        Digitar_E_Enter(m.combo_Garcon, garcom);
     }
 
     TNavegacaoPrincipal *nav = nullptr;
@@ -149,19 +135,7 @@ TEST_F(LojaNova, DaPastaVaziaAteAContaFechadaNaFilaDoCaixa) {
     nav = TNavegacaoPrincipal::De(*principal);
     ASSERT_TRUE(nav);
     Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"), [this](Tform_dados_empresa &f) {
-        const TDadosEmpresa d = Empresa_Valida();
-        f.edit_fantasia->setText(d.fantasia);
-        f.edit_razao->setText(d.razao);
-        f.edit_cnpj->setText(d.cnpj);
-        f.edit_ie->setText(d.ie);
-        f.edit_logradouro->setText(d.logradouro);
-        f.edit_numero->setText(d.numero);
-        f.edit_bairro->setText(d.bairro);
-        f.edit_cidade->setText(d.cidade);
-        f.combo_uf->setCurrentIndex(f.combo_uf->findText(QStringLiteral("SP")));
-        f.edit_cep->setText(d.cep);
-        f.edit_codigo_cidade->setText(d.codigo_cidade);
-        f.edit_telefone->setText(d.telefone);
+        Preencher_Dados_Empresa(f, Empresa_Valida());
         fotografar(f, QStringLiteral("02_empresa.png"));
         QTest::mouseClick(f.bt_gravar, Qt::LeftButton);
     });
@@ -190,41 +164,49 @@ TEST_F(LojaNova, DaPastaVaziaAteAContaFechadaNaFilaDoCaixa) {
     EXPECT_EQ(ini(kIni_SIMPLES_NACIONAL), QStringLiteral("SIM"));
     EXPECT_EQ(ini(kIni_HABILITAR_MODULO_NFE), QStringLiteral("1"));
 
-    // ---- the registers, by their names
-    aoAbrir<Tform_grupos>([&](Tform_grupos &f) {
-        f.combo_grupo->setEditText(QStringLiteral("PRATOS"));
-        f.op_destino[4]->click();  // "Cozinha"
-        fotografar(f, QStringLiteral("06_categoria.png"));
-        f.bt_gravarClick();
+    // ---- "Cadastros (1)": category, extra, waiter and product through the registers menu
+    bool menu = false;
+    aoAbrir<Tform_menu_cadastro>([&](Tform_menu_cadastro &m) {
+        menu = true;
+        aoAbrir<Tform_grupos>([&](Tform_grupos &f) {
+            f.combo_grupo->setEditText(QStringLiteral("PRATOS"));
+            f.op_destino[4]->click();  // "Cozinha"
+            fotografar(f, QStringLiteral("06_categoria.png"));
+            f.bt_gravarClick();
+        });
+        QTest::mouseClick(m.bt_grupos, Qt::LeftButton);
+        aoAbrir<Tform_complementos_opcionais>([&](Tform_complementos_opcionais &f) {
+            f.combo_descricao->setEditText(QStringLiteral("OVO FRITO"));
+            f.edit_preco->setText(QStringLiteral("3,00"));
+            f.bt_gravarClick();
+        });
+        QTest::mouseClick(m.bt_materia_prima, Qt::LeftButton);
+        aoAbrir<Tform_cad_funcionarios>([&](Tform_cad_funcionarios &f) {
+            EXPECT_TRUE(f.op_funcao[0]->isChecked());  // "Garçom"
+            f.edit_nome->setText(QStringLiteral("JOÃO DA SILVA"));
+            f.edit_reduzido->setText(QStringLiteral("JOAO"));
+            f.bt_gravarClick();
+        });
+        QTest::mouseClick(m.bt_funcionarios, Qt::LeftButton);
+        aoAbrir<Tform_produtos>([&](Tform_produtos &f) {
+            codigo = f.edit_codigo->text();
+            f.edit_nome->setText(QStringLiteral("FILE A PARMEGIANA"));
+            f.combo_grupo->setCurrentIndex(f.combo_grupo->findText(QStringLiteral("PRATOS")));
+            f.edit_venda->setText(QStringLiteral("45,00"));
+            f.edit_estoque->setText(QStringLiteral("10"));
+            fotografar(f, QStringLiteral("07_produto.png"));
+            f.bt_gravarClick();
+        });
+        QTest::mouseClick(m.bt_produtos, Qt::LeftButton);
+        QTest::mouseClick(m.img_fechar, Qt::LeftButton);
     });
-    Registro_Telas().Abrir(QStringLiteral("Tform_grupos"), principal.get());
-    EXPECT_EQ(valor(QStringLiteral("select trim(destino_impressao) from grupos where grupo = 'PRATOS'")), QStringLiteral("Cozinha"));
-    aoAbrir<Tform_complementos_opcionais>([&](Tform_complementos_opcionais &f) {
-        f.combo_descricao->setEditText(QStringLiteral("OVO FRITO"));
-        f.edit_preco->setText(QStringLiteral("3,00"));
-        f.bt_gravarClick();
-    });
-    Registro_Telas().Abrir(QStringLiteral("Tform_complementos_opcionais"), principal.get());
-    aoAbrir<Tform_cad_funcionarios>([&](Tform_cad_funcionarios &f) {
-        EXPECT_TRUE(f.op_funcao[0]->isChecked());  // "Garçom"
-        f.edit_nome->setText(QStringLiteral("JOÃO DA SILVA"));
-        f.edit_reduzido->setText(QStringLiteral("JOAO"));
-        f.bt_gravarClick();
-    });
-    Registro_Telas().Abrir(QStringLiteral("Tform_cad_funcionarios"), principal.get());
-    aoAbrir<Tform_produtos>([&](Tform_produtos &f) {
-        codigo = f.edit_codigo->text();
-        f.edit_nome->setText(QStringLiteral("FILE A PARMEGIANA"));
-        f.combo_grupo->setCurrentIndex(f.combo_grupo->findText(QStringLiteral("PRATOS")));
-        f.edit_venda->setText(QStringLiteral("45,00"));
-        f.edit_estoque->setText(QStringLiteral("10"));
-        fotografar(f, QStringLiteral("07_produto.png"));
-        f.bt_gravarClick();
-    });
-    Registro_Telas().Abrir(QStringLiteral("Tform_produtos"), principal.get());
+    principal->botoes[0]->click();
+    ASSERT_TRUE(menu);
+    Encerrar_Tratadores_Janela();
+    EXPECT_EQ(Valor_Banco(QStringLiteral("select trim(destino_impressao) from grupos where grupo = 'PRATOS'")), QStringLiteral("Cozinha"));
     ASSERT_FALSE(codigo.isEmpty());
-    ASSERT_EQ(valor(QStringLiteral("select trim(grupo) from produtos where codigo = '%1'").arg(codigo)), QStringLiteral("PRATOS"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from funcionarios where reduzido = 'JOAO'")), QStringLiteral("1"));
+    ASSERT_EQ(Valor_Banco(QStringLiteral("select trim(grupo) from produtos where codigo = '%1'").arg(codigo)), QStringLiteral("PRATOS"));
+    EXPECT_EQ(Valor_Banco(QStringLiteral("select count(*) from funcionarios where reduzido = 'JOAO'")), QStringLiteral("1"));
 
     // ---- the cash opening
     dialogosTeste().limpar();
@@ -236,7 +218,7 @@ TEST_F(LojaNova, DaPastaVaziaAteAContaFechadaNaFilaDoCaixa) {
         QTest::mouseClick(f.bt_confirmar, Qt::LeftButton);
     });
     clicarEntrada(QStringLiteral("ABRIR CAIXA"));
-    ASSERT_EQ(valor(QStringLiteral("select trim(caixa_status) from parametros")), QStringLiteral("ABERTO"))
+    ASSERT_EQ(Valor_Banco(QStringLiteral("select trim(caixa_status) from parametros")), QStringLiteral("ABERTO"))
         << dialogosTeste().textos().join('\n').toStdString();
 
     // ---- "MESAS": the product with the waiter; the kitchen ticket on the kitchen queue
@@ -247,7 +229,7 @@ TEST_F(LojaNova, DaPastaVaziaAteAContaFechadaNaFilaDoCaixa) {
         QTest::keyClick(m.Combo_Mesa->lineEdit(), Qt::Key_Escape);
     });
     clicarEntrada(QStringLiteral("MESAS"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from mesas_descricao where trim(garcom) = 'JOAO'")), QStringLiteral("1"))
+    EXPECT_EQ(Valor_Banco(QStringLiteral("select count(*) from mesas_descricao where trim(garcom) = 'JOAO'")), QStringLiteral("1"))
         << dialogosTeste().textos().join('\n').toStdString();
     const QString ticket = cups.aguardarNovoPdfSegunda(cozinhaAntes, kPrazoTeste);
     ASSERT_FALSE(ticket.isEmpty()) << "no kitchen ticket on " << filaCozinha.toStdString();
@@ -279,19 +261,19 @@ TEST_F(LojaNova, DaPastaVaziaAteAContaFechadaNaFilaDoCaixa) {
         QTest::keyClick(m.Combo_Mesa->lineEdit(), Qt::Key_Escape);
     });
     clicarEntrada(QStringLiteral("MESAS"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from mesas_descricao where coalesce(trim(garcom), '') = ''")), QStringLiteral("1"));
-    EXPECT_EQ(valor(QStringLiteral("select trim(status) from mesas where mesa = 5")), QStringLiteral("FECHADO"))
+    EXPECT_EQ(Valor_Banco(QStringLiteral("select count(*) from mesas_descricao where coalesce(trim(garcom), '') = ''")), QStringLiteral("1"));
+    EXPECT_EQ(Valor_Banco(QStringLiteral("select trim(status) from mesas where mesa = 5")), QStringLiteral("FECHADO"))
         << dialogosTeste().textos().join('\n').toStdString();
-    const QString total = valor(QStringLiteral("select '' || cast(total as numeric(9,2)) from mesas where mesa = 5"));
-    const QString subtotal = valor(QStringLiteral("select '' || cast(subtotal as numeric(9,2)) from mesas where mesa = 5"));
+    const QString total = Valor_Banco(QStringLiteral("select '' || cast(total as numeric(9,2)) from mesas where mesa = 5"));
+    const QString subtotal = Valor_Banco(QStringLiteral("select '' || cast(subtotal as numeric(9,2)) from mesas where mesa = 5"));
     EXPECT_EQ(subtotal, QStringLiteral("180.00"));
     // The cash book's receipt of the table and the table's own payment row carry the total.
-    EXPECT_EQ(valor(QStringLiteral("select '' || cast(sum(valor) as numeric(9,2)) from recebimento where cd_pedido = "
+    EXPECT_EQ(Valor_Banco(QStringLiteral("select '' || cast(sum(valor) as numeric(9,2)) from recebimento where cd_pedido = "
                                    "(select cd_pedido from mesas where mesa = 5)")),
               total);
-    EXPECT_EQ(valor(QStringLiteral("select trim(fpagto) || ':' || cast(valor as numeric(9,2)) from mesas_recebimento")),
+    EXPECT_EQ(Valor_Banco(QStringLiteral("select trim(fpagto) || ':' || cast(valor as numeric(9,2)) from mesas_recebimento")),
               QStringLiteral("DINHEIRO:") + total);
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from produtos_vendidos")), QStringLiteral("2"));
+    EXPECT_EQ(Valor_Banco(QStringLiteral("select count(*) from produtos_vendidos")), QStringLiteral("2"));
     const QString conta = cups.aguardarNovoPdf(caixaAntes, kPrazoTeste);
     ASSERT_FALSE(conta.isEmpty()) << "no bill on " << filaCaixa.toStdString();
     guardarPdf(conta, QStringLiteral("conta.pdf"));
@@ -299,7 +281,7 @@ TEST_F(LojaNova, DaPastaVaziaAteAContaFechadaNaFilaDoCaixa) {
     for (const char *trecho : {"Nº MESA: 005", "FILE A PARMEGIANA", "DINHEIRO", "PIZZARIA BELLA NAPOLI"})
         EXPECT_TRUE(textoConta.contains(QString::fromUtf8(trecho))) << trecho << "\n" << textoConta.toStdString();
     // The module off: no fiscal document was asked for.
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from relacao_nfce")), QStringLiteral("0"));
+    EXPECT_EQ(Valor_Banco(QStringLiteral("select count(*) from relacao_nfce")), QStringLiteral("0"));
 }
 
 } // namespace
