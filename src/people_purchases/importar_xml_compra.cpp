@@ -36,10 +36,12 @@ bool elementoTexto(const xmlNode *no, QString *valor) {
 }
 
 struct Caminhada {
-    std::vector<TLinhaXml> *linhas;
+    std::vector<TLinhaXml> *linhas = nullptr;
     int Item_XML = 0;
     int Id_XML = 0;
     QString Grupo_XML;
+    // The first text element beyond the size any NF-e field has; the walk stops there.
+    QString grande;
 
     void Ler_No_XML(const xmlNode *no, TNoXml &pai) {
         if (no->type != XML_ELEMENT_NODE) return;
@@ -47,6 +49,10 @@ struct Caminhada {
         TNoXml &noArvore = pai.filhos.emplace_back();
         QString valor;
         if (elementoTexto(no, &valor)) {
+            if (valor.size() > kTamanhoMaximoCampoXml) {
+                grande = nome;
+                return;
+            }
             ++Id_XML;
             linhas->push_back({nome, Tirar_Aspas(valor).trimmed(), Id_XML, Grupo_XML, Item_XML});
             noArvore.rotulo = nome + QLatin1Char('=') + valor;
@@ -60,6 +66,7 @@ struct Caminhada {
             if (filho.compare(QLatin1String("cProd"), Qt::CaseInsensitive) == 0) ++Item_XML;
             if (!elementoTexto(f, nullptr) && filho.trimmed() == QLatin1String("ICMSTot")) Item_XML = 0;
             Ler_No_XML(f, noArvore);
+            if (!grande.isEmpty()) return;
         }
     }
 };
@@ -106,8 +113,15 @@ TLeituraXml Ler_Xml_Compra_Bytes(const QByteArray &conteudo) {
         r.erro = QStringLiteral("O arquivo não é um XML de NF-e.");
         return r;
     }
-    Caminhada c{&r.linhas};
+    Caminhada c;
+    c.linhas = &r.linhas;
     c.Ler_No_XML(raiz, r.arvore);
+    if (!c.grande.isEmpty()) {
+        r.linhas.clear();
+        r.arvore = {};
+        r.erro = QStringLiteral("O arquivo não é um XML de NF-e: o campo %1 é grande demais.").arg(c.grande);
+        return r;
+    }
     const bool temInfNFe = std::any_of(r.linhas.begin(), r.linhas.end(), [](const TLinhaXml &l) { return l.campo == QLatin1String("nNF"); });
     if (!temInfNFe) {
         r.linhas.clear();

@@ -48,6 +48,8 @@ struct TLeituraXml {
 
 // Files beyond this are refused before parsing: an NF-e is some hundred kilobytes.
 inline constexpr qint64 kTamanhoMaximoXmlCompra = 20LL * 1024 * 1024;
+// No field of an NF-e holds more (the longest, the observation, holds 5,000 characters).
+inline constexpr int kTamanhoMaximoCampoXml = 100000;
 
 // The walk over a file or over its bytes. A file that is not well-formed XML, or whose root is
 // not an NF-e ("NFe" or "nfeProc"), comes back with its reason and no rows.

@@ -5,6 +5,7 @@
 #include "people_purchases/imprimir_nota_compra.h"
 #include "people_purchases/lista_notas_compra.h"
 #include "people_purchases/unit_abrir_nota_compra.h"
+#include "printing/etapas_impressao.h"
 #include "printing/saida_pdf.h"
 #include "printing/unit_visualizar_relatorio.h"
 #include "printing/visualizacao.h"
@@ -12,6 +13,7 @@
 #include "support/janelas_teste.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QImage>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -162,7 +164,8 @@ TEST_F(EspelhoNotaCompra, EspelhoEmPdfComCabecalhoItensERodape) {
     EXPECT_TRUE(Imprimir_Nota_Compra(2));
     definirVisualizador(nullptr);
     ASSERT_EQ(v.vezes, 1);
-    const QString texto = Texto_Do_Pdf(v.arquivo).simplified();
+    // Each printed line as one line of words.
+    const QString texto = Texto_Do_Pdf(v.arquivo, true).split(QLatin1Char('\n')).replaceInStrings(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")).join(QLatin1Char('\n'));
     for (const char *e : {"ESPELHO NOTA FISCAL DE COMPRA Nº 4567", "D'OURO", "CNPJ: 11.222.333/0001-81", "(19) 3222-1111",
                           "RUA DAS VACAS - 120 - CENTRO - Campinas - SP", "Código", "Descrição", "Quant.", "Un.", "Unitário R$",
                           "Desc. R$", "Total R$", "CFOP", "CST", "000002 MUSSARELA 4 KG 25,00 10,00 90,00 5102 102",

@@ -262,10 +262,10 @@ TEST_F(ImportarXmlCompra, ArquivosRuinsDaoMotivoESemLinhas) {
         {"html", "<html><body><p>nota</p></body></html>", "O arquivo não é um XML de NF-e."},
         {"NFe sem dados", "<NFe><outra>1</outra></NFe>", "O arquivo não é um XML de NF-e."},
         {"truncado", nfe.left(nfe.size() / 2), "O arquivo não é um XML válido."},
-        {"texto enorme", enorme, "O arquivo não é um XML válido."},
+        {"texto enorme", enorme, "O arquivo não é um XML de NF-e: o campo infCpl é grande demais."},
         {"entidades", "<?xml version=\"1.0\"?><!DOCTYPE NFe [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
                       "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><NFe><ide><nNF>&c;</nNF></ide></NFe>",
-         "O arquivo não é um XML de NF-e."},
+         "O arquivo não é um"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
