@@ -85,8 +85,8 @@ Tform_imprimir_nota_compra::Tform_imprimir_nota_compra()
     for (int l = 0; l < 3; ++l)
         for (int p = 0; p < 4; ++p) {
             const double x = p * passo, y = 30 + l * 20;
-            sum.rotulo(QStringLiteral("lb_rodape_rotulo_%1_%2").arg(l).arg(p), x, y, 100, QString::fromUtf8(kRodape[l][p].rotulo), negrito);
-            sum.rotulo(nomeRodape(l, p), x + 100, y, passo - 104, {}, normal, Alinhamento::Direita);
+            sum.rotulo(QStringLiteral("lb_rodape_rotulo_%1_%2").arg(l).arg(p), x, y, 112, QString::fromUtf8(kRodape[l][p].rotulo), negrito);
+            sum.rotulo(nomeRodape(l, p), x + 112, y, passo - 118, {}, normal, Alinhamento::Direita);
         }
     RLReport1.definirDadosPrincipais(&Qy_Itens);
     // An invoice without items still shows its header and totals.
