@@ -7,7 +7,7 @@
 #include "catalogue/unit_procurar_produtos.h"
 #include "people_purchases/nota_compra.h"
 #include "people_purchases/unit_base_pessoas.h"
-#include "shell/controles/grade_itens.h"
+#include "shell/controles/unit_grade_itens.h"
 
 #include <QDialog>
 

@@ -62,7 +62,7 @@ public:
     std::function<void(int linha)> aoExcluir;
     std::function<void(int linha)> aoCrescer;
 
-signals:
+Q_SIGNALS:
     void linhaClicada(int linha);
     void linhaDuploClique(int linha);
 

@@ -1,4 +1,4 @@
-#include "shell/controles/grade_itens.h"
+#include "shell/controles/unit_grade_itens.h"
 
 #include "shell/comum/dialogos.h"
 
@@ -142,12 +142,12 @@ void TGradeItens::keyPressEvent(QKeyEvent *e) {
 void TGradeItens::mousePressEvent(QMouseEvent *e) {
     QTableWidget::mousePressEvent(e);
     Fechar_Editor();
-    emit linhaClicada(rowAt(e->position().toPoint().y()));
+    Q_EMIT linhaClicada(rowAt(e->position().toPoint().y()));
 }
 
 void TGradeItens::mouseDoubleClickEvent(QMouseEvent *e) {
     QTableWidget::mouseDoubleClickEvent(e);
     const int linha = rowAt(e->position().toPoint().y());
     if (linha >= 0) setCurrentCell(linha, std::max(currentColumn(), 0));
-    emit linhaDuploClique(linha);
+    Q_EMIT linhaDuploClique(linha);
 }
