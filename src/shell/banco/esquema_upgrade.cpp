@@ -899,6 +899,14 @@ void versao21(Upgrade &u) {
     if (!u.temGerador(QStringLiteral("GEN_ESTOQUE_PENDENTE"))) u.executar(QStringLiteral("CREATE SEQUENCE GEN_ESTOQUE_PENDENTE"));
 }
 
+// Purchase invoices take their keys from the key generator, past the invoices already stored (two
+// workstations saving new invoices at once used to draw the same maximum + 1).
+void versao22(Upgrade &u) {
+    u.coluna(QStringLiteral("parametros"), "CD_NOTA_COMPRA", I);
+    u.executar(QStringLiteral("update parametros set CD_NOTA_COMPRA = (select coalesce(max(cd_nota), 0) from nota_fiscal_compra) "
+                              "where coalesce(CD_NOTA_COMPRA, 0) < (select coalesce(max(cd_nota), 0) from nota_fiscal_compra)"));
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -959,6 +967,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 19) versao19(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 20) versao20(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 21) versao21(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 22) versao22(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

@@ -1,0 +1,80 @@
+#pragma once
+// The item grid of the documents typed line by line (purchase invoice, NF-e, sales order, quote,
+// their payment lines). Each screen hands it its column set as data: captions, widths in the
+// twips of the original layouts (15 twips a pixel) and alignments. The captions sit in a
+// light-green header, whole rows are selected and cells are never edited in place: the screen's
+// own entry boxes (one per column, any may be missing) are laid over the current row and carry
+// the typing. Rows are counted from 0, the first item row.
+//
+// A row is free while its key cell is empty. The free-row search returns the first free row and,
+// when every row is filled, adds one at the end (the screen may then change its layout). Delete on
+// a row whose deletion cell is filled asks "Confirma a exclusão?" and, on yes, blanks the row,
+// which stays as a free row for the next item.
+
+#include <QTableWidget>
+
+#include <functional>
+#include <vector>
+
+struct TColunaGrade {
+    QString titulo;
+    int twips = 1000;
+    Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+class TGradeItens : public QTableWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTwipsPorPixel = 15;
+    static constexpr int kAlturaLinha = 21;
+
+    explicit TGradeItens(QWidget *pai = nullptr);
+
+    // Lays the grid out anew with `linhas` blank rows: the free-row search looks at the cell of
+    // `colunaChave`, Delete at the cell of `colunaExclusao` (-1: the key column).
+    void Montar(const std::vector<TColunaGrade> &colunas, int linhas, int colunaChave, int colunaExclusao = -1);
+    const std::vector<TColunaGrade> &Colunas() const { return colunas_; }
+    static int Pixels(int twips) { return twips / kTwipsPorPixel; }
+    void Definir_Largura_Twips(int coluna, int twips);
+
+    QString Celula(int linha, int coluna) const;
+    void Definir_Celula(int linha, int coluna, const QString &texto);
+    bool Linha_Livre(int linha) const;
+    // The row's cells emptied (the row stays).
+    void Limpar_Linha(int linha);
+    // The first free row; a new last row when none is free.
+    int Proxima_Linha();
+    // Rows whose key cell is filled, in order.
+    std::vector<int> Linhas_Preenchidas() const;
+
+    // The screen's entry boxes, one per column (null: no box for that column).
+    void Definir_Editor(const std::vector<QWidget *> &caixas);
+    // Lays the boxes over `linha` side by side from the grid's left edge, each as wide as its
+    // column plus one pixel, fills each with its cell's text and shows them.
+    void Abrir_Editor(int linha);
+    void Fechar_Editor();
+    bool Editor_Visivel() const { return editorVisivel_; }
+    int Linha_Editor() const { return linhaEditor_; }
+    // The boxes' texts written into the row's cells, as they stand.
+    void Gravar_Editor(int linha);
+
+    // Called when Delete asked and the row was blanked; and when the free-row search added a row.
+    std::function<void(int linha)> aoExcluir;
+    std::function<void(int linha)> aoCrescer;
+
+Q_SIGNALS:
+    void linhaClicada(int linha);
+    void linhaDuploClique(int linha);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+
+private:
+    std::vector<TColunaGrade> colunas_;
+    std::vector<QWidget *> caixas_;
+    int colunaChave_ = 0, colunaExclusao_ = 0;
+    bool editorVisivel_ = false;
+    int linhaEditor_ = -1;
+};
