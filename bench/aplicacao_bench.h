@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <algorithm>
 #include <vector>
@@ -11,7 +11,8 @@
 // The one Qt application of the benchmark program. All benchmarks run in one process, in the
 // order their files are linked, so the first one to need an application decides its kind for all
 // the others: it is always a GUI application (offscreen, no display needed), because the
-// layout benchmarks measure text with font metrics and those refuse a plain core application.
+// layout benchmarks measure text with font metrics and those refuse a plain core application;
+// a widgets application, because the purchase import benchmark fills its screen.
 // It is never destroyed: among the exit handlers, after Qt's own globals are gone, its
 // destructor crashes the program.
 inline void garantirAplicacao() {
@@ -20,7 +21,7 @@ inline void garantirAplicacao() {
     static int argc = 1;
     static char nome[] = "velkaro_bench";
     static char *argv[] = {nome, nullptr};
-    new QGuiApplication(argc, argv);
+    new QApplication(argc, argv);
 }
 
 // Reports the median of the timed operations (nanoseconds, reordered in place) as the counter

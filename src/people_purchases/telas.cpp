@@ -8,6 +8,7 @@
 #include "people_purchases/unit_cad_funcionarios.h"
 #include "people_purchases/unit_cad_natureza_operacao.h"
 #include "people_purchases/unit_entrada_estoque.h"
+#include "people_purchases/unit_importar_xml_compra.h"
 #include "people_purchases/unit_nota_fiscal_compra.h"
 #include "people_purchases/unit_procurar_clientes.h"
 #include "shell/controles/unit_parametros.h"
@@ -50,6 +51,8 @@ void Registrar_Telas_Pessoas() {
     r.Registrar(QStringLiteral("Tform_entrada_estoque_imprimir"), cadastro<Tform_entrada_estoque_imprimir>());
     // The registers menu's "Nota Fiscal Compra".
     r.Registrar(QStringLiteral("Tform_nota_fiscal_compra"), cadastro<Tform_nota_fiscal_compra>());
+    // Its XML import, invoice list and mirror print.
+    Registrar_Nota_Compra_Xml();
     // The district register of the main window, the registers menu, the customer register and the
     // delivery dialogs.
     r.Registrar(QStringLiteral("Tform_cad_bairros"), cadastro<Tform_cad_bairros>());
