@@ -94,3 +94,24 @@ void BM_ImportarXmlCompra300Itens(benchmark::State &state) {
 BENCHMARK(BM_ImportarXmlCompra300Itens)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
+
+namespace {
+
+// The same file without the screen: read, walked and matched (the part below the window).
+void BM_LerXmlCompra300Itens(benchmark::State &state) {
+    banco();
+    const QString arquivo = arquivoNfe(300);
+    std::vector<qint64> ns;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const TLeituraXml l = Ler_Xml_Compra(arquivo);
+        const TNotaCompraXml n = Montar_Nota_Compra(l.linhas);
+        ns.push_back(t.nsecsElapsed());
+        if (n.itens.size() != 300 || !n.itens.back().associado) state.SkipWithError("file not read");
+    }
+    medianaEmMicrossegundos(state, ns);
+}
+BENCHMARK(BM_LerXmlCompra300Itens)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace

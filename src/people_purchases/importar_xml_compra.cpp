@@ -1,7 +1,6 @@
 #include "people_purchases/importar_xml_compra.h"
 
 #include "people_purchases/consultas.h"
-#include "people_purchases/lista_notas_compra.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
@@ -12,7 +11,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <memory>
 
 namespace {
@@ -154,13 +153,21 @@ Currency Valor_Xml(const QString &valor) {
     return Texto_Para_Moeda(Ponto_Para_Virgula(valor)).value_or(Currency());
 }
 
-std::optional<TProdutoFornecedor> Produto_Por_Codigo_Fornecedor(const QString &codigoFornecedor) {
-    const QString padrao = Escapar_Like(codigoFornecedor);
-    // A whole entry of the list: the code "1" is no match for a product listed under "21;".
-    auto q = consultaAberta(QStringLiteral("select first 1 codigo, nome from produtos where (';' || codigo_fornecedores) like ? escape '\\'"),
-                            {QStringLiteral("%;") + padrao + QStringLiteral(";%")});
-    if (q->IsEmpty()) return std::nullopt;
-    return TProdutoFornecedor{q->Fields(0).AsString().trimmed(), q->Fields(1).AsString().trimmed()};
+std::unordered_map<QString, TProdutoFornecedor> Produtos_Por_Codigo_Fornecedor() {
+    // One read of the products that list supplier codes: a file of hundreds of items looks each
+    // code up here instead of scanning the products once per item.
+    std::unordered_map<QString, TProdutoFornecedor> r;
+    auto q = consultaAberta(QStringLiteral("select codigo, nome, codigo_fornecedores from produtos where codigo_fornecedores is not null"));
+    for (; !q->Eof(); q->Next()) {
+        const QString lista = q->Fields(2).AsString();
+        if (lista.trimmed().isEmpty()) continue;
+        const TProdutoFornecedor p{q->Fields(0).AsString().trimmed(), q->Fields(1).AsString().trimmed()};
+        // Every entry ends with ";"; what follows the last one is no entry.
+        const QStringList entradas = lista.split(QLatin1Char(';'));
+        for (qsizetype i = 0; i + 1 < entradas.size(); ++i)
+            if (!entradas[i].isEmpty()) r.try_emplace(entradas[i], p);  // the first product read keeps a code
+    }
+    return r;
 }
 
 QString Mensagem_Item_Sem_Produto(const QString &xProd) {
@@ -179,7 +186,7 @@ namespace {
 
 bool igual(const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
-TItemXmlCompra montarItem(std::vector<const TLinhaXml *> linhas, std::map<QString, std::optional<TProdutoFornecedor>> &produtos) {
+TItemXmlCompra montarItem(std::vector<const TLinhaXml *> linhas, const std::unordered_map<QString, TProdutoFornecedor> &produtos) {
     TItemXmlCompra it;
     auto &c = it.colunas;
     c[13] = QStringLiteral("000");
@@ -192,11 +199,10 @@ TItemXmlCompra montarItem(std::vector<const TLinhaXml *> linhas, std::map<QStrin
         if (igual(n, "cProd")) {
             c[3] = l->valor;
         } else if (igual(n, "xProd")) {
-            auto achado = produtos.find(c[3]);
-            if (achado == produtos.end()) achado = produtos.emplace(c[3], Produto_Por_Codigo_Fornecedor(c[3])).first;
-            if (achado->second) {
-                c[1] = achado->second->nome;
-                c[0] = achado->second->codigo;
+            const auto achado = produtos.find(c[3]);
+            if (achado != produtos.end()) {
+                c[1] = achado->second.nome;
+                c[0] = achado->second.codigo;
             } else {
                 c[1] = l->valor;
                 c[0] = QStringLiteral("-") + c[3];
@@ -276,7 +282,7 @@ TNotaCompraXml Montar_Nota_Compra(const std::vector<TLinhaXml> &linhas) {
         std::vector<std::vector<const TLinhaXml *>> porItem(static_cast<size_t>(total) + 1);
         for (const TLinhaXml &l : linhas)
             if (l.item > 0) porItem[static_cast<size_t>(l.item)].push_back(&l);
-        std::map<QString, std::optional<TProdutoFornecedor>> produtos;
+        const auto produtos = total > 0 ? Produtos_Por_Codigo_Fornecedor() : std::unordered_map<QString, TProdutoFornecedor>();
         for (int i = 1; i <= total; ++i) n.itens.push_back(montarItem(porItem[static_cast<size_t>(i)], produtos));
     }
 

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // One text element of the file.
@@ -96,12 +97,12 @@ struct TNotaCompraXml {
 // The second stage over the rows of one file. Reads the products (supplier codes).
 TNotaCompraXml Montar_Nota_Compra(const std::vector<TLinhaXml> &linhas);
 
-// The product whose list of supplier codes ("A;B;") holds that code as a whole entry (case
-// counts; the end of a longer code is no match); the code's own LIKE characters are literal.
+// The products by each code of their supplier-code lists ("A;B;"): a code matches a whole
+// entry (case counts; the end of a longer code is no match), and the first product read keeps it.
 struct TProdutoFornecedor {
     QString codigo, nome;
 };
-std::optional<TProdutoFornecedor> Produto_Por_Codigo_Fornecedor(const QString &codigoFornecedor);
+std::unordered_map<QString, TProdutoFornecedor> Produtos_Por_Codigo_Fornecedor();
 
 // "dd/mm/yyyy" of an XML date or date-time ("2026-03-05T10:00:00-03:00" -> "05/03/2026").
 QString Data_Xml_Para_Texto(const QString &valor);

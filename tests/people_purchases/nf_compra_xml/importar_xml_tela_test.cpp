@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -55,8 +56,12 @@ protected:
     static void escolherArquivo(const QString &arquivo) {
         aoAbrir<QFileDialog>([arquivo](QFileDialog &d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecione o arquivos"));
-            d.selectFile(arquivo);
-            QMetaObject::invokeMethod(&d, "accept");
+            // The dialog's own accept would look the file up in its folder model, which fills
+            // in the background; the choice is made as the operator's double click leaves it.
+            const QFileInfo info(arquivo);
+            d.setDirectory(info.absolutePath());
+            d.selectFile(info.fileName());
+            static_cast<QDialog &>(d).done(QDialog::Accepted);
         });
     }
     static QStringList linha(const Tform_nota_fiscal_compra &t, int r) {
