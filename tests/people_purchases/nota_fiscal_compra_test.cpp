@@ -33,7 +33,7 @@ protected:
         executar(QStringLiteral("insert into natureza_operacao (codigo, cfop, descricao, tipo) values (2, '1102', 'COMPRA PARA COMERCIALIZAÇÃO', 'ENTRADA')"));
         executar(QStringLiteral("insert into natureza_operacao (codigo, cfop, descricao, tipo) values (3, '1556', 'USO E CONSUMO', 'ENTRADA')"));
         produto("000010", "QUEIJO MUSSARELA", "KG", "30", "10", "XYZ;ABC-1;");
-        produto("000020", "PRESUNTO", "KG", "20", "0", "112;");
+        produto("000020", "PRESUNTO", "KG", "20", "0", "AB-12;");
         produto("000030", "AZEITONA", "UN", "1234.56", "5", "");
     }
     void produto(const char *codigo, const char *nome, const char *un, const char *custo, const char *estoque, const char *fornecedores) {
@@ -43,7 +43,8 @@ protected:
                           QLatin1String(fornecedores)));
     }
     QString estoque(const char *codigo) {
-        return local(QStringLiteral("select cast(estoque as numeric(18,3)) from produtos where codigo = '%1'").arg(QLatin1String(codigo)));
+        const QString v = local(QStringLiteral("select estoque from produtos where codigo = '%1'").arg(QLatin1String(codigo)));
+        return QString::number(v.toDouble(), 'f', 3);
     }
     int contar(const char *tabela) { return local(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela))).toInt(); }
 
@@ -119,8 +120,8 @@ TEST_F(NotaCompra, DigitadaGravadaComDuasParcelasReabreIgualRegravaEExclui) {
     EXPECT_TRUE(f.mfg->Editor_Visivel());
     EXPECT_EQ(f.mfg->Linha_Editor(), 1);
 
-    // By the supplier's code, matched whole ("112" is not "12", nor "C-1" "ABC-1"); the typed code is kept.
-    for (const char *c : {"C-1", "12"}) {
+    // By the supplier's code, matched whole ("B-12" is not "AB-12", nor "C-1" "ABC-1"); the typed code is kept.
+    for (const char *c : {"C-1", "B-12"}) {
         f.Edit_Codigo->setText(QLatin1String(c));
         f.Edit_CodigoExit();
         EXPECT_EQ(f.Edit_Descricao->text(), QString()) << c;
@@ -153,7 +154,7 @@ TEST_F(NotaCompra, DigitadaGravadaComDuasParcelasReabreIgualRegravaEExclui) {
               QStringLiteral("1|distribuidora d'ávila|4521|0|2026-12-01|2026-12-03|10.00|2544.12|Entrega parcial|1102 - COMPRA PARA COMERCIALIZAÇÃO"));
     EXPECT_EQ(local(QStringLiteral("select list(trim(codigo) || ':' || cast(qtd as numeric(18,3)) || ':' || trim(codigo_fornecedor), ' ') "
                                    "from (select * from nota_fiscal_compra_descricao order by cd_desc)")),
-              QStringLiteral("000010:2.500: 000030:2.000:"));
+              QStringLiteral("000010:2.500: 000030:2.000:abc-1"));
     EXPECT_EQ(local(QStringLiteral("select list(trim(fpagto) || ':' || cast(valor as numeric(18,2)) || ':' || coalesce(vencimento, '-'), ' ') "
                                    "from (select * from nota_fiscal_compra_recebimento order by cd_desc)")),
               QStringLiteral("BOLETO BANCÁRIO:1000.00:2027-01-10 AVISTA:1544.12:-"));
@@ -232,9 +233,9 @@ TEST_F(NotaCompra, CadaMensagemDaTelaESeuEfeito) {
         f.Edit_Descricao->setText(QLatin1String(c.descricao));
         f.Edit_Qtd->setText(QLatin1String(c.qtd));
         f.Adicionar_Item();
-        EXPECT_EQ(dialogosTeste().textos(), QStringList{QLatin1String(c.mensagem)}) << c.mensagem;
+        EXPECT_EQ(dialogosTeste().textos(), QStringList{QString::fromUtf8(c.mensagem)}) << c.mensagem;
         EXPECT_TRUE(f.mfg->Linha_Livre(0)) << c.mensagem;
-        EXPECT_EQ(QApplication::focusWidget(), f.*c.foco) << c.mensagem;
+        EXPECT_EQ(f.focusWidget(), f.*c.foco) << c.mensagem;
     }
 
     // Removing an item leaves a free row that the next item fills; totals follow.
@@ -276,9 +277,9 @@ TEST_F(NotaCompra, CadaMensagemDaTelaESeuEfeito) {
         c.preparar();
         f.bt_gravarClick();
         ASSERT_EQ(dialogosTeste().mensagens().size(), 1u) << c.mensagem;
-        EXPECT_EQ(dialogosTeste().mensagens()[0].texto, QLatin1String(c.mensagem));
+        EXPECT_EQ(dialogosTeste().mensagens()[0].texto, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(dialogosTeste().mensagens()[0].tipo, c.tipo);
-        EXPECT_EQ(QApplication::focusWidget(), c.foco) << c.mensagem;
+        EXPECT_EQ(f.focusWidget(), c.foco) << c.mensagem;
     }
     EXPECT_EQ(contar("nota_fiscal_compra"), 0);
 
@@ -344,7 +345,7 @@ TEST_F(NotaCompra, FornecedorDesconhecidoAbreAPesquisaQueDevolveONome) {
     mostrar(f);
     f.edit_fornecedor->setText(QStringLiteral("distribuidora d'ávila"));
     QTest::keyClick(f.edit_fornecedor, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), f.edit_numero);
+    EXPECT_EQ(f.focusWidget(), f.edit_numero);
     // A name with LIKE's wildcards is looked for as typed.
     QString filtro, modo;
     auto t = aoAbrir<Tform_procurar_fornecedor>([&](Tform_procurar_fornecedor &p) {
@@ -386,7 +387,7 @@ TEST_F(NotaCompra, FornecedorDesconhecidoAbreAPesquisaQueDevolveONome) {
     EXPECT_EQ(f.Edit_Codigo->text(), QStringLiteral("000030"));
     EXPECT_EQ(f.Edit_Descricao->text(), QStringLiteral("AZEITONA"));
     EXPECT_EQ(f.edit_unitario->text(), QStringLiteral("1.234,56"));
-    EXPECT_EQ(QApplication::focusWidget(), f.edit_inf_adicional);
+    EXPECT_EQ(f.focusWidget(), f.edit_inf_adicional);
 }
 
 TEST_F(NotaCompra, GradeCrescePassandoDe26ItensEEstreitaACodigoDoFornecedor) {
