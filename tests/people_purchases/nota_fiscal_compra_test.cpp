@@ -120,8 +120,8 @@ TEST_F(NotaCompra, DigitadaGravadaComDuasParcelasReabreIgualRegravaEExclui) {
     EXPECT_TRUE(f.mfg->Editor_Visivel());
     EXPECT_EQ(f.mfg->Linha_Editor(), 1);
 
-    // By the supplier's code, matched whole ("B-12" is not "AB-12", nor "C-1" "ABC-1"); the typed code is kept.
-    for (const char *c : {"C-1", "B-12"}) {
+    // By the supplier's code, matched whole ("B-12" is not "AB-12", nor "C-1" "ABC-1"), and LIKE's wildcards typed are plain characters; the typed code is kept.
+    for (const char *c : {"C-1", "B-12", "_B-12", "%"}) {
         f.Edit_Codigo->setText(QLatin1String(c));
         f.Edit_CodigoExit();
         EXPECT_EQ(f.Edit_Descricao->text(), QString()) << c;
@@ -526,6 +526,83 @@ TEST_F(NotaCompra, LiberaEstornaELiberaMovendoUmaVezCadaSentido) {
     EXPECT_EQ(estoque("000020"), QStringLiteral("0.000"));
 }
 
+TEST_F(NotaCompra, TeclasDaTela) {
+    Tform_nota_fiscal_compra f;
+    mostrar(f);
+    QStringList abertas;
+    Registro_Telas().Registrar(QStringLiteral("Tform_abrir_nota_compra"), [&](QWidget *pai) {
+        EXPECT_EQ(pai, &f);
+        abertas << QStringLiteral("Tform_abrir_nota_compra");
+        return 0;
+    });
+    QTest::keyClick(f.combo_natureza, Qt::Key_Return);
+    ASSERT_TRUE(f.mfg->Editor_Visivel());
+    // Ctrl+Enter: editor hidden, emission date.
+    QTest::keyClick(f.Edit_Codigo, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(f.mfg->Editor_Visivel());
+    EXPECT_EQ(f.focusWidget(), f.mask_emissao);
+    // Enter moves on; in the last money box it saves (here refused for the supplier).
+    QTest::keyClick(f.mask_emissao, Qt::Key_Return);
+    EXPECT_EQ(f.focusWidget(), f.mask_entrada);
+    f.edit_frete->setText(QStringLiteral("1.234,5"));
+    f.edit_frete->setFocus();
+    QTest::keyClick(f.edit_frete, Qt::Key_Return);
+    EXPECT_EQ(f.edit_frete->text(), QStringLiteral("1.234,50"));
+    f.edit_seguro->setText(QStringLiteral("abc"));
+    f.edit_seguro->setFocus();
+    QTest::keyClick(f.edit_seguro, Qt::Key_Return);
+    EXPECT_EQ(f.edit_seguro->text(), QStringLiteral("0,00"));
+    dialogosTeste().limpar();
+    QTest::keyClick(f.edit_total_nota, Qt::Key_Return);
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Fornecedor não cadastrado.")});
+    // F7 on a new invoice is the save; F4 the invoice list; F6 the print, not there yet.
+    dialogosTeste().limpar();
+    QTest::keyClick(&f, Qt::Key_F7);
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Fornecedor não cadastrado.")});
+    QTest::keyClick(f.edit_fornecedor, Qt::Key_F4);
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("Tform_abrir_nota_compra")});
+    dialogosTeste().limpar();
+    QTest::keyClick(&f, Qt::Key_F6);
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Em desenvolvimento")});
+    // F5 does nothing on a new invoice (its button is there but there is nothing to delete).
+    dialogosTeste().limpar();
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty());
+    // Esc: the editor first, then the screen.
+    QTest::keyClick(f.combo_natureza, Qt::Key_Return);
+    QTest::keyClick(f.Edit_Codigo, Qt::Key_Escape);
+    EXPECT_FALSE(f.mfg->Editor_Visivel());
+    EXPECT_TRUE(f.isVisible());
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST(PagamentoNfCompra, FinalizarSoRecusaQuandoOLancadoFicaAbaixoDoTotal) {
+    struct Caso {
+        const char *total;
+        std::vector<int> parcelas;  // whole reais
+        bool aceita;
+    } casos[] = {
+        {"0,00", {}, true},            // nothing to pay
+        {"100,00", {60, 70}, true},    // more than the total is accepted
+        {"1.000,00", {999}, false},    // a shortfall stays open
+    };
+    for (const Caso &c : casos) {
+        Reiniciar_Nota_Compra();
+        for (int v : c.parcelas) Nota_Compra().ClientDataSet_nf_compra.push_back({QString(), QStringLiteral("OUTROS"), Currency::fromUnits(v), {}});
+        dialogosTeste().limpar();
+        Tform_pagamento_nf_compra d;
+        d.Definir_Total(QString::fromLatin1(c.total));
+        d.show();
+        d.memo_obs->setPlainText(QStringLiteral("Obs."));
+        d.bt_finalizarClick();
+        EXPECT_EQ(d.result() == QDialog::Accepted, c.aceita) << c.total;
+        EXPECT_EQ(dialogosTeste().disse(QStringLiteral("Pagamento incompleto")), !c.aceita) << c.total;
+        EXPECT_EQ(Nota_Compra().Obs_Nota_Compra, QStringLiteral("Obs.")) << c.total;
+    }
+    Reiniciar_Nota_Compra();
+}
+
 TEST_F(NotaCompra, MenuDeCadastrosAbreATelaPeloRegistroDoPrograma) {
     Tform_menu_cadastro menu;
     bool aberta = false;
@@ -544,3 +621,34 @@ TEST_F(NotaCompra, MenuDeCadastrosAbreATelaPeloRegistroDoPrograma) {
 }
 
 } // namespace
+
+namespace {
+// Pictures of the screen and of the instalments dialog for a person to look at (under Xvfb at
+// 1366x768 they show as the operator sees them).
+void fotografar(QWidget &w, const QString &nome) {
+    const QString pasta = QStringLiteral(VELKARO_BINARY_DIR) + QStringLiteral("/capturas");
+    QDir().mkpath(pasta);
+    EXPECT_TRUE(w.grab().save(pasta + QLatin1Char('/') + nome));
+}
+} // namespace
+
+TEST_F(NotaCompra, FotografiasDaTelaEDoPagamento) {
+    Tform_nota_fiscal_compra f;
+    mostrar(f);
+    cabecalho(f);
+    item(f, QStringLiteral("10"), QStringLiteral("2,5"));
+    item(f, QStringLiteral("30"), QStringLiteral("1"));
+    f.Edit_Codigo->setText(QStringLiteral("20"));
+    f.Edit_CodigoExit();
+    f.Edit_Qtd->setText(QStringLiteral("4"));
+    fotografar(f, QStringLiteral("nota_fiscal_compra.png"));
+    EXPECT_GE(f.width(), 1024);
+    Nota_Compra().ClientDataSet_nf_compra = {{QString(), QStringLiteral("BOLETO BANCÁRIO"), Currency::fromUnits(600), QDate(2027, 1, 10)}};
+    auto t = aoAbrir<Tform_pagamento_nf_compra>([](Tform_pagamento_nf_compra &d) {
+        d.edit_valor->setText(QStringLiteral("709,56"));
+        fotografar(d, QStringLiteral("pagamento_nf_compra.png"));
+        EXPECT_EQ(d.p_lancado->text(), QStringLiteral("TOTAL LANÇADO R$ 600,00"));
+    });
+    f.mfg->Fechar_Editor();
+    f.bt_gravarClick();
+}
