@@ -1,5 +1,5 @@
 #pragma once
-// The people registers', operation natures' and stock entry's screens: registered once from
+// The people registers', operation natures', stock entry's and purchase invoices' screens: registered once from
 // main() and by the tests' reset.
 void Registrar_Telas_Pessoas();
 // The registers' program-wide values back to a run that has not started (tests).

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -176,7 +177,7 @@ Tform_nota_fiscal_compra::Tform_nota_fiscal_compra(QWidget *pai) : QDialog(pai) 
 
     // Buttons.
     auto *h = new QHBoxLayout;
-    const auto botao = [this, h](const QString &nome, const QString &texto, void (Tform_nota_fiscal_compra::*acao)()) {
+    const auto botao = [this, h](const QString &nome, const QString &texto, auto acao) {
         auto *b = new QPushButton(texto, this);
         b->setObjectName(nome);
         b->setAutoDefault(false);
@@ -198,13 +199,7 @@ Tform_nota_fiscal_compra::Tform_nota_fiscal_compra(QWidget *pai) : QDialog(pai) 
     bt_imprimir = botao(QStringLiteral("bt_imprimir"), QStringLiteral("Imprimir (F6)"), &Tform_nota_fiscal_compra::bt_imprimirClick);
     bt_forma_pagamento =
         botao(QStringLiteral("bt_forma_pagamento"), QStringLiteral("F. pagamento (F7)"), &Tform_nota_fiscal_compra::bt_forma_pagamentoClick);
-    bt_fechar = new QPushButton(QStringLiteral("Fechar (ESC)"), this);
-    bt_fechar->setObjectName(QStringLiteral("bt_fechar"));
-    bt_fechar->setAutoDefault(false);
-    bt_fechar->setFocusPolicy(Qt::NoFocus);
-    bt_fechar->setMinimumHeight(40);
-    connect(bt_fechar, &QPushButton::clicked, this, &QDialog::reject);
-    h->addWidget(bt_fechar);
+    bt_fechar = botao(QStringLiteral("bt_fechar"), QStringLiteral("Fechar (ESC)"), &QDialog::reject);
     v->addLayout(h);
 
     // Money boxes: digits and "," only; left: "##,##0.00" (the quantity keeps its typed form).
@@ -692,7 +687,11 @@ bool Tform_nota_fiscal_compra::eventFilter(QObject *objeto, QEvent *evento) {
     if (evento->type() == QEvent::FocusOut) {
         Proteger([&] {
             if (objeto == Edit_Codigo) Edit_CodigoExit();
-            else if (objeto == edit_numero) Aviso_Duplicada();
+            else if (objeto == edit_numero) {
+                // Only when the operator leaves the number, not when a message or another window takes the focus.
+                const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+                if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) Aviso_Duplicada();
+            }
             else if (objeto == Edit_Qtd) Edit_QtdChange();
             else if (objeto == edit_unitario) {
                 edit_unitario->setText(moedaTexto(edit_unitario->text()));

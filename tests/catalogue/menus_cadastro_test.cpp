@@ -273,12 +273,6 @@ TEST_F(MenusCadastro, ComOsRegistrosDoProgramaCadaEntradaAbreSuaTela) {
         t.esperar();
         QTest::mouseClick(e.rotulo, Qt::LeftButton);
         Encerrar_Tratadores_Janela();
-        if (e.rotulo == m.Label1) {
-            // The purchase invoice screen is not part of the program yet.
-            EXPECT_TRUE(dialogosTeste().disse(kMsgEmDesenvolvimento));
-            EXPECT_TRUE(t.nomes.isEmpty());
-            continue;
-        }
         EXPECT_FALSE(dialogosTeste().disse(kMsgEmDesenvolvimento)) << dialogosTeste().textos().join('\n').toStdString();
         ASSERT_EQ(t.nomes.size(), 1) << dialogosTeste().textos().join('\n').toStdString();
         EXPECT_TRUE(t.nomes.front().startsWith(QStringLiteral("Tform_"))) << t.nomes.front().toStdString();

@@ -18,6 +18,11 @@ QString valor(BancoServidorTeste &banco, const QString &sql) {
     return q->Fields(0).AsString().trimmed();
 }
 
+QString estoque(BancoServidorTeste &banco, const char *codigo) {
+    const QString v = valor(banco, QStringLiteral("select estoque from produtos where codigo = '%1'").arg(QLatin1String(codigo)));
+    return QString::number(v.toDouble(), 'f', 2);
+}
+
 void executar(BancoServidorTeste &banco, const QString &sql) {
     auto q = banco.dm().Nova_Consulta();
     q->SetSQL(sql);
@@ -61,13 +66,13 @@ TEST(NotaCompraEstacoes, LiberacaoDeOutraEstacaoEmCursoFazEstaEsperarEDesistirSe
     outra.Largar();
     ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("liberou"))) << outra.saida();
     // Its release is not committed: nothing has moved yet.
-    EXPECT_EQ(valor(banco, QStringLiteral("select cast(estoque as numeric(18,2)) from produtos where codigo = '000010'")), QStringLiteral("10.00"));
+    EXPECT_EQ(estoque(banco, "000010"), QStringLiteral("10.00"));
     outra.Dar_Sinal(QStringLiteral("confirme"));
     // This one waits for the other's row, then runs again and finds the invoice released.
     EXPECT_EQ(Movimentar_Estoque_Nota(7, true), TMovimentoNota::JaNoEstado);
     ASSERT_TRUE(outra.Terminar()) << outra.saida();
-    EXPECT_EQ(valor(banco, QStringLiteral("select cast(estoque as numeric(18,2)) from produtos where codigo = '000010'")), QStringLiteral("12.50"));
-    EXPECT_EQ(valor(banco, QStringLiteral("select cast(estoque as numeric(18,2)) from produtos where codigo = '000020'")), QStringLiteral("4.00"));
+    EXPECT_EQ(estoque(banco, "000010"), QStringLiteral("12.50"));
+    EXPECT_EQ(estoque(banco, "000020"), QStringLiteral("4.00"));
     EXPECT_EQ(valor(banco, QStringLiteral("select liberou_estoque from nota_fiscal_compra where cd_nota = 7")), QStringLiteral("1"));
 }
 
@@ -80,9 +85,10 @@ TEST(NotaCompraEstacoes, DuasEstacoesLiberandoAoMesmoTempoMovemOEstoqueUmaVez) {
     outra.Largar();
     const TMovimentoNota minha = Movimentar_Estoque_Nota(7, true);
     ASSERT_TRUE(outra.Terminar()) << outra.saida();
-    const bool outraMoveu = outra.Esperar_Sinal(QStringLiteral("moveu"));
-    EXPECT_NE(minha == TMovimentoNota::Movido, outraMoveu);
-    EXPECT_EQ(valor(banco, QStringLiteral("select cast(estoque as numeric(18,2)) from produtos where codigo = '000010'")), QStringLiteral("12.50"));
-    EXPECT_EQ(valor(banco, QStringLiteral("select cast(estoque as numeric(18,2)) from produtos where codigo = '000020'")), QStringLiteral("4.00"));
+    // Exactly one moved: the other says the opposite of this one (its signal is already given).
+    ASSERT_TRUE(minha == TMovimentoNota::Movido || minha == TMovimentoNota::JaNoEstado);
+    EXPECT_TRUE(outra.Esperar_Sinal(minha == TMovimentoNota::Movido ? QStringLiteral("recusou") : QStringLiteral("moveu")));
+    EXPECT_EQ(estoque(banco, "000010"), QStringLiteral("12.50"));
+    EXPECT_EQ(estoque(banco, "000020"), QStringLiteral("4.00"));
     EXPECT_EQ(valor(banco, QStringLiteral("select count(*) from estoque_pendente")), QStringLiteral("0"));
 }

@@ -33,7 +33,7 @@ protected:
         executar(QStringLiteral("insert into natureza_operacao (codigo, cfop, descricao, tipo) values (2, '1102', 'COMPRA PARA COMERCIALIZAÇÃO', 'ENTRADA')"));
         executar(QStringLiteral("insert into natureza_operacao (codigo, cfop, descricao, tipo) values (3, '1556', 'USO E CONSUMO', 'ENTRADA')"));
         produto("000010", "QUEIJO MUSSARELA", "KG", "30", "10", "XYZ;ABC-1;");
-        produto("000020", "PRESUNTO", "KG", "20", "0", "112;");
+        produto("000020", "PRESUNTO", "KG", "20", "0", "AB-12;");
         produto("000030", "AZEITONA", "UN", "1234.56", "5", "");
     }
     void produto(const char *codigo, const char *nome, const char *un, const char *custo, const char *estoque, const char *fornecedores) {
@@ -43,7 +43,8 @@ protected:
                           QLatin1String(fornecedores)));
     }
     QString estoque(const char *codigo) {
-        return local(QStringLiteral("select cast(estoque as numeric(18,3)) from produtos where codigo = '%1'").arg(QLatin1String(codigo)));
+        const QString v = local(QStringLiteral("select estoque from produtos where codigo = '%1'").arg(QLatin1String(codigo)));
+        return QString::number(v.toDouble(), 'f', 3);
     }
     int contar(const char *tabela) { return local(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela))).toInt(); }
 
@@ -119,8 +120,8 @@ TEST_F(NotaCompra, DigitadaGravadaComDuasParcelasReabreIgualRegravaEExclui) {
     EXPECT_TRUE(f.mfg->Editor_Visivel());
     EXPECT_EQ(f.mfg->Linha_Editor(), 1);
 
-    // By the supplier's code, matched whole ("112" is not "12", nor "C-1" "ABC-1"); the typed code is kept.
-    for (const char *c : {"C-1", "12"}) {
+    // By the supplier's code, matched whole ("B-12" is not "AB-12", nor "C-1" "ABC-1"), and LIKE's wildcards typed are plain characters; the typed code is kept.
+    for (const char *c : {"C-1", "B-12", "_B-12", "%"}) {
         f.Edit_Codigo->setText(QLatin1String(c));
         f.Edit_CodigoExit();
         EXPECT_EQ(f.Edit_Descricao->text(), QString()) << c;
@@ -153,7 +154,7 @@ TEST_F(NotaCompra, DigitadaGravadaComDuasParcelasReabreIgualRegravaEExclui) {
               QStringLiteral("1|distribuidora d'ávila|4521|0|2026-12-01|2026-12-03|10.00|2544.12|Entrega parcial|1102 - COMPRA PARA COMERCIALIZAÇÃO"));
     EXPECT_EQ(local(QStringLiteral("select list(trim(codigo) || ':' || cast(qtd as numeric(18,3)) || ':' || trim(codigo_fornecedor), ' ') "
                                    "from (select * from nota_fiscal_compra_descricao order by cd_desc)")),
-              QStringLiteral("000010:2.500: 000030:2.000:"));
+              QStringLiteral("000010:2.500: 000030:2.000:abc-1"));
     EXPECT_EQ(local(QStringLiteral("select list(trim(fpagto) || ':' || cast(valor as numeric(18,2)) || ':' || coalesce(vencimento, '-'), ' ') "
                                    "from (select * from nota_fiscal_compra_recebimento order by cd_desc)")),
               QStringLiteral("BOLETO BANCÁRIO:1000.00:2027-01-10 AVISTA:1544.12:-"));
@@ -232,9 +233,9 @@ TEST_F(NotaCompra, CadaMensagemDaTelaESeuEfeito) {
         f.Edit_Descricao->setText(QLatin1String(c.descricao));
         f.Edit_Qtd->setText(QLatin1String(c.qtd));
         f.Adicionar_Item();
-        EXPECT_EQ(dialogosTeste().textos(), QStringList{QLatin1String(c.mensagem)}) << c.mensagem;
+        EXPECT_EQ(dialogosTeste().textos(), QStringList{QString::fromUtf8(c.mensagem)}) << c.mensagem;
         EXPECT_TRUE(f.mfg->Linha_Livre(0)) << c.mensagem;
-        EXPECT_EQ(QApplication::focusWidget(), f.*c.foco) << c.mensagem;
+        EXPECT_EQ(f.focusWidget(), f.*c.foco) << c.mensagem;
     }
 
     // Removing an item leaves a free row that the next item fills; totals follow.
@@ -276,9 +277,9 @@ TEST_F(NotaCompra, CadaMensagemDaTelaESeuEfeito) {
         c.preparar();
         f.bt_gravarClick();
         ASSERT_EQ(dialogosTeste().mensagens().size(), 1u) << c.mensagem;
-        EXPECT_EQ(dialogosTeste().mensagens()[0].texto, QLatin1String(c.mensagem));
+        EXPECT_EQ(dialogosTeste().mensagens()[0].texto, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(dialogosTeste().mensagens()[0].tipo, c.tipo);
-        EXPECT_EQ(QApplication::focusWidget(), c.foco) << c.mensagem;
+        EXPECT_EQ(f.focusWidget(), c.foco) << c.mensagem;
     }
     EXPECT_EQ(contar("nota_fiscal_compra"), 0);
 
@@ -344,7 +345,7 @@ TEST_F(NotaCompra, FornecedorDesconhecidoAbreAPesquisaQueDevolveONome) {
     mostrar(f);
     f.edit_fornecedor->setText(QStringLiteral("distribuidora d'ávila"));
     QTest::keyClick(f.edit_fornecedor, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), f.edit_numero);
+    EXPECT_EQ(f.focusWidget(), f.edit_numero);
     // A name with LIKE's wildcards is looked for as typed.
     QString filtro, modo;
     auto t = aoAbrir<Tform_procurar_fornecedor>([&](Tform_procurar_fornecedor &p) {
@@ -386,7 +387,7 @@ TEST_F(NotaCompra, FornecedorDesconhecidoAbreAPesquisaQueDevolveONome) {
     EXPECT_EQ(f.Edit_Codigo->text(), QStringLiteral("000030"));
     EXPECT_EQ(f.Edit_Descricao->text(), QStringLiteral("AZEITONA"));
     EXPECT_EQ(f.edit_unitario->text(), QStringLiteral("1.234,56"));
-    EXPECT_EQ(QApplication::focusWidget(), f.edit_inf_adicional);
+    EXPECT_EQ(f.focusWidget(), f.edit_inf_adicional);
 }
 
 TEST_F(NotaCompra, GradeCrescePassandoDe26ItensEEstreitaACodigoDoFornecedor) {
@@ -525,6 +526,83 @@ TEST_F(NotaCompra, LiberaEstornaELiberaMovendoUmaVezCadaSentido) {
     EXPECT_EQ(estoque("000020"), QStringLiteral("0.000"));
 }
 
+TEST_F(NotaCompra, TeclasDaTela) {
+    Tform_nota_fiscal_compra f;
+    mostrar(f);
+    QStringList abertas;
+    Registro_Telas().Registrar(QStringLiteral("Tform_abrir_nota_compra"), [&](QWidget *pai) {
+        EXPECT_EQ(pai, &f);
+        abertas << QStringLiteral("Tform_abrir_nota_compra");
+        return 0;
+    });
+    QTest::keyClick(f.combo_natureza, Qt::Key_Return);
+    ASSERT_TRUE(f.mfg->Editor_Visivel());
+    // Ctrl+Enter: editor hidden, emission date.
+    QTest::keyClick(f.Edit_Codigo, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(f.mfg->Editor_Visivel());
+    EXPECT_EQ(f.focusWidget(), f.mask_emissao);
+    // Enter moves on; in the last money box it saves (here refused for the supplier).
+    QTest::keyClick(f.mask_emissao, Qt::Key_Return);
+    EXPECT_EQ(f.focusWidget(), f.mask_entrada);
+    f.edit_frete->setText(QStringLiteral("1.234,5"));
+    f.edit_frete->setFocus();
+    QTest::keyClick(f.edit_frete, Qt::Key_Return);
+    EXPECT_EQ(f.edit_frete->text(), QStringLiteral("1.234,50"));
+    f.edit_seguro->setText(QStringLiteral("abc"));
+    f.edit_seguro->setFocus();
+    QTest::keyClick(f.edit_seguro, Qt::Key_Return);
+    EXPECT_EQ(f.edit_seguro->text(), QStringLiteral("0,00"));
+    dialogosTeste().limpar();
+    QTest::keyClick(f.edit_total_nota, Qt::Key_Return);
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Fornecedor não cadastrado.")});
+    // F7 on a new invoice is the save; F4 the invoice list; F6 the print, not there yet.
+    dialogosTeste().limpar();
+    QTest::keyClick(&f, Qt::Key_F7);
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Fornecedor não cadastrado.")});
+    QTest::keyClick(f.edit_fornecedor, Qt::Key_F4);
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("Tform_abrir_nota_compra")});
+    dialogosTeste().limpar();
+    QTest::keyClick(&f, Qt::Key_F6);
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Em desenvolvimento")});
+    // F5 does nothing on a new invoice (its button is there but there is nothing to delete).
+    dialogosTeste().limpar();
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty());
+    // Esc: the editor first, then the screen.
+    QTest::keyClick(f.combo_natureza, Qt::Key_Return);
+    QTest::keyClick(f.Edit_Codigo, Qt::Key_Escape);
+    EXPECT_FALSE(f.mfg->Editor_Visivel());
+    EXPECT_TRUE(f.isVisible());
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST(PagamentoNfCompra, FinalizarSoRecusaQuandoOLancadoFicaAbaixoDoTotal) {
+    struct Caso {
+        const char *total;
+        std::vector<int> parcelas;  // whole reais
+        bool aceita;
+    } casos[] = {
+        {"0,00", {}, true},            // nothing to pay
+        {"100,00", {60, 70}, true},    // more than the total is accepted
+        {"1.000,00", {999}, false},    // a shortfall stays open
+    };
+    for (const Caso &c : casos) {
+        Reiniciar_Nota_Compra();
+        for (int v : c.parcelas) Nota_Compra().ClientDataSet_nf_compra.push_back({QString(), QStringLiteral("OUTROS"), Currency::fromUnits(v), {}});
+        dialogosTeste().limpar();
+        Tform_pagamento_nf_compra d;
+        d.Definir_Total(QString::fromLatin1(c.total));
+        d.show();
+        d.memo_obs->setPlainText(QStringLiteral("Obs."));
+        d.bt_finalizarClick();
+        EXPECT_EQ(d.result() == QDialog::Accepted, c.aceita) << c.total;
+        EXPECT_EQ(dialogosTeste().disse(QStringLiteral("Pagamento incompleto")), !c.aceita) << c.total;
+        EXPECT_EQ(Nota_Compra().Obs_Nota_Compra, QStringLiteral("Obs.")) << c.total;
+    }
+    Reiniciar_Nota_Compra();
+}
+
 TEST_F(NotaCompra, MenuDeCadastrosAbreATelaPeloRegistroDoPrograma) {
     Tform_menu_cadastro menu;
     bool aberta = false;
@@ -543,3 +621,34 @@ TEST_F(NotaCompra, MenuDeCadastrosAbreATelaPeloRegistroDoPrograma) {
 }
 
 } // namespace
+
+namespace {
+// Pictures of the screen and of the instalments dialog for a person to look at (under Xvfb at
+// 1366x768 they show as the operator sees them).
+void fotografar(QWidget &w, const QString &nome) {
+    const QString pasta = QStringLiteral(VELKARO_BINARY_DIR) + QStringLiteral("/capturas");
+    QDir().mkpath(pasta);
+    EXPECT_TRUE(w.grab().save(pasta + QLatin1Char('/') + nome));
+}
+} // namespace
+
+TEST_F(NotaCompra, FotografiasDaTelaEDoPagamento) {
+    Tform_nota_fiscal_compra f;
+    mostrar(f);
+    cabecalho(f);
+    item(f, QStringLiteral("10"), QStringLiteral("2,5"));
+    item(f, QStringLiteral("30"), QStringLiteral("1"));
+    f.Edit_Codigo->setText(QStringLiteral("20"));
+    f.Edit_CodigoExit();
+    f.Edit_Qtd->setText(QStringLiteral("4"));
+    fotografar(f, QStringLiteral("nota_fiscal_compra.png"));
+    EXPECT_GE(f.width(), 1024);
+    Nota_Compra().ClientDataSet_nf_compra = {{QString(), QStringLiteral("BOLETO BANCÁRIO"), Currency::fromUnits(600), QDate(2027, 1, 10)}};
+    auto t = aoAbrir<Tform_pagamento_nf_compra>([](Tform_pagamento_nf_compra &d) {
+        d.edit_valor->setText(QStringLiteral("709,56"));
+        fotografar(d, QStringLiteral("pagamento_nf_compra.png"));
+        EXPECT_EQ(d.p_lancado->text(), QStringLiteral("TOTAL LANÇADO R$ 600,00"));
+    });
+    f.mfg->Fechar_Editor();
+    f.bt_gravarClick();
+}
