@@ -555,7 +555,8 @@ TEST_F(NotaCompra, TeclasDaTela) {
     dialogosTeste().limpar();
     QTest::keyClick(f.edit_total_nota, Qt::Key_Return);
     EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Fornecedor não cadastrado.")});
-    // F7 on a new invoice is the save; F4 the invoice list; F6 the print, not there yet.
+    // F7 on a new invoice is the save; F4 the invoice list; F6 the print, which has nothing to
+    // print for a new invoice.
     dialogosTeste().limpar();
     QTest::keyClick(&f, Qt::Key_F7);
     EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Fornecedor não cadastrado.")});
@@ -563,7 +564,7 @@ TEST_F(NotaCompra, TeclasDaTela) {
     EXPECT_EQ(abertas, QStringList{QStringLiteral("Tform_abrir_nota_compra")});
     dialogosTeste().limpar();
     QTest::keyClick(&f, Qt::Key_F6);
-    EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Em desenvolvimento")});
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty());
     // F5 does nothing on a new invoice (its button is there but there is nothing to delete).
     dialogosTeste().limpar();
     QTest::keyClick(&f, Qt::Key_F5);
