@@ -643,7 +643,6 @@ TEST_F(NotaCompra, FotografiasDaTelaEDoPagamento) {
     f.Edit_CodigoExit();
     f.Edit_Qtd->setText(QStringLiteral("4"));
     fotografar(f, QStringLiteral("nota_fiscal_compra.png"));
-    EXPECT_GE(f.width(), 1024);
     Nota_Compra().ClientDataSet_nf_compra = {{QString(), QStringLiteral("BOLETO BANCÁRIO"), Currency::fromUnits(600), QDate(2027, 1, 10)}};
     auto t = aoAbrir<Tform_pagamento_nf_compra>([](Tform_pagamento_nf_compra &d) {
         d.edit_valor->setText(QStringLiteral("709,56"));

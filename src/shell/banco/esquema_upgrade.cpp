@@ -905,6 +905,12 @@ void versao22(Upgrade &u) {
     u.coluna(QStringLiteral("parametros"), "CD_NOTA_COMPRA", I);
     u.executar(QStringLiteral("update parametros set CD_NOTA_COMPRA = (select coalesce(max(cd_nota), 0) from nota_fiscal_compra) "
                               "where coalesce(CD_NOTA_COMPRA, 0) < (select coalesce(max(cd_nota), 0) from nota_fiscal_compra)"));
+    // Its counter goes on from that value.
+    TExecutorEsquema x;
+    x.executar = [&u](const QString &sql) { return u.executar(sql); };
+    x.listar = [&u](const QString &sql) { return u.lista(sql); };
+    Preparar_Contadores(x, false);
+    u.recarregarTabela(QStringLiteral("CH_PRIMARIA_CONTADORES"));
 }
 
 int lerVersao(Upgrade &u) {
