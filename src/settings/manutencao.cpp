@@ -194,3 +194,32 @@ void Executar_Comando_Local(const QString &sql) {
     dm.IBTransaction1.CommitRetaining();
     dialogos().informacao(kConcluida);
 }
+
+QStringList Codigos_Pizza() {
+    auto q = banco().Nova_Consulta();
+    q->SetSQL(QStringLiteral("select codigo from PIZZA_CODIGOS order by codigo"));
+    q->Open();
+    QStringList r;
+    for (q->First(); !q->Eof(); q->Next()) r << q->Fields(0).AsString().trimmed();
+    return r;
+}
+
+void Gravar_Codigo_Pizza(const QString &antigo, const QString &novo) {
+    const QString a = antigo.trimmed(), n = novo.trimmed();
+    if (a == n) return;
+    TDM2 &dm = banco();
+    auto q = dm.Nova_Consulta();
+    if (a.isEmpty()) {
+        q->SetSQL(QStringLiteral("insert into PIZZA_CODIGOS (codigo) values (?)"));
+        q->AddParam(n);
+    } else if (n.isEmpty()) {
+        q->SetSQL(QStringLiteral("delete from PIZZA_CODIGOS where codigo = ?"));
+        q->AddParam(a);
+    } else {
+        q->SetSQL(QStringLiteral("update PIZZA_CODIGOS set codigo = ? where codigo = ?"));
+        q->AddParam(n);
+        q->AddParam(a);
+    }
+    q->ExecSQL();
+    dm.IBTransaction1.CommitRetaining();
+}

@@ -7,6 +7,7 @@
 // The access codes are asked for by the screen before it calls these.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -41,3 +42,9 @@ void Retirar_Taxa_Servico();
 bool Codigo_Produtos_Parametros();
 // "Exec.": the typed statement run on the local database and committed.
 void Executar_Comando_Local(const QString &sql);
+
+// The pizza kitchen tickets' product codes (PIZZA_CODIGOS), edited in place on the maintenance
+// tab: the codes in order; a changed code (`antigo` to `novo`), a new one (`antigo` empty) or a
+// deleted one (`novo` empty), committed at once.
+QStringList Codigos_Pizza();
+void Gravar_Codigo_Pizza(const QString &antigo, const QString &novo);

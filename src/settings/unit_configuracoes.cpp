@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -558,6 +559,11 @@ bool Tform_configuracoes::eventFilter(QObject *o, QEvent *e) {
     }
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
     auto *k = static_cast<QKeyEvent *>(e);
+    // While a cell is edited its editor takes the keys; this is Delete on the grid itself.
+    if (o == DBGrid_Aguardando && k->key() == Qt::Key_Delete) {
+        Proteger([this] { excluirCodigoPizza(); });
+        return true;
+    }
     if (qobject_cast<QComboBox *>(o)) {
         // A printer, a backup day or the fee changes only by the arrows or the mouse.
         if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) return false;
@@ -610,7 +616,10 @@ void Tform_configuracoes::FormShow() {
             move(janela->x(), janela->y());
     }
     carregar();
-    Proteger([this] { mostrarCategoriasTamanhos(); });
+    Proteger([this] {
+        mostrarCategoriasTamanhos();
+        mostrarCodigosPizza();
+    });
 }
 
 void Tform_configuracoes::escreverTexto(const QString &controle, const QString &texto) {

@@ -60,6 +60,7 @@ public:
     QPushButton *Button14 = nullptr;                                           // updater (not available)
     QPushButton *Button28 = nullptr, *Button29 = nullptr;                      // size-category pairs
     QTableWidget *DBGrid1 = nullptr;
+    QTableWidget *DBGrid_Aguardando = nullptr;  // PIZZA_CODIGOS, edited in place (a last empty row adds)
     QPushButton *Button5 = nullptr, *Button3 = nullptr, *Button6 = nullptr, *Button7 = nullptr;  // logos
     // How "Deletar tabela comanda" ends the program (the application's quit).
     std::function<void()> Encerrar_Programa;
@@ -121,6 +122,9 @@ private:
     void montar();
     void montarFerramentas(QWidget *abaManutencao, QGroupBox *grupoNuvem);
     void mostrarCategoriasTamanhos();
+    void mostrarCodigosPizza();
+    void codigoPizzaAlterado(int linha);
+    void excluirCodigoPizza();
     // The printer chosen in the system's list, empty when cancelled.
     QString escolherImpressora();
     // A picture file chosen and read, empty when cancelled or unreadable.

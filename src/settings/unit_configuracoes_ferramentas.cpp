@@ -78,6 +78,20 @@ void Tform_configuracoes::montarFerramentas(QWidget *manutencao, QGroupBox *grup
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
 
+    // The pizza codes, edited in place: a changed cell is stored at once, the last empty row adds
+    // one, Delete removes the current one.
+    auto *rotuloCodigos = new QLabel(QStringLiteral("Códigos de pizza (comanda de produção):"), manutencao);
+    rotuloCodigos->setGeometry(510, 262, 470, 22);
+    DBGrid_Aguardando = new QTableWidget(0, 1, manutencao);
+    DBGrid_Aguardando->setObjectName(QStringLiteral("DBGrid_Aguardando"));
+    DBGrid_Aguardando->setGeometry(510, 290, 470, 236);
+    DBGrid_Aguardando->setHorizontalHeaderLabels({QStringLiteral("CODIGO")});
+    DBGrid_Aguardando->horizontalHeader()->setStretchLastSection(true);
+    DBGrid_Aguardando->installEventFilter(this);
+    connect(DBGrid_Aguardando, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *i) {
+        if (!DBGrid_Aguardando->signalsBlocked()) Proteger([this, i] { codigoPizzaAlterado(i->row()); });
+    });
+
     // The other tools, in the groups they belong to.
     auto grupoDe = [this](const QString &titulo) -> QWidget * {
         for (QGroupBox *g : findChildren<QGroupBox *>())
@@ -334,4 +348,31 @@ void Tform_configuracoes::Button6Click() {
 void Tform_configuracoes::Button7Click() {
     logoPdv_.clear();
     mostrarImagem(img_logo_pdv, logoPdv_);
+}
+
+void Tform_configuracoes::mostrarCodigosPizza() {
+    const QStringList codigos = Codigos_Pizza();
+    const QSignalBlocker b(DBGrid_Aguardando);
+    DBGrid_Aguardando->setRowCount(static_cast<int>(codigos.size()) + 1);
+    for (int i = 0; i <= static_cast<int>(codigos.size()); ++i) {
+        const QString c = i < codigos.size() ? codigos.at(i) : QString();
+        auto *item = new QTableWidgetItem(c);
+        item->setData(Qt::UserRole, c);  // the stored code, to find the row changed
+        DBGrid_Aguardando->setItem(i, 0, item);
+    }
+}
+
+void Tform_configuracoes::codigoPizzaAlterado(int linha) {
+    const QTableWidgetItem *i = DBGrid_Aguardando->item(linha, 0);
+    if (!i) return;
+    Gravar_Codigo_Pizza(i->data(Qt::UserRole).toString(), i->text());
+    mostrarCodigosPizza();
+}
+
+void Tform_configuracoes::excluirCodigoPizza() {
+    const QTableWidgetItem *i = DBGrid_Aguardando->currentItem();
+    if (!i || i->data(Qt::UserRole).toString().isEmpty()) return;
+    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
+    Gravar_Codigo_Pizza(i->data(Qt::UserRole).toString(), QString());
+    mostrarCodigosPizza();
 }

@@ -11,6 +11,8 @@
 
 #include <QFrame>
 #include <QInputDialog>
+#include <QTableWidget>
+#include <QTest>
 #include <QPushButton>
 #include <QLineEdit>
 
@@ -215,6 +217,35 @@ TEST_F(Manutencao, ZerarDocumentosExecEDeletarTabelaComanda) {
     EXPECT_EQ(encerrado, 1);
     EXPECT_EQ(local(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name in ('COMANDA', 'COMANDA_DESCRICAO', 'COMANDA_RECEBIMENTO', 'COMANDA_MOV')")),
               QStringLiteral("0"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Manutencao, CodigosDePizzaEditadosNaGrade) {
+    executar(QStringLiteral("delete from pizza_codigos"));
+    executar(QStringLiteral("insert into pizza_codigos (codigo) values ('PIZZA')"));
+    tela.reset();
+    tela = std::make_unique<Tform_configuracoes>(*DM2);
+    tela->show();
+    QTableWidget *g = tela->DBGrid_Aguardando;
+    ASSERT_EQ(g->rowCount(), 2);  // the code and the empty row that adds
+    EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("PIZZA"));
+    g->item(1, 0)->setText(QStringLiteral("000123"));
+    g->item(0, 0)->setText(QStringLiteral("PIZZA2"));
+    EXPECT_EQ(local(QStringLiteral("select list(trim(codigo), ',') from (select codigo from pizza_codigos order by codigo)")),
+              QStringLiteral("000123,PIZZA2"));
+    ASSERT_EQ(g->rowCount(), 3);
+    g->setFocus();
+    g->setCurrentCell(0, 0);
+    dialogosTeste().responder(false);
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(local(QStringLiteral("select count(*) from pizza_codigos")), QStringLiteral("2"));
+    dialogosTeste().responder(true);
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(local(QStringLiteral("select list(trim(codigo), ',') from pizza_codigos")), QStringLiteral("PIZZA2"));
+    EXPECT_EQ(g->rowCount(), 2);
 }
 
 } // namespace

@@ -212,3 +212,29 @@ TEST_F(OutrasFerramentas, BibliotecaSatCanceladaEAtualizadorIndisponivel) {
 }
 
 } // namespace
+
+#include "settings/unit_toledo_e_filizola.h"
+
+#include <QDir>
+#include <QTabWidget>
+
+namespace {
+
+// Pictures of the scale export window and the maintenance tab with its tools, under the build
+// folder's capturas/, for a person to look at.
+TEST_F(OutrasFerramentas, CapturasDasFerramentas) {
+    const QString pasta = QStringLiteral(VELKARO_BINARY_DIR) + QStringLiteral("/capturas");
+    QDir().mkpath(pasta);
+    Tform_toledo_e_filizola exportar;
+    exportar.show();
+    QTest::qWaitForWindowExposed(&exportar);
+    EXPECT_TRUE(exportar.grab().save(pasta + QStringLiteral("/exportar_balanca.png")));
+    for (int i = 0; i < tela->PageControl1->count(); ++i)
+        if (tela->PageControl1->widget(i)->objectName() == QLatin1String("TabSheet9")) tela->PageControl1->setCurrentIndex(i);
+    EXPECT_TRUE(tela->grab().save(pasta + QStringLiteral("/ferramentas_manutencao.png")));
+    tela->p_central->show();
+    tela->p_central->raise();
+    EXPECT_TRUE(tela->grab().save(pasta + QStringLiteral("/ferramentas_painel.png")));
+}
+
+} // namespace
