@@ -366,7 +366,8 @@ void Tform_configuracoes::codigoPizzaAlterado(int linha) {
     const QTableWidgetItem *i = DBGrid_Aguardando->item(linha, 0);
     if (!i) return;
     Gravar_Codigo_Pizza(i->data(Qt::UserRole).toString(), i->text());
-    mostrarCodigosPizza();
+    // Shown again once the cell's own change has returned: the refill replaces that cell.
+    QMetaObject::invokeMethod(this, [this] { Proteger([this] { mostrarCodigosPizza(); }); }, Qt::QueuedConnection);
 }
 
 void Tform_configuracoes::excluirCodigoPizza() {

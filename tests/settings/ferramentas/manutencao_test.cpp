@@ -233,7 +233,11 @@ TEST_F(Manutencao, CodigosDePizzaEditadosNaGrade) {
     ASSERT_EQ(g->rowCount(), 2);  // the code and the empty row that adds
     EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("PIZZA"));
     g->item(1, 0)->setText(QStringLiteral("000123"));
-    g->item(0, 0)->setText(QStringLiteral("PIZZA2"));
+    QCoreApplication::processEvents();  // the grid shows the table again: 000123, PIZZA, the empty row
+    ASSERT_EQ(g->rowCount(), 3);
+    ASSERT_EQ(g->item(1, 0)->text(), QStringLiteral("PIZZA"));
+    g->item(1, 0)->setText(QStringLiteral("PIZZA2"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(local(QStringLiteral("select list(trim(codigo), ',') from (select codigo from pizza_codigos order by codigo)")),
               QStringLiteral("000123,PIZZA2"));
     ASSERT_EQ(g->rowCount(), 3);
