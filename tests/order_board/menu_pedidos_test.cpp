@@ -11,6 +11,7 @@
 #include "order_board/menu_pedidos.h"
 #include "order_board/unit_status_pedido.h"
 #include "order_board/status_pedido.h"
+#include "order_board/timers_quadro.h"
 #include "order_board/unit_menu_pedidos.h"
 #include "order_board/unit_pedidos.h"
 #include "shell/apoio/inicio_apoio.h"
@@ -406,6 +407,9 @@ TEST_F(MenuPedidosSoNuvem, StatusMudadoEmOutraEstacaoNoMenuNoPassoENaAbaIfood) {
     EXPECT_EQ(form->modelos[Aba_Ifood]->Linha(QStringLiteral("IF-21")), -1);
     EXPECT_GE(form->modelos[Aba_Ifood]->Linha(QStringLiteral("IF-22")), 0);
     EXPECT_EQ(form->modelos[Aba_Ifood]->rowCount(), 1);
+    const TContadoresQuadro contadores = Contar_Pedidos_Quadro();
+    EXPECT_EQ(contadores.prontos, 1);
+    EXPECT_EQ(contadores.ifood, 1);
 
     noMenu(Aba_Prontos, QStringLiteral("201"), [](Tform_menu_pedidos &m) {
         EXPECT_EQ(m.Texto(m.lb_status), QStringLiteral("Selecionar entregador"));
