@@ -1,11 +1,13 @@
 #include "settings/ferramentas_diversas.h"
 
+#include "fiscal_engine/nfe/zaru_nfe.h"
 #include "settings/linhas_configuracao.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/email.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/inicio/configuracao_fiscal.h"
 
 #include <QStringList>
 
@@ -103,4 +105,23 @@ void Excluir_Categoria_Tamanho(const QString &categoria, const QString &tamanho)
     q->ExecSQL();
     dm.IBTransaction1.CommitRetaining();
     dialogos().informacao(QStringLiteral("Ok."));
+}
+
+void Visualizar_XML_Nota(const QString &arquivo, bool nfce) {
+    const TMotoresFiscais *m = Motores_Fiscais();
+    TZARuDFeDANFeReport *componente = nullptr;
+    if (m && nfce && m->ZARuNFeDANFCeFortes1) {
+        m->ZARuNFeDANFCeFortes1->MostraPreview = true;
+        componente = m->ZARuNFeDANFCeFortes1;
+    } else if (m && !nfce && m->ZARuNFeDANFERave1) {
+        m->ZARuNFeDANFERave1->MostraPreview = true;
+        componente = m->ZARuNFeDANFERave1;
+    }
+    if (!componente || !m->ZARuNFe1) throw std::runtime_error("Componente fiscal não configurado.");
+    TZARuNFe &motor = *m->ZARuNFe1;
+    motor.SetDANFE(componente);
+    motor.NotasFiscais.Clear();
+    if (!motor.NotasFiscais.LoadFromFile(arquivo.toStdString()))
+        throw std::runtime_error(QStringLiteral("O arquivo %1 não contém uma nota fiscal eletrônica.").arg(arquivo).toStdString());
+    motor.NotasFiscais.Items(0).Imprimir();
 }

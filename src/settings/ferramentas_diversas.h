@@ -34,3 +34,10 @@ std::optional<TZARuBAL> Balanca_Da_Tela(int modelo, int handshake, int paridade,
 std::vector<std::pair<QString, QString>> Categorias_Tamanhos();
 void Adicionar_Categoria_Tamanho(const QString &categoria, const QString &tamanho);
 void Excluir_Categoria_Tamanho(const QString &categoria, const QString &tamanho);
+
+// Previews the note of an XML file: the consumer receipt through the main window's NFC-e
+// component (`nfce`) or the A4 DANFE through its NF-e component. The component is attached to
+// the main engine with its preview on and stays so; the engine's list holds only that file's
+// notes and the first is printed. Throws when no main window holds the components, when the file
+// cannot be read or holds no note.
+void Visualizar_XML_Nota(const QString &arquivo, bool nfce);

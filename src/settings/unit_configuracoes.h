@@ -58,6 +58,8 @@ public:
     QPushButton *Button36 = nullptr, *Button37 = nullptr, *Button38 = nullptr;  // scale test
     QPushButton *Button32 = nullptr, *Button21 = nullptr, *Button25 = nullptr;  // printer and SAT pickers
     QPushButton *Button14 = nullptr;                                           // updater (not available)
+    QPushButton *Button30 = nullptr;                                           // "Visualizar NFC-e"
+    QPushButton *Button31 = nullptr;                                           // "Visualizar NF-e"
     QPushButton *Button28 = nullptr, *Button29 = nullptr;                      // size-category pairs
     QTableWidget *DBGrid1 = nullptr;
     QTableWidget *DBGrid_Aguardando = nullptr;  // PIZZA_CODIGOS, edited in place (a last empty row adds)
@@ -100,6 +102,8 @@ public:
     void Button21Click();
     void Button25Click();
     void Button14Click();
+    void Button30Click();
+    void Button31Click();
     void Button28Click();
     void Button29Click();
     void Button5Click();
@@ -129,6 +133,7 @@ private:
     QString escolherImpressora();
     // A picture file chosen and read, empty when cancelled or unreadable.
     QByteArray escolherImagem();
+    void visualizarXml(bool nfce);
     void carregar();
     TGravacaoTela coletar() const;
     void mostrarImagem(QLabel *l, const QByteArray &bytes);

@@ -59,6 +59,8 @@ void Tform_configuracoes::montarFerramentas(QWidget *manutencao, QGroupBox *grup
     Button35 = ferramenta(manutencao, "Button35", QStringLiteral("Deletar tabela comanda"), 510, 150, 470);
     Button17 = ferramenta(manutencao, "Button17", QStringLiteral("Preço App = Venda"), 510, 184, 470);
     Button33 = ferramenta(manutencao, "Button33", QStringLiteral("Retirar taxa de serviço de todos os produtos"), 510, 218, 470);
+    Button30 = ferramenta(manutencao, "Button30", QStringLiteral("Visualizar NFC-e"), 10, 536, 230);
+    Button31 = ferramenta(manutencao, "Button31", QStringLiteral("Visualizar NF-e"), 250, 536, 230);
     // The hidden tools panel.
     Button11 = ferramenta(p_central, "Button11", QStringLiteral("Excluir todos produtos local e internet"), 10, 40, 470);
     Button12 = ferramenta(p_central, "Button12", QStringLiteral("Excluir todos clientes local e internet (App)"), 10, 74, 470);
@@ -134,6 +136,8 @@ void Tform_configuracoes::montarFerramentas(QWidget *manutencao, QGroupBox *grup
     ligar(Button33, &Tform_configuracoes::Button33Click);
     ligar(Button19, &Tform_configuracoes::Button19Click);
     ligar(Button13, &Tform_configuracoes::Button13Click);
+    ligar(Button30, &Tform_configuracoes::Button30Click);
+    ligar(Button31, &Tform_configuracoes::Button31Click);
     for (auto [b, acao] : {std::pair{Button26, &Tform_configuracoes::Button26Click}, {Button27, &Tform_configuracoes::Button27Click},
                            {Button36, &Tform_configuracoes::Button36Click}, {Button37, &Tform_configuracoes::Button37Click},
                            {Button38, &Tform_configuracoes::Button38Click}, {Button32, &Tform_configuracoes::Button32Click},
@@ -325,6 +329,20 @@ QByteArray Tform_configuracoes::escolherImagem() {
     }
     return f.readAll();
 }
+
+void Tform_configuracoes::visualizarXml(bool nfce) {
+    QFileDialog d(this, QStringLiteral("Selecione a NFE"), Pasta_Programa(),
+                  QStringLiteral("Arquivos NFE (*.XML *.xml);;Arquivos XML (*.XML *.xml);;Todos os Arquivos (*)"));
+    d.setObjectName(QStringLiteral("OpenDialog1"));
+    d.setDefaultSuffix(QStringLiteral("XML"));
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+    Visualizar_XML_Nota(d.selectedFiles().first(), nfce);
+}
+
+void Tform_configuracoes::Button30Click() { visualizarXml(true); }
+void Tform_configuracoes::Button31Click() { visualizarXml(false); }
 
 void Tform_configuracoes::Button5Click() {
     const QByteArray b = escolherImagem();

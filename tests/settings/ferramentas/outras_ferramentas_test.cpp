@@ -8,6 +8,11 @@
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/inicio/configuracao_fiscal.h"
+#include "fiscal_engine/nfe/zaru_nfe.h"
+#include "printing/fiscal/danfce.h"
+#include "printing/fiscal/danfe_a4.h"
+#include "printing/visualizacao.h"
+#include "support/cups_teste.h"
 #include "support/base/prazo_teste.h"
 #include "support/janelas_teste.h"
 #include "support/servidor_smtp.h"
@@ -19,6 +24,7 @@
 #include <QInputDialog>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <arpa/inet.h>
@@ -200,6 +206,94 @@ TEST_F(OutrasFerramentas, ParesCategoriaTamanhoComAspas) {
     EXPECT_EQ(tela->DBGrid1->rowCount(), 0);
     EXPECT_EQ(local(QStringLiteral("select count(*) from PIZZA_CATEGORIA_TAMANHO")), QStringLiteral("0"));
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Ok.")));
+}
+
+// The preview as the operator would see it: the PDFs it was shown.
+class PreviaGravada final : public Visualizador {
+public:
+    PreviaGravada() { definirVisualizador(this); }
+    ~PreviaGravada() override { definirVisualizador(nullptr); }
+    void visualizar(const QByteArray &pdf, const QString &) override { pdfs.push_back(pdf); }
+    std::vector<QByteArray> pdfs;
+};
+
+TEST_F(OutrasFerramentas, VisualizarXmlDaNotaPelosComponentesDeImpressao) {
+    Registrar_Layout_DANFCe_Impressao();
+    Registrar_Layouts_A4_Impressao();
+    TZARuNFe motor;
+    TZARuNFeDANFeRL danfe;
+    TZARuNFeDANFCeFortes cupom;
+    TMotoresFiscais motores;
+    motores.ZARuNFe1 = &motor;
+    motores.ZARuNFeDANFERave1 = &danfe;
+    motores.ZARuNFeDANFCeFortes1 = &cupom;
+    Definir_Motores_Fiscais(&motores);
+    struct Restaurar {
+        ~Restaurar() { Definir_Motores_Fiscais(nullptr); }
+    } restaurar;
+    PreviaGravada previa;
+    QTemporaryDir pasta;
+    const QString nota = QStringLiteral(VELKARO_SOURCE_DIR "/tests/fiscal_model/fixtures/nfe_rica_v400.xml");
+    const auto escolher = [](const QString &arquivo) {
+        Quando_Abrir<QFileDialog>([arquivo](QFileDialog &d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecione a NFE"));
+            if (arquivo.isEmpty()) return d.reject();
+            d.selectFile(arquivo);
+            static_cast<QDialog &>(d).accept();
+        });
+    };
+    const auto textoPdf = [&](const QByteArray &pdf) {
+        const QString arquivo = pasta.filePath(QStringLiteral("previa.pdf"));
+        QFile f(arquivo);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(pdf);
+        f.close();
+        return Texto_Do_Pdf(arquivo);
+    };
+
+    // Cancelled: nothing printed, nothing loaded.
+    escolher(QString());
+    tela->Button31->click();
+    EXPECT_TRUE(previa.pdfs.empty());
+    EXPECT_EQ(motor.NotasFiscais.Count(), 0);
+
+    // The A4 DANFE of the fixture note, shown in the preview; the component stays attached.
+    escolher(nota);
+    tela->Button31->click();
+    ASSERT_EQ(previa.pdfs.size(), 1u) << dialogosTeste().textos().join(QLatin1Char('|')).toStdString();
+    const QString a4 = textoPdf(previa.pdfs.back());
+    EXPECT_TRUE(a4.contains(QStringLiteral("DANFE"))) << a4.toStdString();
+    EXPECT_TRUE(a4.contains(QStringLiteral("PIZZARIA AÇAÍ & CIA LTDA"))) << a4.toStdString();
+    EXPECT_EQ(motor.DANFE(), &danfe);
+    EXPECT_TRUE(danfe.MostraPreview);
+    EXPECT_EQ(motor.NotasFiscais.Count(), 1);
+
+    // The same note on the receipt component (the engine configured as the start-up leaves it,
+    // with the store's token for a QR code the file lacks): the list holds it once.
+    motor.Configuracoes.Geral.SetIdCSC("000001");
+    motor.Configuracoes.Geral.SetCSC("TOKEN-DE-TESTE");
+    cupom.MostraPreview = false;
+    escolher(nota);
+    tela->Button30->click();
+    ASSERT_EQ(previa.pdfs.size(), 2u) << dialogosTeste().textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(textoPdf(previa.pdfs.back()).contains(QStringLiteral("PIZZARIA AÇAÍ & CIA LTDA")));
+    EXPECT_EQ(motor.DANFE(), &cupom);
+    EXPECT_TRUE(cupom.MostraPreview);
+    EXPECT_EQ(motor.NotasFiscais.Count(), 1);
+
+    // A file that is not a note: the operator is told, nothing is previewed.
+    const QString outro = pasta.filePath(QStringLiteral("pedido.xml"));
+    {
+        QFile f(outro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?><pedido><numero>1</numero></pedido>");
+    }
+    dialogosTeste().limpar();
+    escolher(outro);
+    tela->Button31->click();
+    EXPECT_EQ(previa.pdfs.size(), 2u);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("não contém uma nota fiscal eletrônica")))
+        << dialogosTeste().textos().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(OutrasFerramentas, BibliotecaSatCanceladaEAtualizadorIndisponivel) {
