@@ -41,7 +41,7 @@ TPedidoDespacho lerLinha(const TConsulta &q) {
 }
 
 std::vector<TPedidoDespacho> lerPedidos(const QString &sql, const QVariantList &parametros = {}) {
-    auto q = Abrir_Consulta(sql, parametros);
+    auto q = Abrir_Consulta_Quadro(sql, parametros);
     std::vector<TPedidoDespacho> r;
     for (; !q->Eof(); q->Next()) r.push_back(lerLinha(*q));
     return r;

@@ -5,6 +5,7 @@
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "order_board/quadro_pedidos.h"
 #include "order_board/status_pedido.h"
+#include "order_board/nuvem_quadro.h"
 #include "printing/conta_mesa.h"
 #include "printing/recibo_pedido.h"
 #include "printing/tickets_comum.h"
@@ -43,7 +44,7 @@ std::vector<TItemMenu> Itens_Menu(qint64 cd_entrega) {
     // The additions of the whole order in one read, by item.
     QHash<qint64, QString> opcoes, extras;
     {
-        auto a = Abrir_Consulta(QStringLiteral("select a.cd_desc, a.codigo, a.quant, a.nome, a.preco from pedidos_descricao_adicion a "
+        auto a = Abrir_Consulta_Quadro(QStringLiteral("select a.cd_desc, a.codigo, a.quant, a.nome, a.preco from pedidos_descricao_adicion a "
                                                "join pedidos_descricao d on d.cd_desc=a.cd_desc where d.cd_entrega=? order by a.cd_desc, a.idx"),
                                 {cd_entrega});
         for (; !a->Eof(); a->Next()) {
@@ -56,7 +57,7 @@ std::vector<TItemMenu> Itens_Menu(qint64 cd_entrega) {
         }
     }
     std::vector<TItemMenu> r;
-    auto q = Abrir_Consulta(QStringLiteral("select cd_desc, codigo, nome, complemento, quantidade, total from pedidos_descricao "
+    auto q = Abrir_Consulta_Quadro(QStringLiteral("select cd_desc, codigo, nome, complemento, quantidade, total from pedidos_descricao "
                                            "where cd_entrega=? order by cd_desc"),
                             {cd_entrega});
     for (; !q->Eof(); q->Next()) {
@@ -123,7 +124,7 @@ bool Emitir_Cupom_Menu(qint64 cd_entrega) {
         Marcar_Recebimentos_Fiscais(TChaveVenda::Entrega, cd_entrega);
         return false;
     }
-    auto q = Abrir_Consulta(QStringLiteral("select desconto from pedidos where cd_entrega=?"), {cd_entrega});
+    auto q = Abrir_Consulta_Quadro(QStringLiteral("select desconto from pedidos where cd_entrega=?"), {cd_entrega});
     const Currency desconto = q->IsEmpty() ? Currency() : q->Fields(0).AsCurrency();
     Emissao().Modulo_Venda = QStringLiteral("DELIVERY");
     const QString pedido = QString::number(cd_entrega);

@@ -63,3 +63,18 @@ std::unique_ptr<TConsulta> Nuvem_Quadro_Consultar(const QString &sql, const std:
     }
     return nullptr;
 }
+
+std::unique_ptr<TConsulta> Abrir_Consulta_Quadro(const QString &sql, const QVariantList &parametros) {
+    if (Modo_Nuvem().Nivel_Estacao == 3) {
+        try {
+            auto q = Nova_Consulta_Nuvem();
+            q->SetSQL(sql);
+            for (const QVariant &p : parametros) q->AddParam(p);
+            q->Open();
+            return q;
+        } catch (const ErroBanco &e) {
+            Nuvem_Quadro_Perdida(e);
+        }
+    }
+    return Abrir_Consulta(sql, parametros);
+}

@@ -16,6 +16,8 @@
 
 #include <QString>
 
+#include <QVariantList>
+
 #include <memory>
 #include <vector>
 
@@ -40,3 +42,10 @@ bool Nuvem_Quadro_Executar(const QString &sql, const std::vector<TValorSql> &val
 
 // A select on the cloud, opened; null when the cloud is not available or is lost by it.
 std::unique_ptr<TConsulta> Nuvem_Quadro_Consultar(const QString &sql, const std::vector<TValorSql> &valores = {});
+
+// A select of the order board's reads (an order opened from a tab, its menu, its steps): on a
+// cloud-only station (Nivel_Estacao 3) on the cloud copy of the orders, as its tabs read them, on
+// the local database otherwise. `sql` is valid on both (lower-case table names, "?" marks for
+// `parametros`), opened. A cloud lost by it turns the station local only (told once) and the read
+// is made on the local database.
+std::unique_ptr<TConsulta> Abrir_Consulta_Quadro(const QString &sql, const QVariantList &parametros = {});

@@ -472,7 +472,7 @@ TAberturaPedido Abrir_Linha(const TModeloPedidos &modelo, int linha) {
         if (!x.Pedido_Atual.isEmpty()) r.acao = TAcaoLinha::Revisao_Ifood;
         return r;
     }
-    std::shared_ptr<TConsulta> pedido = Abrir_Consulta(QStringLiteral("select * from pedidos where cd_entrega=?"),
+    std::shared_ptr<TConsulta> pedido = Abrir_Consulta_Quadro(QStringLiteral("select * from pedidos where cd_entrega=?"),
                                                        {q->FieldByName(QStringLiteral("CD_ENTREGA")).AsLargeInt()});
     if (pedido->IsEmpty()) return r;  // gone since the tab was read
     const TCampoLinha cp = leitor(*pedido);
@@ -572,11 +572,8 @@ std::unique_ptr<TConsulta> Localizar_Pedido_Dia(const QString &numero) {
     bool ok = false;
     const qint64 n = numero.trimmed().toLongLong(&ok);
     if (!ok) return nullptr;
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(QStringLiteral("select * from pedidos where numero_entrega=:n and data_movimento=:d"));
-    q->ParamByName(QStringLiteral("n"), n);
-    q->ParamByName(QStringLiteral("d"), Variaveis().movimento.Data_Movimento.date());
-    q->Open();
+    auto q = Abrir_Consulta_Quadro(QStringLiteral("select * from pedidos where numero_entrega=? and data_movimento=?"),
+                                   {n, Variaveis().movimento.Data_Movimento.date()});
     if (q->IsEmpty()) return nullptr;
     return q;
 }

@@ -27,11 +27,9 @@ struct TPedido {
 };
 
 TPedido lerPedido(qint64 cd_entrega) {
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(QStringLiteral("select feito_por, orderid, tipo_pedido, cd_pedido_app, entregador_nome, numero_entrega "
-                             "from pedidos where cd_entrega=:cd_entrega"));
-    q->ParamByName(QStringLiteral("cd_entrega"), cd_entrega);
-    q->Open();
+    auto q = Abrir_Consulta_Quadro(QStringLiteral("select feito_por, orderid, tipo_pedido, cd_pedido_app, entregador_nome, numero_entrega "
+                                                  "from pedidos where cd_entrega=?"),
+                                   {cd_entrega});
     if (q->IsEmpty()) throw ErroGravacao(QStringLiteral("O pedido %1 não foi encontrado.").arg(cd_entrega));
     TPedido p;
     p.cd_entrega = cd_entrega;

@@ -15,7 +15,8 @@ namespace {
 
 bool nuvemDisponivel() { return Nuvem_Quadro_Disponivel(); }
 
-qint64 contar(const QString &sql) { return Abrir_Consulta(sql)->Fields(0).AsLargeInt(); }
+// The counts follow the tabs: on the cloud copy on a cloud-only station.
+qint64 contar(const QString &sql) { return Abrir_Consulta_Quadro(sql)->Fields(0).AsLargeInt(); }
 
 } // namespace
 
@@ -95,7 +96,7 @@ bool Gravar_Pausa_App(bool pausar, const QString &mensagem) {
 int Cancelar_Todos_Ifood(const QString &codigo) {
     std::vector<QString> pedidos;
     {
-        auto q = Abrir_Consulta(QStringLiteral("select orderid from ifood_pedidos where status = '1 - ABERTO' order by hora asc"));
+        auto q = Abrir_Consulta_Quadro(QStringLiteral("select orderid from ifood_pedidos where status = '1 - ABERTO' order by hora asc"));
         for (; !q->Eof(); q->Next()) pedidos.push_back(q->Fields(0).AsString().trimmed());
     }
     int feitos = 0;

@@ -10,6 +10,7 @@
 #include "order_board/status_pedido.h"
 #include "order_board/unit_pedidos.h"
 #include "order_board/unit_selecionar_entregador.h"
+#include "order_board/nuvem_quadro.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/canais_dialogos.h"
@@ -192,7 +193,7 @@ void Tform_menu_pedidos::carregar() {
     lb_data->setText(r.lb_data);
     lb_software->setText(Variaveis().principal.Texto_Status);
 
-    auto q = Abrir_Consulta(QStringLiteral("select * from pedidos where orderid=?"), {c.Pedido_Atual});
+    auto q = Abrir_Consulta_Quadro(QStringLiteral("select * from pedidos where orderid=?"), {c.Pedido_Atual});
     if (!q->IsEmpty()) {
         const auto t = [&](const char *f) { return q->FieldByName(QLatin1String(f)).AsString().trimmed(); };
         const TCampo troco = q->FieldByName(QStringLiteral("TROCO_PARA"));

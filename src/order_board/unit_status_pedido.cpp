@@ -2,6 +2,7 @@
 
 #include "delivery/unit_delivery.h"
 #include "order_board/quadro_pedidos.h"
+#include "order_board/nuvem_quadro.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/canais_dialogos.h"
 #include "shell/controles/unit_sombra.h"
@@ -135,7 +136,7 @@ int Abrir_Status_Pedido(QWidget *pai) {
     Tform_status_pedido f(pai);
     const bool ok = Proteger([&] {
         f.painel->Empresa(Bloco_Empresa());
-        auto q = Abrir_Consulta(QStringLiteral("select * from pedidos where cd_entrega=?"), {Contexto_Pedido().Cd_Entrega_Atual.trimmed().toLongLong()});
+        auto q = Abrir_Consulta_Quadro(QStringLiteral("select * from pedidos where cd_entrega=?"), {Contexto_Pedido().Cd_Entrega_Atual.trimmed().toLongLong()});
         if (!q->IsEmpty()) f.painel->Mostrar(Linha_Tempo_Do_Pedido(*q));
     });
     return ok ? f.exec() : QDialog::Rejected;

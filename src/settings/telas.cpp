@@ -4,6 +4,7 @@
 #include "settings/unit_config_pdv.h"
 #include "settings/unit_configuracoes.h"
 #include "settings/unit_corpo_email.h"
+#include "settings/unit_toledo_e_filizola.h"
 #include "shell/banco/dm2.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/principal/registro_telas.h"
@@ -46,4 +47,9 @@ void Registrar_Telas_Configuracoes() {
     r.Registrar(QStringLiteral("Tform_config_pdv"), [](QWidget *pai) { return sobreSombra<Tform_config_pdv>(3, 240, pai); });
     r.Registrar(QStringLiteral("Tform_corpo_email"),
                 [](QWidget *pai) { return DM2 ? sobreSombra<Tform_corpo_email>(3, 255, *DM2, pai) : 0; });
+    // "Exportar Balança" of both product registers (they show the overlay themselves).
+    r.Registrar(QStringLiteral("Tform_toledo_e_filizola"), [](QWidget *pai) {
+        Tform_toledo_e_filizola f(pai);
+        return f.exec();
+    });
 }

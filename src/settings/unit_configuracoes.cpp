@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -384,13 +385,15 @@ void Tform_configuracoes::montar() {
 
     // ---- "Banco de dados e Outros"
     t = aba(PageControl1, "TabSheet4", QStringLiteral("Banco de dados e Outros"));
+    QGroupBox *grupoNuvem = nullptr;
     campo(t, "edit_banco_dados", QStringLiteral("Banco de dados:"), 10, 8, 480)->setReadOnly(true);
     caixa(t, "edit_banco_dados_nuvem", 10, 56, 480)->setReadOnly(true);
     {
-        QGroupBox *g = grupo(t, QStringLiteral("Alterar para novo banco de dados nuvem:"), 10, 90, 480, 118);
-        campoLinha(g, "edit_novo_banco_nuvem", QStringLiteral("Banco de dados:"), 10, 22, 110, 350)->setReadOnly(true);
-        campoLinha(g, "edit_user", QStringLiteral("Usuário:"), 10, 52, 110, 350)->setReadOnly(true);
-        campoLinha(g, "edit_servidor_nuvem", QStringLiteral("Servidor:"), 10, 82, 110, 350)->setReadOnly(true);
+        grupoNuvem = grupo(t, QStringLiteral("Alterar para novo banco de dados nuvem:"), 10, 90, 480, 118);
+        // Typed here and applied by "Alterar" once the database proves to be the company's.
+        campoLinha(grupoNuvem, "edit_novo_banco_nuvem", QStringLiteral("Banco de dados:"), 10, 22, 110, 250);
+        campoLinha(grupoNuvem, "edit_user", QStringLiteral("Usuário:"), 10, 52, 110, 250);
+        campoLinha(grupoNuvem, "edit_servidor_nuvem", QStringLiteral("Servidor:"), 10, 82, 110, 250);
     }
     rotulo(t, QStringLiteral("Dia de backup nuvem 1: "), 10, 220, 160);
     lista(t, "combo_dia_backup1", 170, 217, 160);
@@ -512,6 +515,7 @@ void Tform_configuracoes::montar() {
     rotulo(p_central, QStringLiteral("Ferramentas (Esc fecha este painel)"), 10, 8, 400)
         ->setStyleSheet(QStringLiteral("font:bold 10pt 'Liberation Sans';color:#7b1f1f;"));
     p_central->hide();
+    montarFerramentas(t, grupoNuvem);
 
     // ---- bottom
     auto *rodape = new QFrame(this);
@@ -555,6 +559,11 @@ bool Tform_configuracoes::eventFilter(QObject *o, QEvent *e) {
     }
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
     auto *k = static_cast<QKeyEvent *>(e);
+    // While a cell is edited its editor takes the keys; this is Delete on the grid itself.
+    if (o == DBGrid_Aguardando && k->key() == Qt::Key_Delete) {
+        Proteger([this] { excluirCodigoPizza(); });
+        return true;
+    }
     if (qobject_cast<QComboBox *>(o)) {
         // A printer, a backup day or the fee changes only by the arrows or the mouse.
         if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) return false;
@@ -607,6 +616,10 @@ void Tform_configuracoes::FormShow() {
             move(janela->x(), janela->y());
     }
     carregar();
+    Proteger([this] {
+        mostrarCategoriasTamanhos();
+        mostrarCodigosPizza();
+    });
 }
 
 void Tform_configuracoes::escreverTexto(const QString &controle, const QString &texto) {

@@ -11,6 +11,7 @@
 #include "order_board/menu_pedidos.h"
 #include "order_board/unit_status_pedido.h"
 #include "order_board/status_pedido.h"
+#include "order_board/timers_quadro.h"
 #include "order_board/unit_menu_pedidos.h"
 #include "order_board/unit_pedidos.h"
 #include "shell/apoio/inicio_apoio.h"
@@ -338,4 +339,94 @@ TEST_F(MenuPedidos, AlterarComATelaDeEntregaAbertaCarregaOPedidoNela) {
     });
     entrega.bt_pedidos_cliente->click();
     EXPECT_TRUE(historico);
+}
+
+namespace {
+
+// A cloud-only station: the orders, their items and the iFood inbox are on the cloud copy only,
+// nothing of them in the station's own database.
+class MenuPedidosSoNuvem : public MenuPedidos {
+protected:
+    void SetUp() override {
+        MenuPedidos::SetUp();
+        if (HasFatalFailure()) return;
+        form.reset();
+        for (const char *t : {"pedidos_descricao_adicion", "pedidos_descricao", "pedidos", "ifood_pedidos"})
+            db.executar(QStringLiteral("delete from ") + QLatin1String(t));
+        QString erro;
+        for (const char *t : {"pedidos_descricao", "pedidos_descricao_adicion"})
+            ASSERT_TRUE(criarTabelaEspelho(QSqlDatabase::database(kNuvem), QLatin1String(t), &erro)) << erro.toStdString();
+        Modo_Nuvem().Nivel_Estacao = 3;
+    }
+    void ifoodNuvem(const QString &orderid, const QString &cliente) {
+        inserirNuvem(QStringLiteral("ifood_pedidos"), {{QStringLiteral("ORDERID"), orderid},
+                                                       {QStringLiteral("STATUS"), QStringLiteral("1 - ABERTO")},
+                                                       {QStringLiteral("CLIENTE"), cliente},
+                                                       {QStringLiteral("HORA"), QTime(19, 0)},
+                                                       {QStringLiteral("SUBTOTAL"), 50.0},
+                                                       {QStringLiteral("TIPO_PEDIDO"), QStringLiteral("DELIVERY")}});
+    }
+    QString contarLocal() {
+        return local(QStringLiteral("select (select count(*) from pedidos) || '|' || (select count(*) from pedidos_descricao) || '|' || "
+                                    "(select count(*) from ifood_pedidos) from rdb$database"));
+    }
+};
+
+} // namespace
+
+TEST_F(MenuPedidosSoNuvem, StatusMudadoEmOutraEstacaoNoMenuNoPassoENaAbaIfood) {
+    inserirNuvem(QStringLiteral("pedidos"), {{QStringLiteral("ORDERID"), QStringLiteral("201")}, {QStringLiteral("CD_ENTREGA"), 201},
+                                             {QStringLiteral("NUMERO_ENTREGA"), 21}, {QStringLiteral("CLIENTE"), QStringLiteral("Cliente Nuvem")},
+                                             {QStringLiteral("STATUS"), QStringLiteral("1 - ABERTO")}, {QStringLiteral("FEITO_POR"), QStringLiteral("LOJA")},
+                                             {QStringLiteral("TIPO_PEDIDO"), QStringLiteral("DELIVERY")}, {QStringLiteral("RUA"), QStringLiteral("da Aurora")},
+                                             {QStringLiteral("NUMERO"), QStringLiteral("7")}, {QStringLiteral("BAIRRO"), QStringLiteral("Boa Vista")},
+                                             {QStringLiteral("CIDADE"), QStringLiteral("Recife")}, {QStringLiteral("ESTADO"), QStringLiteral("PE")},
+                                             {QStringLiteral("SUBTOTAL"), 80.0}, {QStringLiteral("TX_ENTREGA"), 5.0},
+                                             {QStringLiteral("DATA"), QDate::currentDate()}, {QStringLiteral("HORA"), QTime(0, 0, 1)},
+                                             {QStringLiteral("HORA_FIM"), QTime(23, 59, 59)}, {QStringLiteral("DATA_MOVIMENTO"), kDia}});
+    inserirNuvem(QStringLiteral("pedidos_descricao"), {{QStringLiteral("CD_DESC"), 501}, {QStringLiteral("CD_ENTREGA"), 201},
+                                                       {QStringLiteral("CODIGO"), QStringLiteral("77")}, {QStringLiteral("NOME"), QStringLiteral("Pizza Calabresa")},
+                                                       {QStringLiteral("QUANTIDADE"), 2}, {QStringLiteral("TOTAL"), 80.0}});
+    inserirNuvem(QStringLiteral("pedidos_descricao_adicion"), {{QStringLiteral("CD_DESC"), 501}, {QStringLiteral("CD_ENTREGA"), 201},
+                                                               {QStringLiteral("IDX"), 1}, {QStringLiteral("CODIGO"), QStringLiteral("ADICIONAL")},
+                                                               {QStringLiteral("NOME"), QStringLiteral("Borda")}, {QStringLiteral("QUANT"), 1},
+                                                               {QStringLiteral("PRECO"), 5.0}});
+    ifoodNuvem(QStringLiteral("IF-21"), QStringLiteral("Cliente iFood 21"));
+    form = std::make_unique<Tform_pedidos>();
+    form->show();
+    QApplication::processEvents();
+    EXPECT_GE(form->modelos[Aba_Ifood]->Linha(QStringLiteral("IF-21")), 0);
+    noMenu(Aba_Producao, QStringLiteral("201"), [](Tform_menu_pedidos &m) { EXPECT_EQ(m.Texto(m.lb_status), QStringLiteral("Pedido pronto")); });
+
+    // Another workstation sets the order ready and confirms the iFood order; a new one comes in.
+    nuvem(QStringLiteral("update pedidos set status='4 - PRONTO' where cd_entrega=201"));
+    nuvem(QStringLiteral("update ifood_pedidos set status='2 - CONFIRMADO' where orderid='IF-21'"));
+    ifoodNuvem(QStringLiteral("IF-22"), QStringLiteral("Cliente iFood 22"));
+    form->Atualizar_Quadro();
+    EXPECT_EQ(form->modelos[Aba_Producao]->Linha(QStringLiteral("201")), -1);
+    EXPECT_EQ(form->modelos[Aba_Ifood]->Linha(QStringLiteral("IF-21")), -1);
+    EXPECT_GE(form->modelos[Aba_Ifood]->Linha(QStringLiteral("IF-22")), 0);
+    EXPECT_EQ(form->modelos[Aba_Ifood]->rowCount(), 1);
+    const TContadoresQuadro contadores = Contar_Pedidos_Quadro();
+    EXPECT_EQ(contadores.prontos, 1);
+    EXPECT_EQ(contadores.ifood, 1);
+
+    noMenu(Aba_Prontos, QStringLiteral("201"), [](Tform_menu_pedidos &m) {
+        EXPECT_EQ(m.Texto(m.lb_status), QStringLiteral("Selecionar entregador"));
+        EXPECT_EQ(m.lb_cliente->text(), QStringLiteral("Cliente Nuvem"));
+        EXPECT_EQ(m.lb_tipo_entrega->text(), QStringLiteral("DELIVERY"));
+        EXPECT_EQ(m.memo_endereco->toPlainText(), QStringLiteral("Rua da Aurora 7, Boa Vista - Recife-PE"));
+        ASSERT_EQ(m.DBGrid1->rowCount(), 1);
+        EXPECT_EQ(m.DBGrid1->item(0, 1)->text(), QStringLiteral("Pizza Calabresa +R$5,00 Borda"));
+        EXPECT_EQ(m.DBGrid1->item(0, 3)->text(), QStringLiteral("80,00"));
+    });
+    // Found by its number, the order's next step follows the status the other station set.
+    std::unique_ptr<TConsulta> achado = Localizar_Pedido_Dia(QStringLiteral("21"));
+    ASSERT_TRUE(achado);
+    const TAberturaPedido a = Abrir_Pedido_Localizado(*achado);
+    EXPECT_EQ(a.acao, TAcaoLinha::Menu);
+    EXPECT_EQ(a.rotulos.lb_status, QStringLiteral("Selecionar entregador"));
+
+    EXPECT_EQ(contarLocal(), QStringLiteral("0|0|0"));
+    EXPECT_TRUE(dialogosTeste().mensagens().empty());
 }

@@ -307,7 +307,12 @@ struct TChaveIni {
     K(IFOOD_CLIENT_SECRET_PRODUCAO, Texto, "", nullptr, true)                                          \
     K(IFOOD_CLIENTE_ID_HOMOLOGACAO, Texto, "", nullptr, false)                                         \
     K(IFOOD_CLIENT_SECRET_HOMOLOGACAO, Texto, "", nullptr, true)                                       \
-    K(SITE_INTERNET, Texto, "https://www.google.com", nullptr, false)
+    K(SITE_INTERNET, Texto, "https://www.google.com", nullptr, false)                                  \
+    /* access codes of the settings screen's maintenance tools; empty: the tool is not available */   \
+    K(SENHA_MANUTENCAO, Texto, "", nullptr, true)                                                      \
+    K(SENHA_EXCLUIR_PRODUTOS, Texto, "", nullptr, true)                                                \
+    K(SENHA_EXCLUIR_CLIENTES, Texto, "", nullptr, true)                                                \
+    K(SENHA_QRCODE_CAIXA, Texto, "", nullptr, true)
 
 // endereco.ini: the cloud database and the maker's update record.
 #define VELKARO_CHAVES_ENDERECO(K, KX)                                                                 \

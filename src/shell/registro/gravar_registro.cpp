@@ -1,4 +1,5 @@
 #include "shell/registro/gravar_registro.h"
+#include "shell/registro/gravar_nuvem_direto.h"
 
 #include "shell/banco/chave_primaria.h"
 #include "shell/comum/dialogos.h"
@@ -645,6 +646,32 @@ TEnvioNuvem Gravar_Registro_Nuvem(const QString &tabela, const QString &campo, c
         return TEnvioNuvem::Adiado;
     }
     return enviar();
+}
+
+TEnvioNuvem Gravar_Registro_Nuvem_Direto(const QString &tabela, const QString &campo, const TValorSql &valor, bool executar,
+                                         QString *erro) {
+    guardarPar(tabela, campo, valor);
+    if (!executar) return TEnvioNuvem::Guardado;
+    const QString t = tabela.toLower();
+    const std::vector<TParSql> pares = g_registro.pares;
+    const std::vector<TParSql> semCondicoes;
+    g_registro.Limpar();
+    if (TUnidadeTrabalho::Ativa())
+        throw ErroGravacao(QStringLiteral("O envio direto à nuvem não pode fazer parte de uma gravação local."));
+    QString motivo;
+    if (!Nuvem_Conectada() || g_modo.Nivel_Estacao < 2) {
+        motivo = QStringLiteral("Sem conexão com o banco de dados na nuvem.");
+    } else {
+        auto sonda = Nova_Consulta_Nuvem();
+        const QString probe =
+            QStringLiteral("select %1 from %2 where %3 limit 1").arg(campo, t, chaveSql(campo, valor, sqlNuvemComparado));
+        if (executarNuvem(probe, &motivo, sonda.get())) {
+            const QString sql = sonda->IsEmpty() ? Sql_Nuvem_Insert(t, pares) : Sql_Nuvem_Update(t, pares, campo, valor, semCondicoes);
+            if (executarNuvem(sql, &motivo)) return TEnvioNuvem::Enviado;
+        }
+    }
+    if (erro) *erro = motivo;
+    return TEnvioNuvem::Recusado;
 }
 
 QString Comando_Nuvem(const QString &sql, const std::vector<TValorSql> &valores) {
