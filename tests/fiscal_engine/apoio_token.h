@@ -138,7 +138,10 @@ inline Montagem &Unica() {
 
 inline const Token &TokenTeste() { return detalhe::Unica().t; }
 
-// Made while the process starts.
+#ifndef APOIO_TOKEN_SOB_DEMANDA
+// Made while the process starts. A program that loads no PKCS#11 module before its first call of
+// TokenTeste() may define APOIO_TOKEN_SOB_DEMANDA and have it made then.
 inline const bool kTokenMontado = (detalhe::Unica(), true);
+#endif
 
 }  // namespace apoio_token
