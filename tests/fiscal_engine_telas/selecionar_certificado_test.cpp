@@ -66,9 +66,10 @@ TEST(SelecionarCertificado, CertificadoDoCartaoAoLadoDosArquivos) {
     EXPECT_EQ(f.grade->item(7, 0)->text(), QStringLiteral("EMPRESA TOKEN LTDA:11222333000181"));
     EXPECT_EQ(f.grade->item(7, 1)->text(), QStringLiteral("Token VELKARO A3 (EMPRESA TOKEN)"));
 
-    // Chosen by the keyboard, the card's certificate loads with the PIN of the settings.
+    // With the card's PIN as the password no file opens: the card's certificate is the only row.
+    // Chosen by the keyboard, it loads with that PIN.
     ssl->SetSenha(t.pin);
-    Responder(7);
+    Responder(0);
     EXPECT_EQ(ssl->SelecionarCertificado(), t.serie);
     EXPECT_TRUE(ssl->CertificadoLido());
     EXPECT_EQ(ssl->CertTipo(), TSSLTipoCertificado::tpcA3);

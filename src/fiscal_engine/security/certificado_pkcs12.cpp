@@ -216,7 +216,7 @@ void TDFeCryptPKCS12::carregarDoToken(const TCertificadoToken &c) {
     doToken_ = true;
     X509_up_ref(c.Cert);
     certToken_ = c.Cert;
-    ReservarCertificadoToken(token_, NumeroSerieCertificado(certToken_));
+    ReservarCertificadoToken(token_);
 }
 
 void TDFeCryptPKCS12::CarregarCertificadoDeNumeroSerie(const std::string &numeroSerie) {
@@ -286,18 +286,23 @@ void TDFeCryptPKCS12::LerDadosDoCertificado() {
 
 void TDFeCryptPKCS12::DescarregarCertificado() {
     if (doToken_) {
-        // The key goes before the PIN: logging out frees the token's handles behind it.
+        // The key goes before the PIN: logging out frees the card's handles behind it.
         EVP_PKEY_free(chaveToken_);
         chaveToken_ = nullptr;
         const std::string serie = NumeroSerieCertificado(certToken_);
-        // Another load of the same certificate in this process still signs with the open token.
-        const int outros = LiberarCertificadoToken(token_, serie);
+        // Another load of a certificate of the same card in this process still signs with the
+        // open card: the PIN is cleared when the last one lets go.
+        const bool outros = LiberarCertificadoToken(token_) > 0;
         std::string &lista = CertificadosComPIN();
-        if (outros == 0 && NaLista(lista, serie)) {
+        if (!outros && NaLista(lista, serie)) {
+            const std::vector<X509 *> doCartao = CertificadosDoMesmoToken(token_);
             try {
                 DefinirPINToken(token_, {}, true);
-                const size_t p = ("," + lista).find("," + serie + ",");
-                lista.erase(p, serie.size() + 1);
+                // The card is closed for each of its certificates.
+                std::vector<std::string> series{serie};
+                for (X509 *x : doCartao) series.push_back(NumeroSerieCertificado(x));
+                for (const std::string &s : series)
+                    if (NaLista(lista, s)) lista.erase(("," + lista).find("," + s + ","), s.size() + 1);
             } catch (const EZARuDFeException &) {
             }
         }

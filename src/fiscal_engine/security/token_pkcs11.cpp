@@ -37,8 +37,8 @@ struct Modulo {
     int emUso = 0;
 };
 
-std::map<std::string, int> &UsosPorSerie() {
-    static auto *m = new std::map<std::string, int>;
+std::map<void *, int> &UsosPorSlot() {
+    static auto *m = new std::map<void *, int>;
     return *m;
 }
 
@@ -198,24 +198,39 @@ EVP_PKEY *ChaveDoToken(const TCertificadoToken &c) {
     return r;
 }
 
-void ReservarCertificadoToken(const TCertificadoToken &c, const std::string &serie) {
+void ReservarCertificadoToken(const TCertificadoToken &c) {
     std::lock_guard<std::mutex> lk(Trava());
     auto it = Modulos().find(c.Modulo);
     if (it != Modulos().end()) ++it->second.emUso;
-    ++UsosPorSerie()[serie];
+    ++UsosPorSlot()[c.Slot];
 }
 
-int LiberarCertificadoToken(const TCertificadoToken &c, const std::string &serie) {
+int LiberarCertificadoToken(const TCertificadoToken &c) {
     std::lock_guard<std::mutex> lk(Trava());
     auto it = Modulos().find(c.Modulo);
     if (it != Modulos().end() && it->second.emUso > 0) --it->second.emUso;
-    auto s = UsosPorSerie().find(serie);
-    if (s == UsosPorSerie().end()) return 0;
+    auto s = UsosPorSlot().find(c.Slot);
+    if (s == UsosPorSlot().end()) return 0;
     if (--s->second <= 0) {
-        UsosPorSerie().erase(s);
+        UsosPorSlot().erase(s);
         return 0;
     }
     return s->second;
+}
+
+std::vector<X509 *> CertificadosDoMesmoToken(const TCertificadoToken &c) {
+    std::lock_guard<std::mutex> lk(Trava());
+    std::vector<X509 *> r;
+    auto *s = static_cast<PKCS11_SLOT *>(c.Slot);
+    PKCS11_CERT *certs = nullptr;
+    unsigned int n = 0;
+    if (!s || !s->token || PKCS11_enumerate_certs(s->token, &certs, &n) != 0) {
+        ERR_clear_error();
+        return r;
+    }
+    for (unsigned int k = 0; k < n; ++k)
+        if (certs[k].x509) r.push_back(certs[k].x509);
+    return r;
 }
 
 std::string &CertificadosComPIN() {

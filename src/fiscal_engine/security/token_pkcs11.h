@@ -45,10 +45,14 @@ bool PINAceito(unsigned long codigo);
 EVP_PKEY *ChaveDoToken(const TCertificadoToken &c);
 
 // A loaded certificate keeps its module's slots from being looked at again (which would free its
-// handles); Reservar at load, Liberar at unload, which answers how many other loads of the same
-// serial number are still held in the process.
-void ReservarCertificadoToken(const TCertificadoToken &c, const std::string &serie);
-int LiberarCertificadoToken(const TCertificadoToken &c, const std::string &serie);
+// handles); Reservar at load, Liberar at unload, which answers how many other loads of
+// certificates of the same card are still held in the process (the PIN is the card's, not the
+// certificate's: logging out closes the card for all of them).
+void ReservarCertificadoToken(const TCertificadoToken &c);
+int LiberarCertificadoToken(const TCertificadoToken &c);
+
+// The certificates on the same card as c, as listed when c was found.
+std::vector<X509 *> CertificadosDoMesmoToken(const TCertificadoToken &c);
 
 // The serial numbers, each followed by ",", whose PIN this process has handed to their token.
 std::string &CertificadosComPIN();
