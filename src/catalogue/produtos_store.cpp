@@ -14,9 +14,11 @@ QString seis(qint64 n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('
 
 QString Proposta_Codigo_Store() {
     auto q = Abrir_Consulta(QStringLiteral("select max(CODIGO_PRODUTO) from parametros"));
-    if (q->Fields(0).IsNull()) return QStringLiteral("00001");
-    const QString t = q->Fields(0).AsString().trimmed();
-    qint64 n = (E_Numero(t) ? t.toLongLong() : 0) + 1;
+    // The counter is a sequence that a save's draw moves without writing the settings row: an
+    // empty column says "never set" only while no code was drawn either.
+    const qint64 atual = Valor_Contador(QStringLiteral("CODIGO_PRODUTO"));
+    if (q->Fields(0).IsNull() && atual <= 0) return QStringLiteral("00001");
+    qint64 n = atual + 1;
     if (n < 1) n = 1;
     // A code typed by hand above the counter is not proposed again.
     while (!Abrir_Consulta(QStringLiteral("select codigo from produtos where codigo = ?"), {seis(n)})->IsEmpty()) ++n;

@@ -7,6 +7,7 @@
 #include "catalogue/produtos_store.h"
 #include "catalogue/unit_produtos_store.h"
 #include "catalogue/unit_procurar_produtos.h"
+#include "shell/banco/chave_primaria.h"
 #include "shell/principal/registro_telas.h"
 
 #include <QBuffer>
@@ -79,7 +80,7 @@ TEST_F(ProdutosStore, NovoEditarTrocarCodigoEExcluir) {
     // The columns the Store register never writes stay empty for a new product.
     EXPECT_EQ(col(QStringLiteral("coalesce(processar, 0)"), c1), QStringLiteral("0"));
     EXPECT_EQ(col(QStringLiteral("coalesce(sugerir_descricao, 'nada')"), c1), QStringLiteral("nada"));
-    EXPECT_GE(local(QStringLiteral("select CODIGO_PRODUTO from parametros")).toInt(), 1);
+    EXPECT_GE(Valor_Contador(QStringLiteral("CODIGO_PRODUTO")), 1);
     const QString cd = col(QStringLiteral("cd_produto"), c1);
     EXPECT_EQ(local(QStringLiteral("select qtd_real || '|' || qtd_nova || '|' || trim(operador) from LOG where codigo = '000001'")),
               QStringLiteral("0.0000|5.0000|Gerente"));
@@ -139,10 +140,10 @@ TEST_F(ProdutosStore, SugestaoDeCodigoPulaCodigosUsados) {
     Tform_produtos_store f;
     EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000008"));
     // Proposing writes nothing.
-    EXPECT_EQ(local(QStringLiteral("select CODIGO_PRODUTO from parametros")), QStringLiteral("5"));
+    EXPECT_EQ(Valor_Contador(QStringLiteral("CODIGO_PRODUTO")), 5);
     criar(f, QStringLiteral("Novo"), QStringLiteral("1"));
     EXPECT_EQ(col(QStringLiteral("nome"), QStringLiteral("000008")), QStringLiteral("Novo"));
-    EXPECT_EQ(local(QStringLiteral("select CODIGO_PRODUTO from parametros")), QStringLiteral("6"));
+    EXPECT_EQ(Valor_Contador(QStringLiteral("CODIGO_PRODUTO")), 6);
     EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000009"));
 }
 

@@ -292,6 +292,10 @@ TEST_F(StatusPedido, FalhasDoIfoodEDaNuvem) {
     db.executar(QStringLiteral("delete from recebimento"));
     nuvem(QStringLiteral("delete from app_pedidos"));
     criar(app);
+    // As the program leaves a station that lost the cloud: its connection closed too, so the
+    // outbox waits for the cloud's return.
+    Conexao_Nuvem().close();
+    Modo_Nuvem().Conectado_Nuvem = false;
     Modo_Nuvem().Nivel_Estacao = 1;
     Chamar_pedido_pronto(10);
     Chamar_pedido_saiu_para_entrega(10, kEntregador);

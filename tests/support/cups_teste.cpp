@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <dlfcn.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -188,6 +189,14 @@ bool CupsTeste::iniciar() {
         return false;
     }
     qputenv("CUPS_SERVER", servidor().toUtf8());
+    // The CUPS library reads CUPS_SERVER once and keeps the server (and its connection) for the
+    // process: a printer looked up by an earlier test, before this fixture started, would leave
+    // every later lookup on the system's default server.
+    if (void *cups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD)) {
+        using DefinirServidor = void (*)(const char *);
+        if (auto definir = reinterpret_cast<DefinirServidor>(dlsym(cups, "cupsSetServer"))) definir(servidor().toUtf8().constData());
+        dlclose(cups);
+    }
     return true;
 }
 
