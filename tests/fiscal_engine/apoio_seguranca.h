@@ -27,6 +27,10 @@ inline std::unique_ptr<TDFeSSL> NovoFacade(const QString &serie = pki_teste::PKI
     ssl->ArquivoCA = p.ca.toStdString();
     ssl->SetSenha(p.senha.toStdString());
     ssl->SetNumeroSerie(serie.toStdString());
+#ifdef VELKARO_LEITOR_VAZIO
+    // No card in the reader: the store is the folder alone, whatever tokens the machine has.
+    ssl->ModuloPKCS11 = VELKARO_LEITOR_VAZIO;
+#endif
     return ssl;
 }
 

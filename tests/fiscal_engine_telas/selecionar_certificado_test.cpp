@@ -3,6 +3,7 @@
 #include "fiscal_engine/telas/unit_selecionar_certificado.h"
 
 #include "../fiscal_engine/apoio_seguranca.h"
+#include "../fiscal_engine/apoio_token.h"
 #include "support/janelas_teste.h"
 
 #include <QKeyEvent>
@@ -49,5 +50,29 @@ TEST(SelecionarCertificado, ListaDaPastaEscolhaECancelamento) {
     EXPECT_EQ(ssl->SelecionarCertificado(), "");
     EXPECT_FALSE(ssl->CertificadoLido());
     EXPECT_EQ(ssl->NumeroSerie(), PKI().outraRaiz.serie.toStdString());
+    Registrar_Seletor_Certificado({});
+}
+
+TEST(SelecionarCertificado, CertificadoDoCartaoAoLadoDosArquivos) {
+    ASSERT_EQ(PKI().erro, QString());
+    const apoio_token::Token &t = apoio_token::TokenTeste();
+    ASSERT_EQ(t.erro, "");
+    auto ssl = apoio_seguranca::NovoFacade();
+    ssl->ModuloPKCS11 = t.modulo;
+    Instalar_Seletor_Certificado();
+
+    Tform_selecionar_certificado f(ssl->SSLCryptClass().LerCertificadosStore());
+    ASSERT_EQ(f.grade->rowCount(), 8);
+    EXPECT_EQ(f.grade->item(7, 0)->text(), QStringLiteral("EMPRESA TOKEN LTDA:11222333000181"));
+    EXPECT_EQ(f.grade->item(7, 1)->text(), QStringLiteral("Token VELKARO A3 (EMPRESA TOKEN)"));
+
+    // With the card's PIN as the password no file opens: the card's certificate is the only row.
+    // Chosen by the keyboard, it loads with that PIN.
+    ssl->SetSenha(t.pin);
+    Responder(0);
+    EXPECT_EQ(ssl->SelecionarCertificado(), t.serie);
+    EXPECT_TRUE(ssl->CertificadoLido());
+    EXPECT_EQ(ssl->CertTipo(), TSSLTipoCertificado::tpcA3);
+    EXPECT_NE(ssl->SSLCryptClass().ChavePrivada(), nullptr);
     Registrar_Seletor_Certificado({});
 }

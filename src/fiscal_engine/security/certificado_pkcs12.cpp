@@ -182,7 +182,12 @@ void TConteudoPFX::liberar() {
     cadeia = nullptr;
 }
 
-TDFeCryptPKCS12::~TDFeCryptPKCS12() { pfx_.liberar(); }
+TDFeCryptPKCS12::~TDFeCryptPKCS12() {
+    try {
+        DescarregarCertificado();
+    } catch (...) {
+    }
+}
 
 std::vector<X509 *> TDFeCryptPKCS12::Cadeia() const {
     std::vector<X509 *> r;
@@ -198,10 +203,25 @@ void TDFeCryptPKCS12::CarregarCertificadoDeDadosPFX(const std::string &dados) {
     pfx_ = pfx;
 }
 
+namespace {
+// A folder was set, or no card module: the folder is where the certificate was looked for, and a
+// folder that does not open is the failure to report. A card module without a folder is an A3
+// company's setting.
+bool SoPasta(const TDFeSSL &ssl) { return !ssl.PastaCertificados.empty() || ssl.ModuloPKCS11.empty(); }
+} // namespace
+
+void TDFeCryptPKCS12::carregarDoToken(const TCertificadoToken &c) {
+    pfx_.liberar();
+    token_ = c;
+    doToken_ = true;
+    X509_up_ref(c.Cert);
+    certToken_ = c.Cert;
+    ReservarCertificadoToken(token_);
+}
+
 void TDFeCryptPKCS12::CarregarCertificadoDeNumeroSerie(const std::string &numeroSerie) {
     bool aberta = false;
     const QStringList arquivos = ArquivosDaPasta(ssl_.PastaCertificados, aberta);
-    if (!aberta) throw EZARuDFeException("Erro ao abrir a pasta de certificados: " + ssl_.PastaCertificados);
     const QDir pasta(QString::fromStdString(ssl_.PastaCertificados));
     const std::string senha = ssl_.Senha();
     int fechados = 0;
@@ -219,19 +239,78 @@ void TDFeCryptPKCS12::CarregarCertificadoDeNumeroSerie(const std::string &numero
         }
         pfx.liberar();
     }
+    // Not among the files: the company's certificate may be an A3, on a card or token.
+    for (const TCertificadoToken &c : CertificadosDosTokens(ssl_.ModuloPKCS11))
+        if (SemZerosAEsquerda(NumeroSerieCertificado(c.Cert)) == SemZerosAEsquerda(numeroSerie)) {
+            carregarDoToken(c);
+            return;
+        }
+    if (!aberta && SoPasta(ssl_)) throw EZARuDFeException("Erro ao abrir a pasta de certificados: " + ssl_.PastaCertificados);
     std::string msg = "Certificado Série: \"" + numeroSerie + "\", não encontrado!";
     if (fechados > 0)
         msg += " (" + std::to_string(fechados) + " arquivo(s) da pasta não abriram com a senha configurada)";
     throw EZARuDFeException(msg);
 }
 
+namespace {
+bool NaLista(const std::string &lista, const std::string &serie) {
+    return ("," + lista).find("," + serie + ",") != std::string::npos;
+}
+} // namespace
+
 void TDFeCryptPKCS12::LerDadosDoCertificado() {
-    if (!pfx_.cert) throw EZARuDFeException("Certificado Digital não Carregado!");
-    PreencherDadosCertificado(dados_, pfx_.cert);
+    X509 *cert = Certificado();
+    if (!cert) throw EZARuDFeException("Certificado Digital não Carregado!");
+    PreencherDadosCertificado(dados_, cert);
+    if (doToken_) {
+        dados_.Tipo = TSSLTipoCertificado::tpcA3;
+        // The PIN goes to the token once per process; a second load of the same certificate finds
+        // the token already open.
+        const std::string senha = ssl_.Senha();
+        if (!senha.empty() && !NaLista(CertificadosComPIN(), dados_.NumeroSerie)) {
+            unsigned long codigo = 0;
+            try {
+                codigo = DefinirPINToken(token_, senha, false);
+            } catch (const EZARuDFeException &) {
+                // The same PIN would be refused again (and a card locks after a few tries).
+                ssl_.SetSenha({});
+                throw;
+            }
+            if (PINAceito(codigo)) CertificadosComPIN() += dados_.NumeroSerie + ",";
+        }
+        EVP_PKEY_free(chaveToken_);
+        chaveToken_ = ChaveDoToken(token_);
+    }
     lido_ = true;
 }
 
 void TDFeCryptPKCS12::DescarregarCertificado() {
+    if (doToken_) {
+        // The key goes before the PIN: logging out frees the card's handles behind it.
+        EVP_PKEY_free(chaveToken_);
+        chaveToken_ = nullptr;
+        const std::string serie = NumeroSerieCertificado(certToken_);
+        // Another load of a certificate of the same card in this process still signs with the
+        // open card: the PIN is cleared when the last one lets go.
+        const bool outros = LiberarCertificadoToken(token_) > 0;
+        std::string &lista = CertificadosComPIN();
+        if (!outros && NaLista(lista, serie)) {
+            const std::vector<X509 *> doCartao = CertificadosDoMesmoToken(token_);
+            try {
+                DefinirPINToken(token_, {}, true);
+                // The card is closed for each of its certificates.
+                std::vector<std::string> series{serie};
+                for (X509 *x : doCartao) series.push_back(NumeroSerieCertificado(x));
+                for (const std::string &s : series)
+                    if (NaLista(lista, s)) lista.erase(("," + lista).find("," + s + ","), s.size() + 1);
+            } catch (const EZARuDFeException &) {
+            }
+        }
+        X509_free(certToken_);
+        certToken_ = nullptr;
+        token_ = TCertificadoToken{};
+        doToken_ = false;
+    }
     pfx_.liberar();
     TDFeSSLCryptClass::DescarregarCertificado();
 }
@@ -239,7 +318,6 @@ void TDFeCryptPKCS12::DescarregarCertificado() {
 std::vector<TItemCertificado> TDFeCryptPKCS12::LerCertificadosStore() {
     bool aberta = false;
     const QStringList arquivos = ArquivosDaPasta(ssl_.PastaCertificados, aberta);
-    if (!aberta) throw EZARuDFeException("Erro ao abrir a pasta de certificados: " + ssl_.PastaCertificados);
     const QDir pasta(QString::fromStdString(ssl_.PastaCertificados));
     const std::string senha = ssl_.Senha();
     std::vector<TItemCertificado> r;
@@ -252,6 +330,16 @@ std::vector<TItemCertificado> TDFeCryptPKCS12::LerCertificadosStore() {
         PreencherDadosCertificado(item.Dados, pfx.cert);
         r.push_back(std::move(item));
         pfx.liberar();
+    }
+    const std::vector<TCertificadoToken> tokens = CertificadosDosTokens(ssl_.ModuloPKCS11);
+    if (!aberta && tokens.empty() && SoPasta(ssl_))
+        throw EZARuDFeException("Erro ao abrir a pasta de certificados: " + ssl_.PastaCertificados);
+    for (const TCertificadoToken &c : tokens) {
+        TItemCertificado item;
+        item.Arquivo = "Token " + c.Token + (c.Rotulo.empty() ? std::string() : " (" + c.Rotulo + ")");
+        PreencherDadosCertificado(item.Dados, c.Cert);
+        item.Dados.Tipo = TSSLTipoCertificado::tpcA3;
+        r.push_back(std::move(item));
     }
     return r;
 }

@@ -233,6 +233,9 @@ public:
     std::string PastaCertificados;
     // Authorities trusted for the servers besides the system's (PEM file); empty for none.
     std::string ArquivoCA;
+    // The PKCS#11 module of the company's smart card or token; empty asks p11-kit's proxy, which
+    // offers every module the system has registered.
+    std::string ModuloPKCS11;
 
     const std::string &NumeroSerie() const { return numeroSerie_; }
     void SetNumeroSerie(const std::string &valor);

@@ -57,7 +57,8 @@ void Instalar_Seletor_Certificado() {
         if (lista.empty()) {
             QMessageBox::information(nullptr, QStringLiteral("ATENÇÃO"),
                                      QStringLiteral("Nenhum certificado da pasta de certificados abre com a senha "
-                                                    "configurada."));
+                                                    "configurada, e nenhum cartão ou token com certificado está "
+                                                    "conectado."));
             return std::string();
         }
         Tform_selecionar_certificado f(lista);
