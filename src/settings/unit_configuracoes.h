@@ -5,6 +5,7 @@
 // configuracao_tela.h; the iFood set-up buttons in ifood_autorizacao.h.
 
 #include "settings/configuracao_tela.h"
+#include "settings/migracao.h"
 #include "shell/inicio/configuracao_fiscal.h"
 
 #include <QDialog>
@@ -58,6 +59,8 @@ public:
     QPushButton *Button36 = nullptr, *Button37 = nullptr, *Button38 = nullptr;  // scale test
     QPushButton *Button32 = nullptr, *Button21 = nullptr, *Button25 = nullptr;  // printer and SAT pickers
     QPushButton *Button14 = nullptr;                                           // updater (not available)
+    QPushButton *Button20 = nullptr;                                           // migration from a MySQL source
+    QPushButton *Button8 = nullptr;                                            // migration from a Firebird file
     QPushButton *Button30 = nullptr;                                           // "Visualizar NFC-e"
     QPushButton *Button31 = nullptr;                                           // "Visualizar NF-e"
     QPushButton *Button28 = nullptr, *Button29 = nullptr;                      // size-category pairs
@@ -102,6 +105,9 @@ public:
     void Button21Click();
     void Button25Click();
     void Button14Click();
+    void Button20Click();
+    void Button8Click();
+    TMigracaoTela telaMigracao();
     void Button30Click();
     void Button31Click();
     void Button28Click();

@@ -3,6 +3,7 @@
 
 #include "settings/ferramentas_diversas.h"
 #include "settings/manutencao.h"
+#include "settings/migracao.h"
 #include "settings/nuvem_ferramentas.h"
 #include "settings/unit_codigo_acesso.h"
 #include "shell/comum/catalogo_ini.h"
@@ -66,6 +67,8 @@ void Tform_configuracoes::montarFerramentas(QWidget *manutencao, QGroupBox *grup
     Button12 = ferramenta(p_central, "Button12", QStringLiteral("Excluir todos clientes local e internet (App)"), 10, 74, 470);
     Button19 = ferramenta(p_central, "Button19", QStringLiteral("Código de produtos parametros"), 10, 108, 470);
     Button14 = ferramenta(p_central, "Button14", QStringLiteral("Baixar ultima atualização"), 10, 142, 470);
+    Button20 = ferramenta(manutencao, "Button20", QStringLiteral("Migrar dados MySQL"), 820, 8, 170);
+    Button8 = ferramenta(p_central, "Button8", QStringLiteral("Migrar dados Firebird (outro sistema)"), 10, 176, 470);
     Encerrar_Programa = [] { QCoreApplication::quit(); };
 
     // Size-category pairs under their two lists.
@@ -142,7 +145,8 @@ void Tform_configuracoes::montarFerramentas(QWidget *manutencao, QGroupBox *grup
                            {Button36, &Tform_configuracoes::Button36Click}, {Button37, &Tform_configuracoes::Button37Click},
                            {Button38, &Tform_configuracoes::Button38Click}, {Button32, &Tform_configuracoes::Button32Click},
                            {Button21, &Tform_configuracoes::Button21Click}, {Button25, &Tform_configuracoes::Button25Click},
-                           {Button14, &Tform_configuracoes::Button14Click}, {Button28, &Tform_configuracoes::Button28Click},
+                           {Button14, &Tform_configuracoes::Button14Click}, {Button20, &Tform_configuracoes::Button20Click},
+                           {Button8, &Tform_configuracoes::Button8Click}, {Button28, &Tform_configuracoes::Button28Click},
                            {Button29, &Tform_configuracoes::Button29Click}, {Button5, &Tform_configuracoes::Button5Click},
                            {Button3, &Tform_configuracoes::Button3Click}, {Button6, &Tform_configuracoes::Button6Click},
                            {Button7, &Tform_configuracoes::Button7Click}})
@@ -200,6 +204,41 @@ void Tform_configuracoes::Button17Click() {
 void Tform_configuracoes::Button33Click() { Retirar_Taxa_Servico(); }
 
 void Tform_configuracoes::Button19Click() { Codigo_Produtos_Parametros(); }
+
+TMigracaoTela Tform_configuracoes::telaMigracao() {
+    TMigracaoTela t;
+    t.progresso = [this](const QString &texto) {
+        setWindowTitle(texto);
+        repaint();
+    };
+    t.faixaClientes = [this](QString &inicial, QString &final_) {
+        bool ok = false;
+        final_ = QInputDialog::getText(this, QStringLiteral("ATENÇÃO"), QStringLiteral("Informe o cd_cliente final"), QLineEdit::Normal,
+                                       final_, &ok);
+        if (!ok) return false;
+        inicial = QInputDialog::getText(this, QStringLiteral("ATENÇÃO"), QStringLiteral("Informe o cd_cliente inicial"),
+                                        QLineEdit::Normal, inicial, &ok);
+        return ok;
+    };
+    return t;
+}
+
+void Tform_configuracoes::Button20Click() {
+    if (!Conferir_Codigo_Acesso(kIni_SENHA_MIGRACAO, QStringLiteral("Informe a senha: "), this)) return;
+    const QString titulo = windowTitle();
+    Migrar_MySQL(telaMigracao());
+    setWindowTitle(titulo);
+}
+
+void Tform_configuracoes::Button8Click() {
+    if (!Conferir_Codigo_Acesso(kIni_SENHA_MIGRACAO, QStringLiteral("Informe a senha: "), this)) return;
+    // Cancelled: the file named in the settings.
+    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Selecione o arquivos"), QString(),
+                                                         QStringLiteral("*.gdb *.fdb *.GDB *.FDB"));
+    const QString titulo = windowTitle();
+    Migrar_Firebird(arquivo, telaMigracao());
+    setWindowTitle(titulo);
+}
 
 void Tform_configuracoes::Button13Click() { Executar_Comando_Local(Edit1->text()); }
 

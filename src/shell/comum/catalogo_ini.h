@@ -312,7 +312,18 @@ struct TChaveIni {
     K(SENHA_MANUTENCAO, Texto, "", nullptr, true)                                                      \
     K(SENHA_EXCLUIR_PRODUTOS, Texto, "", nullptr, true)                                                \
     K(SENHA_EXCLUIR_CLIENTES, Texto, "", nullptr, true)                                                \
-    K(SENHA_QRCODE_CAIXA, Texto, "", nullptr, true)
+    K(SENHA_QRCODE_CAIXA, Texto, "", nullptr, true)                                                    \
+    K(SENHA_MIGRACAO, Texto, "", nullptr, true)                                                        \
+    /* sources of the data migration from other restaurant systems */                                \
+    K(MIGRACAO_MYSQL_HOST, Texto, "", nullptr, false)                                                  \
+    K(MIGRACAO_MYSQL_PORTA, Inteiro, "", nullptr, false)                                               \
+    K(MIGRACAO_MYSQL_BANCO, Texto, "", nullptr, false)                                                 \
+    K(MIGRACAO_MYSQL_USUARIO, Texto, "", nullptr, false)                                               \
+    K(MIGRACAO_MYSQL_SENHA, Texto, "", nullptr, true)                                                  \
+    K(MIGRACAO_PLANILHA_CLIENTES, Texto, "", nullptr, false)                                           \
+    K(MIGRACAO_FIREBIRD_ARQUIVO, Texto, "", nullptr, false)                                            \
+    K(MIGRACAO_FIREBIRD_USUARIO, Texto, "", nullptr, false)                                            \
+    K(MIGRACAO_FIREBIRD_SENHA, Texto, "", nullptr, true)
 
 // endereco.ini: the cloud database and the maker's update record.
 #define VELKARO_CHAVES_ENDERECO(K, KX)                                                                 \
