@@ -162,3 +162,121 @@ TEST(Configuracao, PastasPorDataCnpjELiteral) {
     a.PathEvento = base;
     EXPECT_EQ(a.GetPathEvento(TdfeTpEvento::teCancelamento), base + "/Evento/Cancelamento");
 }
+
+TEST(Configuracao, IniGravadoELidoDeVoltaSemSegredos) {
+    MotorTeste t;
+    TConfiguracoesNFe &c = t.motor.Configuracoes;
+    c.WebServices.SetUF("PR");
+    c.WebServices.Ambiente = TdfeTipoAmbiente::taProducao;
+    c.WebServices.SetTentativas(9);
+    c.WebServices.SetIntervaloTentativas(2500);
+    c.WebServices.SetTimeOut(12000);
+    c.WebServices.SetProxyHost("proxy.local");
+    c.WebServices.SetProxyPass("segredo-do-proxy");
+    c.Geral.SetModeloDF(TdfeModeloDF::moNFe);
+    c.Geral.FormaEmissao = TdfeTipoEmissao::teSVCRS;
+    c.Geral.SetIdCSC("42");
+    c.Certificados.SetNumeroSerie("ab 12 cd");
+    c.Arquivos.SepararPorAno = true;
+    c.Arquivos.SetSepararPorDia(true);
+    c.Arquivos.OrdenacaoPath = {TTagOrdenacaoPath::opCNPJ, TTagOrdenacaoPath::opData};
+    c.Arquivos.DownloadDFe.PathDownload = t.caminho("Baixados");
+    c.Arquivos.DownloadDFe.SepararPorNome = true;
+    c.Arquivos.PathEvento = t.caminho("Eventos");
+    c.RespTec.IdCSRT = 7;
+    c.RespTec.CSRT = "token-do-responsavel";
+
+    const std::string ini = t.caminho("conf/motor.ini");
+    ASSERT_TRUE(c.GravarIni(ini));
+    const std::string texto = apoio_motor::LerArquivo(ini);
+    // Passwords and tokens stay out of the file.
+    for (const std::string segredo : {t.motor.Configuracoes.Certificados.Senha(), std::string("segredo-do-proxy"),
+                                      c.Geral.CSC(), std::string("token-do-responsavel")})
+        EXPECT_EQ(texto.find(segredo), std::string::npos) << segredo;
+
+    MotorTeste outro;
+    TConfiguracoesNFe &d = outro.motor.Configuracoes;
+    ASSERT_TRUE(d.LerIni(ini));
+    EXPECT_EQ(d.WebServices.UF(), "PR");
+    EXPECT_EQ(d.WebServices.UFCodigo(), 41);
+    EXPECT_EQ(d.WebServices.Ambiente, TdfeTipoAmbiente::taProducao);
+    EXPECT_EQ(d.WebServices.Tentativas(), 9);
+    EXPECT_EQ(d.WebServices.IntervaloTentativas(), 2500u);
+    EXPECT_EQ(d.WebServices.TimeOut(), 12000);
+    EXPECT_EQ(outro.motor.SSL().TimeOut, 12000);  // forwarded to the facade like a set value
+    EXPECT_EQ(d.WebServices.ProxyHost(), "proxy.local");
+    EXPECT_TRUE(d.WebServices.ProxyPass().empty());
+    EXPECT_EQ(d.Geral.ModeloDF(), TdfeModeloDF::moNFe);
+    EXPECT_EQ(d.Geral.ModeloDFCodigo(), 55);
+    EXPECT_EQ(d.Geral.FormaEmissao, TdfeTipoEmissao::teSVCRS);
+    EXPECT_EQ(d.Geral.IdCSC(), "000042");
+    EXPECT_EQ(d.Geral.CSC(), "0123456789ABCDEF0123456789ABCDEF0123");  // its own, untouched
+    EXPECT_EQ(d.Certificados.NumeroSerie(), "AB12CD");
+    EXPECT_TRUE(d.Arquivos.SepararPorAno);
+    EXPECT_TRUE(d.Arquivos.SepararPorMes());
+    EXPECT_TRUE(d.Arquivos.SepararPorDia());
+    EXPECT_EQ(d.Arquivos.OrdenacaoPath, (std::vector<TTagOrdenacaoPath>{TTagOrdenacaoPath::opCNPJ, TTagOrdenacaoPath::opData}));
+    EXPECT_EQ(d.Arquivos.DownloadDFe.PathDownload, t.caminho("Baixados"));
+    EXPECT_TRUE(d.Arquivos.DownloadDFe.SepararPorNome);
+    EXPECT_EQ(d.Arquivos.PathEvento, t.caminho("Eventos"));
+    EXPECT_EQ(d.RespTec.IdCSRT, 7);
+    EXPECT_TRUE(d.RespTec.CSRT.empty());
+}
+
+TEST(Configuracao, IniAusenteOuComValoresRuinsNaoEstragaAConfiguracao) {
+    MotorTeste t;
+    TConfiguracoesNFe &c = t.motor.Configuracoes;
+    EXPECT_FALSE(c.LerIni(t.caminho("nao-existe.ini")));
+    EXPECT_FALSE(c.GravarIni(""));
+
+    const std::string ini = t.caminho("ruim.ini");
+    QFile f(QString::fromStdString(ini));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[WebService]\nUF=sp\nAmbiente=7\nTentativas=0\nIntervaloTentativas=10\nTimeOut=abc\n"
+            "[Geral]\nModeloDF=9\nIdCSC=xyz\n[Arquivos]\nOrdenacaoPath=1,99,x,3\nSepararPorNome=true\n");
+    f.close();
+    c.WebServices.SetUF("RJ");
+    ASSERT_TRUE(c.LerIni(ini));
+    EXPECT_EQ(c.WebServices.UF(), "RJ");  // a lower-case state is no state
+    EXPECT_EQ(c.WebServices.Ambiente, TdfeTipoAmbiente::taHomologacao);
+    EXPECT_EQ(c.WebServices.Tentativas(), 5);
+    EXPECT_EQ(c.WebServices.IntervaloTentativas(), 1000u);
+    EXPECT_EQ(c.WebServices.TimeOut(), 5000);
+    EXPECT_EQ(c.Geral.ModeloDF(), TdfeModeloDF::moNFCe);
+    EXPECT_EQ(c.Geral.IdCSC(), "000000");
+    EXPECT_EQ(c.Arquivos.OrdenacaoPath, (std::vector<TTagOrdenacaoPath>{TTagOrdenacaoPath::opCNPJ, TTagOrdenacaoPath::opData}));
+    EXPECT_TRUE(c.Arquivos.DownloadDFe.SepararPorNome);
+}
+
+TEST(Configuracao, PastasDeDownload) {
+    MotorTeste t;
+    TArquivosConfNFe &a = t.motor.Configuracoes.Arquivos;
+    a.SetPathSalvar(t.caminho("Docs"));
+    // Without a download folder the files go under PathSalvar.
+    EXPECT_EQ(a.GetPathDownload(), t.caminho("Docs") + "/");
+
+    const std::string base = t.caminho("Baixados");
+    a.DownloadDFe.PathDownload = base;
+    a.SepararPorAno = true;
+    a.SetSepararPorMes(true);
+    struct Caso {
+        bool porNome;
+        std::string nome, esperado;
+    } casos[] = {
+        {false, "Padaria Pão Quente", base + "/2024/03"},
+        {true, "Padaria Pão Quente", base + "/Padaria Pão Quente/2024/03"},
+        {true, "../../etc/passwd", base + "/etcpasswd/2024/03"},  // never leaves the folder
+        {true, "   ", base + "/2024/03"},
+    };
+    for (const Caso &c : casos) {
+        a.OrdenacaoPath.clear();
+        a.DownloadDFe.SepararPorNome = c.porNome;
+        const std::string p = a.GetPathDownload(c.nome, {}, {}, k5Marco2024);
+        EXPECT_EQ(p, c.esperado) << c.nome;
+        EXPECT_TRUE(QDir(QString::fromStdString(p)).exists()) << p;
+    }
+    a.DownloadDFe.SepararPorNome = true;
+    const std::string ev = a.GetPathDownloadEvento(TdfeTpEvento::teCCe, "Padaria", {}, {}, k5Marco2024);
+    EXPECT_EQ(ev, base + "/Padaria/2024/03/CCe");
+    EXPECT_TRUE(QDir(QString::fromStdString(ev)).exists());
+}

@@ -228,3 +228,71 @@ TEST(WebServicesConsulta, ColecaoVaziaExtraiEventosEChaveInvalidaRecusada) {
     EXPECT_EQ(Erro([&] { m.motor.Consultar("3524 0111 2223", false); }), "Chave \"3524 0111 2223\" inválida.");
     EXPECT_EQ(m.sefaz.Total(), enviados);
 }
+
+// ---------------------------------------------------------------- correction letter
+
+TEST(WebServicesEvento, CartaCorrecaoAceitaGravaProcEventoValidoEPreservaOLoteDoPrograma) {
+    MotorSefaz m(TdfeModeloDF::moNFe);
+    ASSERT_TRUE(m.ativo()) << m.erroServidor();
+    // An event the program is preparing stays untouched by the letter's send.
+    Cancelamento(m.motor, "Cliente desistiu da compra no caixa");
+    TInfEvento &cce = m.motor.CartaCorrecao.CCe.Evento.New().InfEvento;
+    cce.chNFe = kChave;
+    cce.CNPJ = "11222333000181";
+    cce.dhEvento = TDataHora::DataHora(2024, 1, 12, 11, 0, 0);
+    cce.tpEvento = TdfeTpEvento::teCCe;
+    cce.nSeqEvento = 2;
+    cce.detEvento.xCorrecao = "Corrige o nome da rua do destinatario para Rua das Flores";
+    std::string ret = RetEvento(135, "Evento registrado e vinculado a NF-e");
+    ret = SubstituirTodos(ret, "<tpEvento>110111</tpEvento>", "<tpEvento>110110</tpEvento>");
+    ret = SubstituirTodos(ret, "<xEvento>Cancelamento registrado</xEvento>", "<xEvento>Carta de Correcao registrada</xEvento>");
+    ret = SubstituirTodos(ret, "<nSeqEvento>1</nSeqEvento>", "<nSeqEvento>2</nSeqEvento>");
+    m.sefaz.Responder(Servico::Evento, ret);
+
+    ASSERT_TRUE(m.motor.EnviarCartaCorrecao(77));
+
+    // The request went out signed and valid against the correction letter's schemas.
+    const std::string msg = m.sefaz.Mensagens(Servico::Evento).at(0);
+    const size_t a = msg.find("<envEvento"), b = msg.find("</envEvento>");
+    ASSERT_NE(a, std::string::npos) << msg;
+    const std::string env = msg.substr(a, b + 12 - a);
+    EXPECT_NE(env.find("<Signature"), std::string::npos);
+    EXPECT_NE(env.find("<DigestValue>"), std::string::npos);
+    const ResultadoXsd ve = Validar_Xsd(env, "events/envCCe_v1.00.xsd");
+    EXPECT_TRUE(ve.valido) << ve.texto() << env;
+
+    const TInfEventoCollectionItem &ev = m.motor.CartaCorrecao.CCe.Evento.GetItem(0);
+    EXPECT_EQ(ev.InfEvento.id, "ID110110" + kChave + "02");
+    EXPECT_EQ(ev.RetInfEvento.cStat, 135);
+    EXPECT_EQ(m.motor.CartaCorrecao.CCe.idLote, 77);
+
+    const QStringList f = arquivos(m, QStringLiteral("*-procEventoNFe.xml"));
+    ASSERT_EQ(f.size(), 1);
+    EXPECT_TRUE(f[0].endsWith(QString::fromStdString("110110" + kChave + "02-procEventoNFe.xml"))) << f[0].toStdString();
+    const std::string proc = LerArquivo(f[0].toStdString());
+    const ResultadoXsd vp = Validar_Xsd(proc.substr(proc.find("<procEventoNFe")), "events/procCCeNFe_v1.00.xsd");
+    EXPECT_TRUE(vp.valido) << vp.texto() << proc;
+
+    ASSERT_EQ(m.motor.EventoNFe.Evento.Count(), 1);
+    EXPECT_EQ(m.motor.EventoNFe.Evento.GetItem(0).InfEvento.tpEvento, TdfeTpEvento::teCancelamento);
+    EXPECT_EQ(m.motor.EventoNFe.Evento.GetItem(0).RetInfEvento.cStat, 0);
+}
+
+TEST(WebServicesEvento, CartaCorrecaoVaziaOuComOutroEventoRecusadaSemEnviar) {
+    MotorSefaz m(TdfeModeloDF::moNFe);
+    ASSERT_TRUE(m.ativo()) << m.erroServidor();
+    EXPECT_EQ(Erro([&] { m.motor.EnviarCartaCorrecao(1); }), "ERRO: Nenhuma Carta de Correção adicionada ao Lote");
+    TInfEvento &ev = m.motor.CartaCorrecao.CCe.Evento.New().InfEvento;
+    ev.chNFe = kChave;
+    ev.tpEvento = TdfeTpEvento::teCancelamento;
+    EXPECT_EQ(Erro([&] { m.motor.EnviarCartaCorrecao(1); }), "ERRO: O evento 1 do lote não é uma Carta de Correção");
+    // Too short a correction is refused by the event's own checks, and the batch comes back.
+    ev.tpEvento = TdfeTpEvento::teCCe;
+    ev.CNPJ = "11222333000181";
+    ev.dhEvento = TDataHora::DataHora(2024, 1, 12, 11, 0, 0);
+    ev.detEvento.xCorrecao = "Curta";
+    EXPECT_FALSE(Erro([&] { m.motor.EnviarCartaCorrecao(1); }).empty());
+    EXPECT_EQ(m.motor.CartaCorrecao.CCe.Evento.Count(), 1);
+    EXPECT_EQ(m.motor.EventoNFe.Evento.Count(), 0);
+    EXPECT_EQ(m.sefaz.Total(), 0);
+}

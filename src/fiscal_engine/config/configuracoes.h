@@ -243,6 +243,14 @@ public:
     bool NormatizarMunicipios = false;
     std::string PathNFe, PathInu, PathEvento, PathArquivoMunicipios;
 
+    // The folders of downloaded documents: DownloadDFe.PathDownload (PathSalvar when empty), with
+    // the issuer's name as a level of its own when SepararPorNome is on, then the levels of
+    // OrdenacaoPath. Events go one level deeper, under the event's name.
+    std::string GetPathDownload(const std::string &xNome = {}, const std::string &cnpj = {}, const std::string &ie = {},
+                                TDataHora data = {});
+    std::string GetPathDownloadEvento(TdfeTpEvento tipo, const std::string &xNome = {}, const std::string &cnpj = {},
+                                      const std::string &ie = {}, TDataHora data = {});
+
     // modelo: 55, 65, or 0 for the engine's own model.
     std::string GetPathNFe(TDataHora data = {}, const std::string &cnpj = {}, const std::string &ie = {}, int modelo = 0);
     std::string GetPathInu(const std::string &cnpj = {}, const std::string &ie = {});
@@ -266,6 +274,15 @@ public:
     TConfiguracoes &operator=(const TConfiguracoes &) = delete;
 
     TZARuDFe *Motor() const { return motor_; }
+
+    // Saves every setting to an INI file and reads it back; a key missing from the file leaves
+    // its setting as it is. The certificate password, the proxy password, the NFC-e token and the
+    // technical-responsible token are never written: they stay in the program's own settings.
+    // False when the file cannot be written.
+    virtual bool GravarIni(const std::string &arquivo);
+    // False when the file does not exist or cannot be read.
+    virtual bool LerIni(const std::string &arquivo);
+
     virtual TGeralConf &GeralConf() = 0;
     virtual TArquivosConf &ArquivosConf() = 0;
 
@@ -283,6 +300,8 @@ public:
 
     TGeralConf &GeralConf() override { return Geral; }
     TArquivosConf &ArquivosConf() override { return Arquivos; }
+    bool GravarIni(const std::string &arquivo) override;
+    bool LerIni(const std::string &arquivo) override;
 
     TGeralConfNFe Geral{*this};
     TArquivosConfNFe Arquivos{*this};

@@ -148,6 +148,29 @@ bool TZARuNFe::EnviarEvento(std::int64_t idLote) {
     return ok;
 }
 
+bool TZARuNFe::EnviarCartaCorrecao(std::int64_t idLote) {
+    TInfEventoCollection &cartas = CartaCorrecao.CCe.Evento;
+    if (cartas.Count() <= 0) GerarException("ERRO: Nenhuma Carta de Correção adicionada ao Lote");
+    for (int i = 0; i < cartas.Count(); ++i) {
+        TInfEvento &ev = cartas.GetItem(i).InfEvento;
+        if (ev.tpEvento != TdfeTpEvento::teCCe)
+            GerarException("ERRO: O evento " + std::to_string(i + 1) + " do lote não é uma Carta de Correção");
+    }
+    // The batch goes out through the engine's own event model; the program's pending events are
+    // put back afterwards, also when the send fails.
+    struct Troca {
+        TEventoNFe &a, &b;
+        Troca(TEventoNFe &x, TEventoNFe &y) : a(x), b(y) { trocar(); }
+        ~Troca() { trocar(); }
+        void trocar() {
+            std::swap(a.Evento, b.Evento);
+            std::swap(a.idLote, b.idLote);
+            std::swap(a.Versao, b.Versao);
+        }
+    } troca(EventoNFe, CartaCorrecao.CCe);
+    return EnviarEvento(idLote);
+}
+
 void TZARuNFe::ImprimirEvento() {
     if (!danfe_) GerarException("Componente DANFE não associado.");
     danfe_->ImprimirEVENTO();

@@ -54,6 +54,13 @@ public:
 
 class TWebServicesNFe;
 
+// A correction letter kept apart from the engine's event batch, so that preparing one never
+// disturbs an event the program is building.
+class TCartaCorrecao {
+public:
+    TEventoNFe CCe;
+};
+
 class TZARuNFe : public TZARuDFe {
 public:
     TZARuNFe();
@@ -63,6 +70,7 @@ public:
     TNotasFiscais NotasFiscais{*this};
     TEventoNFe EventoNFe;
     TinutNFe InutNFe;
+    TCartaCorrecao CartaCorrecao;
 
     // The SEFAZ call container; raises when none was given.
     TWebServices &WebServices();
@@ -88,6 +96,9 @@ public:
     bool Consultar(const std::string &chave = {}, bool extrairEventos = false);
     bool EnviarEvento(std::int64_t idLote);
     void ImprimirEvento();
+    // Sends the letters of CartaCorrecao as one event batch through the events service; the
+    // answers land in CartaCorrecao.CCe, and the engine's own EventoNFe is as it was before.
+    bool EnviarCartaCorrecao(std::int64_t idLote);
 
     void EnviarEmail(const std::string &para, const std::string &assunto, const std::vector<std::string> &mensagem,
                      const std::vector<std::string> &cc = {}, const std::vector<std::string> &anexos = {},

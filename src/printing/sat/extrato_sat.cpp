@@ -4,7 +4,9 @@
 #include "printing/fiscal/textos_dfe.h"
 #include "printing/relatorio.h"
 #include "printing/saida_impressora.h"
+#include "printing/saida_html.h"
 #include "printing/saida_pdf.h"
+#include "printing/sat/telas_extrato_sat.h"
 #include "printing/sat/codigo_128.h"
 #include "printing/visualizacao.h"
 #include "sat/cfe/cfe.h"
@@ -149,9 +151,12 @@ public:
                 m_.linha(QStringLiteral("Razão Social/Nome: ") + q(cfe.Dest.xNome), k9, Alinhamento::Esquerda);
             m_.regua();
         }
-        m_.linha(QStringLiteral("#|COD|DESC|QTD|UN| VL UN R$|(VLTR R$)*| VL ITEM R$"));
-        m_.regua();
-        for (int i = 0; i < cfe.Det.Count(); ++i) item(cfe, i);
+        // The summary leaves the item lines out; the totals still add them up.
+        if (c_.LayOut != TZARuSATExtratoLayOut::lResumido) {
+            m_.linha(QStringLiteral("#|COD|DESC|QTD|UN| VL UN R$|(VLTR R$)*| VL ITEM R$"));
+            m_.regua();
+            for (int i = 0; i < cfe.Det.Count(); ++i) item(cfe, i);
+        }
         m_.espaco(7);
         totais(cfe);
         pagamentos(cfe);
@@ -536,24 +541,45 @@ void TZARuSATExtratoFortes::ImprimirExtratoCancelamento(dfeCFe::TCFe *ACFe, dfeC
     imprimir();
 }
 
+void TZARuSATExtratoFortes::ImprimirExtratoResumido(dfeCFe::TCFe *ACFe) {
+    TZARuSATExtratoClass::ImprimirExtratoResumido(ACFe);
+    imprimir();
+}
+
 void TZARuSATExtratoFortes::imprimir() {
+    std::unique_ptr<Tela_Status_Extrato> status;
+    if (MostraStatus) status = Tela_Status_Extrato::Abrir(*this);
     const std::unique_ptr<Relatorio> r = Montar_Extrato_SAT(*this);
-    if (Filtro == TZARuSATExtratoFiltro::fiPDF) {
-        const QString arquivo = PathPDF() + r->nome + QStringLiteral(".pdf");
+    if (Filtro != TZARuSATExtratoFiltro::fiNenhum) {
+        const bool html = Filtro == TZARuSATExtratoFiltro::fiHTML;
+        const QString arquivo = PathPDF() + r->nome + (html ? QStringLiteral(".html") : QStringLiteral(".pdf"));
         const QString pasta = QFileInfo(arquivo).absolutePath();
+        const QString erroGerar = html ? QStringLiteral("Erro ao gerar HTML. ") : QStringLiteral("Erro ao gerar PDF. ");
         if (!QDir().mkpath(pasta))
-            throw std::runtime_error(("Erro ao gerar PDF. Diretório: " + pasta + " não pode ser criado").toStdString());
+            throw std::runtime_error((erroGerar + "Diretório: " + pasta + " não pode ser criado").toStdString());
+        if (status) status->Etapa(QStringLiteral("Gravando ") + QFileInfo(arquivo).fileName());
         QString erro;
-        if (Gerar_Pdf(*r, arquivo, &erro) != ResultadoPdf::Gerado) throw std::runtime_error(("Erro ao gerar PDF. " + erro).toStdString());
+        const bool gerado = html ? Gerar_Html(*r, arquivo, &erro) == ResultadoHtml::Gerado
+                                 : Gerar_Pdf(*r, arquivo, &erro) == ResultadoPdf::Gerado;
+        if (!gerado) throw std::runtime_error((erroGerar + erro).toStdString());
         arquivoPdf_ = arquivo;
         return;
     }
     if (MostraPreview) {
+        status.reset();
         Visualizar_Relatorio(*r);
         return;
     }
-    const QString impressora = Impressora.trimmed().isEmpty() ? QPrinterInfo::defaultPrinterName() : Impressora.trimmed();
-    for (int i = 0; i < std::max(1, NumCopias()); ++i)
+    QString impressora = Impressora.trimmed().isEmpty() ? QPrinterInfo::defaultPrinterName() : Impressora.trimmed();
+    int copias = std::max(1, NumCopias());
+    if (MostraSetup) {
+        status.reset();
+        // The operator may pick another printer and number of copies, or give up the print.
+        if (!Escolher_Impressora_Extrato(impressora, copias)) return;
+        if (MostraStatus) status = Tela_Status_Extrato::Abrir(*this);
+    }
+    if (status) status->Etapa(QStringLiteral("Imprimindo em ") + impressora);
+    for (int i = 0; i < copias; ++i)
         if (Imprimir_Relatorio(*r, impressora) != ResultadoImpressao::Impresso) break;
 }
 

@@ -14,7 +14,7 @@
 
 class Relatorio;
 
-enum class TZARuSATExtratoFiltro { fiNenhum, fiPDF };
+enum class TZARuSATExtratoFiltro { fiNenhum, fiPDF, fiHTML };
 
 class TZARuSATExtratoFortes : public TZARuSATExtratoClass {
 public:
@@ -25,6 +25,10 @@ public:
     int NumCopias() const { return numCopias_; }
     void SetNumCopias(int v) { if (v >= 0) numCopias_ = v; }
     bool MostraPreview = true;
+    // The print dialog before printing (never with the preview), and a progress window while the
+    // receipt is drawn and sent.
+    bool MostraSetup = false;
+    bool MostraStatus = true;
     QString Sistema = QStringLiteral("Software VelkaroFood");
     QString Usuario, Site, Email;
     double MargemInferior = 4, MargemSuperior = 2, MargemEsquerda = 2, MargemDireita = 2;
@@ -34,13 +38,14 @@ public:
     void SetMargemDireita(double mm) { MargemDireita = mm; }
     TCasasDecimais CasasDecimais;
 
-    // fiPDF writes the receipt into PathPDF (named after its title) instead of printing it.
+    // fiPDF and fiHTML write the receipt into PathPDF (named after its title) instead of printing it.
     TZARuSATExtratoFiltro Filtro = TZARuSATExtratoFiltro::fiNenhum;
     // Empty is the program folder's pdf/; with UsaSeparadorPathPDF, its SAT sub-folder.
     QString PathPDF() const;
     void SetPathPDF(const QString &pasta) { pathPdf_ = pasta; }
     bool UsaSeparadorPathPDF = false;
     static QString AjustarPastaPDF(const QString &pasta);
+    // The last file written (PDF or HTML).
     const QString &ArquivoPDF() const { return arquivoPdf_; }
 
     // The roll and the logo (report pixels at 96 per inch).
@@ -54,6 +59,7 @@ public:
 
     void ImprimirExtrato(dfeCFe::TCFe *ACFe = nullptr) override;
     void ImprimirExtratoCancelamento(dfeCFe::TCFe *ACFe = nullptr, dfeCFeCanc::TCFeCanc *ACFeCanc = nullptr) override;
+    void ImprimirExtratoResumido(dfeCFe::TCFe *ACFe = nullptr) override;
 
 private:
     void imprimir();

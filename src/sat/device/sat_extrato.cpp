@@ -51,6 +51,12 @@ void TZARuSATExtratoClass::ImprimirExtrato(dfeCFe::TCFe *ACFe) {
     LayOut = TZARuSATExtratoLayOut::lCompleto;
 }
 
+void TZARuSATExtratoClass::ImprimirExtratoResumido(dfeCFe::TCFe *ACFe) {
+    // Only this class's preparation: a layout's ImprimirExtrato would print the full receipt.
+    TZARuSATExtratoClass::ImprimirExtrato(ACFe);
+    LayOut = TZARuSATExtratoLayOut::lResumido;
+}
+
 void TZARuSATExtratoClass::ImprimirExtratoCancelamento(dfeCFe::TCFe *ACFe, dfeCFeCanc::TCFeCanc *ACFeCanc) {
     if ((!ACFe || !ACFeCanc) && !fZARuSAT) throw std::runtime_error("Componente ZARuSAT não atribuído");
     CFe = ACFe ? ACFe : &fZARuSAT->CFe;

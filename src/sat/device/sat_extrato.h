@@ -56,6 +56,8 @@ public:
     // (std::runtime_error). Here they only prepare the print; a layout prints.
     virtual void ImprimirExtrato(dfeCFe::TCFe *ACFe = nullptr);
     virtual void ImprimirExtratoCancelamento(dfeCFe::TCFe *ACFe = nullptr, dfeCFeCanc::TCFeCanc *ACFeCanc = nullptr);
+    // The sale receipt without its item lines.
+    virtual void ImprimirExtratoResumido(dfeCFe::TCFe *ACFe = nullptr);
 
     // ID|yyyymmddhhnnss|value "0.00"|document|signature: the text of the receipt's QR code.
     static QString CalcularConteudoQRCode(const QString &ID, const QString &CNPJCPF, TDataHora dEmi_hEmi, Currency Valor,

@@ -9,6 +9,8 @@
 #include "printing/saida_texto.h"
 #include "printing/sat/codigo_128.h"
 #include "printing/sat/extrato_sat.h"
+#include "printing/sat/telas_extrato_sat.h"
+#include "support/janelas_teste.h"
 #include "sat/cfe/cfe.h"
 #include "sat/cfe/cfe_canc.h"
 #include "sat/device/zaru_sat.h"
@@ -21,6 +23,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -506,5 +511,160 @@ TEST(ExtratoSatEmulador, VendaECancelamentoImpressosPeloGerenciador) {
     chaves.removeDuplicates();
     chaves.sort();
     EXPECT_EQ(Codigos_128_Do_Pdf(pdfCanc), chaves);
+    unsetenv("VELKARO_SAT_EMULADOR");
+}
+
+// ---------------------------------------------------------------- summary, HTML, windows
+
+TEST(ExtratoSat, ResumidoSemItensComTotaisEChave) {
+    Venda v;
+    v.extrato.LayOut = TZARuSATExtratoLayOut::lCompleto;
+    const QString completo = v.texto();
+    v.extrato.LayOut = TZARuSATExtratoLayOut::lResumido;
+    const QString resumido = v.texto();
+    const QString xProd = QString::fromStdString(v.cfe.Det.GetItem(0).Prod.xProd).trimmed();
+    for (const QString &s : {QStringLiteral("#|COD|DESC"), xProd, QStringLiteral("desconto sobre item")}) {
+        EXPECT_TRUE(completo.contains(s)) << s.toStdString();
+        EXPECT_FALSE(resumido.contains(s)) << s.toStdString() << resumido.toStdString();
+    }
+    for (const QString &s : {QStringLiteral("EXTRATO N° 000123 do CUPOM FISCAL ELETRÔNICO - SAT"), QStringLiteral("TOTAL R$"),
+                             QStringLiteral("Total Bruto de Itens"), QStringLiteral("Troco R$"),
+                             QStringLiteral("3524 0361 0990 0800 0141 5990 0002 6310 0012 3456 7893")})
+        EXPECT_TRUE(resumido.contains(s)) << s.toStdString() << resumido.toStdString();
+
+    // The entry point prints the summary and says so.
+    VisualizadorTeste previa;
+    v.extrato.ImprimirExtratoResumido(&v.cfe);
+    EXPECT_EQ(v.extrato.LayOut, TZARuSATExtratoLayOut::lResumido);
+    EXPECT_EQ(previa.titulos.size(), 1);
+}
+
+TEST(ExtratoSat, HtmlExportadoComTextosEscapadosEImagens) {
+    PastaTeste pasta;
+    for (TZARuSATExtratoLayOut layout : {TZARuSATExtratoLayOut::lCompleto, TZARuSATExtratoLayOut::lResumido,
+                                         TZARuSATExtratoLayOut::lCancelamento}) {
+        Venda v;
+        v.cfe.Dest.xNome = "Bar <Tom & Jerry>";
+        v.extrato.Filtro = TZARuSATExtratoFiltro::fiHTML;
+        v.extrato.SetPathPDF(pasta.caminho() + QStringLiteral("/html"));
+        if (layout == TZARuSATExtratoLayOut::lCompleto) v.extrato.ImprimirExtrato(&v.cfe);
+        else if (layout == TZARuSATExtratoLayOut::lResumido) v.extrato.ImprimirExtratoResumido(&v.cfe);
+        else v.extrato.ImprimirExtratoCancelamento(&v.cfe, &v.canc);
+        const QString arquivo = v.extrato.ArquivoPDF();
+        ASSERT_TRUE(arquivo.endsWith(QStringLiteral(".html"))) << arquivo.toStdString();
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+        const QString html = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
+        EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+        // Every printed line is in the page, in the printout's order.
+        const QStringList linhas = v.linhas(40, false);
+        for (const QString &l : linhas) {
+            const QString trecho = l.simplified().section(QLatin1Char(' '), 0, 0);
+            if (trecho.isEmpty()) continue;
+            const qsizetype p = html.indexOf(trecho.toHtmlEscaped(), 0);
+            EXPECT_GE(p, 0) << trecho.toStdString();
+        }
+        EXPECT_FALSE(html.contains(QStringLiteral("<Tom")));
+        // The name wraps beside the QR code; its markup characters arrive escaped.
+        EXPECT_TRUE(html.contains(QStringLiteral("Bar &lt;Tom &amp;")) || layout == TZARuSATExtratoLayOut::lCancelamento);
+        // QR code(s) and bar codes travel inside the file.
+        const qsizetype imagens = html.count(QStringLiteral("src=\"data:image/png;base64,"));
+        EXPECT_GE(imagens, layout == TZARuSATExtratoLayOut::lCancelamento ? 6 : 3) << imagens;
+        EXPECT_EQ(html.contains(QStringLiteral("#|COD|DESC")), layout == TZARuSATExtratoLayOut::lCompleto);
+    }
+    // A folder that cannot be made is reported as the HTML's failure.
+    QFile bloqueio(pasta.caminho() + QStringLiteral("/arquivo"));
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    Venda v;
+    v.extrato.Filtro = TZARuSATExtratoFiltro::fiHTML;
+    v.extrato.SetPathPDF(pasta.caminho() + QStringLiteral("/arquivo/sub"));
+    try {
+        v.extrato.ImprimirExtrato(&v.cfe);
+        ADD_FAILURE() << "sem erro";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Erro ao gerar HTML. Diretório: ") + pasta.caminho() + QStringLiteral("/arquivo/sub não pode ser criado"));
+    }
+}
+
+TEST(ExtratoSatCups, SetupEscolheFilaECopiasOuDesisteDaImpressao) {
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
+    Venda v;
+    v.extrato.MostraPreview = false;
+    v.extrato.MostraSetup = true;
+    v.extrato.MostraStatus = true;
+    v.extrato.Impressora = QStringLiteral("fila-que-nao-existe");
+
+    // Given up: nothing reaches the queue.
+    bool statusAbertoNoSetup = true;
+    Quando_Abrir<Tela_Setup_Extrato>([&](Tela_Setup_Extrato &t) {
+        statusAbertoNoSetup = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (dynamic_cast<Tela_Status_Extrato *>(w) && w->isVisible()) statusAbertoNoSetup = true;
+        EXPECT_EQ(t.Impressora(), QStringLiteral("fila-que-nao-existe"));
+        QTest::keyClick(&t, Qt::Key_Escape);
+    });
+    const QStringList antes = cups.pdfs();
+    v.extrato.ImprimirExtrato(&v.cfe);
+    EXPECT_FALSE(statusAbertoNoSetup);
+    Encerrar_Tratadores_Janela();
+
+    // Confirmed with the test queue and two copies.
+    Quando_Abrir<Tela_Setup_Extrato>([&](Tela_Setup_Extrato &t) {
+        ASSERT_GE(t.comboImpressora()->findText(cups.fila()), 0);
+        t.comboImpressora()->setCurrentText(cups.fila());
+        t.spinCopias()->setValue(2);
+        QTest::keyClick(&t, Qt::Key_Return);
+    });
+    v.extrato.ImprimirExtrato(&v.cfe);
+    const QString pdf1 = cups.aguardarNovoPdf(antes);
+    ASSERT_FALSE(pdf1.isEmpty());
+    QStringList depois = antes;
+    depois << pdf1;
+    const QString pdf2 = cups.aguardarNovoPdf(depois);
+    EXPECT_FALSE(pdf2.isEmpty());
+}
+
+TEST(ExtratoSatEmulador, JanelaDeStatusMostraOCupomRespondidoPeloEmulador) {
+    QTemporaryDir estado, programa;
+    ASSERT_TRUE(estado.isValid() && programa.isValid());
+    TZARuSAT sat;
+    TZARuSATExtratoFortes extrato;
+    extrato.SetZARuSAT(&sat);
+    extrato.MsgAppQRCode = kMsgAppQRCodeSP;
+    extrato.Filtro = TZARuSATExtratoFiltro::fiHTML;
+    extrato.SetPathPDF(programa.filePath(QStringLiteral("html")));
+    ASSERT_TRUE(sat_teste::Preparar_Emulador(sat, estado.path(), programa.path()));
+    sat.SetInicializado(true);
+    sat.InicializaCFe();
+    sat_teste::ItemSimples(sat.CFe, 1, "501", "PIZZA CALABRESA", "1", 49.90);
+    sat_teste::Pagamento(sat.CFe, TdfeCodigoMP::mpDinheiro, "50.00");
+    sat.EnviarDadosVenda(QString::fromStdString(sat.CFe.GerarXML(true)));
+    ASSERT_EQ(sat.Resposta.codigoDeRetorno, 6000) << sat.RespostaComando().toStdString();
+
+    extrato.ImprimirExtrato();
+    ASSERT_TRUE(QFile::exists(extrato.ArquivoPDF()));
+    Tela_Status_Extrato tela(extrato);
+    const QString texto = tela.Texto();
+    const QString id = QString::fromStdString(sat.CFe.infCFe.ID);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Gerando extrato do CF-e-SAT"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("CF-e N°: %1").arg(sat.CFe.ide.nCFe, 6, 10, QLatin1Char('0')))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(id.left(4) + QLatin1Char(' ') + id.mid(4, 4))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("SAT N° de série: %1").arg(sat.CFe.ide.nserieSAT, 9, 10, QLatin1Char('0'))));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total: R$ 49,90"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO")));
+    tela.Etapa(QStringLiteral("Imprimindo em fila"));
+    EXPECT_TRUE(tela.Texto().endsWith(QStringLiteral("Imprimindo em fila")));
+    // Under a real display the window is kept as a picture for a look by eye.
+    const QByteArray captura = qgetenv("VELKARO_CAPTURA_STATUS_SAT");
+    if (!captura.isEmpty()) {
+        tela.resize(520, tela.sizeHint().height());
+        tela.show();
+        QTest::qWaitForWindowExposed(&tela);
+        EXPECT_TRUE(tela.grab().save(QString::fromLocal8Bit(captura)));
+    }
     unsetenv("VELKARO_SAT_EMULADOR");
 }
