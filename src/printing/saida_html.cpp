@@ -53,6 +53,9 @@ QString pngBase64(const QImage &img) {
 void peca(QString &h, const PecaPosta &p) {
     switch (p.tipo) {
     case TipoElemento::Texto: {
+        if (p.corFundo.isValid())
+            h += QStringLiteral("<div style=\"%1background:%2\"></div>\n")
+                     .arg(caixa(p.x, p.y, p.largura, p.altura), p.corFundo.name());
         const QString cor = p.cor.isValid() ? QStringLiteral("color:%1;").arg(p.cor.name()) : QString();
         for (const LinhaPosta &l : p.linhas) {
             h += QStringLiteral("<div style=\"%1white-space:pre;overflow:visible;%2%3text-align:%4\">%5</div>\n")
@@ -87,13 +90,11 @@ void peca(QString &h, const PecaPosta &p) {
 
 } // namespace
 
-QString Html_Relatorio(const Relatorio &relatorio) {
-    const Disposicao d = Dispor_Relatorio(relatorio);
-    if (d.vazia()) return {};
+QString Html_Disposicao(const Disposicao &d, const QString &titulo) {
     QString h = QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
                                "<style>body{margin:0;background:#fff}.pagina{position:relative;margin:0 auto 8px auto;"
                                "background:#fff;overflow:hidden}</style>\n</head>\n<body>\n")
-                    .arg(relatorio.nome.toHtmlEscaped());
+                    .arg(titulo.toHtmlEscaped());
     for (const PaginaPosta &pg : d.paginas) {
         h += QStringLiteral("<div class=\"pagina\" style=\"width:%1mm;height:%2mm\">\n")
                  .arg(QString::number(pg.largura_mm, 'f', 2), QString::number(pg.altura_mm, 'f', 2));
@@ -102,6 +103,12 @@ QString Html_Relatorio(const Relatorio &relatorio) {
     }
     h += QStringLiteral("</body>\n</html>\n");
     return h;
+}
+
+QString Html_Relatorio(const Relatorio &relatorio) {
+    const Disposicao d = Dispor_Relatorio(relatorio);
+    if (d.vazia()) return {};
+    return Html_Disposicao(d, relatorio.nome);
 }
 
 ResultadoHtml Gerar_Html(const Relatorio &relatorio, const QString &arquivo, QString *erro) {

@@ -5,9 +5,12 @@
 #include <QString>
 
 class Relatorio;
+struct Disposicao;
 
 enum class ResultadoHtml { Gerado, NadaAImprimir, Falha };
 
+// The HTML text of pages already laid out, titled `titulo`.
+QString Html_Disposicao(const Disposicao &disposicao, const QString &titulo);
 // The HTML text of the report; empty when there is nothing to print.
 QString Html_Relatorio(const Relatorio &relatorio);
 // Writes it to a file (UTF-8), replacing one that exists; erro receives the reason of a failure.

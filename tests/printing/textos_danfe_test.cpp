@@ -4,6 +4,7 @@
 #include "danfce_dados.h"
 #include "printing/fiscal/relatorio_dfe.h"
 #include "printing/fiscal/textos_danfe.h"
+#include "printing/saida_html.h"
 #include "printing/saida_texto.h"
 #include "support/pasta_teste.h"
 
@@ -283,12 +284,16 @@ TEST(RelatorioDfe, HtmlTemOsTextosNoLugar) {
     QImage img(4, 4, QImage::Format_RGB32);
     img.fill(Qt::black);
     b.imagem(QStringLiteral("i"), 0, 12, 8, 8).definirImagem(img);
-    const QString html = Exportar_Html(Dispor_Relatorio(r), r.nome);
+    const QString html = Html_Disposicao(Dispor_Relatorio(r), r.nome);
     EXPECT_TRUE(html.contains(QStringLiteral("<title>Cupom &lt;1&gt;</title>")));
     EXPECT_TRUE(html.contains(QStringLiteral(">VALOR TOTAL R$ &amp; &lt;troco&gt;</div>")));
     EXPECT_TRUE(html.contains(QStringLiteral("font-weight:bold")));
     EXPECT_TRUE(html.contains(QStringLiteral("data:image/png;base64,")));
     QTemporaryDir tmp;
-    EXPECT_TRUE(Gerar_Html(r, tmp.filePath(QStringLiteral("c.html"))));
-    EXPECT_FALSE(Gerar_Html(r, tmp.filePath(QStringLiteral("nao/existe/c.html"))));
+    EXPECT_EQ(Gerar_Html(r, tmp.filePath(QStringLiteral("c.html"))), ResultadoHtml::Gerado);
+    QString erro;
+    EXPECT_EQ(Gerar_Html(r, tmp.filePath(QStringLiteral("nao/existe/c.html")), &erro), ResultadoHtml::Falha);
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_EQ(Gerar_Html(Relatorio(QStringLiteral("vazio")), tmp.filePath(QStringLiteral("v.html"))),
+              ResultadoHtml::NadaAImprimir);
 }

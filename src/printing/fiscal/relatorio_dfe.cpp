@@ -7,9 +7,7 @@
 #include "printing/saida_pdf.h"
 #include "shell/comum/pasta_programa.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
 
@@ -96,82 +94,4 @@ void TDFeReportFortes::Imprimir(const Relatorio &relatorio, const QString &impre
         impressoraDada.trimmed().isEmpty() ? QPrinterInfo::defaultPrinterName() : impressoraDada.trimmed();
     for (int i = 0; i < std::max(1, copias); ++i)
         if (Imprimir_Relatorio(relatorio, impressora) != ResultadoImpressao::Impresso) break;
-}
-
-namespace {
-QString escapar(const QString &t) { return t.toHtmlEscaped(); }
-QString px(double v) { return QString::number(v, 'f', 1) + QStringLiteral("px"); }
-QString familiaCss(FamiliaFonte f) {
-    switch (f) {
-    case FamiliaFonte::Serif: return QStringLiteral("'Liberation Serif', serif");
-    case FamiliaFonte::Mono: return QStringLiteral("'Liberation Mono', monospace");
-    case FamiliaFonte::Sans: break;
-    }
-    return QStringLiteral("'Liberation Sans', sans-serif");
-}
-QString pngBase64(const QImage &img) {
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return QString::fromLatin1(bytes.toBase64());
-}
-} // namespace
-
-QString Exportar_Html(const Disposicao &d, const QString &titulo) {
-    QString h = QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>")
-                + escapar(titulo) + QStringLiteral("</title></head>\n<body style=\"background:#ccc\">\n");
-    for (const PaginaPosta &p : d.paginas) {
-        h += QStringLiteral("<div style=\"position:relative;background:#fff;margin:8px auto;width:%1;height:%2\">\n")
-                 .arg(px(Mm_Para_Px(p.largura_mm)), px(Mm_Para_Px(p.altura_mm)));
-        for (const PecaPosta &peca : p.pecas) {
-            const QString caixa = QStringLiteral("position:absolute;left:%1;top:%2;width:%3;")
-                                      .arg(px(peca.x), px(peca.y), px(peca.largura));
-            switch (peca.tipo) {
-            case TipoElemento::Imagem:
-                if (peca.imagem.isNull()) break;
-                h += QStringLiteral("<img style=\"%1height:%2;object-fit:%3\" src=\"data:image/png;base64,%4\">\n")
-                         .arg(caixa, px(peca.altura), peca.esticar ? QStringLiteral("fill") : QStringLiteral("none"),
-                              pngBase64(peca.imagem));
-                break;
-            case TipoElemento::Regua:
-                h += QStringLiteral("<div style=\"%1border-top:1px %2 #000\"></div>\n")
-                         .arg(caixa, peca.estilo == EstiloRegua::Pontilhada ? QStringLiteral("dotted") : QStringLiteral("solid"));
-                break;
-            case TipoElemento::Quadro:
-                h += QStringLiteral("<div style=\"%1height:%2;%3%4\"></div>\n")
-                         .arg(caixa, px(peca.altura),
-                              peca.contorno ? QStringLiteral("border:1px solid #000;box-sizing:border-box;") : QString(),
-                              peca.corFundo.isValid() ? QStringLiteral("background:%1;").arg(peca.corFundo.name()) : QString());
-                break;
-            case TipoElemento::Texto: {
-                const char *alinhar = peca.alinhamento == Alinhamento::Direita  ? "right"
-                                      : peca.alinhamento == Alinhamento::Centro ? "center"
-                                                                                : "left";
-                if (peca.corFundo.isValid())
-                    h += QStringLiteral("<div style=\"%1height:%2;background:%3\"></div>\n")
-                             .arg(caixa, px(peca.altura), peca.corFundo.name());
-                const QString tinta = peca.cor.isValid() ? peca.cor.name() : QStringLiteral("#000000");
-                for (const LinhaPosta &l : peca.linhas)
-                    h += QStringLiteral("<div style=\"position:absolute;left:%1;top:%2;width:%3;white-space:pre;"
-                                        "font-family:%4;font-size:%5;font-weight:%6;font-style:%7;text-align:%8;color:%9\">%10</div>\n")
-                             .arg(px(peca.x), px(l.y), px(peca.largura), familiaCss(peca.fonte.familia),
-                                  px(peca.fonte.tamanho_px), peca.fonte.negrito ? QStringLiteral("bold") : QStringLiteral("normal"),
-                                  peca.fonte.italico ? QStringLiteral("italic") : QStringLiteral("normal"),
-                                  QString::fromLatin1(alinhar), tinta, escapar(l.texto));
-                break;
-            }
-            }
-        }
-        h += QStringLiteral("</div>\n");
-    }
-    return h + QStringLiteral("</body></html>\n");
-}
-
-bool Gerar_Html(const Relatorio &relatorio, const QString &arquivo) {
-    const Disposicao d = Dispor_Relatorio(relatorio);
-    if (d.vazia()) return false;
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return f.write(Exportar_Html(d, relatorio.nome).toUtf8()) >= 0;
 }

@@ -49,8 +49,3 @@ public:
     // (at least one). An unknown printer is told once and nothing else happens.
     static void Imprimir(const Relatorio &relatorio, const QString &impressora, int copias);
 };
-
-// A laid-out print as an HTML page: every piece at its place, pictures inline as PNG.
-QString Exportar_Html(const Disposicao &disposicao, const QString &titulo);
-// Writes it; false when the file cannot be written.
-bool Gerar_Html(const Relatorio &relatorio, const QString &arquivo);
