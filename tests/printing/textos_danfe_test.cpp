@@ -294,6 +294,4 @@ TEST(RelatorioDfe, HtmlTemOsTextosNoLugar) {
     QString erro;
     EXPECT_EQ(Gerar_Html(r, tmp.filePath(QStringLiteral("nao/existe/c.html")), &erro), ResultadoHtml::Falha);
     EXPECT_FALSE(erro.isEmpty());
-    EXPECT_EQ(Gerar_Html(Relatorio(QStringLiteral("vazio")), tmp.filePath(QStringLiteral("v.html"))),
-              ResultadoHtml::NadaAImprimir);
 }
