@@ -189,6 +189,19 @@ void TZARuDFe::FazerLog(const std::string &msg, bool &tratado) {
     if (!msg.empty() && OnGerarLog) OnGerarLog(msg, tratado);
 }
 
+namespace {
+TExibidorMensagem &exibidor() {
+    static TExibidorMensagem e;
+    return e;
+}
+}  // namespace
+
+void Registrar_Exibidor_Mensagem(TExibidorMensagem e) { exibidor() = std::move(e); }
+
+void TZARuDFe::ExibirMensagem(const std::string &msg) {
+    if (!msg.empty() && exibidor()) exibidor()(msg);
+}
+
 void TZARuDFe::GerarException(const std::string &msg, const std::exception *causa) {
     std::string texto = msg;
     if (causa) texto += "\r\n" + std::string(causa->what());
