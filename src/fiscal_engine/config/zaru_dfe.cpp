@@ -20,17 +20,6 @@ std::string aspas(const std::string &s) { return "\"" + s + "\""; }
 
 bool iguaisSemCaixa(const std::string &a, const std::string &b) { return MaiusculasAscii(a) == MaiusculasAscii(b); }
 
-std::string semTags(const std::string &html) {
-    std::string r;
-    bool dentro = false;
-    for (char c : html) {
-        if (c == '<') dentro = true;
-        else if (c == '>') dentro = false;
-        else if (!dentro) r += c;
-    }
-    return r;
-}
-
 } // namespace
 
 std::string VersaoComPonto(double versao) {
