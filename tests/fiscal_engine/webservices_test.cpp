@@ -250,3 +250,104 @@ TEST(WebServicesAutorizacao, LoteRejeitadoInteiroLevantaSemConsultar) {
     EXPECT_EQ(Erro([&] { m.ws->Envia("0", false, false); }), "Rejeicao: Falha no Schema XML do lote de NFe");
     EXPECT_EQ(m.sefaz.Pedidos(Servico::RetAutorizacao).size(), 0u);
 }
+
+// ---------------------------------------------------------------- transport handlers and the log box
+
+TEST(WebServicesTransmissao, ManipuladorEnviaNoLugarDoTransporteECodigoInternoEFalha) {
+    MotorSefaz m;
+    ASSERT_TRUE(m.ativo()) << m.erroServidor();
+    std::string dados, url, acao;
+    int interno = 0;
+    m.motor.OnTransmit = [&](const std::string &d, const std::string &u, const std::string &a, const std::string &,
+                             std::string &resposta, int &http, int &codigo) {
+        dados = d;
+        url = u;
+        acao = a;
+        resposta = SefazFalsa::EnvelopeResposta(Servico::Status, Status(107, "Servico em Operacao"));
+        http = 200;
+        codigo = interno;
+    };
+    TNFeStatusServico &s = m.ws->StatusServico;
+    ASSERT_TRUE(s.Executar());
+    EXPECT_EQ(s.cStat, 107);
+    EXPECT_EQ(m.sefaz.Total(), 0);  // nothing went through the transport
+    EXPECT_EQ(dados, s.EnvelopeSoap);
+    EXPECT_EQ(dados.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope ", 0), 0u) << dados;
+    EXPECT_EQ(url, s.URL);
+    EXPECT_EQ(acao, s.SoapAction);
+
+    interno = 7;
+    const std::string e = Erro([&] { s.Executar(); });
+    EXPECT_NE(e.find("Erro ao Transmitir"), std::string::npos) << e;
+    EXPECT_EQ(m.sefaz.Total(), 0);
+}
+
+TEST(WebServicesTransmissao, ManipuladorDeErroRepeteDescartaOuDeixaPassar) {
+    MotorSefaz m;
+    ASSERT_TRUE(m.ativo()) << m.erroServidor();
+    TNFeStatusServico &s = m.ws->StatusServico;
+    struct Chamada {
+        int http, interno;
+        std::string url, dados;
+    };
+    std::vector<Chamada> chamadas;
+    enum class Decisao { Retentar, Tratar, Nada } decisao = Decisao::Retentar;
+    m.motor.OnTransmitError = [&](int http, int interno, const std::string &url, const std::string &dados,
+                                  const std::string &, bool &retentar, bool &tratado) {
+        chamadas.push_back({http, interno, url, dados});
+        if (decisao == Decisao::Retentar) {
+            // The service is back before the second try.
+            m.sefaz.Responder(Servico::Status, Status(107, "Servico em Operacao"));
+            retentar = true;
+        }
+        tratado = decisao == Decisao::Tratar;
+    };
+
+    m.sefaz.Derrubar(Servico::Status);
+    ASSERT_TRUE(s.Executar());
+    EXPECT_EQ(s.cStat, 107);
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_TRUE(chamadas[0].http != 0 || chamadas[0].interno != 0);
+    EXPECT_EQ(chamadas[0].url, s.URL);
+    EXPECT_EQ(chamadas[0].dados, s.EnvelopeSoap);
+    EXPECT_EQ(m.sefaz.Total(), 2);
+
+    // Dropped: the call goes on with an empty answer, which the service then reports as such.
+    decisao = Decisao::Tratar;
+    m.sefaz.Derrubar(Servico::Status);
+    const std::string tratado = Erro([&] { s.Executar(); });
+    EXPECT_EQ(chamadas.size(), 2u);
+    EXPECT_TRUE(s.RetornoWS.empty());
+    EXPECT_NE(tratado.find("Erro ao obter resposta do webservice."), std::string::npos) << tratado;
+    EXPECT_EQ(tratado.find("Erro Interno"), std::string::npos) << tratado;
+
+    // Neither: the transport's error reaches the caller, sent once.
+    decisao = Decisao::Nada;
+    const int antes = m.sefaz.Total();
+    const std::string e = Erro([&] { s.Executar(); });
+    EXPECT_NE(e.find("Erro Interno: "), std::string::npos) << e;
+    EXPECT_EQ(chamadas.size(), 3u);
+    EXPECT_EQ(m.sefaz.Total(), antes + 1);
+}
+
+TEST(WebServicesLog, VisualizarMostraOTextoDoRetornoQuandoNenhumTratadorOToma) {
+    MotorSefaz m;
+    ASSERT_TRUE(m.ativo()) << m.erroServidor();
+    m.sefaz.Responder(Servico::Status, Status(107, "Servico em Operacao"));
+    std::vector<std::string> mostrados;
+    Registrar_Exibidor_Mensagem([&](const std::string &t) { mostrados.push_back(t); });
+    TNFeStatusServico &s = m.ws->StatusServico;
+
+    ASSERT_TRUE(s.Executar());
+    EXPECT_TRUE(mostrados.empty());  // Visualizar off, as the program keeps it
+
+    m.motor.Configuracoes.WebServices.Visualizar = true;
+    ASSERT_TRUE(s.Executar());
+    ASSERT_EQ(mostrados.size(), 1u);  // the answer's text; "Inicio ..." is only logged
+    EXPECT_EQ(mostrados[0].rfind("Versão Layout: 4.00", 0), 0u) << mostrados[0];
+
+    m.motor.OnGerarLog = [](const std::string &, bool &tratado) { tratado = true; };
+    ASSERT_TRUE(s.Executar());
+    EXPECT_EQ(mostrados.size(), 1u);
+    Registrar_Exibidor_Mensagem({});
+}

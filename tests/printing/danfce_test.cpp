@@ -15,6 +15,7 @@
 #include "support/pasta_teste.h"
 #include "support/base/prazo_teste.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -376,4 +377,72 @@ TEST(Danfce, NotaNaoEnviadaAvisaEmVermelho) {
             vermelho = qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80;
         }
     EXPECT_TRUE(vermelho);
+}
+
+TEST(Danfce, VariantesDeStreamEscrevemOPdfSemTocarArquivos) {
+    PastaTeste pasta;
+    NotaDanfce n;
+    n.danfce.SetPathPDF(pasta.caminho() + QStringLiteral("/pdfs"));
+    n.danfce.DefinirArquivoPDF(QStringLiteral("anterior.pdf"));
+    struct Caso {
+        const char *nome;
+        std::function<void(std::string &)> imprimir;
+        std::vector<const char *> tem, naoTem;
+    };
+    const std::vector<Caso> casos{
+        {"venda", [&](std::string &s) { n.danfce.ImprimirDANFEPDF(s, nullptr); },
+         {"DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR ELETRÔNICA", "PIZZA MUSSARELA GRANDE"}, {"NFC-e CANCELADA"}},
+        {"resumida", [&](std::string &s) { n.danfce.ImprimirDANFEResumidoPDF(s, &n.nota); },
+         {"DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR ELETRÔNICA", "QTD. TOTAL DE ITENS"},
+         {"PIZZA MUSSARELA GRANDE"}},
+        {"cancelamento", [&](std::string &s) { n.danfce.ImprimirEVENTOPDF(s, nullptr); }, {"NFC-e CANCELADA"}, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::string stream = "o que havia antes";
+        c.imprimir(stream);
+        ASSERT_EQ(stream.rfind("%PDF-", 0), 0u);
+        EXPECT_EQ(n.danfce.StreamPDF(), nullptr);
+        QFile f(pasta.caminho() + QStringLiteral("/lido.pdf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(stream.data(), static_cast<qint64>(stream.size()));
+        f.close();
+        const QString texto = Texto_Do_Pdf(f.fileName(), true);
+        for (const char *t : c.tem) EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+        for (const char *t : c.naoTem) EXPECT_FALSE(texto.contains(QString::fromUtf8(t))) << t;
+        const QList<QByteArray> qrs = Qr_Codes_Do_Pdf(f.fileName());
+        ASSERT_EQ(qrs.size(), 1);
+        EXPECT_EQ(qrs[0].toStdString(), kQrTeste);
+    }
+    EXPECT_FALSE(n.danfce.Cancelada);
+    EXPECT_EQ(n.danfce.ArquivoPDF(), "anterior.pdf");
+    EXPECT_FALSE(QDir(pasta.caminho() + QStringLiteral("/pdfs")).exists());
+
+    // A failed print leaves no stream behind for the next one.
+    TZARuNFeDANFCeFortes solto;
+    std::string s;
+    EXPECT_THROW(solto.ImprimirDANFEPDF(s, nullptr), EZARuNFeException);
+    EXPECT_EQ(solto.StreamPDF(), nullptr);
+    EXPECT_TRUE(s.empty());
+}
+
+TEST(Danfce, ImpressoesQueOComponenteNaoTemRecusadasComONomeDaClasse) {
+    TZARuNFeDANFeRL a4;
+    TZARuNFeDANFCeFortes bobina;
+    std::string s;
+    const std::vector<std::pair<std::function<void()>, std::string>> casos{
+        {[&] { a4.ImprimirDANFEPDF(s, nullptr); }, "ImprimirDANFEPDF não implementado em: TZARuNFeDANFeRL"},
+        {[&] { a4.ImprimirEVENTOPDF(s, nullptr); }, "ImprimirEVENTOPDF não implementado em: TZARuNFeDANFeRL"},
+        {[&] { a4.ImprimirINUTILIZACAO(nullptr); }, "ImprimirINUTILIZACAO não implementado em: TZARuNFeDANFeRL"},
+        {[&] { bobina.ImprimirINUTILIZACAOPDF(s, nullptr); },
+         "ImprimirINUTILIZACAOPDF não implementado em: TZARuNFeDANFCeFortes"},
+    };
+    for (const auto &[chamar, mensagem] : casos) {
+        try {
+            chamar();
+            ADD_FAILURE() << mensagem;
+        } catch (const EZARuNFeException &e) {
+            EXPECT_EQ(std::string(e.what()), mensagem);
+        }
+    }
 }

@@ -20,17 +20,6 @@ std::string aspas(const std::string &s) { return "\"" + s + "\""; }
 
 bool iguaisSemCaixa(const std::string &a, const std::string &b) { return MaiusculasAscii(a) == MaiusculasAscii(b); }
 
-std::string semTags(const std::string &html) {
-    std::string r;
-    bool dentro = false;
-    for (char c : html) {
-        if (c == '<') dentro = true;
-        else if (c == '>') dentro = false;
-        else if (!dentro) r += c;
-    }
-    return r;
-}
-
 } // namespace
 
 std::string VersaoComPonto(double versao) {
@@ -187,6 +176,19 @@ void TZARuDFe::EnviarEmail(const std::string &para, const std::string &assunto, 
 void TZARuDFe::FazerLog(const std::string &msg, bool &tratado) {
     tratado = false;
     if (!msg.empty() && OnGerarLog) OnGerarLog(msg, tratado);
+}
+
+namespace {
+TExibidorMensagem &exibidor() {
+    static TExibidorMensagem e;
+    return e;
+}
+}  // namespace
+
+void Registrar_Exibidor_Mensagem(TExibidorMensagem e) { exibidor() = std::move(e); }
+
+void TZARuDFe::ExibirMensagem(const std::string &msg) {
+    if (!msg.empty() && exibidor()) exibidor()(msg);
 }
 
 void TZARuDFe::GerarException(const std::string &msg, const std::exception *causa) {

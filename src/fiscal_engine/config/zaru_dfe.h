@@ -59,6 +59,11 @@ private:
     std::vector<Secao> secoes_;
 };
 
+// Where the engine shows a text to the user; the program registers its message box. Without
+// one nothing is shown.
+using TExibidorMensagem = std::function<void(const std::string &)>;
+void Registrar_Exibidor_Mensagem(TExibidorMensagem exibidor);
+
 class TZARuDFe {
 public:
     using TCriarConfiguracoes = std::function<std::unique_ptr<TConfiguracoes>(TZARuDFe *)>;
@@ -80,6 +85,21 @@ public:
     std::function<void()> OnStatusChange;
     std::function<void(const std::string &, bool &)> OnGerarLog;
 
+    // A web-service request sent in the transport's stead: the envelope, address, action and
+    // media type in; the answer, the HTTP status and an internal code (not zero: the send failed)
+    // out.
+    using TTransmitEvent =
+        std::function<void(const std::string &dados, const std::string &url, const std::string &soapAction,
+                           const std::string &mimeType, std::string &resposta, int &httpResultCode,
+                           int &internalErrorCode)>;
+    // Told of a failed send: retentar sends again, tratado drops the error so that the call goes
+    // on with an empty answer; neither lets the error through.
+    using TTransmitErrorEvent =
+        std::function<void(int httpError, int internalError, const std::string &url, const std::string &dadosEnviados,
+                           const std::string &soapAction, bool &retentar, bool &tratado)>;
+    TTransmitEvent OnTransmit;
+    TTransmitErrorEvent OnTransmitError;
+
     // Saves an XML text with the UTF-8 declaration; the folder is the file name's own, else
     // pasta, else PathSalvar. Raises "Erro ao salvar." (unless the log handler takes it).
     bool Gravar(const std::string &nomeArquivo, std::string conteudo, const std::string &pasta = {},
@@ -92,6 +112,9 @@ public:
                              const std::vector<std::string> &replyTo = {}, const std::vector<std::string> &cco = {});
 
     void FazerLog(const std::string &msg, bool &tratado);
+    // A web-service log text no handler took, shown to the user when WebServices.Visualizar is
+    // on (through the program's message box, when one is registered).
+    void ExibirMensagem(const std::string &msg);
     // Logs "ERRO: " and the text (with the cause's message on a new line) and raises it.
     void GerarException(const std::string &msg, const std::exception *causa = nullptr);
 

@@ -40,6 +40,23 @@ TZARuDFeDANFeReport::~TZARuDFeDANFeReport() {
     if (motor_) motor_->SetDANFE(nullptr);
 }
 
+namespace {
+[[noreturn]] void naoImplementado(const char *operacao, const TZARuDFeDANFeReport &c) {
+    throw EZARuNFeException(std::string(operacao) + " não implementado em: " + c.NomeClasse());
+}
+} // namespace
+
+void TZARuDFeDANFeReport::ImprimirDANFEPDF(std::string &, NotaFiscal *) { naoImplementado("ImprimirDANFEPDF", *this); }
+void TZARuDFeDANFeReport::ImprimirDANFEResumidoPDF(std::string &, NotaFiscal *) {
+    naoImplementado("ImprimirDANFEResumidoPDF", *this);
+}
+void TZARuDFeDANFeReport::ImprimirEVENTOPDF(std::string &, NotaFiscal *) { naoImplementado("ImprimirEVENTOPDF", *this); }
+void TZARuDFeDANFeReport::ImprimirINUTILIZACAO(NotaFiscal *) { naoImplementado("ImprimirINUTILIZACAO", *this); }
+void TZARuDFeDANFeReport::ImprimirINUTILIZACAOPDF(NotaFiscal *) { naoImplementado("ImprimirINUTILIZACAOPDF", *this); }
+void TZARuDFeDANFeReport::ImprimirINUTILIZACAOPDF(std::string &, NotaFiscal *) {
+    naoImplementado("ImprimirINUTILIZACAOPDF", *this);
+}
+
 TZARuNFe::TZARuNFe()
     : TZARuDFe([](TZARuDFe *m) { return std::make_unique<TConfiguracoesNFe>(m); }),
       Configuracoes(static_cast<TConfiguracoesNFe &>(ConfiguracoesDFe())) {

@@ -27,6 +27,16 @@ public:
     virtual void ImprimirDANFEPDF(NotaFiscal *nota) = 0;
     // The events of the engine's EventoNFe.
     virtual void ImprimirEVENTO() = 0;
+    // The PDF written into `stream` (its bytes replace what it held) instead of a file; the
+    // voiding prints. A component that has no such print raises "<name> não implementado em: "
+    // and its class name.
+    virtual void ImprimirDANFEPDF(std::string &stream, NotaFiscal *nota);
+    virtual void ImprimirDANFEResumidoPDF(std::string &stream, NotaFiscal *nota);
+    virtual void ImprimirEVENTOPDF(std::string &stream, NotaFiscal *nota);
+    virtual void ImprimirINUTILIZACAO(NotaFiscal *nota);
+    virtual void ImprimirINUTILIZACAOPDF(NotaFiscal *nota);
+    virtual void ImprimirINUTILIZACAOPDF(std::string &stream, NotaFiscal *nota);
+    virtual std::string NomeClasse() const { return "TZARuDFeDANFeReport"; }
     // The last PDF written.
     virtual std::string ArquivoPDF() const = 0;
     TZARuNFe *ZARuNFe() const { return motor_; }

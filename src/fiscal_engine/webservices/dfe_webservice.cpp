@@ -73,12 +73,11 @@ void TDFeWebService::Clear() {
     Msg.clear();
 }
 
-void TDFeWebService::RegistrarLog(const std::string &msg, bool) {
-    // WebServices.Visualizar would show the text in a box: the engine has no windows, the log
-    // handler is where the program sees it.
+void TDFeWebService::RegistrarLog(const std::string &msg, bool exibir) {
     if (msg.empty()) return;
     bool tratado = false;
     FPDFeOwner.FazerLog(msg, tratado);
+    if (!tratado && exibir && FPConfiguracoes.WebServices.Visualizar) FPDFeOwner.ExibirMensagem(msg);
 }
 
 void TDFeWebService::LevantarErro(const std::string &msg, const std::exception *e) {
@@ -200,8 +199,41 @@ void TDFeWebService::TransmitirEnvelope() {
     if ((mime.empty() || mime.find("xml") != std::string::npos) && !EnvelopeSoap.empty() &&
         minusculas(EnvelopeSoap).find("<signature") == std::string::npos && !DeclaraUTF8(EnvelopeSoap))
         EnvelopeSoap = std::string(kDeclaracaoUTF8) + EnvelopeSoap;
-    // No retry handler is set on this system: the first failure ends the call.
-    RetornoWS = FPDFeOwner.SSL().Enviar(EnvelopeSoap, URL, SoapAction, MimeType, AuthorizationHeader, ValidateReturnCode);
+    for (;;) {
+        RetWS.clear();
+        RetornoWS.clear();
+        int http = 0;
+        int interno = 0;
+        try {
+            if (FPDFeOwner.OnTransmit) {
+                std::string resposta;
+                FPDFeOwner.OnTransmit(EnvelopeSoap, URL, SoapAction, MimeType, resposta, http, interno);
+                RetornoWS = std::move(resposta);
+                if (interno != 0) throw EZARuDFeException("Erro ao Transmitir");
+            } else {
+                TDFeSSL &ssl = FPDFeOwner.SSL();
+                try {
+                    RetornoWS = ssl.Enviar(EnvelopeSoap, URL, SoapAction, MimeType, AuthorizationHeader, ValidateReturnCode);
+                } catch (...) {
+                    http = ssl.HTTPResultCode();
+                    interno = ssl.InternalErrorCode();
+                    throw;
+                }
+            }
+            return;
+        } catch (const std::exception &) {
+            // Without an error handler (this program sets none) the first failure ends the call.
+            if (!FPDFeOwner.OnTransmitError) throw;
+            bool retentar = false;
+            bool tratado = false;
+            FPDFeOwner.OnTransmitError(http, interno, URL, EnvelopeSoap, SoapAction, retentar, tratado);
+            if (retentar) continue;
+            if (!tratado) throw;
+            RetWS.clear();
+            RetornoWS.clear();
+            return;
+        }
+    }
 }
 
 void TDFeWebService::LerRespostaDe(std::initializer_list<const char *> elementos) {

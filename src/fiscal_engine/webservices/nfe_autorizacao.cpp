@@ -18,19 +18,6 @@ std::string iguaisMinusculas(std::string t) {
 }
 
 // Every occurrence of a name, whatever its case, replaced.
-std::string substituirSemCaixa(const std::string &texto, const std::string &de, const std::string &para) {
-    const std::string min = iguaisMinusculas(texto), alvo = iguaisMinusculas(de);
-    std::string r;
-    size_t p = 0, q;
-    while ((q = min.find(alvo, p)) != std::string::npos) {
-        r.append(texto, p, q - p);
-        r += para;
-        p = q + alvo.size();
-    }
-    r.append(texto, p, std::string::npos);
-    return r;
-}
-
 void esperar(unsigned ms) {
     if (ms > 0) QThread::msleep(ms);
 }

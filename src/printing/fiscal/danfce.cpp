@@ -479,6 +479,11 @@ std::unique_ptr<Relatorio> Montar_DANFCe(TZARuNFeDANFCeFortes &c, NotaFiscal *no
 void Imprimir_DANFCe(TZARuNFeDANFCeFortes &c, NotaFiscal *notaDada, TModoDANFCe modo, bool pdf) {
     NotaFiscal &nota = notaDaImpressao(c, notaDada);
     const std::unique_ptr<Relatorio> r = Montar_DANFCe(c, &nota, modo);
+    if (pdf && c.StreamPDF()) {
+        const QByteArray bytes = Pdf_Em_Memoria(*r);
+        c.StreamPDF()->assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+        return;
+    }
     if (pdf) {
         const QString base = QFileInfo(r->nome).completeBaseName();
         const QString arquivo =

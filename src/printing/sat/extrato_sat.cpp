@@ -546,10 +546,33 @@ void TZARuSATExtratoFortes::ImprimirExtratoResumido(dfeCFe::TCFe *ACFe) {
     imprimir();
 }
 
+void TZARuSATExtratoFortes::ImprimirExtrato(QByteArray &AStream, dfeCFe::TCFe *ACFe) {
+    TZARuSATExtratoClass::ImprimirExtrato(AStream, ACFe);
+    imprimir();
+}
+
+void TZARuSATExtratoFortes::ImprimirExtratoResumido(QByteArray &AStream, dfeCFe::TCFe *ACFe) {
+    TZARuSATExtratoClass::ImprimirExtratoResumido(AStream, ACFe);
+    imprimir();
+}
+
+void TZARuSATExtratoFortes::ImprimirExtratoCancelamento(QByteArray &AStream, dfeCFe::TCFe *ACFe,
+                                                        dfeCFeCanc::TCFeCanc *ACFeCanc) {
+    TZARuSATExtratoClass::ImprimirExtratoCancelamento(AStream, ACFe, ACFeCanc);
+    imprimir();
+}
+
 void TZARuSATExtratoFortes::imprimir() {
+    // A stream is the target of this print only, whether or not it succeeds.
+    QByteArray *const stream = Stream;
+    Stream = nullptr;
     std::unique_ptr<Tela_Status_Extrato> status;
     if (MostraStatus) status = Tela_Status_Extrato::Abrir(*this);
     const std::unique_ptr<Relatorio> r = Montar_Extrato_SAT(*this);
+    if (stream) {
+        *stream = Filtro == TZARuSATExtratoFiltro::fiHTML ? Html_Relatorio(*r).toUtf8() : Pdf_Em_Memoria(*r);
+        return;
+    }
     if (Filtro != TZARuSATExtratoFiltro::fiNenhum) {
         const bool html = Filtro == TZARuSATExtratoFiltro::fiHTML;
         const QString arquivo = PathPDF() + r->nome + (html ? QStringLiteral(".html") : QStringLiteral(".pdf"));

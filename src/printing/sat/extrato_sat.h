@@ -60,6 +60,11 @@ public:
     void ImprimirExtrato(dfeCFe::TCFe *ACFe = nullptr) override;
     void ImprimirExtratoCancelamento(dfeCFe::TCFe *ACFe = nullptr, dfeCFeCanc::TCFeCanc *ACFeCanc = nullptr) override;
     void ImprimirExtratoResumido(dfeCFe::TCFe *ACFe = nullptr) override;
+    // A PDF into the stream (an HTML page with Filtro fiHTML); no file, no printer.
+    void ImprimirExtrato(QByteArray &AStream, dfeCFe::TCFe *ACFe = nullptr) override;
+    void ImprimirExtratoResumido(QByteArray &AStream, dfeCFe::TCFe *ACFe = nullptr) override;
+    void ImprimirExtratoCancelamento(QByteArray &AStream, dfeCFe::TCFe *ACFe = nullptr,
+                                     dfeCFeCanc::TCFeCanc *ACFeCanc = nullptr) override;
 
 private:
     void imprimir();

@@ -65,6 +65,22 @@ void TZARuSATExtratoClass::ImprimirExtratoCancelamento(dfeCFe::TCFe *ACFe, dfeCF
     LayOut = TZARuSATExtratoLayOut::lCancelamento;
 }
 
+void TZARuSATExtratoClass::ImprimirExtrato(QByteArray &AStream, dfeCFe::TCFe *ACFe) {
+    TZARuSATExtratoClass::ImprimirExtrato(ACFe);
+    Stream = &AStream;
+}
+
+void TZARuSATExtratoClass::ImprimirExtratoResumido(QByteArray &AStream, dfeCFe::TCFe *ACFe) {
+    TZARuSATExtratoClass::ImprimirExtratoResumido(ACFe);
+    Stream = &AStream;
+}
+
+void TZARuSATExtratoClass::ImprimirExtratoCancelamento(QByteArray &AStream, dfeCFe::TCFe *ACFe,
+                                                       dfeCFeCanc::TCFeCanc *ACFeCanc) {
+    TZARuSATExtratoClass::ImprimirExtratoCancelamento(ACFe, ACFeCanc);
+    Stream = &AStream;
+}
+
 QString TZARuSATExtratoClass::CalcularConteudoQRCode(const QString &ID, const QString &CNPJCPF, TDataHora dEmi_hEmi,
                                                       Currency Valor, const QString &assinaturaQRCODE) {
     int a = 0, m = 0, d = 0, h = 0, n = 0, s = 0;

@@ -6,6 +6,7 @@
 #include "base/currency.h"
 #include "fiscal_model/data_hora.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -58,6 +59,13 @@ public:
     virtual void ImprimirExtratoCancelamento(dfeCFe::TCFe *ACFe = nullptr, dfeCFeCanc::TCFeCanc *ACFeCanc = nullptr);
     // The sale receipt without its item lines.
     virtual void ImprimirExtratoResumido(dfeCFe::TCFe *ACFe = nullptr);
+    // The same, the receipt written into AStream (its bytes replaced) instead of a printer or a
+    // file: the stream is the print's target until the layout has printed.
+    virtual void ImprimirExtrato(QByteArray &AStream, dfeCFe::TCFe *ACFe = nullptr);
+    virtual void ImprimirExtratoResumido(QByteArray &AStream, dfeCFe::TCFe *ACFe = nullptr);
+    virtual void ImprimirExtratoCancelamento(QByteArray &AStream, dfeCFe::TCFe *ACFe = nullptr,
+                                             dfeCFeCanc::TCFeCanc *ACFeCanc = nullptr);
+    QByteArray *Stream = nullptr;
 
     // ID|yyyymmddhhnnss|value "0.00"|document|signature: the text of the receipt's QR code.
     static QString CalcularConteudoQRCode(const QString &ID, const QString &CNPJCPF, TDataHora dEmi_hEmi, Currency Valor,

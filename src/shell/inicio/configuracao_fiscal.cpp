@@ -47,6 +47,27 @@ void TZARuNFeDANFCeFortes::ImprimirEVENTO() { ImprimirDANFECancelado(nullptr); }
 void TZARuNFeDANFCeFortes::ImprimirEVENTOPDF(NotaFiscal *nota) { imprimirCancelado(nota, true); }
 void TZARuNFeDANFCeFortes::ImprimirDANFECancelado(NotaFiscal *nota) { imprimirCancelado(nota, false); }
 
+void TZARuNFeDANFCeFortes::imprimirNoStream(std::string &stream, const std::function<void()> &impressao) {
+    streamPdf_ = &stream;
+    try {
+        impressao();
+    } catch (...) {
+        streamPdf_ = nullptr;
+        throw;
+    }
+    streamPdf_ = nullptr;
+}
+
+void TZARuNFeDANFCeFortes::ImprimirDANFEPDF(std::string &stream, NotaFiscal *nota) {
+    imprimirNoStream(stream, [&] { imprimir(nota, TModoDANFCe::Venda, true); });
+}
+void TZARuNFeDANFCeFortes::ImprimirDANFEResumidoPDF(std::string &stream, NotaFiscal *nota) {
+    imprimirNoStream(stream, [&] { imprimir(nota, TModoDANFCe::Resumido, true); });
+}
+void TZARuNFeDANFCeFortes::ImprimirEVENTOPDF(std::string &stream, NotaFiscal *nota) {
+    imprimirNoStream(stream, [&] { imprimirCancelado(nota, true); });
+}
+
 void TZARuNFeDANFCeFortes::imprimirCancelado(NotaFiscal *nota, bool pdf) {
     Cancelada = true;
     try {
@@ -225,6 +246,8 @@ QString Cnpj_Software_House(const TIniFile &ini) {
 void Configurar_Motores_Fiscais(const TIniFile &ini, TZARuNFe &nfe1, TZARuNFe &nfe2, TZARuNFeDANFeRL &danfe,
                                 TZARuNFeDANFCeFortes &danfce) {
     auto texto = [](const QString &q) { return q.toStdString(); };
+    // A log text the engines show (only with WebServices.Visualizar on) is an information box.
+    Registrar_Exibidor_Mensagem([](const std::string &m) { dialogos().informacao(QString::fromStdString(m)); });
     nfe1.Configuracoes.Arquivos.DownloadDFe.PathDownload = texto(Caminho_Programa(QStringLiteral("NFe_NFC-e/PathDown")));
     for (TZARuNFe *m : {&nfe1, &nfe2}) {
         m->PastaPrograma = texto(Pasta_Programa());

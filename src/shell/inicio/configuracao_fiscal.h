@@ -114,6 +114,10 @@ public:
     double FonteLinhaItemPx = 9;  // the monospace item font
 
     TdfeTipoImpressao TipoDANFE() const override { return TdfeTipoImpressao::tiNFCe; }
+    std::string NomeClasse() const override { return "TZARuNFeDANFCeFortes"; }
+    using TZARuDFeDANFeReport::ImprimirDANFEPDF;
+    using TZARuDFeDANFeReport::ImprimirDANFEResumidoPDF;
+    using TZARuDFeDANFeReport::ImprimirEVENTOPDF;
     void ImprimirDANFE(NotaFiscal *nota) override;
     void ImprimirDANFEPDF(NotaFiscal *nota) override;
     void ImprimirEVENTO() override;
@@ -122,10 +126,18 @@ public:
     // Cancelada is set while it runs, and put back whether or not it raised.
     void ImprimirDANFECancelado(NotaFiscal *nota);
     void ImprimirEVENTOPDF(NotaFiscal *nota);
+    // The PDF into the stream; no file is written and ArquivoPDF stays as it was.
+    void ImprimirDANFEPDF(std::string &stream, NotaFiscal *nota) override;
+    void ImprimirDANFEResumidoPDF(std::string &stream, NotaFiscal *nota) override;
+    void ImprimirEVENTOPDF(std::string &stream, NotaFiscal *nota) override;
+    // The stream of the PDF being written by a stream variant; null otherwise.
+    std::string *StreamPDF() const { return streamPdf_; }
 
 private:
     void imprimir(NotaFiscal *nota, TModoDANFCe modo, bool pdf);
     void imprimirCancelado(NotaFiscal *nota, bool pdf);
+    void imprimirNoStream(std::string &stream, const std::function<void()> &impressao);
+    std::string *streamPdf_ = nullptr;
     int numCopias_ = 1;
     QString pathPdf_, nomeDocumento_, arquivoPdf_;
     bool umaLinha_ = false, duasLinhas_ = false;
@@ -184,6 +196,9 @@ public:
     bool ImprimeContinuacaoDadosAdicionaisPrimeiraPagina = false;
 
     TdfeTipoImpressao TipoDANFE() const override { return TdfeTipoImpressao::tiRetrato; }
+    std::string NomeClasse() const override { return "TZARuNFeDANFeRL"; }
+    // The A4 prints have no stream variant: those of the base raise.
+    using TZARuDFeDANFeReport::ImprimirDANFEPDF;
     void ImprimirDANFE(NotaFiscal *nota) override;
     void ImprimirDANFEPDF(NotaFiscal *nota) override;
     // Every event of the engine's EventoNFe, each with its note when the collection holds it.

@@ -19,6 +19,7 @@
 #include "support/cups_teste.h"
 #include "support/pasta_teste.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -667,4 +668,62 @@ TEST(ExtratoSatEmulador, JanelaDeStatusMostraOCupomRespondidoPeloEmulador) {
         EXPECT_TRUE(tela.grab().save(QString::fromLocal8Bit(captura)));
     }
     unsetenv("VELKARO_SAT_EMULADOR");
+}
+
+TEST(ExtratoSat, VariantesDeStreamEscrevemPdfOuHtmlSemArquivo) {
+    PastaTeste pasta;
+    Venda v;
+    v.extrato.SetPathPDF(pasta.caminho() + QStringLiteral("/saida"));
+    VisualizadorTeste previa;
+    struct Caso {
+        const char *nome;
+        TZARuSATExtratoFiltro filtro;
+        std::function<void(QByteArray &)> imprimir;
+        QString tem, naoTem;
+    };
+    const QString xProd = QString::fromStdString(v.cfe.Det.GetItem(0).Prod.xProd).trimmed();
+    const std::vector<Caso> casos{
+        {"venda", TZARuSATExtratoFiltro::fiNenhum, [&](QByteArray &s) { v.extrato.ImprimirExtrato(s, &v.cfe); },
+         xProd, QStringLiteral("CANCELAMENTO")},
+        {"resumido", TZARuSATExtratoFiltro::fiNenhum,
+         [&](QByteArray &s) { v.extrato.ImprimirExtratoResumido(s, &v.cfe); }, QStringLiteral("TOTAL R$"), xProd},
+        {"cancelamento", TZARuSATExtratoFiltro::fiPDF,
+         [&](QByteArray &s) { v.extrato.ImprimirExtratoCancelamento(s, &v.cfe, &v.canc); },
+         QStringLiteral("EXTRATO N° 125 do CUPOM FISCAL ELETRÔNICO - SAT"), QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        v.extrato.Filtro = c.filtro;
+        QByteArray stream("o que havia antes");
+        c.imprimir(stream);
+        ASSERT_TRUE(stream.startsWith("%PDF-"));
+        EXPECT_EQ(v.extrato.Stream, nullptr);
+        QFile f(pasta.caminho() + QStringLiteral("/lido.pdf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(stream);
+        f.close();
+        const QString texto = Texto_Do_Pdf(f.fileName(), true);
+        EXPECT_TRUE(texto.contains(c.tem)) << c.tem.toStdString() << "\n" << texto.toStdString();
+        if (!c.naoTem.isEmpty()) EXPECT_FALSE(texto.contains(c.naoTem)) << c.naoTem.toStdString();
+    }
+    // With the HTML filter the stream holds the page.
+    v.extrato.Filtro = TZARuSATExtratoFiltro::fiHTML;
+    QByteArray html;
+    v.extrato.ImprimirExtrato(html, &v.cfe);
+    EXPECT_TRUE(html.startsWith("<!DOCTYPE html>"));
+    EXPECT_TRUE(QString::fromUtf8(html).contains(xProd.toHtmlEscaped()));
+
+    // Neither printer, preview nor file was reached, and the next print goes where it should.
+    EXPECT_TRUE(previa.titulos.isEmpty());
+    EXPECT_TRUE(v.extrato.ArquivoPDF().isEmpty());
+    EXPECT_FALSE(QDir(pasta.caminho() + QStringLiteral("/saida")).exists());
+    v.extrato.Filtro = TZARuSATExtratoFiltro::fiNenhum;
+    v.extrato.ImprimirExtrato(&v.cfe);
+    EXPECT_EQ(previa.titulos.size(), 1);
+
+    // A print that fails forgets its stream too.
+    TZARuSATExtratoFortes solto;
+    QByteArray s;
+    EXPECT_THROW(solto.ImprimirExtrato(s), std::runtime_error);
+    EXPECT_EQ(solto.Stream, nullptr);
 }
