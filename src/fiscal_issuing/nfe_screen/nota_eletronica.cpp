@@ -186,6 +186,11 @@ std::optional<TClienteNfe> Cliente_Nfe_Por_Nome(const QString &nome) {
 
 std::optional<TClienteNfe> Cliente_Nfe_Por_Codigo(qint64 cd_cliente) { return umCliente(QStringLiteral("cd_cliente = ?"), cd_cliente); }
 
+std::optional<TClienteNfe> Cliente_Nfe_Por_Codigo_Cadastro(const QString &codigo) {
+    if (codigo.trimmed().isEmpty()) return std::nullopt;
+    return umCliente(QStringLiteral("codigo = ?"), codigo.trimmed());
+}
+
 std::optional<TClienteNfe> Cliente_Nfe_Por_Documento(const QString &documento) {
     if (documento.trimmed().isEmpty()) return std::nullopt;
     if (auto c = umCliente(QStringLiteral("cpf = ?"), documento)) return c;

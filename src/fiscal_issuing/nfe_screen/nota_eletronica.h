@@ -93,6 +93,8 @@ struct TClienteNfe {
 };
 std::optional<TClienteNfe> Cliente_Nfe_Por_Nome(const QString &nome);
 std::optional<TClienteNfe> Cliente_Nfe_Por_Codigo(qint64 cd_cliente);
+// By the register's customer code (the code the customer search hands back).
+std::optional<TClienteNfe> Cliente_Nfe_Por_Codigo_Cadastro(const QString &codigo);
 // The customer whose CPF, else whose CNPJ, is `documento`.
 std::optional<TClienteNfe> Cliente_Nfe_Por_Documento(const QString &documento);
 

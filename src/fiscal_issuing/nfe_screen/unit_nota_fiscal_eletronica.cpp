@@ -489,7 +489,7 @@ void Tform_nota_fiscal_eletronica::edit_clienteEnter() {
         f.Hint = QStringLiteral("NFE");
         f.Edit1->setText(edit_cliente->text());
         if (f.exec() == QDialog::Accepted && f.Escolhido()) {
-            if (const auto escolhido = Cliente_Nfe_Por_Codigo(f.Escolhido()->codigo.trimmed().toLongLong())) {
+            if (const auto escolhido = Cliente_Nfe_Por_Codigo_Cadastro(f.Escolhido()->codigo)) {
                 edit_cliente->setText(escolhido->nome);
                 edit_cnpj->setText(escolhido->documento);
                 edit_uf->setText(escolhido->uf);
