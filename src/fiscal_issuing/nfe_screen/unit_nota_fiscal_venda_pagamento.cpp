@@ -104,6 +104,7 @@ Tform_nota_fiscal_venda_pagamento::Tform_nota_fiscal_venda_pagamento(QWidget *pa
     combo_transportador = new QComboBox(this);
     combo_transportador->setObjectName(QStringLiteral("combo_transportador"));
     combo_transportador->setEditable(true);
+    combo_transportador->setMinimumWidth(220);
     combo_frete = new QComboBox(this);
     combo_frete->setObjectName(QStringLiteral("combo_frete"));
     combo_frete->addItems({QStringLiteral("0 - Remetente"), QStringLiteral("1 - Destinatário"), QStringLiteral("2 - Sem Frete")});

@@ -152,6 +152,11 @@ TEST_F(NfeTelaTeste, GradeEditaApagaReaproveitaECresce) {
     QTest::keyClick(f.edit_cst, Qt::Key_Return);
     EXPECT_EQ(linha(f, 2, {0, 3, 7, 8, 20}), QStringList({"000010", "4", "40,00", "40,00", "1,5"}));
     EXPECT_TRUE(f.mfg->Linha_Livre(3));
+    // A row written again without looking its code up keeps its own weight, not the last product's.
+    f.mfg->setCurrentCell(1, 0);
+    f.mfgDblClick();
+    QTest::keyClick(f.edit_cst, Qt::Key_Return);
+    EXPECT_EQ(linha(f, 1, {0, 20}), QStringList({"000030", "0,2"}));
 
     // Delete the second row: asked, emptied, the next new item goes there.
     f.mfg->Fechar_Editor();
