@@ -756,6 +756,7 @@ void Tform_nota_fiscal_eletronica::Panel22Click() {
     bool cancelada = false;
     if (!carregarXml(&xml, &cancelada)) return;
     const QString pasta = Escolher_Pasta ? Escolher_Pasta() : QString();
+    if (pasta.isEmpty()) return;  // the operator gave up choosing
     if (pasta.trimmed().isEmpty() || !QDir(pasta).exists()) {
         dialogos().aviso(QStringLiteral("Caminho inválido."), QStringLiteral("ATENÇÃO"));
         return;
