@@ -1,5 +1,6 @@
 #include "fiscal_issuing/emissao_fiscal.h"
 
+#include "fiscal_issuing/nfe_screen/nota_eletronica.h"
 #include "shell/comum/variaveis_globais.h"
 
 namespace {
@@ -40,5 +41,6 @@ void Definir_Emissor_Fiscal(TEmissorFiscal *emissor) { g_emissor = emissor; }
 
 void Reiniciar_Emissao() {
     Emissao() = TVarEmissao{};
+    Reiniciar_Nota_Eletronica();
     g_emissor = nullptr;
 }

@@ -4,6 +4,8 @@
 #include "fiscal_issuing/administration/unit_contingencia_relacao.h"
 #include "fiscal_issuing/administration/unit_pdv_notas.h"
 #include "fiscal_issuing/emissao_nfce.h"
+#include "fiscal_issuing/nfe_screen/unit_cad_transportadora.h"
+#include "fiscal_issuing/nfe_screen/unit_nota_fiscal_eletronica.h"
 #include "fiscal_issuing/unit_cpf_cnpj.h"
 #include "fiscal_issuing/unit_gerar_xml.h"
 #include "fiscal_issuing/unit_inutilizar_nota.h"
@@ -30,6 +32,14 @@ void Registrar_Telas_Emissao_Fiscal() {
     });
     Registro_Telas().Registrar(QStringLiteral("Tform_pdv_notas"), [](QWidget *pai) {
         Tform_pdv_notas f(pai);
+        return f.exec();
+    });
+    Registro_Telas().Registrar(QStringLiteral("Tform_nota_fiscal_eletronica"), [](QWidget *pai) {
+        Tform_nota_fiscal_eletronica f(pai);
+        return f.exec();
+    });
+    Registro_Telas().Registrar(QStringLiteral("Tform_cad_transportadora"), [](QWidget *pai) {
+        Tform_cad_transportadora f(pai);
         return f.exec();
     });
 }

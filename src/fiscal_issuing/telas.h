@@ -3,5 +3,5 @@
 
 // Installs the NFC-e and SAT issuer as the issuer of the closings' fiscal hand-over, and
 // registers the number voiding, the monthly XML export, the contingency dialog and list and the
-// counter-sale notes list.
+// counter-sale notes list; and the NF-e screen with its carrier register.
 void Registrar_Telas_Emissao_Fiscal();

@@ -913,6 +913,19 @@ void versao22(Upgrade &u) {
     u.recarregarTabela(QStringLiteral("CH_PRIMARIA_CONTADORES"));
 }
 
+// Carriers take their keys from the key generator, past the carriers already stored (two
+// workstations saving new carriers at once used to draw the same maximum + 1).
+void versao24(Upgrade &u) {
+    u.coluna(QStringLiteral("parametros"), "CD_TRANSPORTADORA", I);
+    u.executar(QStringLiteral("update parametros set CD_TRANSPORTADORA = (select coalesce(max(cd_desc), 0) from transportadora) "
+                              "where coalesce(CD_TRANSPORTADORA, 0) < (select coalesce(max(cd_desc), 0) from transportadora)"));
+    TExecutorEsquema x;
+    x.executar = [&u](const QString &sql) { return u.executar(sql); };
+    x.listar = [&u](const QString &sql) { return u.lista(sql); };
+    Preparar_Contadores(x, false);
+    u.recarregarTabela(QStringLiteral("CH_PRIMARIA_CONTADORES"));
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -974,6 +987,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 20) versao20(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 21) versao21(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 22) versao22(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 24) versao24(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

@@ -1,0 +1,249 @@
+#include "fiscal_issuing/nfe_screen/nota_eletronica.h"
+
+#include "shell/banco/dm2.h"
+#include "shell/banco/leitura.h"
+#include "shell/comum/funcoes.h"
+
+namespace {
+
+TEstadoNfe g_estado;
+
+QString texto(const TConsulta &q, const char *campo) {
+    return q.FieldExists(QLatin1String(campo)) ? Ler_Texto(q.FieldByName(QLatin1String(campo)).Value()).trimmed() : QString();
+}
+Currency moeda(const TConsulta &q, const char *campo) {
+    return q.FieldExists(QLatin1String(campo)) ? Ler_Moeda(q.FieldByName(QLatin1String(campo)).Value()) : Currency();
+}
+qint64 inteiro(const TConsulta &q, const char *campo) {
+    return q.FieldExists(QLatin1String(campo)) ? Ler_Inteiro(q.FieldByName(QLatin1String(campo)).Value()) : 0;
+}
+
+QStringList linhaVazia() {
+    QStringList l;
+    for (int i = 0; i < kColunasNfe; ++i) l << QString();
+    return l;
+}
+
+// The same name whatever its letter case, on the database's own upper-casing of both sides.
+const QString kIgualSemCaixa = QStringLiteral("upper(%1) = upper(cast(? as varchar(255)))");
+
+TClienteNfe cliente(const TConsulta &q) {
+    TClienteNfe c;
+    c.cd_cliente = inteiro(q, "cd_cliente");
+    c.nome = texto(q, "nome");
+    c.documento = texto(q, "classe") == QStringLiteral("Física") ? texto(q, "cpf") : texto(q, "cnpj");
+    c.uf = texto(q, "uf");
+    c.email = texto(q, "email");
+    return c;
+}
+
+std::optional<TClienteNfe> umCliente(const QString &condicao, const QVariant &valor) {
+    auto q = Abrir_Consulta(QStringLiteral("select * from clientes where ") + condicao, {valor});
+    if (q->IsEmpty()) return std::nullopt;
+    return cliente(*q);
+}
+
+} // namespace
+
+TEstadoNfe &Nota_Eletronica() { return g_estado; }
+void Reiniciar_Nota_Eletronica() { g_estado = TEstadoNfe{}; }
+
+QString Moeda_Nfe(const QString &t) {
+    const QString s = t.trimmed();
+    if (!E_Numero(s)) return QStringLiteral("0,00");
+    const auto v = Texto_Para_Moeda(s);
+    return v ? v->formatQ(2) : QStringLiteral("0,00");
+}
+
+QString Moeda_Nfe(Currency valor) { return valor.formatQ(2); }
+
+QString Numero_Nfe(Currency valor) {
+    QString s = valor.formatQ(4);
+    s.remove(QLatin1Char('.'));
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char(','))) s.chop(1);
+    return s;
+}
+
+QString Cfop_Da_Natureza(const QString &itemNatureza) { return SomenteNumeros(itemNatureza.left(6)); }
+
+std::optional<TNfeGravada> Ler_Nfe(qint64 cd_nota) {
+    auto q = Abrir_Consulta(QStringLiteral("select * from nfe where cd_nota = ?"), {cd_nota});
+    if (q->IsEmpty()) return std::nullopt;
+    TNfeGravada n;
+    n.cliente = texto(*q, "cliente");
+    n.vendedor = texto(*q, "vendedor");
+    n.data = Ler_Data(q->FieldByName(QStringLiteral("data")).Value());
+    const qint64 numero = inteiro(*q, "numero");
+    n.numero = QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0'));
+    n.natureza_operacao = texto(*q, "natureza_operacao");
+    n.finalidade = static_cast<int>(inteiro(*q, "finalidade"));
+    n.status = texto(*q, "status");
+    n.chave = texto(*q, "chave");
+    n.volume = texto(*q, "volume");
+    n.especie = texto(*q, "especie");
+    n.marca = texto(*q, "marca");
+    n.peso_bruto = texto(*q, "peso_bruto");
+    n.peso_liquido = texto(*q, "peso_liquido");
+    n.frete_por_conta = texto(*q, "frete_por_conta").toInt();
+    n.inf_complementar = texto(*q, "inf_complementar");
+    n.transportadora = texto(*q, "transportadora");
+    n.seguro = moeda(*q, "seguro");
+    n.frete = moeda(*q, "frete");
+    n.icms_bc = moeda(*q, "icms_bc");
+    n.icms_valor = moeda(*q, "icms_valor");
+    n.outras = moeda(*q, "outras");
+    n.icms_bc_sub = moeda(*q, "icms_bc_sub");
+    n.icms_sub = moeda(*q, "icms_sub");
+    n.total_produtos = moeda(*q, "total_produtos");
+    n.total = moeda(*q, "total");
+    n.desconto = moeda(*q, "desconto");
+    n.cancelado = texto(*q, "cancelado") == QStringLiteral("1");
+    n.xml = q->FieldByName(QStringLiteral("xml")).AsBytes();
+
+    auto i = Abrir_Consulta(QStringLiteral("select * from nfe_descricao where cd_nota = ? order by cd_desc"), {cd_nota});
+    for (i->First(); !i->Eof(); i->Next()) {
+        QStringList l = linhaVazia();
+        l[0] = texto(*i, "codigo");
+        l[1] = texto(*i, "descricao");
+        l[2] = texto(*i, "inf_adicional");
+        l[3] = Numero_Nfe(moeda(*i, "quant"));
+        l[4] = texto(*i, "unidade");
+        l[5] = Moeda_Nfe(moeda(*i, "unitario"));
+        l[6] = Moeda_Nfe(moeda(*i, "desconto"));
+        l[7] = Moeda_Nfe(moeda(*i, "total"));
+        l[8] = Moeda_Nfe(moeda(*i, "icms_bc"));
+        l[9] = Numero_Nfe(moeda(*i, "icms_aliquota"));
+        l[10] = Moeda_Nfe(moeda(*i, "icms_valor"));
+        l[11] = texto(*i, "cfop");
+        l[12] = texto(*i, "cst");
+        l[kColunaPesoNfe] = Numero_Nfe(moeda(*i, "peso"));
+        n.itens.push_back(l);
+    }
+    auto p = Abrir_Consulta(QStringLiteral("select * from nfe_recebimento where cd_nota = ? order by cd_desc"), {cd_nota});
+    for (p->First(); !p->Eof(); p->Next())
+        n.parcelas.push_back({texto(*p, "prazo"), moeda(*p, "valor"), texto(*p, "fpagto"), Ler_Data(p->FieldByName(QStringLiteral("vencimento")).Value())});
+    return n;
+}
+
+std::optional<TDocumentoNfe> Ler_Documento_Nfe(TOrigemNfe origem, qint64 numero, const QString &cfopNatureza, const QString &cstPadrao) {
+    const bool orcamento = origem == TOrigemNfe::Orcamento;
+    auto q = Abrir_Consulta(orcamento ? QStringLiteral("select * from orcamento where cd_orcamento = ?")
+                                      : QStringLiteral("select * from pedido_venda where cd_pedido = ?"),
+                            {numero});
+    if (q->IsEmpty()) return std::nullopt;
+    TDocumentoNfe d;
+    d.cliente = texto(*q, "cliente");
+    d.vendedor = texto(*q, "vendedor");
+    auto i = Abrir_Consulta(orcamento ? QStringLiteral("select * from orcamento_descricao where cd_orcamento = ? order by cd_desc")
+                                      : QStringLiteral("select * from pedido_venda_descricao where cd_pedido = ? order by cd_desc"),
+                            {numero});
+    for (i->First(); !i->Eof(); i->Next()) {
+        QStringList l = linhaVazia();
+        const Currency total = moeda(*i, "total");
+        l[0] = texto(*i, "codigo");
+        l[1] = texto(*i, "descricao");
+        l[2] = texto(*i, "inf_adicional");
+        l[3] = Numero_Nfe(moeda(*i, "quant"));
+        l[4] = texto(*i, "unidade");
+        l[5] = Moeda_Nfe(moeda(*i, "unitario"));
+        l[6] = Moeda_Nfe(moeda(*i, "desconto"));
+        l[7] = Moeda_Nfe(total);
+        l[8] = Moeda_Nfe(total);
+        l[9] = QStringLiteral("0,00");
+        l[10] = QStringLiteral("0,00");
+        auto p = Abrir_Consulta(QStringLiteral("select cst, peso, cfop from produtos where ") + kIgualSemCaixa.arg(QStringLiteral("codigo")),
+                                {l[0]});
+        if (!p->IsEmpty()) {
+            l[11] = texto(*p, "cfop");
+            const QString cst = texto(*p, "cst");
+            l[12] = E_Numero(cst) ? cst : cstPadrao;
+            const QString peso = Numero_Nfe(moeda(*p, "peso"));
+            d.pesoUltimo = peso.isEmpty() ? QStringLiteral("0") : peso;
+            l[kColunaPesoNfe] = d.pesoUltimo;
+        }
+        if (l[11].isEmpty()) l[11] = cfopNatureza;
+        d.itens.push_back(l);
+    }
+    return d;
+}
+
+TTotaisNfe Somar_Itens_Nfe(const std::vector<QStringList> &itens) {
+    TTotaisNfe t;
+    for (const QStringList &l : itens) {
+        if (l.size() < 7 || l[1].trimmed().isEmpty()) continue;
+        const Currency qtd = Texto_Para_Moeda(l[3].trimmed()).value_or(Currency());
+        const Currency unitario = Texto_Para_Moeda(l[5].trimmed()).value_or(Currency());
+        t.produtos += qtd * unitario;
+        t.descontos += Texto_Para_Moeda(l[6].trimmed()).value_or(Currency());
+    }
+    return t;
+}
+
+std::optional<TClienteNfe> Cliente_Nfe_Por_Nome(const QString &nome) {
+    return umCliente(kIgualSemCaixa.arg(QStringLiteral("nome")), nome.trimmed());
+}
+
+std::optional<TClienteNfe> Cliente_Nfe_Por_Codigo(qint64 cd_cliente) { return umCliente(QStringLiteral("cd_cliente = ?"), cd_cliente); }
+
+std::optional<TClienteNfe> Cliente_Nfe_Por_Codigo_Cadastro(const QString &codigo) {
+    if (codigo.trimmed().isEmpty()) return std::nullopt;
+    return umCliente(QStringLiteral("codigo = ?"), codigo.trimmed());
+}
+
+std::optional<TClienteNfe> Cliente_Nfe_Por_Documento(const QString &documento) {
+    if (documento.trimmed().isEmpty()) return std::nullopt;
+    if (auto c = umCliente(QStringLiteral("cpf = ?"), documento)) return c;
+    return umCliente(QStringLiteral("cnpj = ?"), documento);
+}
+
+std::optional<TProdutoNfe> Produto_Nfe(const QString &codigo) {
+    if (codigo.trimmed().isEmpty()) return std::nullopt;
+    auto q = Abrir_Consulta(QStringLiteral("select * from produtos where ") + kIgualSemCaixa.arg(QStringLiteral("codigo")), {codigo});
+    if (q->IsEmpty())
+        q = Abrir_Consulta(QStringLiteral("select * from produtos where ") + kIgualSemCaixa.arg(QStringLiteral("codigo_barra")), {codigo});
+    if (q->IsEmpty()) return std::nullopt;
+    TProdutoNfe p;
+    p.codigo = texto(*q, "codigo");
+    p.nome = texto(*q, "nome");
+    p.unidade = texto(*q, "unidade");
+    p.cst = texto(*q, "cst");
+    p.cfop = texto(*q, "cfop");
+    p.peso = Numero_Nfe(moeda(*q, "peso"));
+    if (p.peso.isEmpty()) p.peso = QStringLiteral("0");
+    p.venda = moeda(*q, "venda");
+    p.preco2 = moeda(*q, "preco2");
+    return p;
+}
+
+std::optional<QString> Nome_Produto_Nfe(const QString &codigo) {
+    auto q = Abrir_Consulta(QStringLiteral("select nome from produtos where ") + kIgualSemCaixa.arg(QStringLiteral("codigo")), {codigo});
+    if (q->IsEmpty()) return std::nullopt;
+    return texto(*q, "nome");
+}
+
+QStringList Codigos_Produto_Nfe_Por_Nome(const QString &nome) {
+    QStringList r;
+    auto q = Abrir_Consulta(QStringLiteral("select codigo from produtos where ") + kIgualSemCaixa.arg(QStringLiteral("nome")), {nome});
+    for (q->First(); !q->Eof(); q->Next()) r << texto(*q, "codigo");
+    return r;
+}
+
+QStringList Naturezas_Saida_Nfe() {
+    QStringList r;
+    auto q = Abrir_Consulta(QStringLiteral("select cfop, descricao from natureza_operacao where tipo = 'SAIDA'"));
+    for (q->First(); !q->Eof(); q->Next()) r << texto(*q, "cfop") + QStringLiteral(" - ") + texto(*q, "descricao");
+    return r;
+}
+
+QStringList Vendedores_Nfe() {
+    QStringList r;
+    auto q = Abrir_Consulta(QStringLiteral("select reduzido from funcionarios where funcao = 'VENDEDOR'"));
+    for (q->First(); !q->Eof(); q->Next()) r << texto(*q, "reduzido");
+    return r;
+}
+
+QString Inf_Complementar_Padrao_Nfe() {
+    auto q = Abrir_Consulta(QStringLiteral("select * from parametros"));
+    return q->IsEmpty() ? QString() : texto(*q, "INF_COMP_NFe");
+}

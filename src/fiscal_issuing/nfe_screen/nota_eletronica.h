@@ -1,0 +1,118 @@
+#pragma once
+// The NF-e being written on the NF-e screen: its program-wide cells (the note on screen, the
+// transport and additional-information data, the weight of the product in the item editor, where
+// a new note came from, its instalments), and the reads and sums the screen and its dialogs make.
+// Every outside value reaches SQL as a bound parameter.
+//
+// Grid cells travel as texts: an item is the 30 cells of one grid row, indexes as the screen's
+// grid (0 code, 1 description, 2 additional information, 3 quantity, 4 unit, 5 unit price,
+// 6 discount, 7 total, 8 ICMS base, 9 ICMS rate, 10 ICMS value, 11 CFOP, 12 CST, 20 unit weight,
+// 24 and 25 the purchase order's number and item); the save and the build read them there.
+
+#include "base/currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+inline constexpr int kColunasNfe = 30;
+inline constexpr int kColunaPesoNfe = 20;
+inline constexpr int kColunaPedidoCompraNfe = 24;
+inline constexpr int kColunaItemPedidoCompraNfe = 25;
+
+// One instalment of the note (the screen's in-memory list).
+struct TParcelaNfe {
+    QString prazo;  // "30 dias"
+    Currency valor;
+    QString f_pagto;
+    QDate vencimento;
+};
+
+struct TEstadoNfe {
+    qint64 Cd_Nota_Atual = 0;  // cd_nota of the note on screen; 0 for a new one
+    QString NFe_Inf_Complementar, NFe_Transportadora, NFe_Especie, NFe_Marca;
+    QString NFe_Volumes = QStringLiteral("0"), NFe_Peso_Bruto = QStringLiteral("0"), NFe_Peso_Liquido = QStringLiteral("0");
+    int NFe_Frete_Por_Conta = 0;  // 0 issuer, 1 recipient, 2 no freight
+    QString Peso_Item;            // unit weight of the product in the item editor
+    qint64 Cd_Orcamento_Nota = 0;  // the quote a new note came from
+    bool Nota_De_Pedido = false;   // a new note from a sales order
+    std::vector<TParcelaNfe> ClientDataSet1;
+    QDate Data_Venda;              // date of the note loaded
+};
+
+TEstadoNfe &Nota_Eletronica();
+void Reiniciar_Nota_Eletronica();
+
+// Money in the "##,##0.00" form; a text that is no number gives "0,00".
+QString Moeda_Nfe(const QString &texto);
+QString Moeda_Nfe(Currency valor);
+// A stored quantity, rate or weight as the screen shows it: comma decimal, no trailing zeros.
+QString Numero_Nfe(Currency valor);
+// The CFOP of a nature's list item: the digits of its first six characters.
+QString Cfop_Da_Natureza(const QString &itemNatureza);
+
+// A saved note as its loader fills the screen.
+struct TNfeGravada {
+    QString cliente, vendedor, natureza_operacao, status, chave, numero;
+    QDate data;
+    int finalidade = 0;
+    QString volume, especie, marca, peso_bruto, peso_liquido, inf_complementar, transportadora;
+    int frete_por_conta = 0;
+    Currency seguro, frete, icms_bc, icms_valor, outras, icms_bc_sub, icms_sub, total_produtos, total, desconto;
+    bool cancelado = false;
+    QByteArray xml;
+    std::vector<QStringList> itens;  // kColunasNfe cells each
+    std::vector<TParcelaNfe> parcelas;
+};
+std::optional<TNfeGravada> Ler_Nfe(qint64 cd_nota);
+
+// A quote or a sales order as the loaders turn it into a new note. `cfopNatureza` is the CFOP
+// of the nature selected on screen, for the items whose product has none; `cstPadrao` the CST of
+// a product whose own is no number.
+enum class TOrigemNfe { Orcamento, Pedido };
+struct TDocumentoNfe {
+    QString cliente, vendedor;
+    std::vector<QStringList> itens;
+    QString pesoUltimo;  // the weight of the last item found in the register
+};
+std::optional<TDocumentoNfe> Ler_Documento_Nfe(TOrigemNfe origem, qint64 numero, const QString &cfopNatureza, const QString &cstPadrao);
+
+// The note's totals from its items (quantity, unit price, discount cells) and the total boxes.
+struct TTotaisNfe {
+    Currency produtos, descontos;
+};
+TTotaisNfe Somar_Itens_Nfe(const std::vector<QStringList> &itens);
+
+// A customer as the screen shows it: the CPF replaces the CNPJ for a natural person.
+struct TClienteNfe {
+    qint64 cd_cliente = 0;
+    QString nome, documento, uf, email;
+};
+std::optional<TClienteNfe> Cliente_Nfe_Por_Nome(const QString &nome);
+std::optional<TClienteNfe> Cliente_Nfe_Por_Codigo(qint64 cd_cliente);
+// By the register's customer code (the code the customer search hands back).
+std::optional<TClienteNfe> Cliente_Nfe_Por_Codigo_Cadastro(const QString &codigo);
+// The customer whose CPF, else whose CNPJ, is `documento`.
+std::optional<TClienteNfe> Cliente_Nfe_Por_Documento(const QString &documento);
+
+// A product as the item editor takes it.
+struct TProdutoNfe {
+    QString codigo, nome, unidade, cst, cfop, peso;
+    Currency venda, preco2;
+};
+// By code, then by bar code (both compared upper-cased).
+std::optional<TProdutoNfe> Produto_Nfe(const QString &codigo);
+// The product's name when the code is in the register.
+std::optional<QString> Nome_Produto_Nfe(const QString &codigo);
+// Codes of the products whose name is `nome` (upper-cased).
+QStringList Codigos_Produto_Nfe_Por_Nome(const QString &nome);
+
+// "<cfop> - <descricao>" of the exit natures, in the database's order.
+QStringList Naturezas_Saida_Nfe();
+// Short names of the salespeople.
+QStringList Vendedores_Nfe();
+// parametros.INF_COMP_NFe, trimmed.
+QString Inf_Complementar_Padrao_Nfe();

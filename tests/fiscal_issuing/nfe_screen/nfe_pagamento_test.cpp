@@ -1,0 +1,238 @@
+// The NF-e payment and transport page: lines typed until they reach the total, the finishing
+// rule, the refusals, the keys, and the transport data written back on every close.
+#include "apoio_nfe_tela.h"
+
+#include "fiscal_issuing/nfe_screen/unit_cad_transportadora.h"
+#include "fiscal_issuing/nfe_screen/unit_nota_fiscal_venda_pagamento.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+
+using namespace apoio_nfe;
+
+namespace {
+
+QString hoje(int dias = 0) { return QDate::currentDate().addDays(dias).toString(QStringLiteral("dd/MM/yyyy")); }
+
+class NfePagamento : public NfeTela {
+protected:
+    std::unique_ptr<Tform_nota_fiscal_venda_pagamento> d;
+    void abrir(const QString &total) {
+        d = std::make_unique<Tform_nota_fiscal_venda_pagamento>();
+        d->Definir_Total(total);
+        mostrar(*d);
+    }
+    // A new line: term typed, the amount proposed or typed, the payment form chosen, Enter on the due date.
+    void linhaNova(const QString &prazo, const QString &valor = {}, int forma = 3) {
+        if (!d->Edit_Prazo->isVisible()) QTest::keyClick(d->combo_frete, Qt::Key_Return);
+        ASSERT_TRUE(d->Edit_Prazo->isVisible());
+        d->Edit_Prazo->setFocus();
+        d->Edit_Prazo->setText(prazo);
+        QTest::keyClick(d->Edit_Prazo, Qt::Key_Return);
+        ASSERT_TRUE(d->Edit_Valor->hasFocus());
+        if (!valor.isEmpty()) d->Edit_Valor->setText(valor);
+        QTest::keyClick(d->Edit_Valor, Qt::Key_Return);
+        ASSERT_TRUE(d->combo_pagamento->hasFocus());
+        d->combo_pagamento->setCurrentIndex(forma);
+        QTest::keyClick(d->combo_pagamento, Qt::Key_Return);
+        ASSERT_TRUE(d->mask_emissao->hasFocus());
+        QTest::keyClick(d->mask_emissao, Qt::Key_Return);
+    }
+};
+
+TEST_F(NfePagamento, UmaLinhaDoTotalPropostoFinalizaSozinha) {
+    abrir(QStringLiteral("150,00"));
+    EXPECT_EQ(d->lb_total->text(), QStringLiteral("TOTAL R$ 150,00"));
+    EXPECT_FALSE(d->gb_parcelas->isEnabled());
+    EXPECT_EQ(d->combo_lancamento->currentText(), QStringLiteral("MANUAL"));
+    EXPECT_EQ(d->combo_transportador->itemText(0), QStringLiteral("O MESMO"));
+    QTest::keyClick(d->combo_frete, Qt::Key_Return);
+    EXPECT_EQ(d->Edit_Valor->text(), QStringLiteral("150,00"));
+    linhaNova(QStringLiteral("30"));
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_FALSE(d->isVisible());
+    const auto &p = Nota_Eletronica().ClientDataSet1;
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].prazo, QStringLiteral("30 dias"));
+    EXPECT_EQ(p[0].valor.formatQ(2), QStringLiteral("150,00"));
+    EXPECT_EQ(p[0].f_pagto, QStringLiteral("BOLETO BANCÁRIO"));
+    EXPECT_EQ(p[0].vencimento, QDate::currentDate().addDays(30));
+}
+
+TEST_F(NfePagamento, DuasLinhasComORestoPropostoEDinheiroVenceHoje) {
+    abrir(QStringLiteral("150,00"));
+    linhaNova(QStringLiteral("30"), QStringLiteral("100"));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->MFG_FPagto->Celula(0, 1), QStringLiteral("100,00"));
+    EXPECT_EQ(d->MFG_FPagto->Celula(0, 3), hoje(30));
+    // The editors reopen on row 2 with the remainder.
+    EXPECT_EQ(d->MFG_FPagto->Linha_Editor(), 1);
+    EXPECT_EQ(d->Edit_Valor->text(), QStringLiteral("50,00"));
+    // Cash falls due today whatever the term.
+    linhaNova(QStringLiteral("10"), {}, 0);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    const auto &p = Nota_Eletronica().ClientDataSet1;
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[1].f_pagto, QStringLiteral("DINHEIRO"));
+    EXPECT_EQ(p[1].vencimento, QDate::currentDate());
+    EXPECT_EQ(p[1].prazo, QStringLiteral("10 dias"));
+}
+
+TEST_F(NfePagamento, LinhaAcimaDoTotalLimpaEF3AbaixoNaoFazNada) {
+    abrir(QStringLiteral("150,00"));
+    linhaNova(QStringLiteral("0"), QStringLiteral("200,00"));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Valor total informado maior que total do pedido.")));
+    EXPECT_TRUE(d->MFG_FPagto->Celula(0, 0).isEmpty());
+    EXPECT_TRUE(d->MFG_FPagto->Celula(0, 1).isEmpty());
+    EXPECT_TRUE(d->Edit_Valor->hasFocus());
+    // 100 of 150: F3 does nothing, Esc only hides the editors.
+    d->Edit_Valor->setText(QStringLiteral("100,00"));
+    QTest::keyClick(d->mask_emissao, Qt::Key_Return);
+    EXPECT_EQ(d->MFG_FPagto->Celula(0, 1), QStringLiteral("100,00"));
+    QTest::keyClick(d->Edit_Prazo, Qt::Key_F3);
+    EXPECT_TRUE(d->isVisible());
+    QTest::keyClick(d->Edit_Prazo, Qt::Key_Escape);
+    EXPECT_FALSE(d->Edit_Prazo->isVisible());
+    QTest::keyClick(d.get(), Qt::Key_Escape);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(Nota_Eletronica().ClientDataSet1.empty());
+    // A bad due date and a missing payment form are refused.
+    dialogosTeste().limpar();
+    QTest::keyClick(d->combo_frete, Qt::Key_Return);
+    d->mask_emissao->setText(QStringLiteral("31/02/2027"));
+    d->Gravar_Linha();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Data de vencimento inválida.")));
+    d->mask_emissao->setText(hoje());
+    d->combo_pagamento->clear();
+    d->Gravar_Linha();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Selecione a forma de pagamento.")));
+    EXPECT_TRUE(d->MFG_FPagto->Linha_Livre(1));
+}
+
+TEST_F(NfePagamento, LinhaExistenteEditadaMostraSeuPrazo) {
+    TEstadoNfe &e = Nota_Eletronica();
+    e.ClientDataSet1 = {{QStringLiteral("30 dias"), Currency::fromUnits(40), QStringLiteral("CARTÃO"), QDate(2027, 1, 9)}};
+    abrir(QStringLiteral("1.400,00"));
+    EXPECT_EQ(d->MFG_FPagto->Celula(0, 1), QStringLiteral("40,00"));
+    d->MFG_FPagto->setCurrentCell(0, 0);
+    d->MFG_FPagtoDblClick();
+    EXPECT_EQ(d->Linha_Editada, 1);
+    EXPECT_EQ(d->Edit_Prazo->text(), QStringLiteral("30"));
+    EXPECT_EQ(d->Edit_Valor->text(), QStringLiteral("40,00"));
+    d->Edit_Valor->setText(QStringLiteral("100,00"));
+    QTest::keyClick(d->mask_emissao, Qt::Key_Return);
+    EXPECT_EQ(d->MFG_FPagto->Celula(0, 1), QStringLiteral("100,00"));
+    EXPECT_EQ(d->MFG_FPagto->Celula(0, 2), QStringLiteral("CARTÃO"));
+    // Still below the total: the editors wait on the next line with the remainder.
+    EXPECT_TRUE(d->MFG_FPagto->Linha_Livre(1));
+    EXPECT_EQ(d->MFG_FPagto->Linha_Editor(), 1);
+    EXPECT_EQ(d->Edit_Valor->text(), QStringLiteral("1.300,00"));
+}
+
+TEST_F(NfePagamento, QuatorzeLinhasCrescemAGrade) {
+    abrir(QStringLiteral("1.400,00"));
+    ASSERT_EQ(d->MFG_FPagto->rowCount(), 13);
+    for (int i = 0; i < 13; ++i) linhaNova(QString::number(i), QStringLiteral("100,00"));
+    EXPECT_EQ(d->MFG_FPagto->rowCount(), 14);
+    EXPECT_EQ(d->MFG_FPagto->columnWidth(2), 2950 / 15);
+    linhaNova(QStringLiteral("99"));
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(Nota_Eletronica().ClientDataSet1.size(), 14u);
+}
+
+TEST_F(NfePagamento, ExcluirNovoETotalZero) {
+    abrir(QStringLiteral("300,00"));
+    linhaNova(QStringLiteral("0"), QStringLiteral("100,00"));
+    linhaNova(QStringLiteral("30"), QStringLiteral("100,00"));
+    d->Invisiveis_pagto();
+    d->MFG_FPagto->setCurrentCell(0, 0);
+    dialogosTeste().responder(true);
+    QTest::keyClick(d->MFG_FPagto, Qt::Key_Delete);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Confirma a exclusão?")));
+    EXPECT_TRUE(d->MFG_FPagto->Linha_Livre(0));
+    EXPECT_EQ(d->MFG_FPagto->Celula(1, 0), QStringLiteral("30 dias"));
+    // "Novo" starts again with no line and the editors on the first.
+    d->Panel3Click();
+    EXPECT_TRUE(d->MFG_FPagto->Linha_Livre(1));
+    EXPECT_EQ(d->Edit_Valor->text(), QStringLiteral("300,00"));
+    d.reset();
+    // A total of zero: "Finalizar" closes at once with no instalment.
+    Nota_Eletronica().ClientDataSet1 = {{QStringLiteral("0 dias"), Currency::fromUnits(5), QStringLiteral("DINHEIRO"), QDate::currentDate()}};
+    abrir(QStringLiteral("0,00"));
+    d->MFG_FPagto->Fechar_Editor();
+    d->MFG_FPagto->Limpar_Linha(0);
+    QTest::keyClick(d.get(), Qt::Key_F3);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_TRUE(Nota_Eletronica().ClientDataSet1.empty());
+}
+
+TEST_F(NfePagamento, TransporteVoltaEmTodoFechamento) {
+    executar(QStringLiteral("insert into transportadora (cd_desc, nome) values (1, 'RAPIDO LOG')"));
+    executar(QStringLiteral("update parametros set INF_COMP_NFe = ' DOCUMENTO EMITIDO POR ME '"));
+    TEstadoNfe &e = Nota_Eletronica();
+    e.NFe_Transportadora = QStringLiteral("RAPIDO LOG");
+    e.NFe_Frete_Por_Conta = 2;
+    e.NFe_Volumes = QStringLiteral("4");
+    abrir(QStringLiteral("10,00"));
+    EXPECT_EQ(d->combo_transportador->count(), 2);
+    EXPECT_EQ(d->combo_transportador->currentText(), QStringLiteral("RAPIDO LOG"));
+    EXPECT_EQ(d->combo_frete->currentText(), QStringLiteral("2 - Sem Frete"));
+    EXPECT_EQ(d->edit_quant->text(), QStringLiteral("4"));
+    EXPECT_EQ(d->memo_inf_complementar->toPlainText(), QStringLiteral("DOCUMENTO EMITIDO POR ME"));
+    d->memo_inf_complementar->setPlainText(QStringLiteral("A\nB, C"));
+    d->edit_quant->setText(QStringLiteral("abc"));
+    d->edit_peso_bruto->setText(QStringLiteral("12,5"));
+    d->edit_peso_liquido->setText(QStringLiteral("x"));
+    d->edit_especie->setText(QStringLiteral("CAIXA"));
+    d->combo_frete->setCurrentIndex(1);
+    // Closed without finishing: the transport data still go back.
+    d->reject();
+    EXPECT_EQ(e.NFe_Inf_Complementar, QStringLiteral("A;B  C;"));
+    EXPECT_EQ(e.NFe_Volumes, QStringLiteral("0"));
+    EXPECT_EQ(e.NFe_Peso_Bruto, QStringLiteral("12,5"));
+    EXPECT_EQ(e.NFe_Peso_Liquido, QStringLiteral("0"));
+    EXPECT_EQ(e.NFe_Especie, QStringLiteral("CAIXA"));
+    EXPECT_EQ(e.NFe_Frete_Por_Conta, 1);
+    EXPECT_TRUE(e.ClientDataSet1.empty());
+    // Reopened it shows as one line; closing again adds one more semicolon.
+    abrir(QStringLiteral("10,00"));
+    EXPECT_EQ(d->memo_inf_complementar->toPlainText(), QStringLiteral("A;B  C;"));
+    d->reject();
+    EXPECT_EQ(e.NFe_Inf_Complementar, QStringLiteral("A;B  C;;"));
+}
+
+TEST_F(NfePagamento, TransportadoraCadastradaNoDialogoVemSelecionada) {
+    abrir(QStringLiteral("10,00"));
+    auto t = aoAbrir<Tform_cad_transportadora>([](Tform_cad_transportadora &c) {
+        c.combo_nome->setEditText(QStringLiteral("TRANSLOG NORTE"));
+        c.edit_uf->setText(QStringLiteral("PA"));
+        c.bt_gravar->click();
+    });
+    d->bt_cadastrar_Transportadora->click();
+    EXPECT_TRUE(t.usado());
+    EXPECT_EQ(d->combo_transportador->count(), 2);
+    EXPECT_EQ(d->combo_transportador->currentText(), QStringLiteral("TRANSLOG NORTE"));
+}
+
+TEST_F(NfePagamento, F8DaTelaAbreAPaginaComOTotalDaNotaGravada) {
+    Tform_nota_fiscal_eletronica f;
+    mostrar(f);
+    f.carregar_nota(7);
+    f.edit_frete->setText(QStringLiteral("0,00"));
+    QString lido;
+    auto t = aoAbrir<Tform_nota_fiscal_venda_pagamento>([&](Tform_nota_fiscal_venda_pagamento &p) {
+        lido = p.lb_total->text();
+        EXPECT_EQ(p.MFG_FPagto->Celula(1, 0), QStringLiteral("60 dias"));
+        EXPECT_EQ(p.MFG_FPagto->Celula(1, 1), QStringLiteral("13,50"));
+        EXPECT_EQ(p.MFG_FPagto->Celula(1, 3), QStringLiteral("08/02/2027"));
+        p.combo_frete->setCurrentIndex(2);
+    });
+    QTest::keyClick(&f, Qt::Key_F8);
+    EXPECT_TRUE(t.usado());
+    // The totals are computed again before the page opens: 20,00 + 1,50 insurance + 2,00 others.
+    EXPECT_EQ(lido, QStringLiteral("TOTAL R$ 23,50"));
+    EXPECT_EQ(Nota_Eletronica().NFe_Frete_Por_Conta, 2);
+}
+
+} // namespace
