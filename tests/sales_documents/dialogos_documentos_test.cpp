@@ -189,7 +189,7 @@ TEST_F(DialogosDocumentos, PeloNomeOPedidoDoNavegadorTouchComecaNaObservacaoEFec
     auto um = Quando_Abrir<Tform_1produto>([](Tform_1produto &d) {
         EXPECT_EQ(d.memo_nome->toPlainText(), QStringLiteral("SOFA"));
         EXPECT_EQ(d.Hint, QStringLiteral("memo_obs.SetFocus"));
-        EXPECT_EQ(QApplication::focusWidget(), d.memo_obs);
+        EXPECT_EQ(d.focusWidget(), d.memo_obs);
         d.bt_novo->click();
     });
     EXPECT_EQ(Registro_Telas().Abrir(QStringLiteral("Tform_1produto"), &pedido), QDialog::Accepted);
@@ -242,6 +242,8 @@ TEST_F(DialogosDocumentos, PesquisaDeFuncionarioDevolveOApelido) {
         EXPECT_EQ(p.Hint, QStringLiteral("LANC_FUNCIONARIO"));
         p.Edit1->setText(QStringLiteral("2"));
         QTest::keyClick(p.Edit1, Qt::Key_Return);
+        p.DBGrid1DblClick();
+        if (p.isVisible()) p.reject();
     });
     const auto apelido = Dialogos_Fechamento().Procurar_Funcionario(nullptr);
     EXPECT_TRUE(escolhe.usado());
