@@ -1,5 +1,6 @@
 #include "sales_documents/telas.h"
 
+#include "floor/unit_comanda_restaurante_fim.h"
 #include "people_purchases/pessoas.h"
 #include "people_purchases/unit_cad_funcionarios.h"
 #include "sales/dialogos_fechamento.h"
@@ -66,6 +67,9 @@ void Registrar_Telas_Documentos() {
     d.Nota_Pendente = [](QWidget *pai, const QString &cliente, const QString &valor, const QString &hint) -> std::optional<Currency> {
         Tform_nota_pendente_carne n(pai);
         n.Hint = hint;
+        // The order pad's closing holds the pad it closes.
+        for (QWidget *w = pai; w; w = w->parentWidget())
+            if (auto *f = dynamic_cast<Tform_comanda_restaurante_fim *>(w)) n.Cd_Pedido_Comanda = f->Cd_Comanda_Atual;
         n.lb_cliente->setText(cliente);
         n.edit_valor->setText(Texto_Moeda(valor));
         if (Exibir_Sobre_Sombra(n, 4) != QDialog::Accepted || !n.Resultado()) return std::nullopt;

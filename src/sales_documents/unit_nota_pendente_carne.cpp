@@ -101,6 +101,7 @@ void Tform_nota_pendente_carne::bt_confirmarClick() {
     n.emissao = QDate::currentDate();
     n.vencimento = Texto_Para_Data(edit_vencimento->text()).value_or(QDate::currentDate().addDays(30));
     Preencher_Area_Nota_Pendente(n);
+    if (Cd_Pedido_Comanda != 0) n.cd_pedido_comanda = Cd_Pedido_Comanda;
     resultado_ = Gravar_Nota_Pendente(n);
     if (resultado_) accept();
 }

@@ -20,6 +20,8 @@ public:
     explicit Tform_nota_pendente_carne(QWidget *pai = nullptr);
 
     QString Hint;  // NOTA_PENDENTE_COMANDA, _PDV, _PEDIDO, _MESA or _DELIVERY
+    // The order pad's order key as its closing holds it (0: the pad screen's, Salao()).
+    qint64 Cd_Pedido_Comanda = 0;
     QLabel *lb_cliente;
     QLineEdit *edit_prazo, *edit_vencimento, *edit_valor;
     QPushButton *bt_confirmar, *bt_cancelar;
