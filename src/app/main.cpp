@@ -12,6 +12,7 @@
 #include "printing/unit_visualizar_relatorio.h"
 #include "printing/visualizacao.h"
 #include "sales/telas.h"
+#include "sales_documents/telas.h"
 #include "settings/telas.h"
 #include "shell/banco/banco_criacao.h"
 #include "shell/banco/chave_primaria.h"
@@ -98,6 +99,7 @@ int main(int argc, char *argv[]) {
     Registrar_Telas_Pessoas();
     Registrar_Telas_Quadro_Pedidos();
     Registrar_Telas_Configuracoes();
+    Registrar_Telas_Documentos();
 
     // Backup and restore are the administrator's: the permission prompt asks for it every time.
     Tform_backup_restore::Pedir_Permissao = [](const QString &codigo) { return Pedir_Autorizacao(codigo, 3, 250); };

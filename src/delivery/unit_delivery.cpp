@@ -745,6 +745,16 @@ void Tform_delivery::Add_Produto() {
     atualizarSubTotal();
 }
 
+void Tform_delivery::Receber_Um_Produto(const TItemUmProduto &item) {
+    edit_codigo->setText(item.codigo);
+    edit_descricao->setText(item.descricao);
+    edit_observacao->setText(item.observacao);
+    edit_unitario->setText(item.unitario);
+    edit_quantidade->setText(item.quantidade);
+    edit_total->setText(item.total);
+    Add_Produto();
+}
+
 void Tform_delivery::Receber_Pizza(const TPizzaPronta &pizza) {
     TPizzaPronta p = pizza;
     mostrarLinha(Adicionar_Pizza_Entrega(Itens, p, Entrega()));

@@ -7,6 +7,7 @@
 #include "catalogue/unit_procurar_produtos.h"
 #include "delivery/itens_entrega.h"
 #include "sales/pizza.h"
+#include "sales/produto_touch.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -31,7 +32,7 @@ public:
     void Definir(Currency valor);
 };
 
-class Tform_delivery : public QDialog, public TDestinoBuscaProduto, public TDestinoPizza {
+class Tform_delivery : public QDialog, public TDestinoBuscaProduto, public TDestinoPizza, public TDestinoUmProduto {
     Q_OBJECT
 public:
     explicit Tform_delivery(QWidget *pai = nullptr);
@@ -148,6 +149,8 @@ public:
     // The pizza builder's answer: a grid row and an item of its own.
     QString Modulo_Pizza() const override { return QStringLiteral("DELIVERY"); }
     void Receber_Pizza(const TPizzaPronta &pizza) override;
+    // The single-product dialog's item: written into the item boxes, then Add_Produto.
+    void Receber_Um_Produto(const TItemUmProduto &item) override;
 
     void reject() override;
 

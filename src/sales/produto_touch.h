@@ -74,3 +74,16 @@ struct TPedidoUmProduto {
     QString Hint;
 };
 TPedidoUmProduto &Pedido_Um_Produto();
+
+// The product the single-product dialog adds to the order being entered, as the order's item
+// boxes take it: code, name, observation, unit price "##,##0.00", quantity and its total.
+struct TItemUmProduto {
+    QString codigo, descricao, observacao, unitario, quantidade, total;
+};
+// What an ordering screen offers the single-product dialog (the dialog finds it among the
+// windows that opened it): it puts the item on its order and recomputes its totals.
+class TDestinoUmProduto {
+public:
+    virtual ~TDestinoUmProduto() = default;
+    virtual void Receber_Um_Produto(const TItemUmProduto &item) = 0;
+};

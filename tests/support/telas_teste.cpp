@@ -14,6 +14,7 @@
 #include "order_board/telas.h"
 #include "printing/telas.h"
 #include "sales/telas.h"
+#include "sales_documents/telas.h"
 #include "settings/telas.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
@@ -82,4 +83,6 @@ void Reiniciar_Estado_Programa() {
     Reiniciar_Emissao();
     Registrar_Telas_Emissao_Fiscal();
     Registrar_Telas_Configuracoes();
+    Reiniciar_Documentos_Estado();
+    Registrar_Telas_Documentos();
 }

@@ -913,6 +913,23 @@ void versao22(Upgrade &u) {
     u.recarregarTabela(QStringLiteral("CH_PRIMARIA_CONTADORES"));
 }
 
+// Pending-note numbers and receivable keys are drawn from their counters' sequences, so that two
+// workstations confirming notes at once never share one: each counter goes on past the highest
+// value already stored (notes numbered "NP" + six digits + the area's suffix), never back.
+void versao23(Upgrade &u) {
+    const std::pair<const char *, const char *> contadores[] = {
+        {"CD_CRECEBER", "select coalesce(max(cd_creceber), 0) from contas_receber"},
+        {"CD_NOTA_PENDENTE",
+         "select coalesce(max(cast(substring(trim(numero) from 3 for 6) as integer)), 0) from contas_receber "
+         "where trim(numero) similar to 'NP[0-9]{6}%'"}};
+    for (const auto &[campo, maximo] : contadores) {
+        const qint64 guardado = Ler_Inteiro(u.valor(QLatin1String(maximo)), 0);
+        const qint64 atual = Ler_Inteiro(u.valor(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL('%1')").arg(QLatin1String(campo))), 0);
+        if (guardado > atual)
+            u.executar(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA_DEFINIR(?, ?)"), {QString::fromLatin1(campo), guardado});
+    }
+}
+
 // Carriers take their keys from the key generator, past the carriers already stored (two
 // workstations saving new carriers at once used to draw the same maximum + 1).
 void versao24(Upgrade &u) {
@@ -987,6 +1004,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 20) versao20(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 21) versao21(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 22) versao22(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 23) versao23(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 24) versao24(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
