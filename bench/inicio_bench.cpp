@@ -10,6 +10,7 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/inicio/restauracao.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/inicio/rede_estacao.h"
 
 #include "aplicacao_bench.h"
 
@@ -79,6 +80,52 @@ void BM_Inicio_Ate_Janela_Principal(benchmark::State &estado) {
     Reiniciar_Variaveis();
 }
 } // namespace
+
+// The first start of a new store, from an empty program folder to the login: the network set-up
+// confirmed as the server of the store (which makes the database), the creation and the show
+// of the main window (schema upgrade of the new database). The target is under 3 s.
+void BM_Primeiro_Inicio_Pasta_Vazia(benchmark::State &estado) {
+    garantirAplicacao();
+    for (auto _ : estado) {
+        QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/velkaro-bench-primeiro-XXXXXX"));
+        Definir_Pasta_Programa(pasta.path());
+        QElapsedTimer t;
+        t.start();
+        TDM2 dm;
+        DM2 = &dm;
+        Reiniciar_Variaveis();
+        Modo_Nuvem() = TModoNuvem{};
+        Variaveis().inicio.Instalacao_Nova = Detectar_Instalacao_Nova();
+        QString erro;
+        bool ok = Abrir_Configuracoes(&erro);
+        if (ok) {
+            Mover_Nomes_Antigos();
+            Fixar_Caminho_Banco(Ini_Configuracoes());
+            Verificar_Atualizacao_Inicio();
+            TComponentesPrincipal componentes;
+            TInicializacao *inicio = nullptr;
+            TServicosInicio servicos;
+            servicos.Configurar_Rede = [&inicio] { return Registrar_Servidor(inicio->armazem()); };
+            TInicializacao i(dm, componentes, servicos);
+            inicio = &i;
+            ok = i.Criar();
+            if (ok) {
+                i.Mostrar();
+                ok = i.tela().temporizador_armado;
+            }
+        }
+        Liberar_Queries();
+        DM2 = nullptr;
+        estado.SetIterationTime(t.nsecsElapsed() / 1e9);
+        if (!ok) {
+            estado.SkipWithError("a primeira inicialização não chegou ao login");
+            break;
+        }
+    }
+    Reiniciar_Variaveis();
+}
+
+BENCHMARK(BM_Primeiro_Inicio_Pasta_Vazia)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(BM_Inicio_Ate_Janela_Principal)
     ->UseManualTime()

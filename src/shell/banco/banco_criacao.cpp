@@ -162,6 +162,31 @@ void Criar_Arquivo_Banco(const EnderecoBanco &endereco, const QString &usuario, 
     isc_detach_database(status, &db);
 }
 
+namespace {
+bool g_avisoAtivo = false;
+} // namespace
+
+TAvisoCriacaoBanco &Aviso_Criacao_Banco() {
+    static TAvisoCriacaoBanco a;
+    return a;
+}
+
+void Iniciar_Aviso_Criacao_Banco() {
+    if (g_avisoAtivo || !Aviso_Criacao_Banco().Mostrar) return;
+    g_avisoAtivo = true;
+    Aviso_Criacao_Banco().Mostrar(true);
+}
+
+void Encerrar_Aviso_Criacao_Banco() {
+    if (!g_avisoAtivo) return;
+    g_avisoAtivo = false;
+    if (Aviso_Criacao_Banco().Mostrar) Aviso_Criacao_Banco().Mostrar(false);
+}
+
+void Progresso_Criacao_Banco() {
+    if (g_avisoAtivo && Aviso_Criacao_Banco().Progresso) Aviso_Criacao_Banco().Progresso();
+}
+
 QString Usuario_Banco() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
     const QString v = Ler_Ini(ini, kIni_usuario_banco).trimmed();

@@ -504,7 +504,14 @@ std::unique_ptr<TConsulta> Abrir_Consulta(const QString &sql, const QVariantList
 void Executar_Comando(const QString &sql, const QVariantList &parametros) { preparada(sql, parametros)->ExecSQL(); }
 
 void Criar_Banco_Completo(const EnderecoBanco &endereco, const QString &usuario, const QString &senha) {
-    Criar_Arquivo_Banco(endereco, usuario, senha);
+    // Up before the file exists, so the operator sees why the program is busy.
+    Iniciar_Aviso_Criacao_Banco();
+    try {
+        Criar_Arquivo_Banco(endereco, usuario, senha);
+    } catch (...) {
+        Encerrar_Aviso_Criacao_Banco();
+        throw;
+    }
     TBancoLocal b;
     b.SetEndereco(endereco);
     b.SetLogin(usuario, senha);
@@ -516,6 +523,7 @@ void Criar_Banco_Completo(const EnderecoBanco &endereco, const QString &usuario,
         b.Close();
         // A half-built file would pass for a database at the next start.
         if (endereco.embutido) QFile::remove(endereco.caminho);
+        Encerrar_Aviso_Criacao_Banco();
         throw;
     }
 }

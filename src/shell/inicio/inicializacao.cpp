@@ -259,6 +259,7 @@ bool TInicializacao::Criar() {
     if (existe("config_est.bin") && !existe("config_srv.bin")) p.Papel_Rede = QStringLiteral("0");
 
     if (!abrirBancos()) {
+        Encerrar_Aviso_Criacao_Banco();
         p.Programa_Ativo = 0;
         return false;
     }
@@ -342,6 +343,7 @@ bool TInicializacao::abrirBancos() {
             Definir_Armazem_Movimento(armazem_.get());
             return true;
         } catch (const ErroBanco &erro) {
+            Encerrar_Aviso_Criacao_Banco();
             const QString ip = Ler_Ini(Ini_Configuracoes(), kIni_ip_servidor).trimmed();
             const auto *recusa = dynamic_cast<const ErroServidorRecusou *>(&erro);
             if (!recusa && !erro.textoServidor().toUpper().contains(QLatin1String("UNABLE TO COMPLETE NETWORK REQUEST TO HOST"))) {
@@ -511,4 +513,6 @@ void TInicializacao::Mostrar() {
     if (!upgrade.Ip_Servidor_Comanda.isEmpty()) v.movimento.Ip_Servidor_Comanda = upgrade.Ip_Servidor_Comanda;
     (void)m;
     Registro_Tarefas().Executar_Passos(TFaseInicio::Exibicao);
+    // A new database is whole once its first upgrade ran: the login comes next.
+    Encerrar_Aviso_Criacao_Banco();
 }

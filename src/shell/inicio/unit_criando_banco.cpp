@@ -1,9 +1,15 @@
 #include "shell/inicio/unit_criando_banco.h"
 
+#include "shell/banco/banco_criacao.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+
+#include <memory>
 
 Tform_criando_banco::Tform_criando_banco(QWidget *pai) : QWidget(pai, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("form_criando_banco"));
@@ -24,6 +30,38 @@ void Tform_criando_banco::Mostrar() {
     show();
     raise();
     // Two passes: the show, then the paint it queued.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ultimaPintura_ = QDateTime::currentMSecsSinceEpoch();
+}
+
+void Tform_criando_banco::Pintar() {
+    const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+    if (agora - ultimaPintura_ < 40) return;
+    ultimaPintura_ = agora;
+    // Clicks and keys wait: the screens behind must not act in the middle of the work.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+namespace {
+std::unique_ptr<Tform_criando_banco> g_aviso;
+} // namespace
+
+void Instalar_Aviso_Criando_Banco() {
+    Aviso_Criacao_Banco().Mostrar = [](bool ativo) {
+        if (!ativo) {
+            g_aviso.reset();
+            return;
+        }
+        if (!g_aviso) g_aviso = std::make_unique<Tform_criando_banco>();
+        g_aviso->Mostrar();
+    };
+    Aviso_Criacao_Banco().Progresso = [] {
+        if (g_aviso) g_aviso->Pintar();
+    };
+}
+
+void Remover_Aviso_Criando_Banco() {
+    Aviso_Criacao_Banco() = {};
+    g_aviso.reset();
 }

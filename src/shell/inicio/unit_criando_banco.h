@@ -13,4 +13,15 @@ public:
 
     // Shows the window and lets it be drawn before the work that blocks the loop begins.
     void Mostrar();
+    // Between steps of that work: lets the window be drawn again (at most every few tens of
+    // milliseconds), with the operator's input held back until the work ends.
+    void Pintar();
+
+private:
+    qint64 ultimaPintura_ = 0;
 };
+
+// Makes this window the notice shown while a new database is made (Aviso_Criacao_Banco), from
+// before the file exists to the login; Remover_Aviso_Criando_Banco takes it away again.
+void Instalar_Aviso_Criando_Banco();
+void Remover_Aviso_Criando_Banco();
