@@ -1,4 +1,5 @@
 #include "shell/banco/banco_criacao.h"
+#include "shell/banco/aviso_criacao_banco.h"
 
 #include "shell/comum/catalogo_ini.h"
 #include "shell/banco/erro_banco.h"

@@ -7,8 +7,6 @@
 
 #include <QString>
 
-#include <functional>
-
 struct EnderecoBanco {
     bool embutido = true;  // file opened in-process
     QString host;          // server connections only
@@ -48,22 +46,6 @@ EnderecoBanco Endereco_Servidor(const QString &ipServidor, const QString &nome);
 // Creates an empty database (page size 8192, SQL dialect 3, default character set UTF8). Throws
 // ErroBanco when the file exists or cannot be made.
 void Criar_Arquivo_Banco(const EnderecoBanco &endereco, const QString &usuario, const QString &senha);
-
-// The notice of a new database being made. `Mostrar(true)` comes before the file is made and
-// `Mostrar(false)` once the start-up that made it has built it whole (schema and first upgrade)
-// or failed; `Progresso` between the statements of that work, so the notice keeps being drawn
-// while the work holds the user-interface thread. Empty (the default): nothing is shown.
-struct TAvisoCriacaoBanco {
-    std::function<void(bool)> Mostrar;
-    std::function<void()> Progresso;
-};
-TAvisoCriacaoBanco &Aviso_Criacao_Banco();
-// Shows the notice (once; later calls while it is up do nothing).
-void Iniciar_Aviso_Criacao_Banco();
-// Hides it, when it is up.
-void Encerrar_Aviso_Criacao_Banco();
-// A step of the work: lets the notice be drawn while it is up.
-void Progresso_Criacao_Banco();
 
 // Login of the local database: INI `usuario_banco` and `senha_banco` of the program's settings
 // file, "SYSDBA" and "masterkey" when absent (the engine's usual pair). The embedded engine

@@ -1,4 +1,5 @@
 #include "shell/banco/dm2.h"
+#include "shell/banco/aviso_criacao_banco.h"
 
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dialeto_sql.h"

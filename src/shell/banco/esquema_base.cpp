@@ -1,5 +1,5 @@
 #include "shell/banco/esquema_base.h"
-#include "shell/banco/banco_criacao.h"
+#include "shell/banco/aviso_criacao_banco.h"
 
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"

@@ -1,4 +1,5 @@
 #include "shell/inicio/inicializacao.h"
+#include "shell/banco/aviso_criacao_banco.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/nome_software.h"
 #include "shell/principal/registro_telas.h"

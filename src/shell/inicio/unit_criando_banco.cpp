@@ -1,6 +1,6 @@
 #include "shell/inicio/unit_criando_banco.h"
 
-#include "shell/banco/banco_criacao.h"
+#include "shell/banco/aviso_criacao_banco.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
