@@ -149,6 +149,8 @@ void Criar_Arquivo_Banco(const EnderecoBanco &endereco, const QString &usuario, 
     adicionarInteiro(dpb, isc_dpb_sql_dialect, 3);
     adicionarTexto(dpb, isc_dpb_set_db_charset, QByteArrayLiteral("UTF8"));
     adicionarTexto(dpb, isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
+    // Built without forced writes, turned on once the start-up has built it (Ativar_Gravacao_Forcada).
+    adicionarInteiro(dpb, isc_dpb_force_write, 0);
 
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
@@ -166,6 +168,33 @@ void Criar_Arquivo_Banco(const EnderecoBanco &endereco, const QString &usuario, 
 namespace {
 bool g_avisoAtivo = false;
 } // namespace
+
+bool Ativar_Gravacao_Forcada(const QString &nomeConexao, const QString &usuario, const QString &senha, QString *erro) {
+    Preparar_Ambiente_Firebird();
+    const QByteArray nome = QFile::encodeName(nomeConexao);
+    const QByteArray u = usuario.toUtf8(), s = senha.toUtf8();
+    if (nome.size() > 4000 || u.size() > 255 || s.size() > 255) {
+        if (erro) *erro = QStringLiteral("Nome ou usuário do banco de dados longo demais.");
+        return false;
+    }
+    // The embedded engine takes no password; a server name is "host:path" or "host/port:path".
+    const bool servidor = !nomeConexao.startsWith(QLatin1Char('/'));
+    std::string dpb(1, static_cast<char>(isc_dpb_version1));
+    adicionarTexto(dpb, isc_dpb_user_name, u);
+    if (servidor) adicionarTexto(dpb, isc_dpb_password, s);
+    adicionarInteiro(dpb, isc_dpb_force_write, 1);
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    Preparar_Chamada_Firebird();
+    if (isc_attach_database(status, static_cast<short>(nome.size()), nome.constData(), &db, static_cast<short>(dpb.size()),
+                            dpb.data())) {
+        if (erro) *erro = textoStatus(status);
+        return false;
+    }
+    Preparar_Chamada_Firebird();
+    isc_detach_database(status, &db);
+    return true;
+}
 
 TAvisoCriacaoBanco &Aviso_Criacao_Banco() {
     static TAvisoCriacaoBanco a;

@@ -41,6 +41,25 @@ void escreverMarcador(const char *nome) {
 QString versaoPrograma() { return Versao_Arquivo(QString(), QStringLiteral("%d.%d.%d.%d")); }
 
 const QString kTextoRedeInacessivel = QStringLiteral("Unable to complete network request to host");
+
+// A database this program made is built without forced writes (see Ativar_Gravacao_Forcada):
+// on at the end of every start-up's show, so also when a start stopped before this point.
+void garantirGravacaoForcada(TDM2 &dm) {
+    try {
+        auto q = dm.Nova_Consulta();
+        q->SetSQL(QStringLiteral("select mon$forced_writes from mon$database"));
+        q->Open();
+        const bool ligada = q->IsEmpty() || q->Fields(0).AsInteger() != 0;
+        q->Close();
+        dm.IBTransaction1.CommitRetaining();
+        if (ligada) return;
+    } catch (const ErroBanco &) {
+        return;
+    }
+    QString erro;
+    if (!Ativar_Gravacao_Forcada(dm.banco.DatabaseName(), Usuario_Banco(), Senha_Banco(), &erro))
+        dialogos().aviso(QStringLiteral("Não foi possível ativar a gravação forçada do banco de dados.\n") + erro);
+}
 } // namespace
 
 // ---------------------------------------------------------------- main block
@@ -514,6 +533,8 @@ void TInicializacao::Mostrar() {
     if (!upgrade.Ip_Servidor_Comanda.isEmpty()) v.movimento.Ip_Servidor_Comanda = upgrade.Ip_Servidor_Comanda;
     (void)m;
     Registro_Tarefas().Executar_Passos(TFaseInicio::Exibicao);
-    // A new database is whole once its first upgrade ran: the login comes next.
+    // A new database is whole once its first upgrade ran: from here on each commit waits for the
+    // disk, also when a start-up stopped between the creation and this point. The login comes next.
+    garantirGravacaoForcada(dm_);
     Encerrar_Aviso_Criacao_Banco();
 }

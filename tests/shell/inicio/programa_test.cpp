@@ -292,6 +292,17 @@ TEST_F(InicioTeste, PrimeiroInicioDaPastaVaziaMostraOAvisoAteOLogin) {
     // Drawn when shown and again while the work went on.
     EXPECT_GE(vigia.pinturas, 2);
     EXPECT_EQ(vigia.loginVisto, QStringLiteral("aviso fechado"));
+    // Built without forced writes for speed, the database runs with them once the start is done.
+    {
+        QSqlDatabase c = dm->banco.Nova_Conexao(QStringLiteral("gravacao_forcada"));
+        {
+            QSqlQuery q(c);
+            ASSERT_TRUE(q.exec(QStringLiteral("select mon$forced_writes from mon$database")) && q.next());
+            EXPECT_EQ(q.value(0).toInt(), 1);
+        }
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("gravacao_forcada"));
     EXPECT_TRUE(dialogosTeste().textos().filter(QStringLiteral("Não foi possível")).isEmpty())
         << dialogosTeste().textos().join('\n').toStdString();
 }
