@@ -6,6 +6,7 @@
 #include "shell/apoio/login_apoio.h"
 #include "floor/unit_mesas.h"
 #include "shell/principal/unit_navegacao.h"
+#include "shell/principal/registro_telas.h"
 
 #include <QAbstractScrollArea>
 #include <QPushButton>
@@ -50,42 +51,50 @@ class GeometriaTelas : public PrincipalTeste {};
 TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
     entrarComDiaECaixaAbertos(1366);
     ASSERT_EQ(principal->size(), QSize(1366, 768));
-    struct Tela {
-        const char *nome;
-        std::function<QStringList()> ver;
-    };
-    QStringList vistos;
-    const std::vector<Tela> telas = {
-        {"janela principal",
-         [&] {
-             Fotografar(*principal, QStringLiteral("geometria_principal.png"));
-             return Cortes(*principal);
-         }},
-        {"mapa das mesas",
-         [&] {
-             QStringList cortes;
-             aoAbrir<Tform_mesas>([&](Tform_mesas &f) {
-                 vistos << QStringLiteral("mesas");
-                 EXPECT_EQ(f.size(), QSize(1366, 768));
-                 Fotografar(f, QStringLiteral("geometria_mesas.png"));
-                 cortes = Cortes(f);
-                 // The totals line reads whole.
-                 for (QLabel *l : {f.lb_total}) {
-                     const int precisa = l->fontMetrics().horizontalAdvance(QStringLiteral("TOTAL R$ 99.999,99"));
-                     if (precisa > l->contentsRect().width()) cortes << QStringLiteral("lb_total estreito demais");
-                     const QRect g(l->mapTo(&f, QPoint(0, 0)), l->size());
-                     if (g.bottom() >= f.height()) cortes << QStringLiteral("lb_total abaixo da janela");
-                 }
-                 QTest::keyClick(f.Combo_Mesa->lineEdit(), Qt::Key_Escape);
-             });
-             nav->Clicar_Entrada(QStringLiteral("MESAS"));
-             return cortes;
-         }},
-    };
-    for (const Tela &t : telas) {
-        SCOPED_TRACE(t.nome);
-        const QStringList cortes = t.ver();
+    {
+        SCOPED_TRACE("janela principal");
+        Fotografar(*principal, QStringLiteral("geometria_principal.png"));
+        const QStringList cortes = Cortes(*principal);
         EXPECT_TRUE(cortes.isEmpty()) << cortes.join('\n').toStdString();
     }
-    EXPECT_EQ(vistos, QStringList{QStringLiteral("mesas")});
+    // The screens of a store's day, opened by name over the main window as its entries open them.
+    const char *telas[] = {"Tform_mesas",          "Tform_comanda_restaurante", "Tform_pdv_comanda",    "Tform_delivery",
+                           "Tform_pedidos",        "Tform_menu_caixa",          "Tform_abertura_caixa", "Tform_fechamento_caixa",
+                           "Tform_movimento_caixa", "Tform_menu_fundo_caixa",   "Tform_menu_cadastro",  "Tform_produtos",
+                           "Tform_cad_cliente",    "Tform_cad_bairros",         "Tform_menu_atendimento"};
+    QStringList vistas;
+    for (const char *nomeTela : telas) {
+        const QString classe = QString::fromLatin1(nomeTela);
+        SCOPED_TRACE(nomeTela);
+        QStringList cortes;
+        bool vista = false;
+        Registrar_Tratador_Janela(
+            classe,
+            [classe]() -> QWidget * {
+                QWidget *w = QApplication::activeModalWidget();
+                return w && QString::fromLatin1(w->metaObject()->className()) == classe ? w : nullptr;
+            },
+            [&](QWidget *w) {
+                vista = true;
+                const QRect tela = QRect(QPoint(0, 0), QSize(1366, 768));
+                const QRect g = w->frameGeometry();
+                if (g.width() > tela.width() || g.height() > tela.height())
+                    cortes << QStringLiteral("tela maior que 1366x768: %1x%2").arg(g.width()).arg(g.height());
+                Fotografar(*w, QStringLiteral("geometria_%1.png").arg(classe));
+                cortes << Cortes(*w);
+                if (auto *m = qobject_cast<Tform_mesas *>(w)) {
+                    // The totals line reads whole.
+                    const int precisa = m->lb_total->fontMetrics().horizontalAdvance(QStringLiteral("TOTAL R$ 99.999,99"));
+                    if (precisa > m->lb_total->contentsRect().width()) cortes << QStringLiteral("lb_total estreito demais");
+                }
+                if (auto *d = qobject_cast<QDialog *>(w)) d->reject();
+                else w->close();
+            },
+            UsoTratador::Obrigatorio);
+        Registro_Telas().Abrir(classe, principal.get());
+        EXPECT_TRUE(vista);
+        if (vista) vistas << classe;
+        EXPECT_TRUE(cortes.isEmpty()) << cortes.join('\n').toStdString();
+    }
+    EXPECT_EQ(vistas.size(), static_cast<qsizetype>(std::size(telas)));
 }
