@@ -5,6 +5,10 @@
 #include "shell/apoio/inicio_apoio.h"
 #include "shell/apoio/login_apoio.h"
 #include "floor/unit_mesas.h"
+#include "floor/unit_mesas_fim.h"
+#include "shell/comum/catalogo_ini.h"
+#include "shell/comum/ini_file.h"
+#include "shell/comum/pasta_programa.h"
 #include "shell/principal/unit_navegacao.h"
 #include "shell/principal/registro_telas.h"
 
@@ -55,6 +59,33 @@ TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
         SCOPED_TRACE("janela principal");
         Fotografar(*principal, QStringLiteral("geometria_principal.png"));
         const QStringList cortes = Cortes(*principal);
+        EXPECT_TRUE(cortes.isEmpty()) << cortes.join('\n').toStdString();
+    }
+    // The closing screen, over the map, for a table with an item (F9).
+    {
+        SCOPED_TRACE("fechamento da mesa");
+        Ini_Configuracoes().WriteString(kSecaoIni, QStringLiteral("HABILITAR_MODULO_NFE"), QStringLiteral("1"));
+        executar(QStringLiteral("insert into mesas (cd_pedido, mesa, status, PED_ELETRONICO) values (1, 3, 'ABERTO', 0)"));
+        executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total, tx_servico) values "
+                                "(1, 1, '000001', 'PARMEGIANA', 2, 45, 90, 9)"));
+        QStringList cortes;
+        bool vista = false;
+        aoAbrir<Tform_mesas>([&](Tform_mesas &m) {
+            m.Combo_Mesa->setEditText(QStringLiteral("3"));
+            m.Combo_MesaExit();
+            Quando_Abrir<Tform_mesas_fim>([&](Tform_mesas_fim &f) {
+                vista = true;
+                const QRect g = f.frameGeometry();
+                if (g.width() > 1366 || g.height() > 768) cortes << QStringLiteral("tela maior que 1366x768");
+                Fotografar(f, QStringLiteral("geometria_Tform_mesas_fim.png"));
+                cortes << Cortes(f);
+                QTest::keyClick(&f, Qt::Key_Escape);
+            });
+            QTest::keyClick(m.edit_Codigo, Qt::Key_F9);
+            QTest::keyClick(m.Combo_Mesa->lineEdit(), Qt::Key_Escape);
+        });
+        nav->Clicar_Entrada(QStringLiteral("MESAS"));
+        EXPECT_TRUE(vista) << dialogosTeste().textos().join('\n').toStdString();
         EXPECT_TRUE(cortes.isEmpty()) << cortes.join('\n').toStdString();
     }
     // The screens of a store's day, opened by name over the main window as its entries open them.

@@ -270,6 +270,9 @@ TEST_F(InicioTeste, PrimeiroInicioDaPastaVaziaMostraOAvisoAteOLogin) {
     ASSERT_FALSE(QFile::exists(pasta.arquivo(QStringLiteral("config_srv.bin"))));
     Variaveis().inicio.Instalacao_Nova = true;
     Instalar_Aviso_Criando_Banco();
+    struct Remover {
+        ~Remover() { Remover_Aviso_Criando_Banco(); }
+    } remover;
     VigiaInicio vigia(pasta.arquivo(QStringLiteral("banco.fdb")));
     TServicosInicio s;
     s.Configurar_Rede = [this] {
@@ -287,7 +290,6 @@ TEST_F(InicioTeste, PrimeiroInicioDaPastaVaziaMostraOAvisoAteOLogin) {
     principal->show();
     QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
     ASSERT_TRUE(pronto.wait(kPrazoTeste));
-    Remover_Aviso_Criando_Banco();
     EXPECT_EQ(vigia.avisoVisto, QStringLiteral("banco ainda não existe"));
     // Drawn when shown and again while the work went on.
     EXPECT_GE(vigia.pinturas, 2);
