@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QScreen>
 
 #include <memory>
@@ -18,8 +19,13 @@ Tform_criando_banco::Tform_criando_banco(QWidget *pai) : QWidget(pai, Qt::Window
     setStyleSheet(QStringLiteral("Tform_criando_banco{background:white;border:2px solid #7b1f1f;}"
                                  "QLabel{color:#222;font:bold 13pt 'Liberation Sans';}"));
     lb_mensagem = new QLabel(QStringLiteral("Criando banco de dados…"), this);
-    lb_mensagem->setGeometry(0, 0, 380, 110);
+    lb_mensagem->setGeometry(0, 10, 380, 60);
     lb_mensagem->setAlignment(Qt::AlignCenter);
+    // Moves while the work goes on, so the operator sees the program is alive.
+    barra = new QProgressBar(this);
+    barra->setGeometry(40, 72, 300, 16);
+    barra->setRange(0, 0);
+    barra->setTextVisible(false);
 }
 
 void Tform_criando_banco::Mostrar() {

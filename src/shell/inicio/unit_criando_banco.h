@@ -4,12 +4,14 @@
 #include <QWidget>
 
 class QLabel;
+class QProgressBar;
 
 class Tform_criando_banco : public QWidget {
     Q_OBJECT
 public:
     explicit Tform_criando_banco(QWidget *pai = nullptr);
     QLabel *lb_mensagem;
+    QProgressBar *barra;
 
     // Shows the window and lets it be drawn before the work that blocks the loop begins.
     void Mostrar();

@@ -240,11 +240,11 @@ public:
     explicit VigiaInicio(QString banco) : banco_(std::move(banco)) { qApp->installEventFilter(this); }
     ~VigiaInicio() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject *o, QEvent *e) override {
-        if (auto *aviso = qobject_cast<Tform_criando_banco *>(o)) {
-            if (e->type() == QEvent::Show && avisoVisto.isEmpty())
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && qobject_cast<Tform_criando_banco *>(w->window())) {
+            if (e->type() == QEvent::Show && w->isWindow() && avisoVisto.isEmpty())
                 avisoVisto = QFile::exists(banco_) ? QStringLiteral("banco já existe") : QStringLiteral("banco ainda não existe");
             if (e->type() == QEvent::Paint) ++pinturas;
-            (void)aviso;
         } else if (e->type() == QEvent::Show && qobject_cast<Tform_login *>(o) && loginVisto.isEmpty()) {
             bool avisoNaTela = false;
             for (QWidget *w : QApplication::topLevelWidgets())
@@ -291,8 +291,8 @@ TEST_F(InicioTeste, PrimeiroInicioDaPastaVaziaMostraOAvisoAteOLogin) {
     QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
     ASSERT_TRUE(pronto.wait(kPrazoTeste));
     EXPECT_EQ(vigia.avisoVisto, QStringLiteral("banco ainda não existe"));
-    // Drawn when shown and again while the work went on.
-    EXPECT_GE(vigia.pinturas, 2);
+    // Drawn when shown and again and again while the work went on (its bar moves).
+    EXPECT_GE(vigia.pinturas, 4);
     EXPECT_EQ(vigia.loginVisto, QStringLiteral("aviso fechado"));
     // Built without forced writes for speed, the database runs with them once the start is done.
     {
