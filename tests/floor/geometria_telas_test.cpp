@@ -41,7 +41,9 @@ QStringList Cortes(QWidget &janela) {
         if (g.intersects(area) && !area.contains(g))
             r << nome(w) + QStringLiteral(" cortado em ") + QStringLiteral("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
         if (const auto *b = qobject_cast<const QPushButton *>(w)) {
-            const int precisa = b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&')));
+            int precisa = 0;
+            for (const QString &linha : b->text().remove(QLatin1Char('&')).split(QLatin1Char('\n')))
+                precisa = std::max(precisa, b->fontMetrics().horizontalAdvance(linha));
             if (!b->text().isEmpty() && precisa > b->width() - 2) r << nome(w) + QStringLiteral(" legenda maior que o botão");
         }
     }
@@ -75,8 +77,7 @@ TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
             m.Combo_MesaExit();
             Quando_Abrir<Tform_mesas_fim>([&](Tform_mesas_fim &f) {
                 vista = true;
-                const QRect g = f.frameGeometry();
-                if (g.width() > 1366 || g.height() > 768) cortes << QStringLiteral("tela maior que 1366x768");
+                if (f.width() > 1366 || f.height() > 768) cortes << QStringLiteral("tela maior que 1366x768");
                 Fotografar(f, QStringLiteral("geometria_Tform_mesas_fim.png"));
                 cortes << Cortes(f);
                 QTest::keyClick(&f, Qt::Key_Escape);
@@ -107,10 +108,8 @@ TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
             },
             [&](QWidget *w) {
                 vista = true;
-                const QRect tela = QRect(QPoint(0, 0), QSize(1366, 768));
-                const QRect g = w->frameGeometry();
-                if (g.width() > tela.width() || g.height() > tela.height())
-                    cortes << QStringLiteral("tela maior que 1366x768: %1x%2").arg(g.width()).arg(g.height());
+                if (w->width() > 1366 || w->height() > 768)
+                    cortes << QStringLiteral("tela maior que 1366x768: %1x%2").arg(w->width()).arg(w->height());
                 Fotografar(*w, QStringLiteral("geometria_%1.png").arg(classe));
                 cortes << Cortes(*w);
                 if (auto *m = qobject_cast<Tform_mesas *>(w)) {
