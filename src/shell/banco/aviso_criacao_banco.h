@@ -24,8 +24,12 @@ void Progresso_Criacao_Banco();
 
 // A new database is made without the engine's forced writes: each of its several hundred schema
 // statements commits, and with forced writes each commit waits for the disk (tens of seconds on
-// a first start instead of one or two). Once the start-up has built it whole, this turns them on
-// for good on the database named ("path" or "host/port:path" as the client library takes it),
-// so that every later commit is on the disk when it returns. False, with the engine's text in
-// `erro`, when the engine refused.
-bool Ativar_Gravacao_Forcada(const QString &nomeConexao, const QString &usuario, const QString &senha, QString *erro = nullptr);
+// a first start instead of a few). Criar_Banco_Completo turns them on once the base schema is
+// in; the start-up that made the database turns them off again for the first schema upgrade and
+// on when it is done. This sets them on the database named ("path" or "host/port:path" as the
+// client library takes it). False, with the engine's text in `erro`, when the engine refused.
+bool Definir_Gravacao_Forcada(const QString &nomeConexao, const QString &usuario, const QString &senha, bool ligada,
+                              QString *erro = nullptr);
+// True when this run made (Criar_Banco_Completo) the database of that name.
+bool Banco_Criado_Nesta_Execucao(const QString &nomeConexao);
+void Marcar_Banco_Criado(const QString &nomeConexao);

@@ -7,6 +7,7 @@
 #include "shell/comum/pasta_programa.h"
 
 #include <QDir>
+#include <QStringList>
 #include <QFileInfo>
 #include <QTcpSocket>
 
@@ -149,7 +150,7 @@ void Criar_Arquivo_Banco(const EnderecoBanco &endereco, const QString &usuario, 
     adicionarInteiro(dpb, isc_dpb_sql_dialect, 3);
     adicionarTexto(dpb, isc_dpb_set_db_charset, QByteArrayLiteral("UTF8"));
     adicionarTexto(dpb, isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
-    // Built without forced writes, turned on once the start-up has built it (Ativar_Gravacao_Forcada).
+    // Built without forced writes, turned on once the base schema is in (Definir_Gravacao_Forcada).
     adicionarInteiro(dpb, isc_dpb_force_write, 0);
 
     ISC_STATUS_ARRAY status{};
@@ -169,7 +170,15 @@ namespace {
 bool g_avisoAtivo = false;
 } // namespace
 
-bool Ativar_Gravacao_Forcada(const QString &nomeConexao, const QString &usuario, const QString &senha, QString *erro) {
+namespace {
+QStringList g_bancosCriados;
+} // namespace
+bool Banco_Criado_Nesta_Execucao(const QString &nomeConexao) { return g_bancosCriados.contains(nomeConexao); }
+void Marcar_Banco_Criado(const QString &nomeConexao) {
+    if (!g_bancosCriados.contains(nomeConexao)) g_bancosCriados << nomeConexao;
+}
+
+bool Definir_Gravacao_Forcada(const QString &nomeConexao, const QString &usuario, const QString &senha, bool ligada, QString *erro) {
     Preparar_Ambiente_Firebird();
     const QByteArray nome = QFile::encodeName(nomeConexao);
     const QByteArray u = usuario.toUtf8(), s = senha.toUtf8();
@@ -182,7 +191,7 @@ bool Ativar_Gravacao_Forcada(const QString &nomeConexao, const QString &usuario,
     std::string dpb(1, static_cast<char>(isc_dpb_version1));
     adicionarTexto(dpb, isc_dpb_user_name, u);
     if (servidor) adicionarTexto(dpb, isc_dpb_password, s);
-    adicionarInteiro(dpb, isc_dpb_force_write, 1);
+    adicionarInteiro(dpb, isc_dpb_force_write, ligada ? 1 : 0);
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
     Preparar_Chamada_Firebird();

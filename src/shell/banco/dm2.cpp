@@ -520,6 +520,11 @@ void Criar_Banco_Completo(const EnderecoBanco &endereco, const QString &usuario,
         b.Open();
         Criar_Esquema_Base(b.conexao());
         b.Close();
+        // Built without forced writes for speed; from here on every commit is on the disk when
+        // it returns.
+        QString erro;
+        if (!Definir_Gravacao_Forcada(endereco.nomeConexao(), usuario, senha, true, &erro))
+            throw ErroBanco(QStringLiteral("Não foi possível ativar a gravação forçada do banco de dados.\n%1").arg(erro), erro, false);
     } catch (...) {
         b.Close();
         // A half-built file would pass for a database at the next start.
@@ -527,4 +532,5 @@ void Criar_Banco_Completo(const EnderecoBanco &endereco, const QString &usuario,
         Encerrar_Aviso_Criacao_Banco();
         throw;
     }
+    Marcar_Banco_Criado(endereco.nomeConexao());
 }

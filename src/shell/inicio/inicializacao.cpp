@@ -42,23 +42,24 @@ QString versaoPrograma() { return Versao_Arquivo(QString(), QStringLiteral("%d.%
 
 const QString kTextoRedeInacessivel = QStringLiteral("Unable to complete network request to host");
 
-// A database this program made is built without forced writes (see Ativar_Gravacao_Forcada):
-// on at the end of every start-up's show, so also when a start stopped before this point.
-void garantirGravacaoForcada(TDM2 &dm) {
+// Forced writes of the database DM2 is on (see Definir_Gravacao_Forcada); false when it could
+// not be read or set.
+bool gravacaoForcada(TDM2 &dm, bool ligada) {
     try {
         auto q = dm.Nova_Consulta();
         q->SetSQL(QStringLiteral("select mon$forced_writes from mon$database"));
         q->Open();
-        const bool ligada = q->IsEmpty() || q->Fields(0).AsInteger() != 0;
+        const bool atual = q->IsEmpty() || q->Fields(0).AsInteger() != 0;
         q->Close();
         dm.IBTransaction1.CommitRetaining();
-        if (ligada) return;
+        if (atual == ligada) return true;
     } catch (const ErroBanco &) {
-        return;
+        return false;
     }
     QString erro;
-    if (!Ativar_Gravacao_Forcada(dm.banco.DatabaseName(), Usuario_Banco(), Senha_Banco(), &erro))
-        dialogos().aviso(QStringLiteral("Não foi possível ativar a gravação forçada do banco de dados.\n") + erro);
+    if (Definir_Gravacao_Forcada(dm.banco.DatabaseName(), Usuario_Banco(), Senha_Banco(), ligada, &erro)) return true;
+    if (ligada) dialogos().aviso(QStringLiteral("Não foi possível ativar a gravação forçada do banco de dados.\n") + erro);
+    return false;
 }
 } // namespace
 
@@ -529,12 +530,14 @@ void TInicializacao::Mostrar() {
     contexto.Nome_Computador = Nome_Computador();
     contexto.IP_Estacao = p.IP_Estacao;
     contexto.UF_Empresa = v.empresa.var_empresa_UF;
+    // The first upgrade of a database this run made commits several hundred statements: without
+    // forced writes it takes a second or two instead of many; on again right after.
+    const bool primeiroUpgrade = Banco_Criado_Nesta_Execucao(dm_.banco.DatabaseName()) && gravacaoForcada(dm_, false);
     const TResultadoUpgrade upgrade = Criar_Campos_Novos(contexto);
+    if (primeiroUpgrade) gravacaoForcada(dm_, true);
     if (!upgrade.Ip_Servidor_Comanda.isEmpty()) v.movimento.Ip_Servidor_Comanda = upgrade.Ip_Servidor_Comanda;
     (void)m;
     Registro_Tarefas().Executar_Passos(TFaseInicio::Exibicao);
-    // A new database is whole once its first upgrade ran: from here on each commit waits for the
-    // disk, also when a start-up stopped between the creation and this point. The login comes next.
-    garantirGravacaoForcada(dm_);
+    // A new database is whole once its first upgrade ran: the login comes next.
     Encerrar_Aviso_Criacao_Banco();
 }
