@@ -137,15 +137,9 @@ int main(int argc, char *argv[]) {
             if (sombra) sombra->hide();
             return ok;
         };
-        std::unique_ptr<Tform_criando_banco> criando;
-        servicos.Aviso_Criando_Banco = [&criando](bool ativo) {
-            if (ativo) {
-                criando = std::make_unique<Tform_criando_banco>();
-                criando->Mostrar();
-            } else {
-                criando.reset();
-            }
-        };
+        // From the network set-up's "Confirmar" (which makes a new store's database) to the
+        // login, the notice is up and drawn.
+        Instalar_Aviso_Criando_Banco();
         principal = std::make_unique<Tform_principal>(dm, servicos);
         principal->setWindowTitle(titulo);
         instancia.AoPedirJanela = [&principal] { principal->Trazer_Para_Frente(); };
@@ -160,6 +154,7 @@ int main(int argc, char *argv[]) {
             resultado = TSinaisEncerramento::Recebido() ? 0 : 1;
         }
         principal.reset();
+        Remover_Aviso_Criando_Banco();
         Liberar_Sombras();
     }
     Liberar_Queries();

@@ -13,6 +13,7 @@
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"
+#include "shell/principal/registro_telas.h"
 #include "shell/registro/gravar_registro.h"
 
 #include <QLocale>
@@ -215,5 +216,8 @@ TRetornoAbertura Abrir_Caixa(const TDadosAbertura &dados) {
     mv.Cd_Caixa_Atual = QString::number(caixa);
     r.cd_caixa = caixa;
     r.resultado = TResultadoAbertura::Aberto;
+    // The day opened in this run: its close is reachable from the main window now, not only
+    // after the next login.
+    if (r.dia_novo && Servicos_Dia().Apos_Abertura_Movimento) Servicos_Dia().Apos_Abertura_Movimento();
     return r;
 }

@@ -394,6 +394,9 @@ void Tform_mesas::bt_transferenciaClick() {
         exibir(f, 255);
     }
     Mesas_Abertas();
+    // The table on screen gave or took items: its grid and totals are read again, so what is
+    // shown is what the table holds (an emptied origin shows empty).
+    Calcular_Total();
 }
 
 void Tform_mesas::Panel8Click() {

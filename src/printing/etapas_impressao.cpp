@@ -157,5 +157,5 @@ DestinoImpressao Destino_Impressao_De(const QString &valor) {
 
 void Enviar_Ao_Destino(const Relatorio &relatorio, const QString &impressora, DestinoImpressao destino) {
     if (destino.imprimir) Imprimir_Relatorio(relatorio, impressora);
-    if (destino.visualizar) Visualizar_Relatorio(relatorio);
+    if (destino.visualizar) Visualizar_Relatorio(relatorio, impressora);
 }

@@ -88,7 +88,7 @@ ResultadoRecibo imprimir(const QString &ORDERID, const QString &Tabela, bool qua
         // A printer that is not there was already reported once.
         if (duasVias && primeira == ResultadoImpressao::Impresso) Imprimir_Relatorio(r, impressora);
     }
-    if (destino.visualizar) Visualizar_Relatorio(r);
+    if (destino.visualizar) Visualizar_Relatorio(r, impressora);
     return ResultadoRecibo::Enviado;
 }
 

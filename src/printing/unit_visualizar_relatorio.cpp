@@ -153,3 +153,14 @@ void TVisualizadorTela::visualizarRelatorio(const Relatorio &relatorio, const QB
     Tform_visualizar_relatorio tela(pdf, relatorio.nome, nullptr, &relatorio);
     tela.exec();
 }
+
+void TVisualizadorTela::visualizarRelatorio(const Relatorio &relatorio, const QByteArray &pdf, const QString &impressora) {
+    Tform_visualizar_relatorio tela(pdf, relatorio.nome, nullptr, &relatorio);
+    tela.Preferir_Impressora(impressora);
+    tela.exec();
+}
+
+void Tform_visualizar_relatorio::Preferir_Impressora(const QString &nome) {
+    const int i = nome.trimmed().isEmpty() ? -1 : combo_impressora_->findText(nome.trimmed());
+    if (i >= 0) combo_impressora_->setCurrentIndex(i);
+}

@@ -32,6 +32,8 @@ public:
     QPushButton *bt_salvar_pdf() const { return bt_salvar_pdf_; }
     QPushButton *bt_fechar() const { return bt_fechar_; }
 
+    // Chooses `nome` in the printer list when the system has it (the printer the job went to).
+    void Preferir_Impressora(const QString &nome);
     // Sends the report to the printer chosen in the list; true when it was printed.
     bool Imprimir();
     // Asks where (EscolherArquivo) and writes the PDF there; true when written.
@@ -61,4 +63,5 @@ class TVisualizadorTela final : public Visualizador {
 public:
     void visualizar(const QByteArray &pdf, const QString &titulo) override;
     void visualizarRelatorio(const Relatorio &relatorio, const QByteArray &pdf) override;
+    void visualizarRelatorio(const Relatorio &relatorio, const QByteArray &pdf, const QString &impressora) override;
 };

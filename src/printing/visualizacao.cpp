@@ -21,13 +21,16 @@ Visualizador *g_atual = &g_console;
 } // namespace
 
 void Visualizador::visualizarRelatorio(const Relatorio &relatorio, const QByteArray &pdf) { visualizar(pdf, relatorio.nome); }
+void Visualizador::visualizarRelatorio(const Relatorio &relatorio, const QByteArray &pdf, const QString &) {
+    visualizarRelatorio(relatorio, pdf);
+}
 
 Visualizador &visualizador() { return *g_atual; }
 void definirVisualizador(Visualizador *servico) { g_atual = servico ? servico : &g_console; }
 
-bool Visualizar_Relatorio(const Relatorio &relatorio) {
+bool Visualizar_Relatorio(const Relatorio &relatorio, const QString &impressora) {
     const QByteArray pdf = Pdf_Em_Memoria(relatorio);
     if (pdf.isEmpty()) return false;
-    visualizador().visualizarRelatorio(relatorio, pdf);
+    visualizador().visualizarRelatorio(relatorio, pdf, impressora);
     return true;
 }

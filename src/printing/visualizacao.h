@@ -15,6 +15,9 @@ public:
     virtual void visualizar(const QByteArray &pdf, const QString &titulo) = 0;
     // The same for a report whose PDF this is: a preview that prints can paint the report itself.
     virtual void visualizarRelatorio(const Relatorio &relatorio, const QByteArray &pdf);
+    // The same for a report that was sent to `impressora` (empty: none): a preview that prints
+    // offers that printer first, so a reprint from it lands where the job went.
+    virtual void visualizarRelatorio(const Relatorio &relatorio, const QByteArray &pdf, const QString &impressora);
 };
 
 // The service in force; until one is installed a preview is only announced on standard error.
@@ -22,5 +25,6 @@ Visualizador &visualizador();
 // Installs a service (not owned); nullptr goes back to the default.
 void definirVisualizador(Visualizador *servico);
 
-// Previews a report; false when there was nothing to show.
-bool Visualizar_Relatorio(const Relatorio &relatorio);
+// Previews a report; false when there was nothing to show. `impressora`: the printer the report
+// was sent to, offered first by the preview.
+bool Visualizar_Relatorio(const Relatorio &relatorio, const QString &impressora = {});

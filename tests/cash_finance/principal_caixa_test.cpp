@@ -18,6 +18,9 @@
 #include "shell/principal/navegacao.h"
 #include "shell/principal/portoes_venda.h"
 #include "shell/principal/unit_navegacao.h"
+#include "shell/operadores/unit_senha.h"
+#include "shell/comum/ini_file.h"
+#include "shell/comum/catalogo_ini.h"
 #include "support/base/prazo_teste.h"
 
 #include <QComboBox>
@@ -27,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -184,4 +188,37 @@ TEST_F(CaixaTeste, FotografiasDasTelasDaGaveta) {
     d.combo_descricao->setEditText(QStringLiteral("Compra de gelo"));
     d.edit_valor->setText(QStringLiteral("12,50"));
     Fotografar(d, QStringLiteral("caixa_despesas.png"));
+}
+
+// A day opened by "ABRIR CAIXA" in this run can be closed from the main window's own entry in
+// the same run, without a new login.
+TEST_F(PrincipalCaixa, DiaAbertoNestaExecucaoEncerraPelaEntradaPrincipal) {
+    entrar();
+    Ini_Configuracoes().WriteString(kSecaoIni, QStringLiteral("SOFTWARE"), QStringLiteral("FOOD"));
+    for (QFrame *f : nav->Entradas(QStringLiteral("ENCERRAR MOVIMENTO "))) ASSERT_FALSE(f->isEnabled()) << "closed day at login";
+    Quando_Abrir<Tform_abertura_caixa>([](Tform_abertura_caixa &f) {
+        f.edit_senha->setText(QStringLiteral("1234"));
+        dialogosTeste().responder(true);
+        f.bt_confirmar->click();
+    });
+    nav->Clicar_Entrada(QStringLiteral("ABRIR CAIXA"));
+    ASSERT_EQ(principal->inicializacao().armazem().Ler_Estado().movimento_aberto, 1);
+    const std::vector<QFrame *> entradas = nav->Entradas(QStringLiteral("ENCERRAR MOVIMENTO "));
+    ASSERT_FALSE(entradas.empty());
+    for (QFrame *f : entradas) EXPECT_TRUE(f->isEnabled());
+
+    dialogosTeste().limpar();
+    dialogosTeste().responder(true);
+    QString codigo;
+    aoAbrir<Tform_senha>([&codigo](Tform_senha &f) {
+        codigo = f.Hint();
+        f.espera_ms = 0;
+        QTest::keyClicks(f.edit_senha, QStringLiteral("1234"));
+        QTest::keyClick(f.edit_senha, Qt::Key_Return);
+    });
+    nav->Clicar_Entrada(QStringLiteral("ENCERRAR MOVIMENTO "));
+    EXPECT_EQ(codigo, QStringLiteral("98."));
+    EXPECT_EQ(principal->inicializacao().armazem().Ler_Estado().movimento_aberto, 0) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select trim(caixa_status) from parametros")), QStringLiteral("FECHADO"));
+    for (QFrame *f : entradas) EXPECT_FALSE(f->isEnabled());
 }

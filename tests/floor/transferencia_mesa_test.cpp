@@ -256,6 +256,11 @@ protected:
 TEST_F(TransferenciaTela, F8MoveParteDoItemEAbreODestinoNoMapa) {
     const auto cor = [&](const char *m) { return mapa->Tile(QString::fromLatin1(m))->palette().color(QPalette::Window); };
     EXPECT_EQ(cor("008"), QColor(149, 0, 0));
+    // The origin on screen, as the operator had it when pressing F8.
+    mapa->Combo_Mesa->setEditText(QStringLiteral("7"));
+    mapa->Combo_MesaExit();
+    ASSERT_EQ(mapa->DBGrid1->rowCount(), 4);
+    const QString totalAntes = mapa->lb_total->text();
     QStringList vistos;
     Quando_Abrir<Tform_transferencia_mesa>([&](Tform_transferencia_mesa &f) {
         vistos << f.combo_origem->currentText() << QString::number(f.list_origem->count());
@@ -283,6 +288,16 @@ TEST_F(TransferenciaTela, F8MoveParteDoItemEAbreODestinoNoMapa) {
                                    QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("4")}));
     EXPECT_EQ(linhas(pedidoMesa(8)), QStringLiteral("10:1.00:12.55:1.25:1:") + kIpA);
     EXPECT_EQ(cor("008"), QColor(0, 128, 0));
+    // The origin's grid and totals show what it holds now, without a click on its tile.
+    EXPECT_EQ(mapa->Combo_Mesa->currentText(), QStringLiteral("007"));
+    const int linhasOrigem = b.valor(QStringLiteral("select count(*) from mesas_descricao where cd_pedido = %1").arg(kOrigem)).toInt();
+    EXPECT_EQ(mapa->DBGrid1->rowCount(), linhasOrigem);
+    const QString totalDepois = mapa->lb_total->text();
+    EXPECT_NE(totalDepois, totalAntes);
+    // The destination shows its new contents when its tile is chosen.
+    QTest::mouseClick(mapa->Tile(QStringLiteral("008")), Qt::LeftButton);
+    EXPECT_EQ(mapa->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(mapa->lb_total->text(), QStringLiteral("TOTAL R$ 13,80"));
 }
 
 TEST_F(TransferenciaTela, SemMesaAbertaDizEFecha) {

@@ -3,10 +3,17 @@
 // and the kitchen's item stays unprinted until its printer works.
 
 #include "printing/tickets_setor.h"
+#include "printing/unit_visualizar_relatorio.h"
+#include "printing/visualizacao.h"
+#include "recibo_exemplo.h"
+#include "support/base/prazo_teste.h"
 #include "support/cups_teste.h"
+#include "support/janelas_teste.h"
 #include "support/dialogos_teste.h"
 #include "tickets_dados.h"
 
+#include <QComboBox>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 TEST(TicketsCups, ImpressoraDesconhecidaDeixaOsItensDoSetorParaOProximoLote) {
@@ -51,4 +58,80 @@ TEST(TicketsCups, ImpressoraDesconhecidaDeixaOsItensDoSetorParaOProximoLote) {
     EXPECT_FALSE(texto2.contains(QStringLiteral("SUCO")));
     EXPECT_TRUE(dialogosTeste().mensagens().empty());
     EXPECT_EQ(Estados(b, 201), QStringList({"1:1", "2:2"}));
+}
+
+namespace {
+// Keeps the previews asked for, with the printer each was offered on.
+class PreviasGravadas final : public Visualizador {
+public:
+    PreviasGravadas() { definirVisualizador(this); }
+    ~PreviasGravadas() override { definirVisualizador(nullptr); }
+    void visualizar(const QByteArray &, const QString &titulo) override { impressoras << QStringLiteral("?") + titulo; }
+    void visualizarRelatorio(const Relatorio &, const QByteArray &, const QString &impressora) override { impressoras << impressora; }
+    QStringList impressoras;
+};
+} // namespace
+
+// The kitchen's ticket goes to the kitchen's queue with no preview at the launching station,
+// whatever the destination setting says about the cashier's receipts, unless the setting sends
+// prints to the screen instead of paper ("TELA"); that preview offers the kitchen's printer.
+TEST(TicketsCups, TicketDaCozinhaVaiAFilaDaCozinhaSemPreviaSalvoDestinoTela) {
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
+    const QString cozinha = cups.segundaFila();
+    ASSERT_FALSE(cozinha.isEmpty()) << cups.erro().toStdString();
+    struct Caso {
+        const char *destino;  // nullptr: the key missing
+        bool imprime;
+        bool previa;
+    };
+    const Caso casos[] = {{nullptr, true, false}, {"IMP+TELA", true, false}, {"IMP", true, false}, {"TELA", false, true}};
+    int cd = 1;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.destino ? c.destino : "<sem chave>");
+        BancoTeste b;
+        Preencher_Setores(b);
+        if (c.destino) b.pasta().definir(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QString::fromLatin1(c.destino));
+        b.pasta().definir(QStringLiteral("porta_imp_caixa"), cups.fila());
+        b.pasta().definir(QStringLiteral("porta_imp_cozinha"), cozinha);
+        Lancar_Item(b, cd, 201, "40", "FILE A PARMEGIANA", "1", kIpA);
+        ++cd;
+        dialogosTeste().limpar();
+        PreviasGravadas previas;
+        const QStringList antes = cups.pdfsSegunda();
+        const int caixaAntes = cups.pdfs().size();
+        const ResultadoLote r = Imprimir_Ultimos_Mesa(201, Variaveis_Estacao(kIpA));
+        EXPECT_TRUE(r.ok());
+        EXPECT_EQ(previas.impressoras, c.previa ? QStringList{cozinha} : QStringList{});
+        if (c.imprime) {
+            const QString pdf = cups.aguardarNovoPdfSegunda(antes, kPrazoTeste);
+            ASSERT_FALSE(pdf.isEmpty()) << "nada na fila da cozinha";
+            EXPECT_TRUE(Texto_Do_Pdf(pdf).contains(QStringLiteral("FILE A PARMEGIANA")));
+        } else {
+            EXPECT_EQ(cups.pdfsSegunda(), antes);
+        }
+        EXPECT_EQ(cups.pdfs().size(), caixaAntes) << "the cashier's queue printed nothing";
+    }
+}
+
+// The preview window offers the printer the job was sent to, not the system's default one.
+TEST(TicketsCups, PreviaOfereceAImpressoraDoTrabalho) {
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
+    const QString cozinha = cups.segundaFila();
+    ASSERT_FALSE(cozinha.isEmpty()) << cups.erro().toStdString();
+    ReciboExemplo r;
+    r.item(QStringLiteral("1"), QStringLiteral("COXINHA"), QString(), QStringLiteral("6"));
+    TVisualizadorTela servico;
+    definirVisualizador(&servico);
+    QStringList oferecidas;
+    for (const QString &fila : {cozinha, cups.fila()}) {
+        aoAbrir<Tform_visualizar_relatorio>([&](Tform_visualizar_relatorio &tela) {
+            oferecidas << tela.combo_impressora()->currentText();
+            tela.bt_fechar()->click();
+        });
+        EXPECT_TRUE(Visualizar_Relatorio(*r.rel, fila));
+    }
+    definirVisualizador(nullptr);
+    EXPECT_EQ(oferecidas, (QStringList{cozinha, cups.fila()}));
 }

@@ -1,4 +1,5 @@
 #include "shell/banco/banco_criacao.h"
+#include "shell/banco/aviso_criacao_banco.h"
 
 #include "shell/comum/catalogo_ini.h"
 #include "shell/banco/erro_banco.h"
@@ -6,6 +7,7 @@
 #include "shell/comum/pasta_programa.h"
 
 #include <QDir>
+#include <QStringList>
 #include <QFileInfo>
 #include <QTcpSocket>
 
@@ -148,6 +150,8 @@ void Criar_Arquivo_Banco(const EnderecoBanco &endereco, const QString &usuario, 
     adicionarInteiro(dpb, isc_dpb_sql_dialect, 3);
     adicionarTexto(dpb, isc_dpb_set_db_charset, QByteArrayLiteral("UTF8"));
     adicionarTexto(dpb, isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
+    // Built without forced writes, turned on once the base schema is in (Definir_Gravacao_Forcada).
+    adicionarInteiro(dpb, isc_dpb_force_write, 0);
 
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
@@ -160,6 +164,66 @@ void Criar_Arquivo_Banco(const EnderecoBanco &endereco, const QString &usuario, 
     }
     Preparar_Chamada_Firebird();
     isc_detach_database(status, &db);
+}
+
+namespace {
+bool g_avisoAtivo = false;
+} // namespace
+
+namespace {
+QStringList g_bancosCriados;
+} // namespace
+bool Banco_Criado_Nesta_Execucao(const QString &nomeConexao) { return g_bancosCriados.contains(nomeConexao); }
+void Marcar_Banco_Criado(const QString &nomeConexao) {
+    if (!g_bancosCriados.contains(nomeConexao)) g_bancosCriados << nomeConexao;
+}
+
+bool Definir_Gravacao_Forcada(const QString &nomeConexao, const QString &usuario, const QString &senha, bool ligada, QString *erro) {
+    Preparar_Ambiente_Firebird();
+    const QByteArray nome = QFile::encodeName(nomeConexao);
+    const QByteArray u = usuario.toUtf8(), s = senha.toUtf8();
+    if (nome.size() > 4000 || u.size() > 255 || s.size() > 255) {
+        if (erro) *erro = QStringLiteral("Nome ou usuário do banco de dados longo demais.");
+        return false;
+    }
+    // The embedded engine takes no password; a server name is "host:path" or "host/port:path".
+    const bool servidor = !nomeConexao.startsWith(QLatin1Char('/'));
+    std::string dpb(1, static_cast<char>(isc_dpb_version1));
+    adicionarTexto(dpb, isc_dpb_user_name, u);
+    if (servidor) adicionarTexto(dpb, isc_dpb_password, s);
+    adicionarInteiro(dpb, isc_dpb_force_write, ligada ? 1 : 0);
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    Preparar_Chamada_Firebird();
+    if (isc_attach_database(status, static_cast<short>(nome.size()), nome.constData(), &db, static_cast<short>(dpb.size()),
+                            dpb.data())) {
+        if (erro) *erro = textoStatus(status);
+        return false;
+    }
+    Preparar_Chamada_Firebird();
+    isc_detach_database(status, &db);
+    return true;
+}
+
+TAvisoCriacaoBanco &Aviso_Criacao_Banco() {
+    static TAvisoCriacaoBanco a;
+    return a;
+}
+
+void Iniciar_Aviso_Criacao_Banco() {
+    if (g_avisoAtivo || !Aviso_Criacao_Banco().Mostrar) return;
+    g_avisoAtivo = true;
+    Aviso_Criacao_Banco().Mostrar(true);
+}
+
+void Encerrar_Aviso_Criacao_Banco() {
+    if (!g_avisoAtivo) return;
+    g_avisoAtivo = false;
+    if (Aviso_Criacao_Banco().Mostrar) Aviso_Criacao_Banco().Mostrar(false);
+}
+
+void Progresso_Criacao_Banco() {
+    if (g_avisoAtivo && Aviso_Criacao_Banco().Progresso) Aviso_Criacao_Banco().Progresso();
 }
 
 QString Usuario_Banco() {

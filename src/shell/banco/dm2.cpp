@@ -1,4 +1,5 @@
 #include "shell/banco/dm2.h"
+#include "shell/banco/aviso_criacao_banco.h"
 
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dialeto_sql.h"
@@ -504,7 +505,14 @@ std::unique_ptr<TConsulta> Abrir_Consulta(const QString &sql, const QVariantList
 void Executar_Comando(const QString &sql, const QVariantList &parametros) { preparada(sql, parametros)->ExecSQL(); }
 
 void Criar_Banco_Completo(const EnderecoBanco &endereco, const QString &usuario, const QString &senha) {
-    Criar_Arquivo_Banco(endereco, usuario, senha);
+    // Up before the file exists, so the operator sees why the program is busy.
+    Iniciar_Aviso_Criacao_Banco();
+    try {
+        Criar_Arquivo_Banco(endereco, usuario, senha);
+    } catch (...) {
+        Encerrar_Aviso_Criacao_Banco();
+        throw;
+    }
     TBancoLocal b;
     b.SetEndereco(endereco);
     b.SetLogin(usuario, senha);
@@ -512,10 +520,17 @@ void Criar_Banco_Completo(const EnderecoBanco &endereco, const QString &usuario,
         b.Open();
         Criar_Esquema_Base(b.conexao());
         b.Close();
+        // Built without forced writes for speed; from here on every commit is on the disk when
+        // it returns.
+        QString erro;
+        if (!Definir_Gravacao_Forcada(endereco.nomeConexao(), usuario, senha, true, &erro))
+            throw ErroBanco(QStringLiteral("Não foi possível ativar a gravação forçada do banco de dados.\n%1").arg(erro), erro, false);
     } catch (...) {
         b.Close();
         // A half-built file would pass for a database at the next start.
         if (endereco.embutido) QFile::remove(endereco.caminho);
+        Encerrar_Aviso_Criacao_Banco();
         throw;
     }
+    Marcar_Banco_Criado(endereco.nomeConexao());
 }

@@ -1,4 +1,5 @@
 #include "shell/banco/esquema_base.h"
+#include "shell/banco/aviso_criacao_banco.h"
 
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
@@ -671,6 +672,7 @@ void Criar_Esquema_Base(QSqlDatabase &db) {
             // ":variables" for parameters.
             QSqlQuery q(db);
             if (!q.exec(sql)) throw falha(Dialeto_Firebird().Erro(QStringLiteral("criar esquema"), q.lastError()), sql);
+            Progresso_Criacao_Banco();
         }
         guardar([&] { bloco->Confirmar(); });
     }

@@ -1,4 +1,5 @@
 #include "shell/banco/esquema_upgrade.h"
+#include "shell/banco/aviso_criacao_banco.h"
 
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
@@ -89,6 +90,7 @@ public:
             for (const QVariant &p : parametros) q_->AddParam(p);
             q_->ExecSQL();
             q_->Close();
+            Progresso_Criacao_Banco();
             return true;
         } catch (const ErroBanco &e) {
             if (e.conexaoPerdida()) throw;

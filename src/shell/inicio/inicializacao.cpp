@@ -1,4 +1,5 @@
 #include "shell/inicio/inicializacao.h"
+#include "shell/banco/aviso_criacao_banco.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/nome_software.h"
 #include "shell/principal/registro_telas.h"
@@ -40,6 +41,26 @@ void escreverMarcador(const char *nome) {
 QString versaoPrograma() { return Versao_Arquivo(QString(), QStringLiteral("%d.%d.%d.%d")); }
 
 const QString kTextoRedeInacessivel = QStringLiteral("Unable to complete network request to host");
+
+// Forced writes of the database DM2 is on (see Definir_Gravacao_Forcada); false when it could
+// not be read or set.
+bool gravacaoForcada(TDM2 &dm, bool ligada) {
+    try {
+        auto q = dm.Nova_Consulta();
+        q->SetSQL(QStringLiteral("select mon$forced_writes from mon$database"));
+        q->Open();
+        const bool atual = q->IsEmpty() || q->Fields(0).AsInteger() != 0;
+        q->Close();
+        dm.IBTransaction1.CommitRetaining();
+        if (atual == ligada) return true;
+    } catch (const ErroBanco &) {
+        return false;
+    }
+    QString erro;
+    if (Definir_Gravacao_Forcada(dm.banco.DatabaseName(), Usuario_Banco(), Senha_Banco(), ligada, &erro)) return true;
+    if (ligada) dialogos().aviso(QStringLiteral("Não foi possível ativar a gravação forçada do banco de dados.\n") + erro);
+    return false;
+}
 } // namespace
 
 // ---------------------------------------------------------------- main block
@@ -259,6 +280,7 @@ bool TInicializacao::Criar() {
     if (existe("config_est.bin") && !existe("config_srv.bin")) p.Papel_Rede = QStringLiteral("0");
 
     if (!abrirBancos()) {
+        Encerrar_Aviso_Criacao_Banco();
         p.Programa_Ativo = 0;
         return false;
     }
@@ -342,6 +364,7 @@ bool TInicializacao::abrirBancos() {
             Definir_Armazem_Movimento(armazem_.get());
             return true;
         } catch (const ErroBanco &erro) {
+            Encerrar_Aviso_Criacao_Banco();
             const QString ip = Ler_Ini(Ini_Configuracoes(), kIni_ip_servidor).trimmed();
             const auto *recusa = dynamic_cast<const ErroServidorRecusou *>(&erro);
             if (!recusa && !erro.textoServidor().toUpper().contains(QLatin1String("UNABLE TO COMPLETE NETWORK REQUEST TO HOST"))) {
@@ -507,8 +530,14 @@ void TInicializacao::Mostrar() {
     contexto.Nome_Computador = Nome_Computador();
     contexto.IP_Estacao = p.IP_Estacao;
     contexto.UF_Empresa = v.empresa.var_empresa_UF;
+    // The first upgrade of a database this run made commits several hundred statements: without
+    // forced writes it takes a second or two instead of many; on again right after.
+    const bool primeiroUpgrade = Banco_Criado_Nesta_Execucao(dm_.banco.DatabaseName()) && gravacaoForcada(dm_, false);
     const TResultadoUpgrade upgrade = Criar_Campos_Novos(contexto);
+    if (primeiroUpgrade) gravacaoForcada(dm_, true);
     if (!upgrade.Ip_Servidor_Comanda.isEmpty()) v.movimento.Ip_Servidor_Comanda = upgrade.Ip_Servidor_Comanda;
     (void)m;
     Registro_Tarefas().Executar_Passos(TFaseInicio::Exibicao);
+    // A new database is whole once its first upgrade ran: the login comes next.
+    Encerrar_Aviso_Criacao_Banco();
 }

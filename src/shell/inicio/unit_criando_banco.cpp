@@ -1,9 +1,16 @@
 #include "shell/inicio/unit_criando_banco.h"
 
+#include "shell/banco/aviso_criacao_banco.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QScreen>
+
+#include <memory>
 
 Tform_criando_banco::Tform_criando_banco(QWidget *pai) : QWidget(pai, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("form_criando_banco"));
@@ -12,8 +19,13 @@ Tform_criando_banco::Tform_criando_banco(QWidget *pai) : QWidget(pai, Qt::Window
     setStyleSheet(QStringLiteral("Tform_criando_banco{background:white;border:2px solid #7b1f1f;}"
                                  "QLabel{color:#222;font:bold 13pt 'Liberation Sans';}"));
     lb_mensagem = new QLabel(QStringLiteral("Criando banco de dados…"), this);
-    lb_mensagem->setGeometry(0, 0, 380, 110);
+    lb_mensagem->setGeometry(0, 10, 380, 60);
     lb_mensagem->setAlignment(Qt::AlignCenter);
+    // Moves while the work goes on, so the operator sees the program is alive.
+    barra = new QProgressBar(this);
+    barra->setGeometry(40, 72, 300, 16);
+    barra->setRange(0, 0);
+    barra->setTextVisible(false);
 }
 
 void Tform_criando_banco::Mostrar() {
@@ -24,6 +36,38 @@ void Tform_criando_banco::Mostrar() {
     show();
     raise();
     // Two passes: the show, then the paint it queued.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ultimaPintura_ = QDateTime::currentMSecsSinceEpoch();
+}
+
+void Tform_criando_banco::Pintar() {
+    const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+    if (agora - ultimaPintura_ < 40) return;
+    ultimaPintura_ = agora;
+    // Clicks and keys wait: the screens behind must not act in the middle of the work.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+namespace {
+std::unique_ptr<Tform_criando_banco> g_aviso;
+} // namespace
+
+void Instalar_Aviso_Criando_Banco() {
+    Aviso_Criacao_Banco().Mostrar = [](bool ativo) {
+        if (!ativo) {
+            g_aviso.reset();
+            return;
+        }
+        if (!g_aviso) g_aviso = std::make_unique<Tform_criando_banco>();
+        g_aviso->Mostrar();
+    };
+    Aviso_Criacao_Banco().Progresso = [] {
+        if (g_aviso) g_aviso->Pintar();
+    };
+}
+
+void Remover_Aviso_Criando_Banco() {
+    Aviso_Criacao_Banco() = {};
+    g_aviso.reset();
 }

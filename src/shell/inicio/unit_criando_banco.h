@@ -4,13 +4,26 @@
 #include <QWidget>
 
 class QLabel;
+class QProgressBar;
 
 class Tform_criando_banco : public QWidget {
     Q_OBJECT
 public:
     explicit Tform_criando_banco(QWidget *pai = nullptr);
     QLabel *lb_mensagem;
+    QProgressBar *barra;
 
     // Shows the window and lets it be drawn before the work that blocks the loop begins.
     void Mostrar();
+    // Between steps of that work: lets the window be drawn again (at most every few tens of
+    // milliseconds), with the operator's input held back until the work ends.
+    void Pintar();
+
+private:
+    qint64 ultimaPintura_ = 0;
 };
+
+// Makes this window the notice shown while a new database is made (Aviso_Criacao_Banco), from
+// before the file exists to the login; Remover_Aviso_Criando_Banco takes it away again.
+void Instalar_Aviso_Criando_Banco();
+void Remover_Aviso_Criando_Banco();

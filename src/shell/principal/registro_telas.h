@@ -75,6 +75,7 @@ struct TServicosDia {
     std::function<void()> Procedimentos_encerrar_caixa;  // the close of the business day
     std::function<void()> Encerrar_Movimento_Principal;  // the main window's own end-of-day entry
     std::function<void()> Apos_Encerramento;             // status line and cash entries after a close
+    std::function<void()> Apos_Abertura_Movimento;       // status line and the day-close entries once a day opens
     // The login's earlier-day prompt: the two captions it worked out, kept for the screen it opens.
     QString lb_encerramento;
     QString lb_data_nova;

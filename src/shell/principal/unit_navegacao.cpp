@@ -101,6 +101,11 @@ TNavegacaoPrincipal::TNavegacaoPrincipal(Tform_principal &principal) : QObject(&
         eu->habilitar(QStringLiteral("ENCERRAR MOVIMENTO "), false);
         eu->Ativacao();
     };
+    Servicos_Dia().Apos_Abertura_Movimento = [eu] {
+        if (!eu) return;
+        eu->p_.lb_software->setText(Variaveis().principal.Texto_Status + QStringLiteral("  - IP: ") + IP_Local());
+        eu->habilitar(QStringLiteral("ENCERRAR MOVIMENTO "), Variaveis().movimento.Movimento_Aberto);
+    };
 
     TAcoesPolitica a;
     a.Tem_Internet = [] { return Tem_Internet(); };

@@ -6,6 +6,7 @@
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/variaveis_globais.h"
 
+#include <algorithm>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -212,8 +213,13 @@ void Tform_principal::resizeEvent(QResizeEvent *e) {
     lb_software->setGeometry(8, 0, w - 16, 23);
     lb_status->move(w - 240, 60);
     lb_sem_internet->move(w - 240, 95);
-    const int larguraBotao = 150, espaco = 8, total = 9 * larguraBotao + 8 * espaco;
-    int x = (w - total) / 2;
+    // The row keeps its design width where the screen has room and narrows to fit a smaller one
+    // (1366 pixels, the usual store screen), never running off either edge.
+    const int n = static_cast<int>(botoes.size());
+    const int espaco = 8, margem = 8;
+    const int larguraBotao = std::clamp((w - 2 * margem - (n - 1) * espaco) / std::max(n, 1), 60, 150);
+    const int total = n * larguraBotao + (n - 1) * espaco;
+    int x = std::max(0, (w - total) / 2);
     for (QPushButton *b : botoes) {
         b->setGeometry(x, 152, larguraBotao, 56);
         x += larguraBotao + espaco;

@@ -7,6 +7,9 @@
 #include "shell/inicio/instancia_unica.h"
 #include "shell/inicio/traducoes.h"
 #include "shell/inicio/unit_criando_banco.h"
+#include "shell/inicio/unit_tela_servidor.h"
+#include "shell/apoio/login_apoio.h"
+#include "support/base/prazo_teste.h"
 #include "support/banco_teste.h"
 
 #include <QElapsedTimer>
@@ -15,6 +18,8 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -225,6 +230,83 @@ TEST_F(InicioTeste, AvisoEnquantoCriaOBanco) {
     Variaveis().inicio.Instalacao_Nova = false;
     ASSERT_TRUE(criar(s));
     EXPECT_TRUE(vistos.isEmpty());
+}
+
+namespace {
+// Watches, as the events are delivered, when the notice shows and is drawn and when the login
+// shows.
+class VigiaInicio : public QObject {
+public:
+    explicit VigiaInicio(QString banco) : banco_(std::move(banco)) { qApp->installEventFilter(this); }
+    ~VigiaInicio() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && qobject_cast<Tform_criando_banco *>(w->window())) {
+            if (e->type() == QEvent::Show && w->isWindow() && avisoVisto.isEmpty())
+                avisoVisto = QFile::exists(banco_) ? QStringLiteral("banco já existe") : QStringLiteral("banco ainda não existe");
+            if (e->type() == QEvent::Paint) ++pinturas;
+        } else if (e->type() == QEvent::Show && qobject_cast<Tform_login *>(o) && loginVisto.isEmpty()) {
+            bool avisoNaTela = false;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<Tform_criando_banco *>(w) && w->isVisible()) avisoNaTela = true;
+            loginVisto = avisoNaTela ? QStringLiteral("aviso ainda na tela") : QStringLiteral("aviso fechado");
+        }
+        return false;
+    }
+    QString avisoVisto, loginVisto;
+    int pinturas = 0;
+
+private:
+    QString banco_;
+};
+} // namespace
+
+// A new store's first start from an empty folder: the network set-up confirmed as the store's
+// server, the notice is up before the database file exists and drawn while the database is
+// built, and gone when the login (which registers the first operator) opens.
+TEST_F(InicioTeste, PrimeiroInicioDaPastaVaziaMostraOAvisoAteOLogin) {
+    // The folder holds only the test's settings file (no database, no network role).
+    ASSERT_FALSE(QFile::exists(pasta.arquivo(QStringLiteral("banco.fdb"))));
+    ASSERT_FALSE(QFile::exists(pasta.arquivo(QStringLiteral("config_srv.bin"))));
+    Variaveis().inicio.Instalacao_Nova = true;
+    Instalar_Aviso_Criando_Banco();
+    struct Remover {
+        ~Remover() { Remover_Aviso_Criando_Banco(); }
+    } remover;
+    VigiaInicio vigia(pasta.arquivo(QStringLiteral("banco.fdb")));
+    TServicosInicio s;
+    s.Configurar_Rede = [this] {
+        Tform_tela_servidor tela(principal->inicializacao().armazem());
+        return tela.exec() == QDialog::Accepted;
+    };
+    Quando_Abrir<Tform_tela_servidor>([](Tform_tela_servidor &t) {
+        t.op_servidor->setChecked(true);
+        t.bt_confirmar->click();
+    });
+    const bool criado = criar(s);
+    ASSERT_TRUE(criado) << dialogosTeste().textos().join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(pasta.arquivo(QStringLiteral("banco.fdb"))));
+    Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
+    principal->show();
+    QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
+    ASSERT_TRUE(pronto.wait(kPrazoTeste));
+    EXPECT_EQ(vigia.avisoVisto, QStringLiteral("banco ainda não existe"));
+    // Drawn when shown and again and again while the work went on (its bar moves).
+    EXPECT_GE(vigia.pinturas, 4);
+    EXPECT_EQ(vigia.loginVisto, QStringLiteral("aviso fechado"));
+    // Built without forced writes for speed, the database runs with them once the start is done.
+    {
+        QSqlDatabase c = dm->banco.Nova_Conexao(QStringLiteral("gravacao_forcada"));
+        {
+            QSqlQuery q(c);
+            ASSERT_TRUE(q.exec(QStringLiteral("select mon$forced_writes from mon$database")) && q.next());
+            EXPECT_EQ(q.value(0).toInt(), 1);
+        }
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("gravacao_forcada"));
+    EXPECT_TRUE(dialogosTeste().textos().filter(QStringLiteral("Não foi possível")).isEmpty())
+        << dialogosTeste().textos().join('\n').toStdString();
 }
 
 TEST(Programa, TextosDoQtEmPortugues) {
