@@ -326,7 +326,11 @@ TEST(EsquemaUpgrade, ColunasDeTextoLivreViramTextoLongoComSeusValoresNoMesmoLuga
         b.executar(QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabela, coluna));
         b.executar(QStringLiteral("ALTER TABLE %1 ADD %2 D_STRING").arg(tabela, coluna));
         b.executar(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(tabela, coluna).arg(lugar));
-        b.executar(QStringLiteral("INSERT INTO %1 (%2) VALUES ('nota de %1 ç')").arg(tabela, coluna));
+        // The settings table is one row: it gets the value, the others a row of their own.
+        if (tabela == QLatin1String("PARAMETROS"))
+            b.executar(QStringLiteral("UPDATE %1 SET %2 = 'nota de %1 ç'").arg(tabela, coluna));
+        else
+            b.executar(QStringLiteral("INSERT INTO %1 (%2) VALUES ('nota de %1 ç')").arg(tabela, coluna));
         ASSERT_EQ(fonte(b.dm(), tabela, coluna), QStringLiteral("D_STRING"));
     }
     EXPECT_EQ(retrato(b.dm()), antes);
