@@ -64,6 +64,8 @@ void Preencher_Comprovante_Gaveta(Relatorio &r, const QString &legenda, const QS
     // The layout's main dataset is its item query: with no rows the engine would print nothing,
     // so the voucher prints once, on its own, and the item band stays empty.
     r.definirDadosPrincipais(nullptr);
+    // The layout is the cancellation ticket's: the job and its preview take the movement's name.
+    r.nome = legenda;
     const QDateTime agora = QDateTime::currentDateTime();
     r.elemento(QStringLiteral("LB_titulo_C")).definirTexto(legenda == kLegendaSangria ? QStringLiteral("SANGRIA (-)") : legenda);
     r.elemento(QStringLiteral("lb_impressao_C")).definirTexto(QString());

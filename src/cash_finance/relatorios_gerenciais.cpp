@@ -401,6 +401,7 @@ bool relatorioEntregas(const TPeriodoRelatorio &p, TEntregas tipo) {
     case TEntregas::DoEntregador: titulo = QStringLiteral("Entregas de: ") + entregador; break;
     }
     r.elemento(QStringLiteral("lb_Titulo")).definirTexto(titulo);
+    r.nome = titulo;
     r.elemento(QStringLiteral("lb_data")).definirTexto(entre(p));
     quadroFantasia(r, QStringLiteral("lb_fantasia"), QStringLiteral("img_logo"));
     const QString tabela = origem(QStringLiteral("pedidos"), QStringLiteral("pedidos_mov"), kColsPedidos, p);

@@ -26,7 +26,7 @@ bool gravar(const QString &tabela, const QString &campo, const TValorSql &valor,
 
 TValorSql dataOuNulo(const QDate &d) { return d.isValid() ? TValorSql::Data(d) : TValorSql::Nulo(); }
 
-// D_STRING holds 250 characters, OBSERVACAO 1000.
+// D_STRING holds 250 characters; the notes (OBSERVACAO) any length.
 QString corte(const QString &texto, int tamanho = 250) { return texto.left(tamanho); }
 
 } // namespace
@@ -91,7 +91,7 @@ bool Gravar_Titulo(TTipoTitulo tipo, TTitulo &t) {
     gravar(d.tabela, QStringLiteral("DATA_EMISSAO"), dataOuNulo(t.emissao));
     gravar(d.tabela, QStringLiteral("DATA_VENCIMENTO"), dataOuNulo(t.vencimento));
     gravar(d.tabela, QStringLiteral("VALOR_TITULO"), t.valor);
-    gravar(d.tabela, QStringLiteral("OBSERVACAO"), corte(t.observacao, 1000));
+    gravar(d.tabela, QStringLiteral("OBSERVACAO"), t.observacao);
     gravar(d.tabela, QStringLiteral("PAGO"), t.pago == 1 ? 1 : 0);
     gravar(d.tabela, QStringLiteral("CD_EMPRESA"), Variaveis().principal.Cd_Empresa);
     return gravar(d.tabela, d.chave, t.chave, true);

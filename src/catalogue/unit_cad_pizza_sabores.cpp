@@ -16,6 +16,10 @@
 
 using namespace pizza_tela;
 
+namespace {
+constexpr int kTamanhoIngredientes = 250;
+}
+
 Tform_pizza_sabores::Tform_pizza_sabores(QWidget *pai) : TFormCadastro(pai) {
     preparar(*this, "form_pizza_sabores", QStringLiteral("Cadastro de sabores das pizzas"), 700, 600);
     rotulo(this, QStringLiteral("Código:"), 16, 52);
@@ -149,6 +153,12 @@ void Tform_pizza_sabores::bt_gravarClick() {
     if (combo_categoria->currentText().trimmed().isEmpty()) {
         dialogos().informacao(QStringLiteral("Selecione a categoria."));
         combo_categoria->setFocus();
+        return;
+    }
+    // The ingredients are kept in 250-character columns (with each price row): told, not cut.
+    if (memo_ingredientes->toPlainText().size() > kTamanhoIngredientes) {
+        dialogos().informacao(QStringLiteral("Os ingredientes aceitam no máximo %1 caracteres.").arg(kTamanhoIngredientes));
+        memo_ingredientes->setFocus();
         return;
     }
     if (chave_ != 0 && !dialogos().pergunta(QStringLiteral("Deseja salvar as alterações"))) return;

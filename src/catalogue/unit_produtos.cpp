@@ -122,21 +122,26 @@ Tform_produtos::Tform_produtos(QWidget *pai) : TFormCadastro(pai) {
     edit_codigo2 = campo(P, QStringLiteral("Código2 / EAN:"), 150, 8, 180, "edit_codigo2");
     edit_nome = campo(P, QStringLiteral("Nome do produto:"), 340, 8, 320, "edit_nome");
     edit_descricao = campo(P, QStringLiteral("Descrição / acompanhamentos:"), 10, 60, 650, "edit_descricao");
-    combo_grupo = lista(P, QStringLiteral("Categoria:"), 10, 112, 250, "combo_grupo");
-    combo_tipo = lista(P, QStringLiteral("Tipo:"), 270, 112, 180, "combo_tipo");
-    rotulo(P, QStringLiteral("Unidade:"), 460, 112);
+    combo_grupo = lista(P, QStringLiteral("Categoria:"), 10, 112, 210, "combo_grupo");
+    combo_tipo = lista(P, QStringLiteral("Tipo:"), 230, 112, 150, "combo_tipo");
+    // The unit choices take the room their captions need and end before the picture frame
+    // (x 670), the free unit box included.
+    rotulo(P, QStringLiteral("Unidade:"), 390, 112);
     auto *unidades = new QButtonGroup(this);
     op_un = new QRadioButton(QStringLiteral("UN"), P);
-    op_un->setGeometry(460, 134, 50, 24);
     op_kg = new QRadioButton(QStringLiteral("KG"), P);
-    op_kg->setGeometry(512, 134, 50, 24);
     op_outra = new QRadioButton(QStringLiteral("Outra ->"), P);
-    op_outra->setGeometry(564, 134, 80, 24);
-    for (auto *r : {op_un, op_kg, op_outra}) unidades->addButton(r);
+    int xUnidade = 390;
+    for (auto *r : {op_un, op_kg, op_outra}) {
+        unidades->addButton(r);
+        const int largura = std::max(50, r->sizeHint().width() + 4);
+        r->setGeometry(xUnidade, 134, largura, 24);
+        xUnidade += largura + 2;
+    }
     op_un->setChecked(true);
     edit_unidade = new QLineEdit(P);
     edit_unidade->setObjectName(QStringLiteral("edit_unidade"));
-    edit_unidade->setGeometry(646, 132, 60, 28);
+    edit_unidade->setGeometry(xUnidade, 132, std::max(40, std::min(60, 662 - xUnidade)), 28);
     edit_custo = campo(P, QStringLiteral("Custo R$:"), 10, 164, 110, "edit_custo");
     edit_lucro = campo(P, QStringLiteral("Lucro %:"), 130, 164, 90, "edit_lucro");
     edit_venda = campo(P, QStringLiteral("Preço1 R$"), 230, 164, 110, "edit_venda");

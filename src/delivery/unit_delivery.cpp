@@ -67,7 +67,6 @@ Currency moeda(const QString &t) { return Valor_Entrega(t).value_or(Currency());
 constexpr int kCorAzul = 10440704;
 constexpr int kCorLaranja = 28895;
 constexpr int kCorCinza = 5329233;
-constexpr int kTamanhoObs = 250;
 
 } // namespace
 
@@ -901,12 +900,6 @@ void Tform_delivery::bt_finalizarClick() {
     // 0 is "Sim" on the settings screen: with the fiscal module off no document is asked for.
     Fechamento().Emitir_Documento_Fiscal = Ler_Ini_Inteiro(Ini_Configuracoes(), kIni_HABILITAR_MODULO_NFE) == 1 ? 0 : 1;
     if (Pedido_Vazio()) return;
-    // The note's column takes 250 characters: told before anything is asked or written.
-    if (memo_obs_pedido->toPlainText().trimmed().size() > kTamanhoObs) {
-        dialogos().informacao(QStringLiteral("A observação do pedido passa de %1 caracteres.").arg(kTamanhoObs), QStringLiteral("ATENÇÃO"));
-        memo_obs_pedido->setFocus();
-        return;
-    }
     TVarEntrega &en = Entrega();
     if (en.Cd_Cliente_Entrega.trimmed() == QLatin1String("0") &&
         abrirTela(QStringLiteral("Tform_selecionar_cliente"), 2) != QDialog::Accepted)

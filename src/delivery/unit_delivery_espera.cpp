@@ -122,6 +122,7 @@ Tform_procurar_cliente_espera::Tform_procurar_cliente_espera(QWidget *pai) : QDi
     auto *f = new QFormLayout(quadro);
     auto campo = [&](const QString &rotulo) {
         auto *e = new QLineEdit(quadro);
+        e->setMaxLength(250);  // the column's width: a box takes no more than it holds
         f->addRow(rotulo, e);
         return e;
     };

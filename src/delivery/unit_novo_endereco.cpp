@@ -55,7 +55,12 @@ Tform_novo_endereco::Tform_novo_endereco(QWidget *pai) : QDialog(pai) {
         c->lineEdit()->installEventFilter(this);
         return c;
     };
-    auto linha = [this] { return new QLineEdit(GroupBox1); };
+    // The address columns hold 250 characters: a box takes no more than its column.
+    auto linha = [this] {
+        auto *e = new QLineEdit(GroupBox1);
+        e->setMaxLength(250);
+        return e;
+    };
     Edit_Endereco = combo();
     edit_numero = linha();
     edit_bairro = combo();

@@ -44,6 +44,10 @@ QLineEdit *campoValor(QWidget *pai, QFont fonte, bool leitura) {
 
 TFormFechamentoBalcao::TFormFechamentoBalcao(QWidget *pai, const QString &titulo) : QDialog(pai) {
     setWindowTitle(titulo);
+    // The sales screens that open it paint their dialogs dark blue: the closing keeps its own
+    // light background, so its dark texts stay readable whoever opens it.
+    setObjectName(QStringLiteral("form_fechamento_balcao"));
+    setStyleSheet(QStringLiteral("QDialog#form_fechamento_balcao{background:#f2f4f7;} QLabel{color:#1a1a1a;}"));
     resize(900, 640);
     auto *fora = new QVBoxLayout(this);
     fora->addStretch();

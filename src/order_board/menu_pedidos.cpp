@@ -29,8 +29,7 @@ QString Forma_Pagto_Menu(const QString &atual, const QString &feito_por, const Q
 
 QString Endereco_Menu(const TConsulta &q) {
     const auto t = [&](const char *c) { return q.FieldByName(QLatin1String(c)).AsString().trimmed(); };
-    return QStringLiteral("Rua ") + t("RUA") + QLatin1Char(' ') + t("NUMERO") + QStringLiteral(", ") + t("BAIRRO") + QStringLiteral(" - ") +
-           t("CIDADE") + QLatin1Char('-') + t("ESTADO");
+    return Endereco_Pedido(t("RUA"), t("NUMERO"), t("BAIRRO"), t("CIDADE"), t("ESTADO"));
 }
 
 QString Texto_Quantidade(const Currency &q) {

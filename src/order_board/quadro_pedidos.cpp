@@ -8,6 +8,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <array>
@@ -119,8 +120,7 @@ QString textoEndereco(int aba, const TCampoLinha &c) {
         return texto(c, "ENDERECO") + QStringLiteral(", ") + texto(c, "NUMERO") + QStringLiteral(", ") + texto(c, "BAIRRO") +
                QStringLiteral(" - ") + texto(c, "COMPLEMENTO") + QLatin1Char(' ') + texto(c, "PONTO_REFERENCIA") + QLatin1Char(' ') +
                texto(c, "CIDADE");
-    return QStringLiteral("Rua ") + texto(c, "RUA") + QLatin1Char(' ') + texto(c, "NUMERO") + QStringLiteral(", ") + texto(c, "BAIRRO") +
-           QStringLiteral(" - ") + texto(c, "CIDADE") + QLatin1Char('-') + texto(c, "ESTADO");
+    return Endereco_Pedido(texto(c, "RUA"), texto(c, "NUMERO"), texto(c, "BAIRRO"), texto(c, "CIDADE"), texto(c, "ESTADO"));
 }
 
 QString textoEntregador(int aba, const TCampoLinha &c) {
@@ -586,4 +586,22 @@ TVarQuadro &Quadro_Vars() {
 void Reiniciar_Quadro_Pedidos() {
     Quadro_Vars() = TVarQuadro{};
     Contexto_Pedido() = TContextoPedido{};
+}
+
+QString Endereco_Pedido(const QString &rua, const QString &numero, const QString &bairro, const QString &cidade,
+                        const QString &estado) {
+    static const QRegularExpression comTipo(
+        QStringLiteral("^(rua|r\\.|avenida|av\\.?|alameda|al\\.|travessa|tv\\.?|estrada|estr?\\.|rodovia|rod\\.|pra[cç]a|p[cç]\\.|"
+                       "largo|viela|beco|via|ladeira|passagem|servid[aã]o)(\\s|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString r = rua.trimmed();
+    QString via = r.isEmpty() || comTipo.match(r).hasMatch() ? r : QStringLiteral("Rua ") + r;
+    via = (via + QLatin1Char(' ') + numero.trimmed()).trimmed();
+    const QString local = estado.trimmed().isEmpty() ? cidade.trimmed()
+                          : cidade.trimmed().isEmpty() ? estado.trimmed()
+                                                       : cidade.trimmed() + QLatin1Char('-') + estado.trimmed();
+    QString t = via;
+    if (!bairro.trimmed().isEmpty()) t += (t.isEmpty() ? QString() : QStringLiteral(", ")) + bairro.trimmed();
+    if (!local.isEmpty()) t += (t.isEmpty() ? QString() : QStringLiteral(" - ")) + local;
+    return t;
 }

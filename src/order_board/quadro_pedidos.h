@@ -75,6 +75,12 @@ QString Formatar_Valor(const Currency &c);
 // "autoTempo", "autoEndereco", "autoEntregador", "autoDemais"); empty for a column the tab does
 // not compute. `agora` is the moment the tab is read.
 QString Texto_Calculado(int aba, const QString &coluna, const TCampoLinha &campo, const QDateTime &agora);
+
+// "Rua <rua> <numero>, <bairro> - <cidade>-<estado>" of a delivery order: the street's type is
+// not written a second time when the street as stored begins with one ("Rua Augusta", "Av.
+// Paulista"), and the separators of an empty part are left out.
+QString Endereco_Pedido(const QString &rua, const QString &numero, const QString &bairro, const QString &cidade,
+                        const QString &estado);
 // Time since the order was taken (DATA at HORA), "hh:mm:ss"; hours go past 24 for an order of an
 // earlier day, and an order stamped in the future shows "00:00:00".
 QString Texto_Tempo_Decorrido(const QDate &data, const QTime &hora, const QDateTime &agora);

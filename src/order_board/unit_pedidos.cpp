@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QFontMetrics>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -68,6 +69,18 @@ public:
         p->drawText(opcao.rect.adjusted(3, 2, -3, -2), static_cast<int>((al & Qt::AlignHorizontal_Mask) | Qt::AlignTop) | Qt::TextWordWrap,
                     texto);
         p->restore();
+    }
+    // As tall as the painted text at the column's width, so that a row sized to its contents
+    // shows every line.
+    QSize sizeHint(const QStyleOptionViewItem &opcao, const QModelIndex &i) const override {
+        QFont fonte = opcao.font;
+        if (const QVariant f = i.data(Qt::FontRole); f.isValid()) fonte = f.value<QFont>();
+        QString texto = i.data(Qt::DisplayRole).toString();
+        texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        while (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);  // a closing line break paints nothing
+        const int largura = std::max(10, opcao.rect.width() - 6);
+        const QRect r = QFontMetrics(fonte).boundingRect(QRect(0, 0, largura, 100000), Qt::AlignTop | Qt::TextWordWrap, texto);
+        return {opcao.rect.width(), r.height() + 4};
     }
 };
 
@@ -260,6 +273,7 @@ QWidget *Tform_pedidos::montarAba(int aba) {
     g->setWordWrap(true);
     g->verticalHeader()->hide();
     g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    g->verticalHeader()->setMinimumSectionSize(kAlturaLinha);
     g->verticalHeader()->setDefaultSectionSize(kAlturaLinha);
     g->horizontalHeader()->setFixedHeight(kAlturaTitulo);
     const int cinza = aba == Aba_Prontos ? 158 : 91;
@@ -579,6 +593,9 @@ void Tform_pedidos::Atualizar_Aba(int aba) {
     if (aba == Aba_Aguardando_Saida) Carregar_Entregadores();
     m->Carregar();
     g->verticalHeader()->setDefaultSectionSize(kAlturaLinha);
+    // A row as tall as its longest cell (an address over several lines, the courier with the
+    // change to take), never shorter than the board's row.
+    g->resizeRowsToContents();
     g->horizontalHeader()->setFixedHeight(kAlturaTitulo);
     const int linha = m->Linha(chave);
     if (linha >= 0) g->setCurrentIndex(m->index(linha, coluna));

@@ -35,6 +35,8 @@ QLabel *TFormCadastroPessoa::rotulo(QGridLayout *g, int linha, int coluna, const
 QLineEdit *TFormCadastroPessoa::caixa(const QString &nome) {
     auto *e = new QLineEdit(this);
     e->setObjectName(nome);
+    // The registers' text columns hold 250 characters: the box takes no more than its column.
+    e->setMaxLength(250);
     return e;
 }
 

@@ -1,5 +1,7 @@
 #include "printing/bandas_recibo.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 
 Banda &Banda_Data_Cabecalho(Relatorio &rel, const QString &banda, double largura, const QString &slotData,
@@ -8,7 +10,8 @@ Banda &Banda_Data_Cabecalho(Relatorio &rel, const QString &banda, double largura
     b.regua(banda + QStringLiteral("_regua1"), 0, 1, largura);
     b.rotulo(slotData, 0, 4, largura, QString(), FonteRelatorio::px(fonteData, true), Alinhamento::Centro);
     b.regua(banda + QStringLiteral("_regua2"), 0, 24, largura);
-    b.rotulo(slotCabecalho, 0, 28, largura, cabecalho, FonteRelatorio::px(13, true));
+    // A heading wider than the paper is printed smaller, never past its edge.
+    b.rotulo(slotCabecalho, 0, 28, largura, cabecalho, FonteRelatorio::px(13, true)).encolher = true;
     return b;
 }
 
@@ -17,7 +20,11 @@ Banda &Banda_Itens(Relatorio &rel, const QString &banda, const ConjuntoDados *da
                    FormatoCampo formatoQtd) {
     Banda &b = rel.adicionarBanda(TipoBanda::Detalhe, banda, 25, true);
     b.dados = dados;
-    b.campo(colQtd, colQtd, c.xQtd, 3, c.wQtd, FonteRelatorio::px(16, true), Alinhamento::Esquerda, formatoQtd);
+    // A weighed quantity ("0,455") is printed smaller rather than over the item's name.
+    // The quantity's room ends where the item text begins (the layouts' columns overlap by a
+    // few pixels).
+    const double wQtd = c.xTexto > c.xQtd ? std::min(c.wQtd, c.xTexto - c.xQtd - 2) : c.wQtd;
+    b.campo(colQtd, colQtd, c.xQtd, 3, wQtd, FonteRelatorio::px(16, true), Alinhamento::Esquerda, formatoQtd).encolher = true;
     b.campoMemo(colTexto, colTexto, c.xTexto, 4, c.wTexto, 16, FonteRelatorio::px(c.fonteTexto));
     if (!colTotal.isEmpty() && c.wTotal > 0)
         b.campo(colTotal, colTotal, c.xTotal, 4, c.wTotal, FonteRelatorio::px(c.fonteTexto), Alinhamento::Direita,

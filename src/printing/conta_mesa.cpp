@@ -1,6 +1,7 @@
 #include "printing/conta_mesa.h"
 
 #include "shell/comum/catalogo_ini.h"
+#include "printing/fonte_venda.h"
 #include "printing/bandas_recibo.h"
 #include "printing/linhas_pagamento.h"
 #include "printing/saida_impressora.h"
@@ -43,13 +44,17 @@ QString Linha_Numero_Mesa(const QString &Rotulo_Mesa, int mesa) {
 std::unique_ptr<TRelatorioContaMesa> Montar_Conta_Mesa(const QString &n_pedido, bool quarenta, VariaveisConta &v,
                                                        const QDateTime &agora) {
     const qint64 chave = Chave_Pedido(n_pedido);
+    // A table closed on an earlier business day is read from the history tables.
+    const TLeituraHistorico historico(Venda_Arquivada(QStringLiteral("mesas"), QStringLiteral("cd_pedido"), chave));
+    const QString mesas = Tabela_Venda(QStringLiteral("mesas"));
+    const QString itens = Tabela_Venda(QStringLiteral("mesas_descricao"));
     std::unique_ptr<TRelatorioContaMesa> form;
     if (quarenta) form = std::make_unique<Tform_imprimir_MESA>();
     else form = std::make_unique<Tform_imprimir_MESA_32>();
     Relatorio &r = form->RLReport1;
 
     auto pedido = DM2->Nova_Consulta();
-    pedido->SetSQL(QStringLiteral("select * from mesas where cd_pedido = :chave"));
+    pedido->SetSQL(QStringLiteral("select * from ") + mesas + QStringLiteral(" where cd_pedido = :chave"));
     pedido->ParamByName(QStringLiteral("chave"), chave);
     pedido->Open();
     const bool existe = !pedido->Eof();
@@ -59,13 +64,13 @@ std::unique_ptr<TRelatorioContaMesa> Montar_Conta_Mesa(const QString &n_pedido, 
     Preencher_Bloco_Empresa(r, v.empresa, true);
 
     const Currency couvert =
-        somaDoPedido(QStringLiteral("select total from mesas_descricao where codigo = '999991' and cd_pedido = :chave"), chave);
+        somaDoPedido(QStringLiteral("select total from ") + itens + QStringLiteral(" where codigo = '999991' and cd_pedido = :chave"), chave);
 
     const QString status = existe ? campo("STATUS").AsString().trimmed() : QString();
     if (status != QLatin1String("FECHADO")) {
         r.elemento(QStringLiteral("lb_data_hora")).definirTexto(Texto_Data_Hora(agora));
         auto somas = DM2->Nova_Consulta();
-        somas->SetSQL(QStringLiteral("select sum(total) as tot, sum(TX_SERVICO) as tx from mesas_descricao where cd_pedido = :chave"));
+        somas->SetSQL(QStringLiteral("select sum(total) as tot, sum(TX_SERVICO) as tx from ") + itens + QStringLiteral(" where cd_pedido = :chave"));
         somas->ParamByName(QStringLiteral("chave"), chave);
         somas->Open();
         const Currency tot = somas->FieldByName(QStringLiteral("TOT")).AsCurrency();
@@ -102,27 +107,27 @@ std::unique_ptr<TRelatorioContaMesa> Montar_Conta_Mesa(const QString &n_pedido, 
             Imprimir_Qr_Pix_Das_Configuracoes(r, v.Valor_Pix_Pagamentos, QStringLiteral("MESA") + n_pedido, v.Texto_Aux);
     }
 
-    form->Qy_Principal.SetSQL(QStringLiteral("select cd_pedido from mesas where cd_pedido = :chave"));
+    form->Qy_Principal.SetSQL(QStringLiteral("select cd_pedido from ") + mesas + QStringLiteral(" where cd_pedido = :chave"));
     form->Qy_Principal.ParamByName(QStringLiteral("chave"), chave);
     form->Qy_Principal.Open();
 
-    form->Query_Pizza.SetSQL(QStringLiteral("select cd_desc, qtd, nome, total, obs from mesas_descricao "
-                                            "where codigo = 'PIZZA' and cd_pedido = :chave"));
+    form->Query_Pizza.SetSQL(QStringLiteral("select cd_desc, qtd, nome, total, obs from ") + itens +
+                             QStringLiteral(" where codigo = 'PIZZA' and cd_pedido = :chave"));
     form->Query_Pizza.ParamByName(QStringLiteral("chave"), chave);
     form->Query_Pizza.Open();
 
     // Items are listed with their options and extras only when the order has option rows;
     // otherwise every line carries the key 0 and prints as name and note.
     auto opcoes = DM2->Nova_Consulta();
-    opcoes->SetSQL(QStringLiteral("select sum(cd_desc) as tot from MESAS_DESCRICAO_ADICION "
-                                  "where codigo <> 'ADICIONAL' and cd_pedido = :chave"));
+    opcoes->SetSQL(QStringLiteral("select sum(cd_desc) as tot from ") + Tabela_Venda(QStringLiteral("mesas_descricao_adicion")) +
+                   QStringLiteral(" where codigo <> 'ADICIONAL' and cd_pedido = :chave"));
     opcoes->ParamByName(QStringLiteral("chave"), chave);
     opcoes->Open();
     const qint64 somaOpcoes = opcoes->Eof() ? 0 : opcoes->Fields(0).AsLargeInt();
     const QString colunaChave = somaOpcoes <= 0 ? QStringLiteral("0 as cd_desc") : QStringLiteral("cd_desc");
     form->Query_Descricao.SetSQL(QStringLiteral("select ") + colunaChave +
-                                 QStringLiteral(", sum(qtd) as qtd, nome, sum(total) as total, obs from mesas_descricao "
-                                                "where codigo <> '999991' and codigo <> 'PIZZA' and cd_pedido = :chave "
+                                 QStringLiteral(", sum(qtd) as qtd, nome, sum(total) as total, obs from ") + itens +
+                                 QStringLiteral(" where codigo <> '999991' and codigo <> 'PIZZA' and cd_pedido = :chave "
                                                 "group by cd_desc, nome, obs"));
     form->Query_Descricao.ParamByName(QStringLiteral("chave"), chave);
     form->Query_Descricao.Open();

@@ -99,7 +99,34 @@ bool Aplicar_Logo(Relatorio &relatorio, const QByteArray &logo, const QString &s
         return false;
     }
     relatorio.elemento(slot).definirImagem(carregado.imagem);
+    if (carregado.imagem.isNull()) Fechar_Espaco_Logo(relatorio, slot);
     return true;
+}
+
+void Fechar_Espaco_Logo(Relatorio &relatorio, const QString &slot) {
+    if (!relatorio.temElemento(slot)) return;
+    Banda &b = relatorio.bandaDe(slot);
+    const Elemento logo = relatorio.elemento(slot);
+    if (!logo.imagem.isNull() || logo.altura <= 0) return;
+    const double direita = logo.x + logo.largura;
+    const double fundoLogo = logo.y + logo.altura;
+    double fundo = 0;
+    for (Elemento &e : b.elementos) {
+        if (e.nome == slot || !e.visivel) continue;
+        if (e.tipo == TipoElemento::Texto && e.quebra) {
+            const bool aoLado = e.x >= direita - 1 && e.y >= logo.y && e.y < fundoLogo;
+            const bool abaixo = e.y >= fundoLogo - 1 && e.x < direita && e.x + e.largura > logo.x;
+            if (aoLado) {
+                e.x = 0;
+                e.largura = relatorio.papel.larguraUtilPx();
+            } else if (abaixo) {
+                e.y -= logo.altura;
+            }
+        }
+        const double altura = e.altura > 0 ? e.altura : (e.tipo == TipoElemento::Texto ? e.fonte.tamanho_px * 1.25 : 0);
+        if (!e.noFundo) fundo = std::max(fundo, e.y + altura);
+    }
+    b.altura = std::min(b.altura, std::max(fundo + 2, 1.0));
 }
 
 QString Mensagem_Com_Assinatura(const QString &mensagem, bool &Assinatura_Nota_Pendente, bool linhaCurta) {

@@ -55,6 +55,10 @@ LogoCarregado Carregar_Logo(const QByteArray &logo);
 // Puts the logo in its slot. A logo that cannot be read is reported to the operator and the
 // print must be abandoned (false).
 bool Aplicar_Logo(Relatorio &relatorio, const QByteArray &logo, const QString &slot = QStringLiteral("img_logo"));
+// Without a picture in the logo's slot, the texts laid beside it or under it take its room: a
+// memo beside it spans the whole width (so a trade name is centred on the paper), one under it
+// moves up, and the band closes the gap. Applying the logo calls it when there is no logo.
+void Fechar_Espaco_Logo(Relatorio &relatorio, const QString &slot = QStringLiteral("img_logo"));
 
 // The trimmed message, plus the signature line when a payment was recorded as a pending note
 // (the short line on the 32-column table bill). The flag is cleared in every case.

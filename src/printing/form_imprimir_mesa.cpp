@@ -77,7 +77,8 @@ void montarConta(Relatorio &r, bool quarenta, TRelatorioContaMesa &f) {
     s.regua(QStringLiteral("RLDraw_pagamento"), 0, y, w);
     s.rotulo(QStringLiteral("lb_forma_pagto"), 0, y + 4, w, QStringLiteral("Forma de pagamento"),
              quarenta ? FonteRelatorio::px(19) : FonteRelatorio::px(16, true), Alinhamento::Centro);
-    s.memo(QStringLiteral("lb_forma_pagamento"), 0, y + 30, w, 16, QString(), FonteRelatorio::px(13), Alinhamento::Justificado);
+    // One payment per line, as written: not spread across the paper nor wrapped.
+    s.memo(QStringLiteral("lb_forma_pagamento"), 0, y + 30, w, 16, QString(), FonteRelatorio::px(13)).encolher = true;
     s.altura = y + 30 + 16 + 4;
     s.regua(QStringLiteral("RLDraw_fim_pagamento"), 0, 0, w, EstiloRegua::Solida, true);
 

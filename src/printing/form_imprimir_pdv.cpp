@@ -75,8 +75,8 @@ void montarSumario(Relatorio &r, bool quarenta, const QString &s, const QString 
     b.regua(QStringLiteral("RLDraw_pagamento") + s, 0, y, w);
     b.rotulo(QStringLiteral("RLLabel_forma") + s, 0, y + 4, w, QStringLiteral("Forma de pagamento"), legenda,
              Alinhamento::Centro);
-    b.memo(QStringLiteral("lb_forma_pagamento") + s, 0, y + 30, w, 16, QString(), FonteRelatorio::px(13),
-           Alinhamento::Justificado);
+    // One payment per line, as written: not spread across the paper nor wrapped.
+    b.memo(QStringLiteral("lb_forma_pagamento") + s, 0, y + 30, w, 16, QString(), FonteRelatorio::px(13)).encolher = true;
     b.altura = y + 30 + 16 + 4;
     b.regua(QStringLiteral("RLDraw_fim_pagamento") + s, 0, 0, w, EstiloRegua::Solida, true);
 

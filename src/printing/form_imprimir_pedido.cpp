@@ -148,7 +148,8 @@ void montarRecibo(Relatorio &r, bool quarenta, const NomesRecibo &n, const Conju
     t.regua(QStringLiteral("RLDraw_pagamento") + s, 0, y, w);
     t.rotulo(QStringLiteral("lb_forma_pagto") + s, 0, y + 4, w, QStringLiteral("Forma de pagamento"),
              quarenta ? FonteRelatorio::px(19) : FonteRelatorio::px(15, true), Alinhamento::Centro);
-    t.memo(n.formaPagamento, 0, y + 30, w, 16, QString(), FonteRelatorio::px(quarenta ? 13 : 12), Alinhamento::Justificado);
+    // One payment per line, as written: not spread across the paper nor wrapped.
+    t.memo(n.formaPagamento, 0, y + 30, w, 16, QString(), FonteRelatorio::px(quarenta ? 13 : 12)).encolher = true;
     t.altura = y + 30 + 16 + 4;
     t.regua(QStringLiteral("RLDraw_fim_pagamento") + s, 0, 0, w, EstiloRegua::Solida, true);
 

@@ -1,5 +1,6 @@
 #include "printing/linhas_pagamento.h"
 
+#include "printing/fonte_venda.h"
 #include "shell/banco/dm2.h"
 
 namespace {
@@ -9,7 +10,7 @@ QString linhas(const QString &tabela, const QString &colunaChave, const QString 
     const qint64 chave = Chave_Pedido(ORDERID);
     TDM2 &banco = dm ? *dm : *DM2;
     auto q = banco.Nova_Consulta();
-    q->SetSQL(QStringLiteral("select * from ") + tabela + QStringLiteral(" where ") + colunaChave + QStringLiteral(" = :chave"));
+    q->SetSQL(QStringLiteral("select * from ") + Tabela_Venda(tabela) + QStringLiteral(" where ") + colunaChave + QStringLiteral(" = :chave"));
     q->ParamByName(QStringLiteral("chave"), chave);
     q->Open();
     QStringList saida;

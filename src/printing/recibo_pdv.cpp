@@ -1,5 +1,6 @@
 #include "printing/recibo_pdv.h"
 
+#include "printing/fonte_venda.h"
 #include "printing/bandas_recibo.h"
 #include "printing/form_imprimir_mesa.h"
 #include "printing/linhas_pagamento.h"
@@ -28,9 +29,11 @@ void Aplicar_Logo_Ou_Omitir(Relatorio &relatorio, const QByteArray &logo, const 
     if (!carregado.ok) {
         dialogos().aviso(QStringLiteral("O logotipo gravado nas configurações não é uma imagem PNG, BMP ou JPEG "
                                         "e o recibo foi impresso sem ele."));
+        Fechar_Espaco_Logo(relatorio, slot);
         return;
     }
     relatorio.elemento(slot).definirImagem(carregado.imagem);
+    if (carregado.imagem.isNull()) Fechar_Espaco_Logo(relatorio, slot);
 }
 
 ReciboPdvMontado Montar_Recibo_Pdv(TipoReciboPdv tipo, const QString &n_pedido, bool quarenta, VariaveisConta &v,
@@ -39,10 +42,12 @@ ReciboPdvMontado Montar_Recibo_Pdv(TipoReciboPdv tipo, const QString &n_pedido, 
     const QString pedido = QString::number(chave);
     const bool comanda = tipo == TipoReciboPdv::Comanda;
     ReciboPdvMontado m;
+    // A sale of an earlier business day is read from the history tables.
+    const QString venda = comanda ? QStringLiteral("comanda") : QStringLiteral("pdv");
+    const TLeituraHistorico historico(Venda_Arquivada(venda, QStringLiteral("cd_pedido"), chave));
 
     auto linha = DM2->Nova_Consulta();
-    linha->SetSQL(comanda ? QStringLiteral("select * from comanda where cd_pedido = :chave")
-                          : QStringLiteral("select * from pdv where cd_pedido = :chave"));
+    linha->SetSQL(QStringLiteral("select * from ") + Tabela_Venda(venda) + QStringLiteral(" where cd_pedido = :chave"));
     linha->ParamByName(QStringLiteral("chave"), chave);
     linha->Open();
     if (linha->Eof()) return m;
@@ -92,13 +97,15 @@ ReciboPdvMontado Montar_Recibo_Pdv(TipoReciboPdv tipo, const QString &n_pedido, 
 
     if (comanda) {
         m.form->Qy_Descricao_Comanda.SetSQL(
-            QStringLiteral("select * from comanda_descricao where cd_pedido = :chave order by cd_desc"));
+            QStringLiteral("select * from ") + Tabela_Venda(QStringLiteral("comanda_descricao")) +
+            QStringLiteral(" where cd_pedido = :chave order by cd_desc"));
         m.form->Qy_Descricao_Comanda.ParamByName(QStringLiteral("chave"), chave);
         m.form->Qy_Descricao_Comanda.Open();
     } else {
         m.form->Query_Descricao.SetSQL(
             QStringLiteral("select codigo, descricao, unitario, sum(quantidade) as quantidade, obs, sum(total) as total "
-                           "from pdv_descricao where cd_pedido = :chave group by codigo, descricao, unitario, obs"));
+                           "from ") + Tabela_Venda(QStringLiteral("pdv_descricao")) +
+            QStringLiteral(" where cd_pedido = :chave group by codigo, descricao, unitario, obs"));
         m.form->Query_Descricao.ParamByName(QStringLiteral("chave"), chave);
         m.form->Query_Descricao.Open();
     }
@@ -107,7 +114,8 @@ ReciboPdvMontado Montar_Recibo_Pdv(TipoReciboPdv tipo, const QString &n_pedido, 
     if (m.preConta) {
         r.elemento(slot("lb_data_hora")).definirTexto(Texto_Data_Hora(agora));
         auto soma = DM2->Nova_Consulta();
-        soma->SetSQL(QStringLiteral("select sum(total) from comanda_descricao where cd_pedido = :chave"));
+        soma->SetSQL(QStringLiteral("select sum(total) from ") + Tabela_Venda(QStringLiteral("comanda_descricao")) +
+                     QStringLiteral(" where cd_pedido = :chave"));
         soma->ParamByName(QStringLiteral("chave"), chave);
         soma->Open();
         const Currency total = soma->Eof() ? Currency() : soma->Fields(0).AsCurrency();

@@ -21,7 +21,8 @@
 
 // The headings the receipt routines print.
 inline const QString kCabecalhoReciboPdv40 = QStringLiteral("Qtd  Item                               Total R$");
-inline const QString kCabecalhoReciboPdv32 = QStringLiteral("Qtd  Item                                     Total R$");
+// The 32-column heading is the 32-column bill's: the 40-column printouts' longer one runs past 58 mm paper.
+inline const QString kCabecalhoReciboPdv32 = QStringLiteral("Qtd  Item                  Total R$");
 // The payment memo of an open pad's pre-bill.
 inline const QString kPreContaComanda = QStringLiteral("                 * * * PRÉ-CONTA * * *");
 

@@ -1,6 +1,7 @@
 #include "printing/recibo_pedido.h"
 
 #include "shell/comum/catalogo_ini.h"
+#include "printing/fonte_venda.h"
 #include "printing/linhas_pagamento.h"
 #include "printing/recibo_ifood.h"
 #include "printing/saida_impressora.h"
@@ -50,9 +51,12 @@ QString blocoCliente(const LinhaPedido &p, bool quarenta) {
     }
     const QString cpf = p.texto("CPF_CNPJ");
     if (!cpf.isEmpty()) l << QStringLiteral("CPF/CNPJ: ") + cpf;
-    l << QStringLiteral("End.: ") + p.texto("RUA") + QLatin1Char(' ') + p.texto("NUMERO") + QStringLiteral(" - ") +
-             p.texto("BAIRRO") + QStringLiteral(" - ") + p.texto("COMPLEMENTO") + QStringLiteral(" - ") +
-             p.texto("PONTO_REFERENCIA") + QStringLiteral(" - ") + p.texto("CIDADE");
+    // The address parts that are filled, joined: an empty part leaves no stray " - ".
+    QStringList endereco;
+    for (const QString &parte : {(p.texto("RUA") + QLatin1Char(' ') + p.texto("NUMERO")).trimmed(), p.texto("BAIRRO"),
+                                 p.texto("COMPLEMENTO"), p.texto("PONTO_REFERENCIA"), p.texto("CIDADE")})
+        if (!parte.isEmpty()) endereco << parte;
+    l << QStringLiteral("End.: ") + endereco.join(QStringLiteral(" - "));
     const QString telefone = p.texto("TELEFONE");
     if (!telefone.isEmpty()) l << QStringLiteral("Telefone: ") + telefone;
     const QString recebedor = p.texto("RECEBEDOR");
@@ -132,8 +136,10 @@ ReciboMontado montarRecibo(const QString &ORDERID, const QString &Tabela, bool q
     } else {
         chave = ORDERID;
     }
-    const QString tabela = local ? QStringLiteral("pedidos") : QStringLiteral("ifood_pedidos");
     const QString colunaChave = local ? QStringLiteral("cd_entrega") : QStringLiteral("orderid");
+    // An order of an earlier business day is read from the history tables.
+    const TLeituraHistorico historico(local && Venda_Arquivada(QStringLiteral("pedidos"), colunaChave, chave));
+    const QString tabela = local ? Tabela_Venda(QStringLiteral("pedidos")) : QStringLiteral("ifood_pedidos");
     const QString onde = QStringLiteral(" where ") + colunaChave + QStringLiteral(" = :chave");
 
     auto q = DM2->Nova_Consulta();
@@ -231,7 +237,7 @@ ReciboMontado montarRecibo(const QString &ORDERID, const QString &Tabela, bool q
         c.Open();
     };
     abrir(f.Qy_Principal, QStringLiteral("select orderid from ") + tabela + onde);
-    const QString itens = local ? QStringLiteral("pedidos_descricao") : QStringLiteral("ifood_pedidos_descricao");
+    const QString itens = local ? Tabela_Venda(QStringLiteral("pedidos_descricao")) : QStringLiteral("ifood_pedidos_descricao");
     const TDetalhesPedidoLidos detalhes(*DM2, QStringLiteral("select cd_desc from ") + itens + onde, chave);
     abrir(f.Query_Pizza, QStringLiteral("select cd_desc, quantidade, nome, total, complemento from ") + itens +
                              QStringLiteral(" where codigo = 'PIZZA' and ") + colunaChave +
@@ -240,9 +246,8 @@ ReciboMontado montarRecibo(const QString &ORDERID, const QString &Tabela, bool q
         local && lerIni(kIni_agrupar_itens_comanda_eletronicao) == QLatin1String("1");
     if (agrupar) {
         abrir(f.Query_Descricao_Agrupado,
-              QStringLiteral("select codigo, sum(quantidade) as qtd, nome, sum(total) as total, complemento "
-                             "from pedidos_descricao where codigo <> 'PIZZA' and cd_entrega = :chave "
-                             "group by codigo, nome, complemento"));
+              QStringLiteral("select codigo, sum(quantidade) as qtd, nome, sum(total) as total, complemento from ") + itens +
+                  QStringLiteral(" where codigo <> 'PIZZA' and cd_entrega = :chave group by codigo, nome, complemento"));
         f.DS_Descricao(f.Query_Descricao_Agrupado);
     } else {
         abrir(f.Query_Descricao, QStringLiteral("select cd_desc, codigo, sum(quantidade) as qtd, nome, sum(total) as total, "

@@ -25,7 +25,8 @@ enum class ResultadoRecibo {
 
 // Column headers of the delivery receipts.
 inline const QString kCabecalhoRecibo40 = QStringLiteral("Qtd  Item                               Total R$");
-inline const QString kCabecalhoRecibo32 = QStringLiteral("Qtd  Item                                     Total R$");
+// The 32-column heading is the 32-column bill's: the 40-column printouts' longer one runs past 58 mm paper.
+inline const QString kCabecalhoRecibo32 = QStringLiteral("Qtd  Item                  Total R$");
 
 // "Nº ENTREGA: 007" (at least three digits).
 QString Linha_Numero_Entrega(qint64 numero);

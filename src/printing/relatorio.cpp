@@ -387,6 +387,21 @@ std::vector<LinhaQuebrada> quebrar(const QString &texto, const FonteRelatorio &f
     return r;
 }
 
+// The font in which every paragraph of the text fits the width: the element's own, or a
+// smaller size (not under 8 px).
+FonteRelatorio fonteQueCabe(const QString &texto, const FonteRelatorio &fonte, double largura) {
+    if (largura <= 0) return fonte;
+    double maior = 0;
+    for (const QString &par : paragrafos(texto)) maior = std::max(maior, metricas(fonte).horizontalAdvance(par));
+    FonteRelatorio f = fonte;
+    while (maior > largura && f.tamanho_px > 8) {
+        f.tamanho_px = std::max(8.0, f.tamanho_px - 0.5);
+        maior = 0;
+        for (const QString &par : paragrafos(texto)) maior = std::max(maior, metricas(f).horizontalAdvance(par));
+    }
+    return f;
+}
+
 QString numeroSimples(const QVariant &v) {
     QString t = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float
                     ? QString::number(v.toDouble(), 'f', 4)
@@ -533,6 +548,7 @@ private:
         std::vector<LinhaQuebrada> linhas;
         double alturaLinha;
         double altura;
+        FonteRelatorio fonte;
     };
 
     struct BandaMedida {
@@ -545,8 +561,9 @@ private:
         m.altura = b.altura;
         for (const Elemento &e : b.elementos) {
             if (!e.visivel || e.tipo != TipoElemento::Texto) continue;
-            TextoMedido t{&e, quebrar(textoElemento(e, linha), e.fonte, e.largura, e.quebra),
-                          metricas(e.fonte).height(), 0};
+            const QString texto = textoElemento(e, linha);
+            const FonteRelatorio fonte = e.encolher ? fonteQueCabe(texto, e.fonte, e.largura) : e.fonte;
+            TextoMedido t{&e, quebrar(texto, fonte, e.largura, e.quebra), metricas(fonte).height(), 0, fonte};
             const double alturaTexto = t.alturaLinha * static_cast<double>(t.linhas.size());
             t.altura = e.cresce ? std::max(e.altura, alturaTexto) : (e.altura > 0 ? e.altura : alturaTexto);
             // A memo that grows pushes the band's bottom down by as much, keeping the space
@@ -598,7 +615,7 @@ private:
             switch (e.tipo) {
             case TipoElemento::Texto: {
                 const TextoMedido &t = m.textos[iTexto++];
-                p.fonte = e.fonte;
+                p.fonte = t.fonte;
                 p.alinhamento = e.alinhamento;
                 p.alturaLinha = t.alturaLinha;
                 p.altura = t.altura;

@@ -89,6 +89,9 @@ struct Elemento {
     Alinhamento alinhamento = Alinhamento::Esquerda;
     bool quebra = false;  // memo: wraps at its width and starts a new line at CR, LF or CR LF
     bool cresce = false;  // grows downwards with its lines (and its band with it)
+    // Text: a line wider than the element is printed in a smaller size (down to 8 px) rather
+    // than running over its neighbour or wrapping.
+    bool encolher = false;
 
     // Picture: stretched to the rectangle, or drawn at its size (centred if asked).
     QImage imagem;

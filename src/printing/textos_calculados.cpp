@@ -1,5 +1,6 @@
 #include "printing/textos_calculados.h"
 
+#include "printing/fonte_venda.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/leitura.h"
 
@@ -12,9 +13,9 @@ const QString kCR = QStringLiteral("\r");
 
 QString nomeTabela(TabelaAdicionais t) {
     switch (t) {
-    case TabelaAdicionais::Mesas: return QStringLiteral("mesas_descricao_adicion");
-    case TabelaAdicionais::Comanda: return QStringLiteral("comanda_descricao_adicion");
-    case TabelaAdicionais::Pedidos: return QStringLiteral("pedidos_descricao_adicion");
+    case TabelaAdicionais::Mesas: return Tabela_Venda(QStringLiteral("mesas_descricao_adicion"));
+    case TabelaAdicionais::Comanda: return Tabela_Venda(QStringLiteral("comanda_descricao_adicion"));
+    case TabelaAdicionais::Pedidos: return Tabela_Venda(QStringLiteral("pedidos_descricao_adicion"));
     }
     return {};
 }
@@ -233,8 +234,8 @@ TDetalhesPedidoLidos::TDetalhesPedidoLidos(TDM2 &dm, const QString &linhas, cons
     for (k->First(); !k->Eof(); k->Next())
         if (!k->Fields(0).IsNull()) l.linhas[k->Fields(0).AsLargeInt()];
     auto q = dm.Nova_Consulta();
-    q->SetSQL(QStringLiteral("select cd_desc, codigo, nome, quant, preco from pedidos_descricao_adicion where codigo is not null "
-                             "and cd_desc in (") +
+    q->SetSQL(QStringLiteral("select cd_desc, codigo, nome, quant, preco from ") + Tabela_Venda(QStringLiteral("pedidos_descricao_adicion")) +
+              QStringLiteral(" where codigo is not null and cd_desc in (") +
               linhas + QStringLiteral(") order by cd_desc, id"));
     q->ParamByName(QStringLiteral("chave"), chave);
     q->Open();

@@ -8,11 +8,13 @@
 #include "cash_finance/unit_depesas.h"
 #include "cash_finance/unit_fundo_caixa.h"
 #include "cash_finance/unit_menu_fundo_caixa.h"
+#include "printing/visualizacao.h"
 #include "shell/comum/pasta_programa.h"
 #include "support/cups_teste.h"
 #include "support/mariadb_servidor.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +104,48 @@ TEST_F(FundoCaixa, CadaLegendaAbreAGavetaGravaSuaLinhaEImprimeOComprovante) {
     EXPECT_EQ(valor(QStringLiteral("select count(*) from sangria")), QStringLiteral("2"));
     EXPECT_EQ(cups.trabalhos(), trabalhos);
     EXPECT_TRUE(dialogosTeste().mensagens().empty());
+}
+
+namespace {
+
+// The title each preview was shown under.
+class TitulosPrevias final : public Visualizador {
+public:
+    TitulosPrevias() { definirVisualizador(this); }
+    ~TitulosPrevias() override { definirVisualizador(nullptr); }
+    void visualizar(const QByteArray &, const QString &titulo) override { titulos << titulo; }
+    QStringList titulos;
+};
+
+} // namespace
+
+// The voucher's print job and its preview are named after the movement they record, so the
+// operator (and the print queue) never sees a supply or a withdrawal called a cancellation.
+TEST_F(FundoCaixa, ComprovanteImprimeEVisualizaComONomeDoMovimento) {
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
+    db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), cups.fila());
+    db.b().pasta().definir(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("IMP+TELA"));
+    TitulosPrevias previas;
+    struct Caso {
+        QString legenda, titulo, arquivo;
+    } casos[] = {{kLegendaFundoCaixa, QStringLiteral("Fundo de Caixa"), QStringLiteral("Fundo_de_Caixa")},
+                 {kLegendaSuprimento, QStringLiteral("Suprimento (+)"), QStringLiteral("Suprimento")},
+                 {kLegendaSangria, QStringLiteral("Sangria (-)"), QStringLiteral("Sangria")}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.legenda.toStdString());
+        const QStringList antes = cups.pdfs();
+        QString valor = QStringLiteral("12,5");
+        ASSERT_TRUE(Lancar_Movimento_Gaveta(c.legenda, valor));
+        ASSERT_FALSE(previas.titulos.isEmpty());
+        EXPECT_EQ(previas.titulos.last(), c.titulo);
+        // cups-pdf names its file after the job's title.
+        const QString pdf = cups.aguardarNovoPdf(antes);
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_TRUE(QFileInfo(pdf).fileName().contains(c.arquivo)) << pdf.toStdString();
+        EXPECT_FALSE(QFileInfo(pdf).fileName().contains(QStringLiteral("Cancelamento"))) << pdf.toStdString();
+    }
+    EXPECT_EQ(previas.titulos.size(), 3);
 }
 
 TEST_F(FundoCaixa, ValorZeroBrancoOuInvalidoNadaGravaNemAbreNemImprime) {

@@ -55,7 +55,9 @@ TEST_P(Titulos, CriaEditaBaixaGravaBaixadoEExclui) {
     // New: the key comes from the counter; "." typed in the value becomes ",".
     preencher(*f, QStringLiteral("NF 10/1"), QStringLiteral("Padaria D'Oeste"), QStringLiteral("20/03/2026"), QStringLiteral("1234567.89"));
     EXPECT_EQ(f->edit_valor->text(), QStringLiteral("1234567,89"));
-    f->Memo1->setPlainText(QStringLiteral("linha 1\nlinha 2"));
+    // The notes keep their lines and their whole length, accents and all.
+    const QString nota = QStringLiteral("linha 1\nlinha 2 ") + QString(1100, QChar(0x00E3));
+    f->Memo1->setPlainText(nota);
     f->Combo_Tipo_Doc->setCurrentIndex(2);
     tecla(*f, Qt::Key_F3);
     EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('|').toStdString();
@@ -64,7 +66,7 @@ TEST_P(Titulos, CriaEditaBaixaGravaBaixadoEExclui) {
     EXPECT_EQ(chave, 1);
     EXPECT_EQ(coluna(d().parte, chave), QStringLiteral("Padaria D'Oeste"));
     EXPECT_EQ(moeda(coluna(QStringLiteral("valor_titulo"), chave)), QStringLiteral("1.234.567,89"));
-    EXPECT_EQ(coluna(QStringLiteral("observacao"), chave), QStringLiteral("linha 1\nlinha 2"));
+    EXPECT_EQ(coluna(QStringLiteral("observacao"), chave), nota);
     EXPECT_EQ(coluna(QStringLiteral("f_pagto"), chave), d().tiposDocumento[2]);
     EXPECT_EQ(coluna(QStringLiteral("data_vencimento"), chave), QStringLiteral("20/03/2026"));
     EXPECT_EQ(coluna(QStringLiteral("pago"), chave), QStringLiteral("0"));

@@ -413,19 +413,31 @@ TEST_F(Pizzas, PausaChegaATodasAsLinhasDePreco) {
 
 TEST_F(Pizzas, ConferenciasDoCodigoDoNomeEDaCategoria) {
     categoria(QStringLiteral("Tradicionais"));
+    // The ingredients' column holds 250 characters: more is refused with a message, not cut
+    // nor left to a database error.
     const struct {
-        const char *codigo, *nome, *mensagem;
-    } casos[] = {{"ABC", "Calabresa", "Informe o código."}, {"12", "Ovo", "Informe a descrição do sabor."}, {"12", "Atum", nullptr}};
+        const char *codigo, *nome;
+        int ingredientes;
+        const char *mensagem;
+    } casos[] = {{"ABC", "Calabresa", 0, "Informe o código."},
+                 {"12", "Ovo", 0, "Informe a descrição do sabor."},
+                 {"12", "Atum", 0, nullptr},
+                 {"13", "Portuguesa", 251, "Os ingredientes aceitam no máximo 250 caracteres."},
+                 {"14", "Marguerita", 250, nullptr}};
     for (const auto &c : casos) {
         dialogosTeste().limpar();
         Tform_pizza_sabores f;
         f.edit_codigo->setText(QLatin1String(c.codigo));
         f.combo_sabor->setEditText(QString::fromUtf8(c.nome));
+        f.memo_ingredientes->setPlainText(QString(c.ingredientes, QChar(0x00E7)));
         f.bt_gravarClick();
         if (c.mensagem) EXPECT_TRUE(dialogosTeste().disse(QString::fromUtf8(c.mensagem))) << c.nome;
-        else EXPECT_TRUE(dialogosTeste().mensagens().empty()) << c.nome;
+        else EXPECT_TRUE(dialogosTeste().mensagens().empty()) << c.nome << dialogosTeste().textos().join('|').toStdString();
     }
-    EXPECT_EQ(local(QStringLiteral("select list(trim(codigo)) from pizza_sabores")), QStringLiteral("000012"));
+    EXPECT_EQ(local(QStringLiteral("select list(trim(codigo)) from (select codigo from pizza_sabores order by codigo)")),
+              QStringLiteral("000012,000014"));
+    EXPECT_EQ(local(QStringLiteral("select char_length(trim(ingredientes)) from pizza_sabores where codigo = '000014'")),
+              QStringLiteral("250"));
     // Without a pizza category nothing can be saved.
     executar(QStringLiteral("delete from grupos"));
     dialogosTeste().limpar();
@@ -433,7 +445,7 @@ TEST_F(Pizzas, ConferenciasDoCodigoDoNomeEDaCategoria) {
     f.combo_sabor->setEditText(QStringLiteral("Napolitana"));
     f.bt_gravarClick();
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Selecione a categoria.")));
-    EXPECT_EQ(local(QStringLiteral("select count(*) from pizza_sabores")), QStringLiteral("1"));
+    EXPECT_EQ(local(QStringLiteral("select count(*) from pizza_sabores")), QStringLiteral("2"));
 }
 
 TEST_F(Pizzas, NomeComApostrofoEmTodaParte) {

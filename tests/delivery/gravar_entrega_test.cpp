@@ -138,14 +138,14 @@ TEST_F(GravarEntrega, CabecalhoComClienteEnderecoEObservacao) {
     EXPECT_EQ(f.var_cd_entrega_temp, k);
     EXPECT_EQ(f.lb_pedido->text(), QStringLiteral("Entrega Nº: 043"));
     EXPECT_EQ(f.memo_obs_pedido->toPlainText(), QStringLiteral("Observação do pedido:"));
-    // A note longer than its column is told before anything is asked.
+    // A note of any length the memo takes is stored whole, lines and all.
     lancar(QStringLiteral("000018"));
-    f.memo_obs_pedido->setPlainText(QString(251, QLatin1Char('x')));
-    dialogosAbertos.clear();
+    const QString longa = QString(600, QLatin1Char('x')) + QStringLiteral("\nsem cebola, troco para R$ 100,00");
+    f.memo_obs_pedido->setPlainText(longa);
     f.bt_finalizarClick();
-    EXPECT_TRUE(dialogosAbertos.isEmpty());
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("A observação do pedido passa de 250 caracteres.")));
-    f.memo_obs_pedido->setPlainText(Tform_delivery::kObsPedido);
+    EXPECT_EQ(pedido(QStringLiteral("obs"), ultimoPedido()), longa);
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+    lancar(QStringLiteral("000018"));
     // The untouched note is not stored.
     f.bt_finalizarClick();
     EXPECT_EQ(pedido(QStringLiteral("coalesce(trim(obs), 'nulo')"), ultimoPedido()), QStringLiteral("nulo"));

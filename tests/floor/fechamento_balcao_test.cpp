@@ -10,6 +10,7 @@
 #include "sales/salao.h"
 #include "floor/unit_comanda_restaurante_fim.h"
 #include "sales/unit_desconto.h"
+#include "floor/unit_pdv_comanda.h"
 #include "floor/unit_pdv_comanda_fim.h"
 #include "floor/venda_comanda.h"
 #include "sales/unit_selecionar_cliente_funcionario.h"
@@ -515,4 +516,43 @@ TEST_F(FechamentoBalcao, PixIdentificaComandaEBalcaoPeloProvisorio) {
     EXPECT_TRUE(aceito.contains(QStringLiteral("BALCPED777"))) << aceito.toStdString();
     ASSERT_TRUE(b->Finalizado());
     EXPECT_EQ(linha(QStringLiteral("select trim(fpagto) from pdv_recebimento where cd_pedido = 1001")), QStringLiteral("PIX"));
+}
+
+namespace {
+
+// The spread of brightness over a label's pixels: its text against its background.
+int contraste(QWidget &w) {
+    const QImage img = w.grab().toImage();
+    int menor = 255, maior = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const int l = qGray(img.pixel(x, y));
+            menor = std::min(menor, l);
+            maior = std::max(maior, l);
+        }
+    return maior - menor;
+}
+
+} // namespace
+
+// Opened by the counter screen (dark blue dialogs), the closings' captions and key labels stand
+// out from their background.
+TEST_F(FechamentoBalcao, TextosLegiveisSobreATelaEscuraDoBalcao) {
+    auto tela = std::make_unique<Tform_pdv_comanda>();
+    for (const bool pdv : {true, false}) {
+        SCOPED_TRACE(pdv ? "balcão" : "comanda");
+        std::unique_ptr<TFormFechamentoBalcao> f;
+        if (pdv) f = std::make_unique<Tform_pdv_comanda_fim>(tela.get());
+        else f = std::make_unique<Tform_comanda_restaurante_fim>(tela.get());
+        f->Preparar(R("30"), QStringLiteral("PAULO"), 2, 0);
+        f->show();
+        int vistos = 0;
+        for (QLabel *l : f->findChildren<QLabel *>()) {
+            if (!l->isVisible() || l->text().trimmed().isEmpty() || l == f->p_falta) continue;
+            ++vistos;
+            EXPECT_GT(contraste(*l), 100) << l->text().toStdString();
+        }
+        EXPECT_GE(vistos, 5);
+        f->reject();
+    }
 }

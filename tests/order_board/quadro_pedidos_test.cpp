@@ -15,6 +15,7 @@
 #include "support/telas_teste.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTabWidget>
@@ -100,6 +101,35 @@ TEST_F(Quadro, CadaAbaListaExatamenteSuasLinhasNaSuaOrdem) {
     EXPECT_EQ(g->columnWidth(2), 346);
     EXPECT_EQ(g->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(form->grades[Aba_Saiu]->selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+// A row shows the whole of its cells: a long address over several lines and the courier with
+// the change to take make it taller; a row whose cells fit keeps the board's 65.
+TEST_F(Quadro, LinhaMostraEnderecoETrocoInteiros) {
+    db.executar(QStringLiteral("update pedidos set rua = 'das Acácias Amarelas do Jardim Botânico', "
+                               "bairro = 'Parque Residencial das Flores', cidade = 'São José dos Campos' where cd_entrega = 105"));
+    form->Atualizar_Aba(Aba_Prontos);
+    const auto cabe = [&](int aba, const QString &chave) {
+        QTableView *g = form->grades[aba];
+        const TModeloPedidos &m = *form->modelos[aba];
+        const int l = m.Linha(chave);
+        ASSERT_GE(l, 0);
+        for (int c = 0; c < m.columnCount(); ++c) {
+            const QModelIndex i = m.index(l, c);
+            QFont fonte = g->font();
+            if (const QVariant f = m.data(i, Qt::FontRole); f.isValid()) fonte = f.value<QFont>();
+            QString texto = m.data(i, Qt::DisplayRole).toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            while (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
+            const int altura = QFontMetrics(fonte)
+                                   .boundingRect(QRect(0, 0, g->columnWidth(c) - 6, 100000), Qt::AlignTop | Qt::TextWordWrap, texto)
+                                   .height();
+            EXPECT_GE(g->rowHeight(l) - 4, altura) << chave.toStdString() << " " << c << " " << texto.toStdString();
+        }
+    };
+    cabe(Aba_Prontos, QStringLiteral("105"));
+    cabe(Aba_Aguardando_Saida, QStringLiteral("106"));
+    EXPECT_GT(form->grades[Aba_Prontos]->rowHeight(form->modelos[Aba_Prontos]->Linha(QStringLiteral("105"))), 65);
+    EXPECT_EQ(form->grades[Aba_Prontos]->rowHeight(form->modelos[Aba_Prontos]->Linha(QStringLiteral("104"))), 65);
 }
 
 TEST_F(Quadro, CabecalhoECoresPorAba) {

@@ -37,8 +37,8 @@ TEST(ContaGolden, LinhasIguaisAsGuardadasENoPdf) {
         auto form = Montar_Conta_Mesa(QString::fromLatin1(c.pedido), c.quarenta, v, Agora_Teste());
         ASSERT_TRUE(form);
         const QStringList linhas = Linhas_Texto(form->RLReport1, c.quarenta ? 40 : 32);
+        Comparar_Golden(linhas, QString::fromLatin1(c.arquivo));
         const QStringList esperadas = Ler_Golden(QString::fromLatin1(c.arquivo));
-        EXPECT_EQ(linhas, esperadas);
 
         const QString pdf = pasta.filePath(QString::fromLatin1(c.arquivo) + QStringLiteral(".pdf"));
         ASSERT_EQ(Gerar_Pdf(form->RLReport1, pdf), ResultadoPdf::Gerado);

@@ -105,9 +105,9 @@ TEST(ReciboPedido, ValoresDaEntregaLocal) {
     ASSERT_EQ(m32.resultado, ResultadoRecibo::Enviado);
     EXPECT_EQ(slot(m32, "lb_data_hora"), QStringLiteral("Data: 05/03/2026 Hora: 19:42:10"));
     EXPECT_FALSE(m32.form->RLReport1.temElemento(QStringLiteral("lb_taxa_deli")));
-    // 37 blanks on 32 columns (the 40-column forms' design text).
-    EXPECT_EQ(slot(m32, "RLLabel5"), QStringLiteral("Qtd  Item") + QString(37, QLatin1Char(' ')) + QStringLiteral("Total R$"));
-    EXPECT_EQ(slot(m32, "RLLabel5").size(), 54);
+    // The 32-column bill's heading (18 blanks): the 40-column forms' longer one runs off 58 mm paper.
+    EXPECT_EQ(slot(m32, "RLLabel5"), QStringLiteral("Qtd  Item") + QString(18, QLatin1Char(' ')) + QStringLiteral("Total R$"));
+    EXPECT_LT(slot(m32, "RLLabel5").size(), slot(m, "RLLabel5").size());
     EXPECT_TRUE(slot(m32, "lb_cliente").startsWith(QStringLiteral("Nome: CLIENTE: 000012 - MARIA DAS GRAÇAS\r")));
     // Options joined on the item's line, the note under it, no extras.
     EXPECT_EQ(m32.form->Query_Descricao.dados.linha(0).texto(QStringLiteral("autoDescricao")),
@@ -240,10 +240,10 @@ TEST(ReciboPedido, ClienteSemEnderecoEPixDoTotal) {
         ASSERT_EQ(m.resultado, ResultadoRecibo::Enviado);
         EXPECT_EQ(slot(m, "lb_numero_entrega"), QStringLiteral("Nº ENTREGA: 1234"));
         EXPECT_EQ(slot(m, "lb_tipo_entrega"), QStringLiteral("*RETIRAR IMEDIATO*"));
-        // The address line keeps its separators; no telephone, receiver or note lines.
+        // No address part: no stray separators; no telephone, receiver or note lines.
         const QString cliente = slot(m, "lb_cliente");
         EXPECT_EQ(cliente.split(QLatin1Char('\r')).size(), 2);
-        EXPECT_TRUE(cliente.endsWith(QStringLiteral("\rEnd.:   -  -  -  - "))) << cliente.toStdString();
+        EXPECT_TRUE(cliente.endsWith(QStringLiteral("\rEnd.: "))) << cliente.toStdString();
         EXPECT_EQ(slot(m, "lb_troco"), QStringLiteral("0,00"));
         EXPECT_EQ(slot(m, "lb_forma_pagamento"), QStringLiteral("PIX R$ 18,00"));
         const QString t = texto(m);
@@ -408,4 +408,30 @@ TEST(ReciboPedido, DuasViasNaFilaCupsEDestinos) {
     EXPECT_EQ(tela.pdfs.size(), 2u);
     EXPECT_EQ(cups.trabalhos(), trabalhos);
     EXPECT_TRUE(dialogosTeste().mensagens().empty());
+}
+
+// Only the address parts that are filled are joined, each once.
+TEST(ReciboPedido, EnderecoSoComAsPartesPreenchidas) {
+    BancoTeste banco;
+    Preencher_Entregas(banco);
+    const struct {
+        const char *rua, *numero, *bairro, *complemento, *referencia, *cidade, *esperado;
+    } casos[] = {
+        {"", "", "CONSOLACAO", "", "", "", "End.: CONSOLACAO"},
+        {"RUA AUGUSTA", "10", "CONSOLACAO", "", "", "SAO PAULO", "End.: RUA AUGUSTA 10 - CONSOLACAO - SAO PAULO"},
+        {"RUA AUGUSTA", "", "", "FUNDOS", "", "", "End.: RUA AUGUSTA - FUNDOS"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.esperado);
+        banco.executar(QStringLiteral("update pedidos set rua = '%1', numero = '%2', bairro = '%3', complemento = '%4', "
+                                      "ponto_referencia = '%5', cidade = '%6' where cd_entrega = 32")
+                           .arg(QLatin1String(c.rua), QLatin1String(c.numero), QLatin1String(c.bairro), QLatin1String(c.complemento),
+                                QLatin1String(c.referencia), QLatin1String(c.cidade)));
+        for (bool quarenta : {true, false}) {
+            VariaveisConta v = Variaveis_Entrega();
+            const ReciboMontado m = Montar_Recibo_Pedido(QStringLiteral("32"), QStringLiteral("0"), quarenta, v);
+            ASSERT_EQ(m.resultado, ResultadoRecibo::Enviado);
+            EXPECT_EQ(slot(m, "lb_cliente").split(QLatin1Char('\r')).value(1), QLatin1String(c.esperado));
+        }
+    }
 }

@@ -123,16 +123,32 @@ TEST_F(DialogosConfiguracao, CorpoDoEmailPadraoEApostrofeGuardado) {
     EXPECT_EQ(corpo(), QStringLiteral("  ") + texto);
 }
 
-TEST_F(DialogosConfiguracao, CorpoDoEmailComErroDoBancoFicaAberto) {
-    // A body longer than the column is refused by the database: the shared handling tells it
-    // and the dialog stays open with the text.
+TEST_F(DialogosConfiguracao, CorpoDoEmailLongoGravaInteiro) {
+    // A body of any length the memo takes is stored whole.
+    const QString longo = QString(1500, QLatin1Char('x')) + QStringLiteral("\nAtenciosamente, Pizzaria Ávila");
     Tform_corpo_email d(*DM2);
     d.show();
-    d.Memo1->setPlainText(QString(400, QLatin1Char('x')));
+    d.Memo1->setPlainText(longo);
+    d.bt_gravar->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(corpo(), longo);
+}
+
+TEST_F(DialogosConfiguracao, CorpoDoEmailComErroDoBancoFicaAberto) {
+    // A save the database refuses: the shared handling tells it and the dialog stays open with
+    // the text.
+    db.executar(QStringLiteral("CREATE EXCEPTION E_RECUSA_PARAMETROS 'recusado'"));
+    db.executar(QStringLiteral("CREATE TRIGGER T_RECUSA_PARAMETROS FOR PARAMETROS BEFORE UPDATE AS BEGIN "
+                               "EXCEPTION E_RECUSA_PARAMETROS; END"));
+    Tform_corpo_email d(*DM2);
+    d.show();
+    d.Memo1->setPlainText(QStringLiteral("novo corpo"));
     d.bt_gravar->click();
     EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.Memo1->toPlainText(), QStringLiteral("novo corpo"));
     EXPECT_FALSE(dialogosTeste().mensagens().empty());
-    EXPECT_NE(corpo(), QString(400, QLatin1Char('x')));
+    EXPECT_NE(corpo(), QStringLiteral("novo corpo"));
 }
 
 } // namespace

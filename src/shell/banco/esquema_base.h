@@ -17,6 +17,15 @@ struct TabelaBase {
     const char *colunas;  // "NAME TYPE, NAME TYPE, ..." in creation order
 };
 
+// The columns that hold what an operator types in a memo (notes, the e-mail body): text blobs,
+// locally and in the cloud copy, so that no length a memo accepts is refused by the database.
+// A live table's history twin has the same column.
+struct Texto_Livre {
+    const char *tabela;
+    const char *coluna;
+};
+const std::vector<Texto_Livre> &Colunas_Texto_Livre();
+
 // Every table of a new database, in creation order.
 const std::vector<TabelaBase> &Tabelas_Base();
 

@@ -393,7 +393,7 @@ void versao1(Upgrade &u, const TContextoUpgrade &ctx, TResultadoUpgrade &r, bool
                                                  {"promocao_domingo", M}});
     u.coluna(QStringLiteral("FUNCIONARIOS"), "CAD_PRODUTOS", I);
     u.coluna(QStringLiteral("PRODUTOS"), "ULTIMA_VENDA", "D_DATA");
-    u.coluna(QStringLiteral("PARAMETROS"), "CORPO_EMAIL", S);
+    u.coluna(QStringLiteral("PARAMETROS"), "CORPO_EMAIL", "BLOB SUB_TYPE TEXT");
     u.colunas(QStringLiteral("PDV_DESCRICAO_TEMP"), {{"cd_desc", I}, {"cd_pedido", I}});
     u.colunas(QStringLiteral("produtos"), {{"validade2", S}, {"pesavel", I}});
     u.tabela(QStringLiteral("MAIS_VENDIDOS"));
@@ -945,6 +945,21 @@ void versao24(Upgrade &u) {
     u.recarregarTabela(QStringLiteral("CH_PRIMARIA_CONTADORES"));
 }
 
+// Free texts typed in memos (notes of a delivery order, of a cash opening or closing, of a title
+// or a purchase invoice, and the e-mail body) no longer stop at 250 characters: each such column
+// becomes a text blob in its place, with its values, in the live table and its history twin.
+void versao25(Upgrade &u) {
+    for (const Texto_Livre &t : Colunas_Texto_Livre()) {
+        for (const QString &tabela : {QString::fromLatin1(t.tabela), u.gemeaDe(QString::fromLatin1(t.tabela))}) {
+            if (tabela.isEmpty() || !u.temTabela(tabela)) continue;
+            const QString coluna = QString::fromLatin1(t.coluna);
+            const Coluna *c = u.coluna(tabela, coluna);
+            if (c && c->tipo == kTipoBlob) continue;
+            u.converter(tabela, coluna, QStringLiteral("BLOB SUB_TYPE TEXT"), QStringLiteral("TRIM(%1)").arg(coluna));
+        }
+    }
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -1008,6 +1023,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 22) versao22(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 23) versao23(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 24) versao24(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 25) versao25(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

@@ -1,6 +1,7 @@
 #include "shell/banco/esquema_upgrade_mysql.h"
 
 #include "shell/banco/dm2.h"
+#include "shell/banco/esquema_base.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/banco/sql_texto.h"
 
@@ -315,6 +316,22 @@ TResultadoUpgradeNuvem Criar_Campos_NovosMYSQL(const QString &ufEmpresa) {
             executar(QStringLiteral("update `%1` set empresa_uf=%2").arg(t, Sql_Texto_MySQL(ufEmpresa)));
     }
     for (const Alargar &a : kAlargar) alargar(QString::fromLatin1(a.tabela), QString::fromLatin1(a.coluna), 255);
+    // The memo columns hold text of any length locally; their mirrors follow.
+    for (const Texto_Livre &l : Colunas_Texto_Livre()) {
+        QStringList nomes{QString::fromLatin1(l.tabela)};
+        for (const TabelaBase &b : Tabelas_Base())
+            if (b.gemea && QString::fromLatin1(b.nome).compare(nomes.first(), Qt::CaseInsensitive) == 0)
+                nomes << QString::fromLatin1(b.gemea);
+        for (const QString &nome : nomes) {
+            const QString t = esquema.tabela(nome);
+            const QString coluna = QString::fromLatin1(l.coluna);
+            QString tipo;
+            if (t.isEmpty() || !esquema.temColuna(t, coluna, nullptr, &tipo)) continue;
+            if (tipo != QLatin1String("varchar") && tipo != QLatin1String("char")) continue;
+            if (executar(QStringLiteral("ALTER TABLE `%1` MODIFY COLUMN `%2` text DEFAULT NULL").arg(t, coluna.toLower())))
+                esquema.colunaCriada(t, coluna, 0, QStringLiteral("text"));
+        }
+    }
     // The order pads' item ids ran out at 32767 in the earlier SMALLINT column.
     const QString itens = esquema.tabela(QStringLiteral("app_pedido_eletronico_comandos2"));
     QString tipoId;

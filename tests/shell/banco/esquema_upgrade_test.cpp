@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -302,6 +303,70 @@ TEST(EsquemaUpgrade, TableItemColumnsKeptAsTextAreConvertedOrLeftWithTheirValues
     }
 }
 
+// The memo columns of an earlier layout (250 fixed characters) become text blobs in their
+// place, live table and twin alike, with their values; a long text then fits, and the version
+// is written once.
+TEST(EsquemaUpgrade, ColunasDeTextoLivreViramTextoLongoComSeusValoresNoMesmoLugar) {
+    BancoTeste b;
+    ASSERT_TRUE(Criar_Campos_Novos(contexto()).falhas.isEmpty());
+    ASSERT_FALSE(Colunas_Texto_Livre().empty());
+    std::vector<std::pair<QString, QString>> colunas;
+    for (const Texto_Livre &t : Colunas_Texto_Livre()) {
+        colunas.emplace_back(QString::fromLatin1(t.tabela), QString::fromLatin1(t.coluna));
+        for (const TabelaBase &base : Tabelas_Base())
+            if (base.gemea && QString::fromLatin1(base.nome).compare(QLatin1String(t.tabela), Qt::CaseInsensitive) == 0)
+                colunas.emplace_back(QString::fromLatin1(base.gemea).toUpper(), QString::fromLatin1(t.coluna));
+    }
+    ASSERT_TRUE(std::any_of(colunas.begin(), colunas.end(), [](const auto &c) { return c.first == QLatin1String("PEDIDOS_MOV"); }));
+    // Back to the earlier layout: each column of 250 characters at its place, with a value.
+    std::map<QString, QStringList> antes = retrato(b.dm());
+    for (const auto &[tabela, coluna] : colunas) {
+        const int lugar = static_cast<int>(antes.at(tabela).indexOf(coluna)) + 1;
+        ASSERT_GT(lugar, 0) << tabela.toStdString() << "." << coluna.toStdString();
+        b.executar(QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabela, coluna));
+        b.executar(QStringLiteral("ALTER TABLE %1 ADD %2 D_STRING").arg(tabela, coluna));
+        b.executar(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(tabela, coluna).arg(lugar));
+        // The settings table is one row: it gets the value, the others a row of their own.
+        if (tabela == QLatin1String("PARAMETROS"))
+            b.executar(QStringLiteral("UPDATE %1 SET %2 = 'nota de %1 ç'").arg(tabela, coluna));
+        else
+            b.executar(QStringLiteral("INSERT INTO %1 (%2) VALUES ('nota de %1 ç')").arg(tabela, coluna));
+        ASSERT_EQ(fonte(b.dm(), tabela, coluna), QStringLiteral("D_STRING"));
+    }
+    EXPECT_EQ(retrato(b.dm()), antes);
+    b.executar(QStringLiteral("update VERSAO_ESQUEMA set VERSAO = 22"));
+
+    const TResultadoUpgrade r = Criar_Campos_Novos(contexto());
+    EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.versaoAnterior, 22);
+    EXPECT_EQ(r.versao, kVersaoEsquemaAtual);
+    EXPECT_EQ(retrato(b.dm()), antes);  // same columns, same places
+    conferirLayoutAtual(b.dm());
+    const QString longo = QString(1200, QLatin1Char('x')) + QStringLiteral(" fim ção");
+    for (const auto &[tabela, coluna] : colunas) {
+        SCOPED_TRACE((tabela + QLatin1Char('.') + coluna).toStdString());
+        EXPECT_EQ(b.valor(QStringLiteral("select rdb$field_type from rdb$fields f join rdb$relation_fields rf on rf.rdb$field_source = "
+                                         "f.rdb$field_name where rf.rdb$relation_name = '%1' and rf.rdb$field_name = '%2'")
+                              .arg(tabela, coluna)),
+                  QStringLiteral("261"));
+        EXPECT_EQ(b.valor(QStringLiteral("select %2 from %1").arg(tabela, coluna)), QStringLiteral("nota de %1 ç").arg(tabela));
+        auto q = b.dm().Nova_Consulta();
+        q->SetSQL(QStringLiteral("update %1 set %2 = :t").arg(tabela, coluna));
+        q->ParamByName(QStringLiteral("t"), longo);
+        EXPECT_NO_THROW(q->ExecSQL());
+        EXPECT_EQ(b.valor(QStringLiteral("select %2 from %1").arg(tabela, coluna)), longo);
+    }
+    // The day close's positional copy still lines the twins up.
+    b.executar(QStringLiteral("insert into pedidos_mov select * from pedidos"));
+    EXPECT_EQ(b.valor(QStringLiteral("select count(*) from pedidos_mov where obs is not null")), QStringLiteral("2"));
+
+    const auto depois = retrato(b.dm());
+    const TResultadoUpgrade r2 = Criar_Campos_Novos(contexto());
+    EXPECT_TRUE(r2.falhas.isEmpty());
+    EXPECT_EQ(r2.versaoAnterior, kVersaoEsquemaAtual);
+    EXPECT_EQ(retrato(b.dm()), depois);
+}
+
 // ---------------------------------------------------------------- cloud
 
 class EsquemaNuvem : public ::testing::Test {
@@ -389,6 +454,27 @@ TEST_F(EsquemaNuvem, CreatesAndWidensOnceOnAStrictServer) {
     EXPECT_TRUE(r2.executado);
     EXPECT_EQ(r2.comandos, 0) << r2.falhas.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(valor(QStringLiteral("select empresa_uf from app_parametros")).toString(), QStringLiteral("RJ"));
+}
+
+// The mirrors of the memo columns take any length too, with their rows; then nothing more runs.
+TEST_F(EsquemaNuvem, ColunasDeTextoLivreViramTextNaNuvem) {
+    const QString opcoes = QStringLiteral(" ENGINE=InnoDB DEFAULT CHARSET=utf8 COLLATE=utf8_unicode_ci");
+    exec(QStringLiteral("CREATE TABLE pedidos (Id int(11) NOT NULL AUTO_INCREMENT, cd_entrega int(11), obs varchar(255), "
+                        "PRIMARY KEY (Id))") + opcoes);
+    exec(QStringLiteral("CREATE TABLE pedidos_mov (Id int(11) NOT NULL AUTO_INCREMENT, cd_entrega int(11), obs varchar(255), "
+                        "PRIMARY KEY (Id))") + opcoes);
+    exec(QStringLiteral("INSERT INTO pedidos (cd_entrega, obs) VALUES (1, 'sem cebola')"));
+    const TResultadoUpgradeNuvem r = Criar_Campos_NovosMYSQL(QStringLiteral("SP"));
+    EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
+    for (const char *t : {"pedidos", "pedidos_mov"})
+        EXPECT_EQ(valor(QStringLiteral("select data_type from information_schema.columns where table_schema = database() and "
+                                       "table_name = '%1' and column_name = 'obs'").arg(QLatin1String(t))).toString(),
+                  QStringLiteral("text")) << t;
+    EXPECT_EQ(valor(QStringLiteral("select obs from pedidos where cd_entrega = 1")).toString(), QStringLiteral("sem cebola"));
+    exec(QStringLiteral("INSERT INTO pedidos_mov (cd_entrega, obs) VALUES (2, '%1')").arg(QString(3000, QLatin1Char('o'))));
+    EXPECT_EQ(valor(QStringLiteral("select char_length(obs) from pedidos_mov where cd_entrega = 2")).toInt(), 3000);
+    const TResultadoUpgradeNuvem r2 = Criar_Campos_NovosMYSQL(QStringLiteral("SP"));
+    EXPECT_EQ(r2.comandos, 0) << r2.falhas.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(EsquemaNuvem, OfflineDoesNothing) {
