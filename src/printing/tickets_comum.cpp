@@ -150,10 +150,9 @@ public:
             const ResultadoImpressao r = Imprimir_Relatorio(ticket, dados.impressora);
             ok = r == ResultadoImpressao::Impresso || r == ResultadoImpressao::NadaAImprimir;
         }
-        // A ticket goes to its sector's printer, where nobody is at a screen to close a preview
-        // (and a preview at the launching station stops every launch): only the destination
-        // that shows prints on screen instead of paper ("TELA") previews it.
-        if (destino.visualizar && !destino.imprimir) Visualizar_Relatorio(ticket, dados.impressora);
+        // The preview ("TELA", or "IMP+TELA" after the print) offers the sector's printer the
+        // ticket belongs to, never the station's default one.
+        if (destino.visualizar) Visualizar_Relatorio(ticket, dados.impressora);
         return ok;
     }
 };

@@ -72,10 +72,10 @@ public:
 };
 } // namespace
 
-// The kitchen's ticket goes to the kitchen's queue with no preview at the launching station,
-// whatever the destination setting says about the cashier's receipts, unless the setting sends
-// prints to the screen instead of paper ("TELA"); that preview offers the kitchen's printer.
-TEST(TicketsCups, TicketDaCozinhaVaiAFilaDaCozinhaSemPreviaSalvoDestinoTela) {
+// The kitchen's ticket goes to the kitchen's queue, never the cashier's; the destination setting
+// decides the preview ("IMP" none, "IMP+TELA" and a missing key after the print, "TELA" instead
+// of it), and a preview offers the kitchen's printer.
+TEST(TicketsCups, TicketDaCozinhaVaiAFilaDaCozinhaEAPreviaSegueODestino) {
     CupsTeste &cups = CupsTeste::instancia();
     ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
     const QString cozinha = cups.segundaFila();
@@ -85,7 +85,7 @@ TEST(TicketsCups, TicketDaCozinhaVaiAFilaDaCozinhaSemPreviaSalvoDestinoTela) {
         bool imprime;
         bool previa;
     };
-    const Caso casos[] = {{nullptr, true, false}, {"IMP+TELA", true, false}, {"IMP", true, false}, {"TELA", false, true}};
+    const Caso casos[] = {{nullptr, true, true}, {"IMP+TELA", true, true}, {"IMP", true, false}, {"TELA", false, true}};
     int cd = 1;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.destino ? c.destino : "<sem chave>");
