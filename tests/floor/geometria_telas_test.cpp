@@ -60,7 +60,13 @@ TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
     {
         SCOPED_TRACE("janela principal");
         Fotografar(*principal, QStringLiteral("geometria_principal.png"));
-        const QStringList cortes = Cortes(*principal);
+        QStringList cortes = Cortes(*principal);
+        // The iFood state reads whole, its longest text included.
+        auto *status = principal->findChild<QLabel *>(QStringLiteral("lb_status"));
+        ASSERT_NE(status, nullptr);
+        for (const QString &t : {QStringLiteral("ifood desligado: sem credenciais"), QStringLiteral("ifood loja fechada")})
+            if (status->fontMetrics().horizontalAdvance(t) > status->contentsRect().width())
+                cortes << QStringLiteral("lb_status estreito demais para \"%1\"").arg(t);
         EXPECT_TRUE(cortes.isEmpty()) << cortes.join('\n').toStdString();
     }
     // The closing screen, over the map, for a table with an item (F9).

@@ -155,7 +155,9 @@ void Tform_principal::montarTela() {
     img_1024x768->lower();
     lb_status = new QLabel(QStringLiteral("ifood loja fechada"), this);
     lb_status->setObjectName(QStringLiteral("lb_status"));
-    lb_status->setGeometry(1260, 60, 220, 30);
+    // Wide enough for the longest state ("ifood desligado: sem credenciais"), against the right edge.
+    lb_status->setGeometry(1140, 60, 340, 30);
+    lb_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lb_status->setStyleSheet(QStringLiteral("font:bold 11pt 'Liberation Sans';color:#ea1d2c;"));
     lb_sem_internet = new QLabel(QStringLiteral("Sem internet"), this);
     lb_sem_internet->setGeometry(1260, 95, 220, 30);
@@ -211,7 +213,7 @@ void Tform_principal::resizeEvent(QResizeEvent *e) {
 
     findChild<QFrame *>(QStringLiteral("barra_titulo"))->setGeometry(0, 0, w, 23);
     lb_software->setGeometry(8, 0, w - 16, 23);
-    lb_status->move(w - 240, 60);
+    lb_status->move(w - 20 - lb_status->width(), 60);
     lb_sem_internet->move(w - 240, 95);
     // The row keeps its design width where the screen has room and narrows to fit a smaller one
     // (1366 pixels, the usual store screen), never running off either edge.
