@@ -314,11 +314,13 @@ TEST_F(TelaDelivery, TeclasDosEnderecosEDaBuscaPorNomeSemCliente) {
 
 TEST_F(TelaDelivery, TeclasDeOutrasEtapasAvisamEmDesenvolvimento) {
     Tform_delivery &f = abrir();
-    for (const auto &[tecla, mod] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
-             {Qt::Key_F6, {}}}) {
+    // F6 asks for the single-product dialog by name.
+    {
+        TelasGravadas um({QStringLiteral("Tform_1produto")});
         dialogosTeste().limpar();
-        QTest::keyClick(f.edit_codigo, static_cast<Qt::Key>(tecla), mod);
-        EXPECT_TRUE(dialogosTeste().disse(kMsgEmDesenvolvimento)) << tecla;
+        QTest::keyClick(f.edit_codigo, Qt::Key_F6);
+        EXPECT_EQ(um.abertas, QStringList{QStringLiteral("Tform_1produto")});
+        EXPECT_TRUE(dialogosTeste().textos().isEmpty());
         EXPECT_TRUE(f.isVisible());
     }
     // F7 is the pizza builder, which first needs a registered size.

@@ -8,6 +8,7 @@
 #include "sales/dialogos_fechamento.h"
 #include "sales/produto_touch.h"
 #include "sales_documents/unit_nota_pendente_carne.h"
+#include "sales_documents/unit_pedido_venda.h"
 #include "sales_documents/unit_procurar_1produto.h"
 #include "sales_documents/unit_selecionar_vendedor.h"
 #include "shell/principal/registro_telas.h"
@@ -251,6 +252,25 @@ TEST_F(DialogosDocumentos, PesquisaDeFuncionarioDevolveOApelido) {
     EXPECT_EQ(*apelido, QStringLiteral("Maria"));
     auto fecha = Quando_Abrir<Tform_procurar_funcionario>([](Tform_procurar_funcionario &p) { p.reject(); });
     EXPECT_FALSE(Dialogos_Fechamento().Procurar_Funcionario(nullptr).has_value());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogosDocumentos, TelasRegistradasPeloNomeAbremAsTelasDoPrograma) {
+    // The main window's tile, the service menus and the Store edition's "Pedidos (5)" ask by name.
+    auto pedido = Quando_Abrir<Tform_pedido_venda>([](Tform_pedido_venda &f) {
+        EXPECT_EQ(f.edit_numero_dav->text(), QStringLiteral("000001"));
+        f.reject();
+    });
+    Registro_Telas().Abrir(QStringLiteral("Tform_pedido_venda"));
+    EXPECT_TRUE(pedido.usado());
+    // The counter sale's salesperson key.
+    auto vendedor = Quando_Abrir<Tform_selecionar_vendedor>([](Tform_selecionar_vendedor &f) { f.reject(); });
+    Registro_Telas().Abrir(QStringLiteral("Tform_selecionar_vendedor"));
+    EXPECT_TRUE(vendedor.usado());
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty());  // no "Em desenvolvimento"
 }
 
 } // namespace
