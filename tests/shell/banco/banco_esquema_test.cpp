@@ -4,6 +4,7 @@
 
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/esquema_base.h"
 #include "support/banco_teste.h"
 
 #include <QElapsedTimer>
@@ -354,6 +355,20 @@ QMap<QString, std::vector<Coluna>> esperado() {
     for (int mes = 1; mes <= 12; ++mes)
         tabelas.insert(QStringLiteral("SALDO_ESTOQUE_MES%1").arg(mes, 2, 10, QLatin1Char('0')),
                        {{"CODIGO", "D_STRING"}, {"NOME", "D_STRING"}, {"ESTOQUE", "MOEDA"}, {"DATA_MOVIMENTO", "DATE"}});
+    // The memo columns become text blobs in their place (the live table and its history twin)
+    // when the new database takes its upgrades.
+    for (const Texto_Livre &t : Colunas_Texto_Livre()) {
+        QStringList nomes{QString::fromLatin1(t.tabela)};
+        for (const TabelaBase &b : Tabelas_Base())
+            if (b.gemea && QString::fromLatin1(b.nome).compare(nomes.front(), Qt::CaseInsensitive) == 0)
+                nomes << QString::fromLatin1(b.gemea);
+        for (const QString &n : nomes) {
+            const auto tabela = tabelas.find(n.toUpper());
+            if (tabela == tabelas.end()) continue;
+            for (Coluna &c : tabela.value())
+                if (c.nome == QString::fromLatin1(t.coluna).toUpper()) c.tipo = QStringLiteral("BLOB SUB_TYPE TEXT");
+        }
+    }
     return tabelas;
 }
 
