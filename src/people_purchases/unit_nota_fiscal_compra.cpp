@@ -1,4 +1,5 @@
 #include "people_purchases/unit_nota_fiscal_compra.h"
+#include "shell/controles/unit_botao_comando.h"
 
 #include "catalogue/busca_produtos.h"
 #include "people_purchases/unit_cad_fornecedor.h"
@@ -178,17 +179,7 @@ Tform_nota_fiscal_compra::Tform_nota_fiscal_compra(QWidget *pai) : QDialog(pai) 
     // Buttons.
     auto *h = new QHBoxLayout;
     const auto botao = [this, h](const QString &nome, const QString &texto, auto acao) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(40);
-        b->setStyleSheet(QStringLiteral("QPushButton { background: rgb(52, 73, 94); color: white; border: 1px solid rgb(52, 73, 94); }"
-                                        "QPushButton:hover { border-style: inset; border: 2px inset rgb(30, 40, 50); }"
-                                        "QPushButton:disabled { color: silver; }"));
-        connect(b, &QPushButton::clicked, this, [this, acao] { Proteger([&] { (this->*acao)(); }); });
-        h->addWidget(b);
-        return b;
+        return Botao_Comando(this, h, nome, texto, 40, EstiloBotaoComando::Escuro, [this, acao] { (this->*acao)(); });
     };
     bt_novo = botao(QStringLiteral("bt_novo"), QStringLiteral("Novo (F2)"), &Tform_nota_fiscal_compra::bt_novoClick);
     bt_gravar = botao(QStringLiteral("bt_gravar"), QStringLiteral("Gravar (F3)"), &Tform_nota_fiscal_compra::bt_gravarClick);
@@ -622,16 +613,7 @@ void Tform_nota_fiscal_compra::Preencher_Nota(const TNotaCompra &n, const QStrin
     lb_importado->setVisible(!aviso.isEmpty());
 }
 
-void Tform_nota_fiscal_compra::proximoCampo(QWidget *de) {
-    auto it = std::find(ordemCampos_.begin(), ordemCampos_.end(), de);
-    if (it == ordemCampos_.end()) return;
-    for (++it; it != ordemCampos_.end(); ++it)
-        if ((*it)->isVisible() && (*it)->isEnabled()) {
-            (*it)->setFocus();
-            if (auto *l = qobject_cast<QLineEdit *>(*it)) l->selectAll();
-            return;
-        }
-}
+void Tform_nota_fiscal_compra::proximoCampo(QWidget *de) { Proximo_Campo(ordemCampos_, de); }
 
 void Tform_nota_fiscal_compra::keyPressEvent(QKeyEvent *k) {
     const auto aperta = [](QPushButton *b) {

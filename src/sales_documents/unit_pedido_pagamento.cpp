@@ -1,4 +1,5 @@
 #include "sales_documents/unit_pedido_pagamento.h"
+#include "shell/controles/unit_botao_comando.h"
 
 #include "people_purchases/procurar_clientes.h"
 #include "people_purchases/unit_campo_valor.h"
@@ -100,16 +101,7 @@ Tform_pedidos_pagamento::Tform_pedidos_pagamento(QWidget *pai, std::vector<TPaga
 
     auto *h = new QHBoxLayout;
     const auto botao = [this, h](const QString &nome, const QString &texto, auto acao) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(36);
-        b->setStyleSheet(QStringLiteral("QPushButton { background: rgb(52, 73, 94); color: white; border: 1px solid rgb(52, 73, 94); }"
-                                        "QPushButton:hover { border: 2px inset rgb(30, 40, 50); }"));
-        connect(b, &QPushButton::clicked, this, [this, acao] { Proteger([&] { (this->*acao)(); }); });
-        h->addWidget(b);
-        return b;
+        return Botao_Comando(this, h, nome, texto, 36, EstiloBotaoComando::Escuro, [this, acao] { (this->*acao)(); });
     };
     Panel7 = botao(QStringLiteral("Panel7"), QStringLiteral("Finalizar (F3)"), &Tform_pedidos_pagamento::Panel2Click);
     Panel8 = botao(QStringLiteral("Panel8"), QStringLiteral("Novo"), &Tform_pedidos_pagamento::Panel3Click);

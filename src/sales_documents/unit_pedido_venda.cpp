@@ -1,4 +1,5 @@
 #include "sales_documents/unit_pedido_venda.h"
+#include "shell/controles/unit_botao_comando.h"
 
 #include "catalogue/busca_produtos.h"
 #include "people_purchases/procurar_clientes.h"
@@ -192,17 +193,7 @@ Tform_pedido_venda::Tform_pedido_venda(QWidget *pai) : QDialog(pai) {
     // Buttons.
     auto *h = new QHBoxLayout;
     const auto botao = [this, h](const QString &nome, const QString &texto, auto acao) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(40);
-        b->setStyleSheet(QStringLiteral("QPushButton { background: rgb(52, 73, 94); color: white; border: 1px solid rgb(52, 73, 94); }"
-                                        "QPushButton:hover { border: 2px inset rgb(30, 40, 50); }"
-                                        "QPushButton:disabled { color: silver; }"));
-        connect(b, &QPushButton::clicked, this, [this, acao] { Proteger([&] { (this->*acao)(); }); });
-        h->addWidget(b);
-        return b;
+        return Botao_Comando(this, h, nome, texto, 40, EstiloBotaoComando::Escuro, [this, acao] { (this->*acao)(); });
     };
     bt_novo = botao(QStringLiteral("bt_novo"), QStringLiteral("Novo (F2)"), &Tform_pedido_venda::bt_novoClick);
     bt_gravar = botao(QStringLiteral("bt_gravar"), QStringLiteral("Gravar (F3)"), &Tform_pedido_venda::bt_gravarClick);
@@ -628,16 +619,7 @@ void Tform_pedido_venda::Panel16Click() {
     sobreSombra3(d);
 }
 
-void Tform_pedido_venda::proximoCampo(QWidget *de) {
-    auto it = std::find(ordemCampos_.begin(), ordemCampos_.end(), de);
-    if (it == ordemCampos_.end()) return;
-    for (++it; it != ordemCampos_.end(); ++it)
-        if ((*it)->isVisible() && (*it)->isEnabled()) {
-            (*it)->setFocus();
-            if (auto *l = qobject_cast<QLineEdit *>(*it)) l->selectAll();
-            return;
-        }
-}
+void Tform_pedido_venda::proximoCampo(QWidget *de) { Proximo_Campo(ordemCampos_, de); }
 
 void Tform_pedido_venda::keyPressEvent(QKeyEvent *k) {
     const auto aperta = [](QPushButton *b) {

@@ -1,4 +1,5 @@
 #include "fiscal_issuing/nfe_screen/unit_cad_transportadora.h"
+#include "shell/controles/unit_botao_comando.h"
 
 #include "fiscal_issuing/nfe_screen/nota_eletronica.h"
 #include "fiscal_issuing/nfe_screen/transportadoras.h"
@@ -57,14 +58,7 @@ Tform_cad_transportadora::Tform_cad_transportadora(QWidget *pai) : QDialog(pai) 
     v->addStretch(1);
     auto *h = new QHBoxLayout;
     const auto botao = [this, h](const char *nome, const QString &texto, void (Tform_cad_transportadora::*acao)()) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(36);
-        connect(b, &QPushButton::clicked, this, [this, acao] { Proteger([&] { (this->*acao)(); }); });
-        h->addWidget(b);
-        return b;
+        return Botao_Comando(this, h, QLatin1String(nome), texto, 36, EstiloBotaoComando::Padrao, [this, acao] { (this->*acao)(); });
     };
     bt_novo = botao("bt_novo", QStringLiteral("Novo (F2)"), &Tform_cad_transportadora::bt_novoClick);
     bt_gravar = botao("bt_gravar", QStringLiteral("Gravar (F3)"), &Tform_cad_transportadora::bt_gravarClick);

@@ -1,4 +1,5 @@
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_eletronica.h"
+#include "shell/controles/unit_botao_comando.h"
 
 #include "catalogue/busca_produtos.h"
 #include "fiscal_engine/nfe/notas_fiscais.h"
@@ -223,18 +224,7 @@ Tform_nota_fiscal_eletronica::Tform_nota_fiscal_eletronica(QWidget *pai) : QDial
     // Command panels, two rows.
     auto *linha1 = new QHBoxLayout, *linha2 = new QHBoxLayout;
     const auto botao = [this](QHBoxLayout *h, const QString &nome, const QString &texto, void (Tform_nota_fiscal_eletronica::*acao)()) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(38);
-        // The panel sinks while the mouse is over it.
-        b->setStyleSheet(QStringLiteral("QPushButton { background: rgb(52, 73, 94); color: white; border: 1px solid rgb(52, 73, 94); }"
-                                        "QPushButton:hover { border: 2px inset rgb(30, 40, 50); }"
-                                        "QPushButton:disabled { color: silver; }"));
-        connect(b, &QPushButton::clicked, this, [this, acao] { Proteger([&] { (this->*acao)(); }); });
-        h->addWidget(b);
-        return b;
+        return Botao_Comando(this, h, nome, texto, 38, EstiloBotaoComando::Escuro, [this, acao] { (this->*acao)(); });
     };
     using T = Tform_nota_fiscal_eletronica;
     bt_novo = botao(linha1, QStringLiteral("bt_novo"), QStringLiteral("Novo (F2)"), &T::bt_novoClick);
@@ -789,16 +779,7 @@ void Tform_nota_fiscal_eletronica::Enviar_NFe_Email() {
 
 // ---------------------------------------------------------------- keys
 
-void Tform_nota_fiscal_eletronica::proximoCampo(QWidget *de) {
-    auto it = std::find(ordemCampos_.begin(), ordemCampos_.end(), de);
-    if (it == ordemCampos_.end()) return;
-    for (++it; it != ordemCampos_.end(); ++it)
-        if ((*it)->isVisible() && (*it)->isEnabled() && (*it)->focusPolicy() != Qt::NoFocus) {
-            (*it)->setFocus();
-            if (auto *l = qobject_cast<QLineEdit *>(*it)) l->selectAll();
-            return;
-        }
-}
+void Tform_nota_fiscal_eletronica::proximoCampo(QWidget *de) { Proximo_Campo(ordemCampos_, de); }
 
 void Tform_nota_fiscal_eletronica::keyPressEvent(QKeyEvent *k) {
     const auto aperta = [](QPushButton *b) {

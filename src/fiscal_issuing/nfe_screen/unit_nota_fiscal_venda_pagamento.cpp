@@ -1,4 +1,5 @@
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_venda_pagamento.h"
+#include "shell/controles/unit_botao_comando.h"
 
 #include "fiscal_issuing/nfe_screen/nota_eletronica.h"
 #include "fiscal_issuing/nfe_screen/transportadoras.h"
@@ -132,14 +133,7 @@ Tform_nota_fiscal_venda_pagamento::Tform_nota_fiscal_venda_pagamento(QWidget *pa
 
     auto *h = new QHBoxLayout;
     const auto botao = [this, h](const QString &nome, const QString &texto, void (Tform_nota_fiscal_venda_pagamento::*acao)()) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(38);
-        connect(b, &QPushButton::clicked, this, [this, acao] { Proteger([&] { (this->*acao)(); }); });
-        h->addWidget(b);
-        return b;
+        return Botao_Comando(this, h, nome, texto, 38, EstiloBotaoComando::Padrao, [this, acao] { (this->*acao)(); });
     };
     bt_cadastrar_Transportadora = botao(QStringLiteral("bt_cadastrar_Transportadora"), QStringLiteral("Cadastrar Transportadora"),
                                         &Tform_nota_fiscal_venda_pagamento::bt_cadastrar_TransportadoraClick);

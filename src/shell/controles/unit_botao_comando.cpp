@@ -1,0 +1,36 @@
+#include "shell/controles/unit_botao_comando.h"
+
+#include "shell/principal/politica_excecoes.h"
+
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+QPushButton *Botao_Comando(QWidget *tela, QBoxLayout *linha, const QString &nome, const QString &texto, int altura,
+                           EstiloBotaoComando estilo, std::function<void()> acao) {
+    auto *b = new QPushButton(texto, tela);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumHeight(altura);
+    if (estilo == EstiloBotaoComando::Escuro)
+        b->setStyleSheet(QStringLiteral("QPushButton { background: rgb(52, 73, 94); color: white; border: 1px solid rgb(52, 73, 94); }"
+                                        "QPushButton:hover { border: 2px inset rgb(30, 40, 50); }"
+                                        "QPushButton:disabled { color: silver; }"));
+    QObject::connect(b, &QPushButton::clicked, tela, [acao = std::move(acao)] { Proteger(acao); });
+    if (linha) linha->addWidget(b);
+    return b;
+}
+
+void Proximo_Campo(const std::vector<QWidget *> &ordem, QWidget *de) {
+    auto it = std::find(ordem.begin(), ordem.end(), de);
+    if (it == ordem.end()) return;
+    for (++it; it != ordem.end(); ++it)
+        if ((*it)->isVisible() && (*it)->isEnabled() && (*it)->focusPolicy() != Qt::NoFocus) {
+            (*it)->setFocus();
+            if (auto *l = qobject_cast<QLineEdit *>(*it)) l->selectAll();
+            return;
+        }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The command buttons and the field order of the document screens (purchase invoice, NF-e, sales
+// order and their dialogs). A button is named for the key handlers and the tests, stays out of
+// the focus chain so that typing goes on in the fields, and runs its click under the program's
+// exception policy.
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QBoxLayout;
+class QPushButton;
+class QWidget;
+
+enum class EstiloBotaoComando {
+    Padrao,  // the system's look
+    Escuro,  // dark blue panel that sinks under the mouse
+};
+
+QPushButton *Botao_Comando(QWidget *tela, QBoxLayout *linha, const QString &nome, const QString &texto, int altura,
+                           EstiloBotaoComando estilo, std::function<void()> acao);
+
+// From `de`, the focus goes to the next field of `ordem` that is visible, enabled and takes the
+// focus; a line edit gets its text selected. Nothing when `de` is not in `ordem` or is its last.
+void Proximo_Campo(const std::vector<QWidget *> &ordem, QWidget *de);
