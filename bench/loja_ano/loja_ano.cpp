@@ -1,5 +1,6 @@
 #include "loja_ano.h"
 
+#include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/esquema_upgrade.h"
@@ -315,6 +316,20 @@ void Gerar_Loja_Ano(const TTamanhoLojaAno &t, const QString &caminho) {
         Procedimentos_encerrar_caixa();
         Mover_Dados_Para_TabMov();
     }
+    // The generator chose its keys itself; the counters continue past them, so that the first
+    // save on the store does not draw a key a year-old row already holds.
+    const qint64 pedidosAte = qint64(t.dias + 1) * kFaixaPedidosDia;
+    const qint64 linhasAte = qint64(t.dias + 1) * kFaixaLinhasDia;
+    const struct {
+        const char *campo;
+        qint64 valor;
+    } contadores[] = {
+        {"CD_PEDIDO", pedidosAte},   {"CD_ENTREGA", pedidosAte},      {"CD_PEDIDO_INTERNO", pedidosAte},
+        {"CD_DESC", linhasAte},      {"CD_RECEBIMENTO", linhasAte},   {"CD_LIVRO_CAIXA", qint64(t.dias + 1) * 10},
+        {"CD_CLIENTE", t.clientes},  {"CD_PRODUTO", t.produtos},      {"CODIGO_PRODUTO", t.produtos},
+        {"CD_CRECEBER", t.titulos},
+    };
+    for (const auto &c : contadores) Definir_Contador(QString::fromLatin1(c.campo), c.valor);
     executar(*dm, QStringLiteral("DROP TABLE LOJA_ANO_NUMEROS"));
     // The outbox is empty in a store that has been online all year.
     executar(*dm, QStringLiteral("DELETE FROM SQL_PENDENTE"));

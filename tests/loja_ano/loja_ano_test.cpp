@@ -4,6 +4,7 @@
 
 #include "loja_ano/loja_ano.h"
 
+#include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/movimento.h"
 #include "support/pasta_teste.h"
@@ -45,6 +46,7 @@ public:
         q->ExecSQL();
     }
     TEstadoMovimento estado() { return armazem_.Ler_Estado(); }
+    TDM2 &dm() { return *dm_; }
 
 private:
     std::unique_ptr<TDM2> dm_;
@@ -110,6 +112,29 @@ TEST_F(LojaAnoTeste, HistoriaDeCadaDiaFechadoPeloEncerramentoEDiaVivoComMesasAbe
         {"select count(*) from rdb$relations where rdb$relation_name = 'LOJA_ANO_NUMEROS'", 0},
     };
     for (const auto &c : casos) EXPECT_EQ(loja.numero(QString::fromLatin1(c.sql)), c.esperado) << c.sql;
+
+    // A key drawn on the store lands past every row the generator wrote.
+    {
+        TDM2 *anterior = DM2;
+        DM2 = &loja.dm();
+        const struct {
+            const char *campo, *maximo;
+        } chaves[] = {
+            {"CD_PEDIDO", "select max(cd_pedido) from (select cd_pedido from mesas union all select cd_pedido from "
+                          "mesas_mov union all select cd_pedido from pdv_mov union all select cd_pedido from COMANDA_mov)"},
+            {"CD_ENTREGA", "select max(cd_entrega) from pedidos_mov"},
+            {"CD_DESC", "select max(cd_desc) from (select cd_desc from mesas_descricao union all select cd_desc from "
+                        "mesas_descricao_mov union all select cd_desc from recebimento_mov)"},
+            {"CD_CLIENTE", "select max(cd_cliente) from clientes"},
+            {"CD_PRODUTO", "select max(cd_produto) from produtos"},
+            {"CD_CRECEBER", "select max(cd_creceber) from CONTAS_RECEBER"},
+        };
+        for (const auto &c : chaves) {
+            const qint64 maximo = loja.numero(QString::fromLatin1(c.maximo));
+            EXPECT_GT(Gerar_Chave(QString::fromLatin1(c.campo)), maximo) << c.campo;
+        }
+        DM2 = anterior;
+    }
 
     // The close ran for each day: the day after the last closed one is open.
     const TEstadoMovimento estado = loja.estado();
