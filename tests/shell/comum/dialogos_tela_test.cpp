@@ -50,6 +50,10 @@ Vista abrir(const std::function<void()> &perguntar) {
 TEST(DialogosTela, CaixaCabeTituloETextoEAbreSobreSuaJanela) {
     TDialogosTela real;
     definirDialogos(&real);
+    // Windows an earlier test of this process left on screen (a busy machine may not have
+    // closed them yet) would be the largest window the box falls back to.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->hide();
     QDialog janela;
     janela.setGeometry(60, 50, 600, 400);
     janela.show();
