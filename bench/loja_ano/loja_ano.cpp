@@ -24,12 +24,14 @@
 namespace {
 
 // Bumped whenever the rows' shape changes, so an old cached store is not taken for a new one.
-constexpr int kVersaoFormato = 1;
+constexpr int kVersaoFormato = 2;
 // The numbers table's size: the largest single fill (customers) stays under it.
 constexpr int kLadoNumeros = 250;
 // Keys of a day's orders and rows sit in bands of their own, so no two days share a key.
 constexpr int kFaixaPedidosDia = 10000;
 constexpr int kFaixaLinhasDia = 100000;
+// NFC-e numbers of a day: its table sales first, then its counter sales.
+constexpr int kFaixaNfceDia = 4000;
 const QDate kPrimeiroDia(2025, 1, 2);
 
 void executar(TDM2 &dm, const QString &sql) {
@@ -106,7 +108,7 @@ void diaDeVendas(TDM2 &dm, const TTamanhoLojaAno &t, int dia, const QDate &data)
                              "hora_fechamento, nfce"),
               arg(QStringLiteral("%1 + I, 'FECHADO', %3, '12:00', MOD(I, 40) + 1, 'CAIXA', %3, 60, 6, 66, '13:00', "
                                  "%2 + I"),
-                  ped, ped)
+                  ped, dia * kFaixaNfceDia)
                   .arg(d));
     preencher(dm, t.mesasDia * k, QStringLiteral("mesas_descricao"),
               QStringLiteral("cd_desc, cd_pedido, codigo, descricao, nome, qtd, unitario, total, data_movimento, garcom"),
@@ -142,7 +144,7 @@ void diaDeVendas(TDM2 &dm, const TTamanhoLojaAno &t, int dia, const QDate &data)
     const int linB = lin + 40000;
     preencher(dm, t.balcaoDia, QStringLiteral("pdv"),
               QStringLiteral("cd_pedido, data, hora, sub_total, total, cancelado, nfce"),
-              arg(QStringLiteral("%1 + I, %3, '12:00', 30, 30, 0, %2 + I"), pedB, pedB).arg(d));
+              arg(QStringLiteral("%1 + I, %3, '12:00', 30, 30, 0, %2 + I"), pedB, dia * kFaixaNfceDia + t.mesasDia).arg(d));
     preencher(dm, t.balcaoDia * k, QStringLiteral("pdv_descricao"),
               QStringLiteral("cd_desc, cd_pedido, item, codigo, descricao, quantidade, unitario, total"),
               arg(QStringLiteral("%1 + I, %2 + I / %3, MOD(I, %3) + 1, MOD(I, %4) + 1, 'PRODUTO', 1, 5, 5"), linB, pedB)
@@ -194,7 +196,7 @@ void diaDeVendas(TDM2 &dm, const TTamanhoLojaAno &t, int dia, const QDate &data)
     preencher(dm, t.mesasDia + t.balcaoDia, QStringLiteral("relacao_nfce"),
               QStringLiteral("codigo, numero_nfce, chave_acesso, data_emissao, autorizada"),
               arg(QStringLiteral("%1 + I, %2 + I, '3525' || LPAD(CAST(%2 + I AS VARCHAR(12)), 40, '0'), %3, 'S'"), ped,
-                  dia * 1000)
+                  dia * kFaixaNfceDia)
                   .arg(d));
 }
 
@@ -330,6 +332,8 @@ void Gerar_Loja_Ano(const TTamanhoLojaAno &t, const QString &caminho) {
         {"CD_CRECEBER", t.titulos},
     };
     for (const auto &c : contadores) Definir_Contador(QString::fromLatin1(c.campo), c.valor);
+    // The NFC-e counter as the issue leaves it after the last note: the next number follows it.
+    executar(*dm, QStringLiteral("UPDATE PARAMETROS SET NFCE = %1").arg(qint64(t.dias) * kFaixaNfceDia + 1));
     executar(*dm, QStringLiteral("DROP TABLE LOJA_ANO_NUMEROS"));
     // The outbox is empty in a store that has been online all year.
     executar(*dm, QStringLiteral("DELETE FROM SQL_PENDENTE"));

@@ -122,8 +122,11 @@ TTotaisMesa Ler_Totais_Mesa(const QString &mesa) {
     for (const auto &d : detalhes) daMesa.insert(d.first);
     if (detalhes.size() < t.itens.size()) {
         for (auto &[chave, linhas] : lerDetalhes(QStringLiteral(
-                 "select cd_desc, codigo, nome, quant, preco from pedidos_descricao_adicion where cd_desc in "
-                 "(select cd_desc from mesas_descricao where cd_pedido = ?) order by idx, id")))
+                 // The table's item keys first, then their extras by key: an "in (select ...)" would be
+                 // checked against every row of the delivery extras.
+                 "select a.cd_desc, a.codigo, a.nome, a.quant, a.preco from pedidos_descricao_adicion a join "
+                 "(select distinct cd_desc from mesas_descricao where cd_pedido = ?) m on a.cd_desc = m.cd_desc "
+                 "order by a.idx, a.id")))
             detalhes.try_emplace(chave, std::move(linhas));
         // A pizza shows only the table's own flavours.
         for (const TItemGradeMesa &i : t.itens)

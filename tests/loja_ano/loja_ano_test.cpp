@@ -4,6 +4,7 @@
 
 #include "loja_ano/loja_ano.h"
 
+#include "fiscal_issuing/numeracao_nfce.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/movimento.h"
@@ -133,6 +134,14 @@ TEST_F(LojaAnoTeste, HistoriaDeCadaDiaFechadoPeloEncerramentoEDiaVivoComMesasAbe
             const qint64 maximo = loja.numero(QString::fromLatin1(c.maximo));
             EXPECT_GT(Gerar_Chave(QString::fromLatin1(c.campo)), maximo) << c.campo;
         }
+        // The NFC-e number drawn next follows every note of the year, and each note is its sale's.
+        const qint64 ultimaNota = loja.numero(QStringLiteral(
+            "select max(n) from (select max(numero_nfce) as n from relacao_nfce union all select max(nfce) from mesas_mov "
+            "union all select max(nfce) from pdv_mov)"));
+        EXPECT_GT(Proximo_Numero_NFCe(), ultimaNota);
+        EXPECT_EQ(loja.numero(QStringLiteral("select count(*) from relacao_nfce r where exists (select 1 from mesas_mov m where "
+                                             "m.nfce = r.numero_nfce) or exists (select 1 from pdv_mov p where p.nfce = r.numero_nfce)")),
+                  qint64(t.dias) * (t.mesasDia + t.balcaoDia));
         DM2 = anterior;
     }
 

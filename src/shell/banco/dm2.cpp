@@ -455,6 +455,19 @@ void TConsulta::Executar_Lote(const std::vector<QVariantList> &linhas) {
     });
 }
 
+namespace {
+std::function<void(const QString &)> &observadorComandos() {
+    static std::function<void(const QString &)> f;
+    return f;
+}
+}  // namespace
+
+void Observar_Comandos_Locais(std::function<void(const QString &)> observador) { observadorComandos() = std::move(observador); }
+
+void TTransacaoLocal::Registrar_Comando(const QString &sql) {
+    if (const auto &f = observadorComandos()) f(sql);
+}
+
 // ---------------------------------------------------------------- TDM2
 
 TDM2::TDM2()

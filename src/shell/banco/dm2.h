@@ -155,6 +155,7 @@ public:
     const TDialetoSql &dialeto() const override;
     void Executar_Comando(const std::function<void()> &trabalho) override { executar(trabalho); }
     bool Pode_Repetir() const override { return !emBloco_; }
+    void Registrar_Comando(const QString &sql) override;
 
     // The connection is open: the shared transaction is usable.
     bool Active() const { return banco_.Connected(); }
@@ -328,6 +329,11 @@ extern TDM2 *DM2;
 std::unique_ptr<TConsulta> Abrir_Consulta(const QString &sql, const QVariantList &parametros = {});
 // Any other statement on the run's data container with its positional parameters.
 void Executar_Comando(const QString &sql, const QVariantList &parametros = {});
+
+// Hands every statement the shared transaction's queries run, as its text, to `observador`
+// until it is cleared (an empty function): what a save or a screen really sends, so that a test
+// can read the engine's plan of each.
+void Observar_Comandos_Locais(std::function<void(const QString &)> observador);
 
 // Creates the database file (embedded or on a server) and its base schema.
 void Criar_Banco_Completo(const EnderecoBanco &endereco, const QString &usuario, const QString &senha);

@@ -537,6 +537,31 @@ const TabelaBase &tabelaBase(const char *nome) {
 
 } // namespace
 
+const std::vector<Indice_Caminho> &Indices_Caminho_Principal() {
+    static const std::vector<Indice_Caminho> lista = {
+        // The open table by its number and state (every launch, bill and closing), and the map's
+        // open tables by state.
+        {"IDX_MESAS_MESA_STATUS", "MESAS", "MESA, STATUS"},
+        {"IDX_MESAS_STATUS", "MESAS", "STATUS"},
+        // The record writer's keys of the launch's side rows, and the combo rows of an order.
+        {"IDX_MESA_DESC_TEMP_CD_DESC", "MESA_DESCRICAO_TEMP", "CD_DESC"},
+        {"IDX_IMPRESSAO_COMBO_CD_DESC", "IMPRESSAO_ITENS_COMBO", "CD_DESC"},
+        {"IDX_IMPRESSAO_COMBO_PEDIDO", "IMPRESSAO_ITENS_COMBO", "CD_PEDIDO"},
+        {"IDX_MESAS_ADICION_IDX", "MESAS_DESCRICAO_ADICION", "IDX"},
+        {"IDX_MESAS_ADICION_PEDIDO", "MESAS_DESCRICAO_ADICION", "CD_PEDIDO"},
+        {"IDX_PEDIDOS_ADICION_IDX", "PEDIDOS_DESCRICAO_ADICION", "IDX"},
+        {"IDX_PIZZA_CODIGOS_CODIGO", "PIZZA_CODIGOS", "CODIGO"},
+        // The day close's per-product stock of the sold items, and the open iFood orders it counts.
+        {"IDX_PRODUTOS_VEND_CODIGO", "PRODUTOS_VENDIDOS", "CODIGO"},
+        {"IDX_IFOOD_PEDIDOS_STATUS", "IFOOD_PEDIDOS", "STATUS"},
+        // A delivery order's and a table's receivable titles and waiter entries, by their order.
+        {"IDX_CONTAS_RECEBER_ENTREGA", "CONTAS_RECEBER", "CD_ENTREGA"},
+        {"IDX_CONTAS_RECEBER_PEDIDO", "CONTAS_RECEBER", "CD_PEDIDO"},
+        {"IDX_LANC_FUNC_PEDIDO", "LANC_FUNCIONARIOS", "CD_PEDIDO, MODULO"},
+    };
+    return lista;
+}
+
 const std::vector<Texto_Livre> &Colunas_Texto_Livre() {
     static const std::vector<Texto_Livre> lista = {
         {"PEDIDOS", "OBS"},           {"CAIXA_ABERTURA", "OBS"},   {"CAIXA_FECHAMENTO", "OBS"},

@@ -26,6 +26,15 @@ struct Texto_Livre {
 };
 const std::vector<Texto_Livre> &Colunas_Texto_Livre();
 
+// An index the main road's look-ups need on a table that grows, made by the local upgrade and,
+// where the cloud copy has the table and its columns, by the cloud upgrade.
+struct Indice_Caminho {
+    const char *nome;
+    const char *tabela;
+    const char *colunas;  // "A, B"
+};
+const std::vector<Indice_Caminho> &Indices_Caminho_Principal();
+
 // Every table of a new database, in creation order.
 const std::vector<TabelaBase> &Tabelas_Base();
 

@@ -960,6 +960,29 @@ void versao25(Upgrade &u) {
     }
 }
 
+// What the main road looks up on a store that has sold for a year: the open table by its number
+// and state, the combo and extras rows by key, the monthly stock snapshots by day, the iFood orders
+// by state. Without these each look-up read its table whole, slower with every day of sales.
+void versao28(Upgrade &u) {
+    for (const Indice_Caminho &i : Indices_Caminho_Principal()) {
+        const QString tabela = QString::fromLatin1(i.tabela);
+        if (!u.temTabela(tabela)) continue;
+        bool colunas = true;
+        for (const QString &c : QString::fromLatin1(i.colunas).split(QLatin1Char(',')))
+            colunas = colunas && u.coluna(tabela, c.trimmed());
+        if (!colunas) continue;
+        const QByteArray definicao = QStringLiteral("%1 (%2)").arg(tabela, QLatin1String(i.colunas)).toLatin1();
+        criarIndice(u, i.nome, definicao.constData());
+    }
+    for (int mes = 1; mes <= 12; ++mes) {
+        const QString tabela = QStringLiteral("SALDO_ESTOQUE_MES%1").arg(mes, 2, 10, QLatin1Char('0'));
+        if (!u.temTabela(tabela)) continue;
+        const QByteArray nome = QStringLiteral("IDX_%1_DATA").arg(tabela).toLatin1();
+        const QByteArray definicao = QStringLiteral("%1 (DATA_MOVIMENTO)").arg(tabela).toLatin1();
+        criarIndice(u, nome.constData(), definicao.constData());
+    }
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -1024,6 +1047,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 23) versao23(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 24) versao24(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 25) versao25(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 28) versao28(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

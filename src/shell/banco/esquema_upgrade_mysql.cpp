@@ -6,6 +6,7 @@
 #include "shell/banco/sql_texto.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 
 namespace {
@@ -331,6 +332,31 @@ TResultadoUpgradeNuvem Criar_Campos_NovosMYSQL(const QString &ufEmpresa) {
             if (executar(QStringLiteral("ALTER TABLE `%1` MODIFY COLUMN `%2` text DEFAULT NULL").arg(t, coluna.toLower())))
                 esquema.colunaCriada(t, coluna, 0, QStringLiteral("text"));
         }
+    }
+    // The main road's look-ups by key on the mirror tables the cloud has, each index made once.
+    QSet<QString> indices;
+    try {
+        q->SetSQL(QStringLiteral("select table_name, index_name from information_schema.statistics where table_schema = database()"));
+        q->Open();
+        for (q->First(); !q->Eof(); q->Next())
+            indices.insert(q->Fields(0).AsString().toLower() + QLatin1Char('.') + q->Fields(1).AsString().toLower());
+        q->Close();
+        for (const Indice_Caminho &i : Indices_Caminho_Principal()) {
+            const QString t = esquema.tabela(QString::fromLatin1(i.tabela));
+            const QString nome = QString::fromLatin1(i.nome);
+            if (t.isEmpty() || indices.contains(t.toLower() + QLatin1Char('.') + nome.toLower())) continue;
+            QStringList colunas;
+            bool indexavel = true;
+            for (const QString &c : QString::fromLatin1(i.colunas).split(QLatin1Char(','))) {
+                QString tipo;
+                indexavel = indexavel && esquema.temColuna(t, c.trimmed(), nullptr, &tipo) && !tipo.contains(QLatin1String("text")) &&
+                            !tipo.contains(QLatin1String("blob"));
+                colunas << QStringLiteral("`%1`").arg(c.trimmed().toLower());
+            }
+            if (indexavel) executar(QStringLiteral("CREATE INDEX `%1` ON `%2` (%3)").arg(nome, t, colunas.join(QStringLiteral(", "))));
+        }
+    } catch (const ErroBanco &e) {
+        r.falhas << QStringLiteral("information_schema.statistics: ") + e.textoServidor();
     }
     // The order pads' item ids ran out at 32767 in the earlier SMALLINT column.
     const QString itens = esquema.tabela(QStringLiteral("app_pedido_eletronico_comandos2"));
