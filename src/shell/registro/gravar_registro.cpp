@@ -15,6 +15,10 @@
 #include <QSet>
 #include <QThread>
 #include <QSqlError>
+#include <QSqlQuery>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -287,6 +291,19 @@ struct TEstadoUnidade {
 };
 TEstadoUnidade g_unidade;
 
+// Statements of the record writer prepared on the outermost unit's transaction, by their text,
+// kept until the unit ends: a save of sixty rows of one table prepares its statement once. A
+// prepared statement belongs to the transaction it was prepared in, so none outlives its unit.
+struct TPreparados {
+    bool ativo = false;
+    QHash<QString, std::shared_ptr<QSqlQuery>> porTexto;
+    void limpar(bool ativar) {
+        porTexto.clear();
+        ativo = ativar;
+    }
+};
+TPreparados g_preparados;
+
 // Column names of a local table declared as integers (smallint, integer, bigint without scale),
 // read once per table from the system tables.
 const QSet<QString> &colunasInteiras(const QString &tabela) {
@@ -341,9 +358,11 @@ TUnidadeTrabalho::TUnidadeTrabalho() : externa_(!Ativa()) {
     if (externa_) {
         if (!DM2) throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
         g_unidade = TEstadoUnidade{};
+        g_preparados.limpar(false);
         // A block someone opened by hand is joined: its rows land with its own commit.
         if (!DM2->IBTransaction1.InTransaction()) DM2->IBTransaction1.StartTransaction();
         DM2->IBTransaction1.Definir_Unidade(true);
+        g_preparados.limpar(true);
     }
     ++g_unidade.profundidade;
 }
@@ -363,6 +382,7 @@ void TUnidadeTrabalho::desfazer() noexcept {
     encerrada_ = true;
     g_unidade = TEstadoUnidade{};
     g_registro.Limpar();
+    g_preparados.limpar(false);
     if (DM2) {
         DM2->IBTransaction1.Definir_Unidade(false);
         try {
@@ -386,6 +406,7 @@ bool TUnidadeTrabalho::Confirmar() {
     DM2->IBTransaction1.Definir_Unidade(false);
     encerrada_ = true;
     g_unidade = TEstadoUnidade{};
+    g_preparados.limpar(false);
     // The commit runs, once the local rows are in, what waits for it: the outbox's rows are sent,
     // then the other cloud steps, in the order they were written.
     try {
@@ -434,49 +455,132 @@ void Gravar_SQL_Pendente(const QString &tabela, const QString &campo, const TVal
 
 namespace {
 
-// One record's local write: the count, then the update or the insert, and, when it is mirrored,
-// its cloud statements into the outbox beside it. False when the insert failed (the operator has
-// been told).
+
+// Runs `sql` with `parametros` once, in the open unit's transaction on a statement prepared once
+// per text, elsewhere as a statement of its own. The first output column of its row (RETURNING),
+// or an invalid value when it has none.
+QVariant executarUmaIda(const QString &sql, const QVariantList &parametros) {
+    if (!g_preparados.ativo || !DM2->IBTransaction1.InTransaction()) {
+        TConsulta &q = pool().Qy_Registro_Gravar;
+        executarLocal(q, {sql, parametros}, false);
+        const QVariant v = q.FieldCount() > 0 && !q.IsEmpty() ? q.Fields(0).Value() : QVariant();
+        q.Close();
+        return v;
+    }
+    DM2->IBTransaction1.Registrar_Comando(sql);
+    std::shared_ptr<QSqlQuery> &q = g_preparados.porTexto[sql];
+    if (!q) {
+        auto novo = std::make_shared<QSqlQuery>(DM2->banco.conexao());
+        novo->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!novo->prepare(sql)) {
+            const QSqlError erro = novo->lastError();
+            g_preparados.porTexto.remove(sql);
+            throw DM2->IBTransaction1.dialeto().Erro(QStringLiteral("preparar comando"), erro);
+        }
+        q = std::move(novo);
+    }
+    for (int i = 0; i < parametros.size(); ++i) q->bindValue(i, parametros.at(i));
+    if (!q->exec()) {
+        const QSqlError erro = q->lastError();
+        // A statement that failed is prepared again at its next use.
+        g_preparados.porTexto.remove(sql);
+        throw DM2->IBTransaction1.dialeto().Erro(QStringLiteral("executar comando"), erro);
+    }
+    QVariant v;
+    if (q->isSelect() && q->next()) v = q->value(0);
+    q->finish();
+    return v;
+}
+
+// The record in one statement: Firebird updates the row that has the key (and the conditions)
+// or inserts it, and says which by the key's old value (null for a row it inserted). Taken when
+// every column it matches on is written with the value it is matched by: the key among the
+// pairs, each condition among the pairs with its value, none of them null (a null key matches
+// no row in the two-statement form). Otherwise, or when the engine refuses (more than one row
+// with the key, a value the column does not take), nothing: the two-statement form does it,
+// with its own account of any failure.
+std::optional<bool> gravarUmaIda(const QString &t, const QString &campo, const TValorSql &valor, const std::vector<TParSql> &pares,
+                                 const std::vector<TParSql> &condicoes) {
+    if (valor.nulo()) return std::nullopt;
+    QStringList campos, marcas, casamento;
+    QVariantList parametros;
+    QSet<QString> vistos;
+    for (const TParSql &par : pares) {
+        const QString nome = par.campo.toUpper();
+        if (vistos.contains(nome)) return std::nullopt;
+        vistos.insert(nome);
+        campos << par.campo;
+        marcas << QStringLiteral("?");
+        parametros << par.valor.Parametro();
+    }
+    const auto escritoComo = [&pares](const QString &coluna, const TValorSql &v) {
+        for (const TParSql &par : pares)
+            if (par.campo.compare(coluna, Qt::CaseInsensitive) == 0) return !v.nulo() && par.valor.Parametro() == v.Parametro();
+        return false;
+    };
+    if (!escritoComo(campo, valor)) return std::nullopt;
+    casamento << campo;
+    for (const TParSql &c : condicoes) {
+        if (!escritoComo(c.campo, c.valor)) return std::nullopt;
+        if (!casamento.contains(c.campo, Qt::CaseInsensitive)) casamento << c.campo;
+    }
+    const QString sql = QStringLiteral("update or insert into %1 (%2) values (%3) matching (%4) returning old.%5")
+                            .arg(t, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')), casamento.join(QLatin1Char(',')), campo);
+    try {
+        return executarUmaIda(sql, parametros).isNull();
+    } catch (const ErroBanco &e) {
+        if (e.conexaoPerdida() || e.conflito()) throw;
+        return std::nullopt;
+    }
+}
+
+// One record's local write: in one statement where it can (gravarUmaIda), else the count, then
+// the update or the insert; and, when it is mirrored, its cloud statements into the outbox
+// beside it. False when the insert failed (the operator has been told).
 bool gravarLocal(const QString &t, const QString &campo, const TValorSql &valor, const std::vector<TParSql> &pares,
                  const std::vector<TParSql> &condicoes, bool espelhar) {
-    TPoolConsultas &p = pool();
-    const ComandoLocal onde = whereLocal(campo, valor, condicoes);
-    ComandoLocal contar{QStringLiteral("select count(%1) as tot from %2").arg(campo, t) + onde.sql, onde.parametros};
-    executarLocal(p.Qy_Registro_Contar, contar, true);
-    const qint64 tot = p.Qy_Registro_Contar.FieldByName(QStringLiteral("tot")).AsLargeInt();
-    p.Qy_Registro_Contar.Close();
-    if (tot != 0) {
-        ComandoLocal upd;
-        QStringList lista;
-        for (const TParSql &par : pares) {
-            lista << par.campo + QStringLiteral(" = ?");
-            upd.parametros << par.valor.Parametro();
-        }
-        upd.sql = QStringLiteral("update %1 set %2").arg(t, lista.join(QLatin1Char(','))) + onde.sql;
-        upd.parametros += onde.parametros;
-        executarLocal(p.Qy_Registro_Gravar, upd, false);
-    } else {
-        ComandoLocal ins;
-        QStringList campos, marcas;
-        for (const TParSql &par : pares) {
-            campos << par.campo;
-            marcas << QStringLiteral("?");
-            ins.parametros << par.valor.Parametro();
-        }
-        ins.sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(t, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
-        try {
-            executarLocal(p.Qy_Registro_Gravar, ins, false);
-        } catch (const ErroBanco &e) {
-            // The record is not in the local database: it must not reach the cloud alone.
-            if (e.conexaoPerdida() || e.conflito()) throw;
-            TUnidadeTrabalho::Falhar();
-            dialogos().aviso(e.mensagem());
-            dialogos().aviso(textoLocalInsert(t, pares));
-            return false;
+    std::optional<bool> inseriu = gravarUmaIda(t, campo, valor, pares, condicoes);
+    if (!inseriu) {
+        TPoolConsultas &p = pool();
+        const ComandoLocal onde = whereLocal(campo, valor, condicoes);
+        ComandoLocal contar{QStringLiteral("select count(%1) as tot from %2").arg(campo, t) + onde.sql, onde.parametros};
+        executarLocal(p.Qy_Registro_Contar, contar, true);
+        const qint64 tot = p.Qy_Registro_Contar.FieldByName(QStringLiteral("tot")).AsLargeInt();
+        p.Qy_Registro_Contar.Close();
+        inseriu = tot == 0;
+        if (tot != 0) {
+            ComandoLocal upd;
+            QStringList lista;
+            for (const TParSql &par : pares) {
+                lista << par.campo + QStringLiteral(" = ?");
+                upd.parametros << par.valor.Parametro();
+            }
+            upd.sql = QStringLiteral("update %1 set %2").arg(t, lista.join(QLatin1Char(','))) + onde.sql;
+            upd.parametros += onde.parametros;
+            executarLocal(p.Qy_Registro_Gravar, upd, false);
+        } else {
+            ComandoLocal ins;
+            QStringList campos, marcas;
+            for (const TParSql &par : pares) {
+                campos << par.campo;
+                marcas << QStringLiteral("?");
+                ins.parametros << par.valor.Parametro();
+            }
+            ins.sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(t, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
+            try {
+                executarLocal(p.Qy_Registro_Gravar, ins, false);
+            } catch (const ErroBanco &e) {
+                // The record is not in the local database: it must not reach the cloud alone.
+                if (e.conexaoPerdida() || e.conflito()) throw;
+                TUnidadeTrabalho::Falhar();
+                dialogos().aviso(e.mensagem());
+                dialogos().aviso(textoLocalInsert(t, pares));
+                return false;
+            }
         }
     }
     if (espelhar) {
-        enfileirarRegistro(t, campo, valor, pares, condicoes, tot == 0);
+        enfileirarRegistro(t, campo, valor, pares, condicoes, *inseriu);
         if (!Nuvem_Conectada()) g_modo.Conectado_Nuvem = false;
     }
     DM2->IBTransaction1.CommitRetaining();

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -591,3 +592,70 @@ TEST_F(Gravar, TextoQueEscolheLinhasNaNuvemComparaComoNoBancoLocal) {
 }
 
 } // namespace
+
+namespace {
+
+// The writer's statements on the local database during `f`, as sent.
+QStringList comandosLocais(const std::function<void()> &f) {
+    QStringList l;
+    Observar_Comandos_Locais([&l](const QString &sql) { l << sql; });
+    f();
+    Observar_Comandos_Locais({});
+    return l;
+}
+
+TEST_F(Gravar, UmaIdaAoBancoPorLinhaEOResultadoDeAntes) {
+    nuvemFora();
+    // Rows written in a unit, each in one statement: a new key, another, the first again.
+    const QStringList comandos = comandosLocais([&] {
+        ASSERT_TRUE(Executar_Unidade([&] {
+            return gravar(1, QStringLiteral("um")) && gravar(2, QStringLiteral("dois")) && gravar(1, QStringLiteral("um de novo"));
+        }));
+    });
+    QStringList registro;
+    for (const QString &c : comandos)
+        if (c.contains(QLatin1String("teste_gravar"), Qt::CaseInsensitive)) registro << c;
+    ASSERT_EQ(registro.size(), 3) << registro.join(QLatin1Char('\n')).toStdString();
+    for (const QString &c : registro) EXPECT_TRUE(c.startsWith(QLatin1String("update or insert"))) << c.toStdString();
+    EXPECT_EQ(local(QStringLiteral("select count(*) from TESTE_GRAVAR")), QStringLiteral("2"));
+    EXPECT_EQ(local(QStringLiteral("select NOME from TESTE_GRAVAR where CODIGO = 1")), QStringLiteral("um de novo"));
+    // The outbox knows what each write was: two inserts, then the update of the first row.
+    const QStringList fila = filaPendente();
+    ASSERT_EQ(fila.size(), 3) << fila.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(fila[0].startsWith(QLatin1String("insert"))) << fila[0].toStdString();
+    EXPECT_TRUE(fila[1].startsWith(QLatin1String("insert"))) << fila[1].toStdString();
+    EXPECT_TRUE(fila[2].startsWith(QLatin1String("update"))) << fila[2].toStdString();
+
+    // Where the key alone does not pick one row the writer does as it always did: every row with
+    // the key takes the values, none is added.
+    banco_->executar(QStringLiteral("insert into TESTE_GRAVAR (CODIGO, NOME) values (9, 'a')"));
+    banco_->executar(QStringLiteral("insert into TESTE_GRAVAR (CODIGO, NOME) values (9, 'b')"));
+    const struct {
+        const char *caso;
+        std::function<bool()> gravar;
+        const char *consulta;
+        const char *esperado;
+    } casos[] = {
+        {"duas linhas com a chave", [&] { return gravar(9, QStringLiteral("as duas")); },
+         "select count(*) || '/' || trim(min(NOME)) || '/' || trim(max(NOME)) from TESTE_GRAVAR where CODIGO = 9", "2/as duas/as duas"},
+        {"dentro de uma unidade",
+         [&] { return Executar_Unidade([&] { return gravar(9, QStringLiteral("na unidade")); }); },
+         "select count(*) || '/' || trim(min(NOME)) || '/' || trim(max(NOME)) from TESTE_GRAVAR where CODIGO = 9", "2/na unidade/na unidade"},
+        // A condition on a column that is not written: the count, then the update.
+        {"condição fora dos pares",
+         [&] {
+             Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("NOME"), QStringLiteral("sem chave nos pares"), false);
+             Complemento_Where(QStringLiteral("MODULO"), QStringLiteral("PDV"));
+             return Gravar_Registro(QStringLiteral("TESTE_GRAVAR"), QStringLiteral("CODIGO"), 2, true);
+         },
+         "select NOME from TESTE_GRAVAR where CODIGO = 2", "sem chave nos pares"},
+    };
+    for (const auto &c : casos) {
+        EXPECT_TRUE(c.gravar()) << c.caso;
+        EXPECT_EQ(local(QString::fromLatin1(c.consulta)), QString::fromUtf8(c.esperado)) << c.caso;
+    }
+    EXPECT_EQ(local(QStringLiteral("select count(*) from TESTE_GRAVAR")), QStringLiteral("4"));
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty());
+}
+
+}  // namespace
