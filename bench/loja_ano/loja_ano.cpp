@@ -1,5 +1,6 @@
 #include "loja_ano.h"
 
+#include "shell/banco/aviso_criacao_banco.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
@@ -293,8 +294,15 @@ void Gerar_Loja_Ano(const TTamanhoLojaAno &t, const QString &caminho) {
 
     EnderecoBanco e;
     e.caminho = caminho;
+    // A year of rows goes in without waiting for the disk at every statement's commit (with
+    // forced writes the history's growing indexes made each day slower than the last); the store
+    // is handed over with forced writes on, as the program runs a database.
+    Criar_Banco_Completo(e, QStringLiteral("SYSDBA"), QString());
+    QString erro;
+    if (!Definir_Gravacao_Forcada(e.nomeConexao(), QStringLiteral("SYSDBA"), QString(), false, &erro))
+        throw std::runtime_error("gravação forçada: " + erro.toStdString());
     auto dm = std::make_unique<TDM2>();
-    dm->Conectar(e, QStringLiteral("SYSDBA"), QString(), true);
+    dm->Conectar(e, QStringLiteral("SYSDBA"), QString());
     DM2 = dm.get();
     Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("caixa1"), QStringLiteral("127.0.0.1"), QString()});
     criarNumeros(*dm);
@@ -341,6 +349,8 @@ void Gerar_Loja_Ano(const TTamanhoLojaAno &t, const QString &caminho) {
     armazem.Fechar();
     DM2 = salvos.dm;
     dm.reset();
+    if (!Definir_Gravacao_Forcada(e.nomeConexao(), QStringLiteral("SYSDBA"), QString(), true, &erro))
+        throw std::runtime_error("gravação forçada: " + erro.toStdString());
 }
 
 QString Loja_Ano(const TTamanhoLojaAno &tamanho, const QString &pastaCache) {
