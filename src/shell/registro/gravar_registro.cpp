@@ -291,18 +291,6 @@ struct TEstadoUnidade {
 };
 TEstadoUnidade g_unidade;
 
-// Statements of the record writer prepared on the outermost unit's transaction, by their text,
-// kept until the unit ends: a save of sixty rows of one table prepares its statement once. A
-// prepared statement belongs to the transaction it was prepared in, so none outlives its unit.
-struct TPreparados {
-    bool ativo = false;
-    QHash<QString, std::shared_ptr<QSqlQuery>> porTexto;
-    void limpar(bool ativar) {
-        porTexto.clear();
-        ativo = ativar;
-    }
-};
-TPreparados g_preparados;
 
 // Column names of a local table declared as integers (smallint, integer, bigint without scale),
 // read once per table from the system tables.
@@ -358,11 +346,9 @@ TUnidadeTrabalho::TUnidadeTrabalho() : externa_(!Ativa()) {
     if (externa_) {
         if (!DM2) throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
         g_unidade = TEstadoUnidade{};
-        g_preparados.limpar(false);
         // A block someone opened by hand is joined: its rows land with its own commit.
         if (!DM2->IBTransaction1.InTransaction()) DM2->IBTransaction1.StartTransaction();
         DM2->IBTransaction1.Definir_Unidade(true);
-        g_preparados.limpar(true);
     }
     ++g_unidade.profundidade;
 }
@@ -382,7 +368,6 @@ void TUnidadeTrabalho::desfazer() noexcept {
     encerrada_ = true;
     g_unidade = TEstadoUnidade{};
     g_registro.Limpar();
-    g_preparados.limpar(false);
     if (DM2) {
         DM2->IBTransaction1.Definir_Unidade(false);
         try {
@@ -406,7 +391,6 @@ bool TUnidadeTrabalho::Confirmar() {
     DM2->IBTransaction1.Definir_Unidade(false);
     encerrada_ = true;
     g_unidade = TEstadoUnidade{};
-    g_preparados.limpar(false);
     // The commit runs, once the local rows are in, what waits for it: the outbox's rows are sent,
     // then the other cloud steps, in the order they were written.
     try {
@@ -456,39 +440,14 @@ void Gravar_SQL_Pendente(const QString &tabela, const QString &campo, const TVal
 namespace {
 
 
-// Runs `sql` with `parametros` once, in the open unit's transaction on a statement prepared once
-// per text, elsewhere as a statement of its own. The first output column of its row (RETURNING),
-// or an invalid value when it has none.
+// Runs `sql` with `parametros` once; the first output column of its row (RETURNING), or an
+// invalid value when it has none. (A statement kept prepared across the rows of a unit lost
+// values written by other statements between its runs; each run prepares it again.)
 QVariant executarUmaIda(const QString &sql, const QVariantList &parametros) {
-    if (!g_preparados.ativo || !DM2->IBTransaction1.InTransaction()) {
-        TConsulta &q = pool().Qy_Registro_Gravar;
-        executarLocal(q, {sql, parametros}, false);
-        const QVariant v = q.FieldCount() > 0 && !q.IsEmpty() ? q.Fields(0).Value() : QVariant();
-        q.Close();
-        return v;
-    }
-    DM2->IBTransaction1.Registrar_Comando(sql);
-    std::shared_ptr<QSqlQuery> &q = g_preparados.porTexto[sql];
-    if (!q) {
-        auto novo = std::make_shared<QSqlQuery>(DM2->banco.conexao());
-        novo->setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!novo->prepare(sql)) {
-            const QSqlError erro = novo->lastError();
-            g_preparados.porTexto.remove(sql);
-            throw DM2->IBTransaction1.dialeto().Erro(QStringLiteral("preparar comando"), erro);
-        }
-        q = std::move(novo);
-    }
-    for (int i = 0; i < parametros.size(); ++i) q->bindValue(i, parametros.at(i));
-    if (!q->exec()) {
-        const QSqlError erro = q->lastError();
-        // A statement that failed is prepared again at its next use.
-        g_preparados.porTexto.remove(sql);
-        throw DM2->IBTransaction1.dialeto().Erro(QStringLiteral("executar comando"), erro);
-    }
-    QVariant v;
-    if (q->isSelect() && q->next()) v = q->value(0);
-    q->finish();
+    TConsulta &q = pool().Qy_Registro_Gravar;
+    executarLocal(q, {sql, parametros}, false);
+    const QVariant v = q.FieldCount() > 0 && !q.IsEmpty() ? q.Fields(0).Value() : QVariant();
+    q.Close();
     return v;
 }
 
