@@ -447,6 +447,7 @@ void TTelaDocumentoItens::Panel16Click() {
     Tform_digitacao_manual d(this);
     d.Hint = formato_.hintManual;
     d.Destino_Pedido = this;
+    d.Destino_Orcamento = this;
     sobreSombra3(d);
 }
 

@@ -918,18 +918,18 @@ void versao22(Upgrade &u) {
 // Pending-note numbers and receivable keys are drawn from their counters' sequences, so that two
 // workstations confirming notes at once never share one: each counter goes on past the highest
 // value already stored (notes numbered "NP" + six digits + the area's suffix), never back.
+// The counter `campo` continues past the highest key `maximo` finds among the stored rows.
+void avancarContador(Upgrade &u, const char *campo, const char *maximo) {
+    const qint64 guardado = Ler_Inteiro(u.valor(QLatin1String(maximo)), 0);
+    const qint64 atual = Ler_Inteiro(u.valor(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL('%1')").arg(QLatin1String(campo))), 0);
+    if (guardado > atual) u.executar(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA_DEFINIR(?, ?)"), {QString::fromLatin1(campo), guardado});
+}
+
 void versao23(Upgrade &u) {
-    const std::pair<const char *, const char *> contadores[] = {
-        {"CD_CRECEBER", "select coalesce(max(cd_creceber), 0) from contas_receber"},
-        {"CD_NOTA_PENDENTE",
-         "select coalesce(max(cast(substring(trim(numero) from 3 for 6) as integer)), 0) from contas_receber "
-         "where trim(numero) similar to 'NP[0-9]{6}%'"}};
-    for (const auto &[campo, maximo] : contadores) {
-        const qint64 guardado = Ler_Inteiro(u.valor(QLatin1String(maximo)), 0);
-        const qint64 atual = Ler_Inteiro(u.valor(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL('%1')").arg(QLatin1String(campo))), 0);
-        if (guardado > atual)
-            u.executar(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA_DEFINIR(?, ?)"), {QString::fromLatin1(campo), guardado});
-    }
+    avancarContador(u, "CD_CRECEBER", "select coalesce(max(cd_creceber), 0) from contas_receber");
+    avancarContador(u, "CD_NOTA_PENDENTE",
+                    "select coalesce(max(cast(substring(trim(numero) from 3 for 6) as integer)), 0) from contas_receber "
+                    "where trim(numero) similar to 'NP[0-9]{6}%'");
 }
 
 // Carriers take their keys from the key generator, past the carriers already stored (two
@@ -959,6 +959,11 @@ void versao25(Upgrade &u) {
         }
     }
 }
+
+// Quote numbers come from the key generator, past the quotes already stored (two workstations
+// finishing new quotes at once used to take the same highest number plus one, the second
+// overwriting the first).
+void versao29(Upgrade &u) { avancarContador(u, "cd_orcamento", "select coalesce(max(cd_orcamento), 0) from orcamento"); }
 
 int lerVersao(Upgrade &u) {
     try {
@@ -1024,6 +1029,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 23) versao23(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 24) versao24(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 25) versao25(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 29) versao29(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
