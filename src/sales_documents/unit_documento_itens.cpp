@@ -110,7 +110,7 @@ TTelaDocumentoItens::TTelaDocumentoItens(QWidget *pai, TFormato formato) : QDial
         mfg->setFocus();
     };
     // Past the first screenful of rows the additional information's column widens a little.
-    mfg->aoCrescer = [this](int) { mfg->Definir_Largura_Twips(kColunaInfAdicional, 4040); };
+    mfg->aoCrescer = [this](int) { mfg->Definir_Largura_Twips(kColunaInfAdicional, formato_.twipsInfAdicionalCrescida); };
     connect(mfg, &TGradeItens::linhaClicada, this, [this](int) { Invisiveis(); });
     connect(mfg, &TGradeItens::linhaDuploClique, this, [this](int linha) {
         if (linha >= 0) Proteger([this] { mfgDblClick(); });
@@ -128,6 +128,7 @@ TTelaDocumentoItens::TTelaDocumentoItens(QWidget *pai, TFormato formato) : QDial
     lb_lucro_porcento = rotuloTotal(QStringLiteral("lb_lucro_porcento"));
     lb_lucro_especie = rotuloTotal(QStringLiteral("lb_lucro_especie"));
     lb_total->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: rgb(192, 57, 43);"));
+    lb_total->setMinimumWidth(160);
 
     for (QLineEdit *e : {Edit_Qtd, edit_unitario, edit_desconto, edit_desconto_porcento, edit_desconto_especie, edit_acrescimo_especie})
         TFiltroValor::Instalar(e);
@@ -139,6 +140,8 @@ TRotuloValor *TTelaDocumentoItens::rotuloTotal(const QString &nome) {
     r->setObjectName(nome);
     r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     r->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold; color: rgb(52, 73, 94);"));
+    // Room for six-figure amounts: the footer's boxes give way, never the totals.
+    r->setMinimumWidth(125);
     return r;
 }
 

@@ -79,6 +79,7 @@ protected:
         QString hintClientes;           // the customer search's request word
         QString hintManual;             // the manual entry's request word (empty: none)
         const TChaveIni *iniUnitario = nullptr;  // the setting that opens the unit price to typing
+        int twipsInfAdicionalCrescida = 4040;    // the additional information's width once the grid grows
     };
     TTelaDocumentoItens(QWidget *pai, TFormato formato);
 

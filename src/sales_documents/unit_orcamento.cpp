@@ -23,10 +23,11 @@ Tform_orcamento *Tform_orcamento::Atual() { return g_atual; }
 std::vector<TColunaGrade> Tform_orcamento::Colunas_Grade() {
     const Qt::Alignment esquerda = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment geral = Qt::AlignRight | Qt::AlignVCenter;
-    // Columns 0 to 7 fill the grid's width; the cost and the type lie past its right edge.
+    // Columns 0 to 7 fill the grid's width (the additional information gives up what the
+    // window's frame takes); the cost and the type lie past its right edge.
     return {{QStringLiteral("Código"), 1400, esquerda},
             {QStringLiteral("Descrição"), 4800, esquerda},
-            {QStringLiteral("Inf. Adicional"), 4300, esquerda},
+            {QStringLiteral("Inf. Adicional"), 3700, esquerda},
             {QStringLiteral("Qtd."), 800, Qt::AlignHCenter | Qt::AlignTop},
             {QStringLiteral("Un."), 800, geral},
             {QStringLiteral("Unit. R$"), 1000, geral},
@@ -38,7 +39,8 @@ std::vector<TColunaGrade> Tform_orcamento::Colunas_Grade() {
 
 Tform_orcamento::Tform_orcamento(QWidget *pai)
     : TTelaDocumentoItens(pai, {QStringLiteral("form_orcamento"), QStringLiteral("Orçamento"), Colunas_Grade(), kLinhasGrade, kColunaCusto,
-                                kColunaTipo, QStringLiteral("DAV"), QString(), &kIni_HABILITAR_CAMPO_UNITARIO_ORCAMENTO}) {
+                                kColunaTipo, QStringLiteral("DAV"), QString(), &kIni_HABILITAR_CAMPO_UNITARIO_ORCAMENTO,
+                                3440}) {
     g_atual = this;
     combo_pagamento = new QComboBox(this);
     combo_pagamento->setObjectName(QStringLiteral("combo_pagamento"));
