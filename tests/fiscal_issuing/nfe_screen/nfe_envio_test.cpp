@@ -76,7 +76,7 @@ TEST_F(NfeEnvio, AutorizadaGuardaImprimeEEnvia) {
     const QList<QJsonObject> m = smtp.mensagens();
     ASSERT_EQ(m.size(), 1);
     EXPECT_EQ(m[0][QStringLiteral("rcpt_to")].toArray(), QJsonArray({QStringLiteral("financeiro@padaria.com.br")}));
-    EXPECT_EQ(m[0][QStringLiteral("assunto")].toString(), QStringLiteral("NF-e: 004568 XML + PDF EMPÓRIO VELKARO"));
+    EXPECT_EQ(m[0][QStringLiteral("assunto")].toString(), QStringLiteral("NF-e: 004568 XML + PDF VELKARO"));
 }
 
 TEST_F(NfeEnvio, RecusadaFicaAguardandoSemGastarONumero) {

@@ -172,7 +172,9 @@ TEST_F(NfeMontagem, SituacaoTributariaEOrigem) {
                           Caso{QStringLiteral("SIM"), QStringLiteral("0102"), {}, TdfeCSTIcms::cst00, TdfeCSOSNIcms::csosn102, N},
                           Caso{QStringLiteral("SIM"), QStringLiteral("2102"), {}, TdfeCSTIcms::cst00, TdfeCSOSNIcms::csosn102,
                                TdfeOrigemMercadoria::oeEstrangeiraAdquiridaBrasil},
-                          Caso{QStringLiteral("SIM"), QStringLiteral("500"), {}, TdfeCSTIcms::cst00, TdfeCSOSNIcms::csosn500, N},
+                          // A three-character code's first digit is read as the origin in both regimes.
+                          Caso{QStringLiteral("SIM"), QStringLiteral("500"), {}, TdfeCSTIcms::cst00, TdfeCSOSNIcms::csosn500,
+                               TdfeOrigemMercadoria::oeNacionalConteudoImportacaoInferiorIgual40},
                           Caso{QStringLiteral("SIM"), QStringLiteral("X"), {}, TdfeCSTIcms::cst00, TdfeCSOSNIcms::csosn102, N},
                           Caso{QStringLiteral("SIM"), QStringLiteral("X"), QStringLiteral("400"), TdfeCSTIcms::cst00,
                                TdfeCSOSNIcms::csosn400, N},
@@ -340,6 +342,52 @@ TEST_F(NfeMontagem, DadosQueNaoFazemNotaParamAntes) {
     gravarNota(1, {item()});
     carregar();
     EXPECT_THROW(montar(), EZARuNFeException);
+}
+
+TEST_F(NfeMontagem, TransporteComTransportadoraDeNomeHostil) {
+    const QString nome = QStringLiteral("TRANSP O'BRIEN'; DELETE FROM nfe; --");
+    {
+        auto q = banco_->dm().Nova_Consulta();
+        q->SetSQL(QStringLiteral("insert into transportadora (cd_desc, nome, placa, uf_placa, cnpj_cpf, ie_rg, endereco, cidade, uf) "
+                                 "values (1, ?, 'ABC1D23', 'SP', '11222333000181', '111111111111', 'RUA X', 'SAO PAULO', 'SP')"));
+        q->AddParam(nome);
+        q->ExecSQL();
+    }
+    struct Caso {
+        qint64 cliente;
+        int porConta;
+        TdfeModalidadeFrete modFrete;
+        std::string placa;
+    };
+    for (const Caso &c : {Caso{1, 0, TdfeModalidadeFrete::mfContaEmitente, "ABC1D23"},
+                          Caso{2, 1, TdfeModalidadeFrete::mfContaDestinatario, ""},
+                          Caso{1, 2, TdfeModalidadeFrete::mfSemFrete, "ABC1D23"}}) {
+        SCOPED_TRACE(c.porConta);
+        executar(QStringLiteral("delete from nfe where cd_nota = 20"));
+        executar(QStringLiteral("delete from nfe_descricao where cd_nota = 20"));
+        gravarNota(c.cliente, {item()});
+        f->bt_novoClick();
+        carregar();
+        TEstadoNfe &e = Nota_Eletronica();
+        e.NFe_Transportadora = nome.toLower();
+        e.NFe_Frete_Por_Conta = c.porConta;
+        e.NFe_Volumes = QStringLiteral("3");
+        e.NFe_Peso_Bruto = QStringLiteral("1.234,500");
+        e.NFe_Peso_Liquido = QStringLiteral("1,500");
+        NotaFiscal &n = montar();
+        const TTransp &t = n.NFe.Transp;
+        EXPECT_EQ(t.modFrete, c.modFrete);
+        EXPECT_EQ(t.Transporta.xNome, nome.toStdString());
+        EXPECT_EQ(t.Transporta.CNPJCPF, "11222333000181");
+        EXPECT_EQ(t.veicTransp.placa, c.placa);
+        ASSERT_EQ(t.Vol.Count(), 1);
+        EXPECT_EQ(t.Vol.GetItem(0).qVol, 3);
+        EXPECT_EQ(t.Vol.GetItem(0).pesoB, Currency::parseSql("1234.5").value());
+        EXPECT_EQ(t.Vol.GetItem(0).pesoL, Currency::parseSql("1.5").value());
+        EXPECT_EQ(t.Vol.GetItem(0).esp, "CAIXA");
+        validar(n);
+    }
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from nfe")), QStringLiteral("3"));
 }
 
 } // namespace
