@@ -72,4 +72,21 @@ void BM_MontarAssinarValidarNFe50Itens(benchmark::State &state) {
 }
 BENCHMARK(BM_MontarAssinarValidarNFe50Itens)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
 
+// The build alone: the registers read for the items.
+void BM_MontarNFe50Itens(benchmark::State &state) {
+    if (!pki_teste::PKI().erro.isEmpty()) {
+        state.SkipWithError(pki_teste::PKI().erro.toStdString().c_str());
+        return;
+    }
+    static BancadaNFe *b = new BancadaNFe;
+    TZARuNFe &motor = b->m1.motor;
+    const TPerguntasNFe perguntas;
+    for (auto _ : state) {
+        motor.NotasFiscais.Clear();
+        NotaFiscal &nota = motor.NotasFiscais.Add();
+        Montar_NFe(nota.NFe, b->tela, 4568, perguntas);
+    }
+}
+BENCHMARK(BM_MontarNFe50Itens)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
+
 } // namespace

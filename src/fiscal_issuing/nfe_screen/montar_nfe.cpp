@@ -15,6 +15,7 @@
 #include "shell/comum/variaveis_globais.h"
 
 #include <QDate>
+#include <QHash>
 #include <QTime>
 
 using namespace dfeNFe;
@@ -126,6 +127,43 @@ void situacaoIcms(TICMS &icms, const QString &codigo, bool simples, int linha) {
     } else if (codigo.size() == 4) {
         icms.CSOSN = SituacaoTributaria(codigo.mid(1, 3), true).CSOSN;
     }
+}
+
+// What the build takes of a product, by its upper-cased code.
+struct TProdutoFiscal {
+    QString codigo, ean, ncm, cest, desonerado;
+};
+
+// The note's products in a few statements: a 50-item note would otherwise wait on 50 reads.
+QHash<QString, TProdutoFiscal> lerProdutos(const std::vector<QStringList> &itens) {
+    QStringList codigos;
+    for (const QStringList &c : itens)
+        if (c.size() > 1 && !c[1].trimmed().isEmpty()) {
+            const QString codigo = maiusculas(c[0].trimmed());
+            if (!codigos.contains(codigo)) codigos << codigo;
+        }
+    QHash<QString, TProdutoFiscal> r;
+    constexpr int kLote = 100;
+    for (qsizetype i = 0; i < codigos.size(); i += kLote) {
+        const QStringList parte = codigos.mid(i, kLote);
+        QStringList marcas;
+        QVariantList valores;
+        for (const QString &c : parte) {
+            marcas << QStringLiteral("?");
+            valores << c;
+        }
+        auto q = Abrir_Consulta(QStringLiteral("select codigo, codigo_barra, ncm, cest, icms_desonerado from produtos "
+                                               "where upper(codigo) in (%1)")
+                                    .arg(marcas.join(QLatin1Char(','))),
+                                valores);
+        for (; !q->Eof(); q->Next()) {
+            const QString chave = maiusculas(q->Fields(0).AsString().trimmed());
+            if (r.contains(chave)) continue;
+            r.insert(chave, {q->Fields(0).AsString().trimmed(), q->Fields(1).AsString().trimmed(), q->Fields(2).AsString().trimmed(),
+                             q->Fields(3).AsString().trimmed(), q->Fields(4).AsString().trimmed()});
+        }
+    }
+    return r;
 }
 
 TdfeFormaPagamento formaPagamento(const QString &fpagto) {
@@ -310,6 +348,8 @@ void Montar_NFe(TNFe &nfe, const TTelaNFe &tela, int numero, const TPerguntasNFe
         auto f = Abrir_Consulta(QStringLiteral("select porcentagem from fcp where uf = ?"), {tela.uf.trimmed()});
         if (!f->IsEmpty() && f->Fields(0).AsCurrency() > Currency{}) icmsInter = f->Fields(0).AsCurrency();
     }
+    const QHash<QString, TProdutoFiscal> produtos = lerProdutos(tela.itens);
+    const QString cfopPadrao = ini(kIni_CFOP_NFe), cestPadrao = ini(kIni_CEST);
     Currency somaDeson, somaTotTrib, somaUFDest, somaUFRemet;
     int nItem = 0;
     for (size_t i = 0; i < tela.itens.size(); ++i) {
@@ -321,17 +361,16 @@ void Montar_NFe(TNFe &nfe, const TTelaNFe &tela, int numero, const TPerguntasNFe
         TProd &p = det.Prod;
         p.nItem = ++nItem;
         p.xProd = s(celula(1));
-        auto prod = Abrir_Consulta(QStringLiteral("select * from produtos where upper(codigo) = ?"), {maiusculas(celula(0))});
-        const auto doProduto = [&prod](const char *nome) { return prod->IsEmpty() ? QString() : campo(*prod, nome); };
+        const TProdutoFiscal produto = produtos.value(maiusculas(celula(0)));
 
         const QString cfop = celula(11);
         if (E_Numero(SomenteNumeros(cfop)) && !SomenteNumeros(cfop).isEmpty()) p.CFOP = s(cfop);
-        else if (!ini(kIni_CFOP_NFe).isEmpty()) p.CFOP = s(ini(kIni_CFOP_NFe));
-        const QString ean = doProduto("CODIGO_BARRA");
+        else if (!cfopPadrao.isEmpty()) p.CFOP = s(cfopPadrao);
+        const QString &ean = produto.ean;
         p.cEAN = ean.isEmpty() ? "SEM GTIN" : s(ean);
         p.cEANTrib = p.cEAN;
-        p.NCM = s(doProduto("ncm"));
-        p.cProd = s(doProduto("codigo"));
+        p.NCM = s(produto.ncm);
+        p.cProd = s(produto.codigo);
         const Currency quantidade = valor(celula(3), QStringLiteral("quantidade do item da linha %1").arg(linha));
         const Currency unitario = valor(celula(5), QStringLiteral("valor unitário do item da linha %1").arg(linha));
         p.qCom = quantidade;
@@ -342,8 +381,8 @@ void Montar_NFe(TNFe &nfe, const TTelaNFe &tela, int numero, const TPerguntasNFe
         p.uTrib = p.uCom;
         p.vProd = (quantidade * unitario).rounded(2);
         p.vDesc = valor(celula(6), QStringLiteral("desconto do item da linha %1").arg(linha));
-        const QString cest = doProduto("cest");
-        p.CEST = s(cest.isEmpty() ? ini(kIni_CEST) : cest);
+        const QString &cest = produto.cest;
+        p.CEST = s(cest.isEmpty() ? cestPadrao : cest);
         if (nItem == 1) {
             p.vFrete = frete;
             p.vOutro = outras;
@@ -391,7 +430,7 @@ void Montar_NFe(TNFe &nfe, const TTelaNFe &tela, int numero, const TPerguntasNFe
         somaTotTrib += det.Imposto.vTotTrib;
 
         // The product's exempted ICMS is a percentage: 7 is 7 %, 12,5 is 12,5 %.
-        const QString desonerado = doProduto("icms_desonerado");
+        const QString &desonerado = produto.desonerado;
         const auto taxa = desonerado.isEmpty() ? std::optional<Currency>() : Currency::parse(desonerado, '.');
         if (taxa && *taxa > Currency{}) {
             if (*taxa >= Currency::fromUnits(100))

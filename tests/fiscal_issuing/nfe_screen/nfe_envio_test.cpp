@@ -204,4 +204,18 @@ TEST_F(NfeEnvio, AguardandoSemConsultaNaoEhEnviada) {
     EXPECT_EQ(linha(QStringLiteral("trim(status)")), QStringLiteral("Aguardando"));
 }
 
+TEST_F(NfeEnvio, TempoEsgotadoANotaAguarda) {
+    amb->emOperacao();
+    amb->m1.motor.Configuracoes.WebServices.SetTimeOut(1000);
+    ServidorHttpsTeste::Resposta lenta;
+    lenta.corpo = QByteArray::fromStdString(SefazFalsa::EnvelopeResposta(Servico::Autorizacao, apoio_sefaz::RetEnviRecebido()));
+    lenta.atraso = 3;
+    amb->sefaz.servidor.responder(QString::fromLatin1(apoio_emissao::kCaminhoAutorizacao), lenta);
+    EXPECT_FALSE(Gerar_NFe(*f));
+    EXPECT_FALSE(dialogosTeste().textos().isEmpty());
+    EXPECT_EQ(linha(QStringLiteral("trim(status) || '|' || numero")), QStringLiteral("Aguardando|0"));
+    EXPECT_EQ(contador(), QStringLiteral("4568"));
+    EXPECT_TRUE(xmlGuardado().contains("<Signature"));
+}
+
 } // namespace

@@ -390,4 +390,27 @@ TEST_F(NfeMontagem, TransporteComTransportadoraDeNomeHostil) {
     EXPECT_EQ(valor(QStringLiteral("select count(*) from nfe")), QStringLiteral("3"));
 }
 
+TEST_F(NfeMontagem, CupomReferenciadoEResponsavelTecnicoDasConfiguracoes) {
+    respostas[QStringLiteral("Informe o número do COO")] = QStringLiteral("004321");
+    apoio_emissao::Ini(kIni_RESP_TEC_CNPJ, QStringLiteral("11.222.333/0001-81"));
+    apoio_emissao::Ini(kIni_RESP_TEC_CONTATO, QStringLiteral("SUPORTE VELKARO"));
+    apoio_emissao::Ini(kIni_RESP_TEC_EMAIL, QStringLiteral("suporte@velkaro.com.br"));
+    apoio_emissao::Ini(kIni_RESP_TEC_FONE, QStringLiteral("(11) 4000-1234"));
+    gravarNota(1, {item()}, {}, QStringLiteral("5929 - VENDA COM CUPOM"));
+    carregar();
+    NotaFiscal &n = montar();
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Informe o número do COO do cupom fiscal referênciado.")});
+    ASSERT_EQ(n.NFe.Ide.NFref.Count(), 1);
+    const TRefECF &ecf = n.NFe.Ide.NFref.GetItem(0).RefECF;
+    EXPECT_EQ(ecf.modelo, TdfeECFModRef::ECFModRef2B);
+    EXPECT_EQ(ecf.nECF, "1");
+    EXPECT_EQ(ecf.nCOO, "004321");
+    EXPECT_EQ(n.NFe.infRespTec.CNPJ, "11222333000181");
+    EXPECT_EQ(n.NFe.infRespTec.xContato, "SUPORTE VELKARO");
+    EXPECT_EQ(n.NFe.infRespTec.email, "suporte@velkaro.com.br");
+    EXPECT_EQ(n.NFe.infRespTec.fone, "1140001234");
+    validar(n);
+    EXPECT_NE(n.XMLAssinado().find("<infRespTec><CNPJ>11222333000181</CNPJ>"), std::string::npos);
+}
+
 } // namespace
