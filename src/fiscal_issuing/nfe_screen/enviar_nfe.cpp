@@ -68,15 +68,27 @@ void Registrar_NFe_Autorizada(qint64 cd_nota, NotaFiscal &nota, const TAcoesEnvi
     const int numero = nota.NFe.Ide.nNF;
     // The row and the counter move together, and the counter only once for a note: a note
     // recorded already (another workstation, an earlier query) leaves it alone.
-    Executar_Unidade([&] {
-        auto u = DM2->Nova_Consulta();
-        u->SetSQL(QStringLiteral("update nfe set status = 'Autorizado', chave = ?, nota_autorizada = 1, numero = ?, XML = ? "
-                                 "where cd_nota = ? and coalesce(nota_autorizada, 0) <> 1"));
-        for (const QVariant &v : QVariantList{chave, numero, xml, cd_nota}) u->AddParam(v);
-        u->ExecSQL();
-        if (u->RowsAffected() > 0) Executar_Comando(QStringLiteral("update parametros set nfe = nfe + 1"));
-        return true;
-    });
+    // A record that fails is told; the note is authorised at SEFAZ all the same, so its DANFE and
+    // mail still go, and the next send of the note finds it by its key.
+    QString falha;
+    try {
+        const bool gravou = Executar_Unidade([&] {
+            auto u = DM2->Nova_Consulta();
+            u->SetSQL(QStringLiteral("update nfe set status = 'Autorizado', chave = ?, nota_autorizada = 1, numero = ?, XML = ? "
+                                     "where cd_nota = ? and coalesce(nota_autorizada, 0) <> 1"));
+            for (const QVariant &v : QVariantList{chave, numero, xml, cd_nota}) u->AddParam(v);
+            u->ExecSQL();
+            if (u->RowsAffected() > 0) Executar_Comando(QStringLiteral("update parametros set nfe = nfe + 1"));
+            return true;
+        });
+        if (!gravou) falha = QStringLiteral("a gravação foi desfeita");
+    } catch (const std::exception &e) {
+        falha = mensagem(e);
+    }
+    if (!falha.isEmpty())
+        dialogos().aviso(QStringLiteral("A NF-e nº %1 foi autorizada pela SEFAZ (chave %2), mas não foi registrada: %3")
+                             .arg(numero)
+                             .arg(chave, falha));
     gravarTrabalho(QStringLiteral("temp2.xml"), xml);
     try {
         nota.Imprimir();

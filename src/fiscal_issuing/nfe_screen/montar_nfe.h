@@ -49,7 +49,8 @@ int Codigo_Numerico_NFe(qint64 cd_nota, int numero);
 // The approximate tax of an item: none is computed for an NF-e.
 Currency Calcular_Imposto_Produto(const QString &codigo, Currency valor);
 
-// Fills `nfe` (empty) for the note `tela.cd_nota` numbered `numero`. Data that cannot make a
-// note (a customer missing, a city not in the register, a setting or amount that is no number)
-// raises EZARuNFeException with the operator's message; nothing is written then.
+// Fills `nfe` (empty) for the note `tela.cd_nota` numbered `numero`; the only write is the
+// note's random code, when it had none. Data that cannot make a note (a customer missing, a city
+// not in the register, a setting or amount that is no number) raises EZARuNFeException with the
+// operator's message.
 void Montar_NFe(dfeNFe::TNFe &nfe, const TTelaNFe &tela, int numero, const TPerguntasNFe &perguntas);
