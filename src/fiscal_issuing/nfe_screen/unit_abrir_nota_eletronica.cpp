@@ -84,6 +84,7 @@ Tform_abrir_nota_eletronica::Tform_abrir_nota_eletronica(QWidget *pai) : QDialog
                      QStringLiteral("Unid."), QStringLiteral("Unitário R$"), QStringLiteral("Desc. R$"), QStringLiteral("Total R$")},
                     this);
     DBGrid2->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    DBGrid2->setColumnWidth(2, 170);
     v->addWidget(DBGrid2, 2);
     auto *rodape = new QLabel(QStringLiteral("Enter ou duplo clique: abrir a nota   |   Esc: fechar"), this);
     v->addWidget(rodape);
