@@ -1,5 +1,9 @@
 #include "fiscal_issuing/nfe_screen/unit_nfe_comandos.h"
 
+#include "fiscal_engine/nfe/zaru_nfe.h"
+#include "fiscal_issuing/administration/unit_ret_sefaz.h"
+#include "fiscal_issuing/emissao_fiscal.h"
+#include "fiscal_issuing/nfe_screen/eventos_nfe.h"
 #include "fiscal_issuing/nfe_screen/gravar_nfe.h"
 #include "fiscal_issuing/nfe_screen/nota_eletronica.h"
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_eletronica.h"
@@ -8,10 +12,15 @@
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
+#include "shell/comum/servicos_sistema.h"
+#include "shell/inicio/configuracao_fiscal.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/registro/estoque.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QDate>
 #include <QLineEdit>
 
@@ -132,6 +141,162 @@ void Gravar_Nfe_Tela(T &f) {
     f.bt_novoClick();
 }
 
+namespace {
+
+const QString kPortalConsulta =
+    QStringLiteral("https://www.nfe.fazenda.gov.br/portal/consulta.aspx?tipoConsulta=completa&tipoConteudo=XbSeqxE8pl8=");
+
+TZARuNFe &motor() {
+    const TMotoresFiscais *m = Motores_Fiscais();
+    if (!m || !m->ZARuNFe1) throw EZARuNFeException("Componente ZARuNFe não atribuído");
+    return *m->ZARuNFe1;
+}
+
+QString mensagemDe(const std::exception &e) {
+    if (const auto *g = dynamic_cast<const ErroGravacao *>(&e)) return g->mensagem();
+    if (const auto *b = dynamic_cast<const ErroBanco *>(&e)) return b->mensagem();
+    return QString::fromUtf8(e.what());
+}
+
+std::optional<TNfeEvento> notaGravada() {
+    auto n = Ler_Nfe_Evento(Nota_Eletronica().Cd_Nota_Atual);
+    if (!n) dialogos().aviso(QStringLiteral("A nota fiscal não está mais gravada."), kAtencao);
+    return n;
+}
+
+// The answer dialog over the shade; the operator's "SIM" or "NAO".
+QString respostaOperador(T &f, const TRespostaEventoNfe &r, const QString &label3 = {}) {
+    Tform_ret_sefaz d(&f);
+    d.Mostrar_Resposta(r.resposta, r.envelope, r.cStatEvento, r.protocolo);
+    d.Label1->setText(QString::number(r.cStatLote));
+    if (!label3.isEmpty()) d.Label3->setText(label3);
+    Emissao().Resposta_Sefaz.clear();
+    Exibir_Sobre_Sombra(d, 3);
+    return Emissao().Resposta_Sefaz;
+}
+
+void excluir(T &f, const TNfeEvento &n) {
+    if (!dialogos().pergunta(QStringLiteral("Essa NF-e ainda não foi enviada. Deseja fazer a exclusão da mesma?"), kAtencao)) return;
+    // A note left waiting may have been authorised after all: SEFAZ is asked before it goes.
+    if (n.status == QLatin1String("Aguardando") && !n.chave.isEmpty()) {
+        TConsultaNfe c;
+        try {
+            c = Consultar_Nfe_Sefaz(motor(), n.chave);
+        } catch (const std::exception &e) {
+            c.mensagem = mensagemDe(e);
+        }
+        if (c.situacao == TSituacaoSefazNfe::Autorizada) {
+            Registrar_Nfe_Autorizada(n.cd_nota, n.chave);
+            dialogos().aviso(QStringLiteral("A SEFAZ informa que esta NF-e está autorizada; ela foi registrada como autorizada e não "
+                                            "foi excluída."),
+                             kAtencao);
+            f.bt_novoClick();
+            f.carregar_nota(n.cd_nota);
+            return;
+        }
+        if (c.situacao == TSituacaoSefazNfe::Falhou) {
+            dialogos().aviso(QStringLiteral("Não foi possível consultar a situação da NF-e na SEFAZ; a exclusão não foi feita.\n\n") +
+                                 c.mensagem,
+                             kAtencao);
+            return;
+        }
+    }
+    try {
+        Excluir_Nfe(n.cd_nota);
+    } catch (const ErroGravacao &e) {
+        dialogos().aviso(e.mensagem(), kAtencao);
+        return;
+    }
+    f.bt_novoClick();
+}
+
+void cancelar(T &f, const TNfeEvento &n, const QString &status) {
+    if (status != QLatin1String("Autorizado")) return;
+    if (!dialogos().pergunta(QStringLiteral("Confirma o cancelamento da NF-e?"), kAtencao)) return;
+    const auto justificativa = f.Pedir_Texto(QStringLiteral("WebServices Cancelamento"), QStringLiteral("Justificativa"), QString());
+    if (!justificativa) return;
+    if (justificativa->trimmed().size() < kJustificativaMinimaNfe) {
+        dialogos().informacao(QStringLiteral("Tamanho mínimo para descrição do motivo do cancelamento 15 caracteres."), kAtencao);
+        return;
+    }
+    TRespostaEventoNfe r;
+    try {
+        r = Enviar_Cancelamento_Nfe(motor(), n, *justificativa);
+    } catch (const std::exception &e) {
+        dialogos().aviso(mensagemDe(e), kAtencao);
+        return;
+    }
+    try {
+        Gravar_Resposta_Cancelamento_Nfe(n.cd_nota, r.resposta.toUtf8());
+    } catch (const std::exception &e) {
+        dialogos().aviso(mensagemDe(e), kAtencao);
+    }
+    const QString hora = QStringLiteral("HORA EMISSÃO NF-e: ") + n.hora.toString(QStringLiteral("HH:mm:ss"));
+    if (respostaOperador(f, r, hora) != QLatin1String("SIM")) return;
+    try {
+        Confirmar_Cancelamento_Nfe(n, *justificativa);
+    } catch (const ErroGravacao &e) {
+        dialogos().aviso(e.mensagem(), kAtencao);
+        return;
+    }
+    f.bt_novoClick();
+}
+
+} // namespace
+
+void Cancelar_Nfe_Tela(T &f) {
+    const QString status = f.edit_status->text().trimmed();
+    if (Nota_Eletronica().Cd_Nota_Atual == 0 || status == QLatin1String("Cancelado")) return;
+    const auto n = notaGravada();
+    if (!n) return;
+    if (!status.isEmpty() && status != QLatin1String("Aguardando")) cancelar(f, *n, status);
+    else excluir(f, *n);
+}
+
+void Carta_Correcao_Nfe_Tela(T &f) {
+    if (Nota_Eletronica().Cd_Nota_Atual == 0) return;
+    if (!dialogos().pergunta(QStringLiteral("Confirma a emissão da carta de correção?"), kAtencao)) return;
+    const auto n = notaGravada();
+    if (!n) return;
+    const auto correcao = f.Pedir_Texto(QStringLiteral("WebServices Carta de Correção"), QStringLiteral("Correção a ser considerada"), QString());
+    if (!correcao) return;
+    TRespostaEventoNfe r;
+    try {
+        r = Enviar_Carta_Correcao_Nfe(motor(), *n, *correcao);
+    } catch (const std::exception &e) {
+        dialogos().aviso(mensagemDe(e), kAtencao);
+        return;
+    }
+    const QString resposta = respostaOperador(f, r);
+    if (r.resposta.contains(QLatin1String("Duplicidade")) || resposta == QLatin1String("NAO") || resposta.isEmpty()) return;
+    QString falha;
+    try {
+        Gravar_Carta_Correcao_Nfe(*n, f.edit_numero_dav->text(), r.xmlEvento, &falha);
+    } catch (const std::exception &e) {
+        dialogos().aviso(mensagemDe(e), kAtencao);
+        return;
+    }
+    if (!falha.isEmpty()) dialogos().aviso(falha, kAtencao);
+    // The letter just registered is still the engine's event, with the note it corrects loaded.
+    try {
+        const TMotoresFiscais *m = Motores_Fiscais();
+        if (m && m->ZARuNFeDANFERave1) {
+            m->ZARuNFeDANFERave1->MostraPreview = true;
+            motor().SetDANFE(m->ZARuNFeDANFERave1);
+        }
+        motor().ImprimirEvento();
+    } catch (const std::exception &e) {
+        dialogos().aviso(mensagemDe(e), kAtencao);
+    }
+    if (dialogos().pergunta(QStringLiteral("Deseja fazer a consulta do registro do evento na nf-e?"), kAtencao)) {
+        f.bt_novo->setFocus();
+        if (QClipboard *c = QGuiApplication::clipboard()) c->setText(f.edit_chave->text());
+        Abrir_Arquivo(kPortalConsulta);
+    }
+}
+
 void Instalar_Comandos_Nfe() {
     T::Gravar_Nota = Gravar_Nfe_Tela;
+    T::Cancelar_Nota = Cancelar_Nfe_Tela;
+    T::Carta_Correcao = Carta_Correcao_Nfe_Tela;
 }
