@@ -14,6 +14,8 @@
 
 #include <QTime>
 
+#include <algorithm>
+
 std::function<bool(Tform_nota_fiscal_eletronica &)> TGravar_NFe::Enviar_Nota;
 
 namespace {
@@ -88,8 +90,14 @@ void gravarCabecalho(const TNfeParaGravar &n, const TVerificacaoNfe &v, qint64 c
     if (!chave(t, "cd_nota", cd, 0)) throw ErroGravacao(QStringLiteral("A NF-e não foi gravada."));
 }
 
-void gravarItem(const QStringList &l, qint64 cd, bool vendas, const QDate &dataVenda, const Contexto &c) {
-    const qint64 desc = Gerar_Chave(kContadorLinha);
+// The row keys of one save, drawn in one run: a draw per row would cost a transaction each.
+struct Chaves {
+    qint64 proxima = 0;
+    qint64 operator()() { return proxima++; }
+};
+
+void gravarItem(const QStringList &l, qint64 cd, bool vendas, const QDate &dataVenda, const Contexto &c, Chaves &chaves) {
+    const qint64 desc = chaves();
     const QString &t = kItens;
     par(t, "cd_nota", TValorSql::Inteiro(cd));
     par(t, "codigo", celula(l, 0).trimmed());
@@ -112,7 +120,7 @@ void gravarItem(const QStringList &l, qint64 cd, bool vendas, const QDate &dataV
     Estoque_Saida(celula(l, 0).trimmed(), celula(l, 3).trimmed());
     if (!vendas) return;
 
-    const qint64 vend = Gerar_Chave(kContadorLinha);
+    const qint64 vend = chaves();
     const QString &v = kVendidos;
     par(v, "NOME", celula(l, 1));
     par(v, "UNITARIO", Valor_Nfe(celula(l, 5)));
@@ -129,8 +137,8 @@ void gravarItem(const QStringList &l, qint64 cd, bool vendas, const QDate &dataV
     if (!chave(v, "CD_DESC", vend, 1)) throw ErroGravacao(QStringLiteral("O item vendido da NF-e não foi gravado."));
 }
 
-void gravarParcela(const TParcelaNfe &p, qint64 cd, bool vendas, const Contexto &c) {
-    const qint64 desc = Gerar_Chave(kContadorLinha);
+void gravarParcela(const TParcelaNfe &p, qint64 cd, bool vendas, const Contexto &c, Chaves &chaves) {
+    const qint64 desc = chaves();
     const QString &t = kParcelas;
     par(t, "cd_nota", TValorSql::Inteiro(cd));
     par(t, "prazo", p.prazo);
@@ -141,7 +149,7 @@ void gravarParcela(const TParcelaNfe &p, qint64 cd, bool vendas, const Contexto 
     if (!chave(t, "CD_DESC", desc, 0)) throw ErroGravacao(QStringLiteral("A parcela da NF-e não foi gravada."));
     if (!vendas) return;
 
-    const qint64 rec = Gerar_Chave(kContadorLinha);
+    const qint64 rec = chaves();
     const QString &r = kRecebimento;
     par(r, "MODULO", QStringLiteral("NFe"));
     par(r, "FEITO_POR", QStringLiteral("LOJA"));
@@ -259,9 +267,13 @@ qint64 TGravar_NFe::Gravar(const TNfeParaGravar &n) {
         gravarCabecalho(n, v, cd, nova, pedido, c);
         const bool vendas = pedido <= 0;
         const QDate dataVenda = n.data_venda.isValid() ? n.data_venda : c.servidor.date();
+        const auto itens = std::count_if(n.itens.begin(), n.itens.end(), [](const QStringList &l) { return !celula(l, 0).trimmed().isEmpty(); });
+        const int linhas = static_cast<int>(itens + static_cast<long>(n.parcelas.size())) * (vendas ? 2 : 1);
+        Chaves chaves;
+        if (linhas > 0) chaves.proxima = Reservar_Chaves(kContadorLinha, linhas);
         for (const QStringList &l : n.itens)
-            if (!celula(l, 0).trimmed().isEmpty()) gravarItem(l, cd, vendas, dataVenda, c);
-        for (const TParcelaNfe &p : n.parcelas) gravarParcela(p, cd, vendas, c);
+            if (!celula(l, 0).trimmed().isEmpty()) gravarItem(l, cd, vendas, dataVenda, c, chaves);
+        for (const TParcelaNfe &p : n.parcelas) gravarParcela(p, cd, vendas, c, chaves);
         return true;
     });
     if (!ok) throw ErroGravacao(QStringLiteral("A NF-e não foi gravada."));
