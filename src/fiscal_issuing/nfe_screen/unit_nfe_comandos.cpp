@@ -278,16 +278,20 @@ void Carta_Correcao_Nfe_Tela(T &f) {
     }
     if (!falha.isEmpty()) dialogos().aviso(falha, kAtencao);
     // The letter just registered is still the engine's event, with the note it corrects loaded.
+    // Shown on screen first; the component goes back to how the note prints were set.
+    const TMotoresFiscais *m = Motores_Fiscais();
+    TZARuNFeDANFeRL *danfe = m ? m->ZARuNFeDANFERave1 : nullptr;
+    const bool previa = danfe && danfe->MostraPreview;
     try {
-        const TMotoresFiscais *m = Motores_Fiscais();
-        if (m && m->ZARuNFeDANFERave1) {
-            m->ZARuNFeDANFERave1->MostraPreview = true;
-            motor().SetDANFE(m->ZARuNFeDANFERave1);
+        if (danfe) {
+            danfe->MostraPreview = true;
+            motor().SetDANFE(danfe);
         }
         motor().ImprimirEvento();
     } catch (const std::exception &e) {
         dialogos().aviso(mensagemDe(e), kAtencao);
     }
+    if (danfe) danfe->MostraPreview = previa;
     if (dialogos().pergunta(QStringLiteral("Deseja fazer a consulta do registro do evento na nf-e?"), kAtencao)) {
         f.bt_novo->setFocus();
         if (QClipboard *c = QGuiApplication::clipboard()) c->setText(f.edit_chave->text());

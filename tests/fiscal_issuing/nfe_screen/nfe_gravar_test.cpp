@@ -170,6 +170,31 @@ TEST_F(NfeGravar, NotaNovaGravaTodasAsLinhasTiraOEstoqueEEspelhaNaNuvem) {
     EXPECT_EQ(valor(QStringLiteral("select count(*) from sql_pendente")), QStringLiteral("0"));
 }
 
+TEST_F(NfeGravar, NomesHostisPassamSemMudarNada) {
+    const QString cliente = QStringLiteral("O'BRIEN\"); DELETE FROM nfe; --");
+    const QString transportadora = QStringLiteral("TRANS'LOG'' OR 1=1; DROP TABLE nfe_descricao; --");
+    auto q = banco_->dm().Nova_Consulta();
+    q->SetSQL(QStringLiteral("insert into clientes (cd_cliente, nome) values (9, ?)"));
+    q->AddParam(cliente);
+    q->ExecSQL();
+    TNfeParaGravar n = nota();
+    n.cliente = cliente;
+    n.transportadora = transportadora;
+    n.marca = QStringLiteral("%_\\'");
+    const qint64 cd = TGravar_NFe::Gravar(n);
+    const QString c = QString::number(cd);
+    EXPECT_EQ(valor(QStringLiteral("select trim(cliente) from nfe where cd_nota = ") + c), cliente);
+    EXPECT_EQ(valor(QStringLiteral("select trim(transportadora) from nfe where cd_nota = ") + c), transportadora);
+    EXPECT_EQ(valor(QStringLiteral("select trim(marca) from nfe where cd_nota = ") + c), n.marca);
+    EXPECT_EQ(valor(QStringLiteral("select cd_cliente from nfe where cd_nota = ") + c), QStringLiteral("9"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from nfe")), QStringLiteral("3"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from nfe_descricao where cd_nota = ") + c), QStringLiteral("2"));
+    // Saved again over itself, the names still unchanged.
+    n.cd_nota = cd;
+    EXPECT_EQ(TGravar_NFe::Gravar(n), cd);
+    EXPECT_EQ(valor(QStringLiteral("select trim(transportadora) from nfe where cd_nota = ") + c), transportadora);
+}
+
 TEST_F(NfeGravar, RecusasNaoGravamNada) {
     struct Caso {
         const char *nome;
