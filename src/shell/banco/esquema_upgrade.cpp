@@ -960,6 +960,18 @@ void versao25(Upgrade &u) {
     }
 }
 
+// NF-e take their cd_nota from the key generator, past the notes already stored (two workstations
+// saving new notes at once used to draw the same maximum + 1).
+void versao26(Upgrade &u) {
+    u.coluna(QStringLiteral("parametros"), "CD_NFE", I);
+    u.executar(QStringLiteral("update parametros set CD_NFE = (select coalesce(max(cd_nota), 0) from nfe) "
+                              "where coalesce(CD_NFE, 0) < (select coalesce(max(cd_nota), 0) from nfe)"));
+    TExecutorEsquema x;
+    x.executar = [&u](const QString &sql) { return u.executar(sql); };
+    x.listar = [&u](const QString &sql) { return u.lista(sql); };
+    Preparar_Contadores(x, false);
+    u.recarregarTabela(QStringLiteral("CH_PRIMARIA_CONTADORES"));
+}
 // Quote numbers come from the key generator, past the quotes already stored (two workstations
 // finishing new quotes at once used to take the same highest number plus one, the second
 // overwriting the first).
@@ -1029,6 +1041,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 23) versao23(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 24) versao24(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 25) versao25(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 26) versao26(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 29) versao29(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
