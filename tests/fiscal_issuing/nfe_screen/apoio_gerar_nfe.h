@@ -66,6 +66,7 @@ protected:
         gerente.senha = kSenhaGerente;
         gerente.codigos = {QStringLiteral("99.")};
         ASSERT_TRUE(Gravar_Operador(gerente).has_value());
+        Abrir_Notas_Devolucao = nullptr;
         Registro_Telas().Registrar(QStringLiteral("Tform_abrir_nota_eletronica"), [this](QWidget *) {
             listasAbertas << QStringLiteral("Tform_abrir_nota_eletronica");
             return 0;

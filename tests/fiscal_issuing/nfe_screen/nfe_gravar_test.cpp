@@ -64,6 +64,7 @@ protected:
         Variaveis().movimento.Cd_Caixa_Atual = QStringLiteral("4");
         executar(QStringLiteral("update produtos set estoque = 100"));
         Instalar_Comandos_Nfe();
+        TGravar_NFe::Enviar_Nota = nullptr;  // the send has tests of its own
     }
     void TearDown() override {
         Tform_nota_fiscal_eletronica::Gravar_Nota = nullptr;
