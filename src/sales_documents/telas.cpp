@@ -6,6 +6,7 @@
 #include "sales/dialogos_fechamento.h"
 #include "sales/produto_touch.h"
 #include "sales_documents/pedido_venda.h"
+#include "sales_documents/unit_gravar_pedido.h"
 #include "sales_documents/unit_nota_pendente_carne.h"
 #include "sales_documents/unit_pedido_venda.h"
 #include "sales_documents/unit_procurar_1produto.h"
@@ -57,6 +58,8 @@ void Registrar_Telas_Documentos() {
     // The service menus' "Pedido de Venda", the main window's "PEDIDO DE VENDA" tile and the Store
     // edition's "Pedidos (5)".
     r.Registrar(QStringLiteral("Tform_pedido_venda"), tela<Tform_pedido_venda>());
+    Tform_pedido_venda::Gravar_Pedido = Gravar_Pedido_Tela;
+    Tform_pedido_venda::Cancelar_Pedido = Cancelar_Pedido_Tela;
     // The counter sale's salesperson.
     r.Registrar(QStringLiteral("Tform_selecionar_vendedor"), tela<Tform_selecionar_vendedor>());
     // The delivery screen's F6 and the touch browser's product buttons.

@@ -960,6 +960,19 @@ void versao25(Upgrade &u) {
     }
 }
 
+// Sales orders take their numbers from a counter of their own, past the orders already stored
+// (two workstations finalising orders at once used to read the same maximum + 1).
+void versao27(Upgrade &u) {
+    u.coluna(QStringLiteral("parametros"), "CD_PEDIDO_VENDA", I);
+    u.executar(QStringLiteral("update parametros set CD_PEDIDO_VENDA = (select coalesce(max(cd_pedido), 0) from pedido_venda) "
+                              "where coalesce(CD_PEDIDO_VENDA, 0) < (select coalesce(max(cd_pedido), 0) from pedido_venda)"));
+    TExecutorEsquema x;
+    x.executar = [&u](const QString &sql) { return u.executar(sql); };
+    x.listar = [&u](const QString &sql) { return u.lista(sql); };
+    Preparar_Contadores(x, false);
+    u.recarregarTabela(QStringLiteral("CH_PRIMARIA_CONTADORES"));
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -1024,6 +1037,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 23) versao23(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 24) versao24(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 25) versao25(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 27) versao27(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
