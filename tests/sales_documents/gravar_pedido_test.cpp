@@ -432,6 +432,27 @@ TEST_F(GravarPedido, DiaFechadoFicaComoEstavaEOEstornoCaiNoDiaAberto) {
               QStringLiteral("-3"));
 }
 
+TEST_F(GravarPedido, AtualizacaoDoBancoLevaOContadorAlemDosPedidosGuardados) {
+    // A database of the program before the order counter, with orders up to 40.
+    executar(QStringLiteral("insert into pedido_venda (cd_pedido, numero, cancelado) values (40, 40, 0)"));
+    executar(QStringLiteral("update VERSAO_ESQUEMA set VERSAO = 25"));
+    TContextoUpgrade c;
+    c.Nome_Computador = QStringLiteral("caixa1");
+    const TResultadoUpgrade r = Criar_Campos_Novos(c);
+    ASSERT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.versao, kVersaoEsquemaAtual);
+    EXPECT_EQ(Valor_Contador(QStringLiteral("CD_PEDIDO_VENDA")), 40);
+    EXPECT_EQ(Proximo_Numero_Pedido_Venda(), 41);
+    TPedidoGravar p = pedidoSimples();
+    const TResultadoPedido g = Gravar_Pedido_Venda(p, checar(p));
+    ASSERT_TRUE(g.gravado) << g.erro.toStdString();
+    EXPECT_EQ(g.numero, 41);
+    // Read again by the upgrade, the counter never goes back.
+    executar(QStringLiteral("update VERSAO_ESQUEMA set VERSAO = 25"));
+    ASSERT_TRUE(Criar_Campos_Novos(c).falhas.isEmpty());
+    EXPECT_EQ(Proximo_Numero_Pedido_Venda(), 42);
+}
+
 TEST_F(GravarPedido, FalhaNoMeioNaoDeixaNadaLocalNemNaNuvem) {
     ligarNuvem();
     if (HasFatalFailure()) return;
