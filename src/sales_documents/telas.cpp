@@ -7,6 +7,8 @@
 #include "sales/produto_touch.h"
 #include "sales_documents/pedido_venda.h"
 #include "sales_documents/unit_gravar_pedido.h"
+#include "sales_documents/unit_imp_orcamento.h"
+#include "sales_documents/unit_imp_pedido.h"
 #include "sales_documents/unit_nota_pendente_carne.h"
 #include "sales_documents/unit_pedido_venda.h"
 #include "sales_documents/unit_procurar_1produto.h"
@@ -60,6 +62,15 @@ void Registrar_Telas_Documentos() {
     r.Registrar(QStringLiteral("Tform_pedido_venda"), tela<Tform_pedido_venda>());
     Tform_pedido_venda::Gravar_Pedido = Gravar_Pedido_Tela;
     Tform_pedido_venda::Cancelar_Pedido = Cancelar_Pedido_Tela;
+    // The print dialogs of the document whose number is on the screen.
+    r.Registrar(QStringLiteral("Tform_imp_pedido"), [](QWidget *pai) {
+        Tform_imp_pedido f(Documentos().Cd_Nota_Atual, pai);
+        return f.exec();
+    });
+    r.Registrar(QStringLiteral("Tform_imp_orcamento"), [](QWidget *pai) {
+        Tform_imp_orcamento f(Documentos().Cd_Nota_Atual, pai);
+        return f.exec();
+    });
     // The counter sale's salesperson.
     r.Registrar(QStringLiteral("Tform_selecionar_vendedor"), tela<Tform_selecionar_vendedor>());
     // The delivery screen's F6 and the touch browser's product buttons.
