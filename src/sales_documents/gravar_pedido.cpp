@@ -73,11 +73,32 @@ void desfazerEstoque(qint64 numero) {
     std::vector<std::tuple<QString, Currency, QString>> linhas;
     for (q->First(); !q->Eof(); q->Next())
         linhas.emplace_back(q->Fields(0).AsString().trimmed(), q->Fields(1).AsCurrency(), q->Fields(2).AsString().trimmed());
+    std::map<std::pair<QString, int>, Currency> estoque;
     for (const auto &[codigo, quant, operacao] : linhas) {
-        if (operacao == kOperacaoEntrada) Estoque_Saida(codigo, quant);
-        else if (operacao == kOperacaoSaida) Estoque_Entrada(codigo, quant);
+        if (operacao == kOperacaoEntrada) estoque[{codigo, -1}] += quant;
+        else if (operacao == kOperacaoSaida) estoque[{codigo, 1}] += quant;
+    }
+    for (const auto &[chave, quant] : estoque) {
+        if (chave.second > 0) Estoque_Entrada(chave.first, quant);
+        else Estoque_Saida(chave.first, quant);
     }
 }
+
+// The row keys of one save, reserved in one draw: a save of a hundred lines does not make two
+// hundred trips to the key generator.
+class Chaves {
+public:
+    explicit Chaves(int quantidade) : proxima_(quantidade > 0 ? Reservar_Chaves(QStringLiteral("CD_DESC"), quantidade) : 0), restam_(quantidade) {}
+    qint64 proxima() {
+        if (restam_ <= 0) return Gerar_Chave(QStringLiteral("CD_DESC"));
+        --restam_;
+        return proxima_++;
+    }
+
+private:
+    qint64 proxima_;
+    int restam_;
+};
 
 struct Momento {
     QDate hoje;        // the server's date now
@@ -99,7 +120,7 @@ Momento momento() {
 }
 
 void gravarVendido(const QString &nome, Currency unitario, Currency quantidade, Currency total, const QString &complemento,
-                   const QString &unidade, const QString &codigo, qint64 numero, const QDate &data, const Momento &m) {
+                   const QString &unidade, const QString &codigo, qint64 numero, const QDate &data, const Momento &m, qint64 chave) {
     Gravar_Registro(kVendidos, QStringLiteral("NOME"), texto(nome), false);
     Gravar_Registro(kVendidos, QStringLiteral("UNITARIO"), unitario, false);
     Gravar_Registro(kVendidos, QStringLiteral("QUANTIDADE"), quantidade, false);
@@ -112,7 +133,7 @@ void gravarVendido(const QString &nome, Currency unitario, Currency quantidade, 
     Gravar_Registro(kVendidos, QStringLiteral("operador"), texto(m.operador), false);
     Gravar_Registro(kVendidos, QStringLiteral("DATA_MOVIMENTO"), m.movimento, false);
     Gravar_Registro(kVendidos, QStringLiteral("DATA"), data, false);
-    gravar(kVendidos, QStringLiteral("CD_DESC"), TValorSql::Inteiro(Gerar_Chave(QStringLiteral("CD_DESC"))), true);
+    gravar(kVendidos, QStringLiteral("CD_DESC"), TValorSql::Inteiro(chave), true);
 }
 
 // The order's sold items, receipts and cash-book rows of the open day go; those a day close moved
@@ -135,7 +156,8 @@ void desfazerMovimento(qint64 numero, const Momento &m) {
                                 q->Fields(1).AsCurrency(), q->Fields(2).AsCurrency(), q->Fields(3).AsCurrency()});
         for (const Vendido &v : vendidos) {
             if (v.quantidade.isZero() && v.total.isZero()) continue;
-            gravarVendido(v.nome, v.unitario, -v.quantidade, -v.total, v.complemento, v.unidade, v.codigo, numero, m.hoje, m);
+            gravarVendido(v.nome, v.unitario, -v.quantidade, -v.total, v.complemento, v.unidade, v.codigo, numero, m.hoje, m,
+                          Gerar_Chave(QStringLiteral("CD_DESC")));
         }
     }
     excluir(QStringLiteral("recebimento"), QStringLiteral("cd_pedido_venda"), numero, true);
@@ -186,7 +208,9 @@ void gravarCabecalho(const TPedidoGravar &p, const TChecagemPedido &c, qint64 nu
     gravar(kPedido, QStringLiteral("cd_pedido"), TValorSql::Inteiro(numero), false);
 }
 
-void gravarLinhas(const TPedidoGravar &p, qint64 numero, const QDate &dataVendidos, const Momento &m) {
+void gravarLinhas(const TPedidoGravar &p, qint64 numero, const QDate &dataVendidos, const Momento &m, Chaves &chaves) {
+    // A product moves once for all its sale lines and once for all its return lines.
+    std::map<std::pair<QString, int>, Currency> estoque;
     for (const TLinhaPedido &l : p.linhas) {
         if (l.codigo.trimmed().isEmpty()) continue;
         const QString operacao = l.operacao.trimmed() == kOperacaoEntrada ? kOperacaoEntrada : kOperacaoSaida;
@@ -205,17 +229,21 @@ void gravarLinhas(const TPedidoGravar &p, qint64 numero, const QDate &dataVendid
         Gravar_Registro(kLinhas, QStringLiteral("operacao"), operacao, false);
         Gravar_Registro(kLinhas, QStringLiteral("custo"), Valor_Pedido(l.custo), false);
         Gravar_Registro(kLinhas, QStringLiteral("tipo"), texto(l.tipo), false);
-        gravar(kLinhas, QStringLiteral("CD_DESC"), TValorSql::Inteiro(Gerar_Chave(QStringLiteral("CD_DESC"))), false);
+        gravar(kLinhas, QStringLiteral("CD_DESC"), TValorSql::Inteiro(chaves.proxima()), false);
 
         const QString codigo = l.codigo.trimmed();
-        if (l.operacao.trimmed() == kOperacaoEntrada) Estoque_Entrada(codigo, quant);
-        else if (l.operacao.trimmed() == kOperacaoSaida) Estoque_Saida(codigo, quant);
+        if (l.operacao.trimmed() == kOperacaoEntrada) estoque[{codigo, 1}] += quant;
+        else if (l.operacao.trimmed() == kOperacaoSaida) estoque[{codigo, -1}] += quant;
 
-        gravarVendido(l.descricao, unitario, quant, total, l.inf_adicional, l.unidade, l.codigo, numero, dataVendidos, m);
+        gravarVendido(l.descricao, unitario, quant, total, l.inf_adicional, l.unidade, l.codigo, numero, dataVendidos, m, chaves.proxima());
+    }
+    for (const auto &[chave, quant] : estoque) {
+        if (chave.second > 0) Estoque_Entrada(chave.first, quant);
+        else Estoque_Saida(chave.first, quant);
     }
 }
 
-Currency gravarPagamentos(const TPedidoGravar &p, qint64 numero, const Momento &m) {
+Currency gravarPagamentos(const TPedidoGravar &p, qint64 numero, const Momento &m, Chaves &chaves) {
     Currency pix;
     std::vector<TRecebimento> recebimentos;
     for (const TPagamentoPedido &g : p.pagamentos) {
@@ -227,7 +255,7 @@ Currency gravarPagamentos(const TPedidoGravar &p, qint64 numero, const Momento &
         Gravar_Registro(kPagamentos, QStringLiteral("valor"), g.valor, false);
         Gravar_Registro(kPagamentos, QStringLiteral("DATA"), m.hoje, false);
         Gravar_Registro(kPagamentos, QStringLiteral("vencimento"), g.vencimento, false);
-        gravar(kPagamentos, QStringLiteral("CD_DESC"), TValorSql::Inteiro(Gerar_Chave(QStringLiteral("CD_DESC"))), false);
+        gravar(kPagamentos, QStringLiteral("CD_DESC"), TValorSql::Inteiro(chaves.proxima()), false);
         TRecebimento r;
         r.modulo = Modulo_Recebimento::Pedido_Venda;
         r.feito_por = Feito_Por::Loja;
@@ -305,9 +333,16 @@ TResultadoPedido Gravar_Pedido_Venda(const TPedidoGravar &p, const TChecagemPedi
     // A number is drawn once: a unit run again after a conflict keeps it.
     qint64 numero = p.numero;
     r.erro = capturar([&] {
-        if (novo) numero = reservarNumero();
         const QDate dataVendidos = novo || !p.data_venda.isValid() ? m.hoje : p.data_venda;
+        int linhas = 0;
+        for (const TLinhaPedido &l : p.linhas)
+            if (!l.codigo.trimmed().isEmpty()) ++linhas;
+        // Drawn inside the unit's transaction (a draw is never undone, so a key is still never
+        // shared), once: a unit run again keeps its number and takes its row keys from the run.
+        std::optional<Chaves> chaves;
         const bool ok = Executar_Unidade([&] {
+            if (novo && numero == 0) numero = reservarNumero();
+            if (!chaves) chaves.emplace(2 * linhas + static_cast<int>(p.pagamentos.size()));
             if (novo) {
                 if (p.cd_orcamento_origem > 0) {
                     Modo_Nuvem().Replicar_Nuvem = 0;
@@ -323,8 +358,8 @@ TResultadoPedido Gravar_Pedido_Venda(const TPedidoGravar &p, const TChecagemPedi
                 excluir(QStringLiteral("CONTAS_RECEBER"), QStringLiteral("cd_pedido_venda"), numero, false);
             }
             gravarCabecalho(p, c, numero, novo, m);
-            gravarLinhas(p, numero, dataVendidos, m);
-            r.valor_pix = gravarPagamentos(p, numero, m);
+            gravarLinhas(p, numero, dataVendidos, m, *chaves);
+            r.valor_pix = gravarPagamentos(p, numero, m, *chaves);
             vincularNotas(p, numero);
             return true;
         });

@@ -410,8 +410,9 @@ TEST_F(GravarPedido, DiaFechadoFicaComoEstavaEOEstornoCaiNoDiaAberto) {
     EXPECT_EQ(estoque("000010"), QStringLiteral("9"));
     EXPECT_EQ(estoque("000020"), QStringLiteral("10"));
     // The closed day's goods and money given back on the open day, then the order as it is now.
-    EXPECT_EQ(vendidos(QStringLiteral("produtos_vendidos"), 5),
-              (QStringList{"000010|-2,00|-90,00|2026-12-10", "000020|-1,00|-20,00|2026-12-10", "000010|3,00|150,00|2026-12-10"}));
+    QStringList abertos = vendidos(QStringLiteral("produtos_vendidos"), 5);
+    abertos.sort();
+    EXPECT_EQ(abertos, (QStringList{"000010|-2,00|-90,00|2026-12-10", "000010|3,00|150,00|2026-12-10", "000020|-1,00|-20,00|2026-12-10"}));
     EXPECT_EQ(recebimentos(QStringLiteral("recebimento"), 5),
               (QStringList{"BOLETO BANCÁRIO|-40,00|2026-12-10|PEDIDO_VENDA", "DINHEIRO|-20,00|2026-12-10|PEDIDO_VENDA",
                            "DINHEIRO|150,00|2026-12-10|PEDIDO_VENDA"}));

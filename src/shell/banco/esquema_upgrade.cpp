@@ -971,6 +971,18 @@ void versao27(Upgrade &u) {
     x.listar = [&u](const QString &sql) { return u.lista(sql); };
     Preparar_Contadores(x, false);
     u.recarregarTabela(QStringLiteral("CH_PRIMARIA_CONTADORES"));
+    // A save writes each line by its key, and a re-save or a cancel finds the order's rows by its
+    // number: without these each row read its whole table.
+    const std::pair<const char *, const char *> indices[] = {
+        {"IDX_PEDIDO_VENDA_CD_PEDIDO", "PEDIDO_VENDA (CD_PEDIDO)"},
+        {"IDX_PEDIDO_VENDA_DESC_CD_DESC", "PEDIDO_VENDA_DESCRICAO (CD_DESC)"},
+        {"IDX_PEDIDO_VENDA_DESC_PEDIDO", "PEDIDO_VENDA_DESCRICAO (CD_PEDIDO)"},
+        {"IDX_PEDIDO_VENDA_REC_CD_DESC", "PEDIDO_VENDA_RECEBIMENTO (CD_DESC)"},
+        {"IDX_PEDIDO_VENDA_REC_PEDIDO", "PEDIDO_VENDA_RECEBIMENTO (CD_PEDIDO)"},
+        {"IDX_PRODUTOS_VEND_PED_VENDA", "PRODUTOS_VENDIDOS (CD_PEDIDO_VENDA)"},
+        {"IDX_RECEBIMENTO_PED_VENDA", "RECEBIMENTO (CD_PEDIDO_VENDA)"},
+        {"IDX_CONTAS_RECEBER_PED_VENDA", "CONTAS_RECEBER (CD_PEDIDO_VENDA)"}};
+    for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
 }
 
 int lerVersao(Upgrade &u) {
