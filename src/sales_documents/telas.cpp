@@ -9,6 +9,9 @@
 #include "sales/produto_touch.h"
 #include "sales_documents/pedido_venda.h"
 #include "sales_documents/unit_abrir_documento.h"
+#include "sales_documents/unit_gravar_pedido.h"
+#include "sales_documents/unit_imp_orcamento.h"
+#include "sales_documents/unit_imp_pedido.h"
 #include "sales_documents/unit_nota_pendente_carne.h"
 #include "sales_documents/unit_orcamento.h"
 #include "sales_documents/unit_pedido_venda.h"
@@ -125,6 +128,19 @@ void Registrar_Telas_Documentos() {
     r.Registrar(QStringLiteral("Tform_abrir_orcamento"), abrirOrcamento);
     // "Abrir (F4)" of the sales order and the NF-e screen's order button.
     r.Registrar(QStringLiteral("Tform_abrir_pedido"), abrirPedido);
+    Tform_pedido_venda::Gravar_Pedido = Gravar_Pedido_Tela;
+    Tform_pedido_venda::Cancelar_Pedido = Cancelar_Pedido_Tela;
+    // The print dialogs of the document whose number is on the screen.
+    r.Registrar(QStringLiteral("Tform_imp_pedido"), [](QWidget *pai) {
+        Tform_imp_pedido f(Documentos().Cd_Nota_Atual, pai);
+        return f.exec();
+    });
+    r.Registrar(QStringLiteral("Tform_imp_orcamento"), [](QWidget *pai) {
+        // The quote screen prints the quote it holds (the one just saved, when it asks after a save).
+        const Tform_orcamento *o = opener<Tform_orcamento>(pai);
+        Tform_imp_orcamento f(o ? o->Cd_Nota_Atual : Documentos().Cd_Nota_Atual, pai);
+        return f.exec();
+    });
     // The counter sale's salesperson.
     r.Registrar(QStringLiteral("Tform_selecionar_vendedor"), tela<Tform_selecionar_vendedor>());
     // The delivery screen's F6 and the touch browser's product buttons.

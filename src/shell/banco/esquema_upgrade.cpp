@@ -918,6 +918,19 @@ void versao22(Upgrade &u) {
 // Pending-note numbers and receivable keys are drawn from their counters' sequences, so that two
 // workstations confirming notes at once never share one: each counter goes on past the highest
 // value already stored (notes numbered "NP" + six digits + the area's suffix), never back.
+// A new counter column `campo` of parametros, with its sequence, starting past the highest
+// `chave` stored in `tabela`.
+void novoContador(Upgrade &u, const char *campo, const char *tabela, const char *chave) {
+    u.coluna(QStringLiteral("parametros"), campo, I);
+    const QString maximo = QStringLiteral("(select coalesce(max(%1), 0) from %2)").arg(QLatin1String(chave), QLatin1String(tabela));
+    u.executar(QStringLiteral("update parametros set %1 = %2 where coalesce(%1, 0) < %2").arg(QLatin1String(campo), maximo));
+    TExecutorEsquema x;
+    x.executar = [&u](const QString &sql) { return u.executar(sql); };
+    x.listar = [&u](const QString &sql) { return u.lista(sql); };
+    Preparar_Contadores(x, false);
+    u.recarregarTabela(QStringLiteral("CH_PRIMARIA_CONTADORES"));
+}
+
 // The counter `campo` continues past the highest key `maximo` finds among the stored rows.
 void avancarContador(Upgrade &u, const char *campo, const char *maximo) {
     const qint64 guardado = Ler_Inteiro(u.valor(QLatin1String(maximo)), 0);
@@ -934,16 +947,7 @@ void versao23(Upgrade &u) {
 
 // Carriers take their keys from the key generator, past the carriers already stored (two
 // workstations saving new carriers at once used to draw the same maximum + 1).
-void versao24(Upgrade &u) {
-    u.coluna(QStringLiteral("parametros"), "CD_TRANSPORTADORA", I);
-    u.executar(QStringLiteral("update parametros set CD_TRANSPORTADORA = (select coalesce(max(cd_desc), 0) from transportadora) "
-                              "where coalesce(CD_TRANSPORTADORA, 0) < (select coalesce(max(cd_desc), 0) from transportadora)"));
-    TExecutorEsquema x;
-    x.executar = [&u](const QString &sql) { return u.executar(sql); };
-    x.listar = [&u](const QString &sql) { return u.lista(sql); };
-    Preparar_Contadores(x, false);
-    u.recarregarTabela(QStringLiteral("CH_PRIMARIA_CONTADORES"));
-}
+void versao24(Upgrade &u) { novoContador(u, "CD_TRANSPORTADORA", "transportadora", "cd_desc"); }
 
 // Free texts typed in memos (notes of a delivery order, of a cash opening or closing, of a title
 // or a purchase invoice, and the e-mail body) no longer stop at 250 characters: each such column
@@ -962,16 +966,26 @@ void versao25(Upgrade &u) {
 
 // NF-e take their cd_nota from the key generator, past the notes already stored (two workstations
 // saving new notes at once used to draw the same maximum + 1).
-void versao26(Upgrade &u) {
-    u.coluna(QStringLiteral("parametros"), "CD_NFE", I);
-    u.executar(QStringLiteral("update parametros set CD_NFE = (select coalesce(max(cd_nota), 0) from nfe) "
-                              "where coalesce(CD_NFE, 0) < (select coalesce(max(cd_nota), 0) from nfe)"));
-    TExecutorEsquema x;
-    x.executar = [&u](const QString &sql) { return u.executar(sql); };
-    x.listar = [&u](const QString &sql) { return u.lista(sql); };
-    Preparar_Contadores(x, false);
-    u.recarregarTabela(QStringLiteral("CH_PRIMARIA_CONTADORES"));
+void versao26(Upgrade &u) { novoContador(u, "CD_NFE", "nfe", "cd_nota"); }
+
+// Sales orders take their numbers from a counter of their own, past the orders already stored
+// (two workstations finalising orders at once used to read the same maximum + 1).
+void versao27(Upgrade &u) {
+    novoContador(u, "CD_PEDIDO_VENDA", "pedido_venda", "cd_pedido");
+    // A save writes each line by its key, and a re-save or a cancel finds the order's rows by its
+    // number: without these each row read its whole table.
+    const std::pair<const char *, const char *> indices[] = {
+        {"IDX_PEDIDO_VENDA_CD_PEDIDO", "PEDIDO_VENDA (CD_PEDIDO)"},
+        {"IDX_PEDIDO_VENDA_DESC_CD_DESC", "PEDIDO_VENDA_DESCRICAO (CD_DESC)"},
+        {"IDX_PEDIDO_VENDA_DESC_PEDIDO", "PEDIDO_VENDA_DESCRICAO (CD_PEDIDO)"},
+        {"IDX_PEDIDO_VENDA_REC_CD_DESC", "PEDIDO_VENDA_RECEBIMENTO (CD_DESC)"},
+        {"IDX_PEDIDO_VENDA_REC_PEDIDO", "PEDIDO_VENDA_RECEBIMENTO (CD_PEDIDO)"},
+        {"IDX_PRODUTOS_VEND_PED_VENDA", "PRODUTOS_VENDIDOS (CD_PEDIDO_VENDA)"},
+        {"IDX_RECEBIMENTO_PED_VENDA", "RECEBIMENTO (CD_PEDIDO_VENDA)"},
+        {"IDX_CONTAS_RECEBER_PED_VENDA", "CONTAS_RECEBER (CD_PEDIDO_VENDA)"}};
+    for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
 }
+
 // Quote numbers come from the key generator, past the quotes already stored (two workstations
 // finishing new quotes at once used to take the same highest number plus one, the second
 // overwriting the first).
@@ -1042,6 +1056,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 24) versao24(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 25) versao25(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 26) versao26(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 27) versao27(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 29) versao29(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
