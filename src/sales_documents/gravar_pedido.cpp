@@ -314,14 +314,12 @@ TChecagemPedido Checar_Pedido(const QString &cliente, const QString &vendedor, c
     c.cd_cliente = cli->cd_cliente;
     c.codigo_cliente = cli->codigo.trimmed();
     c.nome_cliente = cli->nome.trimmed();
-    const QString v = vendedor.trimmed();
-    auto q = Abrir_Consulta(QStringLiteral("select cd_funcionario from funcionarios where upper(reduzido) = upper(cast(? as varchar(250)))"),
-                            {v});
-    if (v.isEmpty() || q->IsEmpty()) {
+    const auto cdVendedor = Vendedor_Por_Reduzido(vendedor);
+    if (!cdVendedor) {
         c.falha = TFalhaPedido::Vendedor;
         return c;
     }
-    c.cd_vendedor = q->Fields(0).AsLargeInt();
+    c.cd_vendedor = *cdVendedor;
     if (linhas.empty() || linhas.front().descricao.trimmed().isEmpty()) c.falha = TFalhaPedido::SemItens;
     return c;
 }

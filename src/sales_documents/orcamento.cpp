@@ -39,14 +39,6 @@ std::optional<TOrcamentoSalvo> Ler_Orcamento(qint64 numero) {
 
 qint64 Proximo_Numero_Orcamento() { return Valor_Contador(QStringLiteral("cd_orcamento")) + 1; }
 
-std::optional<qint64> Vendedor_Por_Reduzido(const QString &reduzido) {
-    const QString t = reduzido.trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    auto q = Abrir_Consulta(QStringLiteral("select cd_funcionario from funcionarios where upper(reduzido) = upper(cast(? as varchar(250)))"), {t});
-    if (q->IsEmpty()) return std::nullopt;
-    return q->Fields(0).AsLargeInt();
-}
-
 qint64 Gravar_Orcamento(const TOrcamentoGravar &o) {
     std::vector<const TLinhaPedido *> linhas;
     for (const TLinhaPedido &l : o.linhas)

@@ -21,9 +21,6 @@ std::optional<TOrcamentoSalvo> Ler_Orcamento(qint64 numero);
 // The number a new quote would take now (the counter's next key).
 qint64 Proximo_Numero_Orcamento();
 
-// The salesperson's key by the upper-cased short name.
-std::optional<qint64> Vendedor_Por_Reduzido(const QString &reduzido);
-
 struct TOrcamentoGravar {
     qint64 numero = 0;  // 0: a new quote, which takes its number at the save
     qint64 cd_cliente = 0, cd_vendedor = 0;

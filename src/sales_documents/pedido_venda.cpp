@@ -202,6 +202,14 @@ QStringList Produtos_Pedido_Com_Nome(const QString &nome) {
     return l;
 }
 
+std::optional<qint64> Vendedor_Por_Reduzido(const QString &reduzido) {
+    const QString t = reduzido.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    auto q = Abrir_Consulta(QStringLiteral("select cd_funcionario from funcionarios where upper(reduzido) = upper(cast(? as varchar(250)))"), {t});
+    if (q->IsEmpty()) return std::nullopt;
+    return q->Fields(0).AsLargeInt();
+}
+
 qint64 Proximo_Numero_Pedido() {
     // The order counter hands out the numbers; orders stored without it still count.
     auto q = Abrir_Consulta(QStringLiteral("select coalesce(max(cd_pedido), 0) from pedido_venda"));

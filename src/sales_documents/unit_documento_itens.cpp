@@ -395,8 +395,7 @@ std::vector<TLinhaPedido> TTelaDocumentoItens::Linhas() const {
         x.unitario = mfg->Celula(r, 5);
         x.desconto = mfg->Celula(r, 6);
         x.total = mfg->Celula(r, 7);
-        // Without an operation column every line is a sale.
-        x.operacao = kOperacaoSaida;
+        x.operacao = operacaoDaLinha(r);
         x.custo = mfg->Celula(r, formato_.colunaCusto);
         x.tipo = mfg->Celula(r, formato_.colunaTipo);
         l.push_back(x);

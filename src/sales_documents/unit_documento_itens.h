@@ -64,7 +64,7 @@ public:
     void Panel16Click();
 
     // The grid lines as their cells hold them (every row, blank ones included).
-    virtual std::vector<TLinhaPedido> Linhas() const;
+    std::vector<TLinhaPedido> Linhas() const;
 
     void Responder_Busca_Produto(const QString &modo, const TProdutoEscolhido &produto) override;
     void Receber_Item_Manual(const ItemManual &item) override;
@@ -113,6 +113,8 @@ protected:
     virtual void aoAbrirEditor(int) {}
     virtual void aoLancarLinha(int) {}
     virtual void aoPreencherLinha(int, const TLinhaPedido &) {}
+    // A row's operation; without an operation column every line is a sale.
+    virtual QString operacaoDaLinha(int) const { return kOperacaoSaida; }
     virtual void aoCalcularTotais(const TTotaisPedido &) {}
     // Enter in the line discount box: the line goes to the grid unless the screen has a box after it.
     virtual void enterNoDesconto() { Lancar_GRID(); }

@@ -149,27 +149,6 @@ void Tform_pedido_venda::Edit_QtdEnter() {
     Edit_Qtd->selectAll();
 }
 
-std::vector<TLinhaPedido> Tform_pedido_venda::Linhas() const {
-    std::vector<TLinhaPedido> l;
-    l.reserve(mfg->rowCount());
-    for (int r = 0; r < mfg->rowCount(); ++r) {
-        TLinhaPedido x;
-        x.codigo = mfg->Celula(r, 0);
-        x.descricao = mfg->Celula(r, 1);
-        x.inf_adicional = mfg->Celula(r, 2);
-        x.quantidade = mfg->Celula(r, 3);
-        x.unidade = mfg->Celula(r, 4);
-        x.unitario = mfg->Celula(r, 5);
-        x.desconto = mfg->Celula(r, 6);
-        x.total = mfg->Celula(r, 7);
-        x.operacao = mfg->Celula(r, kColunaOperacao);
-        x.custo = mfg->Celula(r, kColunaCusto);
-        x.tipo = mfg->Celula(r, kColunaTipo);
-        l.push_back(x);
-    }
-    return l;
-}
-
 void Tform_pedido_venda::carregar_nota(qint64 numero) {
     const auto p = Ler_Pedido_Venda(numero);
     TVarDocumentos &d = Documentos();

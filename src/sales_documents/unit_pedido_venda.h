@@ -62,7 +62,6 @@ public:
     // its notes are removed.
     void Abandonar_Pagamento();
 
-    std::vector<TLinhaPedido> Linhas() const override;
 
     QString Modo_Busca_Produto() const override { return kModoPedido; }
 
@@ -70,6 +69,7 @@ protected:
     void aoAbrirEditor(int linha) override;
     void aoLancarLinha(int linha) override;
     void aoPreencherLinha(int linha, const TLinhaPedido &l) override;
+    QString operacaoDaLinha(int linha) const override { return mfg->Celula(linha, kColunaOperacao); }
     void aoCalcularTotais(const TTotaisPedido &t) override;
     void enterNoDesconto() override;
     void aoEntrarNaQuantidade() override { Edit_QtdEnter(); }

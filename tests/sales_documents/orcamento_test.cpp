@@ -277,19 +277,23 @@ TEST_F(Orcamento, NumeroContinuaDepoisDosGuardadosQuandoOEsquemaAtualiza) {
     EXPECT_EQ(contar(QStringLiteral("select count(*) from orcamento_descricao where cd_orcamento = 42")), 1);
 }
 
+// A new quote of one manual line described as its customer, so that a quote whose lines were
+// overwritten by another's shows.
+TOrcamentoGravar orcamentoDe(const QString &cliente) {
+    TOrcamentoGravar o;
+    o.cliente = cliente;
+    TLinhaPedido l;
+    l.codigo = kCodigoManual;
+    l.descricao = cliente;
+    l.quantidade = QStringLiteral("1");
+    o.linhas = {l};
+    return o;
+}
+
 // The other workstation saves its quotes at the start signal.
 [[maybe_unused]] const bool kGravaOrcamentos = SegundaEstacao::Registrar("GravaOrcamentos", [] {
     Criar_Queries();
-    for (int i = 0; i < 12; ++i) {
-        TOrcamentoGravar o;
-        o.cliente = QStringLiteral("ESTACAO2 %1").arg(i);
-        TLinhaPedido l;
-        l.codigo = kCodigoManual;
-        l.descricao = o.cliente;
-        l.quantidade = QStringLiteral("1");
-        o.linhas = {l};
-        ASSERT_GT(Gravar_Orcamento(o), 0);
-    }
+    for (int i = 0; i < 12; ++i) ASSERT_GT(Gravar_Orcamento(orcamentoDe(QStringLiteral("ESTACAO2 %1").arg(i))), 0);
 });
 
 } // namespace
@@ -301,16 +305,7 @@ TEST(OrcamentoEstacoes, DuasEstacoesGravandoNovosAoMesmoTempoTemNumerosDistintos
     SegundaEstacao outra(QStringLiteral("GravaOrcamentos"), banco);
     ASSERT_TRUE(outra.Iniciar()) << outra.saida();
     outra.Largar();
-    for (int i = 0; i < 12; ++i) {
-        TOrcamentoGravar o;
-        o.cliente = QStringLiteral("ESTACAO1 %1").arg(i);
-        TLinhaPedido l;
-        l.codigo = kCodigoManual;
-        l.descricao = o.cliente;
-        l.quantidade = QStringLiteral("1");
-        o.linhas = {l};
-        ASSERT_GT(Gravar_Orcamento(o), 0);
-    }
+    for (int i = 0; i < 12; ++i) ASSERT_GT(Gravar_Orcamento(orcamentoDe(QStringLiteral("ESTACAO1 %1").arg(i))), 0);
     ASSERT_TRUE(outra.Terminar()) << outra.saida();
     auto q = banco.dm().Nova_Consulta();
     q->SetSQL(QStringLiteral("select count(*), count(distinct cd_orcamento), sum(iif(numero = cd_orcamento, 1, 0)), "
