@@ -1,8 +1,9 @@
-// The sales order's totals over a 200-line order: the routine alone, and on the screen (cells
+// The sales order's and the quote's totals over 200 lines: the routine alone, and on the screen (cells
 // read, labels written), as each launched line and each footer box recomputes them. Reports the
 // median of one recomputation in microseconds; the target is 2 ms.
 
 #include "sales_documents/pedido_venda.h"
+#include "sales_documents/unit_orcamento.h"
 #include "sales_documents/unit_pedido_venda.h"
 
 #include "aplicacao_bench.h"
@@ -11,6 +12,8 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+
+#include <type_traits>
 
 namespace {
 
@@ -41,15 +44,18 @@ void BM_TotaisPedido200Linhas(benchmark::State &state) {
 }
 BENCHMARK(BM_TotaisPedido200Linhas)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
-void BM_TotaisPedido200LinhasNaTela(benchmark::State &state) {
+// The same on a screen: the order's, or the quote's (the same routine without returns).
+template <class Tela>
+void totaisNaTela(benchmark::State &state) {
     garantirAplicacao();
-    Tform_pedido_venda f;
+    Tela f;
     for (int i = 0; i < 200; ++i) {
         const TLinhaPedido l = linhaBench(i);
         const int r = f.PROCURAR_LINHA();
-        const QString c[] = {l.codigo, l.descricao, l.inf_adicional, l.quantidade, l.unidade, l.unitario, l.desconto, l.total, l.operacao};
-        for (int k = 0; k < 9; ++k) f.mfg->Definir_Celula(r, k, c[k]);
-        f.mfg->Definir_Celula(r, Tform_pedido_venda::kColunaCusto, l.custo);
+        const QString c[] = {l.codigo, l.descricao, l.inf_adicional, l.quantidade, l.unidade, l.unitario, l.desconto, l.total};
+        for (int k = 0; k < 8; ++k) f.mfg->Definir_Celula(r, k, c[k]);
+        if constexpr (std::is_same_v<Tela, Tform_pedido_venda>) f.mfg->Definir_Celula(r, Tform_pedido_venda::kColunaOperacao, l.operacao);
+        f.mfg->Definir_Celula(r, Tela::kColunaCusto, l.custo);
     }
     f.edit_desconto_porcento->setText(QStringLiteral("5"));
     f.edit_desconto_especie->setText(QStringLiteral("10"));
@@ -63,6 +69,11 @@ void BM_TotaisPedido200LinhasNaTela(benchmark::State &state) {
     }
     medianaEmMicrossegundos(state, ns);
 }
+
+void BM_TotaisPedido200LinhasNaTela(benchmark::State &state) { totaisNaTela<Tform_pedido_venda>(state); }
 BENCHMARK(BM_TotaisPedido200LinhasNaTela)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_TotaisOrcamento200LinhasNaTela(benchmark::State &state) { totaisNaTela<Tform_orcamento>(state); }
+BENCHMARK(BM_TotaisOrcamento200LinhasNaTela)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "cash_finance/unit_abrir_contas.h"
 
 #include "cash_finance/unit_titulo.h"
+#include "shell/controles/unit_botao_comando.h"
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/principal/politica_excecoes.h"
@@ -105,18 +106,6 @@ QLineEdit *filtro(QWidget *pai, const QString &nome, int x, int w) {
     return e;
 }
 
-// The number and name filters take capitals, as the fields of the original did.
-void maiusculas(QLineEdit *e) {
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-        const QString m = t.toUpper();
-        if (m == t) return;
-        const int pos = e->cursorPosition();
-        e->setText(m);
-        e->setCursorPosition(pos);
-    });
-}
-
-
 } // namespace
 
 TTelaListaTitulos::TTelaListaTitulos(TTipoTitulo tipo, int pago, QWidget *parent) : QDialog(parent), tipo_(tipo), pago_(pago) {
@@ -141,8 +130,8 @@ TTelaListaTitulos::TTelaListaTitulos(TTipoTitulo tipo, int pago, QWidget *parent
     a_->setAlignment(Qt::AlignCenter);
     mask_data_fim = filtro(this, QStringLiteral("mask_data_fim"), 840, 130);
     mask_data_fim->setInputMask(QStringLiteral("99/99/9999"));
-    maiusculas(edit_numero);
-    maiusculas(edit_cliente);
+    Digitar_Maiusculas(edit_numero);
+    Digitar_Maiusculas(edit_cliente);
 
     std::vector<TModeloListaTitulos::Coluna> colunas{TModeloListaTitulos::Numero, TModeloListaTitulos::Parte,
                                                      TModeloListaTitulos::Vencimento, TModeloListaTitulos::Documento,

@@ -1,6 +1,7 @@
 #include "catalogue/unit_procura.h"
 
 #include "catalogue/cadastro.h"
+#include "shell/controles/unit_botao_comando.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/politica_excecoes.h"
 
@@ -111,12 +112,7 @@ TFormProcura::TFormProcura(std::vector<TModeloConsulta::Coluna> colunas, QWidget
     l->addWidget(Edit1);
     l->addWidget(DBGrid1, 1);
     // What is typed becomes capitals; the change search then sees the capitals only.
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (t == t.toUpper()) return;
-        const int pos = Edit1->cursorPosition();
-        Edit1->setText(t.toUpper());
-        Edit1->setCursorPosition(pos);
-    });
+    Digitar_Maiusculas(Edit1);
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (t == t.toUpper()) Proteger([this] { Edit1Change(); });
     });

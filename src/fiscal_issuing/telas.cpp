@@ -4,7 +4,11 @@
 #include "fiscal_issuing/administration/unit_contingencia_relacao.h"
 #include "fiscal_issuing/administration/unit_pdv_notas.h"
 #include "fiscal_issuing/emissao_nfce.h"
+#include "fiscal_issuing/nfe_screen/gerar_nfe.h"
+#include "fiscal_issuing/nfe_screen/gravar_nfe.h"
+#include "fiscal_issuing/nfe_screen/unit_abrir_nota_eletronica.h"
 #include "fiscal_issuing/nfe_screen/unit_cad_transportadora.h"
+#include "fiscal_issuing/nfe_screen/unit_nfe_comandos.h"
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_eletronica.h"
 #include "fiscal_issuing/unit_cpf_cnpj.h"
 #include "fiscal_issuing/unit_gerar_xml.h"
@@ -14,6 +18,15 @@
 void Registrar_Telas_Emissao_Fiscal() {
     Definir_Pergunta_Consumidor([](qint64 pedido) { Identificar_Consumidor(pedido); });
     Instalar_Emissor_NFCe();
+    Instalar_Comandos_Nfe();
+    // The saved note goes on to its build and send; a return note picks the note it returns from
+    // the saved list.
+    TGravar_NFe::Enviar_Nota = [](Tform_nota_fiscal_eletronica &tela) { return Gerar_NFe(tela); };
+    Abrir_Notas_Devolucao = [](QWidget *pai) {
+        Tform_abrir_nota_eletronica lista(pai);
+        lista.Hint = QStringLiteral("DEVOLUCAO");
+        lista.exec();
+    };
     Registro_Telas().Registrar(QStringLiteral("Tform_inutilizar_nota"), [](QWidget *pai) {
         Tform_inutilizar_nota f(pai);
         return f.exec();
@@ -36,6 +49,10 @@ void Registrar_Telas_Emissao_Fiscal() {
     });
     Registro_Telas().Registrar(QStringLiteral("Tform_nota_fiscal_eletronica"), [](QWidget *pai) {
         Tform_nota_fiscal_eletronica f(pai);
+        return f.exec();
+    });
+    Registro_Telas().Registrar(QStringLiteral("Tform_abrir_nota_eletronica"), [](QWidget *pai) {
+        Tform_abrir_nota_eletronica f(pai);
         return f.exec();
     });
     Registro_Telas().Registrar(QStringLiteral("Tform_cad_transportadora"), [](QWidget *pai) {

@@ -1,6 +1,7 @@
 #include "floor/nome_cliente.h"
 
 #include "sales/mapa_mesas.h"
+#include "shell/banco/sql_texto.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
 #include "shell/registro/gravar_registro.h"
@@ -28,11 +29,7 @@ std::vector<TLinhaNomeCliente> ler(TAreaNome area, const QString &sql, const QVa
 
 // A LIKE pattern that takes the typed text literally: its own wildcards are escaped.
 QString padraoContem(const QString &parte) {
-    QString t = parte.trimmed().toUpper();
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
+    return QLatin1Char('%') + Escapar_Like(parte.trimmed().toUpper()) + QLatin1Char('%');
 }
 
 } // namespace

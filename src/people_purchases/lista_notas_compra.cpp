@@ -1,12 +1,8 @@
 #include "people_purchases/lista_notas_compra.h"
 
-#include "people_purchases/consultas.h"
+#include "shell/banco/sql_texto.h"
 
-QString Escapar_Like(const QString &texto) {
-    QString r = texto;
-    r.replace(QLatin1String("\\"), QLatin1String("\\\\")).replace(QLatin1String("%"), QLatin1String("\\%")).replace(QLatin1String("_"), QLatin1String("\\_"));
-    return r;
-}
+#include "people_purchases/consultas.h"
 
 std::vector<TLinhaListaNotaCompra> Listar_Notas_Compra(FiltroNotaCompra filtro, const QString &texto) {
     const QString colunas = QStringLiteral("select cd_nota, data_emissao, numero, fornecedor, total_nota from nota_fiscal_compra");

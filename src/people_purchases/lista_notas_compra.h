@@ -20,6 +20,3 @@ struct TLinhaListaNotaCompra {
 enum class FiltroNotaCompra { Nenhum, Fornecedor, Numero };
 
 std::vector<TLinhaListaNotaCompra> Listar_Notas_Compra(FiltroNotaCompra filtro = FiltroNotaCompra::Nenhum, const QString &texto = {});
-
-// The text inside a LIKE pattern with escape character "\": "\", "%" and "_" lose their meaning.
-QString Escapar_Like(const QString &texto);

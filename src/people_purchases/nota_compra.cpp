@@ -1,6 +1,7 @@
 #include "people_purchases/nota_compra.h"
 
 #include "people_purchases/consultas.h"
+#include "shell/banco/sql_texto.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/modo_nuvem.h"
@@ -43,16 +44,6 @@ void mover(const std::vector<std::pair<QString, Currency>> &itens, bool entrada)
         if (entrada) Estoque_Entrada(codigo, qtd);
         else Estoque_Saida(codigo, qtd);
     }
-}
-
-// Escapes LIKE's wildcards and its escape character itself.
-QString semCuringas(const QString &t) {
-    QString r;
-    for (QChar c : t) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) r += QLatin1Char('\\');
-        r += c;
-    }
-    return r;
 }
 
 TProdutoCompra lerProduto(TConsulta &q) {
@@ -116,7 +107,7 @@ std::optional<TProdutoCompra> Produto_Compra_Por_Codigo_Fornecedor(const QString
     // Each code is followed by ";": with one put before the list, the code is matched whole.
     auto q = consultaAberta(QStringLiteral("select first 1 codigo, nome, unidade, custo from produtos "
                                            "where ';' || upper(trim(codigo_fornecedores)) like ? escape '\\'"),
-                            {QStringLiteral("%;") + semCuringas(c) + QStringLiteral(";%")});
+                            {QStringLiteral("%;") + Escapar_Like(c) + QStringLiteral(";%")});
     if (q->IsEmpty()) return std::nullopt;
     return lerProduto(*q);
 }

@@ -1,5 +1,6 @@
 #include "people_purchases/unit_abrir_nota_compra.h"
 
+#include "shell/controles/unit_botao_comando.h"
 #include "shell/principal/navegacao.h"
 
 #include <QHeaderView>
@@ -7,21 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
-
-namespace {
-
-// Typed letters show in capitals, the cursor staying where it was.
-void maiusculas(QLineEdit *e) {
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-        const QString m = t.toUpper();
-        if (m == t) return;
-        const int pos = e->cursorPosition();
-        e->setText(m);
-        e->setCursorPosition(pos);
-    });
-}
-
-} // namespace
 
 Tform_abrir_nota_compra::Tform_abrir_nota_compra(QWidget *pai) : QDialog(pai) {
     setWindowTitle(QStringLiteral("Notas Fiscais de Compra"));
@@ -36,8 +22,8 @@ Tform_abrir_nota_compra::Tform_abrir_nota_compra(QWidget *pai) : QDialog(pai) {
     edit_numero = new QLineEdit(this);
     edit_numero->setObjectName(QStringLiteral("edit_numero"));
     edit_numero->setGeometry(620, 28, 200, 26);
-    maiusculas(Edit1);
-    maiusculas(edit_numero);
+    Digitar_Maiusculas(Edit1);
+    Digitar_Maiusculas(edit_numero);
 
     DBGrid1 = new QTableWidget(0, 4, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

@@ -1,5 +1,6 @@
 #include "sales_documents/pedido_venda.h"
 
+#include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/funcoes.h"
@@ -201,9 +202,18 @@ QStringList Produtos_Pedido_Com_Nome(const QString &nome) {
     return l;
 }
 
+std::optional<qint64> Vendedor_Por_Reduzido(const QString &reduzido) {
+    const QString t = reduzido.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    auto q = Abrir_Consulta(QStringLiteral("select cd_funcionario from funcionarios where upper(reduzido) = upper(cast(? as varchar(250)))"), {t});
+    if (q->IsEmpty()) return std::nullopt;
+    return q->Fields(0).AsLargeInt();
+}
+
 qint64 Proximo_Numero_Pedido() {
-    auto q = Abrir_Consulta(QStringLiteral("select max(cd_pedido) from pedido_venda"));
-    return (q->IsEmpty() ? 0 : q->Fields(0).AsLargeInt()) + 1;
+    // The order counter hands out the numbers; orders stored without it still count.
+    auto q = Abrir_Consulta(QStringLiteral("select coalesce(max(cd_pedido), 0) from pedido_venda"));
+    return std::max(q->Fields(0).AsLargeInt(), Valor_Contador(QStringLiteral("CD_PEDIDO_VENDA"))) + 1;
 }
 
 std::optional<TPedidoSalvo> Ler_Pedido_Venda(qint64 numero) {

@@ -74,6 +74,8 @@ std::optional<TClientePedido> Cliente_Pedido_Por_Codigo(const QString &codigo);
 
 // Short names of the employees whose function is "VENDEDOR".
 QStringList Vendedores_Pedido();
+// The salesperson's key by the upper-cased short name (any employee's, as the saves look it up).
+std::optional<qint64> Vendedor_Por_Reduzido(const QString &reduzido);
 
 struct TProdutoPedido {
     QString codigo, nome, unidade, tipo;

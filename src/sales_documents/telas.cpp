@@ -1,12 +1,19 @@
 #include "sales_documents/telas.h"
 
+#include "fiscal_issuing/nfe_screen/unit_nota_fiscal_eletronica.h"
 #include "floor/unit_comanda_restaurante_fim.h"
+#include "floor/unit_pdv_comanda.h"
 #include "people_purchases/pessoas.h"
 #include "people_purchases/unit_cad_funcionarios.h"
 #include "sales/dialogos_fechamento.h"
 #include "sales/produto_touch.h"
 #include "sales_documents/pedido_venda.h"
+#include "sales_documents/unit_abrir_documento.h"
+#include "sales_documents/unit_gravar_pedido.h"
+#include "sales_documents/unit_imp_orcamento.h"
+#include "sales_documents/unit_imp_pedido.h"
 #include "sales_documents/unit_nota_pendente_carne.h"
+#include "sales_documents/unit_orcamento.h"
 #include "sales_documents/unit_pedido_venda.h"
 #include "sales_documents/unit_procurar_1produto.h"
 #include "sales_documents/unit_selecionar_vendedor.h"
@@ -50,6 +57,63 @@ int abrirUmProduto(QWidget *pai) {
     return Exibir_Sobre_Sombra(f, 2);
 }
 
+template <class Tela>
+Tela *opener(QWidget *pai) {
+    for (QWidget *w = pai; w; w = w->parentWidget())
+        if (auto *t = dynamic_cast<Tela *>(w)) return t;
+    return nullptr;
+}
+
+// The saved quotes, loaded into the screen that asked: a new sales order, the counter sale, a
+// new NF-e, or the quote screen itself.
+int abrirOrcamento(QWidget *pai) {
+    Tform_abrir_orcamento d(pai);
+    if (auto *pdv = opener<Tform_pdv_comanda>(pai)) {
+        d.Hint = QStringLiteral("PDV");
+        d.Ao_Escolher = [pdv](qint64 n) { pdv->carregar_nota_orcamento(n); };
+    } else if (auto *nfe = opener<Tform_nota_fiscal_eletronica>(pai)) {
+        d.Hint = QStringLiteral("NFE");
+        d.Ao_Escolher = [nfe](qint64 n) {
+            nfe->bt_novoClick();
+            nfe->carregar_nota_orcamento(n);
+        };
+    } else if (auto *pedido = opener<Tform_pedido_venda>(pai)) {
+        d.Hint = QStringLiteral("PEDIDO");
+        d.Ao_Escolher = [pedido](qint64 n) {
+            pedido->bt_novoClick();
+            pedido->carregar_nota_orcamento(n);
+        };
+    } else {
+        d.Ao_Escolher = [](qint64 n) {
+            if (Tform_orcamento *o = Tform_orcamento::Atual()) {
+                o->bt_novoClick();
+                o->carregar_nota(n);
+            }
+        };
+    }
+    return d.exec();
+}
+
+// The sales orders, loaded into a new NF-e or into the sales order screen.
+int abrirPedido(QWidget *pai) {
+    Tform_abrir_pedido d(pai);
+    if (auto *nfe = opener<Tform_nota_fiscal_eletronica>(pai)) {
+        d.Hint = QStringLiteral("NFE");
+        d.Ao_Escolher = [nfe](qint64 n) {
+            nfe->bt_novoClick();
+            nfe->carregar_nota_pedido(n);
+        };
+    } else {
+        d.Ao_Escolher = [](qint64 n) {
+            if (Tform_pedido_venda *p = Tform_pedido_venda::Atual()) {
+                p->bt_novoClick();
+                p->carregar_nota(n);
+            }
+        };
+    }
+    return d.exec();
+}
+
 } // namespace
 
 void Registrar_Telas_Documentos() {
@@ -57,6 +121,26 @@ void Registrar_Telas_Documentos() {
     // The service menus' "Pedido de Venda", the main window's "PEDIDO DE VENDA" tile and the Store
     // edition's "Pedidos (5)".
     r.Registrar(QStringLiteral("Tform_pedido_venda"), tela<Tform_pedido_venda>());
+    // The service menus' "Orçamento" and the main window's "ORÇAMENTO" tile.
+    r.Registrar(QStringLiteral("Tform_orcamento"), tela<Tform_orcamento>());
+    // "Abrir (F4)" of the quote screen, "Abrir Orçamento (F7)" of the sales order and the counter
+    // sale, and the NF-e screen's quote button.
+    r.Registrar(QStringLiteral("Tform_abrir_orcamento"), abrirOrcamento);
+    // "Abrir (F4)" of the sales order and the NF-e screen's order button.
+    r.Registrar(QStringLiteral("Tform_abrir_pedido"), abrirPedido);
+    Tform_pedido_venda::Gravar_Pedido = Gravar_Pedido_Tela;
+    Tform_pedido_venda::Cancelar_Pedido = Cancelar_Pedido_Tela;
+    // The print dialogs of the document whose number is on the screen.
+    r.Registrar(QStringLiteral("Tform_imp_pedido"), [](QWidget *pai) {
+        Tform_imp_pedido f(Documentos().Cd_Nota_Atual, pai);
+        return f.exec();
+    });
+    r.Registrar(QStringLiteral("Tform_imp_orcamento"), [](QWidget *pai) {
+        // The quote screen prints the quote it holds (the one just saved, when it asks after a save).
+        const Tform_orcamento *o = opener<Tform_orcamento>(pai);
+        Tform_imp_orcamento f(o ? o->Cd_Nota_Atual : Documentos().Cd_Nota_Atual, pai);
+        return f.exec();
+    });
     // The counter sale's salesperson.
     r.Registrar(QStringLiteral("Tform_selecionar_vendedor"), tela<Tform_selecionar_vendedor>());
     // The delivery screen's F6 and the touch browser's product buttons.

@@ -1,31 +1,20 @@
 #include "sales_documents/unit_pedido_venda.h"
-#include "shell/controles/unit_botao_comando.h"
 
-#include "catalogue/busca_produtos.h"
 #include "people_purchases/procurar_clientes.h"
-#include "people_purchases/unit_campo_valor.h"
-#include "people_purchases/unit_procurar_clientes.h"
 #include "sales_documents/unit_pedido_pagamento.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
-#include "shell/comum/ini_file.h"
 #include "shell/comum/variaveis_globais.h"
-#include "shell/controles/unit_selecionar_preco.h"
-#include "shell/controles/unit_sombra.h"
-#include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
 
 std::function<void(Tform_pedido_venda &)> Tform_pedido_venda::Gravar_Pedido;
 std::function<void(Tform_pedido_venda &)> Tform_pedido_venda::Cancelar_Pedido;
@@ -35,27 +24,6 @@ namespace {
 Tform_pedido_venda *g_atual = nullptr;
 
 constexpr int kLinhasGrade = 25;  // item rows before the grid grows (26 with the header row)
-constexpr int kColunaCodigo = 0, kColunaDescricao = 1, kColunaInfAdicional = 2, kColunaQtd = 3;
-
-bool enter(const QKeyEvent *k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
-
-QLineEdit *caixa(const QString &nome, QWidget *pai, int maximo = 0) {
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    if (maximo > 0) e->setMaxLength(maximo);
-    return e;
-}
-
-// Shows `dialogo` modally over overlay 3 and hides it after.
-int sobreSombra3(QDialog &dialogo) { return Exibir_Sobre_Sombra(dialogo, 3); }
-
-int abrirSobreSombra3(const QString &tela, QWidget *pai) {
-    Tform_sombra *s = Sombra(3);
-    if (s) s->show();
-    const int r = Registro_Telas().Abrir(tela, pai);
-    if (s) s->hide();
-    return r;
-}
 
 } // namespace
 
@@ -78,81 +46,18 @@ std::vector<TColunaGrade> Tform_pedido_venda::Colunas_Grade() {
     return c;
 }
 
-Tform_pedido_venda::Tform_pedido_venda(QWidget *pai) : QDialog(pai) {
+Tform_pedido_venda::Tform_pedido_venda(QWidget *pai)
+    : TTelaDocumentoItens(pai, {QStringLiteral("form_pedido_venda"), QStringLiteral("Pedido de Venda"), Colunas_Grade(), kLinhasGrade,
+                                kColunaCusto, kColunaTipo, QStringLiteral("PEDIDO"), QStringLiteral("PEDIDO"),
+                                &kIni_HABILITAR_CAMPO_UNITARIO_PEDIDO}) {
     g_atual = this;
-    setObjectName(QStringLiteral("form_pedido_venda"));
-    setWindowTitle(QStringLiteral("Pedido de Venda"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setStyleSheet(QStringLiteral("Tform_pedido_venda { background: rgb(236, 240, 241); }"));
-    auto *v = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Pedido de Venda"), this);
-    titulo->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: rgb(52, 73, 94);"));
-    v->addWidget(titulo);
-
-    // Header.
-    auto *cab = new QGridLayout;
-    edit_cliente = caixa(QStringLiteral("edit_cliente"), this);
-    edit_cnpj = caixa(QStringLiteral("edit_cnpj"), this);
-    edit_uf = caixa(QStringLiteral("edit_uf"), this);
-    combo_vendedor = new QComboBox(this);
-    combo_vendedor->setObjectName(QStringLiteral("combo_vendedor"));
-    edit_emissao = caixa(QStringLiteral("edit_emissao"), this);
-    edit_numero_dav = caixa(QStringLiteral("edit_numero_dav"), this);
-    for (QLineEdit *e : {edit_cnpj, edit_uf, edit_emissao, edit_numero_dav}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::ClickFocus);
-    }
-    const std::pair<QString, QWidget *> cabecalho[] = {{QStringLiteral("Cliente"), edit_cliente},   {QStringLiteral("CNPJ / CPF"), edit_cnpj},
-                                                       {QStringLiteral("UF"), edit_uf},             {QStringLiteral("Vendedor"), combo_vendedor},
-                                                       {QStringLiteral("Emissão"), edit_emissao},   {QStringLiteral("Número"), edit_numero_dav}};
-    for (int i = 0; i < 6; ++i) {
-        cab->addWidget(new QLabel(cabecalho[i].first, this), 0, i);
-        cab->addWidget(cabecalho[i].second, 1, i);
-    }
-    cab->setColumnStretch(0, 5);
-    cab->setColumnStretch(1, 2);
-    cab->setColumnStretch(3, 2);
-    v->addLayout(cab);
-
-    // Items.
-    mfg = new TGradeItens(this);
-    mfg->setObjectName(QStringLiteral("mfg"));
-    v->addWidget(mfg, 1);
-    Edit_Codigo = caixa(QStringLiteral("Edit_Codigo"), this);
-    Edit_Descricao = caixa(QStringLiteral("Edit_Descricao"), this);
-    edit_inf_adicional = caixa(QStringLiteral("edit_inf_adicional"), this);
-    Edit_Qtd = caixa(QStringLiteral("Edit_Qtd"), this, 15);
-    edit_unidade = caixa(QStringLiteral("edit_unidade"), this);
-    edit_unitario = caixa(QStringLiteral("edit_unitario"), this);
-    edit_desconto = caixa(QStringLiteral("edit_desconto"), this, 15);
-    edit_total = caixa(QStringLiteral("edit_total"), this);
     combo_operacao = new QComboBox(this);
     combo_operacao->setObjectName(QStringLiteral("combo_operacao"));
     combo_operacao->addItems({kOperacaoSaida, kOperacaoEntrada});
-    for (QLineEdit *e : {edit_unidade, edit_total}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::ClickFocus);
-    }
-    mfg->Definir_Editor({Edit_Codigo, Edit_Descricao, edit_inf_adicional, Edit_Qtd, edit_unidade, edit_unitario, edit_desconto,
-                         edit_total, combo_operacao});
-    mfg->aoExcluir = [this](int) {
-        Calcular_Total_Produto();
-        mfg->setCurrentCell(mfg->currentRow(), 0);
-        mfg->setFocus();
-    };
-    // Past the first screenful of rows the additional information's column widens a little.
-    mfg->aoCrescer = [this](int) { mfg->Definir_Largura_Twips(kColunaInfAdicional, 4040); };
-    connect(mfg, &TGradeItens::linhaClicada, this, [this](int) { Invisiveis(); });
-    connect(mfg, &TGradeItens::linhaDuploClique, this, [this](int linha) {
-        if (linha >= 0) Proteger([this] { mfgDblClick(); });
-    });
+    lb_devolucao = rotuloTotal(QStringLiteral("lb_devolucao"));
 
     // Footer.
     auto *rodape = new QGridLayout;
-    edit_obs = caixa(QStringLiteral("edit_obs"), this);
-    edit_desconto_porcento = caixa(QStringLiteral("edit_desconto_porcento"), this);
-    edit_desconto_especie = caixa(QStringLiteral("edit_desconto_especie"), this);
-    edit_acrescimo_especie = caixa(QStringLiteral("edit_acrescimo_especie"), this);
     rodape->addWidget(new QLabel(QStringLiteral("Observação"), this), 0, 0);
     rodape->addWidget(edit_obs, 1, 0, 1, 3);
     rodape->addWidget(new QLabel(QStringLiteral("Desconto %"), this), 2, 0);
@@ -161,21 +66,6 @@ Tform_pedido_venda::Tform_pedido_venda(QWidget *pai) : QDialog(pai) {
     rodape->addWidget(edit_desconto_porcento, 3, 0);
     rodape->addWidget(edit_desconto_especie, 3, 1);
     rodape->addWidget(edit_acrescimo_especie, 3, 2);
-    const auto rotulo = [this](const QString &nome) {
-        auto *r = new TRotuloValor(QStringLiteral("0,00"), this);
-        r->setObjectName(nome);
-        r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        r->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold; color: rgb(52, 73, 94);"));
-        return r;
-    };
-    lb_tot_produtos = rotulo(QStringLiteral("lb_tot_produtos"));
-    lb_tot_servico = rotulo(QStringLiteral("lb_tot_servico"));
-    lb_sub_total = rotulo(QStringLiteral("lb_sub_total"));
-    lb_devolucao = rotulo(QStringLiteral("lb_devolucao"));
-    lb_total = rotulo(QStringLiteral("lb_total"));
-    lb_lucro_porcento = rotulo(QStringLiteral("lb_lucro_porcento"));
-    lb_lucro_especie = rotulo(QStringLiteral("lb_lucro_especie"));
-    lb_total->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: rgb(192, 57, 43);"));
     const std::pair<QString, TRotuloValor *> totais[] = {{QStringLiteral("PRODUTOS R$"), lb_tot_produtos},
                                                          {QStringLiteral("SERVIÇOS R$"), lb_tot_servico},
                                                          {QStringLiteral("SUB.TOTAL R$"), lb_sub_total},
@@ -188,85 +78,35 @@ Tform_pedido_venda::Tform_pedido_venda(QWidget *pai) : QDialog(pai) {
     rodape->addWidget(new QLabel(QStringLiteral("Margem de lucro:"), this), 2, 3, 1, 2, Qt::AlignRight);
     rodape->addWidget(lb_lucro_porcento, 3, 3);
     rodape->addWidget(lb_lucro_especie, 3, 4);
-    v->addLayout(rodape);
+    layoutTela()->addLayout(rodape);
 
     // Buttons.
     auto *h = new QHBoxLayout;
-    const auto botao = [this, h](const QString &nome, const QString &texto, auto acao) {
-        return Botao_Comando(this, h, nome, texto, 40, EstiloBotaoComando::Escuro, [this, acao] { (this->*acao)(); });
+    const auto comando = [this, h](const QString &nome, const QString &texto, auto acao) {
+        return botao(h, nome, texto, [this, acao] { (this->*acao)(); });
     };
-    bt_novo = botao(QStringLiteral("bt_novo"), QStringLiteral("Novo (F2)"), &Tform_pedido_venda::bt_novoClick);
-    bt_gravar = botao(QStringLiteral("bt_gravar"), QStringLiteral("Gravar (F3)"), &Tform_pedido_venda::bt_gravarClick);
-    bt_abrir = botao(QStringLiteral("bt_abrir"), QStringLiteral("Abrir (F4)"), &Tform_pedido_venda::bt_abrirClick);
-    bt_excluir = botao(QStringLiteral("bt_excluir"), QStringLiteral("Cancelar (F5)"), &Tform_pedido_venda::bt_excluirClick);
-    bt_imprimir = botao(QStringLiteral("bt_imprimir"), QStringLiteral("Imprimir (F6)"), &Tform_pedido_venda::bt_imprimirClick);
-    Panel17 = botao(QStringLiteral("Panel17"), QStringLiteral("Abrir Orçamento (F7)"), &Tform_pedido_venda::Panel17Click);
+    bt_novo = comando(QStringLiteral("bt_novo"), QStringLiteral("Novo (F2)"), &Tform_pedido_venda::bt_novoClick);
+    bt_gravar = comando(QStringLiteral("bt_gravar"), QStringLiteral("Gravar (F3)"), &Tform_pedido_venda::bt_gravarClick);
+    bt_abrir = comando(QStringLiteral("bt_abrir"), QStringLiteral("Abrir (F4)"), &Tform_pedido_venda::bt_abrirClick);
+    bt_excluir = comando(QStringLiteral("bt_excluir"), QStringLiteral("Cancelar (F5)"), &Tform_pedido_venda::bt_excluirClick);
+    bt_imprimir = comando(QStringLiteral("bt_imprimir"), QStringLiteral("Imprimir (F6)"), &Tform_pedido_venda::bt_imprimirClick);
+    Panel17 = comando(QStringLiteral("Panel17"), QStringLiteral("Abrir Orçamento (F7)"), &Tform_pedido_venda::Panel17Click);
     bt_forma_pagamento =
-        botao(QStringLiteral("bt_forma_pagamento"), QStringLiteral("Forma de Pagamento (F8)"), &Tform_pedido_venda::bt_forma_pagamentoClick);
-    Panel11 = botao(QStringLiteral("Panel11"), QStringLiteral("Cadastro de clientes"), &Tform_pedido_venda::Panel11Click);
-    Panel16 = botao(QStringLiteral("Panel16"), QStringLiteral("Digitação manual"), &Tform_pedido_venda::Panel16Click);
-    bt_fechar = botao(QStringLiteral("bt_fechar"), QStringLiteral("Fechar (ESC)"), &QDialog::reject);
-    v->addLayout(h);
+        comando(QStringLiteral("bt_forma_pagamento"), QStringLiteral("Forma de Pagamento (F8)"), &Tform_pedido_venda::bt_forma_pagamentoClick);
+    Panel11 = comando(QStringLiteral("Panel11"), QStringLiteral("Cadastro de clientes"), &Tform_pedido_venda::Panel11Click);
+    Panel16 = comando(QStringLiteral("Panel16"), QStringLiteral("Digitação manual"), &Tform_pedido_venda::Panel16Click);
+    bt_fechar = comando(QStringLiteral("bt_fechar"), QStringLiteral("Fechar (ESC)"), &QDialog::reject);
+    layoutTela()->addLayout(h);
 
-    for (QLineEdit *e : {Edit_Qtd, edit_unitario, edit_desconto, edit_desconto_porcento, edit_desconto_especie, edit_acrescimo_especie})
-        TFiltroValor::Instalar(e);
-    connect(Edit_Qtd, &QLineEdit::textChanged, this, [this] { Edit_QtdChange(); });
-
-    ordemCampos_ = {edit_cliente,   combo_vendedor, Edit_Codigo,   Edit_Descricao,         edit_inf_adicional,    Edit_Qtd,
-                    edit_unidade,   edit_unitario,  edit_desconto, edit_total,             combo_operacao,        edit_obs,
-                    edit_desconto_porcento,         edit_desconto_especie,                 edit_acrescimo_especie};
-    for (QWidget *w : ordemCampos_) w->installEventFilter(this);
-    setTabOrder(Edit_Codigo, Edit_Descricao);
-    setTabOrder(Edit_Descricao, edit_inf_adicional);
-    setTabOrder(edit_inf_adicional, Edit_Qtd);
-    setTabOrder(Edit_Qtd, edit_unitario);
-    setTabOrder(edit_unitario, edit_desconto);
-    setTabOrder(edit_desconto, combo_operacao);
-    setTabOrder(edit_obs, edit_desconto_porcento);
-    setTabOrder(edit_desconto_porcento, edit_desconto_especie);
-    setTabOrder(edit_desconto_especie, edit_acrescimo_especie);
-    Config_Grid();
-    Invisiveis();
+    concluir({combo_operacao},
+             {edit_cliente, combo_vendedor, Edit_Codigo, Edit_Descricao, edit_inf_adicional, Edit_Qtd, edit_unidade, edit_unitario,
+              edit_desconto, edit_total, combo_operacao, edit_obs, edit_desconto_porcento, edit_desconto_especie,
+              edit_acrescimo_especie},
+             {combo_vendedor, combo_operacao}, edit_obs);
 }
 
 Tform_pedido_venda::~Tform_pedido_venda() {
     if (g_atual == this) g_atual = nullptr;
-}
-
-void Tform_pedido_venda::showEvent(QShowEvent *e) {
-    QDialog::showEvent(e);
-    if (mostrada_) return;
-    mostrada_ = true;
-    QWidget *principal = parentWidget() ? parentWidget()->window() : nullptr;
-    if (principal && principal->width() > 1024) {
-        resize(1024, 768);
-        move(principal->geometry().center() - rect().center());
-    } else if (QScreen *s = screen()) {
-        setGeometry(s->availableGeometry());
-    }
-    Proteger([this] {
-        bt_novoClick();
-        const QString vendedor = Operador().Usuario_Vendedor.trimmed();
-        if (!vendedor.isEmpty()) {
-            int i = combo_vendedor->findText(vendedor);
-            if (i < 0) {
-                combo_vendedor->addItem(vendedor);
-                i = combo_vendedor->count() - 1;
-            }
-            combo_vendedor->setCurrentIndex(i);
-        }
-    });
-}
-
-void Tform_pedido_venda::Config_Grid() { mfg->Montar(Colunas_Grade(), kLinhasGrade, kColunaDescricao, kColunaCodigo); }
-
-int Tform_pedido_venda::PROCURAR_LINHA() { return mfg->Proxima_Linha(); }
-
-void Tform_pedido_venda::Invisiveis() { mfg->Fechar_Editor(); }
-
-void Tform_pedido_venda::mostrarTotal(TRotuloValor *r, Currency v) {
-    r->setText(v.formatQ(2));
-    r->Hint = v.formatQ(2);
 }
 
 void Tform_pedido_venda::bt_novoClick() {
@@ -279,117 +119,29 @@ void Tform_pedido_venda::bt_novoClick() {
     Notas_Pagamento.clear();
     Cd_Orcamento_Origem = 0;
     ClientDataSet1.clear();
-    lb_lucro_porcento->setText(QStringLiteral("0%"));
-    lb_lucro_porcento->Hint = QStringLiteral("0,00");
-    lb_lucro_especie->setText(QStringLiteral("R$ 0,00"));
-    lb_lucro_especie->Hint = QStringLiteral("0,00");
     d.Cd_Nota_Atual = 0;
     Cd_Cliente_Pedido = 0;
-    Linha_Edicao = -1;
-    const QString vendedor = combo_vendedor->currentText();
-    for (QLineEdit *c : findChildren<QLineEdit *>()) c->clear();
-    combo_vendedor->clear();
-    combo_vendedor->addItems(Vendedores_Pedido());
-    combo_vendedor->setCurrentIndex(combo_vendedor->findText(vendedor));
-    for (TRotuloValor *r : {lb_devolucao, lb_sub_total, lb_tot_produtos, lb_total, lb_tot_servico}) mostrarTotal(r, Currency());
-    for (QLineEdit *c : {edit_desconto_porcento, edit_desconto_especie, edit_acrescimo_especie}) c->setText(QStringLiteral("0,00"));
-    Invisiveis();
-    Config_Grid();
-    edit_emissao->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    edit_numero_dav->setText(QStringLiteral("%1").arg(Proximo_Numero_Pedido(), 6, 10, QLatin1Char('0')));
-    if (!Imprimir_Apos_Gravar) edit_cliente->setFocus();
-    Imprimir_Apos_Gravar = false;
-    edit_unitario->setEnabled(Ler_Ini(Ini_Configuracoes(), kIni_HABILITAR_CAMPO_UNITARIO_PEDIDO).trimmed() == QLatin1String("1"));
+    limparTela(Proximo_Numero_Pedido());
+    mostrarTotal(lb_devolucao, Currency());
 }
 
-void Tform_pedido_venda::aplicarCliente(const TClientePedido &c) {
-    edit_cliente->setText(c.nome);
-    edit_cnpj->setText(c.documento);
-    edit_uf->setText(c.uf);
-}
-
-void Tform_pedido_venda::edit_clienteEnter() {
-    if (const auto c = Cliente_Pedido(edit_cliente->text())) {
-        aplicarCliente(*c);
-        combo_vendedor->setFocus();
-        if (combo_vendedor->currentText().trimmed().isEmpty() && combo_vendedor->count() > 0) combo_vendedor->setCurrentIndex(0);
-        return;
-    }
-    Tform_procurar_clientes busca(this);
-    busca.Hint = QStringLiteral("PEDIDO");
-    busca.Edit1->setText(edit_cliente->text().trimmed());
-    if (busca.exec() == QDialog::Accepted && busca.Escolhido()) {
-        if (const auto c = Cliente_Pedido_Por_Codigo(busca.Escolhido()->codigo)) aplicarCliente(*c);
-        else edit_cliente->setText(busca.Escolhido()->nome);
-    }
-    edit_cliente->setFocus();
-    edit_cliente->selectAll();
-}
-
-void Tform_pedido_venda::edit_clienteExit() {
-    if (const auto c = Cliente_Pedido_Por_Nome(edit_cliente->text())) {
-        edit_cnpj->setText(c->documento);
-        edit_uf->setText(c->uf);
-    }
-}
-
-void Tform_pedido_venda::mfgDblClick() {
-    int linha = mfg->currentRow();
-    if (linha < 0) linha = 0;
-    mfg->setCurrentCell(linha, 0);
-    Linha_Edicao = mfg->Celula(linha, kColunaCodigo).trimmed().isEmpty() ? -1 : linha;
-    mfg->Abrir_Editor(linha);
+void Tform_pedido_venda::aoAbrirEditor(int linha) {
     combo_operacao->setCurrentIndex(mfg->Celula(linha, kColunaOperacao) == kOperacaoEntrada ? 1 : 0);
-    QApplication::processEvents();
-    Edit_Codigo->setFocus();
-    Edit_Codigo->selectAll();
 }
 
-void Tform_pedido_venda::Edit_CodigoExit() {
-    const QString codigo = Codigo_Pedido_Seis(Edit_Codigo->text());
-    if (codigo != Edit_Codigo->text()) Edit_Codigo->setText(codigo);
-    if (codigo.isEmpty()) return;
-    const auto p = Produto_Pedido(codigo);
-    if (!p) return;
-    Edit_Codigo->setText(p->codigo);
-    Edit_Descricao->setText(p->nome);
-    edit_unidade->setText(p->unidade);
-    if (p->preco2 > Currency() && p->preco2 != p->venda) {
-        Tform_selecionar_preco d(this);
-        d.bt_preco1->setText(QStringLiteral("R$ ") + p->venda.formatQ(2));
-        d.bt_preco1->Hint = p->venda.formatQ(2);
-        d.bt_preco2->setText(QStringLiteral("R$ ") + p->preco2.formatQ(2));
-        d.bt_preco2->Hint = p->preco2.formatQ(2);
-        d.Hint = p->venda.formatQ(2);
-        sobreSombra3(d);
-        edit_unitario->setText(d.Hint);
-        Edit_Qtd->setFocus();
-    } else {
-        edit_unitario->setText(p->venda.formatQ(2));
-    }
-    Edit_QtdChange();
+void Tform_pedido_venda::aoLancarLinha(int linha) {
+    mfg->Definir_Celula(linha, kColunaOperacao, combo_operacao->currentText() == kOperacaoEntrada ? kOperacaoEntrada : kOperacaoSaida);
 }
 
-void Tform_pedido_venda::Edit_DescricaoEnter() {
-    const QString nome = Edit_Descricao->text();
-    const QStringList codigos = Produtos_Pedido_Com_Nome(nome);
-    if (codigos.size() == 1) {
-        Edit_Codigo->setText(codigos.first());
-        Edit_CodigoExit();
-        proximoCampo(Edit_Descricao);
-        return;
-    }
-    Busca_Produto().Preparar(nome);
-    Registro_Telas().Abrir(QStringLiteral("Tform_procurar_produtos"), this);
-}
+void Tform_pedido_venda::aoCalcularTotais(const TTotaisPedido &t) { mostrarTotal(lb_devolucao, t.devolucao); }
 
-void Tform_pedido_venda::Responder_Busca_Produto(const QString &, const TProdutoEscolhido &produto) {
-    Edit_Codigo->setText(produto.codigo);
-    Edit_CodigoExit();
-    if (edit_inf_adicional->isVisible()) edit_inf_adicional->setFocus();
-}
+void Tform_pedido_venda::enterNoDesconto() { combo_operacao->setFocus(); }
 
-void Tform_pedido_venda::Edit_QtdChange() { edit_total->setText(Total_Linha_Pedido(Edit_Qtd->text(), edit_unitario->text())); }
+bool Tform_pedido_venda::enterProprio(QObject *objeto) {
+    if (objeto != combo_operacao) return false;
+    Lancar_GRID();
+    return true;
+}
 
 void Tform_pedido_venda::Edit_QtdEnter() {
     const QString t = Edit_Qtd->text().trimmed();
@@ -397,142 +149,19 @@ void Tform_pedido_venda::Edit_QtdEnter() {
     Edit_Qtd->selectAll();
 }
 
-void Tform_pedido_venda::edit_unitarioExit() {
-    edit_unitario->setText(Texto_Moeda(edit_unitario->text()));
-    if (!E_Numero(Edit_Qtd->text().trimmed())) Edit_Qtd->setText(QStringLiteral("0"));
-    Edit_QtdChange();
-}
-
-void Tform_pedido_venda::Receber_Item_Manual(const ItemManual &item) {
-    Edit_Codigo->setText(item.codigo);
-    Edit_Descricao->setText(item.descricao);
-    Edit_Qtd->setText(item.quantidade);
-    edit_unitario->setText(item.unitario);
-    edit_desconto->setText(item.desconto);
-    edit_total->setText(item.total);
-    Lancar_GRID();
-}
-
-void Tform_pedido_venda::Lancar_GRID() {
-    if (Edit_Descricao->text().trimmed().isEmpty()) {
-        dialogos().aviso(QStringLiteral("Informe a descrição do item."));
-        Edit_Descricao->setFocus();
-        return;
-    }
-    const std::pair<QLineEdit *, const char *> padroes[] = {
-        {Edit_Qtd, "0"}, {edit_unitario, "0,00"}, {edit_desconto, "0"}, {edit_total, "0,00"}};
-    for (const auto &[c, p] : padroes)
-        if (c->text().trimmed().isEmpty()) c->setText(QLatin1String(p));
-    // The line total is net of the line discount; it is worked out from quantity and price each
-    // time, so a line launched again (a failed try, a line edited anew) loses its discount once.
-    const Currency liquido = Valor_Pedido(Total_Linha_Pedido(Edit_Qtd->text(), edit_unitario->text())) - Valor_Pedido(edit_desconto->text());
-    if (Valor_Pedido(Edit_Qtd->text()).isZero()) {
-        dialogos().aviso(QStringLiteral("Informe a quantidade."));
-        Edit_Qtd->setFocus();
-        return;
-    }
-    if (Valor_Pedido(edit_unitario->text()).isZero()) {
-        dialogos().aviso(QStringLiteral("Informe o valor unitário."));
-        edit_unitario->setFocus();
-        return;
-    }
-    QString custo = QStringLiteral("0"), tipo;
-    if (Edit_Codigo->text() != kCodigoManual) {
-        const auto p = Produto_Pedido_Codigo(Edit_Codigo->text());
-        if (!p) {
-            dialogos().aviso(QStringLiteral("Item não cadastrado."));
-            Edit_Codigo->setFocus();
-            return;
-        }
-        custo = Texto_Curto(p->custo);
-        tipo = p->tipo;
-        Edit_Descricao->setText(p->nome);
-    }
-    edit_total->setText(liquido.formatQ(2));
-    const int linha = Linha_Edicao >= 0 ? Linha_Edicao : PROCURAR_LINHA();
-    Linha_Edicao = -1;
-    mfg->Gravar_Editor(linha);
-    mfg->Definir_Celula(linha, kColunaOperacao, combo_operacao->currentText() == kOperacaoEntrada ? kOperacaoEntrada : kOperacaoSaida);
-    mfg->Definir_Celula(linha, kColunaCusto, custo);
-    mfg->Definir_Celula(linha, kColunaTipo, tipo);
-    Calcular_Total_Produto();
-    mfg->setCurrentCell(PROCURAR_LINHA(), 0);
-    mfgDblClick();
-}
-
-std::vector<TLinhaPedido> Tform_pedido_venda::Linhas() const {
-    std::vector<TLinhaPedido> l;
-    l.reserve(mfg->rowCount());
-    for (int r = 0; r < mfg->rowCount(); ++r) {
-        TLinhaPedido x;
-        x.codigo = mfg->Celula(r, 0);
-        x.descricao = mfg->Celula(r, 1);
-        x.inf_adicional = mfg->Celula(r, 2);
-        x.quantidade = mfg->Celula(r, 3);
-        x.unidade = mfg->Celula(r, 4);
-        x.unitario = mfg->Celula(r, 5);
-        x.desconto = mfg->Celula(r, 6);
-        x.total = mfg->Celula(r, 7);
-        x.operacao = mfg->Celula(r, kColunaOperacao);
-        x.custo = mfg->Celula(r, kColunaCusto);
-        x.tipo = mfg->Celula(r, kColunaTipo);
-        l.push_back(x);
-    }
-    return l;
-}
-
-void Tform_pedido_venda::Calcular_Total_Produto() {
-    for (QLineEdit *c : {edit_desconto_porcento, edit_desconto_especie, edit_acrescimo_especie})
-        if (!E_Numero(c->text().trimmed())) c->setText(QStringLiteral("0,00"));
-    const TTotaisPedido t = ::Calcular_Total_Produto(Linhas(), Valor_Pedido(edit_desconto_porcento->text()),
-                                                     Valor_Pedido(edit_desconto_especie->text()), Valor_Pedido(edit_acrescimo_especie->text()));
-    mostrarTotal(lb_devolucao, t.devolucao);
-    mostrarTotal(lb_sub_total, t.vendas);
-    mostrarTotal(lb_tot_produtos, t.vendas);
-    mostrarTotal(lb_tot_servico, Currency());
-    mostrarTotal(lb_total, t.total);
-    lb_lucro_especie->setText(QStringLiteral("R$ ") + t.lucro.formatQ(2));
-    lb_lucro_especie->Hint = t.lucro.formatQ(2);
-    lb_lucro_porcento->setText(Texto_Curto(t.margem) + QLatin1Char('%'));
-    lb_lucro_porcento->Hint = t.margem.formatQ(2);
-}
-
-void Tform_pedido_venda::preencherLinha(int linha, const TLinhaPedido &l) {
-    const QString c[] = {l.codigo, l.descricao, l.inf_adicional, l.quantidade, l.unidade, l.unitario, l.desconto, l.total, l.operacao};
-    for (int i = 0; i < 9; ++i) mfg->Definir_Celula(linha, i, c[i]);
-    mfg->Definir_Celula(linha, kColunaCusto, l.custo);
-    mfg->Definir_Celula(linha, kColunaTipo, l.tipo);
-}
-
 void Tform_pedido_venda::carregar_nota(qint64 numero) {
     const auto p = Ler_Pedido_Venda(numero);
     TVarDocumentos &d = Documentos();
     d.Cd_Nota_Atual = numero;
     if (!p) return;
-    edit_cliente->setText(p->cliente);
-    combo_vendedor->setCurrentIndex(combo_vendedor->findText(p->vendedor));
-    if (combo_vendedor->currentText() != p->vendedor && !p->vendedor.isEmpty()) {
-        combo_vendedor->addItem(p->vendedor);
-        combo_vendedor->setCurrentIndex(combo_vendedor->count() - 1);
-    }
+    carregarDocumento(*p);
     edit_emissao->setText(p->data.toString(QStringLiteral("dd/MM/yyyy")));
     d.Data_Venda = QDateTime(p->data, QTime(0, 0));
     edit_numero_dav->setText(QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')));
-    edit_obs->setText(p->observacao);
-    edit_desconto_porcento->setText(p->desconto_porcento.formatQ(2));
-    edit_desconto_especie->setText(p->desconto_especie.formatQ(2));
-    edit_acrescimo_especie->setText(p->acrescimo.formatQ(2));
-    lb_tot_produtos->setText(p->total_produtos.formatQ(2));
-    lb_tot_servico->setText(p->total_servicos.formatQ(2));
-    lb_sub_total->setText(p->sub_total.formatQ(2));
     mostrarTotal(lb_total, p->total);
     mostrarTotal(lb_devolucao, p->devolucao);
     d.Total_Pedido_Venda = p->total;
-    lb_lucro_porcento->setText(Texto_Curto(p->lucro_porcento) + QLatin1Char('%'));
-    lb_lucro_especie->setText(QStringLiteral("R$ ") + p->lucro_especie.formatQ(2));
-    for (const TLinhaPedido &l : p->linhas) preencherLinha(PROCURAR_LINHA(), l);
     ClientDataSet1 = p->pagamentos;
-    edit_clienteExit();
 }
 
 void Tform_pedido_venda::carregar_nota_orcamento(qint64 numero) {
@@ -540,26 +169,11 @@ void Tform_pedido_venda::carregar_nota_orcamento(qint64 numero) {
     Documentos().Cd_Nota_Atual = 0;
     if (!p) return;
     Cd_Orcamento_Origem = numero;
-    edit_cliente->setText(p->cliente);
-    combo_vendedor->setCurrentIndex(combo_vendedor->findText(p->vendedor));
-    if (combo_vendedor->currentText() != p->vendedor && !p->vendedor.isEmpty()) {
-        combo_vendedor->addItem(p->vendedor);
-        combo_vendedor->setCurrentIndex(combo_vendedor->count() - 1);
-    }
+    carregarDocumento(*p);
     edit_emissao->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    edit_obs->setText(p->observacao);
-    edit_desconto_porcento->setText(p->desconto_porcento.formatQ(2));
-    edit_desconto_especie->setText(p->desconto_especie.formatQ(2));
-    edit_acrescimo_especie->setText(p->acrescimo.formatQ(2));
-    lb_tot_produtos->setText(p->total_produtos.formatQ(2));
-    lb_tot_servico->setText(p->total_servicos.formatQ(2));
-    lb_sub_total->setText(p->sub_total.formatQ(2));
-    lb_total->setText(p->total.formatQ(2));
-    lb_lucro_porcento->setText(Texto_Curto(p->lucro_porcento) + QLatin1Char('%'));
-    lb_lucro_especie->setText(QStringLiteral("R$ ") + p->lucro_especie.formatQ(2));
-    for (const TLinhaPedido &l : p->linhas) preencherLinha(PROCURAR_LINHA(), l);
-    edit_clienteExit();
 }
+
+void Tform_pedido_venda::aoPreencherLinha(int linha, const TLinhaPedido &l) { mfg->Definir_Celula(linha, kColunaOperacao, l.operacao); }
 
 bool Tform_pedido_venda::Pedir_Pagamento() {
     Excluir_Notas_Pendentes(Notas_Pagamento);
@@ -610,92 +224,14 @@ void Tform_pedido_venda::bt_imprimirClick() {
 
 void Tform_pedido_venda::Panel17Click() { Registro_Telas().Abrir(QStringLiteral("Tform_abrir_orcamento"), this); }
 
-void Tform_pedido_venda::Panel11Click() { abrirSobreSombra3(QStringLiteral("Tform_cad_cliente"), this); }
-
-void Tform_pedido_venda::Panel16Click() {
-    Tform_digitacao_manual d(this);
-    d.Hint = QStringLiteral("PEDIDO");
-    d.Destino_Pedido = this;
-    sobreSombra3(d);
-}
-
-void Tform_pedido_venda::proximoCampo(QWidget *de) { Proximo_Campo(ordemCampos_, de); }
-
-void Tform_pedido_venda::keyPressEvent(QKeyEvent *k) {
-    const auto aperta = [](QPushButton *b) {
-        if (b->isEnabled()) b->click();
-    };
-    switch (k->key()) {
-    case Qt::Key_F2: aperta(bt_novo); return;
-    case Qt::Key_F3: aperta(bt_gravar); return;
-    case Qt::Key_F4: aperta(bt_abrir); return;
-    case Qt::Key_F5: aperta(bt_excluir); return;
-    case Qt::Key_F6: aperta(bt_imprimir); return;
-    case Qt::Key_F7: aperta(Panel17); return;
-    case Qt::Key_F8: Proteger([this] { bt_forma_pagamentoClick(); }); return;
-    case Qt::Key_Escape:
-        if (mfg->Editor_Visivel()) Invisiveis();
-        else reject();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (k->modifiers() & Qt::ControlModifier) {
-            Invisiveis();
-            edit_obs->setFocus();
-        }
-        return;
-    default: QDialog::keyPressEvent(k);
-    }
-}
-
-bool Tform_pedido_venda::eventFilter(QObject *objeto, QEvent *evento) {
-    auto *w = qobject_cast<QWidget *>(objeto);
-    if (evento->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(evento);
-        const int tecla = k->key();
-        if ((tecla >= Qt::Key_F2 && tecla <= Qt::Key_F8) || tecla == Qt::Key_Escape || (enter(k) && (k->modifiers() & Qt::ControlModifier))) {
-            keyPressEvent(k);
-            return true;
-        }
-        // The salesperson's and the operation's lists change only with Up and Down.
-        if ((objeto == combo_vendedor || objeto == combo_operacao) && !enter(k) && tecla != Qt::Key_Up && tecla != Qt::Key_Down &&
-            tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab)
-            return true;
-        if (!enter(k)) return QDialog::eventFilter(objeto, evento);
-        Proteger([&] {
-            if (objeto == edit_cliente) edit_clienteEnter();
-            else if (objeto == combo_vendedor) {
-                mfg->setCurrentCell(PROCURAR_LINHA(), 0);
-                mfgDblClick();
-            } else if (objeto == Edit_Descricao) Edit_DescricaoEnter();
-            else if (objeto == edit_desconto) combo_operacao->setFocus();
-            else if (objeto == combo_operacao) Lancar_GRID();
-            else if (objeto == edit_acrescimo_especie) {
-                edit_acrescimo_especie->setText(Texto_Moeda(edit_acrescimo_especie->text()));
-                Calcular_Total_Produto();
-                bt_gravarClick();
-            } else proximoCampo(w);
-        });
+bool Tform_pedido_venda::teclaPropria(int tecla) {
+    if (tecla == Qt::Key_F7) {
+        if (Panel17->isEnabled()) Panel17->click();
         return true;
     }
-    if (evento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
-        // Only when the operator leaves the box, not when a message or another window takes the focus.
-        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return QDialog::eventFilter(objeto, evento);
-        Proteger([&] {
-            if (objeto == Edit_Codigo) Edit_CodigoExit();
-            else if (objeto == edit_cliente) edit_clienteExit();
-            else if (objeto == Edit_Qtd) Edit_QtdChange();
-            else if (objeto == edit_unitario) edit_unitarioExit();
-            else if (objeto == edit_desconto_porcento || objeto == edit_desconto_especie || objeto == edit_acrescimo_especie) {
-                auto *l = static_cast<QLineEdit *>(objeto);
-                l->setText(Texto_Moeda(l->text()));
-                Calcular_Total_Produto();
-            }
-        });
-    } else if (evento->type() == QEvent::FocusIn) {
-        if (objeto == Edit_Qtd) Edit_QtdEnter();
-        else if (objeto == edit_unitario) edit_unitario->selectAll();
+    if (tecla == Qt::Key_F8) {
+        Proteger([this] { bt_forma_pagamentoClick(); });
+        return true;
     }
-    return QDialog::eventFilter(objeto, evento);
+    return false;
 }

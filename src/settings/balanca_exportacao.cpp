@@ -1,6 +1,7 @@
 #include "settings/balanca_exportacao.h"
 
 #include "fiscal_model/cp1252.h"
+#include "settings/banco_conectado.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/funcoes.h"
@@ -18,10 +19,6 @@ namespace {
 
 QString campo(const TConsulta &q, const char *nome) { return q.FieldByName(QLatin1String(nome)).AsString().trimmed(); }
 
-TDM2 &banco() {
-    if (!DM2) throw std::runtime_error("Banco de dados não conectado.");
-    return *DM2;
-}
 
 // Rounded half away from zero, as the "0" patterns write a value.
 qint64 arredondar(Currency c) {

@@ -2,6 +2,7 @@
 
 #include "fiscal_engine/nfe/zaru_nfe.h"
 #include "settings/linhas_configuracao.h"
+#include "settings/banco_conectado.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
@@ -12,15 +13,6 @@
 #include <QStringList>
 
 #include <stdexcept>
-
-namespace {
-
-TDM2 &banco() {
-    if (!DM2) throw std::runtime_error("Banco de dados não conectado.");
-    return *DM2;
-}
-
-} // namespace
 
 QString Corpo_Email_Teste(const QString &corpoGravado, const QString &fantasia) {
     const QString corpo = corpoGravado.trimmed();

@@ -1,5 +1,6 @@
 #include "settings/manutencao.h"
 
+#include "settings/banco_conectado.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/banco/nuvem.h"
@@ -17,10 +18,6 @@ namespace {
 
 const QString kConcluida = QStringLiteral("Operação concluída.");
 
-TDM2 &banco() {
-    if (!DM2) throw std::runtime_error("Banco de dados não conectado.");
-    return *DM2;
-}
 
 // The statements in order, all of them or none.
 void executarLocal(const QStringList &sqls) {

@@ -2,6 +2,7 @@
 
 #include "settings/leitor_xlsx.h"
 #include "shell/banco/chave_primaria.h"
+#include "settings/banco_conectado.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/catalogo_ini.h"
@@ -25,10 +26,6 @@ namespace {
 
 const QString kTitulo = QStringLiteral("ATENÇÃO");
 
-TDM2 &banco() {
-    if (!DM2) throw std::runtime_error("Banco de dados não conectado.");
-    return *DM2;
-}
 
 QString digitos(const QString &t) {
     QString r;

@@ -2,6 +2,7 @@
 
 #include "online_orders/agendador.h"
 #include "shell/banco/dialeto_sql.h"
+#include "settings/banco_conectado.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/banco/nuvem.h"
@@ -34,10 +35,6 @@ const QString kConexaoTeste = QStringLiteral("MyConnection_Teste");
 const QString kConcluida = QStringLiteral("Operação concluída.");
 const QString kCnpjNaoConfere = QStringLiteral("CNPJ do banco de dados na nuvem não confere.");
 
-TDM2 &banco() {
-    if (!DM2) throw std::runtime_error("Banco de dados não conectado.");
-    return *DM2;
-}
 
 // ---- one row of a local table into the cloud
 

@@ -266,7 +266,7 @@ TEST_F(PedidoVenda, CarregaPedidoSalvoEOrcamentoComoPedidoNovo) {
     EXPECT_EQ(f.lb_lucro_porcento->text(), QStringLiteral("150%"));
 }
 
-TEST_F(PedidoVenda, F6EF8NadaFazemComPedidoNovoEGravarAindaNaoExiste) {
+TEST_F(PedidoVenda, F6EF8NadaFazemComPedidoNovoEGravarPedeOCliente) {
     Tform_pedido_venda f;
     mostrar(f);
     TelasGravadas telas({QStringLiteral("Tform_imp_pedido")});
@@ -275,7 +275,7 @@ TEST_F(PedidoVenda, F6EF8NadaFazemComPedidoNovoEGravarAindaNaoExiste) {
     EXPECT_TRUE(telas.abertas.isEmpty());
     EXPECT_TRUE(dialogosTeste().textos().isEmpty());
     QTest::keyClick(&f, Qt::Key_F3);
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Em desenvolvimento")));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Cliente não cadastrado.")));
 }
 
 // ---------------------------------------------------------------- payments

@@ -39,6 +39,7 @@ struct TEstadoNfe {
     QString Peso_Item;            // unit weight of the product in the item editor
     qint64 Cd_Orcamento_Nota = 0;  // the quote a new note came from
     bool Nota_De_Pedido = false;   // a new note from a sales order
+    qint64 Cd_Pedido_Nota = 0;     // that sales order
     std::vector<TParcelaNfe> ClientDataSet1;
     QDate Data_Venda;              // date of the note loaded
 };

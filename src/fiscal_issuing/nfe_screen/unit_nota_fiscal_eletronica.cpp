@@ -576,7 +576,10 @@ void Tform_nota_fiscal_eletronica::novaNotaDeDocumento(bool orcamento, qint64 nu
     TEstadoNfe &e = Nota_Eletronica();
     e.Cd_Nota_Atual = 0;
     if (orcamento) e.Cd_Orcamento_Nota = numero;
-    else e.Nota_De_Pedido = true;
+    else {
+        e.Nota_De_Pedido = true;
+        e.Cd_Pedido_Nota = numero;
+    }
     edit_cliente->setText(d->cliente);
     combo_vendedor->setCurrentText(d->vendedor);
     if (combo_vendedor->currentText() != d->vendedor && !d->vendedor.isEmpty()) {

@@ -918,32 +918,36 @@ void versao22(Upgrade &u) {
 // Pending-note numbers and receivable keys are drawn from their counters' sequences, so that two
 // workstations confirming notes at once never share one: each counter goes on past the highest
 // value already stored (notes numbered "NP" + six digits + the area's suffix), never back.
-void versao23(Upgrade &u) {
-    const std::pair<const char *, const char *> contadores[] = {
-        {"CD_CRECEBER", "select coalesce(max(cd_creceber), 0) from contas_receber"},
-        {"CD_NOTA_PENDENTE",
-         "select coalesce(max(cast(substring(trim(numero) from 3 for 6) as integer)), 0) from contas_receber "
-         "where trim(numero) similar to 'NP[0-9]{6}%'"}};
-    for (const auto &[campo, maximo] : contadores) {
-        const qint64 guardado = Ler_Inteiro(u.valor(QLatin1String(maximo)), 0);
-        const qint64 atual = Ler_Inteiro(u.valor(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL('%1')").arg(QLatin1String(campo))), 0);
-        if (guardado > atual)
-            u.executar(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA_DEFINIR(?, ?)"), {QString::fromLatin1(campo), guardado});
-    }
-}
-
-// Carriers take their keys from the key generator, past the carriers already stored (two
-// workstations saving new carriers at once used to draw the same maximum + 1).
-void versao24(Upgrade &u) {
-    u.coluna(QStringLiteral("parametros"), "CD_TRANSPORTADORA", I);
-    u.executar(QStringLiteral("update parametros set CD_TRANSPORTADORA = (select coalesce(max(cd_desc), 0) from transportadora) "
-                              "where coalesce(CD_TRANSPORTADORA, 0) < (select coalesce(max(cd_desc), 0) from transportadora)"));
+// A new counter column `campo` of parametros, with its sequence, starting past the highest
+// `chave` stored in `tabela`.
+void novoContador(Upgrade &u, const char *campo, const char *tabela, const char *chave) {
+    u.coluna(QStringLiteral("parametros"), campo, I);
+    const QString maximo = QStringLiteral("(select coalesce(max(%1), 0) from %2)").arg(QLatin1String(chave), QLatin1String(tabela));
+    u.executar(QStringLiteral("update parametros set %1 = %2 where coalesce(%1, 0) < %2").arg(QLatin1String(campo), maximo));
     TExecutorEsquema x;
     x.executar = [&u](const QString &sql) { return u.executar(sql); };
     x.listar = [&u](const QString &sql) { return u.lista(sql); };
     Preparar_Contadores(x, false);
     u.recarregarTabela(QStringLiteral("CH_PRIMARIA_CONTADORES"));
 }
+
+// The counter `campo` continues past the highest key `maximo` finds among the stored rows.
+void avancarContador(Upgrade &u, const char *campo, const char *maximo) {
+    const qint64 guardado = Ler_Inteiro(u.valor(QLatin1String(maximo)), 0);
+    const qint64 atual = Ler_Inteiro(u.valor(QStringLiteral("select VALOR from CH_PRIMARIA_ATUAL('%1')").arg(QLatin1String(campo))), 0);
+    if (guardado > atual) u.executar(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA_DEFINIR(?, ?)"), {QString::fromLatin1(campo), guardado});
+}
+
+void versao23(Upgrade &u) {
+    avancarContador(u, "CD_CRECEBER", "select coalesce(max(cd_creceber), 0) from contas_receber");
+    avancarContador(u, "CD_NOTA_PENDENTE",
+                    "select coalesce(max(cast(substring(trim(numero) from 3 for 6) as integer)), 0) from contas_receber "
+                    "where trim(numero) similar to 'NP[0-9]{6}%'");
+}
+
+// Carriers take their keys from the key generator, past the carriers already stored (two
+// workstations saving new carriers at once used to draw the same maximum + 1).
+void versao24(Upgrade &u) { novoContador(u, "CD_TRANSPORTADORA", "transportadora", "cd_desc"); }
 
 // Free texts typed in memos (notes of a delivery order, of a cash opening or closing, of a title
 // or a purchase invoice, and the e-mail body) no longer stop at 250 characters: each such column
@@ -960,10 +964,37 @@ void versao25(Upgrade &u) {
     }
 }
 
+// NF-e take their cd_nota from the key generator, past the notes already stored (two workstations
+// saving new notes at once used to draw the same maximum + 1).
+void versao26(Upgrade &u) { novoContador(u, "CD_NFE", "nfe", "cd_nota"); }
+
+// Sales orders take their numbers from a counter of their own, past the orders already stored
+// (two workstations finalising orders at once used to read the same maximum + 1).
+void versao27(Upgrade &u) {
+    novoContador(u, "CD_PEDIDO_VENDA", "pedido_venda", "cd_pedido");
+    // A save writes each line by its key, and a re-save or a cancel finds the order's rows by its
+    // number: without these each row read its whole table.
+    const std::pair<const char *, const char *> indices[] = {
+        {"IDX_PEDIDO_VENDA_CD_PEDIDO", "PEDIDO_VENDA (CD_PEDIDO)"},
+        {"IDX_PEDIDO_VENDA_DESC_CD_DESC", "PEDIDO_VENDA_DESCRICAO (CD_DESC)"},
+        {"IDX_PEDIDO_VENDA_DESC_PEDIDO", "PEDIDO_VENDA_DESCRICAO (CD_PEDIDO)"},
+        {"IDX_PEDIDO_VENDA_REC_CD_DESC", "PEDIDO_VENDA_RECEBIMENTO (CD_DESC)"},
+        {"IDX_PEDIDO_VENDA_REC_PEDIDO", "PEDIDO_VENDA_RECEBIMENTO (CD_PEDIDO)"},
+        {"IDX_PRODUTOS_VEND_PED_VENDA", "PRODUTOS_VENDIDOS (CD_PEDIDO_VENDA)"},
+        {"IDX_RECEBIMENTO_PED_VENDA", "RECEBIMENTO (CD_PEDIDO_VENDA)"},
+        {"IDX_CONTAS_RECEBER_PED_VENDA", "CONTAS_RECEBER (CD_PEDIDO_VENDA)"}};
+    for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
+}
+
+// Quote numbers come from the key generator, past the quotes already stored (two workstations
+// finishing new quotes at once used to take the same highest number plus one, the second
+// overwriting the first).
+void versao29(Upgrade &u) { avancarContador(u, "cd_orcamento", "select coalesce(max(cd_orcamento), 0) from orcamento"); }
+
 // What the main road looks up on a store that has sold for a year: the open table by its number
 // and state, the combo and extras rows by key, the monthly stock snapshots by day, the iFood orders
 // by state. Without these each look-up read its table whole, slower with every day of sales.
-void versao28(Upgrade &u) {
+void versao30(Upgrade &u) {
     for (const Indice_Caminho &i : Indices_Caminho_Principal()) {
         const QString tabela = QString::fromLatin1(i.tabela);
         if (!u.temTabela(tabela)) continue;
@@ -1047,7 +1078,10 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 23) versao23(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 24) versao24(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 25) versao25(u);
-        if (u.falhas.isEmpty() && r.versaoAnterior < 28) versao28(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 26) versao26(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 27) versao27(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 29) versao29(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 30) versao30(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

@@ -144,3 +144,9 @@ bool Identificador_Sql_Valido(const QString &nome) {
     }
     return true;
 }
+
+QString Escapar_Like(const QString &texto) {
+    QString r = texto;
+    r.replace(QLatin1String("\\"), QLatin1String("\\\\")).replace(QLatin1String("%"), QLatin1String("\\%")).replace(QLatin1String("_"), QLatin1String("\\_"));
+    return r;
+}

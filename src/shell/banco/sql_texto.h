@@ -84,3 +84,7 @@ QString Sql_MySQL(const TValorSql &valor);
 // "_" or "$" (at most 63 characters). Names come from the program's own constants; this check
 // keeps anything else out of a statement.
 bool Identificador_Sql_Valido(const QString &nome);
+
+// The text inside a LIKE pattern with escape character "\" (the statement says escape '\'):
+// "\", "%" and "_" typed by the operator match themselves.
+QString Escapar_Like(const QString &texto);

@@ -257,6 +257,10 @@ struct TChaveIni {
     K(vICMSSTDest, Decimal, "1", nullptr, false)                                                       \
     K(ICMS_UF_DEST, Decimal, "18", nullptr, false)                                                     \
     K(ICMS_INTER, Decimal, "60", nullptr, false)                                                       \
+    K(RESP_TEC_CNPJ, Texto, "", nullptr, false)                                                        \
+    K(RESP_TEC_CONTATO, Texto, "", nullptr, false)                                                     \
+    K(RESP_TEC_EMAIL, Texto, "", nullptr, false)                                                       \
+    K(RESP_TEC_FONE, Texto, "", nullptr, false)                                                        \
     K(COUVERT_DESC, Texto, "COUVERT", nullptr, false)                                                  \
     K(COUVERT_NCM, Texto, "23099090", nullptr, false)                                                  \
     K(COUVERT_CFOP, Texto, "5102", nullptr, false)                                                     \

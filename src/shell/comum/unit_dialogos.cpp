@@ -41,6 +41,18 @@ public:
 protected:
     void showEvent(QShowEvent *e) override {
         QMessageBox::showEvent(e);  // sizes the box to its text
+        ajustar();
+    }
+    // QMessageBox sizes itself to its text again on every layout request, which can come after
+    // it showed (a style sheet polished late on a busy machine): the caption's width is put back.
+    bool event(QEvent *e) override {
+        const bool r = QMessageBox::event(e);
+        if (e->type() == QEvent::LayoutRequest && isVisible()) ajustar();
+        return r;
+    }
+
+private:
+    void ajustar() {
         const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
         const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1366, 768);
         QFont fonteTitulo = font();

@@ -34,3 +34,13 @@ void Proximo_Campo(const std::vector<QWidget *> &ordem, QWidget *de) {
             return;
         }
 }
+
+void Digitar_Maiusculas(QLineEdit *e) {
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
+        const QString m = t.toUpper();
+        if (m == t) return;
+        const int pos = e->cursorPosition();
+        e->setText(m);
+        e->setCursorPosition(pos);
+    });
+}

@@ -1,5 +1,5 @@
 #pragma once
-// The command buttons and the field order of the document screens (purchase invoice, NF-e, sales
+// The command buttons, the field order and the capitals-only filters of the document screens (purchase invoice, NF-e, sales
 // order and their dialogs). A button is named for the key handlers and the tests, stays out of
 // the focus chain so that typing goes on in the fields, and runs its click under the program's
 // exception policy.
@@ -10,6 +10,7 @@
 #include <vector>
 
 class QBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -24,3 +25,7 @@ QPushButton *Botao_Comando(QWidget *tela, QBoxLayout *linha, const QString &nome
 // From `de`, the focus goes to the next field of `ordem` that is visible, enabled and takes the
 // focus; a line edit gets its text selected. Nothing when `de` is not in `ordem` or is its last.
 void Proximo_Campo(const std::vector<QWidget *> &ordem, QWidget *de);
+
+// What is typed in `e` shows in capitals, the cursor staying where it was (the filters of the
+// open-document dialogs and the searches compare with capitals).
+void Digitar_Maiusculas(QLineEdit *e);

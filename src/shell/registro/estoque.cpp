@@ -11,6 +11,14 @@
 #include "shell/comum/variaveis_globais.h"
 
 #include <QDate>
+#include <QSet>
+#include <QStringList>
+#include <QVariantList>
+
+#include <algorithm>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,13 +44,54 @@ void aplicarPendente(qint64 id) {
                      {id});
 }
 
-// A committed save's move reaches its product; when it cannot now it stays waiting for the next
-// start-up, and never makes the committed save look failed.
-void aplicarDaGravacao(qint64 id, const QString &codigo) {
+// The moves of the saves whose commit is awaited. A move left here by a save that was rolled
+// back has no row any more, and applying it changes nothing.
+std::vector<std::pair<qint64, QString>> &movesAguardando() {
+    static std::vector<std::pair<qint64, QString>> lista;
+    return lista;
+}
+
+// A committed save's moves reach their products together, in one transaction (a save of a
+// hundred lines is not a hundred commits); when they cannot now they stay waiting for the next
+// start-up, and never make the committed save look failed.
+void aplicarDaGravacao() {
+    const std::vector<std::pair<qint64, QString>> lista = std::exchange(movesAguardando(), {});
+    if (lista.empty()) return;
     try {
-        aplicarPendente(id);
-        Sincronizar_Estoque_Nuvem(codigo);
+        // Each product once for all its moves, in runs of keys that stay within the list size
+        // the database takes.
+        constexpr int kPorVez = 500;
+        for (size_t inicio = 0; inicio < lista.size(); inicio += kPorVez) {
+            const size_t fim = std::min(lista.size(), inicio + kPorVez);
+            QVariantList ids;
+            for (size_t i = inicio; i < fim; ++i) ids << lista[i].first;
+            QStringList marcas;
+            for (int i = 0; i < ids.size(); ++i) marcas << QStringLiteral("?");
+            const QString em = QStringLiteral("e.id in (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+            QVariantList tres = ids;
+            tres << ids << ids;
+            Executar_Unidade([&] {
+                Executar_Comando(QStringLiteral("update produtos p set estoque = estoque + (select sum(e.quantidade) from estoque_pendente e "
+                                                "where e.codigo = p.codigo and %1), ultima_venda = coalesce((select max(e.ultima_venda) "
+                                                "from estoque_pendente e where e.codigo = p.codigo and %1), ultima_venda) where exists "
+                                                "(select 1 from estoque_pendente e where e.codigo = p.codigo and %1)")
+                                     .arg(em),
+                                 tres);
+                Executar_Comando(QStringLiteral("delete from estoque_pendente e where %1").arg(em), ids);
+                return true;
+            });
+        }
     } catch (const std::exception &) {
+        return;
+    }
+    QSet<QString> codigos;
+    for (const auto &[id, codigo] : lista) {
+        if (codigos.contains(codigo)) continue;
+        codigos.insert(codigo);
+        try {
+            Sincronizar_Estoque_Nuvem(codigo);
+        } catch (const std::exception &) {
+        }
     }
 }
 
@@ -54,7 +103,8 @@ void moverProduto(const QString &codigo, Currency delta, bool venda) {
         const qint64 id = Abrir_Consulta(QStringLiteral("select gen_id(gen_estoque_pendente, 1) from rdb$database"))->Fields(0).AsLargeInt();
         Executar_Comando(QStringLiteral("insert into estoque_pendente (id, codigo, quantidade, ultima_venda) values (?, ?, ?, ?)"),
                          {id, codigo, TValorSql(delta).Parametro(), venda ? QVariant(QDate::currentDate()) : QVariant(QMetaType(QMetaType::QDate))});
-        Apos_Confirmar([id, codigo] { aplicarDaGravacao(id, codigo); });
+        movesAguardando().emplace_back(id, codigo);
+        Apos_Confirmar([] { aplicarDaGravacao(); });
         return;
     }
     std::unique_ptr<TConsulta> q = DM2->Nova_Consulta();

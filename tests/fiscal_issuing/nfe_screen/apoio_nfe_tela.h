@@ -35,6 +35,10 @@ protected:
 
     void SetUp() override {
         banco_ = std::make_unique<BancoTeste>();
+        // The screen's commands start as the screen alone has them; a test that wants them installs them.
+        Tform_nota_fiscal_eletronica::Gravar_Nota = nullptr;
+        Tform_nota_fiscal_eletronica::Cancelar_Nota = nullptr;
+        Tform_nota_fiscal_eletronica::Carta_Correcao = nullptr;
         const TResultadoUpgrade r = Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("caixa1"), {}, {}});
         ASSERT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
         Criar_Queries();

@@ -11,6 +11,8 @@
 #include "shell/controles/unit_selecionar_preco.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/registro_telas.h"
+#include "fiscal_issuing/nfe_screen/unit_nota_fiscal_venda_pagamento.h"
+#include "sales_documents/unit_abrir_documento.h"
 
 #include <QComboBox>
 #include <QInputDialog>
@@ -384,22 +386,32 @@ TEST_F(NfeTelaTeste, ClienteAchadoPorNomeCodigoOuPelaBusca) {
 TEST_F(NfeTelaTeste, TeclasDosPaineisEDoFormulario) {
     Tform_nota_fiscal_eletronica f;
     mostrar(f);
-    // F7 with its panel disabled does nothing; enabled, it asks for the quote list by name.
+    // F7 with its panel disabled does nothing; enabled, it opens the quote list over this screen.
     f.Panel17->setEnabled(false);
-    QTest::keyClick(&f, Qt::Key_F7);
-    EXPECT_TRUE(dialogosTeste().mensagens().empty());
-    f.Panel17->setEnabled(true);
-    QTest::keyClick(f.edit_cliente, Qt::Key_F7);
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Em desenvolvimento")));
-    // The save and send is not on this screen yet: F3 says so and changes nothing.
-    dialogosTeste().limpar();
+    {
+        auto lista = aoAbrir<Tform_abrir_orcamento>([](Tform_abrir_orcamento &) {});
+        QTest::keyClick(&f, Qt::Key_F7);
+        EXPECT_FALSE(lista.usado());
+        f.Panel17->setEnabled(true);
+        QTest::keyClick(f.edit_cliente, Qt::Key_F7);
+        EXPECT_TRUE(lista.usado());
+    }
+    // The list closed; the operator is back on this screen.
+    mostrar(f);
+    // F3 saves; F8 on a note not saved yet saves first, and with no note saved opens no payment page.
+    int gravacoes = 0;
+    const auto gravar = Tform_nota_fiscal_eletronica::Gravar_Nota;
+    Tform_nota_fiscal_eletronica::Gravar_Nota = [&gravacoes](Tform_nota_fiscal_eletronica &) { ++gravacoes; };
     QTest::keyClick(f.edit_cliente, Qt::Key_F3);
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Em desenvolvimento")));
+    EXPECT_EQ(gravacoes, 1);
+    {
+        auto pagamento = aoAbrir<Tform_nota_fiscal_venda_pagamento>([](Tform_nota_fiscal_venda_pagamento &) {}, UsoTratador::Opcional);
+        QTest::keyClick(&f, Qt::Key_F8);
+        EXPECT_EQ(gravacoes, 2);
+        EXPECT_FALSE(pagamento.usado());
+    }
+    Tform_nota_fiscal_eletronica::Gravar_Nota = gravar;
     EXPECT_EQ(valor(QStringLiteral("select count(*) from nfe")), QStringLiteral("2"));
-    // F8 on a new note runs the save first, which leaves no note: no payment page.
-    dialogosTeste().limpar();
-    QTest::keyClick(&f, Qt::Key_F8);
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Em desenvolvimento")));
     // Esc hides the boxes first, then closes.
     QTest::keyClick(f.combo_natureza, Qt::Key_Return);
     EXPECT_TRUE(f.Edit_Codigo->isVisible());
