@@ -73,7 +73,7 @@ int main(int argc, char **argv) {
                 q->Open();
                 if (q->Fields(0).AsInteger() > 0) executar(QStringLiteral("DROP INDEX %1").arg(nome));
             }
-            executar(QStringLiteral("UPDATE VERSAO_ESQUEMA SET VERSAO = 25 WHERE VERSAO > 25"));
+            executar(QStringLiteral("UPDATE VERSAO_ESQUEMA SET VERSAO = 29 WHERE VERSAO > 29"));
             QElapsedTimer upgrade;
             upgrade.start();
             const TResultadoUpgrade r = Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("caixa1"), {}, {}});
