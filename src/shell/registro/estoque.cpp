@@ -68,15 +68,15 @@ void aplicarDaGravacao() {
             QStringList marcas;
             for (int i = 0; i < ids.size(); ++i) marcas << QStringLiteral("?");
             const QString em = QStringLiteral("e.id in (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
-            QVariantList tres = ids;
-            tres << ids << ids;
             Executar_Unidade([&] {
-                Executar_Comando(QStringLiteral("update produtos p set estoque = estoque + (select sum(e.quantidade) from estoque_pendente e "
-                                                "where e.codigo = p.codigo and %1), ultima_venda = coalesce((select max(e.ultima_venda) "
-                                                "from estoque_pendente e where e.codigo = p.codigo and %1), ultima_venda) where exists "
-                                                "(select 1 from estoque_pendente e where e.codigo = p.codigo and %1)")
+                // The moves summed by product first, then each product reached by its code: a
+                // correlated update would read the whole product register for every save.
+                Executar_Comando(QStringLiteral("merge into produtos p using (select e.codigo, sum(e.quantidade) as quantidade, "
+                                                "max(e.ultima_venda) as ultima_venda from estoque_pendente e where %1 group by e.codigo) m "
+                                                "on p.codigo = m.codigo when matched then update set p.estoque = p.estoque + m.quantidade, "
+                                                "p.ultima_venda = coalesce(m.ultima_venda, p.ultima_venda)")
                                      .arg(em),
-                                 tres);
+                                 ids);
                 Executar_Comando(QStringLiteral("delete from estoque_pendente e where %1").arg(em), ids);
                 return true;
             });
