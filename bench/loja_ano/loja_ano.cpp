@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -356,6 +357,12 @@ void Gerar_Loja_Ano(const TTamanhoLojaAno &t, const QString &caminho) {
 QString Loja_Ano(const TTamanhoLojaAno &tamanho, const QString &pastaCache) {
     if (!QDir().mkpath(pastaCache)) throw std::runtime_error("não foi possível criar a pasta " + pastaCache.toStdString());
     const QString final = QDir(pastaCache).filePath(QStringLiteral("loja-ano-%1-dias-%2.fdb").arg(tamanho.dias).arg(tamanho.Assinatura()));
+    if (QFileInfo::exists(final)) return final;
+    // One run makes a size at a time: a second run (a benchmark started while the generator
+    // works) waits for it and takes its file, instead of removing the half-made one under it.
+    QLockFile trava(final + QStringLiteral(".trava"));
+    trava.setStaleLockTime(0);  // held for as long as the making takes; a dead holder frees it
+    if (!trava.lock()) throw std::runtime_error("não foi possível travar " + final.toStdString());
     if (QFileInfo::exists(final)) return final;
     const QString parcial = final + QStringLiteral(".parcial");
     QFile::remove(parcial);  // left by an interrupted run
