@@ -140,6 +140,7 @@ int main(int argc, char *argv[]) {
         // From the network set-up's "Confirmar" (which makes a new store's database) to the
         // login, the notice is up and drawn.
         Instalar_Aviso_Criando_Banco();
+        Ao_Conectar_Banco([&sinais] { sinais.Instalar(); });
         principal = std::make_unique<Tform_principal>(dm, servicos);
         principal->setWindowTitle(titulo);
         instancia.AoPedirJanela = [&principal] { principal->Trazer_Para_Frente(); };
@@ -158,6 +159,7 @@ int main(int argc, char *argv[]) {
         Liberar_Sombras();
     }
     Liberar_Queries();
+    Ao_Conectar_Banco({});
     DM2 = nullptr;
     definirVisualizador(nullptr);
     definirDialogos(nullptr);

@@ -17,6 +17,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <csignal>
+#include <pthread.h>
+
 TDM2 *DM2 = nullptr;
 
 namespace {
@@ -480,6 +483,38 @@ TDM2::~TDM2() {
     if (DM2 == this) DM2 = nullptr;
 }
 
+namespace {
+std::function<void()> &aoConectar() {
+    static std::function<void()> f;
+    return f;
+}
+
+// The database engine puts its own SIGTERM/SIGINT handlers in place on its first use, and they
+// shut it down under the program, whose last writes then fail. While it connects those signals
+// wait; the program's own handlers go back before they are let through.
+class SinaisRetidos {
+public:
+    SinaisRetidos() {
+        sigset_t s;
+        sigemptyset(&s);
+        sigaddset(&s, SIGTERM);
+        sigaddset(&s, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &s, &antes_);
+    }
+    ~SinaisRetidos() {
+        if (const auto &f = aoConectar()) f();
+        pthread_sigmask(SIG_SETMASK, &antes_, nullptr);
+    }
+    SinaisRetidos(const SinaisRetidos &) = delete;
+    SinaisRetidos &operator=(const SinaisRetidos &) = delete;
+
+private:
+    sigset_t antes_;
+};
+}  // namespace
+
+void Ao_Conectar_Banco(std::function<void()> f) { aoConectar() = std::move(f); }
+
 bool TDM2::Conectar(const EnderecoBanco &endereco, const QString &usuario, const QString &senha, bool criarSeAusente) {
     // A block left open on the previous connection ended with it.
     IBTransaction1.Rollback();
@@ -488,11 +523,13 @@ bool TDM2::Conectar(const EnderecoBanco &endereco, const QString &usuario, const
         if (!criarSeAusente)
             throw ErroBanco(QStringLiteral("O arquivo do banco de dados não existe: %1").arg(endereco.caminho),
                             QStringLiteral("I/O error: file not found"), false);
+        SinaisRetidos retidos;
         Criar_Banco_Completo(endereco, usuario, senha);
         criado = true;
     }
     banco.SetEndereco(endereco);
     banco.SetLogin(usuario, senha);
+    SinaisRetidos retidos;
     banco.Open();
     return criado;
 }

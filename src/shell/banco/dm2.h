@@ -335,6 +335,11 @@ void Executar_Comando(const QString &sql, const QVariantList &parametros = {});
 // can read the engine's plan of each.
 void Observar_Comandos_Locais(std::function<void(const QString &)> observador);
 
+// Runs after every connection the data container opens (before signals held during it are let
+// through): the program puts back its own SIGTERM/SIGINT handlers, which the database engine
+// replaces on its first use. An empty function clears it.
+void Ao_Conectar_Banco(std::function<void()> f);
+
 // Creates the database file (embedded or on a server) and its base schema.
 void Criar_Banco_Completo(const EnderecoBanco &endereco, const QString &usuario, const QString &senha);
 

@@ -98,12 +98,14 @@ TEST(Programa, SinalComOBancoAbertoEncerraComoEncerrar) {
         ASSERT_TRUE(marcador.open(QIODevice::WriteOnly));
     }
     const QString trava = dir + QStringLiteral("/velkarofood.lock");
+    // The last file the start-up writes before the main window shows; each start writes it anew.
+    const QString ultimo = dir + QStringLiteral("/ativar_img115.dll");
     for (const int sinal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sinal == SIGTERM ? "SIGTERM" : "SIGINT");
+        QFile::remove(ultimo);
         Programa prog(dir);
         ASSERT_TRUE(prog.p.waitForStarted(10000));
-        // The last file the start-up writes before the main window shows.
-        ASSERT_TRUE(aguardarArquivo(prog, dir + QStringLiteral("/ativar_img115.dll"), 60000)) << prog.saida.toStdString();
+        ASSERT_TRUE(aguardarArquivo(prog, ultimo, 60000)) << prog.saida.toStdString();
         ASSERT_TRUE(segueRodando(prog, 3000)) << prog.saida.toStdString();
         EXPECT_TRUE(QFile::exists(trava));
         QElapsedTimer t;
@@ -111,6 +113,29 @@ TEST(Programa, SinalComOBancoAbertoEncerraComoEncerrar) {
         ASSERT_TRUE(prog.terminar(sinal, 30000)) << "did not end: " << prog.saida.toStdString();
         EXPECT_LT(t.elapsed(), 30000);
         EXPECT_EQ(prog.p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(prog.p.exitCode(), 0) << prog.saida.toStdString();
+        EXPECT_FALSE(QFile::exists(trava));
+    }
+    // A signal in the middle of the start-up, once the database engine has the file open (and
+    // has put its own signal handlers in place), ends the run the same way: the engine is not
+    // shut down under the closing program.
+    {
+        SCOPED_TRACE("SIGINT na abertura");
+        Programa prog(dir);
+        ASSERT_TRUE(prog.p.waitForStarted(10000));
+        const QString banco = QFileInfo(dir + QStringLiteral("/banco.fdb")).canonicalFilePath();
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(prog.p.processId());
+        bool aberto = false;
+        QElapsedTimer t;
+        t.start();
+        while (!aberto && t.elapsed() < kPrazoTeste && prog.p.state() == QProcess::Running) {
+            for (const QFileInfo &fd : QDir(fds).entryInfoList(QDir::Files | QDir::System))
+                aberto = aberto || fd.symLinkTarget() == banco;
+            if (!aberto) QThread::msleep(2);
+        }
+        ASSERT_TRUE(aberto) << prog.saida.toStdString();
+        ASSERT_TRUE(prog.terminar(SIGINT, 30000)) << "did not end: " << prog.saida.toStdString();
+        EXPECT_EQ(prog.p.exitStatus(), QProcess::NormalExit) << prog.saida.toStdString();
         EXPECT_EQ(prog.p.exitCode(), 0) << prog.saida.toStdString();
         EXPECT_FALSE(QFile::exists(trava));
     }
