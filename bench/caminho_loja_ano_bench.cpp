@@ -98,6 +98,9 @@ struct LojaBench {
     }
     void usar() {
         garantirAplicacao();
+        // The program's pool of work queries (the key draws among them) is made on the database
+        // in use at its first call; left on the other store, keys would come from that one.
+        if (DM2 != &dm) Liberar_Queries();
         DM2 = &dm;
         Definir_Armazem_Movimento(&armazem);
         Definir_Pasta_Programa(pasta.path());
@@ -299,7 +302,9 @@ void BM_Caminho_Carregar_Entrega_20_Itens(benchmark::State &state) {
         state,
         [&](int) {
             const auto lido = Ler_Pedido_Entrega(QString::number(pedido));
-            return lido && lido->itens.size() == 20;
+            if (!lido) throw std::runtime_error("pedido " + std::to_string(pedido) + " não lido");
+            if (lido->itens.size() != 20) throw std::runtime_error("pedido lido com " + std::to_string(lido->itens.size()) + " itens");
+            return true;
         },
         [&] {
             pedido = gravarEntrega().cd_entrega;
@@ -373,7 +378,9 @@ void BM_Caminho_Lote_Cozinha_30_Itens(benchmark::State &state) {
             VariaveisTicket v;
             v.Porta_Dupla = 1;
             const ResultadoLote lote = Imprimir_Comandas_Mesa(pedido, v, false);
-            return lote.ok() && lote.enviados >= 6;
+            if (!lote.ok()) throw std::runtime_error("setores com falha: " + lote.setoresComFalha.join(QLatin1Char(',')).toStdString());
+            if (lote.enviados < 6) throw std::runtime_error(std::to_string(lote.enviados) + " tickets enviados");
+            return true;
         },
         [&] {
             if (!impressorasDaLoja()) return false;
@@ -430,7 +437,10 @@ void BM_Caminho_Fechamento_Mesa_NFCe_Offline(benchmark::State &state) {
     medir(
         state,
         [&](int) {
-            if (!Limpar_Tentativa_Fechamento(pedido).isEmpty()) return false;
+            const auto exigirVazio = [](const QString &erro) {
+                if (!erro.isEmpty()) throw std::runtime_error(erro.toStdString());
+            };
+            exigirVazio(Limpar_Tentativa_Fechamento(pedido));
             const TPreparoFechamento preparo = Preparar_Fechamento_Mesa(pedido);
             const Currency total = preparo.conta.subtotal + preparo.conta.taxa - preparo.parciais;
             const Currency dinheiro = Currency::fromUnits(5);
@@ -442,7 +452,7 @@ void BM_Caminho_Fechamento_Mesa_NFCe_Offline(benchmark::State &state) {
             f.troco = Currency::fromUnits(5);
             f.taxa_servico = preparo.conta.taxa;
             f.conta = preparo.conta;
-            if (!Gravar_Fechamento_Mesa(f).isEmpty()) return false;
+            exigirVazio(Gravar_Fechamento_Mesa(f));
             TFechamentoPedido fp;
             fp.cd_pedido = pedido;
             fp.mesa = mesa;
@@ -451,7 +461,8 @@ void BM_Caminho_Fechamento_Mesa_NFCe_Offline(benchmark::State &state) {
             fp.total = total;
             fp.troco = f.troco;
             fp.conta = preparo.conta;
-            return Concluir_Pedido_Fechado(fp, {}).isEmpty();
+            exigirVazio(Concluir_Pedido_Fechado(fp, {}));
+            return true;
         },
         nfceDaLoja,
         [&](int i) {
@@ -481,7 +492,8 @@ void BM_Caminho_Venda_Balcao_NFCe_Offline(benchmark::State &state) {
         state,
         [&](int) {
             const TResultadoBalcao r = Gravar_Fechamento_Balcao(f);
-            return r.erro.isEmpty() && r.cd_pedido > 0;
+            if (!r.erro.isEmpty()) throw std::runtime_error(r.erro.toStdString());
+            return r.cd_pedido > 0;
         },
         nfceDaLoja,
         [](int) {
@@ -597,18 +609,6 @@ void BM_Caminho_Fechamento_Caixa_Cego(benchmark::State &state) {
 }
 BENCHMARK(BM_Caminho_Fechamento_Caixa_Cego)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The movement summary's "Processar" over the last 30 business days, every operator.
-void BM_Caminho_Resumo_Movimento(benchmark::State &state) {
-    medir(state, [](int) {
-        TFiltroMovimento f;
-        f.final = Variaveis().movimento.Data_Movimento.date();
-        f.inicial = f.final.addDays(-30);
-        f.operador = kTodosOperadores;
-        return !Totais_Movimento(f).total().isZero();
-    });
-}
-BENCHMARK(BM_Caminho_Resumo_Movimento)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
-
 // `n` rows of one statement, I running from 0; only this file's numbers and literals reach the text.
 void preencherDia(int n, const QString &tabela, const QString &colunas, const QString &linha) {
     Executar_Comando(QStringLiteral("insert into %1 (%2) with recursive a as (select 0 as n from rdb$database union all select n + 1 "
@@ -622,7 +622,7 @@ void preencherDia(int n, const QString &tabela, const QString &colunas, const QS
 // counter sales and 150 deliveries of 6 items, their payments and sold items), the same on both
 // stores, under keys of band `faixa` far above the stores' own.
 void diaDeVendas(int faixa, const QDate &data) {
-    const QString d = QStringLiteral("date '{L}'").arg(data.toString(Qt::ISODate));
+    const QString d = QStringLiteral("date '%1'").arg(data.toString(Qt::ISODate));
     const qint64 ped = 1000000000LL + qint64(faixa) * 10000;
     const qint64 lin = 1000000000LL + qint64(faixa) * 100000;
     // {P} the first order key, {L} the first row key, {D} the business date.
@@ -676,8 +676,8 @@ void diaDeVendas(int faixa, const QDate &data) {
                  QStringLiteral("cd_desc, cd_entrega, data_movimento, fpagto, operador, recebido, valor"),
                  a(QStringLiteral("{L} + i, {P} + i, {D}, 'DINHEIRO', 'CAIXA', 45, 45"), pedE, linE));
     preencherDia(690, QStringLiteral("recebimento"),
-                 QStringLiteral("cd_desc, cd_caixa, cd_pedido, data, data_movimento, fpagto, operador, recebido, valor"),
-                 a(QStringLiteral("{L} + 80000 + i, 1, {P} + i, {D}, {D}, 'PIX', 'CAIXA', 40, 40"), ped, lin));
+                 QStringLiteral("cd_desc, cd_caixa, cd_pedido, data, data_movimento, modulo, feito_por, fpagto, operador, recebido, valor"),
+                 a(QStringLiteral("{L} + 80000 + i, 1, {P} + i, {D}, {D}, 'MESAS', 'LOJA', 'PIX', 'CAIXA', 40, 40"), ped, lin));
     preencherDia(4140, QStringLiteral("produtos_vendidos"),
                  QStringLiteral("cd_desc, cd_pedido, codigo, nome, quantidade, unitario, total, data_movimento"),
                  a(QStringLiteral("{L} + i, {P} + i / 6, mod(i, 20) + 1, 'PRODUTO', 1, 8, 8, {D}"), ped, lin));
@@ -712,6 +712,19 @@ void BM_Caminho_Encerramento_Dia(benchmark::State &state) {
         });
 }
 BENCHMARK(BM_Caminho_Encerramento_Dia)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The movement summary's "Processar" over the last 30 business days, every operator (the days
+// the close above moved among them).
+void BM_Caminho_Resumo_Movimento(benchmark::State &state) {
+    medir(state, [](int) {
+        TFiltroMovimento f;
+        f.final = Variaveis().movimento.Data_Movimento.date();
+        f.inicial = f.final.addDays(-30);
+        f.operador = kTodosOperadores;
+        return !Totais_Movimento(f).total().isZero();
+    });
+}
+BENCHMARK(BM_Caminho_Resumo_Movimento)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The login's password check.
 void BM_Caminho_Login(benchmark::State &state) {
