@@ -23,6 +23,7 @@
 #include "shell/inicio/inicializacao.h"
 #include "shell/inicio/restauracao.h"
 #include "shell/principal/encerramento.h"
+#include "support/mariadb_servidor.h"
 
 #include "delivery/entrega.h"
 #include "delivery/gravar_entrega.h"
@@ -42,6 +43,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -177,6 +179,7 @@ void medir(benchmark::State &state, F &&operacao, const std::function<bool()> &p
                                                                                         : ": " + dialogosLoja().ultimo.toStdString());
         state.SkipWithError(texto.c_str());
         definirSaidaTickets(nullptr);
+        Liberar_Queries();
     };
     try {
         loja(static_cast<int>(state.range(0)));
@@ -199,6 +202,8 @@ void medir(benchmark::State &state, F &&operacao, const std::function<bool()> &p
         }
     }
     definirSaidaTickets(nullptr);
+    // The benchmarks of the other files make the pool again on their own databases.
+    Liberar_Queries();
     medianaEmMicrossegundos(state, ns);
 }
 
@@ -506,26 +511,61 @@ void BM_Caminho_Venda_Balcao_NFCe_Offline(benchmark::State &state) {
 }
 BENCHMARK(BM_Caminho_Venda_Balcao_NFCe_Offline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// One refresh of the order board: the couriers' app tick (nothing to take with the cloud off),
-// then every tab read again.
+// One refresh of the order board with the cloud on the tests' MariaDB server: the couriers' app
+// tick takes five deliveries the app reported delivered (their local writes mirrored), then every
+// tab is read again, the app's tab included. The five orders are saved and sent out before each
+// run, with the cloud off (not timed).
 void BM_Caminho_Quadro_Abas_Tick(benchmark::State &state) {
     std::vector<std::unique_ptr<TModeloPedidos>> modelos;
+    QSqlDatabase nuvem;
+    const auto ligarNuvem = [](bool ligada) {
+        Modo_Nuvem() = TModoNuvem{};
+        if (!ligada) return;
+        Modo_Nuvem().Nivel_Estacao = 2;
+        Modo_Nuvem().Nivel_Replicacao = 2;
+        Modo_Nuvem().Conectado_Nuvem = true;
+    };
     medir(
         state,
         [&](int) {
-            Baixar_Entregas_App();
+            ligarNuvem(true);
+            const int tomadas = Baixar_Entregas_App();
             for (auto &m : modelos) m->Carregar();
+            ligarNuvem(false);
+            if (tomadas != 5) throw std::runtime_error(std::to_string(tomadas) + " entregas tomadas do aplicativo");
             return true;
         },
         [&] {
-            // The delivery benchmarks left orders of the live day on the board.
+            MariaDBServidor &s = mariadbServidor();
+            if (!s.iniciado()) throw std::runtime_error(s.erro().toStdString());
+            nuvem = s.conexao(QStringLiteral("MyConnection_Servidor"));
+            QSqlQuery q(nuvem);
+            q.exec(QStringLiteral("DROP TABLE IF EXISTS app_pedidos"));
+            if (!q.exec(QStringLiteral("CREATE TABLE app_pedidos (Id int AUTO_INCREMENT PRIMARY KEY, CD_PEDIDO int, CD_ENTREGA int, "
+                                       "STATUS varchar(255), feito_por varchar(20), visivel int DEFAULT 0, status_entrega varchar(50), "
+                                       "cliente varchar(100), KEY (CD_PEDIDO), KEY (CD_ENTREGA)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")))
+                return false;
             for (const int aba : {Aba_Producao, Aba_Atraso, Aba_Saiu, Aba_Entregues, Aba_Cancelados, Aba_Todos, Aba_Agendados,
                                   Aba_Retirada, Aba_App})
                 modelos.push_back(std::make_unique<TModeloPedidos>(aba));
             return true;
+        },
+        [&](int) {
+            QSqlQuery q(nuvem);
+            for (int k = 0; k < 5; ++k) {
+                const qint64 cd = gravarEntrega().cd_entrega;
+                if (cd <= 0) return false;
+                Executar_Comando(QStringLiteral("update pedidos set status='5 - SAIU PARA ENTREGA' where cd_entrega=?"), {cd});
+                if (!q.exec(QStringLiteral("INSERT INTO app_pedidos (CD_PEDIDO, CD_ENTREGA, feito_por, STATUS, visivel, status_entrega) "
+                                           "VALUES (%1, %1, 'LOJA', '5 - SAIU PARA ENTREGA', 1, '2 - ENTREGUE')")
+                                .arg(cd)))
+                    return false;
+            }
+            return true;
         });
+    Modo_Nuvem() = TModoNuvem{};
 }
-BENCHMARK(BM_Caminho_Quadro_Abas_Tick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Caminho_Quadro_Abas_Tick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // The product search's keystrokes: each prefix of "PRODUTO 4" run and the first screenful read.
 void BM_Caminho_Busca_Produto_Tecla(benchmark::State &state) {
