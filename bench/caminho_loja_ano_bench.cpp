@@ -4,6 +4,26 @@
 // generator's small size instead, for a quick look). Each store is copied once per run and opened
 // as the run's database; every benchmark reports the median of its operation in mediana_us.
 #include "aplicacao_bench.h"
+#include "bancada_nfce_apoio.h"
+
+#include "cash_finance/fechamento_caixa.h"
+#include "cash_finance/movimento_caixa.h"
+#include "cash_finance/resumo_movimento.h"
+#include "catalogue/busca_produtos.h"
+#include "floor/encerramento_mesa.h"
+#include "floor/fechamento_balcao.h"
+#include "floor/fechamento_mesa.h"
+#include "order_board/quadro_pedidos.h"
+#include "order_board/timers_quadro.h"
+#include "printing/saida_texto.h"
+#include "printing/tickets_comum.h"
+#include "printing/tickets_setor.h"
+#include "shell/banco/chave_primaria.h"
+#include "shell/comum/dialogos.h"
+#include "shell/inicio/inicializacao.h"
+#include "shell/inicio/restauracao.h"
+#include "shell/principal/encerramento.h"
+#include "support/mariadb_servidor.h"
 
 #include "delivery/entrega.h"
 #include "delivery/gravar_entrega.h"
@@ -22,6 +42,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -78,14 +100,34 @@ struct LojaBench {
     }
     void usar() {
         garantirAplicacao();
+        // The program's pool of work queries (the key draws among them) is made on the database
+        // in use at its first call; left on the other store, keys would come from that one.
+        if (DM2 != &dm) Liberar_Queries();
         DM2 = &dm;
         Definir_Armazem_Movimento(&armazem);
         Definir_Pasta_Programa(pasta.path());
         Modo_Nuvem() = TModoNuvem{};
         Variaveis().movimento.Data_Movimento = armazem.Ler_Estado().data_movimento;
         Operador().Usuario_Nome = QStringLiteral("CAIXA");
+        Operador().Usuario_Codigo = QStringLiteral("900001");
+        Operador().Usuario_Senha = QStringLiteral("4321");
+        Variaveis().principal.IP_Estacao = QStringLiteral("127.0.0.1");
+        Variaveis().principal.IP_Nome_Estacao = QStringLiteral("127.0.0.1");
     }
+    // Runs `f` the first time `nome` is asked for on this store.
+    bool umaVez(const QString &nome, const std::function<bool()> &f) {
+        if (feitos.contains(nome)) return true;
+        if (!f()) return false;
+        feitos.insert(nome);
+        return true;
+    }
+    QSet<QString> feitos;
 };
+
+LojaBench *&lojaEmUso() {
+    static LojaBench *l = nullptr;
+    return l;
+}
 
 // Kept open to the end of the process, as the other benchmark databases are.
 LojaBench *loja(int qual) {
@@ -96,28 +138,72 @@ LojaBench *loja(int qual) {
         it = lojas.emplace(qual, new LojaBench(qual == 0 ? lojaNova() : lojaDoAno())).first;
     }
     it->second->usar();
+    lojaEmUso() = it->second;
     return it->second;
 }
 
-template <class F> void medir(benchmark::State &state, F &&operacao, const std::function<bool()> &preparar = [] { return true; }) {
+// What the operations' dialogs are answered with: every warning kept (a failed operation names
+// it), questions answered as `sim` says.
+class DialogosLoja final : public Dialogos {
+public:
+    void aviso(const QString &texto, const QString &) override { ultimo = texto; }
+    void informacao(const QString &texto, const QString &) override { ultimo = texto; }
+    bool pergunta(const QString &, const QString &) override { return sim; }
+    bool sim = false;
+    QString ultimo;
+};
+DialogosLoja &dialogosLoja() {
+    static DialogosLoja d;
+    return d;
+}
+
+// The sector tickets of the run are laid out to their text lines instead of printed.
+class SaidaTextoLoja final : public SaidaTickets {
+public:
+    bool enviar(const Relatorio &ticket, const TicketEnviado &dados) override {
+        linhas += Linhas_Texto(ticket, dados.colunas).size();
+        return true;
+    }
+    qsizetype linhas = 0;
+};
+
+// `preparar` runs once before the timed runs, `antes` before each one (not timed).
+template <class F>
+void medir(benchmark::State &state, F &&operacao, const std::function<bool()> &preparar = [] { return true; },
+           const std::function<bool(int)> &antes = {}) {
+    static SaidaTextoLoja saida;
+    definirDialogos(&dialogosLoja());
+    definirSaidaTickets(&saida);
+    const auto falhou = [&](const char *passo) {
+        const std::string texto = std::string(passo) + (dialogosLoja().ultimo.isEmpty() ? std::string()
+                                                                                        : ": " + dialogosLoja().ultimo.toStdString());
+        state.SkipWithError(texto.c_str());
+        definirSaidaTickets(nullptr);
+        Liberar_Queries();
+    };
     try {
         loja(static_cast<int>(state.range(0)));
-        if (!preparar()) throw std::runtime_error("a preparação falhou");
+        dialogosLoja().ultimo.clear();
+        if (!preparar()) return falhou("a preparação falhou");
     } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
-        return;
+        return falhou(e.what());
     }
     std::vector<qint64> ns;
     int i = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        if (!operacao(i++)) {
-            state.SkipWithError("a operação falhou");
-            return;
+        try {
+            if (antes && !antes(i)) return falhou("a preparação da rodada falhou");
+            QElapsedTimer t;
+            t.start();
+            if (!operacao(i++)) return falhou("a operação falhou");
+            ns.push_back(t.nsecsElapsed());
+        } catch (const std::exception &e) {
+            return falhou(e.what());
         }
-        ns.push_back(t.nsecsElapsed());
     }
+    definirSaidaTickets(nullptr);
+    // The benchmarks of the other files make the pool again on their own databases.
+    Liberar_Queries();
     medianaEmMicrossegundos(state, ns);
 }
 
@@ -221,7 +307,9 @@ void BM_Caminho_Carregar_Entrega_20_Itens(benchmark::State &state) {
         state,
         [&](int) {
             const auto lido = Ler_Pedido_Entrega(QString::number(pedido));
-            return lido && lido->itens.size() == 20;
+            if (!lido) throw std::runtime_error("pedido " + std::to_string(pedido) + " não lido");
+            if (lido->itens.size() != 20) throw std::runtime_error("pedido lido com " + std::to_string(lido->itens.size()) + " itens");
+            return true;
         },
         [&] {
             pedido = gravarEntrega().cd_entrega;
@@ -229,5 +317,509 @@ void BM_Caminho_Carregar_Entrega_20_Itens(benchmark::State &state) {
         });
 }
 BENCHMARK(BM_Caminho_Carregar_Entrega_20_Itens)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// Writes settings into the store's program folder.
+void gravarIni(std::initializer_list<std::pair<const char *, const char *>> valores) {
+    TIniFile ini(Arquivo_Ini_Configuracoes());
+    for (const auto &v : valores) ini.WriteString(kSecaoIni, QString::fromLatin1(v.first), QString::fromLatin1(v.second));
+}
+
+// What every store's sales print to: the sector printers of the six kitchen sectors, the 40-column
+// prints only to the printer, and the cash printer off.
+bool impressorasDaLoja() {
+    return lojaEmUso()->umaVez(QStringLiteral("impressoras"), [] {
+        gravarIni({{"porta_imp_bebidas", "bar"},
+                   {"porta_imp_chapa", "chapa"},
+                   {"porta_imp_churrasco", "churrasco"},
+                   {"porta_imp_cozinha", "cozinha"},
+                   {"porta_imp_lanche", "lanches"},
+                   {"porta_imp_aux1_e_2", "doces"},
+                   {"DESTINO_IMPRESSAO_40COL", "IMP"},
+                   {"porta_imp_caixa", "Nenhuma"}});
+        return true;
+    });
+}
+
+TResultadoLancamento lancar(const QString &mesa, const QString &codigo, const QString &unitario) {
+    TLancamentoMesa l;
+    l.mesa = mesa;
+    l.codigo = codigo;
+    l.quantidade = QStringLiteral("1");
+    l.unitario = unitario;
+    l.garcom = QStringLiteral("JOAO");
+    return Lancar_Item_Mesa(l);
+}
+
+// Table 95 with 30 items of 5 products in each of 6 sectors, launched as the waiter does; its
+// order key.
+qint64 mesaDaCozinha() {
+    static std::map<LojaBench *, qint64> pedidos;
+    qint64 &pedido = pedidos[lojaEmUso()];
+    if (pedido > 0) return pedido;
+    const char *setores[] = {"Bebidas", "Chapa", "Churrasco", "Cozinha", "Lanche", "Dupla1"};
+    for (int s = 0; s < 6; ++s) {
+        Executar_Comando(QStringLiteral("insert into grupos (cd_grupo, grupo, destino_impressao) values (?, ?, ?)"),
+                         {900 + s, QStringLiteral("SETOR %1").arg(s), QString::fromLatin1(setores[s])});
+        for (int p = 0; p < 5; ++p)
+            Executar_Comando(QStringLiteral("insert into produtos (cd_produto, codigo, nome, descricao, grupo, tipo, venda) "
+                                            "values (?, ?, ?, ?, ?, 'Produto', 10)"),
+                             {900100 + s * 10 + p, QStringLiteral("K%1%2").arg(s).arg(p), QStringLiteral("PRATO %1 DO SETOR %2").arg(p).arg(s),
+                              QStringLiteral("PRATO %1 DO SETOR %2").arg(p).arg(s), QStringLiteral("SETOR %1").arg(s)});
+    }
+    for (int i = 0; i < 30; ++i) {
+        const TResultadoLancamento r = lancar(QStringLiteral("95"), QStringLiteral("K%1%2").arg(i % 6).arg(i / 6), QStringLiteral("10,00"));
+        if (!r.lancado) throw std::runtime_error("lançamento da mesa 95: " + r.mensagem.toStdString());
+        pedido = r.cd_pedido;
+    }
+    return pedido;
+}
+
+// The table print dialog's run on 30 items of 6 sectors: every item routed, every ticket laid out.
+void BM_Caminho_Lote_Cozinha_30_Itens(benchmark::State &state) {
+    qint64 pedido = 0;
+    medir(
+        state,
+        [&](int) {
+            VariaveisTicket v;
+            v.Porta_Dupla = 1;
+            const ResultadoLote lote = Imprimir_Comandas_Mesa(pedido, v, false);
+            if (!lote.ok()) throw std::runtime_error("setores com falha: " + lote.setoresComFalha.join(QLatin1Char(',')).toStdString());
+            if (lote.enviados < 6) throw std::runtime_error(std::to_string(lote.enviados) + " tickets enviados");
+            return true;
+        },
+        [&] {
+            if (!impressorasDaLoja()) return false;
+            pedido = mesaDaCozinha();
+            return pedido > 0;
+        });
+}
+BENCHMARK(BM_Caminho_Lote_Cozinha_30_Itens)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The two engines of the main window talking to the local fake SEFAZ, as the NFC-e benchmarks
+// have them; the notes here are issued offline, so the fake is never asked.
+struct MotoresNFCeLoja {
+    apoio_motor::MotorTeste m1, m2;
+    SefazFalsa sefaz;
+    TZARuNFeDANFCeFortes cupom;
+    TMotoresFiscais motores;
+    MotoresNFCeLoja() {
+        apoio_emissao::LigarSefaz(m1, sefaz);
+        apoio_emissao::LigarSefaz(m2, sefaz);
+        motores.ZARuNFe1 = &m1.motor;
+        motores.ZARuNFe2 = &m2.motor;
+        motores.ZARuNFeDANFCeFortes1 = &cupom;
+    }
+};
+
+// The store issues NFC-e offline (as after a SEFAZ time-out answered yes) for a fiscal product
+// NF1, with its register open.
+bool nfceDaLoja() {
+    if (!pki_teste::PKI().erro.isEmpty()) throw std::runtime_error(pki_teste::PKI().erro.toStdString());
+    if (!impressorasDaLoja()) return false;
+    static MotoresNFCeLoja *motores = new MotoresNFCeLoja;
+    Definir_Motores_Fiscais(&motores->motores);
+    Instalar_Emissor_NFCe();
+    apoio_emissao::Empresa();
+    Emissao().Sefaz_Offline = true;
+    return lojaEmUso()->umaVez(QStringLiteral("nfce"), [] {
+        Criar_Pastas(Pastas_Fiscais());
+        Gravar_Ini(Ini_Configuracoes(), kIni_TOKEN, QStringLiteral("0123456789ABCDEF0123456789ABCDEF0123"));
+        Gravar_Ini(Ini_Configuracoes(), kIni_SAT_IMPRESSORA, QStringLiteral("Nenhuma"));
+        Gravar_Ini(Ini_Configuracoes(), kIni_AMBIENTE, QStringLiteral("1"));
+        Executar_Comando(QStringLiteral("insert into produtos (cd_produto, codigo, nome, descricao, tipo, ncm, cst, cfop, unidade, venda) "
+                                        "values (900300, 'NF1', 'ESFIHA', 'ESFIHA', 'Produto', '21069090', '060', '5405', 'UN', 5)"));
+        Executar_Comando(QStringLiteral("update parametros set cd_caixa=5, caixa_status='ABERTO'"));
+        return true;
+    });
+}
+
+// From the closing screen's claim to the table closed: the bill read, two tenders, the NFC-e
+// issued offline, the order's closing written. Each run closes a table of its own (two items
+// launched before, not timed).
+void BM_Caminho_Fechamento_Mesa_NFCe_Offline(benchmark::State &state) {
+    qint64 pedido = 0;
+    QString mesa;
+    medir(
+        state,
+        [&](int) {
+            const auto exigirVazio = [](const QString &erro) {
+                if (!erro.isEmpty()) throw std::runtime_error(erro.toStdString());
+            };
+            exigirVazio(Limpar_Tentativa_Fechamento(pedido));
+            const TPreparoFechamento preparo = Preparar_Fechamento_Mesa(pedido);
+            const Currency total = preparo.conta.subtotal + preparo.conta.taxa - preparo.parciais;
+            const Currency dinheiro = Currency::fromUnits(5);
+            TFechamentoMesa f;
+            f.cd_pedido = pedido;
+            f.linhas = {{QStringLiteral("DINHEIRO"), dinheiro, Currency::fromUnits(10), {}},
+                        {QStringLiteral("CARTÃO"), total - dinheiro, total - dinheiro, QStringLiteral("VISA")}};
+            f.emitir_documento = 1;
+            f.troco = Currency::fromUnits(5);
+            f.taxa_servico = preparo.conta.taxa;
+            f.conta = preparo.conta;
+            exigirVazio(Gravar_Fechamento_Mesa(f));
+            TFechamentoPedido fp;
+            fp.cd_pedido = pedido;
+            fp.mesa = mesa;
+            fp.subtotal = preparo.conta.subtotal;
+            fp.taxa = preparo.conta.taxa;
+            fp.total = total;
+            fp.troco = f.troco;
+            fp.conta = preparo.conta;
+            exigirVazio(Concluir_Pedido_Fechado(fp, {}));
+            return true;
+        },
+        nfceDaLoja,
+        [&](int i) {
+            const QString numero = QString::number(101 + i);
+            TResultadoLancamento r;
+            for (int k = 0; k < 2; ++k) {
+                r = lancar(numero, QStringLiteral("NF1"), QStringLiteral("5,00"));
+                if (!r.lancado) throw std::runtime_error("lançamento: " + r.mensagem.toStdString());
+            }
+            pedido = r.cd_pedido;
+            mesa = r.mesa;
+            return pedido > 0;
+        });
+}
+BENCHMARK(BM_Caminho_Fechamento_Mesa_NFCe_Offline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A 20-item counter sale closed with two tenders and its NFC-e issued offline; the items are put
+// in the workstation's buffer before each run, as the sales screen leaves them.
+void BM_Caminho_Venda_Balcao_NFCe_Offline(benchmark::State &state) {
+    TFechamentoBalcao f;
+    f.subtotal = f.total = Currency::fromUnits(100);
+    f.linhas = {{QStringLiteral("CARTÃO"), Currency::fromUnits(60), Currency::fromUnits(60), QStringLiteral("VISA")},
+                {QStringLiteral("DINHEIRO"), Currency::fromUnits(40), Currency::fromUnits(50), {}}};
+    f.troco = Currency::fromUnits(10);
+    f.emitir_documento = 1;
+    medir(
+        state,
+        [&](int) {
+            const TResultadoBalcao r = Gravar_Fechamento_Balcao(f);
+            if (!r.erro.isEmpty()) throw std::runtime_error(r.erro.toStdString());
+            return r.cd_pedido > 0;
+        },
+        nfceDaLoja,
+        [](int) {
+            for (int i = 1; i <= 20; ++i)
+                Executar_Comando(QStringLiteral("insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, "
+                                                "total, obs) values ('127.0.0.1', ?, 'NF1', 'ESFIHA', 1, 5, 5, '')"),
+                                 {i});
+            return true;
+        });
+}
+BENCHMARK(BM_Caminho_Venda_Balcao_NFCe_Offline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One refresh of the order board with the cloud on the tests' MariaDB server: the couriers' app
+// tick takes five deliveries the app reported delivered (their local writes mirrored), then every
+// tab is read again, the app's tab included. The five orders are saved and sent out before each
+// run, with the cloud off (not timed).
+void BM_Caminho_Quadro_Abas_Tick(benchmark::State &state) {
+    std::vector<std::unique_ptr<TModeloPedidos>> modelos;
+    QSqlDatabase nuvem;
+    const auto ligarNuvem = [](bool ligada) {
+        Modo_Nuvem() = TModoNuvem{};
+        if (!ligada) return;
+        Modo_Nuvem().Nivel_Estacao = 2;
+        Modo_Nuvem().Nivel_Replicacao = 2;
+        Modo_Nuvem().Conectado_Nuvem = true;
+    };
+    medir(
+        state,
+        [&](int) {
+            ligarNuvem(true);
+            const int tomadas = Baixar_Entregas_App();
+            for (auto &m : modelos) m->Carregar();
+            ligarNuvem(false);
+            if (tomadas != 5) throw std::runtime_error(std::to_string(tomadas) + " entregas tomadas do aplicativo");
+            return true;
+        },
+        [&] {
+            MariaDBServidor &s = mariadbServidor();
+            if (!s.iniciado()) throw std::runtime_error(s.erro().toStdString());
+            nuvem = s.conexao(QStringLiteral("MyConnection_Servidor"));
+            QSqlQuery q(nuvem);
+            q.exec(QStringLiteral("DROP TABLE IF EXISTS app_pedidos"));
+            if (!q.exec(QStringLiteral("CREATE TABLE app_pedidos (Id int AUTO_INCREMENT PRIMARY KEY, CD_PEDIDO int, CD_ENTREGA int, "
+                                       "STATUS varchar(255), feito_por varchar(20), visivel int DEFAULT 0, status_entrega varchar(50), "
+                                       "cliente varchar(100), KEY (CD_PEDIDO), KEY (CD_ENTREGA)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")))
+                return false;
+            for (const int aba : {Aba_Producao, Aba_Atraso, Aba_Saiu, Aba_Entregues, Aba_Cancelados, Aba_Todos, Aba_Agendados,
+                                  Aba_Retirada, Aba_App})
+                modelos.push_back(std::make_unique<TModeloPedidos>(aba));
+            return true;
+        },
+        [&](int) {
+            QSqlQuery q(nuvem);
+            for (int k = 0; k < 5; ++k) {
+                const qint64 cd = gravarEntrega().cd_entrega;
+                if (cd <= 0) return false;
+                Executar_Comando(QStringLiteral("update pedidos set status='5 - SAIU PARA ENTREGA' where cd_entrega=?"), {cd});
+                if (!q.exec(QStringLiteral("INSERT INTO app_pedidos (CD_PEDIDO, CD_ENTREGA, feito_por, STATUS, visivel, status_entrega) "
+                                           "VALUES (%1, %1, 'LOJA', '5 - SAIU PARA ENTREGA', 1, '2 - ENTREGUE')")
+                                .arg(cd)))
+                    return false;
+            }
+            return true;
+        });
+    Modo_Nuvem() = TModoNuvem{};
+}
+BENCHMARK(BM_Caminho_Quadro_Abas_Tick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The product search's keystrokes: each prefix of "PRODUTO 4" run and the first screenful read.
+void BM_Caminho_Busca_Produto_Tecla(benchmark::State &state) {
+    const QString digitado = QStringLiteral("PRODUTO 4");
+    TLeituraBusca leitura;
+    medir(
+        state,
+        [&](int i) {
+            leitura.Abrir(Sql_Busca_Produto::Prefixo(digitado.left(i % digitado.size() + 1)));
+            for (int l = 0; l < std::min(leitura.Lidas(), 30); ++l)
+                for (int c = 0; c < 6; ++c) benchmark::DoNotOptimize(leitura.Valor(l, c).toString());
+            return leitura.Lidas() > 0;
+        },
+        [] {
+            // The store's products carry their name in the description only; the search reads names.
+            return lojaEmUso()->umaVez(QStringLiteral("nomes"), [] {
+                Executar_Comando(QStringLiteral("update produtos set nome = descricao where nome is null"));
+                return true;
+            });
+        });
+}
+BENCHMARK(BM_Caminho_Busca_Produto_Tecla)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(45);
+
+// The operator of the register: CAIXA, password 4321.
+bool operadorCaixa() {
+    return lojaEmUso()->umaVez(QStringLiteral("operador"), [] {
+        Executar_Comando(QStringLiteral("insert into USUARIOS (CD_USUARIO, NOME, SENHA, CD_EMPRESA) values (900001, 'CAIXA', ?, 1)"),
+                         {Gerar_Hash_Senha(QStringLiteral("4321"))});
+        return true;
+    });
+}
+
+// "Confirmar" of the cash opening, the question answered yes; the register is closed before
+// each run.
+void BM_Caminho_Abertura_Caixa(benchmark::State &state) {
+    medir(
+        state,
+        [](int) {
+            TDadosAbertura d;
+            d.senha = QStringLiteral("4321");
+            d.valor = QStringLiteral("100,00");
+            return Abrir_Caixa(d).resultado == TResultadoAbertura::Aberto;
+        },
+        [] {
+            dialogosLoja().sim = true;
+            return impressorasDaLoja() && operadorCaixa();
+        },
+        [](int) {
+            Executar_Comando(QStringLiteral("update parametros set caixa_status='FECHADO'"));
+            return true;
+        });
+    dialogosLoja().sim = false;
+}
+BENCHMARK(BM_Caminho_Abertura_Caixa)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The blind closing of a shift opened before each run: the counted amounts, the opener's
+// password, the closing row, the count laid out and saved as PDF.
+void BM_Caminho_Fechamento_Caixa_Cego(benchmark::State &state) {
+    medir(
+        state,
+        [](int) {
+            TDadosFechamento d;
+            d.senha = QStringLiteral("4321");
+            d.dinheiro = QStringLiteral("100,00");
+            d.debito = QStringLiteral("20,00");
+            d.credito = QStringLiteral("30,00");
+            d.pix = QStringLiteral("15,00");
+            return Fechar_Caixa(d).resultado == TResultadoFechamento::Fechado;
+        },
+        [] {
+            dialogosLoja().sim = true;
+            return impressorasDaLoja() && operadorCaixa();
+        },
+        [](int) {
+            TDadosAbertura d;
+            d.senha = QStringLiteral("4321");
+            d.valor = QStringLiteral("100,00");
+            return Abrir_Caixa(d).resultado == TResultadoAbertura::Aberto;
+        });
+    dialogosLoja().sim = false;
+}
+BENCHMARK(BM_Caminho_Fechamento_Caixa_Cego)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// `n` rows of one statement, I running from 0; only this file's numbers and literals reach the text.
+void preencherDia(int n, const QString &tabela, const QString &colunas, const QString &linha) {
+    Executar_Comando(QStringLiteral("insert into %1 (%2) with recursive a as (select 0 as n from rdb$database union all select n + 1 "
+                                    "from a where n < 99) select %3 from (select x.n * 100 + y.n as i from a x cross join a y) "
+                                    "where i < %4")
+                         .arg(tabela, colunas, linha)
+                         .arg(n));
+}
+
+// A busy day's rows as the sales screens leave them at its end (300 tables, 40 order pads, 200
+// counter sales and 150 deliveries of 6 items, their payments and sold items), the same on both
+// stores, under keys of band `faixa` far above the stores' own.
+void diaDeVendas(int faixa, const QDate &data) {
+    const QString d = QStringLiteral("date '%1'").arg(data.toString(Qt::ISODate));
+    const qint64 ped = 1000000000LL + qint64(faixa) * 10000;
+    const qint64 lin = 1000000000LL + qint64(faixa) * 100000;
+    // {P} the first order key, {L} the first row key, {D} the business date.
+    const auto a = [&](QString s, qint64 pedidos, qint64 linhas) {
+        return s.replace(QLatin1String("{P}"), QString::number(pedidos))
+            .replace(QLatin1String("{L}"), QString::number(linhas))
+            .replace(QLatin1String("{D}"), d);
+    };
+    preencherDia(300, QStringLiteral("mesas"),
+                 QStringLiteral("cd_pedido, status, data, hora, mesa, operador, data_movimento, subtotal, taxa, total, hora_fechamento"),
+                 a(QStringLiteral("{P} + i, 'FECHADO', {D}, '12:00', mod(i, 40) + 1, 'CAIXA', {D}, 60, 6, 66, '13:00'"), ped, lin));
+    preencherDia(1800, QStringLiteral("mesas_descricao"),
+                 QStringLiteral("cd_desc, cd_pedido, codigo, descricao, nome, qtd, unitario, total, data_movimento, garcom"),
+                 a(QStringLiteral("{L} + i, {P} + i / 6, mod(i, 20) + 1, 'PRODUTO', 'PRODUTO', 1, 10, 10, {D}, 'GARCOM'"), ped, lin));
+    preencherDia(600, QStringLiteral("mesas_descricao_adicion"), QStringLiteral("cd_desc, cd_pedido, codigo, nome, preco, quant"),
+                 a(QStringLiteral("{L} + i * 3, {P} + i / 2, mod(i, 20) + 1, 'ADICIONAL', 2, 1"), ped, lin));
+    preencherDia(300, QStringLiteral("mesas_recebimento"),
+                 QStringLiteral("cd_desc, cd_pedido, data_movimento, fpagto, operador, recebido, valor"),
+                 a(QStringLiteral("{L} + i, {P} + i, {D}, iif(mod(i, 3) = 0, 'DINHEIRO', 'PIX'), 'CAIXA', 66, 66"), ped, lin));
+    const qint64 pedC = ped + 2000, linC = lin + 20000;
+    preencherDia(40, QStringLiteral("comanda"), QStringLiteral("cd_pedido, numero, data, hora, aberto, cancelado, operador, subtotal, total"),
+                 a(QStringLiteral("{P} + i, mod(i, 200) + 1, {D}, '12:00', 0, 0, 'CAIXA', 30, 30"), pedC, linC));
+    preencherDia(240, QStringLiteral("comanda_descricao"),
+                 QStringLiteral("cd_desc, cd_pedido, item, codigo, descricao, quantidade, unitario, total"),
+                 a(QStringLiteral("{L} + i, {P} + i / 6, mod(i, 6) + 1, mod(i, 20) + 1, 'PRODUTO', 1, 5, 5"), pedC,
+                   linC));
+    preencherDia(40, QStringLiteral("comanda_recebimento"),
+                 QStringLiteral("cd_desc, cd_pedido, data_movimento, fpagto, operador, recebido, valor"),
+                 a(QStringLiteral("{L} + i, {P} + i, {D}, 'PIX', 'CAIXA', 30, 30"), pedC, linC));
+    const qint64 pedB = ped + 4000, linB = lin + 40000;
+    preencherDia(200, QStringLiteral("pdv"), QStringLiteral("cd_pedido, data, hora, sub_total, total, cancelado"),
+                 a(QStringLiteral("{P} + i, {D}, '12:00', 30, 30, 0"), pedB, linB));
+    preencherDia(1200, QStringLiteral("pdv_descricao"),
+                 QStringLiteral("cd_desc, cd_pedido, item, codigo, descricao, quantidade, unitario, total"),
+                 a(QStringLiteral("{L} + i, {P} + i / 6, mod(i, 6) + 1, mod(i, 20) + 1, 'PRODUTO', 1, 5, 5"), pedB,
+                   linB));
+    preencherDia(200, QStringLiteral("pdv_recebimento"),
+                 QStringLiteral("cd_desc, cd_pedido, data_movimento, fpagto, operador, recebido, valor"),
+                 a(QStringLiteral("{L} + i, {P} + i, {D}, 'CARTAO', 'CAIXA', 30, 30"), pedB, linB));
+    const qint64 pedE = ped + 6000, linE = lin + 60000;
+    preencherDia(150, QStringLiteral("pedidos"),
+                 QStringLiteral("cd_entrega, numero_entrega, status, tipo_pedido, data, hora, data_movimento, cliente, cd_cliente, rua, "
+                                "numero, bairro, subtotal, tx_entrega"),
+                 a(QStringLiteral("{P} + i, i + 1, '6 - PEDIDO ENTREGUE', 'DELIVERY', {D}, '19:00', {D}, 'CLIENTE ' || mod(i * 37, 50), "
+                                  "mod(i * 37, 50) + 1, 'RUA', '1', 'CENTRO', 40, 5"),
+                   pedE, linE));
+    preencherDia(900, QStringLiteral("pedidos_descricao"),
+                 QStringLiteral("cd_desc, cd_entrega, item, codigo, nome, quantidade, unitario, total, data_movimento"),
+                 a(QStringLiteral("{L} + i, {P} + i / 6, mod(i, 6) + 1, mod(i, 20) + 1, 'PRODUTO', 1, 7, 7, {D}"), pedE, linE));
+    preencherDia(150, QStringLiteral("pedidos_recebimento"),
+                 QStringLiteral("cd_desc, cd_entrega, data_movimento, fpagto, operador, recebido, valor"),
+                 a(QStringLiteral("{L} + i, {P} + i, {D}, 'DINHEIRO', 'CAIXA', 45, 45"), pedE, linE));
+    preencherDia(690, QStringLiteral("recebimento"),
+                 QStringLiteral("cd_desc, cd_caixa, cd_pedido, data, data_movimento, modulo, feito_por, fpagto, operador, recebido, valor"),
+                 a(QStringLiteral("{L} + 80000 + i, 1, {P} + i, {D}, {D}, 'MESAS', 'LOJA', 'PIX', 'CAIXA', 40, 40"), ped, lin));
+    preencherDia(4140, QStringLiteral("produtos_vendidos"),
+                 QStringLiteral("cd_desc, cd_pedido, codigo, nome, quantidade, unitario, total, data_movimento"),
+                 a(QStringLiteral("{L} + i, {P} + i / 6, mod(i, 20) + 1, 'PRODUTO', 1, 8, 8, {D}"), ped, lin));
+    preencherDia(4, QStringLiteral("livro_caixa"),
+                 QStringLiteral("cd_livro_caixa, historico, data_lancamento, data_sistema, hora, sinal, valor, operador"),
+                 a(QStringLiteral("{L} + i, 'MOVIMENTO DO DIA', {D}, {D}, '23:00', iif(mod(i, 2) = 0, '+', '-'), 100, 'CAIXA'"), ped, lin));
+}
+
+// The close of a business day and the move of its rows into the history tables. Before each run
+// the next day is opened and filled with a busy day's rows (not timed).
+void BM_Caminho_Encerramento_Dia(benchmark::State &state) {
+    QDateTime dia;
+    medir(
+        state,
+        [](int) {
+            Procedimentos_encerrar_caixa();
+            Mover_Dados_Para_TabMov();
+            return true;
+        },
+        [&] {
+            dia = Armazem_Movimento()->Ler_Estado().data_movimento;
+            return dia.isValid();
+        },
+        [&](int i) {
+            TEstadoMovimento estado = Armazem_Movimento()->Ler_Estado();
+            estado.movimento_aberto = 1;
+            estado.data_movimento = dia.addDays(i + 1);
+            Armazem_Movimento()->Gravar_Estado(estado);
+            Variaveis().movimento.Data_Movimento = estado.data_movimento;
+            diaDeVendas(i, estado.data_movimento.date());
+            return true;
+        });
+}
+BENCHMARK(BM_Caminho_Encerramento_Dia)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The movement summary's "Processar" over the last 30 business days, every operator (the days
+// the close above moved among them).
+void BM_Caminho_Resumo_Movimento(benchmark::State &state) {
+    medir(state, [](int) {
+        TFiltroMovimento f;
+        f.final = Variaveis().movimento.Data_Movimento.date();
+        f.inicial = f.final.addDays(-30);
+        f.operador = kTodosOperadores;
+        return !Totais_Movimento(f).total().isZero();
+    });
+}
+BENCHMARK(BM_Caminho_Resumo_Movimento)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The login's password check.
+void BM_Caminho_Login(benchmark::State &state) {
+    medir(
+        state,
+        [](int) {
+            const auto o = Operador_Por_Senha(QStringLiteral("4321"));
+            return o && o->cd_usuario == 900001;
+        },
+        operadorCaixa);
+}
+BENCHMARK(BM_Caminho_Login)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One start-up to the main window ready, as the start-up benchmark runs it; false when it did not
+// get there.
+bool iniciar(TDM2 &dm) {
+    Reiniciar_Variaveis();
+    Modo_Nuvem() = TModoNuvem{};
+    Variaveis().inicio.Instalacao_Nova = Detectar_Instalacao_Nova();
+    Restaurar_Backup_Pendente();
+    QString erro;
+    if (!Abrir_Configuracoes(&erro)) return false;
+    Mover_Nomes_Antigos();
+    Fixar_Caminho_Banco(Ini_Configuracoes());
+    Verificar_Atualizacao_Inicio();
+    TComponentesPrincipal componentes;
+    TInicializacao inicio(dm, componentes, {});
+    if (!inicio.Criar()) return false;
+    inicio.Mostrar();
+    return inicio.tela().temporizador_armado;
+}
+
+bool iniciarNaLoja() {
+    TDM2 dm;
+    DM2 = &dm;
+    const bool ok = iniciar(dm);
+    Liberar_Queries();
+    DM2 = nullptr;
+    return ok;
+}
+
+// The start-up on the store's own installation: its program folder holds the store's database as
+// banco.fdb, so the start-up opens it. A first start (not timed) takes the folder as a server's.
+void BM_Caminho_Inicio_Janela_Principal(benchmark::State &state) {
+    medir(
+        state, [](int) { return iniciarNaLoja(); },
+        [] {
+            QFile marcador(Caminho_Programa(QStringLiteral("config_srv.bin")));
+            if (!marcador.open(QIODevice::WriteOnly) || marcador.write("x\n") != 2) return false;
+            marcador.close();
+            return iniciarNaLoja();
+        });
+    // The benchmarks after this one find the store as they left it.
+    if (lojaEmUso()) lojaEmUso()->usar();
+}
+BENCHMARK(BM_Caminho_Inicio_Janela_Principal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
