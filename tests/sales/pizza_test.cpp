@@ -351,7 +351,8 @@ TEST_F(PizzaTeste, MesaLivreAbertaTaxaMonitorERecusa) {
     const TResultadoPizza r = Entregar_Pizza(d, QStringLiteral("2"), QStringLiteral("  BEM ASSADA "));
     ASSERT_TRUE(r.entregue) << r.mensagem.toStdString();
     ASSERT_EQ(d.recebidas.size(), 1u);
-    const TPizzaPronta &p = d.recebidas[0];
+    // A copy: the next pizza received grows the list and moves its elements.
+    const TPizzaPronta p = d.recebidas[0];
     EXPECT_EQ(p.mesa, QStringLiteral("007"));
     EXPECT_EQ(Salao().Garcom_Selecionado, QStringLiteral("JOAO"));
     EXPECT_EQ(Salao().Cd_Pedido_Mesa, p.cd_pedido);
