@@ -4,6 +4,7 @@
 // generator's small size instead, for a quick look). Each store is copied once per run and opened
 // as the run's database; every benchmark reports the median of its operation in mediana_us.
 #include "aplicacao_bench.h"
+#include "inicio_apoio_bench.h"
 #include "bancada_nfce_apoio.h"
 
 #include "cash_finance/fechamento_caixa.h"
@@ -778,29 +779,10 @@ void BM_Caminho_Login(benchmark::State &state) {
 }
 BENCHMARK(BM_Caminho_Login)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// One start-up to the main window ready, as the start-up benchmark runs it; false when it did not
-// get there.
-bool iniciar(TDM2 &dm) {
-    Reiniciar_Variaveis();
-    Modo_Nuvem() = TModoNuvem{};
-    Variaveis().inicio.Instalacao_Nova = Detectar_Instalacao_Nova();
-    Restaurar_Backup_Pendente();
-    QString erro;
-    if (!Abrir_Configuracoes(&erro)) return false;
-    Mover_Nomes_Antigos();
-    Fixar_Caminho_Banco(Ini_Configuracoes());
-    Verificar_Atualizacao_Inicio();
-    TComponentesPrincipal componentes;
-    TInicializacao inicio(dm, componentes, {});
-    if (!inicio.Criar()) return false;
-    inicio.Mostrar();
-    return inicio.tela().temporizador_armado;
-}
-
 bool iniciarNaLoja() {
     TDM2 dm;
     DM2 = &dm;
-    const bool ok = iniciar(dm);
+    const bool ok = Iniciar_Ate_Principal(dm);
     Liberar_Queries();
     DM2 = nullptr;
     return ok;

@@ -14,6 +14,7 @@
 #include "shell/comum/ini_file.h"
 
 #include "aplicacao_bench.h"
+#include "inicio_apoio_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,9 +25,7 @@
 
 #include <memory>
 
-namespace {
-// One start-up; false when it did not reach the main window.
-bool iniciar(TDM2 &dm) {
+bool Iniciar_Ate_Principal(TDM2 &dm) {
     Reiniciar_Variaveis();
     Modo_Nuvem() = TModoNuvem{};
     Variaveis().inicio.Instalacao_Nova = Detectar_Instalacao_Nova();
@@ -43,6 +42,8 @@ bool iniciar(TDM2 &dm) {
     return inicio.tela().temporizador_armado;
 }
 
+namespace {
+
 void BM_Inicio_Ate_Janela_Principal(benchmark::State &estado) {
     garantirAplicacao();
     QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/velkaro-bench-inicio-XXXXXX"));
@@ -56,7 +57,7 @@ void BM_Inicio_Ate_Janela_Principal(benchmark::State &estado) {
     {
         TDM2 dm;
         DM2 = &dm;
-        const bool ok = iniciar(dm);
+        const bool ok = Iniciar_Ate_Principal(dm);
         Liberar_Queries();
         DM2 = nullptr;
         if (!ok) {
@@ -69,7 +70,7 @@ void BM_Inicio_Ate_Janela_Principal(benchmark::State &estado) {
         t.start();
         TDM2 dm;
         DM2 = &dm;
-        const bool ok = iniciar(dm);
+        const bool ok = Iniciar_Ate_Principal(dm);
         Liberar_Queries();
         DM2 = nullptr;
         estado.SetIterationTime(t.nsecsElapsed() / 1e9);
