@@ -1,8 +1,11 @@
 // The main road on two stores side by side: argument 0 a store that has just opened (one day of
-// sales, a few customers and products), argument 1 a store that has sold for a year (the
-// generator's full size, made once into its cache folder; VELKARO_LOJA_ANO=reduzido takes the
-// generator's small size instead, for a quick look). Each store is copied once per run and opened
-// as the run's database; every benchmark reports the median of its operation in mediana_us.
+// sales, a few customers, its menu, the same evening of open tables), argument 1 a store that has
+// sold for a year (the generator's full size, made once into its cache folder;
+// VELKARO_LOJA_ANO=reduzido takes the generator's small size instead, for a quick look). Each store
+// is copied once per run and opened as the run's database; every benchmark reports the median of
+// its operation in mediana_us.
+// VELKARO_PLANOS=FILE appends to FILE, for each operation on the year store, the statements it sent
+// with the engine's plan of each, those that read a table without an index marked.
 #include "aplicacao_bench.h"
 #include "inicio_apoio_bench.h"
 #include "bancada_nfce_apoio.h"
@@ -25,6 +28,7 @@
 #include "shell/inicio/restauracao.h"
 #include "shell/principal/encerramento.h"
 #include "support/mariadb_servidor.h"
+#include "support/plano_firebird.h"
 
 #include "delivery/entrega.h"
 #include "delivery/gravar_entrega.h"
@@ -34,6 +38,7 @@
 #include "sales/lancamento_mesa.h"
 #include "sales/mapa_mesas.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/esquema_upgrade.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/banco/movimento.h"
 #include "shell/comum/pasta_programa.h"
@@ -51,6 +56,7 @@
 #include <map>
 #include <stdexcept>
 #include <memory>
+#include <source_location>
 
 namespace {
 
@@ -63,9 +69,11 @@ TTamanhoLojaAno lojaNova() {
     t.comandasDia = 2;
     t.itensPorPedido = 3;
     t.clientes = 60;
-    t.produtos = 20;
+    // A menu registered before the opening: more products than one screen of the search shows.
+    t.produtos = 200;
     t.titulos = 5;
-    t.mesasAbertas = 8;
+    // The same evening as the year store's live day: what differs between the two is the past.
+    t.mesasAbertas = TTamanhoLojaAno::Ano().mesasAbertas;
     return t;
 }
 
@@ -87,6 +95,13 @@ struct LojaBench {
         if (!QFile::copy(origem, e.caminho)) throw std::runtime_error("cópia da loja");
         QFile::setPermissions(e.caminho, QFile::ReadOwner | QFile::WriteOwner);
         dm.Conectar(e, QStringLiteral("SYSDBA"), QString());
+        // The cached store may come from an earlier build: brought to the current schema as the
+        // program's start does.
+        TDM2 *anterior = DM2;
+        DM2 = &dm;
+        const TResultadoUpgrade r = Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("caixa1"), {}, {}});
+        DM2 = anterior;
+        if (!r.falhas.isEmpty()) throw std::runtime_error(r.falhas.join(QLatin1Char('\n')).toStdString());
         armazem.Abrir(e, QStringLiteral("SYSDBA"), QString());
         executar(QStringLiteral("insert into funcionarios (cd_funcionario, codigo, reduzido, funcao) values (900001, '000907', "
                                 "'JOAO', 'GARCOM')"));
@@ -168,10 +183,52 @@ public:
     qsizetype linhas = 0;
 };
 
+// The statements the timed runs of one operation sent, when VELKARO_PLANOS names a file, go to the
+// file with their plans; those that read a table whole (system tables aside) are marked.
+class PlanosOperacao {
+public:
+    PlanosOperacao(const benchmark::State &state, const char *operacao)
+        : arquivo_(qEnvironmentVariable("VELKARO_PLANOS")), operacao_(QString::fromUtf8(operacao)) {
+        if (arquivo_.isEmpty() || state.range(0) != 1) arquivo_.clear();
+    }
+    ~PlanosOperacao() { Observar_Comandos_Locais({}); }
+    void observar() {
+        if (!arquivo_.isEmpty()) Observar_Comandos_Locais([this](const QString &sql) { comandos_.insert(sql); });
+    }
+    void parar() { Observar_Comandos_Locais({}); }
+    void escrever(QSqlDatabase &db) {
+        if (arquivo_.isEmpty()) return;
+        QFile f(arquivo_);
+        if (!f.open(QIODevice::Append)) return;
+        for (const QString &sql : comandos_) {
+            QString linha;
+            try {
+                const TPlanoFirebird p = Plano_Firebird(db, sql);
+                QStringList inteiras;
+                for (const QString &t : p.tabelasSemIndice)
+                    if (!t.startsWith(QLatin1String("RDB$")) && !t.startsWith(QLatin1String("MON$"))) inteiras << t;
+                linha = QStringLiteral("[%1] %2%3\n    %4\n")
+                            .arg(operacao_,
+                                 inteiras.isEmpty() ? QString() : QStringLiteral("LIDAS INTEIRAS %1: ").arg(inteiras.join(QStringLiteral(", "))),
+                                 sql.simplified(), p.plano);
+            } catch (const std::exception &e) {
+                linha = QStringLiteral("[%1] sem plano: %2 (%3)\n").arg(operacao_, sql.simplified(), QString::fromUtf8(e.what()));
+            }
+            f.write(linha.toUtf8());
+        }
+    }
+
+private:
+    QString arquivo_;
+    QString operacao_;
+    QSet<QString> comandos_;
+};
+
 // `preparar` runs once before the timed runs, `antes` before each one (not timed).
 template <class F>
 void medir(benchmark::State &state, F &&operacao, const std::function<bool()> &preparar = [] { return true; },
-           const std::function<bool(int)> &antes = {}) {
+           const std::function<bool(int)> &antes = {}, const std::source_location onde = std::source_location::current()) {
+    PlanosOperacao planos(state, onde.function_name());
     static SaidaTextoLoja saida;
     definirDialogos(&dialogosLoja());
     definirSaidaTickets(&saida);
@@ -195,14 +252,17 @@ void medir(benchmark::State &state, F &&operacao, const std::function<bool()> &p
         try {
             if (antes && !antes(i)) return falhou("a preparação da rodada falhou");
             QElapsedTimer t;
+            planos.observar();
             t.start();
             if (!operacao(i++)) return falhou("a operação falhou");
             ns.push_back(t.nsecsElapsed());
+            planos.parar();
         } catch (const std::exception &e) {
             return falhou(e.what());
         }
     }
     definirSaidaTickets(nullptr);
+    if (lojaEmUso()) planos.escrever(lojaEmUso()->dm.banco.conexao());
     // The benchmarks of the other files make the pool again on their own databases.
     Liberar_Queries();
     medianaEmMicrossegundos(state, ns);

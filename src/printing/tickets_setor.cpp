@@ -124,11 +124,13 @@ std::shared_ptr<AdicionaisItens> carregarAdicionais(const QString &chavesItens, 
         dobrados.emplace_back(nome + QStringLiteral("_2"), valor);
         segunda.replace(QRegularExpression(QLatin1Char(':') + nome + QStringLiteral("\\b")), QLatin1Char(':') + nome + QStringLiteral("_2"));
     }
-    auto q = Abrir(QStringLiteral("select 0, cd_desc, codigo, nome, quant, preco from mesas_descricao_adicion where cd_desc in (") +
+    // Joined to the distinct item keys rather than "cd_desc in (select ...)", which Firebird
+    // answers by reading the whole additions table and probing the keys row by row.
+    auto q = Abrir(QStringLiteral("select 0, a.cd_desc, a.codigo, a.nome, a.quant, a.preco from (select distinct k0.cd_desc from (") +
                        chavesItens +
-                       QStringLiteral(") union all select 1, cd_desc, codigo, nome, quant, preco from pedidos_descricao_adicion "
-                                      "where cd_desc in (") +
-                       segunda + QLatin1Char(')'),
+                       QStringLiteral(") k0) k join mesas_descricao_adicion a on a.cd_desc = k.cd_desc union all select 1, a.cd_desc, "
+                                      "a.codigo, a.nome, a.quant, a.preco from (select distinct k0.cd_desc from (") +
+                       segunda + QStringLiteral(") k0) k join pedidos_descricao_adicion a on a.cd_desc = k.cd_desc"),
                    dobrados);
     for (; !q->Eof(); q->Next()) {
         const int t = q->Fields(0).AsInteger();

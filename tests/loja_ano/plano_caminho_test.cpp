@@ -4,14 +4,22 @@
 
 #include "loja_ano/loja_ano.h"
 
+#include "cash_finance/fechamento_caixa.h"
+#include "cash_finance/resumo_movimento.h"
+#include "catalogue/busca_produtos.h"
 #include "delivery/entrega.h"
 #include "delivery/gravar_entrega.h"
 #include "fiscal_issuing/numeracao_nfce.h"
 #include "floor/encerramento_mesa.h"
+#include "floor/fechamento_balcao.h"
+#include "floor/fechamento_mesa.h"
+#include "order_board/quadro_pedidos.h"
+#include "order_board/status_pedido.h"
 #include "people_purchases/procurar_clientes.h"
 #include "sales/lancamento_mesa.h"
 #include "sales/mapa_mesas.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/esquema_upgrade.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/banco/movimento.h"
 #include "shell/comum/pasta_programa.h"
@@ -221,6 +229,7 @@ TEST_F(PlanoCaminhoTeste, CadaComandoDoCaminhoPrincipalLeTabelasQueCrescemPorInd
             return Gravar_Registro(QStringLiteral("recebimento"), QStringLiteral("cd_desc"), TValorSql::Inteiro(990001), true);
         }));
     });
+    qint64 entrega = 0;
     rodar("gravação e leitura do pedido de entrega", [&] {
         TPedidoTela tela;
         TVarEntrega en;
@@ -247,6 +256,74 @@ TEST_F(PlanoCaminhoTeste, CadaComandoDoCaminhoPrincipalLeTabelasQueCrescemPorInd
         const auto lido = Ler_Pedido_Entrega(QString::number(r.cd_entrega));
         ASSERT_TRUE(lido.has_value());
         EXPECT_EQ(lido->itens.size(), 3u);
+        entrega = r.cd_entrega;
+    });
+    rodar("fechamento da mesa", [&] {
+        TLancamentoMesa l;
+        l.mesa = QStringLiteral("7");
+        l.codigo = QStringLiteral("1");
+        l.quantidade = QStringLiteral("2");
+        l.unitario = QStringLiteral("12,00");
+        l.garcom = QStringLiteral("JOAO");
+        const TResultadoLancamento lancado = Lancar_Item_Mesa(l);
+        ASSERT_TRUE(lancado.lancado) << lancado.mensagem.toStdString();
+        const qint64 pedido = lancado.cd_pedido;
+        ASSERT_EQ(Limpar_Tentativa_Fechamento(pedido), QString());
+        const TPreparoFechamento preparo = Preparar_Fechamento_Mesa(pedido);
+        const Currency total = preparo.conta.subtotal + preparo.conta.taxa - preparo.parciais;
+        TFechamentoMesa f;
+        f.cd_pedido = pedido;
+        f.linhas = {{QStringLiteral("DINHEIRO"), Currency::fromUnits(5), Currency::fromUnits(5), {}},
+                    {QStringLiteral("CARTÃO"), total - Currency::fromUnits(5), total - Currency::fromUnits(5), QStringLiteral("VISA")}};
+        f.taxa_servico = preparo.conta.taxa;
+        f.conta = preparo.conta;
+        ASSERT_EQ(Gravar_Fechamento_Mesa(f), QString());
+        TFechamentoPedido fp;
+        fp.cd_pedido = pedido;
+        fp.mesa = lancado.mesa;
+        fp.subtotal = preparo.conta.subtotal;
+        fp.taxa = preparo.conta.taxa;
+        fp.total = total;
+        fp.conta = preparo.conta;
+        EXPECT_EQ(Concluir_Pedido_Fechado(fp, {}), QString());
+    });
+    rodar("venda de balcão", [&] {
+        Variaveis().principal.IP_Estacao = Variaveis().principal.IP_Nome_Estacao = QStringLiteral("127.0.0.1");
+        for (int i = 1; i <= 3; ++i)
+            loja->executar(QStringLiteral("insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, total, "
+                                          "obs) values ('127.0.0.1', %1, '1', 'PRODUTO 1', 1, 10, 10, '')")
+                               .arg(i));
+        TFechamentoBalcao f;
+        f.subtotal = f.total = Currency::fromUnits(30);
+        f.linhas = {{QStringLiteral("DINHEIRO"), Currency::fromUnits(30), Currency::fromUnits(30), {}}};
+        const TResultadoBalcao r = Gravar_Fechamento_Balcao(f);
+        EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+    });
+    rodar("quadro de pedidos", [&] {
+        for (const int aba : {Aba_Producao, Aba_Atraso, Aba_Saiu, Aba_Entregues, Aba_Cancelados, Aba_Todos, Aba_Agendados, Aba_Retirada})
+            TModeloPedidos(aba).Carregar();
+        Lancar_Recebimentos_Pedido(entrega);
+    });
+    rodar("busca de produtos", [&] {
+        // The search reads through a connection of its own; its statement is taken as it is built.
+        comandos.emplace_back(operacao, Sql_Busca_Produto::Prefixo(QStringLiteral("PRODUTO 4")).sql);
+        comandos.emplace_back(operacao, Sql_Busca_Produto::Codigo(QStringLiteral("48")).sql);
+    });
+    rodar("fechamento de caixa", [&] {
+        const QDate dia = Variaveis().movimento.Data_Movimento.date();
+        (void)Totais_Sistema_Fechamento(QStringLiteral("CAIXA"), dia, 1);
+    });
+    rodar("resumo do movimento", [&] {
+        TFiltroMovimento f;
+        f.final = Variaveis().movimento.Data_Movimento.date();
+        f.inicial = f.final.addDays(-30);
+        f.operador = kTodosOperadores;
+        (void)Totais_Movimento(f);
+    });
+    rodar("login", [&] { EXPECT_FALSE(Operador_Por_Senha(QStringLiteral("senha que ninguém tem")).has_value()); });
+    rodar("início do programa", [&] {
+        const TResultadoUpgrade r = Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("caixa1"), {}, {}});
+        EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
     });
     rodar(kEncerramento, [&] {
         Procedimentos_encerrar_caixa();

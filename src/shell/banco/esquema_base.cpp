@@ -558,6 +558,39 @@ const std::vector<Indice_Caminho> &Indices_Caminho_Principal() {
         {"IDX_CONTAS_RECEBER_ENTREGA", "CONTAS_RECEBER", "CD_ENTREGA"},
         {"IDX_CONTAS_RECEBER_PEDIDO", "CONTAS_RECEBER", "CD_PEDIDO"},
         {"IDX_LANC_FUNC_PEDIDO", "LANC_FUNCIONARIOS", "CD_PEDIDO, MODULO"},
+        // The history of receipts by day (the cash closing's totals), by table order (the closing's
+        // check that an order was not received before) and by delivery order (the order board).
+        {"IDX_RECEBIMENTO_MOV_DATA", "RECEBIMENTO_MOV", "DATA_MOVIMENTO"},
+        {"IDX_RECEBIMENTO_MOV_PEDIDO", "RECEBIMENTO_MOV", "CD_PEDIDO"},
+        {"IDX_RECEBIMENTO_MOV_ENTREGA", "RECEBIMENTO_MOV", "CD_ENTREGA"},
+        {"IDX_RECEBIMENTO_PEDIDO", "RECEBIMENTO", "CD_PEDIDO"},
+        {"IDX_RECEBIMENTO_ENTREGA", "RECEBIMENTO", "CD_ENTREGA"},
+        // Every NFC-e issued is listed once: the issue asks whether its number was authorised.
+        {"IDX_RELACAO_NFCE_NUMERO", "RELACAO_NFCE", "NUMERO_NFCE"},
+        // The start fills the trade name of customers registered without one.
+        {"IDX_CLIENTES_FANTASIA", "CLIENTES", "FANTASIA"},
+        // A day's sales by their keys: the record writer's rows, the closings' reads and clean-ups.
+        {"IDX_MESAS_RECEB_CD_DESC", "MESAS_RECEBIMENTO", "CD_DESC"},
+        {"IDX_MESAS_RECEB_PEDIDO", "MESAS_RECEBIMENTO", "CD_PEDIDO"},
+        {"IDX_MESA_DESC_TEMP_PEDIDO", "MESA_DESCRICAO_TEMP", "CD_PEDIDO"},
+        {"IDX_PAGTO_PARCIAL_PEDIDO", "PAGTO_PARCIAL", "CD_PEDIDO"},
+        {"IDX_PRODUTOS_VEND_PEDIDO", "PRODUTOS_VENDIDOS", "CD_PEDIDO"},
+        {"IDX_MONITOR_PRODUCAO_NUMERO", "MONITOR_PRODUCAO", "NUMERO"},
+        {"IDX_MESAS_ADICION_CD_DESC", "MESAS_DESCRICAO_ADICION", "CD_DESC"},
+        {"IDX_PDV_CD_PEDIDO", "PDV", "CD_PEDIDO"},
+        {"IDX_PDV_DESCRICAO_CD_DESC", "PDV_DESCRICAO", "CD_DESC"},
+        {"IDX_PDV_DESCRICAO_PEDIDO", "PDV_DESCRICAO", "CD_PEDIDO"},
+        {"IDX_PDV_RECEB_CD_DESC", "PDV_RECEBIMENTO", "CD_DESC"},
+        {"IDX_PDV_RECEB_PEDIDO", "PDV_RECEBIMENTO", "CD_PEDIDO"},
+        {"IDX_PDV_DESC_TEMP_IP", "PDV_DESCRICAO_TEMP", "IP"},
+        // The order board's tabs: the day's delivery orders by state and by number.
+        {"IDX_PEDIDOS_STATUS", "PEDIDOS", "STATUS"},
+        {"IDX_PEDIDOS_NUMERO_ENTREGA", "PEDIDOS", "NUMERO_ENTREGA"},
+        // The NFC-e number draw takes the highest number of the day's sales.
+        {"IDX_MESAS_NFCE_DESC", "MESAS", "NFCE", true},
+        {"IDX_PEDIDOS_NFCE_DESC", "PEDIDOS", "NFCE", true},
+        {"IDX_PDV_NFCE_DESC", "PDV", "NFCE", true},
+        {"IDX_COMANDA_NFCE_DESC", "COMANDA", "NFCE", true},
     };
     return lista;
 }

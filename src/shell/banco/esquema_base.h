@@ -32,6 +32,8 @@ struct Indice_Caminho {
     const char *nome;
     const char *tabela;
     const char *colunas;  // "A, B"
+    // Descending: Firebird reads a maximum from the top of a descending index only.
+    bool descendente = false;
 };
 const std::vector<Indice_Caminho> &Indices_Caminho_Principal();
 

@@ -495,9 +495,10 @@ void versao2(Upgrade &u) {
 // Extra keys come from the key generator as well, so two workstations never give two extras one key.
 // The product search looks products up by code, upper-cased code, bar code and name prefix at every
 // keystroke: without indexes each lookup reads every (wide) product row.
-void criarIndice(Upgrade &u, const char *nome, const char *definicao) {
+void criarIndice(Upgrade &u, const char *nome, const char *definicao, bool descendente = false) {
     if (u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'").arg(QLatin1String(nome))).toInt() == 0)
-        u.executar(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(nome), QLatin1String(definicao)));
+        u.executar(QStringLiteral("CREATE %1INDEX %2 ON %3")
+                       .arg(descendente ? QStringLiteral("DESCENDING ") : QString(), QLatin1String(nome), QLatin1String(definicao)));
 }
 
 void versao4(Upgrade &u) {
@@ -993,8 +994,9 @@ void versao29(Upgrade &u) { avancarContador(u, "cd_orcamento", "select coalesce(
 
 // What the main road looks up on a store that has sold for a year: the open table by its number
 // and state, the combo and extras rows by key, the monthly stock snapshots by day, the iFood orders
-// by state. Without these each look-up read its table whole, slower with every day of sales.
-void versao30(Upgrade &u) {
+// by state. Without these each look-up read its table whole, slower with every day of sales. Each
+// index is made once: a later step runs the list again for the ones added to it since.
+void indicesCaminhoPrincipal(Upgrade &u) {
     for (const Indice_Caminho &i : Indices_Caminho_Principal()) {
         const QString tabela = QString::fromLatin1(i.tabela);
         if (!u.temTabela(tabela)) continue;
@@ -1003,7 +1005,7 @@ void versao30(Upgrade &u) {
             colunas = colunas && u.coluna(tabela, c.trimmed());
         if (!colunas) continue;
         const QByteArray definicao = QStringLiteral("%1 (%2)").arg(tabela, QLatin1String(i.colunas)).toLatin1();
-        criarIndice(u, i.nome, definicao.constData());
+        criarIndice(u, i.nome, definicao.constData(), i.descendente);
     }
     for (int mes = 1; mes <= 12; ++mes) {
         const QString tabela = QStringLiteral("SALDO_ESTOQUE_MES%1").arg(mes, 2, 10, QLatin1Char('0'));
@@ -1013,6 +1015,13 @@ void versao30(Upgrade &u) {
         criarIndice(u, nome.constData(), definicao.constData());
     }
 }
+
+void versao30(Upgrade &u) { indicesCaminhoPrincipal(u); }
+
+// The receipts' history read by day, order and delivery, the NFC-e list by number, the day's
+// counter sales and receipts by key, the board's orders by state, the customers without a trade
+// name: each read its table whole before.
+void versao32(Upgrade &u) { indicesCaminhoPrincipal(u); }
 
 int lerVersao(Upgrade &u) {
     try {
@@ -1082,6 +1091,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 27) versao27(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 29) versao29(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 30) versao30(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 32) versao32(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
