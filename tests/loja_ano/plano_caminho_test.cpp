@@ -194,23 +194,22 @@ TEST_F(PlanoCaminhoTeste, CadaComandoDoCaminhoPrincipalLeTabelasQueCrescemPorInd
         auto q = loja->dm().Nova_Consulta();
         EXPECT_FALSE(Ler_Texto_Mesas_Abertas(*q).isEmpty());
     });
-    rodar("lançamento simples", [&] {
+    // One item launched by the waiter JOAO on a table.
+    const auto lancamento = [](const char *mesa, const char *codigo, const char *quantidade, const char *unitario) {
         TLancamentoMesa l;
-        l.mesa = QStringLiteral("3");
-        l.codigo = QStringLiteral("1");
-        l.quantidade = QStringLiteral("1");
-        l.unitario = QStringLiteral("12,00");
+        l.mesa = QString::fromLatin1(mesa);
+        l.codigo = QString::fromLatin1(codigo);
+        l.quantidade = QString::fromLatin1(quantidade);
+        l.unitario = QString::fromLatin1(unitario);
         l.garcom = QStringLiteral("JOAO");
-        const TResultadoLancamento r = Lancar_Item_Mesa(l);
+        return l;
+    };
+    rodar("lançamento simples", [&] {
+        const TResultadoLancamento r = Lancar_Item_Mesa(lancamento("3", "1", "1", "12,00"));
         EXPECT_TRUE(r.lancado) << r.mensagem.toStdString();
     });
     rodar("lançamento de combo com adicionais", [&] {
-        TLancamentoMesa l;
-        l.mesa = QStringLiteral("4");
-        l.codigo = QStringLiteral("COMBO1");
-        l.quantidade = QStringLiteral("1");
-        l.unitario = QStringLiteral("30,00");
-        l.garcom = QStringLiteral("JOAO");
+        TLancamentoMesa l = lancamento("4", "COMBO1", "1", "30,00");
         l.opcionais = {{QStringLiteral("A1"), QStringLiteral("BACON"), Currency::fromUnits(1), Currency::fromUnits(3)}};
         const TResultadoLancamento r = Lancar_Item_Mesa(l);
         EXPECT_TRUE(r.lancado) << r.mensagem.toStdString();
@@ -259,13 +258,7 @@ TEST_F(PlanoCaminhoTeste, CadaComandoDoCaminhoPrincipalLeTabelasQueCrescemPorInd
         entrega = r.cd_entrega;
     });
     rodar("fechamento da mesa", [&] {
-        TLancamentoMesa l;
-        l.mesa = QStringLiteral("7");
-        l.codigo = QStringLiteral("1");
-        l.quantidade = QStringLiteral("2");
-        l.unitario = QStringLiteral("12,00");
-        l.garcom = QStringLiteral("JOAO");
-        const TResultadoLancamento lancado = Lancar_Item_Mesa(l);
+        const TResultadoLancamento lancado = Lancar_Item_Mesa(lancamento("7", "1", "2", "12,00"));
         ASSERT_TRUE(lancado.lancado) << lancado.mensagem.toStdString();
         const qint64 pedido = lancado.cd_pedido;
         ASSERT_EQ(Limpar_Tentativa_Fechamento(pedido), QString());
