@@ -1,5 +1,6 @@
 #include "shell/banco/chave_primaria.h"
 
+#include "shell/banco/comandos_preparados.h"
 #include "shell/banco/esquema_base.h"
 #include "shell/comum/variaveis_globais.h"
 
@@ -202,7 +203,11 @@ void Criar_Queries() {
 
 TPoolConsultas *Pool_Consultas() { return g_pool.get(); }
 
-void Liberar_Queries() { g_pool.reset(); }
+void Liberar_Queries() {
+    // The statements the shared transaction keeps for its open block go with the pool's queries.
+    Descartar_Comandos_Preparados();
+    g_pool.reset();
+}
 
 void Reabrir_Grupos_Touch() {
     TPoolConsultas *pool = Pool_Consultas();

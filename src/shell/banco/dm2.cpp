@@ -1,5 +1,6 @@
 #include "shell/banco/dm2.h"
 #include "shell/banco/aviso_criacao_banco.h"
+#include "shell/banco/comandos_preparados.h"
 
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dialeto_sql.h"
@@ -18,6 +19,8 @@
 #include <QSqlRecord>
 
 #include <csignal>
+#include <optional>
+#include <unordered_map>
 #include <pthread.h>
 
 TDM2 *DM2 = nullptr;
@@ -26,6 +29,25 @@ namespace {
 QAtomicInteger<int> g_conexoes{0};
 
 QString novoNomeQt(const QString &prefixo) { return prefixo + QString::number(g_conexoes.fetchAndAddRelaxed(1)); }
+
+// The statements kept for the open block of one shared transaction (in practice the run's data
+// container): which transaction, on which connection, and the statements by their text.
+struct TPreparados {
+    const TTransacaoLocal *transacao = nullptr;
+    QString conexao;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> porTexto;
+    void limpar() {
+        porTexto.clear();
+        transacao = nullptr;
+        conexao.clear();
+    }
+};
+// Per thread: a thread with a data container of its own keeps its own.
+thread_local TPreparados g_preparados;
+
+void esquecerDe(const TTransacaoLocal *t) {
+    if (g_preparados.transacao == t) g_preparados.limpar();
+}
 
 } // namespace
 
@@ -64,6 +86,8 @@ void TBancoLocal::Open() {
 }
 
 void TBancoLocal::Close() {
+    // Statements prepared on the connection go before it does.
+    if (!g_preparados.conexao.isEmpty() && g_preparados.conexao == nomeQt_) Descartar_Comandos_Preparados();
     if (!nomeLateral_.isEmpty()) {
         Preparar_Chamada_Firebird();
         lateral_.close();
@@ -107,13 +131,55 @@ QSqlDatabase TBancoLocal::Nova_Conexao(const QString &nome) const {
 // ---------------------------------------------------------------- TTransacaoLocal
 
 void TTransacaoLocal::iniciar() {
+    // A block begins with nothing kept: what is kept under this address belongs to another
+    // block (or to a shared transaction gone with its data container).
+    esquecerDe(this);
     if (!banco_.Connected())
         throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
     if (!banco_.conexao().transaction())
         throw Erro_Banco_De(QStringLiteral("iniciar transação"), banco_.conexao().lastError().text());
 }
 
+namespace {
+
+// Statements worth keeping: data statements, which a save runs again for each of its rows.
+bool reaproveitavel(const QString &sql) {
+    static const QRegularExpression dados(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE|MERGE|WITH)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return dados.match(sql).hasMatch();
+}
+// A block's statements are few (a save's tables); a long block of many kinds of statement
+// prepares the rest at each run rather than holding them all.
+constexpr std::size_t kMaximoPreparados = 64;
+
+// The kept statement for `sql` on `conexao`'s open block, prepared now when it is new; null when
+// none is kept for it (no block open on a shared transaction, or not a statement worth keeping).
+QSqlQuery *comandoPreparado(TConexaoSql *conexao, const QString &sql) {
+    auto *t = dynamic_cast<TTransacaoLocal *>(conexao);
+    if (!t || !t->InTransaction()) return nullptr;
+    if (g_preparados.transacao != t) {
+        g_preparados.limpar();
+        g_preparados.transacao = t;
+        g_preparados.conexao = t->conexao().connectionName();
+    }
+    if (auto it = g_preparados.porTexto.find(sql); it != g_preparados.porTexto.end()) return it->second.get();
+    if (g_preparados.porTexto.size() >= kMaximoPreparados || !reaproveitavel(sql)) return nullptr;
+    auto q = std::make_unique<QSqlQuery>(t->conexao());
+    // Not forward-only: in that mode Qt's driver hands the output row of EXECUTE PROCEDURE and of
+    // RETURNING over and over without end.
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q->prepare(sql)) throw t->dialeto().Erro(QStringLiteral("preparar comando"), q->lastError());
+    return g_preparados.porTexto.emplace(sql, std::move(q)).first->second.get();
+}
+
+} // namespace
+
+void Descartar_Comandos_Preparados() { g_preparados.limpar(); }
+
+int Comandos_Preparados() { return static_cast<int>(g_preparados.porTexto.size()); }
+
 void TTransacaoLocal::confirmar() {
+    esquecerDe(this);
     if (!banco_.conexao().commit()) {
         const QString texto = banco_.conexao().lastError().text();
         desfazer();
@@ -122,6 +188,7 @@ void TTransacaoLocal::confirmar() {
 }
 
 void TTransacaoLocal::desfazer() noexcept {
+    esquecerDe(this);
     aposCommit_.clear();
     banco_.conexao().rollback();
 }
@@ -341,19 +408,31 @@ void TConsulta::executar(bool selecao) {
         afetadas = 0;
         if (!conexao_->conexao().isOpen())
             throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
-        QSqlQuery q(conexao_->conexao());
-        // Not forward-only: in that mode Qt's driver hands the output row of EXECUTE PROCEDURE and
-        // of RETURNING over and over without end.
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (nomeados_.empty() && posicionais_.isEmpty()) {
+        const bool comValores = !nomeados_.empty() || !posicionais_.isEmpty();
+        // A statement the connection keeps prepared (a save's rows of one table), else one of
+        // this run's own.
+        QSqlQuery *mantida = comValores ? comandoPreparado(conexao_, sql_) : nullptr;
+        std::optional<QSqlQuery> propria;
+        if (!mantida) {
+            propria.emplace(conexao_->conexao());
+            // Not forward-only: in that mode Qt's driver hands the output row of EXECUTE
+            // PROCEDURE and of RETURNING over and over without end.
+            propria->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        }
+        QSqlQuery &q = mantida ? *mantida : *propria;
+        if (!comValores) {
             // Nothing to bind: the text goes as it is, in one exchange with the server, and no
             // ":name" inside it (a procedure's variables) is taken for a parameter.
             if (!q.exec(sql_)) throw dialeto.Erro(QStringLiteral("executar comando"), q.lastError());
         } else {
-            if (!q.prepare(sql_)) throw dialeto.Erro(QStringLiteral("preparar comando"), q.lastError());
+            if (!mantida && !q.prepare(sql_)) throw dialeto.Erro(QStringLiteral("preparar comando"), q.lastError());
             for (const auto &p : nomeados_) q.bindValue(p.first, p.second);
             for (const QVariant &v : posicionais_) q.addBindValue(v);
-            if (!q.exec()) throw dialeto.Erro(QStringLiteral("executar comando"), q.lastError());
+            if (!q.exec()) {
+                const QSqlError erro = q.lastError();
+                if (mantida) g_preparados.porTexto.erase(sql_);
+                throw dialeto.Erro(QStringLiteral("executar comando"), erro);
+            }
         }
         // Rows of a select, and the output row of EXECUTE PROCEDURE or of a RETURNING clause.
         // Qt's Firebird driver takes every EXECUTE statement for a select, also one without output
@@ -374,7 +453,11 @@ void TConsulta::executar(bool selecao) {
                 for (int i = 0; i < r.count(); ++i) linha.append(q.value(i));
                 linhas.push_back(std::move(linha));
             }
-            if (q.lastError().isValid()) throw dialeto.Erro(QStringLiteral("ler registros"), q.lastError());
+            if (q.lastError().isValid()) {
+                const QSqlError erro = q.lastError();
+                if (mantida) g_preparados.porTexto.erase(sql_);
+                throw dialeto.Erro(QStringLiteral("ler registros"), erro);
+            }
         }
         // Only data changes have a count; asking for one after DDL makes the driver complain.
         static const QRegularExpression alteracao(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),

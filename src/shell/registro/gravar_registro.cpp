@@ -441,8 +441,10 @@ namespace {
 
 
 // Runs `sql` with `parametros` once; the first output column of its row (RETURNING), or an
-// invalid value when it has none. (A statement kept prepared across the rows of a unit lost
-// values written by other statements between its runs; each run prepares it again.)
+// invalid value when it has none. Inside a unit the statement is prepared once per text (a
+// table and its column list) and kept for the unit's block by the shared transaction, which
+// lets it go when the block ends: Qt's driver binds a prepared statement to the transaction it
+// was prepared in, so one kept past its block would fail, or write outside the unit.
 QVariant executarUmaIda(const QString &sql, const QVariantList &parametros) {
     TConsulta &q = pool().Qy_Registro_Gravar;
     executarLocal(q, {sql, parametros}, false);

@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,85 @@ qint64 Enfileirar_SQL_Pendente(const QString &sql, const QString &antes, const Q
     return id;
 }
 
+namespace {
+
+// The row's statements, unless its mark says the cloud has run them already: the mark goes in
+// with them, in the cloud transaction the caller holds open.
+void executarNaNuvem(TConexaoDireta &nuvem, const TLinhaPendente &l, bool marcas, QString &emCurso) {
+    if (marcas && !l.marca.isEmpty()) {
+        TConsulta marca(nuvem);
+        marca.SetSQL(QStringLiteral("insert ignore into sql_pendente_aplicado (MARCA, DATA) values (?, now())"));
+        marca.AddParam(l.marca);
+        marca.ExecSQL();
+        if (marca.RowsAffected() == 0) return;
+    }
+    for (const QString *sql : {&l.antes, &l.sql, &l.depois}) {
+        if (sql->isEmpty()) continue;
+        emCurso = *sql;
+        TConsulta c(nuvem);
+        c.SetSQL(*sql);
+        c.ExecSQL();
+    }
+}
+
+// Takes the row in the side connection's open block; false when it is not there to take (sent
+// meanwhile, or held by another workstation: waited for, then left to it).
+bool tomar(TConexaoDireta &lateral, const TLinhaPendente &l) {
+    TConsulta apagar(lateral);
+    apagar.SetSQL(QStringLiteral("delete from SQL_PENDENTE where ID = ?"));
+    apagar.AddParam(l.id);
+    try {
+        apagar.ExecSQL();
+    } catch (const ErroBanco &e) {
+        if (e.conexaoPerdida()) throw;
+        return false;
+    }
+    return apagar.RowsAffected() > 0;
+}
+
+// Rows sent together: one block of the side connection takes them, one cloud transaction runs
+// them with their marks, and the block's commit removes them once the cloud has committed.
+constexpr std::size_t kLinhasPorLote = 100;
+
+// The rows in one go. False when the cloud refused any of them or went away: the cloud
+// transaction and the taking are both undone, as if nothing had been tried, and the rows go one
+// by one, where each one's failure keeps it alone.
+bool replicarLote(TConexaoDireta &lateral, TConexaoDireta &nuvem, const TLinhaPendente *inicio, const TLinhaPendente *fim,
+                  bool marcas, TResultadoReplay &r) {
+    std::optional<TBlocoSql> tomada;
+    std::vector<const TLinhaPendente *> tomadas;
+    try {
+        tomada.emplace(lateral);
+        for (const TLinhaPendente *l = inicio; l != fim; ++l)
+            if (tomar(lateral, *l)) tomadas.push_back(l);
+    } catch (const ErroBanco &e) {
+        if (e.conexaoPerdida()) throw;
+        return false;
+    }
+    if (tomadas.empty()) return true;
+    try {
+        TBlocoSql bloco(nuvem);
+        QString emCurso;
+        for (const TLinhaPendente *l : tomadas) executarNaNuvem(nuvem, *l, marcas, emCurso);
+        bloco.Confirmar();
+    } catch (const ErroBanco &) {
+        return false;
+    }
+    try {
+        tomada->Confirmar();
+    } catch (const ErroBanco &e) {
+        // The cloud has run them; the rows stay, and their marks keep them from running again.
+        if (e.conexaoPerdida()) throw;
+        r.falhas += static_cast<int>(tomadas.size());
+        r.ultimoErro = e.textoServidor();
+        return true;
+    }
+    r.executados += static_cast<int>(tomadas.size());
+    return true;
+}
+
+} // namespace
+
 TResultadoReplay Replicar_SQL_Pendente(qint64 ateId) {
     TResultadoReplay r;
     if (!Nuvem_Conectada() || !DM2) return r;
@@ -131,42 +212,35 @@ TResultadoReplay Replicar_SQL_Pendente(qint64 ateId) {
     if (marcas && ateId == std::numeric_limits<qint64>::max()) podarMarcas();
     TConexaoDireta &nuvem = Conexao_Direta_Nuvem();
 
-    for (const TLinhaPendente &l : linhas) {
+    // The rows of a save (and what was queued before them) in one exchange; one by one where
+    // that fails.
+    std::vector<const TLinhaPendente *> umaAUma;
+    for (std::size_t i = 0; i < linhas.size(); i += kLinhasPorLote) {
+        const std::size_t fim = std::min(linhas.size(), i + kLinhasPorLote);
+        if (fim - i > 1 && replicarLote(lateral, nuvem, &linhas[i], linhas.data() + fim, marcas, r)) continue;
+        for (std::size_t j = i; j < fim; ++j) umaAUma.push_back(&linhas[j]);
+        // What follows the failed ones goes one by one as well, in its order behind them.
+        for (std::size_t j = fim; j < linhas.size(); ++j) umaAUma.push_back(&linhas[j]);
+        break;
+    }
+
+    for (const TLinhaPendente *pl : umaAUma) {
+        const TLinhaPendente &l = *pl;
         // Taken first: a row that another workstation holds is waited for and then left to it.
         std::optional<TBlocoSql> tomada;
         try {
             tomada.emplace(lateral);
-            TConsulta apagar(lateral);
-            apagar.SetSQL(QStringLiteral("delete from SQL_PENDENTE where ID = ?"));
-            apagar.AddParam(l.id);
-            apagar.ExecSQL();
-            if (apagar.RowsAffected() == 0) continue;  // sent meanwhile
+            if (!tomar(lateral, l)) continue;  // sent meanwhile, or another workstation's
         } catch (const ErroBanco &e) {
             if (e.conexaoPerdida()) throw;
-            continue;  // another workstation sent it at this moment
+            continue;
         }
 
         // The row's statements and its mark in one cloud transaction: all of them or none.
         QString emCurso = l.sql;
         const auto executar = [&] {
             TBlocoSql bloco(nuvem);
-            bool jaExecutada = false;
-            if (marcas && !l.marca.isEmpty()) {
-                TConsulta marca(nuvem);
-                marca.SetSQL(QStringLiteral("insert ignore into sql_pendente_aplicado (MARCA, DATA) values (?, now())"));
-                marca.AddParam(l.marca);
-                marca.ExecSQL();
-                jaExecutada = marca.RowsAffected() == 0;
-            }
-            if (!jaExecutada) {
-                for (const QString *sql : {&l.antes, &l.sql, &l.depois}) {
-                    if (sql->isEmpty()) continue;
-                    emCurso = *sql;
-                    TConsulta c(nuvem);
-                    c.SetSQL(*sql);
-                    c.ExecSQL();
-                }
-            }
+            executarNaNuvem(nuvem, l, marcas, emCurso);
             bloco.Confirmar();
         };
         try {

@@ -3,6 +3,8 @@
 #include "shell/banco/leitura.h"
 #include "support/banco_teste.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -118,6 +120,48 @@ TEST(Dm2Transacao, AFailedStatementInsideABlockLeavesTheBlockUsable) {
     }
     t.Commit();
     EXPECT_EQ(banco.valor(QStringLiteral("select count(*) from LOG")), QStringLiteral("1"));
+}
+
+// Why the shared transaction keeps a statement prepared only for the block it was prepared in:
+// Qt's driver ties the statement to the transaction of its preparation. Run again in the next
+// block it is refused; prepared with no block open, a statement that returns a row keeps a
+// transaction of its own, so what it writes inside a block outlives the block's rollback.
+TEST(Dm2Transacao, AStatementPreparedByQtsDriverBelongsToTheTransactionItWasPreparedIn) {
+    BancoTeste banco;
+    banco.executar(QStringLiteral("CREATE TABLE TESTE_PREPARADO (K INTEGER, V VARCHAR(20))"));
+    QSqlDatabase db = banco.dm().banco.conexao();
+    const QString sql = QStringLiteral("update or insert into TESTE_PREPARADO (K, V) values (?, ?) matching (K) returning old.K");
+    const auto rodar = [](QSqlQuery &q, int k) {
+        q.addBindValue(k);
+        q.addBindValue(QStringLiteral("v%1").arg(k));
+        const bool ok = q.exec();
+        q.finish();
+        return ok;
+    };
+    {
+        ASSERT_TRUE(db.transaction());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.prepare(sql));
+        EXPECT_TRUE(rodar(q, 1));
+        EXPECT_TRUE(rodar(q, 2));
+        ASSERT_TRUE(db.commit());
+        ASSERT_TRUE(db.transaction());
+        EXPECT_FALSE(rodar(q, 3));
+        EXPECT_TRUE(q.lastError().text().contains(QLatin1String("transaction handle"))) << q.lastError().text().toStdString();
+        db.rollback();
+    }
+    {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.prepare(sql));
+        EXPECT_TRUE(rodar(q, 10));
+        ASSERT_TRUE(db.transaction());
+        EXPECT_TRUE(rodar(q, 11));
+        QSqlQuery outra(db);
+        EXPECT_TRUE(outra.exec(QStringLiteral("insert into TESTE_PREPARADO (K, V) values (12, 'v12')")));
+        db.rollback();
+    }
+    EXPECT_EQ(banco.valor(QStringLiteral("select cast(list(K, ',') as varchar(100)) from (select K from TESTE_PREPARADO order by K)")),
+              QStringLiteral("1,2,10,11"));
 }
 
 TEST(Dm2Transacao, TwoWorkstationsIncrementingTheSameRowLoseNoUpdate) {

@@ -1,6 +1,7 @@
 // The record writer, the delete writer, the cloud-only writer and the outbox replay, against a
 // real Firebird database and a real MariaDB server.
 #include "shell/banco/chave_primaria.h"
+#include "shell/banco/comandos_preparados.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/esquema_base.h"
 #include "shell/registro/gravar_registro.h"
@@ -655,6 +656,85 @@ TEST_F(Gravar, UmaIdaAoBancoPorLinhaEOResultadoDeAntes) {
         EXPECT_EQ(local(QString::fromLatin1(c.consulta)), QString::fromUtf8(c.esperado)) << c.caso;
     }
     EXPECT_EQ(local(QStringLiteral("select count(*) from TESTE_GRAVAR")), QStringLiteral("4"));
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty());
+}
+
+// Inside a unit each table's statement is prepared once and run again for its next rows, with the
+// other statements of the save (another table, the outbox) running between its runs; nothing is
+// kept past the unit's block, whose end (commit, rollback, commit-retaining) ends the
+// transaction a kept statement belongs to.
+TEST_F(Gravar, ComandoPreparadoUmaVezNaUnidadeNaoPerdeOQueOutrosComandosGravamEntreSeusUsos) {
+    nuvemFora();
+    banco_->executar(QStringLiteral("CREATE TABLE TESTE_OUTRA (CODIGO INTEGER, NOME D_STRING, OBS BLOB SUB_TYPE TEXT)"));
+    const auto outra = [](int codigo, const QString &nome, const TValorSql &obs) {
+        Gravar_Registro(QStringLiteral("TESTE_OUTRA"), QStringLiteral("NOME"), nome, false);
+        Gravar_Registro(QStringLiteral("TESTE_OUTRA"), QStringLiteral("OBS"), obs, false);
+        Modo_Nuvem().Replicar_Nuvem = 1;
+        return Gravar_Registro(QStringLiteral("TESTE_OUTRA"), QStringLiteral("CODIGO"), codigo, true);
+    };
+    const auto lerTudo = [this] {
+        return local(QStringLiteral("select cast(list(CODIGO || '=' || trim(NOME), ',') as varchar(4000)) from (select CODIGO, NOME from TESTE_GRAVAR "
+                                    "order by CODIGO)")) +
+               QStringLiteral(" | ") +
+               local(QStringLiteral("select cast(list(CODIGO || '=' || trim(NOME) || '/' || cast(coalesce(OBS, '-') as "
+                                    "varchar(100)), ',') as varchar(4000)) from (select CODIGO, NOME, OBS from TESTE_OUTRA order by CODIGO)"));
+    };
+    // What one select with a value reads inside the unit, run again between writes.
+    const auto lerNaUnidade = [] {
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(QStringLiteral("select CODIGO, NOME from TESTE_GRAVAR where CODIGO >= ? order by CODIGO"));
+        q->AddParam(1);
+        q->Open();
+        QStringList l;
+        for (; !q->Eof(); q->Next()) l << q->Fields(0).AsString() + QLatin1Char('=') + q->Fields(1).AsString();
+        return l.join(QLatin1Char(','));
+    };
+    int mantidosNaPrimeiraVolta = -1, mantidosNaSegunda = -1;
+    QStringList lidos;
+    const QStringList comandos = comandosLocais([&] {
+        ASSERT_TRUE(Executar_Unidade([&] {
+            if (!(gravar(1, QStringLiteral("um")) && outra(1, QStringLiteral("outra um"), QStringLiteral("obs 1")) &&
+                  gravar(2, QStringLiteral("dois")) && outra(2, QStringLiteral("outra dois"), TValorSql::Nulo())))
+                return false;
+            lidos << lerNaUnidade();
+            mantidosNaPrimeiraVolta = Comandos_Preparados();
+            if (!(gravar(1, QStringLiteral("um de novo")) && outra(3, QStringLiteral("outra três"), QStringLiteral("obs 3")) &&
+                  outra(2, QStringLiteral("outra dois de novo"), QStringLiteral("obs 2")) && gravar(3, QStringLiteral("três"))))
+                return false;
+            lidos << lerNaUnidade();
+            mantidosNaSegunda = Comandos_Preparados();
+            return true;
+        }));
+    });
+    EXPECT_EQ(lidos, (QStringList{QStringLiteral("1=um,2=dois"), QStringLiteral("1=um de novo,2=dois,3=três")}));
+    // Prepared once each: more rows of the same tables keep no more statements.
+    EXPECT_GT(mantidosNaPrimeiraVolta, 0);
+    EXPECT_EQ(mantidosNaSegunda, mantidosNaPrimeiraVolta);
+    EXPECT_EQ(Comandos_Preparados(), 0);
+    EXPECT_EQ(lerTudo(), QStringLiteral("1=um de novo,2=dois,3=três | 1=outra um/obs 1,2=outra dois de novo/obs 2,3=outra três/obs 3"));
+    EXPECT_EQ(pendentes(), 8);
+    // Every row in one statement: none went the long way (a kept statement that failed would).
+    for (const QString &c : comandos) EXPECT_FALSE(c.startsWith(QLatin1String("select count("))) << c.toStdString();
+
+    // The next units run in transactions of their own: a rolled-back one leaves nothing, and the
+    // one after it writes every row.
+    EXPECT_FALSE(Executar_Unidade([&] { return gravar(4, QStringLiteral("desfeito")) && outra(4, QStringLiteral("desfeita"), QStringLiteral("x")) && false; }));
+    EXPECT_EQ(Comandos_Preparados(), 0);
+    const QStringList depois = comandosLocais([&] {
+        ASSERT_TRUE(Executar_Unidade([&] {
+            return gravar(2, QStringLiteral("dois de novo")) && outra(1, QStringLiteral("outra um de novo"), TValorSql::Nulo()) &&
+                   gravar(5, QStringLiteral("cinco"));
+        }));
+        // A block opened by hand: the writer's commit-retaining after each row starts another
+        // transaction, in which the next row is still written.
+        DM2->IBTransaction1.StartTransaction();
+        EXPECT_TRUE(outra(6, QStringLiteral("outra seis"), QStringLiteral("obs 6")));
+        EXPECT_TRUE(outra(7, QStringLiteral("outra sete"), QStringLiteral("obs 7")));
+        DM2->IBTransaction1.Rollback();
+    });
+    for (const QString &c : depois) EXPECT_FALSE(c.startsWith(QLatin1String("select count("))) << c.toStdString();
+    EXPECT_EQ(lerTudo(), QStringLiteral("1=um de novo,2=dois de novo,3=três,5=cinco | 1=outra um de novo/-,2=outra dois de novo/obs 2,"
+                                        "3=outra três/obs 3,6=outra seis/obs 6,7=outra sete/obs 7"));
     EXPECT_TRUE(dialogosTeste().textos().isEmpty());
 }
 

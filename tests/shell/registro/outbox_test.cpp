@@ -192,6 +192,57 @@ TEST_F(Outbox, LinhaJaExecutadaPelaNuvemNaoExecutaDeNovo) {
     EXPECT_EQ(local(QStringLiteral("select N from TESTE_CONTADOR")), QStringLiteral("2"));
 }
 
+// The rows a save queued reach the cloud in one cloud transaction. When the cloud refuses one of
+// them nothing of that transaction stays, and the rows go one at a time: the refused one stays
+// queued, the others run once.
+TEST_F(Outbox, ALinhasDeUmaGravacaoVaoNumaTransacaoDaNuvemEARecusaDeUmaNaoDobraAsOutras) {
+    nuvem(QStringLiteral("DROP TABLE IF EXISTS teste_transacao"));
+    // Each run of `anotar` draws a number; a run undone with its transaction keeps its number
+    // drawn, so the numbers left tell which runs were undone.
+    nuvem(QStringLiteral("CREATE TABLE teste_transacao (ID int(11) NOT NULL AUTO_INCREMENT, PRIMARY KEY (ID)) ENGINE=InnoDB"));
+    const QString anotar = QStringLiteral("insert into teste_transacao () values ()");
+    const auto numeros = [] {
+        return nuvemValor(QStringLiteral("select coalesce(group_concat(ID order by ID), '') from teste_transacao")).toString();
+    };
+    ASSERT_TRUE(Executar_Unidade([&] {
+        gravar(1, QStringLiteral("um"));
+        Enviar_Comando_Nuvem(anotar);
+        somar();
+        Enviar_Comando_Nuvem(anotar);
+        gravar(2, QStringLiteral("dois"));
+        return true;
+    }));
+    EXPECT_EQ(pendentes(), 0);
+    EXPECT_EQ(numeros(), QStringLiteral("1,2"));
+    EXPECT_EQ(nuvemValor(QStringLiteral("select group_concat(NOME order by CODIGO) from teste_outbox")).toString(),
+              QStringLiteral("um,dois"));
+    EXPECT_EQ(nuvemValor(QStringLiteral("select N from teste_contador")).toInt(), 1);
+
+    // The statement the cloud refuses undoes the whole first try (number 3 with it); one at a
+    // time, the others run once and it alone stays.
+    ASSERT_TRUE(Executar_Unidade([&] {
+        somar();
+        Enviar_Comando_Nuvem(anotar);
+        Enviar_Comando_Nuvem(QStringLiteral("update tabela_que_nao_existe set x = 1"));
+        somar();
+        gravar(3, QStringLiteral("três"));
+        return true;
+    }));
+    EXPECT_EQ(pendentes(), 1);
+    EXPECT_EQ(numeros(), QStringLiteral("1,2,4"));
+    EXPECT_EQ(nuvemValor(QStringLiteral("select N from teste_contador")).toInt(), 3);
+    EXPECT_EQ(nuvemValor(QStringLiteral("select count(*) from teste_outbox where CODIGO = 3")).toInt(), 1);
+    // The refused row waits for the next run and fails there alone.
+    const TResultadoReplay r = Replicar_SQL_Pendente();
+    EXPECT_EQ(r.executados, 0);
+    EXPECT_EQ(r.falhas, 1);
+    EXPECT_TRUE(r.ultimoErro.contains(QLatin1String("tabela_que_nao_existe"))) << r.ultimoErro.toStdString();
+    EXPECT_EQ(pendentes(), 1);
+    EXPECT_EQ(nuvemValor(QStringLiteral("select N from teste_contador")).toInt(), 3);
+    EXPECT_EQ(numeros(), QStringLiteral("1,2,4"));
+    nuvem(QStringLiteral("DROP TABLE teste_transacao"));
+}
+
 TEST_F(Outbox, IdsDaFilaSeguemASequenciaEANuvemOsExecutaNessaOrdem) {
     QSqlDatabase::database(kNuvem, false).close();
     std::vector<qint64> ids;
