@@ -1,6 +1,6 @@
 // The delivery screen's lookups over a register of 50,000 customers (by code, and the phone
-// search), adding an item with five options to an order of 40 items, and saving and loading an
-// order of 20 items with options and two pizzas (cloud off).
+// search with long and short texts), adding an item with five options to an order of 40 items, and
+// saving and loading an order of 20 items with options and two pizzas (cloud off).
 #include "banco_bench_apoio.h"
 
 #include "delivery/entrega.h"
@@ -67,6 +67,27 @@ void BM_Cliente_Por_Telefone_50000(benchmark::State &state) {
     medianaEmMicrossegundos(state, ns);
 }
 BENCHMARK(BM_Cliente_Por_Telefone_50000)->Unit(benchmark::kMillisecond);
+
+// Three digits, the shortest search the keypad sends on: found in many phones (0), or in none (1),
+// when every phone and mobile is read.
+void BM_Cliente_Por_Telefone_Curto_50000(benchmark::State &state) {
+    DM2 = &bancoClientes();
+    const bool nenhum = state.range(0) == 1;
+    std::vector<qint64> ns;
+    int n = 0;
+    for (auto _ : state) {
+        const QString fone = nenhum ? QStringLiteral("#%1").arg(n % 100, 2, 10, QLatin1Char('0'))
+                                    : QStringLiteral("%1").arg((n * 7919) % 1000, 3, 10, QLatin1Char('0'));
+        ++n;
+        QElapsedTimer t;
+        t.start();
+        const auto c = Cliente_Por_Telefone(fone);
+        ns.push_back(t.nsecsElapsed());
+        if (c.has_value() == nenhum) state.SkipWithError("telefone");
+    }
+    medianaEmMicrossegundos(state, ns);
+}
+BENCHMARK(BM_Cliente_Por_Telefone_Curto_50000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Item_Cinco_Opcoes_Grade_40(benchmark::State &state) {
     static TDM2 *banco = Novo_Banco_Bench(QStringLiteral("opcoes"));

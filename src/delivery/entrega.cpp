@@ -99,24 +99,38 @@ std::optional<TClienteEntrega> Buscar_Cliente_Entrega(const QString &texto) {
 }
 
 std::optional<TClienteEntrega> Cliente_Por_Telefone(const QString &texto) {
-    // The first customer whose phone contains the text, and the first whose mobile does, in one
-    // pass over the narrow copy of the phones. CONTAINING takes its parameter as plain text: no
-    // character in it is a wildcard. A text of four characters or more is contained only in the
-    // phones that hold its first four: the index of the pieces leads straight to them.
+    // The first customer whose phone contains the text, else the first whose mobile does, from the
+    // narrow copy of the customers.
+    // CONTAINING and STARTING WITH take their parameters as plain text: no character in them is a
+    // wildcard. A text is in a phone only when one of the phone's rows of text positions starts
+    // with the text's first ten characters, upper-cased as the rows are: for a text of three
+    // characters or more the index on (TIPO, SUFIXO) leads straight to those few copies, and
+    // CONTAINING then checks the whole text. The plan keeps that road: left to itself the engine
+    // walks every copy in key order for the lowest key; and the mobiles are looked up only when no
+    // phone holds the text. A text of one or two characters is in a good part of all phones: the
+    // copies are walked in key order and the first that holds it ends the walk.
     auto q = DM2->Nova_Consulta();
-    const QString colunas = QStringLiteral("select min(case when f.telefone containing ? then f.cd_cliente end), "
-                                           "min(case when f.celular containing ? then f.cd_cliente end) ");
-    if (texto.size() >= 4) {
-        q->SetSQL(colunas + QStringLiteral("from clientes_fones_trechos t join clientes_fones f on f.cd_cliente = t.cd_cliente "
-                                           "where t.trecho = ?"));
+    if (texto.size() >= 3) {
+        const QString primeiro = QStringLiteral(
+            "(select min(n.cd_cliente) from clientes_nomes_sufixos s join clientes_nomes n on n.id = s.id "
+            "where s.tipo = %1 and s.sufixo starting with upper(cast(? as varchar(10))) and n.%2 containing ? "
+            "plan join (s index (idx_clientes_nomes_sufixo), n index (idx_clientes_nomes_id)))");
+        q->SetSQL(QStringLiteral("select coalesce(%1, %2) from rdb$database")
+                      .arg(primeiro.arg(3).arg(QLatin1String("telefone")), primeiro.arg(4).arg(QLatin1String("celular"))));
+        for (int i = 0; i < 2; ++i) {
+            q->AddParam(texto.left(10));
+            q->AddParam(texto);
+        }
     } else {
-        q->SetSQL(colunas + QStringLiteral("from clientes_fones f"));
+        const QString primeiro = QStringLiteral("(select first 1 n.cd_cliente from clientes_nomes n where n.cd_cliente is not null "
+                                                "and n.%1 containing ? order by n.cd_cliente)");
+        q->SetSQL(QStringLiteral("select coalesce(%1, %2) from rdb$database")
+                      .arg(primeiro.arg(QLatin1String("telefone")), primeiro.arg(QLatin1String("celular"))));
+        q->AddParam(texto);
+        q->AddParam(texto);
     }
-    q->AddParam(texto);
-    q->AddParam(texto);
-    if (texto.size() >= 4) q->AddParam(texto.left(4).toUpper());
     q->Open();
-    const TCampo chave = q->Fields(0).IsNull() ? q->Fields(1) : q->Fields(0);
+    const TCampo chave = q->Fields(0);
     if (chave.IsNull()) return std::nullopt;
     std::vector<TClienteEntrega> r = clientes(QStringLiteral("cd_cliente = ?"), chave.AsLargeInt());
     if (r.empty()) return std::nullopt;

@@ -231,8 +231,49 @@ TEST_F(TelaDelivery, BuscaPorTelefoneTomaOTextoAoPeDaLetra) {
     EXPECT_EQ(Entrega().Cd_Cliente_Entrega, QStringLiteral("0"));
 }
 
+// The phone search finds what CONTAINING over the register itself finds, through the rows of text
+// positions or (short texts) the whole copy: texts longer than a row and matches past a row's
+// length, letters in any case, blanks inside, wildcard and quote characters taken literally, the
+// phone before the mobile and the lowest key first.
+TEST_F(TelaDelivery, TelefoneAchaOQueOCadastroAcha) {
+    for (const char *sql : {
+             "insert into clientes (cd_cliente, codigo, nome, telefone) values (10, '000030', 'A', '(11) 3333-4444')",
+             "insert into clientes (cd_cliente, codigo, nome, telefone, celular) values (11, '000031', 'B', 'Ramal 12 abc', '11 9%_8 7')",
+             "insert into clientes (cd_cliente, codigo, nome, telefone, celular) values (12, '000032', 'C', '0800 1234567890123', "
+             "'5511987654321')",
+             "insert into clientes (cd_cliente, codigo, nome, telefone, celular) values (13, '000033', 'D', '  44 ', '')",
+             "insert into clientes (cd_cliente, codigo, nome, telefone) values (14, '000034', 'E', '11''22')",
+             "insert into clientes (cd_cliente, codigo, nome, celular) values (15, '000035', 'F', '1122225555')",
+             "insert into clientes (cd_cliente, codigo, nome, telefone, celular) values (16, '000036', 'G', '1133334444', '9%3333%')",
+             "insert into clientes (cd_cliente, codigo, nome, telefone) values (17, '000037', 'H', 'ÁÉ 1x2Y')"})
+        db.executar(QString::fromUtf8(sql));
+    const struct {
+        const char *texto;
+        int cliente;  // 0: nobody
+    } casos[] = {
+        {"3333-4444", 10}, {"33334444", 1}, {"(11)", 10}, {"ABC", 11}, {"abc", 11}, {"RAMAL 12", 11}, {"ramal ", 11},
+        {"9%_8", 11}, {"%3333%", 16}, {"1_33", 0}, {"%", 11}, {"_", 11}, {"1234567890123", 12}, {"12345678901239", 0},
+        {"4567890123", 12}, {"5511987654321", 12}, {"987654", 12}, {"1122225555", 2}, {"11'22", 14}, {"'", 14},
+        {"' or '1'='1", 0}, {"44", 1}, {" 44", 0}, {"", 1}, {"1X2y", 17}, {"áé 1x", 17}, {"zz", 0}, {"#0000", 0},
+    };
+    for (const auto &c : casos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        SCOPED_TRACE(texto.toStdString());
+        // The register's own answer, its values trimmed as the screens show them.
+        auto q = Abrir_Consulta(QStringLiteral("select coalesce(min(case when trim(telefone) containing ? then cd_cliente end), "
+                                               "min(case when trim(celular) containing ? then cd_cliente end), 0) from clientes"),
+                                {texto, texto});
+        EXPECT_EQ(q->Fields(0).AsInteger(), c.cliente) << "the case's expectation is what the register holds";
+        const std::optional<TClienteEntrega> achado = Cliente_Por_Telefone(texto);
+        EXPECT_EQ(achado ? achado->cd_cliente : 0, c.cliente);
+    }
+}
+
+// A store of an earlier layout: the copy the phone search reads is made from the customers
+// already registered.
 TEST_F(TelaDelivery, UpgradeCopiaOsTelefonesDosClientesJaCadastrados) {
-    for (const char *sql : {"drop trigger CLIENTES_FONES_AIUD", "drop table CLIENTES_FONES", "drop table CLIENTES_FONES_TRECHOS",
+    for (const char *sql : {"drop trigger CLIENTES_NOMES_AIUD", "drop procedure CLIENTES_NOMES_SUFIXOS_GRAVAR",
+                            "drop table CLIENTES_NOMES_SUFIXOS", "drop table CLIENTES_NOMES", "drop sequence GEN_CLIENTES_NOMES",
                             "update VERSAO_ESQUEMA set VERSAO = 5"})
         db.executar(QString::fromLatin1(sql));
     db.executar(QStringLiteral("update clientes set celular='21912345678' where cd_cliente=3"));
@@ -242,6 +283,73 @@ TEST_F(TelaDelivery, UpgradeCopiaOsTelefonesDosClientesJaCadastrados) {
     ASSERT_TRUE(Cliente_Por_Telefone(QStringLiteral("12345")));
     EXPECT_EQ(Cliente_Por_Telefone(QStringLiteral("12345"))->codigo, QStringLiteral("000014"));
     EXPECT_EQ(Cliente_Por_Telefone(QStringLiteral("1122225555"))->codigo, QStringLiteral("000013"));
+    EXPECT_EQ(Cliente_Por_Telefone(QStringLiteral("444"))->codigo, QStringLiteral("000012"));
+    // Changes after the upgrade reach the copy.
+    db.executar(QStringLiteral("update clientes set telefone='1900001111' where cd_cliente=2"));
+    EXPECT_FALSE(Cliente_Por_Telefone(QStringLiteral("1122225555")));
+    EXPECT_EQ(Cliente_Por_Telefone(QStringLiteral("1900001111"))->codigo, QStringLiteral("000013"));
+}
+
+// A store upgraded before kept a second copy of the phones with its own trigger: the upgrade
+// drops both, and every change of a customer is written once, by the one trigger left.
+TEST_F(TelaDelivery, UpgradeTiraASegundaCopiaDosTelefones) {
+    for (const char *sql : {
+             "create table CLIENTES_FONES (CD_CLIENTE INTEGER, TELEFONE VARCHAR(250), CELULAR VARCHAR(250))",
+             "create table CLIENTES_FONES_TRECHOS (TRECHO VARCHAR(4), CD_CLIENTE INTEGER)",
+             "create index IDX_CLIENTES_FONES_CD on CLIENTES_FONES (CD_CLIENTE)",
+             "create index IDX_CLIENTES_FONES_TRECHO on CLIENTES_FONES_TRECHOS (TRECHO)",
+             "create trigger CLIENTES_FONES_AIUD for CLIENTES after insert or update or delete as\n"
+             "declare variable F varchar(250);\n"
+             "declare variable I integer;\n"
+             "begin\n"
+             "  if (not inserting) then begin\n"
+             "    delete from CLIENTES_FONES where CD_CLIENTE is not distinct from OLD.CD_CLIENTE;\n"
+             "    delete from CLIENTES_FONES_TRECHOS where CD_CLIENTE is not distinct from OLD.CD_CLIENTE;\n"
+             "  end\n"
+             "  if (not deleting) then begin\n"
+             "    insert into CLIENTES_FONES (CD_CLIENTE, TELEFONE, CELULAR) values (NEW.CD_CLIENTE, trim(NEW.TELEFONE), "
+             "trim(NEW.CELULAR));\n"
+             "    F = upper(trim(NEW.TELEFONE));\n"
+             "    I = 1;\n"
+             "    while (I <= coalesce(char_length(F), 0) - 3) do begin\n"
+             "      insert into CLIENTES_FONES_TRECHOS (TRECHO, CD_CLIENTE) values (substring(:F from :I for 4), NEW.CD_CLIENTE);\n"
+             "      I = I + 1;\n"
+             "    end\n"
+             "  end\n"
+             "end",
+             "update clientes set cd_cliente = cd_cliente", "update VERSAO_ESQUEMA set VERSAO = 30"})
+        db.executar(QString::fromLatin1(sql));
+    const QString gatilhos = QStringLiteral("select list(trim(rdb$trigger_name), ',') from (select rdb$trigger_name from rdb$triggers "
+                                            "where rdb$relation_name = 'CLIENTES' and coalesce(rdb$system_flag, 0) = 0 order by 1)");
+    const QString tabelas = QStringLiteral("select count(*) from rdb$relations where rdb$relation_name starting with 'CLIENTES_FONES'");
+    ASSERT_EQ(valor(gatilhos), QStringLiteral("CLIENTES_FONES_AIUD,CLIENTES_NOMES_AIUD"));
+    ASSERT_EQ(valor(tabelas), QStringLiteral("2"));
+    ASSERT_EQ(valor(QStringLiteral("select count(*) from CLIENTES_FONES")), QStringLiteral("3"));
+
+    const TResultadoUpgrade r = Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("caixa1"), {}, {}});
+    EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join('\n').toStdString();
+    EXPECT_EQ(r.versaoAnterior, 30);
+    EXPECT_EQ(r.versao, kVersaoEsquemaAtual);
+    EXPECT_EQ(valor(gatilhos), QStringLiteral("CLIENTES_NOMES_AIUD"));
+    EXPECT_EQ(valor(tabelas), QStringLiteral("0"));
+    // Kept: the delivery screen's indexes of the customers.
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name in ('IDX_CLIENTES_CD_CLIENTE', "
+                                   "'IDX_CLIENTES_UNOME', 'IDX_CLIENTES_ENDERECOS_CLIENTE')")),
+              QStringLiteral("3"));
+
+    // The phone search answers, for customers registered before and changed after.
+    EXPECT_EQ(Cliente_Por_Telefone(QStringLiteral("22225555"))->codigo, QStringLiteral("000013"));
+    db.executar(QStringLiteral("insert into clientes (cd_cliente, codigo, nome, telefone) values (9, '000019', 'NOVO', '1187654321')"));
+    db.executar(QStringLiteral("delete from clientes where cd_cliente = 2"));
+    EXPECT_EQ(Cliente_Por_Telefone(QStringLiteral("87654321"))->codigo, QStringLiteral("000019"));
+    EXPECT_FALSE(Cliente_Por_Telefone(QStringLiteral("22225555")));
+    EXPECT_EQ(Cliente_Por_Telefone(QStringLiteral("99990"))->codigo, QStringLiteral("000012")) << "the mobile";
+
+    // A second start finds nothing left to do.
+    const TResultadoUpgrade r2 = Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("caixa1"), {}, {}});
+    EXPECT_TRUE(r2.falhas.isEmpty()) << r2.falhas.join('\n').toStdString();
+    EXPECT_EQ(r2.versaoAnterior, kVersaoEsquemaAtual);
+    EXPECT_EQ(valor(gatilhos), QStringLiteral("CLIENTES_NOMES_AIUD"));
 }
 
 TEST_F(TelaDelivery, TextosHostisNaoMudamConsultasEOMapaSegueValido) {

@@ -221,6 +221,7 @@ TEST_F(PlanoCaminhoTeste, CadaComandoDoCaminhoPrincipalLeTabelasQueCrescemPorInd
         for (const QString &t : {QStringLiteral("C"), QStringLiteral("CLIENTE 4"), QStringLiteral("SILVA")}) Clientes_Digitacao(t);
         Clientes_Numero(QStringLiteral("48"));
         Clientes_Numero(QStringLiteral("1130000048"));
+        EXPECT_TRUE(Cliente_Por_Telefone(QStringLiteral("30000047")));
     });
     rodar("gravação de registro", [&] {
         ASSERT_TRUE(Executar_Unidade([] {

@@ -638,11 +638,9 @@ void versao6(Upgrade &u) {
         "END").arg(gravar.arg(QStringLiteral("NEW"))));
 }
 
-// The delivery screen looks customers up by code, whole name and key at every order, counts their
-// addresses, and searches their phones: without indexes each lookup reads every customer's (wide)
-// row. A phone search looks for the text anywhere in a phone, which no index serves: a narrow copy
-// of the keys and phones, kept by the database itself at every change of a customer, spares it
-// reading the wide rows.
+// The delivery screen looks customers up by code, whole name and key at every order and counts
+// their addresses: without indexes each lookup reads every customer's (wide) row. Its phone search
+// goes through the customers' narrow copy and its rows of text positions (version 6).
 void versao7(Upgrade &u) {
     const std::pair<const char *, const char *> indices[] = {
         {"IDX_CLIENTES_CD_CLIENTE", "CLIENTES (CD_CLIENTE)"},
@@ -651,44 +649,7 @@ void versao7(Upgrade &u) {
         {"IDX_CLIENTES_UNOME", "CLIENTES COMPUTED BY (UPPER(NOME))"},
         {"IDX_CLIENTES_ENDERECOS_CLIENTE", "CLIENTES_ENDERECOS (CD_CLIENTE)"},
         {"IDX_CLIENTES_ENDERECOS_CD_DESC", "CLIENTES_ENDERECOS (CD_DESC)"}};
-    auto indice = [&u](const char *nome, const char *definicao) { criarIndice(u, nome, definicao); };
-    for (const auto &[nome, definicao] : indices) indice(nome, definicao);
-    // The phones and their four-character pieces (upper case): a text of four characters or more
-    // is contained only in the phones holding its first four, which the index finds at once.
-    const bool novas = !u.temTabela(QStringLiteral("CLIENTES_FONES"));
-    if (novas) {
-        u.executar(QStringLiteral("CREATE TABLE CLIENTES_FONES (CD_CLIENTE INTEGER, TELEFONE VARCHAR(250), CELULAR VARCHAR(250))"));
-        u.executar(QStringLiteral("CREATE TABLE CLIENTES_FONES_TRECHOS (TRECHO VARCHAR(4), CD_CLIENTE INTEGER)"));
-    }
-    indice("IDX_CLIENTES_FONES_CD", "CLIENTES_FONES (CD_CLIENTE)");
-    indice("IDX_CLIENTES_FONES_TRECHO", "CLIENTES_FONES_TRECHOS (TRECHO)");
-    indice("IDX_CLIENTES_FONES_TRECHOS_CD", "CLIENTES_FONES_TRECHOS (CD_CLIENTE)");
-    u.executar(QStringLiteral(
-        "CREATE OR ALTER TRIGGER CLIENTES_FONES_AIUD FOR CLIENTES AFTER INSERT OR UPDATE OR DELETE AS\n"
-        "DECLARE VARIABLE F VARCHAR(250);\n"
-        "DECLARE VARIABLE I INTEGER;\n"
-        "DECLARE VARIABLE K INTEGER;\n"
-        "BEGIN\n"
-        "  IF (NOT INSERTING) THEN BEGIN\n"
-        "    DELETE FROM CLIENTES_FONES WHERE CD_CLIENTE IS NOT DISTINCT FROM OLD.CD_CLIENTE;\n"
-        "    DELETE FROM CLIENTES_FONES_TRECHOS WHERE CD_CLIENTE IS NOT DISTINCT FROM OLD.CD_CLIENTE;\n"
-        "  END\n"
-        "  IF (NOT DELETING) THEN BEGIN\n"
-        "    INSERT INTO CLIENTES_FONES (CD_CLIENTE, TELEFONE, CELULAR) VALUES (NEW.CD_CLIENTE, TRIM(NEW.TELEFONE), TRIM(NEW.CELULAR));\n"
-        "    K = 0;\n"
-        "    WHILE (K < 2) DO BEGIN\n"
-        "      F = UPPER(TRIM(IIF(K = 0, NEW.TELEFONE, NEW.CELULAR)));\n"
-        "      I = 1;\n"
-        "      WHILE (I <= COALESCE(CHAR_LENGTH(F), 0) - 3) DO BEGIN\n"
-        "        INSERT INTO CLIENTES_FONES_TRECHOS (TRECHO, CD_CLIENTE) VALUES (SUBSTRING(:F FROM :I FOR 4), NEW.CD_CLIENTE);\n"
-        "        I = I + 1;\n"
-        "      END\n"
-        "      K = K + 1;\n"
-        "    END\n"
-        "  END\n"
-        "END"));
-    // The customers already registered pass through the trigger once.
-    if (novas) u.executar(QStringLiteral("update clientes set cd_cliente = cd_cliente"));
+    for (const auto &[nome, definicao] : indices) criarIndice(u, nome, definicao);
 }
 
 // Receivable, payable and bulk-settlement keys come from the key generator, so two workstations
@@ -1018,6 +979,23 @@ void indicesCaminhoPrincipal(Upgrade &u) {
 
 void versao30(Upgrade &u) { indicesCaminhoPrincipal(u); }
 
+// The phone search reads the customers' narrow copy (version 6), which holds the phones and their
+// rows of text positions too: the second copy of the phones that stores upgraded before kept, with
+// its own trigger, only made every change of a customer write twice. The trigger goes first, as
+// it writes into the tables; each object is looked up, so a drop refused while another
+// workstation still had a table open is done at the next start.
+void versao31(Upgrade &u) {
+    const QVariant gatilho = u.valor(QStringLiteral("select count(*) from rdb$triggers where rdb$trigger_name = 'CLIENTES_FONES_AIUD'"));
+    if (!gatilho.isValid()) return;
+    if (gatilho.toInt() > 0 && !u.executar(QStringLiteral("DROP TRIGGER CLIENTES_FONES_AIUD"))) return;
+    for (const char *tabela : {"CLIENTES_FONES_TRECHOS", "CLIENTES_FONES"}) {
+        const QString t = QLatin1String(tabela);
+        if (!u.temTabela(t)) continue;
+        u.executar(QStringLiteral("DROP TABLE %1").arg(t));
+        u.recarregarTabela(t);
+    }
+}
+
 // The receipts' history read by day, order and delivery, the NFC-e list by number, the day's
 // counter sales and receipts by key, the board's orders by state, the customers without a trade
 // name: each read its table whole before.
@@ -1091,6 +1069,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 27) versao27(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 29) versao29(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 30) versao30(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 31) versao31(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 32) versao32(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
