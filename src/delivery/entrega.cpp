@@ -109,26 +109,28 @@ std::optional<TClienteEntrega> Cliente_Por_Telefone(const QString &texto) {
     // walks every copy in key order for the lowest key; and the mobiles are looked up only when no
     // phone holds the text. A text of one or two characters is in a good part of all phones: the
     // copies are walked in key order and the first that holds it ends the walk.
+    const bool porSufixos = texto.size() >= 3;
+    QVariantList valores;
+    // The first customer holding the text in one column (3 the phone, 4 the mobile); its values
+    // join the statement's.
+    const auto primeiro = [&](int tipo, QLatin1String coluna) {
+        if (porSufixos) valores << texto.left(10);
+        valores << texto;
+        if (!porSufixos)
+            return QStringLiteral("(select first 1 n.cd_cliente from clientes_nomes n where n.cd_cliente is not null "
+                                  "and n.%1 containing ? order by n.cd_cliente)")
+                .arg(coluna);
+        return QStringLiteral("(select min(n.cd_cliente) from clientes_nomes_sufixos s join clientes_nomes n on n.id = s.id "
+                              "where s.tipo = %1 and s.sufixo starting with upper(cast(? as varchar(10))) and n.%2 containing ? "
+                              "plan join (s index (idx_clientes_nomes_sufixo), n index (idx_clientes_nomes_id)))")
+            .arg(tipo)
+            .arg(coluna);
+    };
+    const QString telefone = primeiro(3, QLatin1String("telefone"));
+    const QString celular = primeiro(4, QLatin1String("celular"));
     auto q = DM2->Nova_Consulta();
-    if (texto.size() >= 3) {
-        const QString primeiro = QStringLiteral(
-            "(select min(n.cd_cliente) from clientes_nomes_sufixos s join clientes_nomes n on n.id = s.id "
-            "where s.tipo = %1 and s.sufixo starting with upper(cast(? as varchar(10))) and n.%2 containing ? "
-            "plan join (s index (idx_clientes_nomes_sufixo), n index (idx_clientes_nomes_id)))");
-        q->SetSQL(QStringLiteral("select coalesce(%1, %2) from rdb$database")
-                      .arg(primeiro.arg(3).arg(QLatin1String("telefone")), primeiro.arg(4).arg(QLatin1String("celular"))));
-        for (int i = 0; i < 2; ++i) {
-            q->AddParam(texto.left(10));
-            q->AddParam(texto);
-        }
-    } else {
-        const QString primeiro = QStringLiteral("(select first 1 n.cd_cliente from clientes_nomes n where n.cd_cliente is not null "
-                                                "and n.%1 containing ? order by n.cd_cliente)");
-        q->SetSQL(QStringLiteral("select coalesce(%1, %2) from rdb$database")
-                      .arg(primeiro.arg(QLatin1String("telefone")), primeiro.arg(QLatin1String("celular"))));
-        q->AddParam(texto);
-        q->AddParam(texto);
-    }
+    q->SetSQL(QStringLiteral("select coalesce(%1, %2) from rdb$database").arg(telefone, celular));
+    for (const QVariant &v : valores) q->AddParam(v);
     q->Open();
     const TCampo chave = q->Fields(0);
     if (chave.IsNull()) return std::nullopt;

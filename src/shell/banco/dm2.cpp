@@ -420,6 +420,12 @@ void TConsulta::executar(bool selecao) {
             propria->setNumericalPrecisionPolicy(QSql::HighPrecision);
         }
         QSqlQuery &q = mantida ? *mantida : *propria;
+        // A kept statement that failed is prepared afresh at its next run.
+        const auto falhar = [&](const QString &contexto) {
+            const QSqlError erro = q.lastError();
+            if (mantida) g_preparados.porTexto.erase(sql_);
+            throw dialeto.Erro(contexto, erro);
+        };
         if (!comValores) {
             // Nothing to bind: the text goes as it is, in one exchange with the server, and no
             // ":name" inside it (a procedure's variables) is taken for a parameter.
@@ -428,11 +434,7 @@ void TConsulta::executar(bool selecao) {
             if (!mantida && !q.prepare(sql_)) throw dialeto.Erro(QStringLiteral("preparar comando"), q.lastError());
             for (const auto &p : nomeados_) q.bindValue(p.first, p.second);
             for (const QVariant &v : posicionais_) q.addBindValue(v);
-            if (!q.exec()) {
-                const QSqlError erro = q.lastError();
-                if (mantida) g_preparados.porTexto.erase(sql_);
-                throw dialeto.Erro(QStringLiteral("executar comando"), erro);
-            }
+            if (!q.exec()) falhar(QStringLiteral("executar comando"));
         }
         // Rows of a select, and the output row of EXECUTE PROCEDURE or of a RETURNING clause.
         // Qt's Firebird driver takes every EXECUTE statement for a select, also one without output
@@ -453,11 +455,7 @@ void TConsulta::executar(bool selecao) {
                 for (int i = 0; i < r.count(); ++i) linha.append(q.value(i));
                 linhas.push_back(std::move(linha));
             }
-            if (q.lastError().isValid()) {
-                const QSqlError erro = q.lastError();
-                if (mantida) g_preparados.porTexto.erase(sql_);
-                throw dialeto.Erro(QStringLiteral("ler registros"), erro);
-            }
+            if (q.lastError().isValid()) falhar(QStringLiteral("ler registros"));
         }
         // Only data changes have a count; asking for one after DDL makes the driver complain.
         static const QRegularExpression alteracao(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
