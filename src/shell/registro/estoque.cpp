@@ -190,6 +190,15 @@ int Aplicar_Estoque_Pendente() {
     std::vector<qint64> ids;
     for (auto q = Abrir_Consulta(QStringLiteral("select id from estoque_pendente order by id")); !q->Eof(); q->Next())
         ids.push_back(q->Fields(0).AsLargeInt());
-    for (const qint64 id : ids) aplicarPendente(id);
+    for (const qint64 id : ids) {
+        try {
+            aplicarPendente(id);
+        } catch (const ErroBanco &e) {
+            // The product stayed held by other workstations past the statement's own retries (one
+            // that fell in the middle of a save holds it until the server lets its transaction
+            // go): the move waits for the next run rather than keep this start from finishing.
+            if (!e.conflito()) throw;
+        }
+    }
     return static_cast<int>(ids.size());
 }

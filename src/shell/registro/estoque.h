@@ -39,6 +39,7 @@ void Estoque_Entrada(const QString &codigo, Currency quantidade);
 void Sincronizar_Estoque_Nuvem(const QString &codigo);
 
 // Adds to their products the stock moves still waiting (a workstation that went down between a
-// save's commit and that step): run at start-up. Returns how many there were. ErroBanco on a
-// database failure (the moves not reached stay for the next run).
+// save's commit and that step): run at start-up. Returns how many there were. A move whose
+// product other workstations keep busy stays for the next run; ErroBanco on any other database
+// failure (the moves not reached stay for the next run).
 int Aplicar_Estoque_Pendente();
