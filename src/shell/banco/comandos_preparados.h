@@ -16,3 +16,8 @@ void Descartar_Comandos_Preparados();
 
 // How many statements are kept now.
 int Comandos_Preparados();
+
+// The result columns kept per statement text (Qt's Firebird driver reads each money column's
+// precision from the system tables every time it is asked for a result's columns) are forgotten:
+// after a change of the schema that did not go through a query of the data container.
+void Esquecer_Colunas_Consultas();

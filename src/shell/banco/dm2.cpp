@@ -49,7 +49,80 @@ void esquecerDe(const TTransacaoLocal *t) {
     if (g_preparados.transacao == t) g_preparados.limpar();
 }
 
+// The columns of a statement's result: their names and which are fixed-length texts.
+struct TColunas {
+    QStringList nomes;
+    std::vector<bool> fixos;
+};
+
+// Qt's Firebird driver, each time a result's columns are asked for, reads the precision of every
+// scaled numeric column (each money column) from the system tables with a statement of its own:
+// opening a product, with its dozen money columns, ran a dozen more statements. The columns a
+// statement's text gives do not change while the schema stays as it is, so they are kept per
+// database and text: checked against the first row read (another count is asked of the driver
+// again), and forgotten when a statement that may change the schema runs or a connection opens.
+// Per thread, as the connections are.
+thread_local std::unordered_map<QString, TColunas> g_colunas;
+// A program's statements are a few hundred texts; a run that makes texts without end starts over.
+constexpr std::size_t kMaximoColunasGuardadas = 4000;
+
+QString chaveColunas(const QSqlDatabase &db, const QString &sql) {
+    return db.connectionName() + QChar(0x1f) + db.databaseName() + QChar(0x1f) + sql;
+}
+
+TColunas colunasDoDriver(const QSqlQuery &q, const TDialetoSql &dialeto) {
+    TColunas c;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) {
+        c.nomes << r.fieldName(i).toUpper();
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        c.fixos.push_back(dialeto.Texto_Fixo(r.field(i).typeID()));
+        QT_WARNING_POP
+    }
+    return c;
+}
+
+// The result's columns: kept ones (`guardadas` true) or the driver's, kept from now on.
+TColunas colunasDe(const QSqlQuery &q, QSqlDatabase &db, const QString &sql, const TDialetoSql &dialeto, bool &guardadas) {
+    guardadas = false;
+    if (db.driverName() != QLatin1String("QIBASE")) return colunasDoDriver(q, dialeto);
+    const QString chave = chaveColunas(db, sql);
+    if (auto it = g_colunas.find(chave); it != g_colunas.end()) {
+        guardadas = true;
+        return it->second;
+    }
+    TColunas c = colunasDoDriver(q, dialeto);
+    if (g_colunas.size() >= kMaximoColunasGuardadas) g_colunas.clear();
+    g_colunas.emplace(chave, c);
+    return c;
+}
+
+// Whether the row the query stands on has exactly `n` columns. A column past the last reads as no
+// value at all; a null column still carries its type.
+bool temColunas(const QSqlQuery &q, int n) {
+    if (q.value(n).isValid()) return false;
+    return n == 0 || q.value(n - 1).isValid();
+}
+
+// Columns read again from the driver after the kept ones did not match the row.
+TColunas colunasRelidas(const QSqlQuery &q, QSqlDatabase &db, const QString &sql, const TDialetoSql &dialeto) {
+    TColunas c = colunasDoDriver(q, dialeto);
+    if (db.driverName() == QLatin1String("QIBASE")) g_colunas[chaveColunas(db, sql)] = c;
+    return c;
+}
+
+// Statements after which the kept columns still hold: they read or change rows, not the schema.
+bool mantemColunas(const QString &sql) {
+    static const QRegularExpression dados(
+        QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE|MERGE|WITH|EXECUTE\\s+PROCEDURE)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return dados.match(sql).hasMatch();
+}
+
 } // namespace
+
+void Esquecer_Colunas_Consultas() { g_colunas.clear(); }
 
 // ---------------------------------------------------------------- TBancoLocal
 
@@ -82,6 +155,7 @@ void TBancoLocal::Open() {
     db_.setPassword(senha_);
     db_.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     Preparar_Chamada_Firebird();
+    Esquecer_Colunas_Consultas();
     if (!db_.open()) throw Erro_Banco_De(QStringLiteral("abrir %1").arg(nome_), db_.lastError().text());
 }
 
@@ -119,6 +193,7 @@ QSqlDatabase TBancoLocal::Nova_Conexao(const QString &nome) const {
     c.setPassword(senha_);
     c.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     Preparar_Chamada_Firebird();
+    Esquecer_Colunas_Consultas();
     if (!c.open()) {
         const QString texto = c.lastError().text();
         c = QSqlDatabase();
@@ -142,9 +217,10 @@ void TTransacaoLocal::iniciar() {
 
 namespace {
 
-// Statements worth keeping: data statements, which a save runs again for each of its rows.
+// Statements worth keeping: data statements and procedure calls (the key draw), which a save
+// runs again for each of its rows.
 bool reaproveitavel(const QString &sql) {
-    static const QRegularExpression dados(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE|MERGE|WITH)\\b"),
+    static const QRegularExpression dados(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE|MERGE|WITH|EXECUTE\\s+PROCEDURE)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
     return dados.match(sql).hasMatch();
 }
@@ -337,6 +413,7 @@ ErroBanco semConexao() {
 
 void TConsulta::Close() {
     cursor_.reset();
+    conferirColunas_ = false;
     ativo_ = false;
     linhas_.clear();
     nomes_.clear();
@@ -409,9 +486,11 @@ void TConsulta::executar(bool selecao) {
         if (!conexao_->conexao().isOpen())
             throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
         const bool comValores = !nomeados_.empty() || !posicionais_.isEmpty();
-        // A statement the connection keeps prepared (a save's rows of one table), else one of
-        // this run's own.
-        QSqlQuery *mantida = comValores ? comandoPreparado(conexao_, sql_) : nullptr;
+        // A statement the connection keeps prepared (a save's rows of one table, a generator's
+        // step per stock move), else one of this run's own. A text without values is kept only
+        // when preparing cannot take anything in it for a parameter (no ":" at all).
+        QSqlQuery *mantida =
+            (comValores || !sql_.contains(QLatin1Char(':'))) ? comandoPreparado(conexao_, sql_) : nullptr;
         std::optional<QSqlQuery> propria;
         if (!mantida) {
             propria.emplace(conexao_->conexao());
@@ -426,7 +505,9 @@ void TConsulta::executar(bool selecao) {
             if (mantida) g_preparados.porTexto.erase(sql_);
             throw dialeto.Erro(contexto, erro);
         };
-        if (!comValores) {
+        if (mantida && !comValores) {
+            if (!q.exec()) falhar(QStringLiteral("executar comando"));
+        } else if (!comValores) {
             // Nothing to bind: the text goes as it is, in one exchange with the server, and no
             // ":name" inside it (a procedure's variables) is taken for a parameter.
             if (!q.exec(sql_)) throw dialeto.Erro(QStringLiteral("executar comando"), q.lastError());
@@ -440,28 +521,33 @@ void TConsulta::executar(bool selecao) {
         // Qt's Firebird driver takes every EXECUTE statement for a select, also one without output
         // (an EXECUTE BLOCK without RETURNS, a procedure without output): its row cursor then
         // never moves on, and reading such a "row" would go on for ever. It has nothing to read.
-        if (q.isSelect() && q.record().count() > 0) {
-            const QSqlRecord r = q.record();
-            for (int i = 0; i < r.count(); ++i) {
-                nomes << r.fieldName(i).toUpper();
-                QT_WARNING_PUSH
-                QT_WARNING_DISABLE_DEPRECATED
-                fixos.push_back(dialeto.Texto_Fixo(r.field(i).typeID()));
-                QT_WARNING_POP
+        if (q.isSelect()) {
+            bool conferir = false;
+            TColunas colunas = colunasDe(q, conexao_->conexao(), sql_, dialeto, conferir);
+            if (!colunas.nomes.isEmpty()) {
+                while (q.next()) {
+                    if (conferir) {
+                        conferir = false;
+                        if (!temColunas(q, static_cast<int>(colunas.nomes.size())))
+                            colunas = colunasRelidas(q, conexao_->conexao(), sql_, dialeto);
+                    }
+                    const int n = static_cast<int>(colunas.nomes.size());
+                    QVariantList linha;
+                    linha.reserve(n);
+                    for (int i = 0; i < n; ++i) linha.append(q.value(i));
+                    linhas.push_back(std::move(linha));
+                }
+                if (q.lastError().isValid()) falhar(QStringLiteral("ler registros"));
+                nomes = std::move(colunas.nomes);
+                fixos = std::move(colunas.fixos);
             }
-            while (q.next()) {
-                QVariantList linha;
-                linha.reserve(r.count());
-                for (int i = 0; i < r.count(); ++i) linha.append(q.value(i));
-                linhas.push_back(std::move(linha));
-            }
-            if (q.lastError().isValid()) falhar(QStringLiteral("ler registros"));
         }
         // Only data changes have a count; asking for one after DDL makes the driver complain.
         static const QRegularExpression alteracao(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
                                                   QRegularExpression::CaseInsensitiveOption);
         if (alteracao.match(sql_).hasMatch()) afetadas = q.numRowsAffected();
         q.finish();
+        if (!mantemColunas(sql_)) Esquecer_Colunas_Consultas();
     };
     executarRepetindo(*conexao_, rodar);
     nomes_ = nomes;
@@ -486,15 +572,10 @@ void TConsulta::Abrir_Em_Partes(int primeiras, QSql::NumericalPrecisionPolicy pr
     for (const auto &p : nomeados_) q->bindValue(p.first, p.second);
     for (const QVariant &v : posicionais_) q->addBindValue(v);
     if (!q->exec()) throw dialeto.Erro(QStringLiteral("executar comando"), q->lastError());
-    const QSqlRecord r = q->record();
-    for (int i = 0; i < r.count(); ++i) {
-        nomes_ << r.fieldName(i).toUpper();
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        fixos_.push_back(dialeto.Texto_Fixo(r.field(i).typeID()));
-        QT_WARNING_POP
-        indice_.insert(nomes_.last(), i);
-    }
+    TColunas colunas = colunasDe(*q, conexao_->conexao(), sql_, dialeto, conferirColunas_);
+    nomes_ = std::move(colunas.nomes);
+    fixos_ = std::move(colunas.fixos);
+    for (int i = 0; i < nomes_.size(); ++i) indice_.insert(nomes_.at(i), i);
     cursor_ = std::move(q);
     ativo_ = true;
     Ler_Mais(primeiras);
@@ -510,6 +591,16 @@ bool TConsulta::Ler_Mais(int n) {
             cursor_.reset();
             if (erro.isValid()) throw conexao_->dialeto().Erro(QStringLiteral("ler registros"), erro);
             break;
+        }
+        if (conferirColunas_) {
+            conferirColunas_ = false;
+            if (!temColunas(*cursor_, static_cast<int>(nomes_.size()))) {
+                TColunas colunas = colunasRelidas(*cursor_, conexao_->conexao(), sql_, conexao_->dialeto());
+                nomes_ = std::move(colunas.nomes);
+                fixos_ = std::move(colunas.fixos);
+                indice_.clear();
+                for (int c = 0; c < nomes_.size(); ++c) indice_.insert(nomes_.at(c), c);
+            }
         }
         QVariantList linha;
         linha.reserve(nomes_.size());
@@ -529,11 +620,22 @@ void TConsulta::Executar_Lote(const std::vector<QVariantList> &linhas) {
     const TDialetoSql &dialeto = conexao_->dialeto();
     executarRepetindo(*conexao_, [&] {
         if (!conexao_->conexao().isOpen()) throw semConexao();
-        QSqlQuery q(conexao_->conexao());
-        if (!q.prepare(sql_)) throw dialeto.Erro(QStringLiteral("preparar comando"), q.lastError());
+        // Inside a block the statement is the one kept for its text: a save calls the batch once
+        // per item.
+        QSqlQuery *mantida = comandoPreparado(conexao_, sql_);
+        std::optional<QSqlQuery> propria;
+        if (!mantida) {
+            propria.emplace(conexao_->conexao());
+            if (!propria->prepare(sql_)) throw dialeto.Erro(QStringLiteral("preparar comando"), propria->lastError());
+        }
+        QSqlQuery &q = mantida ? *mantida : *propria;
         for (const QVariantList &valores : linhas) {
             for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
-            if (!q.exec()) throw dialeto.Erro(QStringLiteral("executar comando"), q.lastError());
+            if (!q.exec()) {
+                const QSqlError erro = q.lastError();
+                if (mantida) g_preparados.porTexto.erase(sql_);
+                throw dialeto.Erro(QStringLiteral("executar comando"), erro);
+            }
         }
         q.finish();
     });

@@ -289,6 +289,7 @@ private:
     bool ativo_ = false;
     int afetadas_ = 0;
     std::shared_ptr<QSqlQuery> cursor_;  // the statement of a read in parts, while rows are left
+    bool conferirColunas_ = false;       // its columns came from those kept for its text
 };
 
 class TProcChave;

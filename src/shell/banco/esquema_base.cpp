@@ -1,5 +1,6 @@
 #include "shell/banco/esquema_base.h"
 #include "shell/banco/aviso_criacao_banco.h"
+#include "shell/banco/comandos_preparados.h"
 
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
@@ -759,5 +760,6 @@ void Criar_Esquema_Base(QSqlDatabase &db) {
         while (q.next()) l << q.value(0).toString().trimmed();
         return l;
     };
+    Esquecer_Colunas_Consultas();
     if (!Preparar_Contadores(x, true) || !Preparar_Outbox(x)) throw ErroBanco(QStringLiteral("Não foi possível criar o esquema do banco de dados.\n%1").arg(ultimo.left(200)), {}, false);
 }
