@@ -223,6 +223,9 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
     const QString rotulo = Salao().Rotulo_Mesa;
     if (!E_Numero(l.mesa.trimmed())) return recusar(QStringLiteral("Informe o número ") + rotulo, "mesa");
 
+    // The look-ups below and the unit share one transaction, unless a question to the operator
+    // comes between them.
+    TLeituraAgrupada leitura;
     auto produto = consultar(QStringLiteral("select * from produtos where upper(codigo) = ?"), {l.codigo.trimmed().toUpper()});
     if (produto->Eof()) return recusar(QStringLiteral("Produto não cadastrado."), "codigo");
     const QString codigo = produto->FieldByName(QStringLiteral("codigo")).AsString().trimmed();
@@ -253,8 +256,10 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
     }
 
     Salao().Numero_Comanda_Mesa.clear();
-    if (ini(kIni_SOLICITAR_N_COMANDA_EM_MESAS) == QLatin1String("1") && l.perguntarComanda)
+    if (ini(kIni_SOLICITAR_N_COMANDA_EM_MESAS) == QLatin1String("1") && l.perguntarComanda) {
+        leitura.Encerrar();
         Salao().Numero_Comanda_Mesa = l.perguntarComanda();
+    }
 
     // A table in "CONTA", or being closed on another workstation, is refused before anything is
     // written; a free table asks its cover charge and customer before the unit, so that no
@@ -278,14 +283,21 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
         if (q->Eof()) {
             if (const auto v = Couvert_Abertura_Mesa(Variaveis().movimento.Data_Movimento.date(), QTime::currentTime()); v && l.perguntarCouvert) {
                 valorCouvert = *v;
+                leitura.Encerrar();
                 Salao().Qtd_Couvert = l.perguntarCouvert(*v);
             }
-            if (ini(kIni_SOLICITAR_CLIENTE_MESA) == QLatin1String("1") && l.perguntarCliente) cliente = l.perguntarCliente();
+            if (ini(kIni_SOLICITAR_CLIENTE_MESA) == QLatin1String("1") && l.perguntarCliente) {
+                leitura.Encerrar();
+                cliente = l.perguntarCliente();
+            }
         }
     }
 
     std::vector<TOpcionalEscolhido> opcionais = l.opcionais;
-    if (l.escolherOpcionais && Produto_Tem_Opcionais(codigo)) opcionais = l.escolherOpcionais(codigo);
+    if (l.escolherOpcionais && Produto_Tem_Opcionais(codigo)) {
+        leitura.Encerrar();
+        opcionais = l.escolherOpcionais(codigo);
+    }
 
     const Currency unitario = Texto_Para_Moeda(l.unitario).value_or(Currency{});
     Currency adicional;

@@ -45,9 +45,14 @@ protected:
 TEST_F(LancamentoMesa, MapaMesaDoisItensLoteImpressoELinhasCertas) {
     TLancamentoMesa x = item("12", "10", "2");
     x.obs = QStringLiteral(" SEM CEBOLA ");
-    x.perguntarCliente = [] { return QStringLiteral("MARIA"); };
+    // No question waits inside a transaction.
+    x.perguntarCliente = [] {
+        EXPECT_FALSE(DM2->IBTransaction1.InTransaction());
+        return QStringLiteral("MARIA");
+    };
     b.pasta().definir(QStringLiteral("SOLICITAR_CLIENTE_MESA"), QStringLiteral("1"));
     const TResultadoLancamento r1 = Lancar_Item_Mesa(x);
+    EXPECT_FALSE(DM2->IBTransaction1.InTransaction());
     ASSERT_TRUE(r1.lancado) << r1.mensagem.toStdString();
     EXPECT_TRUE(r1.mesaAberta);
     EXPECT_EQ(r1.mesa, QStringLiteral("012"));
@@ -194,6 +199,7 @@ TEST_F(LancamentoMesa, CouvertNaAberturaAntesDoItem) {
     int perguntas = 0;
     x.perguntarCouvert = [&](Currency valor) {
         ++perguntas;
+        EXPECT_FALSE(DM2->IBTransaction1.InTransaction());
         EXPECT_EQ(valor, Currency::fromUnits(8));
         return 3;
     };
@@ -209,6 +215,7 @@ TEST_F(LancamentoMesa, ErroNoMeioNaoDeixaNada) {
     b.pasta().definir(QStringLiteral("monitor_modelo_halmor"), QStringLiteral("1"));
     b.executar(QStringLiteral("drop table temp_monitor_producao"));
     EXPECT_ANY_THROW(Lancar_Item_Mesa(item("40", "10", "1")));
+    EXPECT_FALSE(DM2->IBTransaction1.InTransaction());
     EXPECT_EQ(mesas(), 1);  // the fixture's table only
     EXPECT_EQ(itens(), 0);
     EXPECT_EQ(b.contar(QStringLiteral("select count(*) from mesa_descricao_temp")), 0);

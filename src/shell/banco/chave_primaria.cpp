@@ -2,8 +2,10 @@
 
 #include "shell/banco/comandos_preparados.h"
 #include "shell/banco/esquema_base.h"
+#include "shell/banco/sql_texto.h"
 #include "shell/comum/variaveis_globais.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <functional>
@@ -67,6 +69,46 @@ QVariant naChave(TBancoLocal &banco, TTransacaoLocal &transacao, const QString &
     return passo(q);
 }
 
+// Each counter's sequence, by database and counter: a counter keeps the sequence it was made
+// with. Per thread, as the connections are.
+thread_local QHash<QString, QString> g_sequencias;
+
+// A step of `quantidade` keys of the counter: its last key. The sequence's name is read once from
+// the counters' table and then written into a statement of its own, which a save's block keeps
+// prepared: the procedure would build and prepare that same statement again at every key (its
+// EXECUTE STATEMENT), the largest cost of a save's many keys. The offset is read in the caller's
+// transaction, as the procedure reads it. Whatever is not plainly there (an unknown counter, no
+// settings row) goes to the procedure, which answers with its own exception.
+QVariant sortear(TConsulta &q, const QString &banco, const QString &campo, int quantidade) {
+    const QString nome = campo.trimmed().toUpper();
+    const QString chave = banco + QChar(0x1f) + nome;
+    QString sequencia = g_sequencias.value(chave);
+    // A counter is a column's name: anything else is the procedure's to refuse.
+    const bool nomeDeColuna = Identificador_Sql_Valido(nome) && nome.size() <= 31;
+    if (sequencia.isEmpty() && nomeDeColuna) {
+        q.SetSQL(QStringLiteral("select trim(SEQUENCIA) from CH_PRIMARIA_CONTADORES where CAMPO = ?"));
+        q.AddParam(nome);
+        q.Open();
+        const QString lida = q.Eof() ? QString() : q.Fields(0).AsString().trimmed().toUpper();
+        if (Identificador_Sql_Valido(lida)) g_sequencias.insert(chave, sequencia = lida);
+    }
+    if (!sequencia.isEmpty()) {
+        q.SetSQL(QStringLiteral("select gen_id(%1, %2) + c.DESLOCAMENTO from CH_PRIMARIA_CONTADORES c where c.CAMPO = ? "
+                                "and exists (select 1 from PARAMETROS)")
+                     .arg(sequencia)
+                     .arg(quantidade));
+        q.AddParam(nome);
+        q.Open();
+        if (!q.Eof() && !q.Fields(0).IsNull()) return q.Fields(0).Value();
+    }
+    q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA_BLOCO(?, ?)"));
+    q.AddParam(campo);
+    q.AddParam(quantidade);
+    q.ExecSQL();
+    if (q.Eof() || q.Fields(0).IsNull()) throw Erro_Banco_De(QStringLiteral("gerar chave %1").arg(campo), QString());
+    return q.Fields(0).Value();
+}
+
 } // namespace
 
 // The draw runs on the shared transaction as it stands (inside the caller's block, or on its
@@ -74,26 +116,14 @@ QVariant naChave(TBancoLocal &banco, TTransacaoLocal &transacao, const QString &
 void TProcChave::ExecProc() {
     saida_ = QVariant();
     if (campo_.isEmpty()) throw semContador();
-    saida_ = naChave(banco_, transacao_, campo_, [this](TConsulta &q) {
-        q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA(?)"));
-        q.AddParam(campo_);
-        q.ExecSQL();
-        if (q.Eof() || q.Fields(0).IsNull()) throw Erro_Banco_De(QStringLiteral("gerar chave %1").arg(campo_), QString());
-        return q.Fields(0).Value();
-    });
+    saida_ = naChave(banco_, transacao_, campo_, [this](TConsulta &q) { return sortear(q, banco_.DatabaseName(), campo_, 1); });
 }
 
 qint64 TProcChave::Reservar(int quantidade) {
     if (campo_.isEmpty()) throw semContador();
     if (quantidade < 1) throw ErroBanco(QStringLiteral("Quantidade de chaves inválida: %1.").arg(quantidade), {}, false);
-    const QVariant ultima = naChave(banco_, transacao_, campo_, [&](TConsulta &q) {
-        q.SetSQL(QStringLiteral("EXECUTE PROCEDURE CH_PRIMARIA_BLOCO(?, ?)"));
-        q.AddParam(campo_);
-        q.AddParam(quantidade);
-        q.ExecSQL();
-        if (q.Eof() || q.Fields(0).IsNull()) throw Erro_Banco_De(QStringLiteral("reservar chaves %1").arg(campo_), QString());
-        return q.Fields(0).Value();
-    });
+    const QVariant ultima =
+        naChave(banco_, transacao_, campo_, [&](TConsulta &q) { return sortear(q, banco_.DatabaseName(), campo_, quantidade); });
     return TCampo(QStringLiteral("CHAVE"), ultima).AsLargeInt() - quantidade + 1;
 }
 

@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -401,6 +402,34 @@ bool TUnidadeTrabalho::Confirmar() {
         throw;
     }
     return true;
+}
+
+TLeituraAgrupada::TLeituraAgrupada() : excecoes_(std::uncaught_exceptions()) {
+    if (!DM2 || !DM2->banco.Connected() || DM2->IBTransaction1.InTransaction()) return;
+    DM2->IBTransaction1.StartTransaction();
+    propria_ = true;
+}
+
+void TLeituraAgrupada::Encerrar() {
+    if (!propria_) return;
+    propria_ = false;
+    // A unit run inside the group has ended its transaction already, or holds it still.
+    if (!DM2 || !DM2->IBTransaction1.InTransaction() || TUnidadeTrabalho::Ativa()) return;
+    DM2->IBTransaction1.Commit();
+}
+
+TLeituraAgrupada::~TLeituraAgrupada() {
+    if (!propria_) return;
+    if (std::uncaught_exceptions() > excecoes_) {
+        propria_ = false;
+        if (DM2 && DM2->IBTransaction1.InTransaction() && !TUnidadeTrabalho::Ativa()) DM2->IBTransaction1.Rollback();
+        return;
+    }
+    try {
+        Encerrar();
+    } catch (...) {
+        if (DM2 && DM2->IBTransaction1.InTransaction() && !TUnidadeTrabalho::Ativa()) DM2->IBTransaction1.Rollback();
+    }
 }
 
 void Apos_Confirmar(std::function<void()> envio) {

@@ -158,6 +158,26 @@ private:
     bool encerrada_ = false;
 };
 
+// Reads that belong to one operation (a launch looking up the product, the waiter, the table and
+// the closings in progress before its unit), run in one transaction instead of one each: every
+// transaction costs Firebird a synchronous write at its start and another at its end. Where no
+// block is open, the group opens one: its reads see the database as it was at the first of them,
+// and a unit of work run inside the group takes its transaction over (and ends it). Encerrar, or
+// the end of the scope, ends the group: call it before any question to the operator, so that no
+// dialog waits inside a transaction. Left by an exception, the group's transaction is undone.
+class TLeituraAgrupada {
+public:
+    TLeituraAgrupada();
+    ~TLeituraAgrupada();
+    TLeituraAgrupada(const TLeituraAgrupada &) = delete;
+    TLeituraAgrupada &operator=(const TLeituraAgrupada &) = delete;
+    void Encerrar();
+
+private:
+    bool propria_ = false;
+    int excecoes_ = 0;
+};
+
 // Runs `trabalho` in a unit (joining an open one). False from `trabalho` or a failed write rolls
 // the unit back and returns false; an exception rolls it back and goes on to the caller; an
 // update conflict runs the whole unit again, for up to kEsperaUnidadeMs.
