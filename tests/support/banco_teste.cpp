@@ -3,6 +3,8 @@
 #include "shell/banco/chave_primaria.h"
 
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -82,4 +84,16 @@ QString BancoTeste::valor(const QString &sql) {
         return {};
     }
     return q->Eof() ? QString() : q->Fields(0).AsString();
+}
+
+void BancoTeste::executarPorOutraConexao(const QString &sql) {
+    const QString nome = QStringLiteral("banco_teste_outra_estacao");
+    {
+        QSqlDatabase db = dm_->banco.Nova_Conexao(nome);
+        QSqlQuery q(db);
+        if (!q.exec(sql)) ADD_FAILURE() << q.lastError().text().toStdString();
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
 }

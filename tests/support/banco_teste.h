@@ -23,6 +23,9 @@ public:
     void executar(const QString &sql);
     // First column of the first row of a select, as text without padding.
     QString valor(const QString &sql);
+    // Runs one statement, committed, on a connection of its own: another workstation's work
+    // (fails the test on error).
+    void executarPorOutraConexao(const QString &sql);
 
     // The template file (built on first call).
     static QString modelo();

@@ -5,10 +5,6 @@
 #include "shell/banco/dm2.h"
 #include "support/banco_teste.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,18 +37,6 @@ Lido ler(TDM2 &dm, const QString &sql) {
         l.linhas.push_back(linha);
     }
     return l;
-}
-
-// Another workstation's change of the schema: a connection of its own, not this program's queries.
-void executarPorOutraConexao(TDM2 &dm, const QString &sql) {
-    const QString nome = QStringLiteral("colunas_outra_estacao");
-    {
-        QSqlDatabase db = dm.banco.Nova_Conexao(nome);
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
 }
 
 TEST(ColunasConsulta, MoedasNaoRelemOSistemaACadaLeitura) {
@@ -91,18 +75,18 @@ TEST(ColunasConsulta, MudancasDoEsquemaAparecemNaLeitura) {
     EXPECT_EQ(ler(dm, todas).linhas, (std::vector<QStringList>{{"1", "2.5", "<nulo>", "7.25"}}));
     EXPECT_EQ(ler(dm, nenhuma).nomes, (QStringList{"CODIGO", "V1", "NOME", "V2"}));
 
-    // From another connection: a read with rows sees the columns as they now are.
-    executarPorOutraConexao(dm, QStringLiteral("alter table T_COLUNAS add V3 MOEDA"));
-    executarPorOutraConexao(dm, QStringLiteral("update T_COLUNAS set V3 = 1.5"));
+    // From another workstation: a read with rows sees the columns as they now are.
+    banco.executarPorOutraConexao(QStringLiteral("alter table T_COLUNAS add V3 MOEDA"));
+    banco.executarPorOutraConexao(QStringLiteral("update T_COLUNAS set V3 = 1.5"));
     EXPECT_EQ(ler(dm, todas).nomes, (QStringList{"CODIGO", "V1", "NOME", "V2", "V3"}));
     EXPECT_EQ(ler(dm, todas).linhas, (std::vector<QStringList>{{"1", "2.5", "<nulo>", "7.25", "1.5"}}));
-    executarPorOutraConexao(dm, QStringLiteral("alter table T_COLUNAS drop V1"));
+    banco.executarPorOutraConexao(QStringLiteral("alter table T_COLUNAS drop V1"));
     EXPECT_EQ(ler(dm, todas).nomes, (QStringList{"CODIGO", "NOME", "V2", "V3"}));
     EXPECT_EQ(ler(dm, todas).linhas, (std::vector<QStringList>{{"1", "<nulo>", "7.25", "1.5"}}));
 
     // The read in parts checks its first row the same way.
-    executarPorOutraConexao(dm, QStringLiteral("alter table T_COLUNAS add V4 MOEDA"));
-    executarPorOutraConexao(dm, QStringLiteral("update T_COLUNAS set V4 = 9"));
+    banco.executarPorOutraConexao(QStringLiteral("alter table T_COLUNAS add V4 MOEDA"));
+    banco.executarPorOutraConexao(QStringLiteral("update T_COLUNAS set V4 = 9"));
     auto q = dm.Nova_Consulta();
     q->SetSQL(todas);
     q->Abrir_Em_Partes(10);

@@ -5,7 +5,6 @@
 #include "shell/registro/gravar_registro.h"
 #include "support/banco_teste.h"
 
-#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -238,14 +237,7 @@ TEST(Dm2Chave, AnIntegerColumnAddedToParametrosLaterIsACounterFromItsFirstUse) {
 TEST(Dm2Chave, ALockTakenMeanwhileByAnotherWorkstationRunsTheUnitAgain) {
     BancoTeste banco;
     const auto outra = [&](const QString &chave) {
-        {
-            QSqlDatabase c = banco.dm().banco.Nova_Conexao(QStringLiteral("outra_trava"));
-            QSqlQuery q(c);
-            EXPECT_TRUE(q.exec(QStringLiteral("update or insert into TRAVAS_CHAVE (CHAVE) values ('%1') matching (CHAVE)").arg(chave)));
-            q.finish();
-            c.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("outra_trava"));
+        banco.executarPorOutraConexao(QStringLiteral("update or insert into TRAVAS_CHAVE (CHAVE) values ('%1') matching (CHAVE)").arg(chave));
     };
     struct Caso {
         const char *nome, *outraTrava, *valor;

@@ -6,10 +6,6 @@
 #include "shell/registro/gravar_registro.h"
 #include "support/banco_teste.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -30,18 +26,6 @@ void inserir(TDM2 &dm, int codigo) {
     q->ExecSQL();
 }
 
-// Another workstation's committed row.
-void inserirPorOutraConexao(TDM2 &dm, int codigo) {
-    const QString nome = QStringLiteral("grupo_outra_estacao");
-    {
-        QSqlDatabase db = dm.banco.Nova_Conexao(nome);
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("insert into T_GRUPO (CODIGO) values (%1)").arg(codigo))) << q.lastError().text().toStdString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
-}
-
 class LeituraAgrupada : public ::testing::Test {
 protected:
     BancoTeste banco;
@@ -55,7 +39,7 @@ TEST_F(LeituraAgrupada, UmaVisaoEAUnidadeDentroTomaATransacao) {
         TLeituraAgrupada leitura;
         EXPECT_TRUE(aberta());
         EXPECT_EQ(contar(dm), 0);
-        inserirPorOutraConexao(dm, 1);
+        banco.executarPorOutraConexao(QStringLiteral("insert into T_GRUPO (CODIGO) values (1)"));
         EXPECT_EQ(contar(dm), 0);  // the group's view stays the one of its first read
         ASSERT_TRUE(Executar_Unidade([&] {
             inserir(dm, 2);
@@ -71,7 +55,7 @@ TEST_F(LeituraAgrupada, UmaVisaoEAUnidadeDentroTomaATransacao) {
     // Ended by hand before a question to the operator: the next read sees the others' work.
     TLeituraAgrupada leitura;
     EXPECT_EQ(contar(dm), 2);
-    inserirPorOutraConexao(dm, 3);
+    banco.executarPorOutraConexao(QStringLiteral("insert into T_GRUPO (CODIGO) values (3)"));
     leitura.Encerrar();
     EXPECT_FALSE(aberta());
     EXPECT_EQ(contar(dm), 3);
