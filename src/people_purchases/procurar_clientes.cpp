@@ -3,6 +3,9 @@
 #include "shell/banco/dm2.h"
 #include "shell/comum/funcoes.h"
 
+#include <QElapsedTimer>
+#include <QHash>
+
 #include <cmath>
 
 namespace {
@@ -35,6 +38,34 @@ constexpr int kColuna = 250;
 // customers through the rows of text positions and sorting them is the quicker way.
 constexpr int kComuns = 1000;
 
+// Whether a beginning of text is common changes only as slowly as the customers do, and counting
+// its rows of text positions to find out reads up to kComuns + 1 of them (some milliseconds on a
+// store of many customers, at every keystroke). The answer is remembered for a while, per
+// database, kind and beginning: it only picks the way the search reads, never what it finds.
+constexpr qint64 kLembrarComumMs = 10 * 60 * 1000;
+constexpr int kComunsLembrados = 4000;
+
+bool comum(int tipo, const QString &inicio, const QString &sufixos) {
+    struct TLembrado {
+        bool comum;
+        qint64 quando;
+    };
+    static QHash<QString, TLembrado> lembrados;
+    static QElapsedTimer relogio;
+    if (!relogio.isValid()) relogio.start();
+    const QString chave = DM2->banco.DatabaseName() + QChar(0x1f) + QString::number(tipo) + QChar(0x1f) + inicio;
+    const auto it = lembrados.constFind(chave);
+    if (it != lembrados.constEnd() && relogio.elapsed() - it->quando < kLembrarComumMs) return it->comum;
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select count(*) from (select first %1 id from %2 order by tipo, sufixo)").arg(kComuns + 1).arg(sufixos));
+    q->ParamByName(QStringLiteral("p"), inicio);
+    q->Open();
+    const bool resposta = q->Fields(0).AsInteger() > kComuns;
+    if (lembrados.size() >= kComunsLembrados) lembrados.clear();
+    lembrados.insert(chave, {resposta, relogio.elapsed()});
+    return resposta;
+}
+
 // Customers whose column holds `texto`, upper-cased, anywhere, in `ordem` order. POSITION and
 // STARTING WITH take the parameters as plain text: no wildcard in them counts.
 TBuscaClientes contendo(const TColunaTexto &c, const QString &texto, const QString &ordem) {
@@ -45,11 +76,7 @@ TBuscaClientes contendo(const TColunaTexto &c, const QString &texto, const QStri
     const QString condicao = QStringLiteral("where position(:t in %1) > 0").arg(QLatin1String(c.maiusc));
     const QString inicio = t.left(kSufixo);
     const QString sufixos = QStringLiteral("clientes_nomes_sufixos where tipo = %1 and sufixo starting with :p").arg(c.tipo);
-    auto q = DM2->Nova_Consulta();
-    q->SetSQL(QStringLiteral("select count(*) from (select first %1 id from %2 order by tipo, sufixo)").arg(kComuns + 1).arg(sufixos));
-    q->ParamByName(QStringLiteral("p"), inicio);
-    q->Open();
-    if (q->Fields(0).AsInteger() > kComuns) return buscar(QLatin1String(kCopia), condicao, ordem, {{QStringLiteral("t"), t}});
+    if (comum(c.tipo, inicio, sufixos)) return buscar(QLatin1String(kCopia), condicao, ordem, {{QStringLiteral("t"), t}});
     return buscar(QStringLiteral("(select distinct id from %1) s join clientes_nomes n on n.id = s.id").arg(sufixos), condicao, ordem,
                   {{QStringLiteral("p"), inicio}, {QStringLiteral("t"), t}});
 }

@@ -206,18 +206,29 @@ TEST_F(ProcurarClientes, DigitacaoComoABuscaNoCadastro) {
         const char *coluna;  // where the matches are
     } casos[] = {{"A", "nome"}, {"ANA CLARA 2", "nome"}, {"CLARA 299", "nome"}, {"MARIA", "nome"},
                  {"ANA CLARA 12345678", "nome"}, {"CASA 1", "fantasia"}, {"LANCHONETE BOA", "fantasia"}};
-    for (const auto &c : casos) {
-        const QString texto = QString::fromUtf8(c.texto);
-        TBuscaClientes b = Clientes_Digitacao(texto);
-        EXPECT_EQ(nomes(b), referencia(QLatin1String(c.coluna), texto, 0)) << c.texto;
-        if (b.Tem_Mais()) {
-            b.Ler_Mais();
-            EXPECT_EQ(nomes(std::vector<TClienteBusca>(b.Linhas().begin() + 100, b.Linhas().end())),
-                      referencia(QLatin1String(c.coluna), texto, 100))
-                << c.texto << ", second page";
+    const auto conferir = [&](const char *fase) {
+        for (const auto &c : casos) {
+            const QString texto = QString::fromUtf8(c.texto);
+            TBuscaClientes b = Clientes_Digitacao(texto);
+            EXPECT_EQ(nomes(b), referencia(QLatin1String(c.coluna), texto, 0)) << c.texto << ", " << fase;
+            if (b.Tem_Mais()) {
+                b.Ler_Mais();
+                EXPECT_EQ(nomes(std::vector<TClienteBusca>(b.Linhas().begin() + 100, b.Linhas().end())),
+                          referencia(QLatin1String(c.coluna), texto, 100))
+                    << c.texto << ", second page, " << fase;
+            }
         }
-    }
+    };
+    conferir("first search");
     EXPECT_EQ(Clientes_Digitacao(QStringLiteral("A")).Linhas().size(), 100u) << "one page";
+    // The searches remember which texts were common: what they find follows the customers all
+    // the same, when common texts become rare and rare ones common.
+    db.executar(QStringLiteral("delete from clientes where cd_cliente > 110"));
+    conferir("after most customers went");
+    db.executar(QStringLiteral("execute block returns (n integer) as declare i integer = 1; begin while (i <= 1100) do begin "
+                               "insert into clientes (cd_cliente, codigo, nome) values (1000 + :i, lpad(1000 + :i, 6, '0'), "
+                               "'maria ' || lpad(:i, 4, '0')); i = i + 1; end n = i; suspend; end"));
+    conferir("after many customers came");
 }
 
 } // namespace
