@@ -4,8 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QString>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 // The one Qt application of the benchmark program. All benchmarks run in one process, in the
@@ -30,4 +35,20 @@ inline void medianaEmMicrossegundos(benchmark::State &state, std::vector<qint64>
     if (ns.empty()) return;
     std::nth_element(ns.begin(), ns.begin() + static_cast<long>(ns.size() / 2), ns.end());
     state.counters["mediana_us"] = static_cast<double>(ns[ns.size() / 2]) / 1000.0;
+}
+
+// Folders of databases the benchmarks leave open to the end of the process (their owners are never
+// destroyed, so their temporary folders would stay behind, a store copy of over a gigabyte among
+// them): removed when the process exits.
+inline void Remover_Ao_Sair(const QString &pasta) {
+    static std::vector<std::string> pastas;
+    static const bool registrado = [] {
+        std::atexit([] {
+            std::error_code erro;
+            for (const std::string &p : pastas) std::filesystem::remove_all(p, erro);
+        });
+        return true;
+    }();
+    (void)registrado;
+    pastas.push_back(QFile::encodeName(pasta).toStdString());
 }

@@ -33,6 +33,7 @@ struct BancadaMotoresNFCe {
 
     explicit BancadaMotoresNFCe(const QString &nome) : dm(Novo_Banco_Bench(nome)) {
         auto *pasta = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/velkaro-%1-XXXXXX").arg(nome));
+        Remover_Ao_Sair(pasta->path());
         Definir_Pasta_Programa(pasta->path());
         Criar_Pastas(Pastas_Fiscais());
         apoio_emissao::LigarSefaz(m1, sefaz);

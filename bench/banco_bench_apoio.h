@@ -15,6 +15,7 @@
 inline TDM2 *Novo_Banco_Bench(const QString &nome) {
     garantirAplicacao();
     auto *pasta = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/velkaro-%1-bench-XXXXXX").arg(nome));
+    Remover_Ao_Sair(pasta->path());
     EnderecoBanco e;
     e.caminho = pasta->filePath(QStringLiteral("banco.fdb"));
     auto *dm = new TDM2();

@@ -52,15 +52,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <memory>
 #include <source_location>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -86,21 +82,6 @@ TTamanhoLojaAno lojaDoAno() {
                                                                                  : TTamanhoLojaAno::Ano();
 }
 
-// The stores' folders: the stores stay open to the end of the process and are never destroyed,
-// so their copies (over a gigabyte for the year's) are removed when it exits.
-void removerAoSair(const QString &pasta) {
-    static std::vector<std::string> pastas;
-    static const bool registrado = [] {
-        std::atexit([] {
-            std::error_code erro;
-            for (const std::string &p : pastas) std::filesystem::remove_all(p, erro);
-        });
-        return true;
-    }();
-    (void)registrado;
-    pastas.push_back(QFile::encodeName(pasta).toStdString());
-}
-
 // One store of the run, copied from the cache and open; the run's database while a benchmark uses it.
 struct LojaBench {
     QTemporaryDir pasta;
@@ -110,7 +91,7 @@ struct LojaBench {
 
     explicit LojaBench(const TTamanhoLojaAno &t) {
         const QString origem = Loja_Ano(t, Pasta_Cache_Loja_Ano());
-        removerAoSair(pasta.path());
+        Remover_Ao_Sair(pasta.path());
         e.caminho = pasta.filePath(QStringLiteral("banco.fdb"));
         if (!QFile::copy(origem, e.caminho)) throw std::runtime_error("cópia da loja");
         QFile::setPermissions(e.caminho, QFile::ReadOwner | QFile::WriteOwner);

@@ -18,6 +18,7 @@ TDM2 *bancoVenda() {
     static TDM2 *dm = [] {
         TDM2 *d = Novo_Banco_Bench(QStringLiteral("nfce"));
         auto *pasta = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/velkaro-nfce-pasta-XXXXXX"));
+        Remover_Ao_Sair(pasta->path());
         Definir_Pasta_Programa(pasta->path());
         auto &e = Variaveis().empresa;
         e.var_empresa_CNPJ_fiscal = QStringLiteral("11222333000181");

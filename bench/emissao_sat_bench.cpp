@@ -27,6 +27,7 @@ struct BancadaSAT {
     BancadaSAT() {
         dm = Novo_Banco_Bench(QStringLiteral("emissao-sat"));
         auto *pasta = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/velkaro-emissao-sat-XXXXXX"));
+        Remover_Ao_Sair(pasta->path());
         Definir_Pasta_Programa(pasta->path());
         static DialogosMudos mudos;
         definirDialogos(&mudos);
