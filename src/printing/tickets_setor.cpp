@@ -141,6 +141,34 @@ std::shared_ptr<AdicionaisItens> carregarAdicionais(const QString &chavesItens, 
     return a;
 }
 
+// A run of tickets reads a table order's options and extras once for all its sectors: they are the
+// same for every sector's ticket, and the run prints items claimed before it began (or reads one
+// view inside its block), whose options and extras landed with them.
+struct AdicionaisDaRodada {
+    int profundidade = 0;
+    std::map<qint64, std::shared_ptr<AdicionaisItens>> porPedido;
+};
+AdicionaisDaRodada g_rodada;
+
+class EscopoRodada {
+public:
+    EscopoRodada() { ++g_rodada.profundidade; }
+    ~EscopoRodada() {
+        if (--g_rodada.profundidade == 0) g_rodada.porPedido.clear();
+    }
+    EscopoRodada(const EscopoRodada &) = delete;
+    EscopoRodada &operator=(const EscopoRodada &) = delete;
+};
+
+std::shared_ptr<AdicionaisItens> adicionaisDaMesa(qint64 pedido) {
+    if (g_rodada.profundidade > 0)
+        if (const auto it = g_rodada.porPedido.find(pedido); it != g_rodada.porPedido.end()) return it->second;
+    auto a = carregarAdicionais(QStringLiteral("select cd_desc from mesas_descricao where cd_pedido = :pedido"),
+                                {{QStringLiteral("pedido"), pedido}});
+    if (g_rodada.profundidade > 0) g_rodada.porPedido[pedido] = a;
+    return a;
+}
+
 std::function<QString(const LinhaDados &)> textoComAdicionais(std::shared_ptr<AdicionaisItens> a, bool soNomeEObs) {
     return [a = std::move(a), soNomeEObs](const LinhaDados &l) {
         QString texto = Texto_Item_Simples(l.texto(QStringLiteral("NOME")), l.texto(QStringLiteral("OBS")));
@@ -189,8 +217,7 @@ ResultadoTicket comandaMesa(bool quarenta, qint64 ORDERID, const QString &Destin
     const QString mesa = g->FieldByName(QStringLiteral("MESA")).AsString();
     // The order's options and extras: the ticket's items are among them, and the order alone is a
     // far cheaper condition than the sector's joins.
-    const auto adicionais = carregarAdicionais(QStringLiteral("select cd_desc from mesas_descricao where cd_pedido = :pedido"),
-                                               {{QStringLiteral("pedido"), ORDERID}});
+    const auto adicionais = adicionaisDaMesa(ORDERID);
     const QString garcom = g->Eof() ? QString() : g->FieldByName(QStringLiteral("GARCOM")).AsString().trimmed();
     const QString pad = g->Eof() ? QString() : g->FieldByName(QStringLiteral("NUMERO_COMANDA")).AsString().trimmed();
     const QString linhaComanda = pad.isEmpty() ? QString() : QStringLiteral("Comanda: ") + pad;
@@ -379,6 +406,7 @@ using RotinaSetor = std::function<ResultadoTicket(const QString &Destino, const 
 
 void setoresComDuplas(ResultadoLote &lote, const VariaveisTicket &base, const RotinaSetor &rotina, bool duasPortas,
                       const std::function<void()> &entreSimplesEDuplas = {}) {
+    const EscopoRodada rodada;
     for (const QString &s : kSetoresSimples) chamar(lote, s, [&] { return rotina(s, base); });
     if (entreSimplesEDuplas) entreSimplesEDuplas();
     for (const QString &s : {QStringLiteral("Dupla1"), QStringLiteral("Dupla2")}) {
