@@ -112,12 +112,21 @@ TColunas colunasRelidas(const QSqlQuery &q, QSqlDatabase &db, const QString &sql
     return c;
 }
 
-// Statements after which the kept columns still hold: they read or change rows, not the schema.
-bool mantemColunas(const QString &sql) {
+// Data statements and procedure calls: they read or change rows, not the schema (the kept columns
+// still hold after them), and a save runs them again for each of its rows (worth keeping prepared).
+bool comandoDeDados(const QString &sql) {
     static const QRegularExpression dados(
         QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE|MERGE|WITH|EXECUTE\\s+PROCEDURE)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     return dados.match(sql).hasMatch();
+}
+
+// A result's columns put in place: names, fixed-length flags and the index by name.
+void usarColunas(TColunas c, QStringList &nomes, std::vector<bool> &fixos, QHash<QString, int> &indice) {
+    nomes = std::move(c.nomes);
+    fixos = std::move(c.fixos);
+    indice.clear();
+    for (int i = 0; i < nomes.size(); ++i) indice.insert(nomes.at(i), i);
 }
 
 } // namespace
@@ -217,13 +226,6 @@ void TTransacaoLocal::iniciar() {
 
 namespace {
 
-// Statements worth keeping: data statements and procedure calls (the key draw), which a save
-// runs again for each of its rows.
-bool reaproveitavel(const QString &sql) {
-    static const QRegularExpression dados(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE|MERGE|WITH|EXECUTE\\s+PROCEDURE)\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    return dados.match(sql).hasMatch();
-}
 // A block's statements are few (a save's tables); a long block of many kinds of statement
 // prepares the rest at each run rather than holding them all.
 constexpr std::size_t kMaximoPreparados = 64;
@@ -239,7 +241,7 @@ QSqlQuery *comandoPreparado(TConexaoSql *conexao, const QString &sql) {
         g_preparados.conexao = t->conexao().connectionName();
     }
     if (auto it = g_preparados.porTexto.find(sql); it != g_preparados.porTexto.end()) return it->second.get();
-    if (g_preparados.porTexto.size() >= kMaximoPreparados || !reaproveitavel(sql)) return nullptr;
+    if (g_preparados.porTexto.size() >= kMaximoPreparados || !comandoDeDados(sql)) return nullptr;
     auto q = std::make_unique<QSqlQuery>(t->conexao());
     // Not forward-only: in that mode Qt's driver hands the output row of EXECUTE PROCEDURE and of
     // RETURNING over and over without end.
@@ -473,15 +475,13 @@ void TConsulta::executar(bool selecao) {
     Close();
     if (sql_.trimmed().isEmpty()) throw ErroBanco(QStringLiteral("A consulta não tem comando SQL."), {}, false);
     std::vector<QVariantList> linhas;
-    QStringList nomes;
-    std::vector<bool> fixos;
+    TColunas lidas;
     int afetadas = 0;
     conexao_->Registrar_Comando(sql_);
     const TDialetoSql &dialeto = conexao_->dialeto();
     auto rodar = [&] {
         linhas.clear();
-        nomes.clear();
-        fixos.clear();
+        lidas = {};
         afetadas = 0;
         if (!conexao_->conexao().isOpen())
             throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
@@ -538,8 +538,7 @@ void TConsulta::executar(bool selecao) {
                     linhas.push_back(std::move(linha));
                 }
                 if (q.lastError().isValid()) falhar(QStringLiteral("ler registros"));
-                nomes = std::move(colunas.nomes);
-                fixos = std::move(colunas.fixos);
+                lidas = std::move(colunas);
             }
         }
         // Only data changes have a count; asking for one after DDL makes the driver complain.
@@ -547,12 +546,10 @@ void TConsulta::executar(bool selecao) {
                                                   QRegularExpression::CaseInsensitiveOption);
         if (alteracao.match(sql_).hasMatch()) afetadas = q.numRowsAffected();
         q.finish();
-        if (!mantemColunas(sql_)) Esquecer_Colunas_Consultas();
+        if (!comandoDeDados(sql_)) Esquecer_Colunas_Consultas();
     };
     executarRepetindo(*conexao_, rodar);
-    nomes_ = nomes;
-    fixos_ = std::move(fixos);
-    for (int i = 0; i < nomes_.size(); ++i) indice_.insert(nomes_.at(i), i);
+    usarColunas(std::move(lidas), nomes_, fixos_, indice_);
     linhas_ = std::move(linhas);
     afetadas_ = afetadas;
     atual_ = 0;
@@ -572,10 +569,7 @@ void TConsulta::Abrir_Em_Partes(int primeiras, QSql::NumericalPrecisionPolicy pr
     for (const auto &p : nomeados_) q->bindValue(p.first, p.second);
     for (const QVariant &v : posicionais_) q->addBindValue(v);
     if (!q->exec()) throw dialeto.Erro(QStringLiteral("executar comando"), q->lastError());
-    TColunas colunas = colunasDe(*q, conexao_->conexao(), sql_, dialeto, conferirColunas_);
-    nomes_ = std::move(colunas.nomes);
-    fixos_ = std::move(colunas.fixos);
-    for (int i = 0; i < nomes_.size(); ++i) indice_.insert(nomes_.at(i), i);
+    usarColunas(colunasDe(*q, conexao_->conexao(), sql_, dialeto, conferirColunas_), nomes_, fixos_, indice_);
     cursor_ = std::move(q);
     ativo_ = true;
     Ler_Mais(primeiras);
@@ -594,13 +588,8 @@ bool TConsulta::Ler_Mais(int n) {
         }
         if (conferirColunas_) {
             conferirColunas_ = false;
-            if (!temColunas(*cursor_, static_cast<int>(nomes_.size()))) {
-                TColunas colunas = colunasRelidas(*cursor_, conexao_->conexao(), sql_, conexao_->dialeto());
-                nomes_ = std::move(colunas.nomes);
-                fixos_ = std::move(colunas.fixos);
-                indice_.clear();
-                for (int c = 0; c < nomes_.size(); ++c) indice_.insert(nomes_.at(c), c);
-            }
+            if (!temColunas(*cursor_, static_cast<int>(nomes_.size())))
+                usarColunas(colunasRelidas(*cursor_, conexao_->conexao(), sql_, conexao_->dialeto()), nomes_, fixos_, indice_);
         }
         QVariantList linha;
         linha.reserve(nomes_.size());

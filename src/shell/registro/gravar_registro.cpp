@@ -404,6 +404,13 @@ bool TUnidadeTrabalho::Confirmar() {
     return true;
 }
 
+namespace {
+// The group's transaction undone, unless a unit holds it.
+void desfazerGrupo() {
+    if (DM2 && DM2->IBTransaction1.InTransaction() && !TUnidadeTrabalho::Ativa()) DM2->IBTransaction1.Rollback();
+}
+} // namespace
+
 TLeituraAgrupada::TLeituraAgrupada() : excecoes_(std::uncaught_exceptions()) {
     if (!DM2 || !DM2->banco.Connected() || DM2->IBTransaction1.InTransaction()) return;
     DM2->IBTransaction1.StartTransaction();
@@ -422,13 +429,13 @@ TLeituraAgrupada::~TLeituraAgrupada() {
     if (!propria_) return;
     if (std::uncaught_exceptions() > excecoes_) {
         propria_ = false;
-        if (DM2 && DM2->IBTransaction1.InTransaction() && !TUnidadeTrabalho::Ativa()) DM2->IBTransaction1.Rollback();
+        desfazerGrupo();
         return;
     }
     try {
         Encerrar();
     } catch (...) {
-        if (DM2 && DM2->IBTransaction1.InTransaction() && !TUnidadeTrabalho::Ativa()) DM2->IBTransaction1.Rollback();
+        desfazerGrupo();
     }
 }
 
