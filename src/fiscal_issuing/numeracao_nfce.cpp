@@ -14,7 +14,6 @@
 #include <QThread>
 
 #include <optional>
-#include <utility>
 #include <stdexcept>
 
 namespace {
@@ -53,42 +52,14 @@ void guardarRastro(int contador, int maior, int passo) {
     else Gravar_Rastro_NFCe();
 }
 
-// The whole draw in one statement, so that the database prepares one text instead of three or
-// four. It first takes the write lock of the counters' row: a concurrent draw waits for this
-// unit, then starts over (update conflict), so it reads the maxima this unit leaves. The counter
-// arithmetic is the routine's own: the counter c (null counts as 1) and the highest number m on
-// the live sale tables; when c = m the counter steps once; when the sales are still ahead, the
-// counter and the result go past them. `venda`, when given, gets the number in the same unit.
-// The sale's key is the program's own integer, written into the text: inside the block the
-// variables are marked with colons, which the driver would take for parameters to bind.
-int proximoNaUnidade(const std::optional<std::pair<TTabelaVenda, qint64>> &venda = std::nullopt) {
-    const QString reserva = venda ? QStringLiteral("  update %1 set nfce = :numero where %2 = %3;\n")
-                                        .arg(venda->first.tabela, venda->first.chave, QString::number(venda->second))
-                                  : QString();
-    auto q = Abrir_Consulta(QStringLiteral(
-        "execute block returns (contador integer, maior integer, passo integer, numero integer) as\n"
-        "begin\n"
-        "  update parametros set nfce = nfce;\n"
-        "  select first 1 (select max(m) from (select max(NFCE) as m from mesas union all select max(NFCE) from PEDIDOS\n"
-        "    union all select max(NFCE) from PDV union all select max(NFCE) from COMANDA)), nfce from parametros\n"
-        "    into :maior, :contador;\n"
-        "  maior = coalesce(maior, 0);\n"
-        "  contador = coalesce(contador, 1);\n"
-        "  passo = contador;\n"
-        "  if (passo = maior) then\n"
-        "  begin\n"
-        "    update parametros set nfce = coalesce(nfce, 1) + 1;\n"
-        "    passo = passo + 1;\n"
-        "  end\n"
-        "  numero = passo;\n"
-        "  if (maior >= passo) then\n"
-        "  begin\n"
-        "    update parametros set nfce = :maior + 1;\n"
-        "    numero = maior + 1;\n"
-        "  end\n"
-        "%1"
-        "  suspend;\n"
-        "end").arg(reserva));
+// The whole draw is the database's routine NFCE_SORTEAR, compiled once by the database rather
+// than sent as a block that it would compile at every draw. It first takes the write lock of the
+// counters' row, so a concurrent draw waits for this unit and then reads the maxima it leaves.
+// `venda`, when given, gets the number in the same unit.
+int proximoNaUnidade(const std::optional<TVendaNFCe> &venda = std::nullopt) {
+    if (venda) tabelaDe(venda->modulo);
+    auto q = Abrir_Consulta(QStringLiteral("select CONTADOR, MAIOR, PASSO, NUMERO from NFCE_SORTEAR(?, ?)"),
+                            {venda ? venda->modulo : QString(), venda ? venda->pedido : qint64{0}});
     if (q->IsEmpty()) throw ErroBanco(QStringLiteral("O número da NFC-e não pôde ser lido."), QStringLiteral("no row"), false);
     guardarRastro(q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsInteger());
     return q->Fields(3).AsInteger();
@@ -144,10 +115,10 @@ int Proximo_Numero_NFCe() {
 }
 
 int Sortear_Numero_NFCe(const TVendaNFCe &venda) {
-    const TTabelaVenda t = tabelaDe(venda.modulo);
+    tabelaDe(venda.modulo);
     int r = 0;
     executarContador([&] {
-        r = proximoNaUnidade(std::make_pair(t, venda.pedido));
+        r = proximoNaUnidade(venda);
         return true;
     });
     g_estado.Numero_NFCe_Atual = r;

@@ -1001,6 +1001,45 @@ void versao31(Upgrade &u) {
 // name: each read its table whole before.
 void versao32(Upgrade &u) { indicesCaminhoPrincipal(u); }
 
+// The NFC-e number draw as one routine the database compiles once: the same statements sent as a
+// block were compiled again at every draw, which cost more than the draw's own work. It first
+// takes the write lock of the counters' row: a concurrent draw waits for this unit, then starts
+// over (update conflict), so it reads the maxima this unit leaves. The counter c (null counts as
+// 1) and the highest number m on the live sale tables: when c = m the counter steps once; when
+// the sales are still ahead, the counter and the result go past them. A sale named by its module
+// and key gets the number in the same unit.
+void versao33(Upgrade &u) {
+    u.executar(QStringLiteral(
+        "CREATE OR ALTER PROCEDURE NFCE_SORTEAR (MODULO VARCHAR(20), PEDIDO BIGINT)\n"
+        "RETURNS (CONTADOR INTEGER, MAIOR INTEGER, PASSO INTEGER, NUMERO INTEGER)\n"
+        "AS\n"
+        "BEGIN\n"
+        "  UPDATE PARAMETROS SET NFCE = NFCE;\n"
+        "  SELECT FIRST 1 (SELECT MAX(M) FROM (SELECT MAX(NFCE) AS M FROM MESAS UNION ALL SELECT MAX(NFCE) FROM PEDIDOS\n"
+        "    UNION ALL SELECT MAX(NFCE) FROM PDV UNION ALL SELECT MAX(NFCE) FROM COMANDA)), NFCE FROM PARAMETROS\n"
+        "    INTO :MAIOR, :CONTADOR;\n"
+        "  MAIOR = COALESCE(MAIOR, 0);\n"
+        "  CONTADOR = COALESCE(CONTADOR, 1);\n"
+        "  PASSO = CONTADOR;\n"
+        "  IF (PASSO = MAIOR) THEN\n"
+        "  BEGIN\n"
+        "    UPDATE PARAMETROS SET NFCE = COALESCE(NFCE, 1) + 1;\n"
+        "    PASSO = PASSO + 1;\n"
+        "  END\n"
+        "  NUMERO = PASSO;\n"
+        "  IF (MAIOR >= PASSO) THEN\n"
+        "  BEGIN\n"
+        "    UPDATE PARAMETROS SET NFCE = :MAIOR + 1;\n"
+        "    NUMERO = MAIOR + 1;\n"
+        "  END\n"
+        "  IF (MODULO = 'MESA') THEN UPDATE MESAS SET NFCE = :NUMERO WHERE CD_PEDIDO = :PEDIDO;\n"
+        "  ELSE IF (MODULO = 'PDV') THEN UPDATE PDV SET NFCE = :NUMERO WHERE CD_PEDIDO = :PEDIDO;\n"
+        "  ELSE IF (MODULO = 'COMANDA') THEN UPDATE COMANDA SET NFCE = :NUMERO WHERE CD_PEDIDO = :PEDIDO;\n"
+        "  ELSE IF (MODULO = 'DELIVERY') THEN UPDATE PEDIDOS SET NFCE = :NUMERO WHERE CD_ENTREGA = :PEDIDO;\n"
+        "  SUSPEND;\n"
+        "END"));
+}
+
 int lerVersao(Upgrade &u) {
     try {
         return static_cast<int>(Ler_Inteiro(u.valor(QStringLiteral("select max(VERSAO) from VERSAO_ESQUEMA")), 0));
@@ -1071,6 +1110,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 30) versao30(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 31) versao31(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 32) versao32(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 33) versao33(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
