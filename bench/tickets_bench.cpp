@@ -6,6 +6,7 @@
 #include "printing/recibo_pedido.h"
 #include "printing/tickets_setor.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/esquema_upgrade.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
 
@@ -51,7 +52,8 @@ struct Restaurante {
         dm = std::make_unique<TDM2>();
         dm->Conectar(e, QStringLiteral("SYSDBA"), QString(), true);
         DM2 = dm.get();
-        executar(QStringLiteral("alter table mesas_descricao add numero_comanda D_STRING"));
+        // The store's schema, with the indexes the batch's joins run on.
+        Criar_Campos_Novos({});
         const char *setores[] = {"Bebidas", "Chapa", "Churrasco", "Cozinha", "Lanche", "Dupla1"};
         for (int s = 0; s < 6; ++s) {
             executar(QStringLiteral("insert into grupos (cd_grupo, grupo, destino_impressao) values (%1, 'G%1', '%2')")

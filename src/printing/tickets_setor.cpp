@@ -474,20 +474,6 @@ void executarComParametros(const QString &sql, const Parametros &par) {
     q->ExecSQL();
 }
 
-void mudarEstado(const QString &tabela, int de, int para, qint64 pedido, const QString &ip, const QString &tipo) {
-    Parametros par{{QStringLiteral("ip"), ip.trimmed()}, {QStringLiteral("pedido"), pedido}};
-    QString sql = QStringLiteral("update ") + tabela + QStringLiteral(" set impressao = %1 where ip = :ip and impressao = %2 "
-                                                                       "and cd_pedido = :pedido")
-                                                           .arg(para)
-                                                           .arg(de);
-    if (!tipo.isEmpty()) {
-        sql += QStringLiteral(" and tipo = :tipo");
-        par.emplace_back(QStringLiteral("tipo"), tipo);
-    }
-    executarComParametros(sql, par);
-    DM2->IBTransaction1.CommitRetaining();
-}
-
 // Keys in lists Firebird takes (at most 1500 values in one "in").
 template <class F> void porListas(const std::vector<qint64> &chaves, F &&comando) {
     constexpr std::size_t kPorLista = 1000;
@@ -609,12 +595,16 @@ ResultadoTicket Impressao_Comanda_Interna_PDV_32(qint64 ORDERID, const QString &
 }
 
 void Preparar_Lancamento_Mesa(qint64 cd_pedido, const QString &IP_Estacao) {
-    mudarEstado(QStringLiteral("mesas_descricao"), 1, 2, cd_pedido, IP_Estacao, {});
-    mudarEstado(QStringLiteral("IMPRESSAO_ITENS_COMBO"), 1, 2, cd_pedido, IP_Estacao, {});
-    // Rows a run of this workstation claimed and never saw printed (it went down meanwhile) are
-    // new again: the next batch prints them.
-    mudarEstado(QStringLiteral("mesas_descricao"), kImpressaoEmCurso, 0, cd_pedido, IP_Estacao, {});
-    mudarEstado(QStringLiteral("IMPRESSAO_ITENS_COMBO"), kImpressaoEmCurso, 0, cd_pedido, IP_Estacao, {});
+    // The last printed batch becomes older; rows a run of this workstation claimed and never saw
+    // printed (it went down meanwhile) are new again, so the next batch prints them. One
+    // statement per table: a launch pays each statement's preparation.
+    for (const char *tabela : {"mesas_descricao", "IMPRESSAO_ITENS_COMBO"})
+        executarComParametros(QStringLiteral("update %1 set impressao = case impressao when 1 then 2 else 0 end "
+                                             "where ip = :ip and impressao in (1, %2) and cd_pedido = :pedido")
+                                  .arg(QLatin1String(tabela))
+                                  .arg(kImpressaoEmCurso),
+                              {{QStringLiteral("ip"), IP_Estacao.trimmed()}, {QStringLiteral("pedido"), cd_pedido}});
+    DM2->IBTransaction1.CommitRetaining();
 }
 
 ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &base, bool avisar) {

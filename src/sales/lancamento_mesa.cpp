@@ -226,7 +226,13 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
     // The look-ups below and the unit share one transaction, unless a question to the operator
     // comes between them.
     TLeituraAgrupada leitura;
-    auto produto = consultar(QStringLiteral("select * from produtos where upper(codigo) = ?"), {l.codigo.trimmed().toUpper()});
+    // Only the columns the launch reads: the engine describes every column of the result at each
+    // preparation, and a product has well over a hundred.
+    auto produto = consultar(QStringLiteral("select codigo, nome, descricao, estoque, tipo, COBRAR_TAXA_SERVICO, "
+                                            "COMBO_CODIGO1, COMBO_CODIGO2, COMBO_CODIGO3, COMBO_CODIGO4, COMBO_CODIGO5, "
+                                            "COMBO_QUANT1, COMBO_QUANT2, COMBO_QUANT3, COMBO_QUANT4, COMBO_QUANT5 "
+                                            "from produtos where upper(codigo) = ?"),
+                             {l.codigo.trimmed().toUpper()});
     if (produto->Eof()) return recusar(QStringLiteral("Produto não cadastrado."), "codigo");
     const QString codigo = produto->FieldByName(QStringLiteral("codigo")).AsString().trimmed();
     r.nomeProduto = produto->FieldByName(QStringLiteral("nome")).AsString().trimmed();
@@ -269,14 +275,15 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
     Salao().Qtd_Couvert = 0;
     const QString emFechamento = Mensagem_Lancamento_Em_Fechamento();
     {
-        auto q = consultar(QStringLiteral("select status, cd_pedido from mesas where status in ('ABERTO','CONTA') and mesa = ?"), {numero});
-        if (!q->Eof() && q->Fields(0).AsString().trimmed() == QLatin1String("CONTA")) {
+        // The text of the unit's own look-up, whose prepared statement the unit then reuses.
+        auto q = consultar(QStringLiteral("select cd_pedido, status from mesas where status in ('ABERTO','CONTA') and mesa = ?"), {numero});
+        if (!q->Eof() && q->Fields(1).AsString().trimmed() == QLatin1String("CONTA")) {
             Salao().Numero_Comanda_Mesa.clear();
             return recusar(QStringLiteral("Lançamento não permitido pois ") + Palavra_Mesa(rotulo) +
                                QStringLiteral(" encontra-se com status de conferência."),
                            "mesa", true);
         }
-        if (!q->Eof() && Estado_Reserva(Modulo_Fechamento::Mesa, q->Fields(1).AsLargeInt()) == TEstadoReserva::Alheia) {
+        if (!q->Eof() && Estado_Reserva(Modulo_Fechamento::Mesa, q->Fields(0).AsLargeInt()) == TEstadoReserva::Alheia) {
             Salao().Numero_Comanda_Mesa.clear();
             return recusar(emFechamento, "mesa", true);
         }
@@ -302,7 +309,7 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
     const Currency unitario = Texto_Para_Moeda(l.unitario).value_or(Currency{});
     Currency adicional;
     for (const TOpcionalEscolhido &o : opcionais) adicional += o.quant * o.preco;
-    const bool cobraTaxa = Item_Cobra_Taxa_Servico(codigo);
+    const bool cobraTaxa = Item_Cobra_Taxa_Servico(codigo, produto->FieldByName(QStringLiteral("COBRAR_TAXA_SERVICO")).Value());
     const QString ip = Variaveis().principal.IP_Estacao;
     const QString obs = l.obs.trimmed();
 
@@ -379,8 +386,9 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
                 for (int i = 1; i <= 5; ++i) {
                     const QString comp = produto->FieldByName(QStringLiteral("COMBO_CODIGO%1").arg(i)).AsString().trimmed();
                     const Currency quant = produto->FieldByName(QStringLiteral("COMBO_QUANT%1").arg(i)).AsCurrency();
+                    if (comp.isEmpty()) continue;
                     auto c = consultar(QStringLiteral("select codigo, nome, descricao from produtos where codigo = ?"), {comp});
-                    if (comp.isEmpty() || c->Eof()) continue;
+                    if (c->Eof()) continue;
                     const ProdutoComponente pc{c->Fields(0).AsString().trimmed(), c->Fields(1).AsString().trimmed(),
                                                c->Fields(2).AsString().trimmed()};
                     if (!Inserir_Combo(Texto_Valor(qtd * quant), l.obs, r.garcom, a.cd_pedido, QString(), r.nomeProduto, pc, ip))

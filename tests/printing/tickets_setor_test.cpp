@@ -269,6 +269,35 @@ TEST(TicketsLote, FalhaDeUmaImpressoraNaoParaAsOutras) {
     }
 }
 
+// A launch makes this workstation's last printed batch older and gives back what a run of it
+// claimed and never printed; new and older rows stay, and another workstation's rows are its own.
+TEST(TicketsLote, LancamentoEnvelheceOUltimoLoteEDevolveOsReivindicados) {
+    BancoTeste b;
+    Preencher_Setores(b);
+    for (int i = 0; i < 4; ++i) Lancar_Item(b, i + 1, 201, "10", "X-BURGER", "1", kIpA);
+    Lancar_Item(b, 5, 201, "10", "X-BURGER", "1", kIpB);
+    Lancar_Item(b, 6, 202, "10", "X-BURGER", "1", kIpA);
+    b.executar(QStringLiteral("update mesas_descricao set impressao = cd_desc - 1 where cd_desc <= 4"));
+    b.executar(QStringLiteral("update mesas_descricao set impressao = 1 where cd_desc > 4"));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(Inserir_Combo(QStringLiteral("1,00"), QString(), QStringLiteral("ANA"), 201, QString(), QStringLiteral("COMBO 1"),
+                                  {QStringLiteral("10"), QStringLiteral("X-BURGER"), {}}, i == 3 ? kIpB : kIpA));
+    b.executar(QStringLiteral("update IMPRESSAO_ITENS_COMBO set impressao = 1"));
+    b.executar(QStringLiteral("update IMPRESSAO_ITENS_COMBO set impressao = 3 where cd_desc = (select min(cd_desc) from "
+                              "IMPRESSAO_ITENS_COMBO)"));
+
+    Preparar_Lancamento_Mesa(201, kIpA);
+
+    EXPECT_EQ(Estados(b, 201), QStringList({"1:0", "2:2", "3:2", "4:0", "5:1"}));
+    EXPECT_EQ(Estados(b, 202), QStringList({"6:1"}));
+    QStringList combos;
+    auto q = b.dm().Nova_Consulta();
+    q->SetSQL(QStringLiteral("select trim(ip) || ':' || impressao from IMPRESSAO_ITENS_COMBO order by cd_desc"));
+    q->Open();
+    for (; !q->Eof(); q->Next()) combos << q->Fields(0).AsString();
+    EXPECT_EQ(combos, QStringList({kIpA + ":0", kIpA + ":2", kIpA + ":2", kIpB + ":1"}));
+}
+
 TEST(TicketsLote, LoteQueNaoPodeSerReservadoNaoImprimeNada) {
     BancoTeste b;
     Preencher_Setores(b);
