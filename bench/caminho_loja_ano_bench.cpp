@@ -46,6 +46,8 @@
 #include "shell/operadores/usuarios.h"
 #include "shell/registro/gravar_registro.h"
 
+#include <ibase.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
@@ -57,6 +59,7 @@
 #include <stdexcept>
 #include <memory>
 #include <source_location>
+#include <string>
 
 namespace {
 
@@ -82,6 +85,40 @@ TTamanhoLojaAno lojaDoAno() {
                                                                                  : TTamanhoLojaAno::Ano();
 }
 
+// Garbage collection of the whole store, through the engine's services, waited for. Bringing the
+// copy to the current schema rewrites rows (the start's fill of every customer's trade name,
+// through the name trigger, on a store generated without them), and the engine would otherwise
+// collect their old versions in the background while the operations are being timed.
+void varrer(const QString &caminho) {
+    ISC_STATUS_ARRAY st{};
+    isc_svc_handle svc = 0;
+    std::string spb{static_cast<char>(isc_spb_version), static_cast<char>(isc_spb_current_version),
+                    static_cast<char>(isc_spb_user_name), 6};
+    spb += "SYSDBA";
+    char servico[] = "service_mgr";
+    if (isc_service_attach(st, 0, servico, &svc, static_cast<unsigned short>(spb.size()), spb.data()))
+        throw std::runtime_error("serviços do Firebird");
+    const QByteArray nome = QFile::encodeName(caminho);
+    std::string pedido{static_cast<char>(isc_action_svc_repair), static_cast<char>(isc_spb_dbname),
+                       static_cast<char>(nome.size() & 0xff), static_cast<char>(nome.size() >> 8)};
+    pedido.append(nome.constData(), static_cast<size_t>(nome.size()));
+    pedido += static_cast<char>(isc_spb_options);
+    for (int i = 0; i < 4; ++i) pedido += static_cast<char>((isc_spb_rpr_sweep_db >> (8 * i)) & 0xff);
+    bool ok = !isc_service_start(st, &svc, nullptr, static_cast<unsigned short>(pedido.size()), pedido.data());
+    // The action ends when the service has no more lines to give.
+    char item = isc_info_svc_line;
+    char resposta[1024];
+    while (ok) {
+        if (isc_service_query(st, &svc, nullptr, 0, nullptr, 1, &item, sizeof resposta, resposta)) {
+            ok = false;
+            break;
+        }
+        if (resposta[0] != isc_info_svc_line || isc_vax_integer(resposta + 1, 2) == 0) break;
+    }
+    isc_service_detach(st, &svc);
+    if (!ok) throw std::runtime_error("varredura da loja");
+}
+
 // One store of the run, copied from the cache and open; the run's database while a benchmark uses it.
 struct LojaBench {
     QTemporaryDir pasta;
@@ -103,6 +140,7 @@ struct LojaBench {
         const TResultadoUpgrade r = Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("caixa1"), {}, {}});
         DM2 = anterior;
         if (!r.falhas.isEmpty()) throw std::runtime_error(r.falhas.join(QLatin1Char('\n')).toStdString());
+        varrer(e.caminho);
         armazem.Abrir(e, QStringLiteral("SYSDBA"), QString());
         executar(QStringLiteral("insert into funcionarios (cd_funcionario, codigo, reduzido, funcao) values (900001, '000907', "
                                 "'JOAO', 'GARCOM')"));
