@@ -132,12 +132,33 @@ void Excluir_Todos_Clientes() {
     dialogos().informacao(kConcluida);
 }
 
+namespace {
+// The order-pad tables the maintenance tool drops; the next start's upgrade makes them again.
+constexpr const char *kTabelasComanda[] = {"COMANDA", "COMANDA_DESCRICAO", "COMANDA_RECEBIMENTO", "COMANDA_MOV"};
+} // namespace
+
 void Excluir_Tabelas_Comanda(const std::function<void()> &encerrar) {
     TDM2 &dm = banco();
     // Nothing of this connection may still be reading them.
     dm.IBTransaction1.CommitRetaining();
     auto q = dm.Nova_Consulta();
-    for (const char *t : {"COMANDA", "COMANDA_DESCRICAO", "COMANDA_RECEBIMENTO", "COMANDA_MOV"}) {
+    // Database routines that read these tables (the NFC-e number draw's) would keep them from
+    // being dropped; the next start makes the tables and the routines again.
+    QStringList nomes;
+    for (const char *t : kTabelasComanda) nomes << QStringLiteral("'%1'").arg(QLatin1String(t));
+    q->SetSQL(QStringLiteral("select distinct trim(rdb$dependent_name) from rdb$dependencies where rdb$dependent_type = 5 "
+                             "and rdb$depended_on_type = 0 and rdb$depended_on_name in (%1)")
+                  .arg(nomes.join(QLatin1Char(','))));
+    q->Open();
+    QStringList rotinas;
+    for (; !q->Eof(); q->Next()) rotinas << q->Fields(0).AsString();
+    q->Close();
+    for (const QString &r : rotinas) {
+        q->SetSQL(QStringLiteral("DROP PROCEDURE \"%1\"").arg(QString(r).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+        q->ExecSQL();
+        dm.IBTransaction1.CommitRetaining();
+    }
+    for (const char *t : kTabelasComanda) {
         q->Close();
         q->SetSQL(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
         q->ExecSQL();

@@ -1001,6 +1001,9 @@ void versao31(Upgrade &u) {
 // name: each read its table whole before.
 void versao32(Upgrade &u) { indicesCaminhoPrincipal(u); }
 
+// The database routine of the NFC-e number draw (its callers name it as it stands here).
+constexpr const char *kRotinaSorteioNFCe = "NFCE_SORTEAR";
+
 // The NFC-e number draw as one routine the database compiles once: the same statements sent as a
 // block were compiled again at every draw, which cost more than the draw's own work. It first
 // takes the write lock of the counters' row: a concurrent draw waits for this unit, then starts
@@ -1010,7 +1013,7 @@ void versao32(Upgrade &u) { indicesCaminhoPrincipal(u); }
 // and key gets the number in the same unit.
 void versao33(Upgrade &u) {
     u.executar(QStringLiteral(
-        "CREATE OR ALTER PROCEDURE NFCE_SORTEAR (MODULO VARCHAR(20), PEDIDO BIGINT)\n"
+        "CREATE OR ALTER PROCEDURE %1 (MODULO VARCHAR(20), PEDIDO BIGINT)\n"
         "RETURNS (CONTADOR INTEGER, MAIOR INTEGER, PASSO INTEGER, NUMERO INTEGER)\n"
         "AS\n"
         "BEGIN\n"
@@ -1037,7 +1040,32 @@ void versao33(Upgrade &u) {
         "  ELSE IF (MODULO = 'COMANDA') THEN UPDATE COMANDA SET NFCE = :NUMERO WHERE CD_PEDIDO = :PEDIDO;\n"
         "  ELSE IF (MODULO = 'DELIVERY') THEN UPDATE PEDIDOS SET NFCE = :NUMERO WHERE CD_ENTREGA = :PEDIDO;\n"
         "  SUSPEND;\n"
-        "END"));
+        "END").arg(QLatin1String(kRotinaSorteioNFCe)));
+}
+
+// The order-pad tables the maintenance tool drops, each with its history twin where it has one.
+constexpr const char *kTabelasComanda[] = {"COMANDA", "COMANDA_DESCRICAO", "COMANDA_RECEBIMENTO", "COMANDA_MOV"};
+
+// Whether the order-pad tables and the NFC-e draw's routine are all there: one look at the
+// catalogue, cheap enough for every start.
+bool comandasCompletas(Upgrade &u) {
+    QStringList nomes;
+    for (const char *t : kTabelasComanda) nomes << QStringLiteral("'%1'").arg(QLatin1String(t));
+    const QVariant n = u.valor(QStringLiteral("select (select count(*) from rdb$relations where rdb$relation_name in (%1)) + "
+                                              "(select count(*) from rdb$procedures where rdb$procedure_name = '%2') "
+                                              "from rdb$database")
+                                   .arg(nomes.join(QLatin1Char(',')), QLatin1String(kRotinaSorteioNFCe)));
+    return !n.isValid() || n.toInt() == static_cast<int>(std::size(kTabelasComanda)) + 1;
+}
+
+// The order-pad tables come back with the indexes the sales read them by, then the draw's routine.
+void refazerComandas(Upgrade &u) {
+    u.carregar();
+    for (const char *t : kTabelasComanda) u.tabela(QLatin1String(t));
+    if (!u.falhas.isEmpty()) return;
+    versao16(u);
+    indicesCaminhoPrincipal(u);
+    versao33(u);
 }
 
 int lerVersao(Upgrade &u) {
@@ -1120,6 +1148,9 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
                 r.versao = kVersaoEsquemaAtual;
         }
     }
+
+    // Every start: order-pad tables dropped by the maintenance tool are made again.
+    if (u.falhas.isEmpty() && !comandasCompletas(u)) refazerComandas(u);
 
     // Every start: the order-pad server's address stored as this workstation's IP address
     // becomes its computer name; other addresses stay.

@@ -3,7 +3,9 @@
 // or changes, and the cloud part only when online and the company's.
 #include "catalogue/apoio_catalogo.h"
 
+#include "fiscal_issuing/numeracao_nfce.h"
 #include "settings/manutencao.h"
+#include "shell/banco/esquema_upgrade.h"
 #include "settings/unit_configuracoes.h"
 #include "shell/comum/variaveis_globais.h"
 #include "support/base/prazo_teste.h"
@@ -215,8 +217,20 @@ TEST_F(Manutencao, ZerarDocumentosExecEDeletarTabelaComanda) {
     tela->Encerrar_Programa = [&] { ++encerrado; };
     clicar(tela->Button35, QStringLiteral("1111"));
     EXPECT_EQ(encerrado, 1);
-    EXPECT_EQ(local(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name in ('COMANDA', 'COMANDA_DESCRICAO', 'COMANDA_RECEBIMENTO', 'COMANDA_MOV')")),
-              QStringLiteral("0"));
+    const QString tabelas = QStringLiteral("select count(*) from rdb$relations where rdb$relation_name in ('COMANDA', 'COMANDA_DESCRICAO', "
+                                           "'COMANDA_RECEBIMENTO', 'COMANDA_MOV')");
+    EXPECT_EQ(local(tabelas), QStringLiteral("0"));
+
+    // The next start makes them again, with the NFC-e draw's routine that reads them.
+    const TResultadoUpgrade r = Criar_Campos_Novos({});
+    EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(local(tabelas), QStringLiteral("4"));
+    EXPECT_EQ(local(QStringLiteral("select count(*) from rdb$indices where rdb$index_name in ('IDX_COMANDA_NFCE_DESC', "
+                                   "'IDX_COMANDA_NFCE_CONT', 'IDX_COMANDA_MOV_NFCE_CONT')")),
+              QStringLiteral("3"));
+    executar(QStringLiteral("insert into comanda (cd_pedido, nfce) values (7, 41)"));
+    EXPECT_EQ(Sortear_Numero_NFCe({QStringLiteral("COMANDA"), 7}), 42);
+    EXPECT_EQ(local(QStringLiteral("select nfce from comanda where cd_pedido = 7")), QStringLiteral("42"));
 }
 
 } // namespace
