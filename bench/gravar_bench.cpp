@@ -28,6 +28,9 @@ namespace {
 // A database of the current layout with a 15-column table, made once per run.
 TDM2 &banco() {
     static TDM2 *dm = nullptr;
+    // The program's pool of work queries is made on the database in use at its first call; left
+    // on another benchmark's database, the writes would go there.
+    if (!dm || DM2 != dm) Liberar_Queries();
     if (!dm) {
         dm = Novo_Banco_Bench(QStringLiteral("gravar"));
         auto q = dm->Nova_Consulta();
