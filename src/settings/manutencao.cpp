@@ -4,6 +4,7 @@
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/banco/nuvem.h"
+#include "shell/banco/sql_texto.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
@@ -154,7 +155,9 @@ void Excluir_Tabelas_Comanda(const std::function<void()> &encerrar) {
     for (; !q->Eof(); q->Next()) rotinas << q->Fields(0).AsString();
     q->Close();
     for (const QString &r : rotinas) {
-        q->SetSQL(QStringLiteral("DROP PROCEDURE \"%1\"").arg(QString(r).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+        // A name read from the catalogue still goes into the text only as a plain identifier.
+        if (!Identificador_Sql_Valido(r)) continue;
+        q->SetSQL(QStringLiteral("DROP PROCEDURE %1").arg(r));
         q->ExecSQL();
         dm.IBTransaction1.CommitRetaining();
     }

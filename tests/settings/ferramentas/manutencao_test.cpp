@@ -5,8 +5,8 @@
 
 #include "fiscal_issuing/numeracao_nfce.h"
 #include "settings/manutencao.h"
-#include "shell/banco/esquema_upgrade.h"
 #include "settings/unit_configuracoes.h"
+#include "shell/banco/esquema_upgrade.h"
 #include "shell/comum/variaveis_globais.h"
 #include "support/base/prazo_teste.h"
 #include "support/janelas_teste.h"
