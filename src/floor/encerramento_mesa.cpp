@@ -154,6 +154,7 @@ int Limpar_Fechamentos_Abandonados() {
         });
         if (limpa) ++limpos;
     }
+    Limpar_Renovacoes_Mortas();
     return limpos;
 }
 

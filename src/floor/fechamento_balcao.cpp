@@ -335,9 +335,10 @@ TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f) {
 
     r.erro = Falha_Do_Passo([&] {
         const bool ok = Executar_Unidade([&] {
-            // Still this workstation's closing of an open pad.
+            // Still this workstation's closing of an open pad, its claim never lost in between
+            // (a take-over removed what the first unit wrote).
             if (!tomarComandaAberta(f.cd_pedido)) throw ErroFechamento(ErroFechamento::Motivo::Fechado, mensagemComandaFechada());
-            if (Estado_Reserva(Modulo_Fechamento::Comanda, f.cd_pedido) == TEstadoReserva::Alheia)
+            if (Reservar_Fechamento(Modulo_Fechamento::Comanda, f.cd_pedido) == TEstadoReserva::Alheia)
                 throw ErroFechamento(ErroFechamento::Motivo::Em_Fechamento, Mensagem_Comanda_Em_Fechamento());
             if (emitido) Executar_Comando(QStringLiteral("update comanda_recebimento set cf = 1 where cd_pedido = ?"), {f.cd_pedido});
             // A surcharge is not stored apart: it shows as the total above the sub-total.

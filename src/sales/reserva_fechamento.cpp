@@ -6,28 +6,104 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/registro/gravar_registro.h"
 
+#include <QCoreApplication>
+#include <QSet>
+#include <QTimer>
+#include <QUuid>
+
+#include <algorithm>
+
 namespace {
 
-// A connection lives while the server lists its attachment. The stations share one database
-// login, and the server lists every attachment of the login it is asked under.
-const QString kViva = QStringLiteral("(select count(*) from mon$attachments a where a.mon$attachment_id = r.CONEXAO)");
+int g_prazoTesteMs = 0;
+
+int prazoMs() { return g_prazoTesteMs > 0 ? g_prazoTesteMs : kPrazoReservaMs; }
+int renovacaoMs() { return g_prazoTesteMs > 0 ? std::max(g_prazoTesteMs / 4, 50) : kRenovacaoReservaMs; }
+
+// A claim holds while the server lists its connection's attachment and, when that connection
+// keeps a lease, while the lease was renewed within its length (both on the server's clock). The
+// stations share one database login, and the server lists every attachment of the login it is
+// asked under.
+QString viva() {
+    return QStringLiteral("(select count(*) from mon$attachments a where a.mon$attachment_id = r.CONEXAO and not exists "
+                          "(select 1 from RENOVACOES_FECHAMENTO v where v.CONEXAO = r.CONEXAO and "
+                          "datediff(millisecond from v.RENOVACAO to current_timestamp) >= %1))")
+        .arg(prazoMs());
+}
 
 } // namespace
 
 TEstadoReserva Estado_Reserva(const QString &modulo, qint64 cd_pedido) {
     auto q = Abrir_Consulta(QStringLiteral("select r.CONEXAO, current_connection, %1 from FECHAMENTOS_EM_CURSO r "
                                            "where r.MODULO = ? and r.CD_PEDIDO = ?")
-                                .arg(kViva),
+                                .arg(viva()),
                             {modulo, cd_pedido});
     if (q->Eof()) return TEstadoReserva::Livre;
     if (!q->Fields(0).IsNull() && q->Fields(0).AsLargeInt() == q->Fields(1).AsLargeInt()) return TEstadoReserva::Propria;
     return q->Fields(2).AsInteger() > 0 ? TEstadoReserva::Alheia : TEstadoReserva::Abandonada;
 }
 
+namespace {
+
+// The claims this workstation made and still counts on, by connection, module and order: a save
+// that finds one of them no longer its own was cut off from its closing.
+QSet<QString> &mantidas() {
+    static QSet<QString> s;
+    return s;
+}
+
+// The claims are remembered by the connection they were made on: a mark of its own that the
+// server keeps for as long as the connection lives (another database, or a connection made
+// again, never matches).
+QString chaveMantida(const QString &modulo, qint64 cd_pedido) {
+    const QString nome = QStringLiteral("VELKARO_RESERVAS");
+    QString marca = Abrir_Consulta(QStringLiteral("select rdb$get_context('USER_SESSION', ?) from rdb$database"), {nome})
+                        ->Fields(0)
+                        .AsString();
+    if (marca.isEmpty()) {
+        marca = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        Abrir_Consulta(QStringLiteral("select rdb$set_context('USER_SESSION', ?, ?) from rdb$database"), {nome, marca});
+    }
+    return marca + QLatin1Char('|') + modulo + QLatin1Char('|') + QString::number(cd_pedido);
+}
+
+// The renewal runs on the message loop of the workstation's thread, so it goes on while any
+// dialog of the closing waits for the operator; it stops once this connection holds no claim.
+QTimer *timerRenovacao() {
+    static QTimer *timer = nullptr;
+    if (!timer && QCoreApplication::instance()) {
+        timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [] {
+            if (Renovar_Reservas() == 0) timer->stop();
+        });
+    }
+    return timer;
+}
+
+void renovarNoLaco() {
+    QTimer *timer = timerRenovacao();
+    if (!timer) return;
+    timer->setInterval(renovacaoMs());
+    if (!timer->isActive()) timer->start();
+}
+
+void esquecer(const QString &mantida) {
+    mantidas().remove(mantida);
+    if (mantidas().isEmpty())
+        if (QTimer *timer = timerRenovacao()) timer->stop();
+}
+
+} // namespace
+
+void Definir_Prazo_Reserva_Teste(int milissegundos) { g_prazoTesteMs = milissegundos; }
+
 TEstadoReserva Reservar_Fechamento(const QString &modulo, qint64 cd_pedido) {
     TEstadoReserva estado = TEstadoReserva::Livre;
     Executar_Unidade([&] {
         estado = Estado_Reserva(modulo, cd_pedido);
+        const QString mantida = chaveMantida(modulo, cd_pedido);
+        if (estado != TEstadoReserva::Propria && mantidas().remove(mantida))
+            throw ErroFechamento(ErroFechamento::Motivo::Em_Fechamento, Mensagem_Reserva_Perdida(modulo));
         const QString estacao = Variaveis().principal.IP_Nome_Estacao.trimmed();
         if (estado == TEstadoReserva::Abandonada)
             Executar_Comando(QStringLiteral("update FECHAMENTOS_EM_CURSO set CONEXAO = current_connection, ESTACAO = ?, "
@@ -37,13 +113,39 @@ TEstadoReserva Reservar_Fechamento(const QString &modulo, qint64 cd_pedido) {
             Executar_Comando(QStringLiteral("insert into FECHAMENTOS_EM_CURSO (MODULO, CD_PEDIDO, ESTACAO, CONEXAO, DATA, HORA) "
                                             "values (?, ?, ?, current_connection, current_date, current_time)"),
                              {modulo, cd_pedido, estacao});
+        if (estado != TEstadoReserva::Alheia && estado != TEstadoReserva::Propria)
+            Executar_Comando(QStringLiteral("update or insert into RENOVACOES_FECHAMENTO (CONEXAO, RENOVACAO) "
+                                            "values (current_connection, current_timestamp) matching (CONEXAO)"));
+        if (estado != TEstadoReserva::Alheia)
+            Apos_Confirmar([mantida] {
+                mantidas().insert(mantida);
+                renovarNoLaco();
+            });
         return true;
     });
     return estado;
 }
 
+int Renovar_Reservas() {
+    if (!DM2) return 0;
+    try {
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(QStringLiteral("update RENOVACOES_FECHAMENTO set RENOVACAO = current_timestamp where CONEXAO = current_connection "
+                                 "and exists (select 1 from FECHAMENTOS_EM_CURSO f where f.CONEXAO = current_connection)"));
+        q->ExecSQL();
+        return q->RowsAffected();
+    } catch (const std::exception &) {
+        // Cut off from the server: the claims lapse, and the next save of the closing says so.
+        return 0;
+    }
+}
+
 void Liberar_Fechamento(const QString &modulo, qint64 cd_pedido) {
     Executar_Unidade([&] {
+        // Forgotten now and after the commit, past a claim made earlier in the same unit.
+        const QString mantida = chaveMantida(modulo, cd_pedido);
+        esquecer(mantida);
+        Apos_Confirmar([mantida] { esquecer(mantida); });
         const TEstadoReserva estado = Estado_Reserva(modulo, cd_pedido);
         if (estado == TEstadoReserva::Propria || estado == TEstadoReserva::Abandonada)
             Executar_Comando(QStringLiteral("delete from FECHAMENTOS_EM_CURSO where MODULO = ? and CD_PEDIDO = ?"), {modulo, cd_pedido});
@@ -51,11 +153,16 @@ void Liberar_Fechamento(const QString &modulo, qint64 cd_pedido) {
     });
 }
 
+void Limpar_Renovacoes_Mortas() {
+    Executar_Comando(QStringLiteral("delete from RENOVACOES_FECHAMENTO v where not exists "
+                                    "(select 1 from mon$attachments a where a.mon$attachment_id = v.CONEXAO)"));
+}
+
 std::vector<TReservaAbandonada> Reservas_Abandonadas() {
     std::vector<TReservaAbandonada> r;
     auto q = Abrir_Consulta(QStringLiteral("select r.MODULO, r.CD_PEDIDO, r.ESTACAO from FECHAMENTOS_EM_CURSO r where %1 = 0 "
                                            "order by r.DATA, r.HORA")
-                                .arg(kViva));
+                                .arg(viva()));
     for (; !q->Eof(); q->Next())
         r.push_back({q->Fields(0).AsString().trimmed(), q->Fields(1).AsLargeInt(), q->Fields(2).AsString().trimmed()});
     return r;
@@ -87,3 +194,10 @@ QString Mensagem_Lancamento_Em_Fechamento() {
 QString Mensagem_Mesa_Em_Fechamento() { return Salao().Titulo_Mesa + QStringLiteral(" em fechamento em outra estação."); }
 
 QString Mensagem_Mesa_Fechada() { return QStringLiteral("O pedido ") + Salao().Rotulo_Mesa + QStringLiteral(" já foi fechado."); }
+
+QString Mensagem_Reserva_Perdida(const QString &modulo) {
+    const QString qual = modulo == Modulo_Fechamento::Mesa ? Salao().Rotulo_Mesa : QStringLiteral("da COMANDA");
+    return QStringLiteral("O fechamento ") + qual +
+           QStringLiteral(" foi liberado para outras estações enquanto esta estava sem comunicação com o servidor. "
+                          "Nada foi gravado; feche de novo.");
+}

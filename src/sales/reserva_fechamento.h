@@ -10,6 +10,15 @@
 // middle of a closing) holds nothing: the next closing of the order takes it over and removes what
 // the abandoned attempt left, and so does the start-up of any workstation.
 //
+// A workstation that lost its network keeps its connection on the server for as long as the
+// server's TCP keep-alive lets it (hours), so a claim is also a lease: the claiming workstation
+// renews the lease of its connection (RENOVACOES_FECHAMENTO, the server's clock) on a timer of
+// its message loop, which ticks inside the closing's dialogs too, and the claims of a connection
+// not renewed for kPrazoReservaMs hold nothing either. Should the workstation come back after
+// that, its next save of the closing is refused (Mensagem_Reserva_Perdida), even when nobody holds
+// the order then: what it had written may have been removed by the take-over. A claim of a
+// connection without a lease (a program that does not renew) lasts while the connection does.
+//
 // Every routine here runs inside the caller's unit of work (or joins one of its own).
 
 #include "shell/banco/erro_banco.h"
@@ -39,19 +48,34 @@ private:
 enum class TEstadoReserva {
     Livre,       // nobody claims the order
     Propria,     // this workstation's connection claims it
-    Alheia,      // another workstation's live connection claims it
-    Abandonada,  // claimed by a connection that no longer exists
+    Alheia,      // another workstation's live connection claims it, renewed within the lease
+    Abandonada,  // claimed by a connection that no longer exists, or not renewed within the lease
 };
+
+// How long a claim lasts without being renewed, and how often its workstation renews it.
+inline constexpr int kPrazoReservaMs = 120000;
+inline constexpr int kRenovacaoReservaMs = 30000;
+// Tests only: a shorter lease (renewed at a quarter of it); 0 brings the constants back.
+void Definir_Prazo_Reserva_Teste(int milissegundos);
 
 // The order's claim as the caller's unit sees it.
 TEstadoReserva Estado_Reserva(const QString &modulo, qint64 cd_pedido);
 
-// Makes the claim this connection's (taking over an abandoned one). Returns the state found;
-// Alheia leaves the claim where it is and writes nothing.
+// Makes the claim this connection's (taking over an abandoned one) and, once committed, renewed
+// by this workstation. Returns the state found; Alheia leaves the claim where it is and writes
+// nothing. Throws ErroFechamento (Mensagem_Reserva_Perdida) when this connection held the claim
+// and lost it since (its lease ran out and it was taken over or dropped).
 TEstadoReserva Reservar_Fechamento(const QString &modulo, qint64 cd_pedido);
 
 // Removes the claim when it is this connection's or abandoned; another workstation's stays.
 void Liberar_Fechamento(const QString &modulo, qint64 cd_pedido);
+
+// Renews the lease of this connection's claims now (the timer's work). 0 when it holds none, or
+// when the database could not be reached.
+int Renovar_Reservas();
+
+// The leases of connections that no longer exist go (at start-up).
+void Limpar_Renovacoes_Mortas();
 
 // The orders whose claims were abandoned, oldest first.
 struct TReservaAbandonada {
@@ -76,3 +100,5 @@ void Exigir_Mesa_Fora_De_Fechamento(qint64 cd_pedido, bool exigirAberta = true);
 QString Mensagem_Lancamento_Em_Fechamento();
 QString Mensagem_Mesa_Em_Fechamento();
 QString Mensagem_Mesa_Fechada();
+// A save of a closing whose claim this workstation lost while it did not answer the server.
+QString Mensagem_Reserva_Perdida(const QString &modulo);

@@ -2,7 +2,9 @@
 // each order closes once whoever gets there first (the other is told why), a launch on a table
 // that another workstation is closing is refused, a closing whose bill changed under it writes
 // nothing and shows the new bill, and a workstation killed in the middle of a closing leaves no
-// payment on the open table once the next closing or a start-up has run.
+// payment on the open table once the next closing or a start-up has run. A workstation cut off
+// from the network (its connection held open by a relay that forwards nothing) holds its claims
+// only for the lease, and when it comes back its closing's saves are refused.
 
 #include "support/base/prazo_teste.h"
 #include "floor/encerramento_mesa.h"
@@ -20,7 +22,9 @@
 #include "support/firebird_servidor.h"
 #include "support/mariadb_servidor.h"
 #include "support/segunda_estacao.h"
+#include "support/servidor_tcp_teste.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -424,6 +428,131 @@ TEST(FechamentoEstacoes, DuasEstacoesFechandoAsMesmasComandasCadaUmaFechaUmaVez)
     EXPECT_EQ(valor(QStringLiteral("select count(*) from comanda_recebimento")), n);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from recebimento")), n);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from FECHAMENTOS_EM_CURSO")), QStringLiteral("0"));
+}
+
+// ---- a workstation cut off from the network in the middle of its closings
+
+// Short in the tests only: what is checked is that the claims lapse once the renewals stop, and
+// only then.
+constexpr int kPrazoCurtoMs = 4000;
+
+qint64 pedidoDaComanda(int c) {
+    return valor(QStringLiteral("select cd_pedido from comanda where numero = '%1'").arg(c, 3, 10, QLatin1Char('0'))).toLongLong();
+}
+
+TFechamentoBalcao fechamentoComanda(qint64 pedido) {
+    TFechamentoBalcao f;
+    f.cd_pedido = pedido;
+    f.vendedor = QStringLiteral("LOJA");
+    f.subtotal = f.total = Currency::fromUnits(20);
+    f.linhas = {{QStringLiteral("DINHEIRO"), f.total, f.total, QString()}};
+    return f;
+}
+
+// Claims the first table (with its payments written, as a closing screen waiting for its last
+// key leaves it) and the first order pad (as a closing between its two units leaves it), keeps
+// its message loop running, and once it is back tries the final saves.
+[[maybe_unused]] const bool kSilencia = SegundaEstacao::Registrar("SilenciaNoMeioDoFechamento", [] {
+    prepararEstacao(kIpB);
+    Definir_Prazo_Reserva_Teste(kPrazoCurtoMs);
+    const qint64 mesa = pedidoDaMesa(kPrimeiraMesa);
+    ASSERT_EQ(Limpar_Tentativa_Fechamento(mesa), QString());
+    const TPreparoFechamento p = Preparar_Fechamento_Mesa(mesa);
+    TFechamentoMesa f;
+    f.cd_pedido = mesa;
+    f.linhas = {{QStringLiteral("DINHEIRO"), p.conta.subtotal + p.conta.taxa, p.conta.subtotal + p.conta.taxa, QString()}};
+    f.conta = p.conta;
+    ASSERT_EQ(Gravar_Fechamento_Mesa(f), QString());
+    ASSERT_EQ(Reservar_Fechamento(Modulo_Fechamento::Comanda, pedidoDaComanda(1)), TEstadoReserva::Livre);
+    SegundaEstacao::Sinalizar(QStringLiteral("reservou"));
+    // The relay freezes and lets go meanwhile; a renewal sent into the silence waits for it.
+    ASSERT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("voltou"), true));
+    TFechamentoPedido fp;
+    fp.cd_pedido = mesa;
+    fp.mesa = QStringLiteral("%1").arg(kPrimeiraMesa, 3, 10, QLatin1Char('0'));
+    fp.subtotal = p.conta.subtotal;
+    fp.taxa = p.conta.taxa;
+    fp.total = p.conta.subtotal + p.conta.taxa;
+    fp.conta = p.conta;
+    EXPECT_EQ(Concluir_Pedido_Fechado(fp, {}), Mensagem_Reserva_Perdida(Modulo_Fechamento::Mesa));
+    // The closing starts again from the table: a new claim of its own, taken by this workstation.
+    EXPECT_EQ(Limpar_Tentativa_Fechamento(mesa), QString());
+    Desfazer_Fechamento_Recusado(mesa);
+    SegundaEstacao::Sinalizar(QStringLiteral("recusado"));
+});
+
+TEST(FechamentoEstacoes, EstacaoSemRedeSoSeguraAsReservasPeloPrazoEVoltandoNaoGravaOFechamento) {
+    BancoServidorTeste banco(QStringLiteral("fecham_silencio.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    preencher();
+    ASSERT_NO_FATAL_FAILURE(abrirMesas());
+    ASSERT_NO_FATAL_FAILURE(lancarComandas());
+    Definir_Prazo_Reserva_Teste(kPrazoCurtoMs);
+    const qint64 mesa = pedidoDaMesa(kPrimeiraMesa);
+    const qint64 comanda = pedidoDaComanda(1);
+    ReleTcpTeste rele(banco.servidor().porta());
+    SegundaEstacao outra(QStringLiteral("SilenciaNoMeioDoFechamento"), banco);
+    outra.Conectar_Pela_Porta(rele.porta());
+    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
+    ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("reservou"))) << outra.saida();
+    prepararEstacao(kIpA);
+
+    // Renewed, the claims outlive the lease: the table and the pad stay the other workstation's.
+    const QDateTime alemDoPrazo =
+        Abrir_Consulta(QStringLiteral("select dateadd(%1 millisecond to current_timestamp) from rdb$database").arg(kPrazoCurtoMs))
+            ->Fields(0)
+            .AsDateTime();
+    const auto renovada = [&] {
+        return Abrir_Consulta(QStringLiteral("select count(*) from RENOVACOES_FECHAMENTO where RENOVACAO > ?"), {alemDoPrazo})
+                   ->Fields(0)
+                   .AsInteger() == 1;
+    };
+    QDeadlineTimer prazo(kPrazoTeste);
+    while (!renovada() && !prazo.hasExpired()) QThread::msleep(50);
+    ASSERT_TRUE(renovada());
+    EXPECT_EQ(Limpar_Tentativa_Fechamento(mesa), QStringLiteral("MESA em fechamento em outra estação."));
+    const TResultadoLancamento l = lancar(kPrimeiraMesa, "000020");
+    EXPECT_FALSE(l.lancado);
+    EXPECT_EQ(l.mensagem, QStringLiteral("Lançamento não permitido pois MESA encontra-se em fechamento em outra estação."));
+    EXPECT_EQ(Gravar_Fechamento_Comanda(fechamentoComanda(comanda)).erro, QStringLiteral("COMANDA em fechamento em outra estação."));
+
+    // The network goes silent; its connection stays on the server, its claims lapse.
+    rele.congelar();
+    prazo = QDeadlineTimer(kPrazoTeste);
+    while (Reservas_Abandonadas().size() < 2 && !prazo.hasExpired()) QThread::msleep(50);
+    ASSERT_EQ(Reservas_Abandonadas().size(), 2u);
+    EXPECT_NE(valor(QStringLiteral("select count(*) from mon$attachments a join FECHAMENTOS_EM_CURSO r on "
+                                   "r.CONEXAO = a.mon$attachment_id")),
+              QStringLiteral("0"));
+    EXPECT_TRUE(lancar(kPrimeiraMesa, "000020").lancado);
+    // The pad closes here; the table's closing is taken over, what the silent one paid removed,
+    // and then given up: the table open, nobody closing it.
+    EXPECT_EQ(Gravar_Fechamento_Comanda(fechamentoComanda(comanda)).erro, QString());
+    ASSERT_EQ(Limpar_Tentativa_Fechamento(mesa), QString());
+    for (const char *t : {"recebimento", "mesas_recebimento"})
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from %1 where cd_pedido = %2").arg(QLatin1String(t)).arg(mesa)),
+                  QStringLiteral("0"))
+            << t;
+    Desfazer_Fechamento_Recusado(mesa);
+    EXPECT_EQ(Estado_Reserva(Modulo_Fechamento::Mesa, mesa), TEstadoReserva::Livre);
+
+    // Back on the network: its final save is refused and writes nothing.
+    rele.soltar();
+    outra.Dar_Sinal(QStringLiteral("voltou"));
+    ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("recusado"))) << outra.saida();
+    ASSERT_TRUE(outra.Terminar()) << outra.saida();
+    EXPECT_EQ(valor(QStringLiteral("select trim(status) from mesas where cd_pedido = %1").arg(mesa)), QStringLiteral("ABERTO"));
+    for (const char *t : {"recebimento", "mesas_recebimento", "produtos_vendidos"})
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from %1 where cd_pedido = %2").arg(QLatin1String(t)).arg(mesa)),
+                  QStringLiteral("0"))
+            << t;
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from FECHAMENTOS_EM_CURSO")), QStringLiteral("0"));
+    // The table closes here once, with its three items.
+    EXPECT_EQ(fecharMesa(mesa, kPrimeiraMesa), QString());
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from produtos_vendidos where cd_pedido = %1").arg(mesa)), QStringLiteral("3"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from mesas_recebimento where cd_pedido = %1").arg(mesa)), QStringLiteral("1"));
+    Definir_Prazo_Reserva_Teste(0);
 }
 
 } // namespace

@@ -26,6 +26,9 @@
 #include "support/modal_teste.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QTimer>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -300,6 +303,42 @@ TEST_F(FecharPedido, OutraEstacaoFechandoAMesaRecusaOF9EOsLancamentos) {
     // The start-up leaves a live workstation's claim alone.
     EXPECT_EQ(Limpar_Fechamentos_Abandonados(), 0);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from FECHAMENTOS_EM_CURSO")), QStringLiteral("1"));
+}
+
+// The closing screen's claim outlives its lease while the screen, or a dialog over it, waits for
+// the operator: the workstation renews it from whichever message loop runs.
+TEST_F(FecharPedido, AReservaDaTelaDeFechamentoSeRenovaEnquantoElaEspera) {
+    constexpr int kPrazoMs = 1000;
+    Definir_Prazo_Reserva_Teste(kPrazoMs);
+    bool renovada = false;
+    size_t abandonadas = 99;
+    Quando_Abrir<Tform_mesas_fim>([&](Tform_mesas_fim &f) {
+        const QDateTime alemDoPrazo =
+            Abrir_Consulta(QStringLiteral("select dateadd(%1 millisecond to current_timestamp) from rdb$database").arg(kPrazoMs))
+                ->Fields(0)
+                .AsDateTime();
+        // A dialog of the closing waiting for its answer.
+        QEventLoop dialogo;
+        QTimer olhar;
+        const QDeadlineTimer prazo(kPrazoTeste);
+        QObject::connect(&olhar, &QTimer::timeout, [&] {
+            renovada = Abrir_Consulta(QStringLiteral("select count(*) from RENOVACOES_FECHAMENTO where RENOVACAO > ?"), {alemDoPrazo})
+                           ->Fields(0)
+                           .AsInteger() > 0;
+            if (renovada || prazo.hasExpired()) dialogo.quit();
+        });
+        olhar.start(50);
+        dialogo.exec();
+        abandonadas = Reservas_Abandonadas().size();
+        QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
+    Definir_Prazo_Reserva_Teste(0);
+    EXPECT_TRUE(renovada);
+    EXPECT_EQ(abandonadas, 0u);
+    // Given back with the screen.
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from FECHAMENTOS_EM_CURSO")), QStringLiteral("0"));
+    EXPECT_EQ(Renovar_Reservas(), 0);
 }
 
 TEST_F(FecharPedido, NadaMudaOsItensOuPagamentosDaMesaQueOutraEstacaoFecha) {

@@ -48,6 +48,7 @@ const QStringList kTabelasFixas = {
     QStringLiteral("RDB$DATABASE"),     QStringLiteral("PARAMETROS"),      QStringLiteral("APP_PARAMETROS"),
     QStringLiteral("GRUPOS"),           QStringLiteral("FUNCIONARIOS"),    QStringLiteral("USUARIOS"),
     QStringLiteral("CH_PRIMARIA_CONTADORES"), QStringLiteral("FECHAMENTOS_EM_CURSO"), QStringLiteral("TRAVAS_CHAVE"),
+    QStringLiteral("RENOVACOES_FECHAMENTO"),
     QStringLiteral("MOVIMENTO"),        QStringLiteral("IMPRESSORAS"),     QStringLiteral("CONFIGURACOES"),
 };
 

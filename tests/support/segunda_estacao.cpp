@@ -68,7 +68,9 @@ SegundaEstacao::~SegundaEstacao() {
 
 bool SegundaEstacao::Iniciar() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kEndereco), banco_.endereco().nomeConexao());
+    EnderecoBanco endereco = banco_.endereco();
+    if (porta_ > 0) endereco.porta = porta_;
+    env.insert(QString::fromLatin1(kEndereco), endereco.nomeConexao());
     env.insert(QString::fromLatin1(kSenha), banco_.servidor().senha());
     env.insert(QString::fromLatin1(kLargada), largada_);
     processo_.setProcessEnvironment(env);
@@ -96,11 +98,12 @@ void SegundaEstacao::Matar() {
 
 namespace {
 QString arquivoSinal(const QString &largada, const QString &nome) { return largada + QLatin1Char('.') + nome; }
-bool esperarSinal(const QString &arquivo) {
+bool esperarSinal(const QString &arquivo, bool laco = false) {
     QElapsedTimer espera;
     espera.start();
     while (!QFile::exists(arquivo)) {
         if (espera.elapsed() > kPrazoTeste) return false;
+        if (laco) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
     return true;
@@ -115,7 +118,9 @@ void SegundaEstacao::Sinalizar(const QString &nome) {
     QFile(arquivoSinal(qEnvironmentVariable(kLargada), nome)).open(QIODevice::WriteOnly);
 }
 
-bool SegundaEstacao::Aguardar(const QString &nome) { return esperarSinal(arquivoSinal(qEnvironmentVariable(kLargada), nome)); }
+bool SegundaEstacao::Aguardar(const QString &nome, bool laco) {
+    return esperarSinal(arquivoSinal(qEnvironmentVariable(kLargada), nome), laco);
+}
 
 bool SegundaEstacao::Terminar() {
     const bool fim = processo_.waitForFinished(180000);

@@ -26,6 +26,9 @@ public:
 
     SegundaEstacao(const QString &nome, BancoServidorTeste &banco);
     ~SegundaEstacao();
+    // The second workstation reaches the server through this 127.0.0.1 port (a relay) instead of
+    // the server's own; before Iniciar.
+    void Conectar_Pela_Porta(int porta) { porta_ = porta; }
     // Starts the process and waits until it is connected.
     bool Iniciar();
     // Both workstations begin.
@@ -43,12 +46,14 @@ public:
     void Dar_Sinal(const QString &nome) const;
     bool Esperar_Sinal(const QString &nome) const;
     static void Sinalizar(const QString &nome);
-    static bool Aguardar(const QString &nome);
+    // With `laco`, the workstation's message loop runs while it waits (its timers tick).
+    static bool Aguardar(const QString &nome, bool laco = false);
 
 private:
     QString nome_;
     BancoServidorTeste &banco_;
     QString largada_;
+    int porta_ = 0;
     QProcess processo_;
     QString saida_;
 };

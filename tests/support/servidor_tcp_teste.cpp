@@ -76,3 +76,68 @@ void ServidorTcpTeste::laco() {
     }
     for (int c : abertas) ::close(c);
 }
+
+ReleTcpTeste::ReleTcpTeste(int portaDestino) : destino_(portaDestino) {
+    socket_ = escutar(&porta_);
+    if (socket_ >= 0) thread_ = std::thread([this] { laco(); });
+}
+
+ReleTcpTeste::~ReleTcpTeste() {
+    parar_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (socket_ >= 0) ::close(socket_);
+}
+
+void ReleTcpTeste::laco() {
+    std::vector<std::pair<int, int>> pares;  // client side, server side
+    const auto fechar = [](std::pair<int, int> &p) {
+        ::close(p.first);
+        ::close(p.second);
+        p = {-1, -1};
+    };
+    while (!parar_) {
+        if (congelado_) {
+            ::usleep(10000);
+            continue;
+        }
+        std::vector<pollfd> fds{{socket_, POLLIN, 0}};
+        for (const auto &[a, b] : pares) {
+            fds.push_back({a, POLLIN, 0});
+            fds.push_back({b, POLLIN, 0});
+        }
+        if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
+        if (fds[0].revents & POLLIN) {
+            const int c = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+            const int s = c < 0 ? -1 : ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(static_cast<uint16_t>(destino_));
+            if (s >= 0 && ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
+                pares.emplace_back(c, s);
+            } else {
+                if (c >= 0) ::close(c);
+                if (s >= 0) ::close(s);
+            }
+        }
+        // Frozen meanwhile: what was read is still forwarded, nothing more is read.
+        for (size_t i = 0; i < pares.size() && !congelado_; ++i) {
+            for (int lado = 0; lado < 2 && pares[i].first >= 0; ++lado) {
+                if (!(fds[1 + 2 * i + lado].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                const int de = lado == 0 ? pares[i].first : pares[i].second;
+                const int para = lado == 0 ? pares[i].second : pares[i].first;
+                char buf[65536];
+                const ssize_t n = ::read(de, buf, sizeof buf);
+                bool ok = n > 0;
+                for (ssize_t feito = 0; ok && feito < n;) {
+                    const ssize_t w = ::write(para, buf + feito, size_t(n - feito));
+                    ok = w > 0;
+                    feito += w;
+                }
+                if (!ok) fechar(pares[i]);
+            }
+        }
+        std::erase_if(pares, [](const auto &p) { return p.first < 0; });
+    }
+    for (auto &p : pares) fechar(p);
+}

@@ -2,7 +2,8 @@
 // Tiny TCP peers on 127.0.0.1 for the tests of clients with time-outs: one that answers every
 // HTTP request with "200 OK", one that takes connections and never says a word, and a port
 // nobody listens on. They run on a thread of their own, so a client blocking the test's thread
-// still gets its answer.
+// still gets its answer. And a relay that stands between a client and a server as a network
+// that can go silent.
 
 #include <atomic>
 #include <thread>
@@ -30,5 +31,31 @@ private:
     int porta_ = 0;
     std::atomic<bool> parar_{false};
     std::atomic<int> atendidos_{0};
+    std::thread thread_;
+};
+
+// A relay on 127.0.0.1 to a server port: each connection it takes is forwarded to a connection of
+// its own to the server. Frozen, it forwards nothing and closes nothing, both sides keep their
+// sockets open, as a network cable pulled out would leave them; let go, it forwards again what
+// was waiting.
+class ReleTcpTeste {
+public:
+    explicit ReleTcpTeste(int portaDestino);
+    ~ReleTcpTeste();
+    ReleTcpTeste(const ReleTcpTeste &) = delete;
+    ReleTcpTeste &operator=(const ReleTcpTeste &) = delete;
+
+    int porta() const { return porta_; }
+    void congelar() { congelado_ = true; }
+    void soltar() { congelado_ = false; }
+
+private:
+    void laco();
+
+    int destino_;
+    int socket_ = -1;
+    int porta_ = 0;
+    std::atomic<bool> parar_{false};
+    std::atomic<bool> congelado_{false};
     std::thread thread_;
 };

@@ -436,6 +436,11 @@ const std::vector<TabelaBase> kTabelas = {
     // is refused while the connection lives and takes over once it is gone.
     {"FECHAMENTOS_EM_CURSO", nullptr,
      "MODULO VARCHAR(20) NOT NULL, CD_PEDIDO INTEGER NOT NULL, ESTACAO D_STRING, CONEXAO INTEGER, DATA DATE, HORA TIME"},
+    // The leases of those claims: one row per database connection that claims, with the server's
+    // time its workstation last renewed them; a claim not renewed within the lease is taken over
+    // like that of a connection gone. Apart from the claims, so that a renewal cut off half-way
+    // never holds a lock that a take-over waits for.
+    {"RENOVACOES_FECHAMENTO", nullptr, "CONEXAO INTEGER NOT NULL PRIMARY KEY, RENOVACAO TIMESTAMP"},
     // Stock moves a save made, waiting to reach their product: a save inserts them with its rows
     // (an insert never waits for another workstation), and they are added to the product in a
     // short statement of their own once the save is committed.

@@ -1043,6 +1043,10 @@ void versao33(Upgrade &u) {
         "END").arg(QLatin1String(kRotinaSorteioNFCe)));
 }
 
+// A closing's claim is a lease its workstation renews: a workstation cut off from the network
+// keeps its connection on the server for hours, and its claims must not.
+void versao35(Upgrade &u) { u.tabela(QStringLiteral("RENOVACOES_FECHAMENTO")); }
+
 // The order-pad tables the maintenance tool drops, each with its history twin where it has one.
 constexpr const char *kTabelasComanda[] = {"COMANDA", "COMANDA_DESCRICAO", "COMANDA_RECEBIMENTO", "COMANDA_MOV"};
 
@@ -1092,7 +1096,7 @@ const QStringList &Tabelas_Criadas_Pelo_Upgrade() {
         "PEDIDO_VENDA_DESCRICAO", "PEDIDO_VENDA_RECEBIMENTO", "NFE_RECEBIMENTO", "NFE", "NFE_DESCRICAO", "CADASTRO_CARTOES",
         "NOTA_FISCAL_COMPRA_DESCRICAO", "NOTA_FISCAL_COMPRA_RECEBIMENTO", "NATUREZA_OPERACAO", "FORNECEDOR", "DESPESAS", "LOG",
         "COMANDA_RESERVA", "ECOMANDA_ITENS_LANCADOS", "CH_PRIMARIA_CONTADORES", "TRAVAS_CHAVE",
-        "FECHAMENTOS_EM_CURSO", "ESTOQUE_PENDENTE"};
+        "FECHAMENTOS_EM_CURSO", "ESTOQUE_PENDENTE", "RENOVACOES_FECHAMENTO"};
     return lista;
 }
 
@@ -1139,6 +1143,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 31) versao31(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 32) versao32(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 33) versao33(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 35) versao35(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
