@@ -396,6 +396,7 @@ QMap<QString, std::vector<Coluna>> noBanco(TDM2 &dm) {
             case 8: tipo = QStringLiteral("INTEGER"); break;
             case 12: tipo = QStringLiteral("DATE"); break;
             case 13: tipo = QStringLiteral("TIME"); break;
+            case 35: tipo = QStringLiteral("TIMESTAMP"); break;
             case 37:
                 tipo = QStringLiteral("VARCHAR(%1)").arg(q->Fields(7).AsInteger());
                 if (q->Fields(8).AsInteger() == 0) tipo += QStringLiteral(" CHARACTER SET NONE");
