@@ -525,10 +525,21 @@ TEST(FechamentoEstacoes, EstacaoSemRedeSoSeguraAsReservasPeloPrazoEVoltandoNaoGr
     EXPECT_NE(valor(QStringLiteral("select count(*) from mon$attachments a join FECHAMENTOS_EM_CURSO r on "
                                    "r.CONEXAO = a.mon$attachment_id")),
               QStringLiteral("0"));
-    EXPECT_TRUE(lancar(kPrimeiraMesa, "000020").lancado);
-    // The pad closes here; the table's closing is taken over, what the silent one paid removed,
-    // and then given up: the table open, nobody closing it.
-    EXPECT_EQ(Gravar_Fechamento_Comanda(fechamentoComanda(comanda)).erro, QString());
+    // A launch on the pad goes through, and the pad closes here with it; the table's closing is
+    // taken over, what the silent one paid removed, and then given up: the table open with the
+    // bill the silent one read, nobody closing it.
+    TLancamentoComanda lc;
+    lc.comanda = QStringLiteral("1");
+    lc.codigo = QStringLiteral("000020");
+    lc.quantidade = QStringLiteral("1");
+    lc.unitario = QStringLiteral("10,00");
+    lc.imprimir = false;
+    const TResultadoComanda rc = Lancar_Item_Comanda(lc);
+    EXPECT_TRUE(rc.lancado) << rc.mensagem.toStdString();
+    TFechamentoBalcao fc = fechamentoComanda(comanda);
+    fc.subtotal = fc.total = Currency::fromUnits(30);
+    fc.linhas = {{QStringLiteral("DINHEIRO"), fc.total, fc.total, QString()}};
+    EXPECT_EQ(Gravar_Fechamento_Comanda(fc).erro, QString());
     ASSERT_EQ(Limpar_Tentativa_Fechamento(mesa), QString());
     for (const char *t : {"recebimento", "mesas_recebimento"})
         EXPECT_EQ(valor(QStringLiteral("select count(*) from %1 where cd_pedido = %2").arg(QLatin1String(t)).arg(mesa)),
@@ -548,9 +559,9 @@ TEST(FechamentoEstacoes, EstacaoSemRedeSoSeguraAsReservasPeloPrazoEVoltandoNaoGr
                   QStringLiteral("0"))
             << t;
     EXPECT_EQ(valor(QStringLiteral("select count(*) from FECHAMENTOS_EM_CURSO")), QStringLiteral("0"));
-    // The table closes here once, with its three items.
+    // The table closes here once, with its two items.
     EXPECT_EQ(fecharMesa(mesa, kPrimeiraMesa), QString());
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from produtos_vendidos where cd_pedido = %1").arg(mesa)), QStringLiteral("3"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from produtos_vendidos where cd_pedido = %1").arg(mesa)), QStringLiteral("2"));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from mesas_recebimento where cd_pedido = %1").arg(mesa)), QStringLiteral("1"));
     Definir_Prazo_Reserva_Teste(0);
 }
