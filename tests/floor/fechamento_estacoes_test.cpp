@@ -392,15 +392,20 @@ void lancarComandas() {
         }
 }
 
+TFechamentoBalcao fechamentoComanda(qint64 pedido) {
+    TFechamentoBalcao f;
+    f.cd_pedido = pedido;
+    f.vendedor = QStringLiteral("LOJA");
+    f.subtotal = f.total = Currency::fromUnits(20);
+    f.linhas = {{QStringLiteral("DINHEIRO"), f.total, f.total, QString()}};
+    return f;
+}
+
 void fecharComandas(const QString &ip) {
     prepararEstacao(ip);
     for (int c = 1; c <= kComandas; ++c) {
         const qint64 pedido = valor(QStringLiteral("select cd_pedido from comanda where numero = '%1'").arg(c, 3, 10, QLatin1Char('0'))).toLongLong();
-        TFechamentoBalcao f;
-        f.cd_pedido = pedido;
-        f.vendedor = QStringLiteral("LOJA");
-        f.subtotal = f.total = Currency::fromUnits(20);
-        f.linhas = {{QStringLiteral("DINHEIRO"), f.total, f.total, QString()}};
+        TFechamentoBalcao f = fechamentoComanda(pedido);
         // Asked for a document with the fiscal module off: none, and no receipt printed.
         f.emitir_documento = 1;
         const QString erro = Gravar_Fechamento_Comanda(f).erro;
@@ -440,15 +445,6 @@ qint64 pedidoDaComanda(int c) {
     return valor(QStringLiteral("select cd_pedido from comanda where numero = '%1'").arg(c, 3, 10, QLatin1Char('0'))).toLongLong();
 }
 
-TFechamentoBalcao fechamentoComanda(qint64 pedido) {
-    TFechamentoBalcao f;
-    f.cd_pedido = pedido;
-    f.vendedor = QStringLiteral("LOJA");
-    f.subtotal = f.total = Currency::fromUnits(20);
-    f.linhas = {{QStringLiteral("DINHEIRO"), f.total, f.total, QString()}};
-    return f;
-}
-
 // Claims the first table (with its payments written, as a closing screen waiting for its last
 // key leaves it) and the first order pad (as a closing between its two units leaves it), keeps
 // its message loop running, and once it is back tries the final saves.
@@ -467,13 +463,8 @@ TFechamentoBalcao fechamentoComanda(qint64 pedido) {
     SegundaEstacao::Sinalizar(QStringLiteral("reservou"));
     // The relay freezes and lets go meanwhile; a renewal sent into the silence waits for it.
     ASSERT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("voltou"), true));
-    TFechamentoPedido fp;
-    fp.cd_pedido = mesa;
-    fp.mesa = QStringLiteral("%1").arg(kPrimeiraMesa, 3, 10, QLatin1Char('0'));
-    fp.subtotal = p.conta.subtotal;
-    fp.taxa = p.conta.taxa;
-    fp.total = p.conta.subtotal + p.conta.taxa;
-    fp.conta = p.conta;
+    const TFechamentoPedido fp{mesa, QStringLiteral("%1").arg(kPrimeiraMesa, 3, 10, QLatin1Char('0')), p.conta.subtotal, p.conta.taxa,
+                               p.conta.subtotal + p.conta.taxa, {}, p.conta};
     EXPECT_EQ(Concluir_Pedido_Fechado(fp, {}), Mensagem_Reserva_Perdida(Modulo_Fechamento::Mesa));
     // The closing starts again from the table: a new claim of its own, taken by this workstation.
     EXPECT_EQ(Limpar_Tentativa_Fechamento(mesa), QString());
