@@ -233,7 +233,7 @@ void Tform_configuracoes::Button20Click() {
 void Tform_configuracoes::Button8Click() {
     if (!Conferir_Codigo_Acesso(kIni_SENHA_MIGRACAO, QStringLiteral("Informe a senha: "), this)) return;
     // Cancelled: the file named in the settings.
-    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Selecione o arquivos"), QString(),
+    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Selecione o arquivo"), QString(),
                                                          QStringLiteral("*.gdb *.fdb *.GDB *.FDB"));
     const QString titulo = windowTitle();
     Migrar_Firebird(arquivo, telaMigracao());
