@@ -79,6 +79,20 @@ TEST_F(Fechamento, SenhasRecusadasEPerguntaNegadaNadaGravam) {
     EXPECT_EQ(valor(QStringLiteral("select count(*) from CAIXA_FECHAMENTO")), QStringLiteral("0"));
 }
 
+// The system's figure leaves the opening fund out, so the screen tells the operator to count the
+// drawer without it, in a line that reads whole above the buttons.
+TEST_F(Fechamento, TelaPedeAContagemSemOFundoDeCaixa) {
+    Tform_fechamento_caixa f;
+    f.show();
+    auto *aviso = f.findChild<QLabel *>(QStringLiteral("lb_sem_fundo"));
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_TRUE(aviso->isVisible());
+    EXPECT_EQ(aviso->text(), QStringLiteral("Conte o dinheiro da gaveta sem o fundo de caixa (troco inicial)."));
+    EXPECT_LE(aviso->heightForWidth(aviso->width()), aviso->height());
+    EXPECT_LE(aviso->geometry().bottom(), f.bt_confirmar->geometry().top());
+    EXPECT_TRUE(f.rect().contains(f.bt_voltar->geometry()));
+}
+
 TEST(FechamentoRegras, ValoresPerguntaEDiferenca) {
     const std::pair<QString, QString> valores[] = {{QStringLiteral("1.234,5"), QStringLiteral("1.234,50")},
                                                    {QStringLiteral("12"), QStringLiteral("12,00")},
