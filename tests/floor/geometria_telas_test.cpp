@@ -66,7 +66,8 @@ QStringList Cortes(QWidget &janela) {
             auto *outro = qobject_cast<QWidget *>(o);
             if (!outro || outro == w || outro->isWindow() || !outro->isVisibleTo(&janela)) continue;
             if (!qobject_cast<QAbstractButton *>(outro) && !qobject_cast<QGroupBox *>(outro)) continue;
-            if (w->geometry().intersects(outro->geometry()) && nome(w) < nome(outro))
+            const bool par = qobject_cast<QGroupBox *>(outro) || nome(w) < nome(outro);  // each pair once
+            if (par && w->geometry().intersects(outro->geometry()))
                 r << nome(w) + QStringLiteral(" sobre ") + nome(outro);
         }
     }
