@@ -70,7 +70,7 @@ TTotaisFechamento Totais_Sistema_Fechamento(const QString &operador, const QDate
 QString Pergunta_Fechamento(const QDateTime &servidor) {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     return QStringLiteral("Confirma o fechamento do caixa em: ") +
-           Maiusculas_Ascii(br.dayName(servidor.date().dayOfWeek(), QLocale::LongFormat)) + QStringLiteral(" - ") +
+           Maiusculas(br.dayName(servidor.date().dayOfWeek(), QLocale::LongFormat)) + QStringLiteral(" - ") +
            servidor.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("?");
 }
 

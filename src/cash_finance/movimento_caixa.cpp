@@ -107,13 +107,6 @@ bool Nuvem_Disponivel() {
     return m.Nivel_Estacao >= 2 && m.Conectado_Nuvem && Nuvem_Conectada();
 }
 
-QString Maiusculas_Ascii(const QString &texto) {
-    QString r = texto;
-    for (QChar &c : r)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
-    return r;
-}
-
 QString Titulo_Com_Movimento(const QString &base) {
     const TVarMovimento &mv = Variaveis().movimento;
     QString t = base;
@@ -132,7 +125,7 @@ QString Data_Hora_Tela() {
 QString Pergunta_Abertura(const QDateTime &servidor) {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     return QStringLiteral("Confirma a abertura do caixa em: ") +
-           Maiusculas_Ascii(br.dayName(servidor.date().dayOfWeek(), QLocale::LongFormat)) + QStringLiteral(" - ") +
+           Maiusculas(br.dayName(servidor.date().dayOfWeek(), QLocale::LongFormat)) + QStringLiteral(" - ") +
            servidor.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("?");
 }
 
@@ -144,7 +137,7 @@ TRetornoAbertura Abrir_Caixa(const TDadosAbertura &dados) {
     if (!E_Numero(r.valor)) r.valor = QStringLiteral("0,00");
     const TVarOperador &op = Operador();
     // Login passwords are never empty: an empty pair means nobody logged in.
-    if (dados.senha.isEmpty() || Maiusculas_Ascii(dados.senha) != Maiusculas_Ascii(op.Usuario_Senha)) {
+    if (dados.senha.isEmpty() || Maiusculas(dados.senha) != Maiusculas(op.Usuario_Senha)) {
         dialogos().informacao(QStringLiteral("Senha inválida."), QStringLiteral("ATENÇÃO"));
         r.resultado = TResultadoAbertura::SenhaInvalida;
         return r;

@@ -25,9 +25,6 @@ int Numero_Caixa();
 // connection is open.
 bool Nuvem_Disponivel();
 
-// Upper case of the letters a to z only; accented letters stay as they are.
-QString Maiusculas_Ascii(const QString &texto);
-
 // The cash screens' title: "<base>: dd/mm/yyyy" with the business date while the day-state
 // record says the day is open (and the date is after 01/01/2001), else the base alone.
 QString Titulo_Com_Movimento(const QString &base);

@@ -193,7 +193,7 @@ bool Relatorio_Produtos_Vendidos(const TPeriodoRelatorio &p) {
     sql += QStringLiteral(" group by codigo, nome");
     f.Qy_Produtos_Vendidos.SetSQL(sql);
     periodo(f.Qy_Produtos_Vendidos, p);
-    if (filtrar) f.Qy_Produtos_Vendidos.ParamByName(QStringLiteral("op"), Maiusculas_Ascii(operador));
+    if (filtrar) f.Qy_Produtos_Vendidos.ParamByName(QStringLiteral("op"), Maiusculas(operador));
     f.Qy_Produtos_Vendidos.Open();
     f.RLReport1.elemento(QStringLiteral("lb_tot_venda")).definirTexto(moeda(somar(f.Qy_Produtos_Vendidos, QStringLiteral("TOT_VENDA"))));
     f.RLReport1.elemento(QStringLiteral("lb_tot_custo")).definirTexto(moeda(somar(f.Qy_Produtos_Vendidos, QStringLiteral("TOT_CUSTO"))));
@@ -504,7 +504,7 @@ bool relatorioTitulos(const TPeriodoRelatorio &p, Relatorio &r, ConsultaRelatori
     sql += QStringLiteral(" and %1 between :ini and :fim").arg(coluna);
     q.SetSQL(sql);
     periodo(q, p);
-    if (!cliente.isEmpty()) q.ParamByName(QStringLiteral("cliente"), Maiusculas_Ascii(cliente));
+    if (!cliente.isEmpty()) q.ParamByName(QStringLiteral("cliente"), Maiusculas(cliente));
     q.Open();
     quadroA4(r, sufixo);
     return true;

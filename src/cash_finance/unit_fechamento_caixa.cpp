@@ -44,7 +44,7 @@ Tform_fechamento_caixa::Tform_fechamento_caixa(QWidget *parent) : QDialog(parent
     setObjectName(QStringLiteral("form_fechamento_caixa"));
     setWindowTitle(QStringLiteral("Fechamento de Caixa"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(520, 560);
+    setFixedSize(520, 600);
     setStyleSheet(QStringLiteral("Tform_fechamento_caixa { background: white; border: 1px solid #0b2a5b; }"));
     lb_titulo = new QLabel(QStringLiteral("Fechamento de Caixa"), this);
     lb_titulo->setObjectName(QStringLiteral("lb_titulo"));
@@ -70,13 +70,20 @@ Tform_fechamento_caixa::Tform_fechamento_caixa(QWidget *parent) : QDialog(parent
     edit_credito = campo(grupo, QStringLiteral("edit_credito"), QStringLiteral("Crédito R$"), 20, 102, 130, 200, false);
     edit_pix = campo(grupo, QStringLiteral("edit_pix"), QStringLiteral("Pix R$"), 20, 138, 130, 200, false);
     for (QLineEdit *e : {edit_dinheiro, edit_debito, edit_credito, edit_pix}) e->setAlignment(Qt::AlignRight);
+    // The system's figure leaves the opening fund out: a drawer counted with it would show
+    // the fund as a difference.
+    lb_sem_fundo = new QLabel(QStringLiteral("Conte o dinheiro da gaveta sem o fundo de caixa (troco inicial)."), this);
+    lb_sem_fundo->setObjectName(QStringLiteral("lb_sem_fundo"));
+    lb_sem_fundo->setGeometry(20, 488, 470, 40);
+    lb_sem_fundo->setWordWrap(true);
+    lb_sem_fundo->setStyleSheet(QStringLiteral("font: bold 10pt 'Liberation Sans'; color: #b00000;"));
     bt_confirmar = new QPushButton(QStringLiteral("Confirmar (F3)"), this);
     bt_confirmar->setObjectName(QStringLiteral("bt_confirmar"));
-    bt_confirmar->setGeometry(150, 500, 160, 40);
+    bt_confirmar->setGeometry(150, 540, 160, 40);
     bt_confirmar->setAutoDefault(false);
     bt_voltar = new QPushButton(QStringLiteral("Voltar (ESC)"), this);
     bt_voltar->setObjectName(QStringLiteral("bt_voltar"));
-    bt_voltar->setGeometry(330, 500, 160, 40);
+    bt_voltar->setGeometry(330, 540, 160, 40);
     bt_voltar->setAutoDefault(false);
     connect(bt_confirmar, &QPushButton::clicked, this, [this] { Proteger([this] { confirmar(); }); });
     connect(bt_voltar, &QPushButton::clicked, this, &QDialog::reject);

@@ -48,6 +48,9 @@ Tform_produtos::Tform_produtos(QWidget *pai) : TFormCadastro(pai) {
     setStyleSheet(QStringLiteral("QDialog{background:white;border:1px solid #777;}"
                                  "QLabel,QCheckBox,QRadioButton{font:10pt 'Liberation Sans';color:#222;}"
                                  "QLineEdit,QComboBox{font:11pt 'Liberation Sans';border:1px solid #aaa;padding:1px;}"
+                                 // A list that drops below its box, never one laid over it that a
+                                 // long category list pushes out of the window.
+                                 "QComboBox{combobox-popup:0;}"
                                  "QPushButton{font:bold 10pt 'Liberation Sans';}"
                                  "QTabBar::tab{background:#444;color:black;padding:6px 14px;font:bold 10pt 'Liberation Sans';}"
                                  "QTabBar::tab:selected{color:yellow;}"
@@ -112,6 +115,7 @@ Tform_produtos::Tform_produtos(QWidget *pai) : TFormCadastro(pai) {
         auto *c = new QComboBox(p);
         c->setObjectName(QLatin1String(nome));
         c->setGeometry(x, y + 20, w, 28);
+        c->setMaxVisibleItems(12);
         Lista_Fixa(c);
         return c;
     };

@@ -146,6 +146,9 @@ QColor Cor_Estado_Mesa(TEstadoMesa estado) {
 
 Tform_mesas::Tform_mesas(QWidget *pai) : QDialog(pai) {
     setObjectName(QStringLiteral("form_mesas"));
+    // It covers the main window as its own full screen: a window manager's title bar would push
+    // its totals line off the screen.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Mesas"));
     setStyleSheet(QStringLiteral("QDialog#form_mesas{background:#1e1e1e;} QLabel.rotulo{color:white;font-weight:bold;}"));
     montar();
@@ -281,15 +284,18 @@ void Tform_mesas::montar() {
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    // The product column takes what the others leave: its flavours and extras need the room.
-    const int larguras[] = {70, 0, 110, 60, 100, 80, 90};
-    for (int c = 0; c < 7; ++c)
-        if (larguras[c] > 0) DBGrid1->horizontalHeader()->resizeSection(c, larguras[c]);
     DBGrid1->setWordWrap(true);
     DBGrid1->setItemDelegate(new TDesenhoCelula(DBGrid1));
     QFont fg = DBGrid1->font();
     fg.setPointSize(13);
     DBGrid1->setFont(fg);
+    // The product column takes what the others leave: its flavours and extras need the room.
+    // The waiter's column holds the launch time and a waiter's usual name ("15:11:56 - ANA
+    // PAULA") in the grid's own font.
+    const int garcom = QFontMetrics(fg).horizontalAdvance(QStringLiteral("00:00:00 - ANA PAULA")) + 10;
+    const int larguras[] = {70, 0, garcom, 60, 100, 80, 90};
+    for (int c = 0; c < 7; ++c)
+        if (larguras[c] > 0) DBGrid1->horizontalHeader()->resizeSection(c, larguras[c]);
     DBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(fg).height() + 4);
     esquerda->addWidget(DBGrid1, 1);
 
@@ -436,6 +442,7 @@ void Tform_mesas::Calcular_Total() {
         DBGrid1->item(i, 0)->setData(Qt::UserRole, item.cd_desc);
         celula(i, 1, item.produto, Qt::AlignLeft);
         celula(i, 2, item.autoGarcom, Qt::AlignLeft);
+        DBGrid1->item(i, 2)->setToolTip(item.autoGarcom);
         celula(i, 3, Texto_Quantidade(item.qtd), Qt::AlignRight);
         celula(i, 4, Texto_Valor(item.autoUnitario), Qt::AlignRight);
         celula(i, 5, Texto_Valor(item.tx_servico), Qt::AlignRight);
@@ -495,6 +502,7 @@ void Tform_mesas::showEvent(QShowEvent *e) {
     QWidget *janela = parentWidget() ? parentWidget()->window() : nullptr;
     const QSize tamanho = janela && janela->width() >= kLarguraCentro ? janela->size() : QSize(kLarguraCentro, kAlturaCentro);
     if (size() != tamanho) resize(tamanho);
+    if (janela && janela->width() >= kLarguraCentro) move(janela->geometry().topLeft());
     QDialog::showEvent(e);
     FormShow();
     centralizar();

@@ -91,7 +91,7 @@ bool Importar_Xml_Na_Tela(Tform_nota_fiscal_compra &tela, const QString &arquivo
 
 void Importar_Xml_Compra(Tform_nota_fiscal_compra &tela) {
     tela.bt_novoClick();
-    QFileDialog d(&tela, QStringLiteral("Selecione o arquivos"));
+    QFileDialog d(&tela, QStringLiteral("Selecione o arquivo"));
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setFileMode(QFileDialog::ExistingFile);
     d.setNameFilter(QStringLiteral("*.xml"));

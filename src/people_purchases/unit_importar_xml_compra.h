@@ -24,7 +24,7 @@ void Preencher_Fornecedor_Xml(Tform_cad_fornecedor &f, const TEmitenteXml &emite
 // filled when the file is an NF-e; a file that cannot be read is told and leaves it cleared.
 // True when the screen was filled.
 bool Importar_Xml_Na_Tela(Tform_nota_fiscal_compra &tela, const QString &arquivo);
-// The button: clears the screen, asks for the file ("Selecione o arquivos") and imports it.
+// The button: clears the screen, asks for the file ("Selecione o arquivo") and imports it.
 void Importar_Xml_Compra(Tform_nota_fiscal_compra &tela);
 
 // Sets the screen's import and print, and registers "Tform_abrir_nota_compra".

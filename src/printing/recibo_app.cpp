@@ -187,10 +187,11 @@ ReciboMontado Montar_Recibo_App(const QString &ORDERID, const DadosEmpresaRecibo
 }
 
 ResultadoRecibo Impressao_Pedido_App(const QString &ORDERID, const DadosEmpresaRecibo &empresa) {
-    if (Impressora_Desligada(Impressora_Da_Chave(kIni_porta_imp_delivery))) return ResultadoRecibo::SemImpressora;
+    const QString impressora = Impressora_Da_Chave(kIni_porta_imp_delivery);
+    if (Impressora_Desligada(impressora)) return ResultadoRecibo::SemImpressora;
     ReciboMontado m = Montar_Recibo_App(ORDERID, empresa);
     if (m.resultado != ResultadoRecibo::Enviado) return m.resultado;
     if (!m.form->RLReport_App.temConteudo()) return ResultadoRecibo::NadaAImprimir;
-    Visualizar_Relatorio(m.form->RLReport_App);
+    Visualizar_Relatorio(m.form->RLReport_App, impressora);
     return ResultadoRecibo::Enviado;
 }

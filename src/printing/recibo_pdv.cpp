@@ -143,7 +143,7 @@ ResultadoConta Imprimir_Recibo_Pdv(TipoReciboPdv tipo, const QString &n_pedido, 
     if (!m.form || !m.relatorio->temConteudo()) return ResultadoConta::NadaAImprimir;
     if (m.preConta) {
         // The operator prints from the preview.
-        Visualizar_Relatorio(*m.relatorio);
+        Visualizar_Relatorio(*m.relatorio, impressora);
         return ResultadoConta::Enviada;
     }
     Enviar_Ao_Destino(*m.relatorio, impressora, Destino_Impressao());

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPdfDocument>
@@ -52,14 +53,22 @@ Tform_visualizar_relatorio::Tform_visualizar_relatorio(const QByteArray &pdf, co
     combo_impressora_ = new QComboBox(this);
     combo_impressora_->setObjectName(QStringLiteral("combo_impressora"));
     combo_impressora_->addItems(QPrinterInfo::availablePrinterNames());
-    const int padrao = combo_impressora_->findText(QPrinterInfo::defaultPrinterName());
-    if (padrao >= 0) combo_impressora_->setCurrentIndex(padrao);
+    // A report without a printer of its own goes to the system's default one; with no default
+    // nothing is chosen, rather than whichever queue sorts first (a kitchen printer for an A4
+    // report).
+    combo_impressora_->setCurrentIndex(combo_impressora_->findText(QPrinterInfo::defaultPrinterName()));
     combo_impressora_->setMinimumWidth(160);
     bt_imprimir_ = new QPushButton(QStringLiteral("Imprimir"), this);
     bt_imprimir_->setEnabled(combo_impressora_->count() > 0);
     if (!bt_imprimir_->isEnabled()) bt_imprimir_->setToolTip(QStringLiteral("Nenhuma impressora instalada"));
     bt_salvar_pdf_ = new QPushButton(QStringLiteral("Salvar PDF"), this);
     bt_fechar_ = new QPushButton(QStringLiteral("Fechar (ESC)"), this);
+    // No button answers Enter: the key that launched the item is often still being pressed when
+    // the preview opens, and each Enter would print the ticket again.
+    for (QPushButton *b : {bt_imprimir_, bt_salvar_pdf_, bt_fechar_}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     connect(bt_imprimir_, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(bt_salvar_pdf_, &QPushButton::clicked, this, [this] { Salvar_Pdf(); });
     connect(bt_fechar_, &QPushButton::clicked, this, &QDialog::reject);
@@ -85,6 +94,15 @@ Tform_visualizar_relatorio::Tform_visualizar_relatorio(const QByteArray &pdf, co
     int altura = 800;
     if (const QScreen *tela = QGuiApplication::primaryScreen()) altura = tela->availableGeometry().height() * 9 / 10;
     resize(480, altura);
+    visao_->setFocus();
+}
+
+void Tform_visualizar_relatorio::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 Tform_visualizar_relatorio::~Tform_visualizar_relatorio() {
@@ -92,9 +110,14 @@ Tform_visualizar_relatorio::~Tform_visualizar_relatorio() {
 }
 
 bool Tform_visualizar_relatorio::Imprimir() {
+    if (combo_impressora_->count() == 0) {
+        dialogos().aviso(QStringLiteral("Nenhuma impressora instalada."));
+        return false;
+    }
     const QString impressora = combo_impressora_->currentText().trimmed();
     if (impressora.isEmpty()) {
-        dialogos().aviso(QStringLiteral("Nenhuma impressora instalada."));
+        dialogos().aviso(QStringLiteral("Escolha a impressora."));
+        combo_impressora_->setFocus();
         return false;
     }
     // The printing routine tells the operator what went wrong.

@@ -12,6 +12,7 @@
 
 class QBuffer;
 class QComboBox;
+class QKeyEvent;
 class QPdfDocument;
 class QPdfView;
 class QPushButton;
@@ -42,6 +43,9 @@ public:
     // Asks the file name, starting from a suggestion; empty: cancelled. A save dialog by
     // default; tests answer it.
     std::function<QString(const QString &sugestao)> EscolherArquivo;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     bool imprimirPaginas(const QString &impressora);

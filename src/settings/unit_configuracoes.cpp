@@ -235,7 +235,8 @@ void Tform_configuracoes::montar() {
         campo(g, "edit_numero_nfce", QStringLiteral("Nº NFC-e:"), 10, 62, 120, 120);
         campo(g, "edit_n_serie2", QStringLiteral("Nº Série:"), 140, 62, 80, 80);
         rotulo(g, QStringLiteral("Impressora NFC-e / S@T:"), 230, 62, 250);
-        lImpressora = rotulo(g, QStringLiteral("Padrão"), 230, 83, 250, 20);
+        // The printer's name beside "Definir impressora", both above "Destino impressão:".
+        lImpressora = rotulo(g, QStringLiteral("Padrão"), 230, 83, 124, 20);
         lImpressora->setObjectName(QStringLiteral("lImpressora"));
         lImpressora->setStyleSheet(QStringLiteral("font:bold 9pt 'Liberation Sans';"));
         marca(g, "op_sem_logomarca", QStringLiteral("NFC-e sem logomarca"), 10, 112, 200);
@@ -741,6 +742,7 @@ void Tform_configuracoes::carregar() {
     const QString impressora = Valor_Carregado(c, kIni_SAT_IMPRESSORA);
     lImpressora->setProperty("impressora", impressora);
     lImpressora->setText(impressora.trimmed().isEmpty() ? QStringLiteral("Padrão") : impressora);
+    lImpressora->setToolTip(lImpressora->text());
 
     PageControl1->setCurrentIndex(0);
 

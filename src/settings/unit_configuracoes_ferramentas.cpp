@@ -110,8 +110,8 @@ void Tform_configuracoes::montarFerramentas(QWidget *manutencao, QGroupBox *grup
     Button36 = ferramenta(balanca, "Button36", QStringLiteral("Ativar"), 380, 24, 90);
     Button37 = ferramenta(balanca, "Button37", QStringLiteral("Ler Peso"), 380, 60, 90);
     Button38 = ferramenta(balanca, "Button38", QStringLiteral("Desativar"), 380, 96, 90);
-    Button32 = ferramenta(grupoDe(QStringLiteral("Exclusivo NFC-e: ")), "Button32", QStringLiteral("Definir impressora"), 230,
-                          104, 160, 26);
+    Button32 = ferramenta(grupoDe(QStringLiteral("Exclusivo NFC-e: ")), "Button32", QStringLiteral("Definir impressora"), 358,
+                          78, 128, 24);
     Button21 = ferramenta(grupoDe(QStringLiteral("Gaveta conectada em: ")), "Button21", QStringLiteral(". . ."), 366, 52, 50, 28);
     Button25 = ferramenta(bt_DLL->parentWidget(), "Button25", QStringLiteral(". . ."), 920, 198, 60, 30);
     QWidget *logo = grupoDe(QStringLiteral("Logo impressão"));
@@ -233,7 +233,7 @@ void Tform_configuracoes::Button20Click() {
 void Tform_configuracoes::Button8Click() {
     if (!Conferir_Codigo_Acesso(kIni_SENHA_MIGRACAO, QStringLiteral("Informe a senha: "), this)) return;
     // Cancelled: the file named in the settings.
-    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Selecione o arquivos"), QString(),
+    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Selecione o arquivo"), QString(),
                                                          QStringLiteral("*.gdb *.fdb *.GDB *.FDB"));
     const QString titulo = windowTitle();
     Migrar_Firebird(arquivo, telaMigracao());
@@ -307,6 +307,7 @@ void Tform_configuracoes::Button32Click() {
     if (nome.isEmpty()) return;
     lImpressora->setProperty("impressora", nome);
     lImpressora->setText(nome);
+    lImpressora->setToolTip(nome);
 }
 
 void Tform_configuracoes::Button21Click() {

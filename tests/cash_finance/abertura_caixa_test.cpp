@@ -81,10 +81,7 @@ TEST_F(AberturaCaixa, DiaNovoGravaCadaLinhaENumeraOsAgendadosDoDia) {
     EXPECT_EQ(f.result(), QDialog::Accepted);
 
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    // Only a to z are raised: "terça-feira" becomes "TERçA-FEIRA", "sábado" "SáBADO".
-    QString semana = br.dayName(hoje.dayOfWeek());
-    for (QChar &c : semana)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = c.toUpper();
+    const QString semana = br.dayName(hoje.dayOfWeek()).toUpper();
     EXPECT_EQ(dialogosTeste().mensagens().front().texto,
               QStringLiteral("Confirma a abertura do caixa em: ") + semana + QStringLiteral(" - ") +
                   hoje.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("?"));

@@ -6,6 +6,7 @@
 #include "cash_finance/apoio_fechamento.h"
 
 #include "cash_finance/fechamento_caixa.h"
+#include "cash_finance/movimento_caixa.h"
 #include "cash_finance/form_imprimir_relatorios.h"
 #include "cash_finance/unit_fechamento_caixa.h"
 #include "printing/saida_texto.h"
@@ -78,6 +79,20 @@ TEST_F(Fechamento, SenhasRecusadasEPerguntaNegadaNadaGravam) {
     EXPECT_EQ(valor(QStringLiteral("select count(*) from CAIXA_FECHAMENTO")), QStringLiteral("0"));
 }
 
+// The system's figure leaves the opening fund out, so the screen tells the operator to count the
+// drawer without it, in a line that reads whole above the buttons.
+TEST_F(Fechamento, TelaPedeAContagemSemOFundoDeCaixa) {
+    Tform_fechamento_caixa f;
+    f.show();
+    auto *aviso = f.findChild<QLabel *>(QStringLiteral("lb_sem_fundo"));
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_TRUE(aviso->isVisible());
+    EXPECT_EQ(aviso->text(), QStringLiteral("Conte o dinheiro da gaveta sem o fundo de caixa (troco inicial)."));
+    EXPECT_LE(aviso->heightForWidth(aviso->width()), aviso->height());
+    EXPECT_LE(aviso->geometry().bottom(), f.bt_confirmar->geometry().top());
+    EXPECT_TRUE(f.rect().contains(f.bt_voltar->geometry()));
+}
+
 TEST(FechamentoRegras, ValoresPerguntaEDiferenca) {
     const std::pair<QString, QString> valores[] = {{QStringLiteral("1.234,5"), QStringLiteral("1.234,50")},
                                                    {QStringLiteral("12"), QStringLiteral("12,00")},
@@ -87,6 +102,11 @@ TEST(FechamentoRegras, ValoresPerguntaEDiferenca) {
     for (const auto &[entrada, saida] : valores) EXPECT_EQ(Reformatar_Valor(entrada), saida) << entrada.toStdString();
     EXPECT_EQ(Pergunta_Fechamento(QDateTime(QDate(2026, 3, 6), QTime(10, 0))),
               QStringLiteral("Confirma o fechamento do caixa em: SEXTA-FEIRA - 06/03/2026?"));
+    // The accented letters of the day's name are raised too.
+    EXPECT_EQ(Pergunta_Fechamento(QDateTime(QDate(2026, 3, 3), QTime(10, 0))),
+              QStringLiteral("Confirma o fechamento do caixa em: TERÇA-FEIRA - 03/03/2026?"));
+    EXPECT_EQ(Pergunta_Abertura(QDateTime(QDate(2026, 3, 7), QTime(10, 0))),
+              QStringLiteral("Confirma a abertura do caixa em: SÁBADO - 07/03/2026?"));
     EXPECT_EQ(Texto_Diferenca(Currency::fromUnits(100), Currency::fromUnits(80)), QStringLiteral("Diferença: (+) R$ 20,00"));
     EXPECT_EQ(Texto_Diferenca(Currency::fromUnits(80), Currency::fromUnits(100)), QStringLiteral("Diferença: (-) R$ 20,00"));
     EXPECT_EQ(Texto_Diferenca(Currency::fromUnits(80), Currency::fromUnits(80)), QStringLiteral("Diferença: (-) R$ 0,00"));

@@ -1,20 +1,32 @@
 // The screens of the main road at 1366 x 768, the usual store screen: no control runs past the
-// window's edge and no button's caption is wider than the button. Checked on the live windows,
-// offscreen, with a picture of each under capturas/.
+// window's edge, no button's caption is wider than the button and no button lies over another
+// control. Checked on the live windows offscreen, and again on a private X server with openbox,
+// where a window manager adds title bars and frames: there every window, frame included, stays on
+// the screen. A picture of each lands under capturas/.
 
 #include "shell/apoio/inicio_apoio.h"
 #include "shell/apoio/login_apoio.h"
 #include "floor/unit_mesas.h"
 #include "floor/unit_mesas_fim.h"
+#include "catalogue/unit_produtos.h"
+#include "shell/comum/unit_dialogos.h"
+#include "support/tela_com_moldura.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/principal/unit_navegacao.h"
 #include "shell/principal/registro_telas.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractItemView>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -47,15 +59,52 @@ QStringList Cortes(QWidget &janela) {
             if (!b->text().isEmpty() && precisa > b->width() - 2) r << nome(w) + QStringLiteral(" legenda maior que o botão");
         }
     }
+    // A button never lies over a sibling button or group (a setting's choice hidden under it).
+    for (QWidget *w : janela.findChildren<QWidget *>()) {
+        if (!qobject_cast<QAbstractButton *>(w) || !w->isVisibleTo(&janela) || !w->parentWidget()) continue;
+        for (QObject *o : w->parentWidget()->children()) {
+            auto *outro = qobject_cast<QWidget *>(o);
+            if (!outro || outro == w || outro->isWindow() || !outro->isVisibleTo(&janela)) continue;
+            if (!qobject_cast<QAbstractButton *>(outro) && !qobject_cast<QGroupBox *>(outro)) continue;
+            const bool par = qobject_cast<QGroupBox *>(outro) || nome(w) < nome(outro);  // each pair once
+            if (par && w->geometry().intersects(outro->geometry()))
+                r << nome(w) + QStringLiteral(" sobre ") + nome(outro);
+        }
+    }
     return r;
 }
 
-class GeometriaTelas : public PrincipalTeste {};
+// Under a window manager: the window with its frame (title bar) lies on the screen. The frame's
+// size comes from the window manager a moment after the window maps.
+bool Com_Moldura() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+QStringList Fora_Da_Tela(QWidget &janela) {
+    if (!Com_Moldura()) return {};
+    if (!QTest::qWaitForWindowExposed(&janela, kPrazoTeste)) return {nome(&janela) + QStringLiteral(" não apareceu")};
+    if (!(janela.windowFlags() & Qt::FramelessWindowHint) && !janela.isFullScreen())
+        QTest::qWaitFor([&] { return janela.frameGeometry() != janela.geometry(); }, 5000);
+    const QRect tela = janela.screen()->geometry();
+    const QRect f = janela.frameGeometry();
+    if (tela.contains(f)) return {};
+    return {QStringLiteral("%1 com a moldura em %2,%3 %4x%5 sai da tela %6x%7")
+                .arg(nome(&janela)).arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(tela.width()).arg(tela.height())};
+}
+
+class GeometriaTelas : public PrincipalTeste {
+protected:
+    // The main window as the program shows it: full screen.
+    void entrar() {
+        entrarComDiaECaixaAbertos(1366);
+        if (!Com_Moldura()) return;
+        principal->showFullScreen();
+        QTest::qWaitFor([&] { return principal->size() == principal->screen()->size(); }, kPrazoTeste);
+    }
+};
 
 } // namespace
 
 TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
-    entrarComDiaECaixaAbertos(1366);
+    entrar();
     ASSERT_EQ(principal->size(), QSize(1366, 768));
     {
         SCOPED_TRACE("janela principal");
@@ -74,18 +123,27 @@ TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
         SCOPED_TRACE("fechamento da mesa");
         Ini_Configuracoes().WriteString(kSecaoIni, QStringLiteral("HABILITAR_MODULO_NFE"), QStringLiteral("1"));
         executar(QStringLiteral("insert into mesas (cd_pedido, mesa, status, PED_ELETRONICO) values (1, 3, 'ABERTO', 0)"));
-        executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total, tx_servico) values "
-                                "(1, 1, '000001', 'PARMEGIANA', 2, 45, 90, 9)"));
+        executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total, tx_servico, "
+                                "garcom, hora) values (1, 1, '000001', 'PARMEGIANA', 2, 45, 90, 9, 'ANA PAULA', '15:11:56')"));
         QStringList cortes;
         bool vista = false;
         aoAbrir<Tform_mesas>([&](Tform_mesas &m) {
             m.Combo_Mesa->setEditText(QStringLiteral("3"));
             m.Combo_MesaExit();
+            // The waiter's column reads whole: the launch time and the waiter's name.
+            if (m.DBGrid1->rowCount() != 1 || !m.DBGrid1->item(0, 2)) {
+                cortes << QStringLiteral("item da mesa 3 fora da grade");
+            } else {
+                const QString garcom = m.DBGrid1->item(0, 2)->text();
+                if (garcom != QStringLiteral("15:11:56 - ANA PAULA")) cortes << QStringLiteral("garçom: ") + garcom;
+                if (QFontMetrics(m.DBGrid1->font()).horizontalAdvance(garcom) + 6 > m.DBGrid1->columnWidth(2))
+                    cortes << QStringLiteral("coluna do garçom estreita demais para \"%1\"").arg(garcom);
+            }
             Quando_Abrir<Tform_mesas_fim>([&](Tform_mesas_fim &f) {
                 vista = true;
                 if (f.width() > 1366 || f.height() > 768) cortes << QStringLiteral("tela maior que 1366x768");
                 Fotografar(f, QStringLiteral("geometria_Tform_mesas_fim.png"));
-                cortes << Cortes(f);
+                cortes << Cortes(f) << Fora_Da_Tela(f);
                 QTest::keyClick(&f, Qt::Key_Escape);
             });
             QTest::keyClick(m.edit_Codigo, Qt::Key_F9);
@@ -99,7 +157,7 @@ TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
     const char *telas[] = {"Tform_mesas",          "Tform_comanda_restaurante", "Tform_pdv_comanda",    "Tform_delivery",
                            "Tform_pedidos",        "Tform_menu_caixa",          "Tform_abertura_caixa", "Tform_fechamento_caixa",
                            "Tform_movimento_caixa", "Tform_menu_fundo_caixa",   "Tform_menu_cadastro",  "Tform_produtos",
-                           "Tform_cad_cliente",    "Tform_cad_bairros",         "Tform_menu_atendimento"};
+                           "Tform_cad_cliente",    "Tform_cad_bairros",         "Tform_menu_atendimento", "Tform_configuracoes"};
     QStringList vistas;
     for (const char *nomeTela : telas) {
         const QString classe = QString::fromLatin1(nomeTela);
@@ -116,12 +174,31 @@ TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
                 vista = true;
                 if (w->width() > 1366 || w->height() > 768)
                     cortes << QStringLiteral("tela maior que 1366x768: %1x%2").arg(w->width()).arg(w->height());
+                cortes << Fora_Da_Tela(*w);
                 Fotografar(*w, QStringLiteral("geometria_%1.png").arg(classe));
                 cortes << Cortes(*w);
                 if (auto *m = qobject_cast<Tform_mesas *>(w)) {
                     // The totals line reads whole.
                     const int precisa = m->lb_total->fontMetrics().horizontalAdvance(QStringLiteral("TOTAL R$ 99.999,99"));
                     if (precisa > m->lb_total->contentsRect().width()) cortes << QStringLiteral("lb_total estreito demais");
+                }
+                if (auto *p = qobject_cast<Tform_produtos *>(w)) {
+                    // The category list drops inside the window, however many categories there are.
+                    for (int i = 0; i < 40; ++i) p->combo_grupo->addItem(QStringLiteral("CATEGORIA %1").arg(i + 1));
+                    p->combo_grupo->setCurrentIndex(0);
+                    p->combo_grupo->showPopup();
+                    QWidget *lista = p->combo_grupo->view()->window();
+                    if (!QTest::qWaitFor([&] { return lista->isVisible(); }, kPrazoTeste)) {
+                        cortes << QStringLiteral("lista de categorias não abriu");
+                    } else {
+                        const QRect janela(p->mapToGlobal(QPoint(0, 0)), p->size());
+                        const QRect r = lista->geometry();
+                        if (!janela.contains(r))
+                            cortes << QStringLiteral("lista de categorias em %1,%2 %3x%4 fora da janela %5,%6 %7x%8")
+                                          .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                          .arg(janela.x()).arg(janela.y()).arg(janela.width()).arg(janela.height());
+                    }
+                    p->combo_grupo->hidePopup();
                 }
                 if (auto *d = qobject_cast<QDialog *>(w)) d->reject();
                 else w->close();
@@ -133,4 +210,61 @@ TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
         EXPECT_TRUE(cortes.isEmpty()) << cortes.join('\n').toStdString();
     }
     EXPECT_EQ(vistas.size(), static_cast<qsizetype>(std::size(telas)));
+}
+
+// The message boxes read whole: as wide as their caption and text need, as tall as their lines,
+// and centred over the screen the operator is on, with a window manager's frame as without.
+TEST_F(GeometriaTelas, CaixasDeMensagemLegiveisECentradas) {
+    entrar();
+    const QString textos[] = {
+        QStringLiteral("Deseja finalizar o sistema?"),
+        QStringLiteral("Certificado gravado.\nO certificado e a senha valem a partir do próximo documento."),
+        QStringLiteral("Nenhum item lançado na venda."),
+    };
+    for (const QString &texto : textos) {
+        SCOPED_TRACE(texto.toStdString());
+        QStringList falhas;
+        Quando_Abrir<QMessageBox>([&](QMessageBox &caixa) {
+            falhas << Fora_Da_Tela(caixa);
+            QTest::qWaitFor([&] { return caixa.isVisible(); }, kPrazoTeste);
+            Fotografar(caixa, QStringLiteral("geometria_caixa_mensagem.png"));
+            const QLabel *rotulo = nullptr;
+            for (QLabel *l : caixa.findChildren<QLabel *>())
+                if (l->text() == texto) rotulo = l;
+            if (!rotulo) {
+                falhas << QStringLiteral("texto não encontrado");
+            } else {
+                for (const QString &linha : texto.split(QLatin1Char('\n')))
+                    if (rotulo->fontMetrics().horizontalAdvance(linha) > rotulo->contentsRect().width())
+                        falhas << QStringLiteral("linha cortada: ") + linha;
+                const int linhas = static_cast<int>(texto.count(QLatin1Char('\n'))) + 1;
+                if (rotulo->contentsRect().height() < linhas * rotulo->fontMetrics().height())
+                    falhas << QStringLiteral("altura %1 para %2 linhas").arg(rotulo->contentsRect().height()).arg(linhas);
+                if (!caixa.rect().contains(QRect(rotulo->mapTo(&caixa, QPoint()), rotulo->size())))
+                    falhas << QStringLiteral("texto fora da caixa");
+            }
+            if (caixa.height() < 60) falhas << QStringLiteral("caixa achatada: %1x%2").arg(caixa.width()).arg(caixa.height());
+            const QPoint centro = caixa.frameGeometry().center();
+            const QPoint meio = principal->frameGeometry().center();
+            if (std::abs(centro.x() - meio.x()) > 16 || std::abs(centro.y() - meio.y()) > 16)
+                falhas << QStringLiteral("fora do centro: %1,%2 (centro da tela %3,%4)").arg(centro.x()).arg(centro.y()).arg(meio.x()).arg(meio.y());
+            caixa.reject();
+        });
+        TDialogosTela().pergunta(texto);
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+    }
+}
+
+// The screens again under a window manager: this test runs the ones above in a process of its
+// own on a private X server where openbox frames every window, as a store's screen does.
+TEST(GeometriaTelasComMoldura, TelasCabemComABarraDeTituloDoGerenciadorDeJanelas) {
+    if (Com_Moldura()) GTEST_SKIP() << "já sob o gerenciador de janelas";
+    TelaComMoldura tela;
+    ASSERT_TRUE(tela.iniciar(1366, 768, kPrazoTeste)) << tela.erro().toStdString();
+    QString saida;
+    const int codigo = tela.executar(QCoreApplication::applicationFilePath(),
+                                     {QStringLiteral("--gtest_filter=GeometriaTelas.*"), QStringLiteral("--gtest_color=no")},
+                                     &saida, 3 * kPrazoTeste);
+    EXPECT_EQ(codigo, 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << saida.toStdString();
 }

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPdfDocument>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -131,4 +132,71 @@ TEST(Visualizacao, SalvaComoPdf) {
     dialogosTeste().limpar();
     EXPECT_FALSE(tela.Salvar_Pdf());
     EXPECT_TRUE(dialogosTeste().mensagens().empty());
+}
+
+// Enter never prints again from the preview, whatever control holds the focus (the launch's
+// Enter is often still pressed when a kitchen ticket's preview opens), and "Fechar (ESC)"
+// closes it at the first click.
+TEST(Visualizacao, EnterNaoImprimeEFecharFechaNoPrimeiroClique) {
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
+    ReciboExemplo r;
+    r.item(QStringLiteral("1"), QStringLiteral("BUFFET KG"), QString(), QStringLiteral("30"));
+    Tform_visualizar_relatorio tela(Pdf_Em_Memoria(*r.rel), r.rel->nome, nullptr, r.rel.get());
+    tela.Preferir_Impressora(cups.fila());
+    ASSERT_EQ(tela.combo_impressora()->currentText(), cups.fila());
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    dialogosTeste().limpar();
+    const int antes = cups.trabalhos();
+    ASSERT_GE(antes, 0);
+    for (QWidget *foco : std::initializer_list<QWidget *>{&tela, tela.bt_imprimir(), tela.bt_salvar_pdf(), tela.combo_impressora(),
+                                                          tela.bt_fechar()}) {
+        foco->setFocus();
+        for (const auto tecla : {Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(foco, tecla);
+    }
+    EXPECT_EQ(cups.trabalhos(), antes);
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('\n').toStdString();
+    for (QPushButton *b : {tela.bt_imprimir(), tela.bt_salvar_pdf(), tela.bt_fechar()}) EXPECT_FALSE(b->autoDefault() || b->isDefault());
+    QTest::mouseClick(tela.bt_fechar(), Qt::LeftButton);
+    EXPECT_FALSE(tela.isVisible());
+    EXPECT_EQ(tela.result(), QDialog::Rejected);
+}
+
+// The printer offered is the one the print belongs to: the one it was sent to, else the system's
+// default printer; with neither, none is chosen rather than whichever queue sorts first, and
+// "Imprimir" asks for one.
+TEST(Visualizacao, OfereceAImpressoraDoRelatorio) {
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
+    const QString cozinha = cups.segundaFila();
+    ASSERT_FALSE(cozinha.isEmpty()) << cups.erro().toStdString();
+    ReciboExemplo r;
+    r.item(QStringLiteral("1"), QStringLiteral("RELATORIO A4"), QString(), QStringLiteral("1"));
+    TVisualizadorTela servico;
+    definirVisualizador(&servico);
+    QStringList oferecidas;
+    const auto anotar = [&](Tform_visualizar_relatorio &tela) {
+        oferecidas << tela.combo_impressora()->currentText();
+        tela.bt_fechar()->click();
+    };
+    aoAbrir<Tform_visualizar_relatorio>(anotar);
+    EXPECT_TRUE(Visualizar_Relatorio(*r.rel, cozinha));
+    aoAbrir<Tform_visualizar_relatorio>(anotar);
+    EXPECT_TRUE(Visualizar_Relatorio(*r.rel));
+    definirVisualizador(nullptr);
+    ASSERT_EQ(oferecidas.size(), 2);
+    EXPECT_EQ(oferecidas[0], cozinha);
+    EXPECT_EQ(oferecidas[1], QPrinterInfo::defaultPrinterName());
+
+    if (QPrinterInfo::defaultPrinterName().isEmpty()) {
+        Tform_visualizar_relatorio tela(Pdf_Em_Memoria(*r.rel), r.rel->nome, nullptr, r.rel.get());
+        EXPECT_GE(tela.combo_impressora()->count(), 2);
+        dialogosTeste().limpar();
+        const int antes = cups.trabalhos();
+        EXPECT_FALSE(tela.Imprimir());
+        EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Escolha a impressora.")));
+        EXPECT_EQ(cups.trabalhos(), antes);
+    }
 }

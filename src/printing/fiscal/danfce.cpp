@@ -493,7 +493,7 @@ void Imprimir_DANFCe(TZARuNFeDANFCeFortes &c, NotaFiscal *notaDada, TModoDANFCe 
         return;
     }
     if (c.MostraPreview) {
-        Visualizar_Relatorio(*r);
+        Visualizar_Relatorio(*r, c.Impressora);
         return;
     }
     TDFeReportFortes::Imprimir(*r, c.Impressora, c.NumCopias());

@@ -221,7 +221,7 @@ std::unique_ptr<Relatorio> Montar_Evento_A4(const TZARuNFeDANFeRL &c, const TInf
 void Imprimir_Evento_A4(TZARuNFeDANFeRL &c, const TInfEventoCollectionItem &ev, NotaFiscal *nota) {
     const std::unique_ptr<Relatorio> r = Montar_Evento_A4(c, ev, nota);
     if (c.MostraPreview) {
-        Visualizar_Relatorio(*r);
+        Visualizar_Relatorio(*r, c.Impressora);
         return;
     }
     TDFeReportFortes::Imprimir(*r, c.Impressora, c.NumCopias);

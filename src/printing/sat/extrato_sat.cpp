@@ -590,7 +590,7 @@ void TZARuSATExtratoFortes::imprimir() {
     }
     if (MostraPreview) {
         status.reset();
-        Visualizar_Relatorio(*r);
+        Visualizar_Relatorio(*r, Impressora);
         return;
     }
     QString impressora = Impressora.trimmed().isEmpty() ? QPrinterInfo::defaultPrinterName() : Impressora.trimmed();

@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 namespace {
-const QString kTitulo = QStringLiteral("Backup / Restore from cloud");
+const QString kTitulo = QStringLiteral("Backup / Restore (nuvem)");
 }
 
 std::function<bool(const QString &)> Tform_backup_restore::Pedir_Permissao;

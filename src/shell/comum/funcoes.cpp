@@ -112,6 +112,8 @@ QString Trocar_Caracteres_Especiais(const QString &texto) {
     return r;
 }
 
+QString Maiusculas(const QString &texto) { return texto.toUpper(); }
+
 QString Tirar_Acentos(const QString &texto) {
     QString r = texto;
     for (QChar &c : r) c = QChar(semAcento(c.unicode()));

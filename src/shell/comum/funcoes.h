@@ -44,6 +44,9 @@ QString Trocar_Caracteres_Especiais(const QString &texto);
 QString Tirar_Acentos(const QString &texto);
 // As Tirar_Acentos, and the double quote, "º", "ª", "'", "`" and "," become blanks.
 QString Tirar_Acentos_Especiais(const QString &texto);
+// Upper case of Portuguese text: the accented letters are raised with their accents ("terça"
+// -> "TERÇA"), as the database's UPPER raises them, so both sides of a comparison agree.
+QString Maiusculas(const QString &texto);
 
 // Exactly largura characters, as printf's %-N.Ns and %N.Ns: padded with blanks, a longer text
 // keeps its first largura characters (right alignment too loses the end). A width of zero or

@@ -267,7 +267,12 @@ void Tform_principal::aplicarEstado() {
     lb_fantasia->setVisible(!t.lb_fantasia.isEmpty());
     lb_endereco->setVisible(!t.lb_endereco.isEmpty());
     lb_suporte->setText(v.principal.Suporte);
-    lb_software->setText(t.lb_software);
+    // The status line follows the business day as it is now: the start's snapshot would bring
+    // back "MOVIMENTO FECHADO" when a settings or company save re-applies the window's state
+    // after the day was opened in this run.
+    lb_software->setText(v.principal.Texto_Status.isEmpty()
+                             ? t.lb_software
+                             : v.principal.Texto_Status + QStringLiteral("  - IP: ") + v.principal.IP_Estacao);
     if (lb_mesas) lb_mesas->setText(t.lb_mesas);
     const bool food = v.principal.Painel_Centro != QLatin1String("p_centro_store");
     lb_status->setVisible(food && t.indicador_ifood);

@@ -55,7 +55,7 @@ protected:
     // The file dialog of the button answers with this file.
     static void escolherArquivo(const QString &arquivo) {
         aoAbrir<QFileDialog>([arquivo](QFileDialog &d) {
-            EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecione o arquivos"));
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecione o arquivo"));
             // The dialog's own accept would look the file up in its folder model, which fills
             // in the background; the choice is made as the operator's double click leaves it.
             const QFileInfo info(arquivo);

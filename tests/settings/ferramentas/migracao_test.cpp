@@ -314,7 +314,7 @@ TEST_F(Migracao, BotoesPedemOCodigoDeMigracao) {
     // The right one: the file picked, only the suppliers migrated.
     codigo(QStringLiteral("5678"));
     Quando_Abrir<QFileDialog>([arquivo](QFileDialog &d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecione o arquivos"));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecione o arquivo"));
         d.selectFile(arquivo);
         static_cast<QDialog &>(d).accept();
     });

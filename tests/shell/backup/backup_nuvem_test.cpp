@@ -352,7 +352,7 @@ TEST_F(BackupTelaTest, BackupThenRestoreThroughTheButtons) {
     EXPECT_TRUE(link.endsWith(QStringLiteral("/backup_velkaro/12345678000195.zip"))) << link.toStdString();
     EXPECT_TRUE(QFile::exists(remoto()));
     EXPECT_TRUE(tela.bt_backup->isEnabled() && tela.bt_restaurar->isEnabled() && tela.bt_fechar->isEnabled());
-    EXPECT_EQ(tela.lb_encerramento->text(), QStringLiteral("Backup / Restore from cloud"));
+    EXPECT_EQ(tela.lb_encerramento->text(), QStringLiteral("Backup / Restore (nuvem)"));
     EXPECT_EQ(encerramentos, 0);
 
     QTest::mouseClick(tela.bt_restaurar, Qt::LeftButton);

@@ -106,6 +106,15 @@ TEST(Funcoes, AcentosSaemSemMudarOComprimento) {
     }
 }
 
+TEST(Funcoes, MaiusculasLevantamAsLetrasAcentuadas) {
+    conferir(Maiusculas, {{"terça-feira", "TERÇA-FEIRA"},
+                          {"sábado", "SÁBADO"},
+                          {"joão da conceição", "JOÃO DA CONCEIÇÃO"},
+                          {"àâêôûãõáéíóúçü", "ÀÂÊÔÛÃÕÁÉÍÓÚÇÜ"},
+                          {"R$ 12,50 x2", "R$ 12,50 X2"},
+                          {"", ""}});
+}
+
 TEST(Funcoes, AlinhamentoEmColunasFixas) {
     const struct {
         const char *texto;

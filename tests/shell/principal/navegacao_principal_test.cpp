@@ -4,6 +4,7 @@
 #include "shell/apoio/login_apoio.h"
 
 #include "shell/banco/movimento.h"
+#include "shell/comum/nome_software.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/portoes_venda.h"
 #include "shell/operadores/unit_login.h"
@@ -58,6 +59,28 @@ TEST_F(NavegacaoPrincipal, PrimeiroOperadorEntraComTodasAsPermissoes) {
         nav->Clicar_Entrada(QString::fromUtf8(t));
     EXPECT_EQ(abertas, (QStringList{QStringLiteral("Tform_configuracoes"), QStringLiteral("Tform_nota_fiscal_eletronica"),
                                     QStringLiteral("Tform_produtos")}));
+}
+
+// A day opened in this run stays on the status line when a settings save re-applies the
+// window's state (the start's snapshot said "MOVIMENTO FECHADO").
+TEST_F(NavegacaoPrincipal, LinhaDeEstadoMantemODiaAbertoAposGravarConfiguracoes) {
+    entrar();
+    ASSERT_TRUE(principal->lb_software->text().contains(QStringLiteral("MOVIMENTO FECHADO  - IP: ")));
+    // What the cash opening leaves when it opens the day.
+    const QDateTime hoje = QDateTime::currentDateTime();
+    dia(true, QStringLiteral("ABERTO"));
+    TVariaveis &v = Variaveis();
+    v.movimento.Movimento_Aberto = true;
+    v.movimento.Data_Movimento = hoje;
+    v.principal.Texto_Status = Texto_Status_Principal(v.principal.Nome_Software, QStringLiteral("1.0.0.0"), true, hoje);
+    ASSERT_TRUE(Servicos_Dia().Apos_Abertura_Movimento);
+    Servicos_Dia().Apos_Abertura_Movimento();
+    const QString aberto = QStringLiteral("Data Mov.: ") + hoje.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  - IP: ");
+    EXPECT_TRUE(principal->lb_software->text().contains(aberto)) << principal->lb_software->text().toStdString();
+    ASSERT_TRUE(Servicos_Principal().Aplicar_Configuracao);
+    Servicos_Principal().Aplicar_Configuracao();
+    EXPECT_TRUE(principal->lb_software->text().contains(aberto)) << principal->lb_software->text().toStdString();
+    EXPECT_FALSE(principal->lb_software->text().contains(QStringLiteral("MOVIMENTO FECHADO")));
 }
 
 TEST_F(NavegacaoPrincipal, OperadorSemPermissaoVeEntradasDesligadas) {
