@@ -142,7 +142,8 @@ TEST_F(LojaVerificada, CadaFalhaQuebraSuaRegra) {
              t.item(4, 100, "E3G0N1", "5", "0", 1);
              t.diario += QStringLiteral("9\tLANC\tE3G0N1\t1\tF\t100\t4\t3.0\t\n10\tTICKET\tLanche\tE3G0N1\n");
          },
-         {I::TotaisDiferentesDosItens}},
+         // Its ticket came out after the closing too.
+         {I::TotaisDiferentesDosItens, I::ComandasDePedidoFechado}},
         {"subtotal gravado diferente dos itens",
          [](LojaVerificada &t) { t.db.executar(QStringLiteral("update mesas set subtotal = 25 where cd_pedido = 100")); },
          {I::TotaisDiferentesDosItens}},
