@@ -79,7 +79,7 @@ void Registrar_Telas_Salao() {
     // Stock moves of saves committed just before a workstation went down reach their products.
     Registro_Tarefas().Registrar_Passo(TFaseInicio::Exibicao, QStringLiteral("Estoque pendente"), [] { Aplicar_Estoque_Pendente(); });
     Registro_Tarefas().Registrar_Passo(TFaseInicio::Exibicao, QStringLiteral("Comandas de cozinha pendentes"),
-                                       [] { Imprimir_Pendentes_Cozinha(); });
+                                       [] { Imprimir_Pendentes_Cozinha(true); });
     // The service menus of the two editions ("Atendimento (4)").
     Registro_Telas().Registrar(QStringLiteral("Tform_menu_atendimento"), [](QWidget *pai) {
         Tform_menu_atendimento f(pai);

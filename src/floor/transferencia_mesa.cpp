@@ -211,6 +211,13 @@ std::vector<TLinhaTransferencia> Itens_Transferencia(const QString &mesa) {
     return linhas;
 }
 
+QString Recusa_Origem_Transferencia(const QString &mesa) {
+    if (!E_Numero(mesa.trimmed())) return {};
+    const qint64 pedido = Pedido_Aberto_Mesa(Numero_Mesa_000(mesa.trimmed()));
+    if (pedido == 0) return {};
+    return Estado_Reserva(Modulo_Fechamento::Mesa, pedido) == TEstadoReserva::Alheia ? Mensagem_Mesa_Em_Fechamento() : QString();
+}
+
 Currency Quantidade_Transferir(Currency qtdLinha, const QString &resposta) {
     const QString t = resposta.trimmed();
     if (!E_Numero(t)) return qtdLinha;

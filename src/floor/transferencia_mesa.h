@@ -35,6 +35,11 @@ QStringList Numeros_Mesas_Abertas();
 // name + " - " + the additions joined by "|".
 std::vector<TLinhaTransferencia> Itens_Transferencia(const QString &mesa);
 
+// The origin `mesa` ("000") as the screen loads it: the refusal "Confirmar" would give when
+// another workstation is closing its order (its bill must not change under that closing), so that
+// nothing is moved on screen first; empty when its items may be moved.
+QString Recusa_Origem_Transferencia(const QString &mesa);
+
 // The quantity to move after the prompt's answer: a non-number, more than the line holds, or
 // zero or less moves the whole line.
 Currency Quantidade_Transferir(Currency qtdLinha, const QString &resposta);

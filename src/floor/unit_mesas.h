@@ -91,8 +91,9 @@ public:
     void edit_CodigoKeyDown();
     // Enter in the waiter box: the launch.
     void combo_GarconKeyDown();
-    // F4, F1, F2, F7, the closing keys, and Delete on the grid.
-    void Label14Click();
+    // F4, F1, F2, F7, the closing keys, and Delete on the grid. The print right after a launch
+    // (`aposLancamento`) prints only what it finds new: the batch job may have printed it first.
+    void Label14Click(bool aposLancamento = false);
     void Label16Click();
     void lb_desbloquearClick();
     void lb_consumoClick();

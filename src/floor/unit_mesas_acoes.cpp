@@ -233,16 +233,16 @@ void Tform_mesas::combo_GarconKeyDown() {
             edit_senha->clear();
         }
         Combo_Mesa->setFocus();
-        if (ini(kIni_IMP_AUTOMATICAMENTE_CI) == QLatin1String("1")) Label14Click();
+        if (ini(kIni_IMP_AUTOMATICAMENTE_CI) == QLatin1String("1")) Label14Click(true);
     });
 }
 
 // ---- side column
 
-void Tform_mesas::Label14Click() {
+void Tform_mesas::Label14Click(bool aposLancamento) {
     const qint64 pedido = checarMesa();
     if (pedido == 0) return;
-    Imprimir_Ultimos_Mesa(pedido, variaveisTicket());
+    Imprimir_Ultimos_Mesa(pedido, variaveisTicket(), true, aposLancamento ? LoteMesa::Novos : LoteMesa::Ultimos);
 }
 
 void Tform_mesas::Label16Click() {

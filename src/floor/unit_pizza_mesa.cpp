@@ -41,5 +41,5 @@ void Lancar_Pizza_Mesa(Tform_mesas &mapa) {
     mapa.Calcular_Total();
     mapa.edit_Qtd->setText(QStringLiteral("1"));
     mapa.Combo_Mesa->setFocus();
-    if (Ini_Ligada(Ini_Configuracoes(), kIni_IMP_AUTOMATICAMENTE_CI)) mapa.Label14Click();
+    if (Ini_Ligada(Ini_Configuracoes(), kIni_IMP_AUTOMATICAMENTE_CI)) mapa.Label14Click(true);
 }

@@ -144,6 +144,12 @@ TLinhaTransferencia Tform_transferencia_mesa::linha(QListWidget *lista, int i) c
 void Tform_transferencia_mesa::combo_origemClick() {
     list_origem->clear();
     list_destino->clear();
+    // A table another workstation is closing is refused as it is chosen, with the words of
+    // "Confirmar", before any item of it is moved on screen; another origin may be chosen.
+    if (const QString recusa = Recusa_Origem_Transferencia(combo_origem->currentText()); !recusa.isEmpty()) {
+        dialogos().aviso(recusa, QStringLiteral("ATENÇÃO"));
+        return;
+    }
     for (const TLinhaTransferencia &l : Itens_Transferencia(combo_origem->currentText())) adicionar(list_origem, l);
 }
 

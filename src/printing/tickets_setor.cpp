@@ -518,6 +518,38 @@ void marcarChaves(const Reivindicacao &r, int de, int para, const ResultadoLote 
     });
 }
 
+// The claims of this process's table runs whose tickets are not all out yet. A run can be
+// re-entered while it waits (a preview's event loop runs the map's batch job): rows it holds as
+// being printed are its own, not rows a workstation left so when it went down.
+std::vector<const Reivindicacao *> &reivindicacoesVivas() {
+    static std::vector<const Reivindicacao *> vivas;
+    return vivas;
+}
+
+std::vector<qint64> chavesVivas(const QString &tabela) {
+    std::vector<qint64> chaves;
+    for (const Reivindicacao *r : reivindicacoesVivas())
+        if (r->tabela.compare(tabela, Qt::CaseInsensitive) == 0) chaves.insert(chaves.end(), r->chaves.begin(), r->chaves.end());
+    return chaves;
+}
+
+class ReivindicacoesEmCurso {
+public:
+    explicit ReivindicacoesEmCurso(std::vector<const Reivindicacao *> linhas) : linhas_(std::move(linhas)) {
+        auto &vivas = reivindicacoesVivas();
+        vivas.insert(vivas.end(), linhas_.begin(), linhas_.end());
+    }
+    ~ReivindicacoesEmCurso() {
+        auto &vivas = reivindicacoesVivas();
+        for (const Reivindicacao *r : linhas_) vivas.erase(std::remove(vivas.begin(), vivas.end(), r), vivas.end());
+    }
+    ReivindicacoesEmCurso(const ReivindicacoesEmCurso &) = delete;
+    ReivindicacoesEmCurso &operator=(const ReivindicacoesEmCurso &) = delete;
+
+private:
+    std::vector<const Reivindicacao *> linhas_;
+};
+
 // Claims the rows of every table in one unit (run again on another workstation's conflicting
 // change, with nothing sent yet).
 void reivindicar(std::vector<Reivindicacao *> linhas, qint64 pedido, const QString &ip, const QString &tipo) {
@@ -598,27 +630,78 @@ void Preparar_Lancamento_Mesa(qint64 cd_pedido, const QString &IP_Estacao) {
     // The last printed batch becomes older; rows a run of this workstation claimed and never saw
     // printed (it went down meanwhile) are new again, so the next batch prints them. One
     // statement per table: a launch pays each statement's preparation.
-    for (const char *tabela : {"mesas_descricao", "IMPRESSAO_ITENS_COMBO"})
-        executarComParametros(QStringLiteral("update %1 set impressao = case impressao when 1 then 2 else 0 end "
-                                             "where ip = :ip and impressao in (1, %2) and cd_pedido = :pedido")
-                                  .arg(QLatin1String(tabela))
-                                  .arg(kImpressaoEmCurso),
-                              {{QStringLiteral("ip"), IP_Estacao.trimmed()}, {QStringLiteral("pedido"), cd_pedido}});
+    for (const char *tabela : {"mesas_descricao", "IMPRESSAO_ITENS_COMBO"}) {
+        QString sql = QStringLiteral("update %1 set impressao = case impressao when 1 then 2 else 0 end "
+                                     "where ip = :ip and impressao in (1, %2) and cd_pedido = :pedido")
+                          .arg(QLatin1String(tabela))
+                          .arg(kImpressaoEmCurso);
+        // A run of this process still printing them did not go down: they stay its own.
+        const std::vector<qint64> vivas = chavesVivas(QLatin1String(tabela));
+        if (!vivas.empty()) sql += QStringLiteral(" and not (impressao = %1 and cd_desc").arg(kImpressaoEmCurso) + Lista_Chaves(vivas) + QLatin1Char(')');
+        executarComParametros(sql, {{QStringLiteral("ip"), IP_Estacao.trimmed()}, {QStringLiteral("pedido"), cd_pedido}});
+    }
     DM2->IBTransaction1.CommitRetaining();
 }
 
-ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &base, bool avisar) {
-    if (adiarParaDepoisDaUnidade([=] { Imprimir_Ultimos_Mesa(cd_pedido, base, avisar); })) return {};
-    // The new rows become the last printed batch before anything is sent; the batch printed is
-    // that one (new rows and the last batch, as the print state has always meant).
+int Reter_Comandas_Sem_Mesa(const QString &IP_Estacao, qint64 cd_pedido, const QDate &diaAtual) {
+    int retidas = 0;
+    Executar_Unidade([&] {
+        retidas = 0;
+        // Combo rows of order pads and counter sales carry their own orders' keys: only a table's.
+        for (const auto &[tabela, soDaMesa] : {std::pair{QStringLiteral("mesas_descricao"), QString()},
+                                               std::pair{QStringLiteral("IMPRESSAO_ITENS_COMBO"),
+                                                         QStringLiteral(" and coalesce(IMPRESSAO_ITENS_COMBO.tipo, '') in ('', 'MESA')")}}) {
+            Parametros par{{QStringLiteral("ip"), IP_Estacao.trimmed()}};
+            QString sql = QStringLiteral("update %1 set impressao = %2 where %1.ip = :ip and %1.impressao in (0, %3)")
+                              .arg(tabela)
+                              .arg(kImpressaoRetida)
+                              .arg(kImpressaoEmCurso) +
+                          soDaMesa;
+            if (cd_pedido != 0) {
+                sql += QStringLiteral(" and %1.cd_pedido = :pedido").arg(tabela);
+                par.emplace_back(QStringLiteral("pedido"), cd_pedido);
+            }
+            QString fora = QStringLiteral("coalesce(m.status, '') not in ('ABERTO', 'CONTA')");
+            if (diaAtual.isValid()) {
+                fora += QStringLiteral(" or m.data_movimento <> :dia");
+                par.emplace_back(QStringLiteral("dia"), diaAtual);
+            }
+            sql += QStringLiteral(" and exists (select 1 from mesas m where m.cd_pedido = %1.cd_pedido and (%2))").arg(tabela, fora);
+            auto q = DM2->Nova_Consulta();
+            q->SetSQL(sql);
+            for (const auto &[n, val] : par) q->ParamByName(n, val);
+            q->ExecSQL();
+            retidas += q->RowsAffected();
+        }
+        return true;
+    });
+    return retidas;
+}
+
+ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &base, bool avisar, LoteMesa quais) {
+    if (adiarParaDepoisDaUnidade([=] { Imprimir_Ultimos_Mesa(cd_pedido, base, avisar, quais); })) return {};
+    // The new rows become the last printed batch before anything is sent. "Imprimir ultimos"
+    // prints that batch (new rows and the last batch, as the print state has always meant); the
+    // print after a launch and the batch job print only what they claimed, so that whichever of
+    // them comes second finds the items printed and prints nothing.
     // The claim holds them as being printed until the tickets are out: a workstation that goes
     // down in between leaves them so, and its next batch prints them again.
+    // Nothing of an order that was closed meanwhile goes to the kitchen: its rows are held back
+    // in the claim's unit.
     Reivindicacao itens{QStringLiteral("mesas_descricao"), 0, kImpressaoEmCurso, false, {}};
     Reivindicacao combos_{QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, kImpressaoEmCurso, true, {}};
-    reivindicar({&itens, &combos_}, cd_pedido, base.IP_Estacao, {});
+    Executar_Unidade([&] {
+        Reter_Comandas_Sem_Mesa(base.IP_Estacao, cd_pedido);
+        reivindicar({&itens, &combos_}, cd_pedido, base.IP_Estacao, {});
+        return true;
+    });
+    if (quais == LoteMesa::Novos && itens.chaves.empty() && combos_.chaves.empty()) return {};
+    const ReivindicacoesEmCurso emCurso({&itens, &combos_});
 
     VariaveisTicket v = base;
-    v.Filtro_Impressao = FiltroImpressao::Lote(base.IP_Estacao);
+    v.Filtro_Impressao = quais == LoteMesa::Novos ? FiltroImpressao::Chaves(itens.chaves) : FiltroImpressao::Lote(base.IP_Estacao);
+    VariaveisTicket vCombos = base;
+    vCombos.Filtro_Impressao = quais == LoteMesa::Novos ? FiltroImpressao::Chaves(combos_.chaves) : v.Filtro_Impressao;
     const bool quarenta = Quarenta_Colunas();
     ResultadoLote lote;
     // No unit around the tickets: the items of a single sector become printed the moment its
@@ -635,7 +718,7 @@ ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &bas
         return t;
     }, true);
     chamar(lote, QStringLiteral("Pizza"), [&] { return Impressao_Comanda_Interna_PIZZA_MESA(cd_pedido, QStringLiteral("Pizza"), v); });
-    combos(lote, v, cd_pedido, QStringLiteral("MESA"));
+    combos(lote, vCombos, cd_pedido, QStringLiteral("MESA"));
     devolver({&itens, &combos_}, lote);
     Executar_Unidade([&] {
         for (const Reivindicacao *r : {&itens, &combos_}) marcarChaves(*r, kImpressaoEmCurso, 1, nullptr);

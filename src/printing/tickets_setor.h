@@ -60,14 +60,34 @@ struct ResultadoLote {
 
 // Launch on a table: this workstation's last printed batch of the order becomes older
 // (impressao 1 -> 2, items and combo components), so the next batch prints only what follows.
+// Rows a run of this process holds as being printed right now (its preview open, say) stay its.
 void Preparar_Lancamento_Mesa(qint64 cd_pedido, const QString &IP_Estacao);
+
+// The print state of table rows whose ticket must never go out: their order was closed, or its
+// business day is over, before they reached the kitchen (the customer has left). They stay on the
+// order, its bill and its reprints as any other item.
+inline constexpr int kImpressaoRetida = 4;
+
+// This workstation's table rows still new or claimed and never seen printed (0 or 3) whose order
+// (`cd_pedido`, 0: every order) is no longer open, or, with `diaAtual` valid, belongs to another
+// business day, are held back for good (kImpressaoRetida). Runs inside the caller's unit (or one of
+// its own). Returns the rows held back.
+int Reter_Comandas_Sem_Mesa(const QString &IP_Estacao, qint64 cd_pedido, const QDate &diaAtual = {});
+
+// What a table's print run prints.
+enum class LoteMesa {
+    Ultimos,  // "Imprimir ultimos" (F4): the rows it claims and this workstation's last printed batch again
+    Novos,    // the print after a launch and the batch job: only the rows it claims; none claimed, nothing
+};
 
 // "Imprimir ultimos" (and the automatic print after a launch): this workstation's new rows of the
 // table become its last printed batch (0 -> 1, items and combo components, committed), then that
 // batch prints: every sector (double sectors on both printers), the pizza ticket, the combo
 // tickets; the rows of sectors whose ticket failed go back to new. Width by IMPRESSAO_TAMANHO.
-// `avisar` false: the failures are not told (a job that runs again by itself).
-ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &v, bool avisar = true);
+// `avisar` false: the failures are not told (a job that runs again by itself). Rows of an order
+// no longer open are held back instead (Reter_Comandas_Sem_Mesa), whatever `quais` says.
+ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &v, bool avisar = true,
+                                    LoteMesa quais = LoteMesa::Ultimos);
 
 // The table print dialog: every item of the table, each double sector on both its printers,
 // then, when asked, the whole-table pizza ticket. Changes no print state.

@@ -88,10 +88,16 @@ void gravarCouvert(qint64 cdPedido, int quantidade, Currency valor, const QStrin
 
 } // namespace
 
-int Imprimir_Pendentes_Cozinha() {
+int Imprimir_Pendentes_Cozinha(bool naPartida) {
     if (ini(kIni_IMP_AUTOMATICAMENTE_CI) != QLatin1String("1")) return 0;
     const QString ip = Variaveis().principal.IP_Estacao.trimmed();
     if (ip.isEmpty()) return 0;
+    // The customer of an order closed meanwhile (on another workstation, while this one was down)
+    // has left: those items are held back, not sent. At start-up so are those of a business day
+    // that is over; later on, this workstation's day may be older than the store's, and the
+    // closed orders are the rule.
+    const QDateTime dia = Variaveis().movimento.Data_Movimento;
+    Reter_Comandas_Sem_Mesa(ip, 0, naPartida && dia.isValid() ? dia.date() : QDate());
     auto q = consultar(QStringLiteral("select cd_pedido from mesas_descricao where ip = ? and impressao in (0,3) and codigo <> '999991' "
                                       "union select c.cd_pedido from IMPRESSAO_ITENS_COMBO c inner join mesas m on "
                                       "(m.cd_pedido = c.cd_pedido) where c.ip = ? and c.impressao in (0,3)"),
@@ -103,7 +109,7 @@ int Imprimir_Pendentes_Cozinha() {
     v.Rotulo_Mesa = Salao().Rotulo_Mesa;
     for (const qint64 pedido : pedidos) {
         Preparar_Lancamento_Mesa(pedido, ip);
-        Imprimir_Ultimos_Mesa(pedido, v, false);
+        Imprimir_Ultimos_Mesa(pedido, v, false, LoteMesa::Novos);
     }
     return static_cast<int>(pedidos.size());
 }

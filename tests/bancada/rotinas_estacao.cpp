@@ -115,7 +115,8 @@ TResultadoOp Imprimir_Ultimos(qint64 cd_pedido) {
         VariaveisTicket v;
         v.IP_Estacao = Variaveis().principal.IP_Estacao;
         v.Rotulo_Mesa = Salao().Rotulo_Mesa;
-        const ResultadoLote lote = Imprimir_Ultimos_Mesa(cd_pedido, v);
+        // The map's print after a launch: what that launch claims, nothing of the last batch again.
+        const ResultadoLote lote = Imprimir_Ultimos_Mesa(cd_pedido, v, true, LoteMesa::Novos);
         TResultadoOp o;
         o.cd_pedido = cd_pedido;
         o.desfecho = lote.ok() ? TDesfechoOp::Feito : TDesfechoOp::Falhou;

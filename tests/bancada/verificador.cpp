@@ -2,6 +2,7 @@
 
 #include "bancada/rotinas_estacao.h"
 #include "base/currency.h"
+#include "printing/tickets_setor.h"
 #include "shell/banco/dm2.h"
 
 #include <QSqlError>
@@ -21,6 +22,7 @@ QString Nome_Invariante(TInvariante i) {
     case TInvariante::ComandasFaltando: return QStringLiteral("itens sem comanda");
     case TInvariante::ComandasEmDobro: return QStringLiteral("itens com comanda repetida");
     case TInvariante::ComandasSemItem: return QStringLiteral("comandas de itens inexistentes");
+    case TInvariante::ComandasDePedidoFechado: return QStringLiteral("comandas de pedidos já fechados");
     case TInvariante::MesasComDoisPedidos: return QStringLiteral("mesas com dois pedidos abertos");
     case TInvariante::ChavesRepetidas: return QStringLiteral("chaves repetidas");
     case TInvariante::SemCopiaNaNuvem: return QStringLiteral("linhas gravadas sem cópia na nuvem");
@@ -68,6 +70,7 @@ struct TItem {
     qint64 cd_desc = 0;
     qint64 cd_pedido = 0;
     int pago = 0;
+    int impressao = 0;
     Currency total, taxa;
 };
 
@@ -75,6 +78,10 @@ struct TPedido {
     qint64 cd_pedido = 0;
     int mesa = 0;
     QString status;
+    // When it was closed, ms since the epoch: its closing's journal line, or else (the closing's
+    // workstation killed before it wrote one) its stored closing time, a second or two late to
+    // leave out a ticket claimed before the close and taken by the printer right after it.
+    std::optional<qint64> fechadoEm;
     Currency subtotal, taxa, total;
     // What its rows add up to.
     int itens = 0, itensPagos = 0, reservas = 0, vendidos = 0, pagamentosMesa = 0, recebimentos = 0;
@@ -169,13 +176,15 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
     // ---- Items, by their note.
     std::map<QString, std::vector<TItem>> itens;
     std::map<qint64, TPedido> pedidos;
-    for (auto q = ler(QStringLiteral("select obs, cd_desc, cd_pedido, pago, total, tx_servico from mesas_descricao")); !q->Eof(); q->Next()) {
+    for (auto q = ler(QStringLiteral("select obs, cd_desc, cd_pedido, pago, total, tx_servico, impressao from mesas_descricao")); !q->Eof();
+         q->Next()) {
         TItem i;
         i.cd_desc = q->Fields(1).AsLargeInt();
         i.cd_pedido = q->Fields(2).AsLargeInt();
         i.pago = q->Fields(3).IsNull() ? 0 : q->Fields(3).AsInteger();
         i.total = q->Fields(4).AsCurrency();
         i.taxa = q->Fields(5).AsCurrency();
+        i.impressao = q->Fields(6).IsNull() ? 0 : q->Fields(6).AsInteger();
         itens[q->Fields(0).AsString().trimmed()].push_back(i);
         ++v.itens;
     }
@@ -184,17 +193,16 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
         ++v.tickets;
         for (const QString &m : t.marcas) ++tickets[m];
     }
-    for (const auto &[marca, linhas] : itens) {
+    for (const auto &[marca, linhas] : itens)
         if (linhas.size() > 1) v.adicionar(TInvariante::ItensEmDobro, marca);
-        const int n = tickets.count(marca) ? tickets.at(marca) : 0;
-        if (n == 0) v.adicionar(TInvariante::ComandasFaltando, marca);
-        else if (n > 1) v.adicionar(TInvariante::ComandasEmDobro, marca, QStringLiteral("%1 comandas").arg(n));
-    }
     for (const auto &[marca, n] : tickets)
         if (!itens.count(marca)) v.adicionar(TInvariante::ComandasSemItem, marca);
 
     // ---- Journals: launches reported done, failures, closings reported done.
     std::map<qint64, int> fechamentosFeitos;
+    std::map<qint64, qint64> fechamentoNoDiario;  // order -> its first closing reported done
+    for (const TFechamentoLido &f : d.fechamentos)
+        if (f.desfecho == TDesfechoOp::Feito && !fechamentoNoDiario.count(f.cd_pedido)) fechamentoNoDiario[f.cd_pedido] = f.quando;
     for (const TLancamentoLido &l : d.lancamentos) {
         if (l.desfecho == TDesfechoOp::Feito && !itens.count(l.marca)) v.adicionar(TInvariante::ItensPerdidos, l.marca);
         if (l.desfecho == TDesfechoOp::Falhou) falha(v, l.estacao, l.quando, QStringLiteral("lançamento"), l.mensagem);
@@ -207,7 +215,8 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
         if (p.desfecho == TDesfechoOp::Falhou) falha(v, p.estacao, p.quando, QStringLiteral("impressão"), p.mensagem);
 
     // ---- Orders and what their rows add up to.
-    for (auto q = ler(QStringLiteral("select cd_pedido, mesa, status, subtotal, taxa, total from mesas")); !q->Eof(); q->Next()) {
+    for (auto q = ler(QStringLiteral("select cd_pedido, mesa, status, subtotal, taxa, total, data, hora, hora_fechamento from mesas"));
+         !q->Eof(); q->Next()) {
         TPedido p;
         p.cd_pedido = q->Fields(0).AsLargeInt();
         p.mesa = q->Fields(1).AsInteger();
@@ -215,8 +224,39 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
         p.subtotal = q->Fields(3).AsCurrency();
         p.taxa = q->Fields(4).AsCurrency();
         p.total = q->Fields(5).AsCurrency();
+        if (p.status == QLatin1String("FECHADO")) {
+            if (const auto it = fechamentoNoDiario.find(p.cd_pedido); it != fechamentoNoDiario.end()) {
+                p.fechadoEm = it->second;
+            } else if (!q->Fields(6).IsNull() && !q->Fields(8).IsNull()) {
+                // The stored time has no date: the opening's, or the next day's past midnight.
+                constexpr qint64 kFolgaMs = 3000;
+                const QTime hora = q->Fields(8).AsTime();
+                QDateTime em(q->Fields(6).AsDate(), hora);
+                if (!q->Fields(7).IsNull() && hora < q->Fields(7).AsTime()) em = em.addDays(1);
+                p.fechadoEm = em.toMSecsSinceEpoch() + kFolgaMs;
+            }
+        }
         pedidos[p.cd_pedido] = p;
     }
+    // Tickets: each item once, unless it was held back because its order closed first; and none
+    // once its order was closed.
+    for (const auto &[marca, linhas] : itens) {
+        const int n = tickets.count(marca) ? tickets.at(marca) : 0;
+        const auto p = pedidos.find(linhas.front().cd_pedido);
+        const bool fechado = p != pedidos.end() && p->second.status == QLatin1String("FECHADO");
+        const bool retido = fechado && std::all_of(linhas.begin(), linhas.end(), [](const TItem &i) { return i.impressao == kImpressaoRetida; });
+        if (n == 0 && !retido) v.adicionar(TInvariante::ComandasFaltando, marca);
+        else if (n > 1) v.adicionar(TInvariante::ComandasEmDobro, marca, QStringLiteral("%1 comandas").arg(n));
+    }
+    for (const TTicketLido &t : d.tickets)
+        for (const QString &m : t.marcas) {
+            const auto i = itens.find(m);
+            if (i == itens.end()) continue;
+            const auto p = pedidos.find(i->second.front().cd_pedido);
+            if (p != pedidos.end() && p->second.fechadoEm && t.quando > *p->second.fechadoEm)
+                v.adicionar(TInvariante::ComandasDePedidoFechado, m,
+                            QStringLiteral("pedido %1 fechado %2 ms antes da comanda").arg(p->first).arg(t.quando - *p->second.fechadoEm));
+        }
     const auto pedido = [&](qint64 k, const QString &origem) -> TPedido * {
         const auto it = pedidos.find(k);
         if (it != pedidos.end()) return &it->second;

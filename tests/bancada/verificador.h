@@ -6,7 +6,8 @@
 // kill brought which new case.
 //
 // Items are traced by their note: every launch of the harness writes a note of its own
-// ("E<workstation>G<start>N<attempt>") that the item row and every ticket line carry.
+// ("E<workstation>G<start>N<attempt>") that the item row and every ticket line carry. An item
+// held back from the kitchen (its order closed before its ticket went out) needs no ticket.
 
 #include "bancada/diario.h"
 
@@ -30,6 +31,7 @@ enum class TInvariante {
     ComandasFaltando,           // an item in the database that no ticket listed
     ComandasEmDobro,            // an item that more than one ticket listed
     ComandasSemItem,            // a ticket listed an item that is not in the database
+    ComandasDePedidoFechado,    // a ticket that came out after its item's order was closed
     MesasComDoisPedidos,        // a table with two open orders
     ChavesRepetidas,            // one key on two rows of a table
     SemCopiaNaNuvem,            // a mirrored local row missing in the cloud after the outbox replay

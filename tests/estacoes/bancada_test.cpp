@@ -142,7 +142,8 @@ TEST_F(LojaVerificada, CadaFalhaQuebraSuaRegra) {
              t.item(4, 100, "E3G0N1", "5", "0", 1);
              t.diario += QStringLiteral("9\tLANC\tE3G0N1\t1\tF\t100\t4\t3.0\t\n10\tTICKET\tLanche\tE3G0N1\n");
          },
-         {I::TotaisDiferentesDosItens}},
+         // Its ticket came out after the closing too.
+         {I::TotaisDiferentesDosItens, I::ComandasDePedidoFechado}},
         {"subtotal gravado diferente dos itens",
          [](LojaVerificada &t) { t.db.executar(QStringLiteral("update mesas set subtotal = 25 where cd_pedido = 100")); },
          {I::TotaisDiferentesDosItens}},
@@ -162,6 +163,38 @@ TEST_F(LojaVerificada, CadaFalhaQuebraSuaRegra) {
          [](LojaVerificada &t) { t.diario.replace(QStringLiteral("7\tTICKET\tBebidas\tE2G0N1\n"), QString()); }, {I::ComandasFaltando}},
         {"item em duas comandas",
          [](LojaVerificada &t) { t.diario += QStringLiteral("9\tTICKET\tLanche\tE2G0N1\n"); }, {I::ComandasEmDobro}},
+        {"comanda que saiu depois do fechamento do pedido",
+         [](LojaVerificada &t) {
+             t.diario.replace(QStringLiteral("3\tTICKET\tLanche\tE1G0N1\n"), QString());
+             t.diario += QStringLiteral("9\tTICKET\tLanche\tE1G0N1\n");
+         },
+         {I::ComandasDePedidoFechado}},
+        {"comanda depois do fechamento que só o banco data (a estação caiu antes do diário)",
+         [](LojaVerificada &t) {
+             t.diario.replace(QStringLiteral("8\tFECH\t1\t100\tF\t\t40.0\t\n"), QString());
+             t.db.executar(QStringLiteral("update mesas set data = '2026-03-05', hora = '20:00:00', hora_fechamento = '21:00:00' "
+                                          "where cd_pedido = 100"));
+             // Within the margin of the stored second: not counted; well after it: counted.
+             const auto em = [](const char *hora) {
+                 return QDateTime(QDate(2026, 3, 5), QTime::fromString(QLatin1String(hora), QStringLiteral("hh:mm:ss"))).toMSecsSinceEpoch();
+             };
+             t.diario += QStringLiteral("%1\tTICKET\tLanche\tE1G0N2\n%2\tTICKET\tLanche\tE1G0N1\n").arg(em("21:00:01")).arg(em("21:05:00"));
+             t.diario.replace(QStringLiteral("3\tTICKET\tLanche\tE1G0N1\n"), QString());
+             t.diario.replace(QStringLiteral("5\tTICKET\tCozinha\tE1G0N2\n"), QString());
+         },
+         {I::ComandasDePedidoFechado}},
+        {"item retido porque o pedido fechou antes da comanda não pede comanda",
+         [](LojaVerificada &t) {
+             t.db.executar(QStringLiteral("update mesas_descricao set impressao = 4 where cd_desc = 1"));
+             t.diario.replace(QStringLiteral("3\tTICKET\tLanche\tE1G0N1\n"), QString());
+         },
+         {}},
+        {"item retido de mesa ainda aberta continua sem comanda",
+         [](LojaVerificada &t) {
+             t.db.executar(QStringLiteral("update mesas_descricao set impressao = 4 where cd_desc = 3"));
+             t.diario.replace(QStringLiteral("7\tTICKET\tBebidas\tE2G0N1\n"), QString());
+         },
+         {I::ComandasFaltando}},
         {"comanda de um item que não ficou gravado",
          [](LojaVerificada &t) { t.diario += QStringLiteral("9\tTICKET\tLanche\tE4G1N7\n"); }, {I::ComandasSemItem}},
         {"dois pedidos abertos na mesma mesa",

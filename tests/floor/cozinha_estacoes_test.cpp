@@ -4,6 +4,8 @@
 // (it was killed in between) print once at its next start.
 
 #include "../printing/tickets_dados.h"
+#include "floor/encerramento_mesa.h"
+#include "floor/fechamento_mesa.h"
 #include "sales/apoio_salao.h"
 #include "sales/lancamento_mesa.h"
 #include "sales/salao.h"
@@ -34,6 +36,29 @@ void prepararEstacao(const QString &ip) {
     const char *chaves[][2] = {{"porta_imp_bebidas", "bar"}, {"porta_imp_lanche", "lanches"}, {"LANCAMENTO_SEM_GARCOM", "1"}};
     for (const auto &c : chaves)
         Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QString::fromLatin1(c[0]), QString::fromLatin1(c[1]));
+    Salao().Rotulo_Mesa = QStringLiteral("da MESA");
+    Salao().Titulo_Mesa = QStringLiteral("MESA");
+}
+
+// The closing as the tables map runs it, without its screens, paid in cash. Empty when it closed.
+QString fecharMesa(qint64 pedido, int mesa) {
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("HABILITAR_MODULO_NFE"), QStringLiteral("1"));
+    if (const QString recusa = Limpar_Tentativa_Fechamento(pedido); !recusa.isEmpty()) return recusa;
+    const TPreparoFechamento p = Preparar_Fechamento_Mesa(pedido);
+    const Currency total = p.conta.subtotal + p.conta.taxa - p.parciais;
+    TFechamentoMesa f;
+    f.cd_pedido = pedido;
+    f.linhas = {{QStringLiteral("DINHEIRO"), total, total, QString()}};
+    f.conta = p.conta;
+    if (const QString erro = Gravar_Fechamento_Mesa(f); !erro.isEmpty()) return erro;
+    TFechamentoPedido fp;
+    fp.cd_pedido = pedido;
+    fp.mesa = QStringLiteral("%1").arg(mesa, 3, 10, QLatin1Char('0'));
+    fp.subtotal = p.conta.subtotal;
+    fp.taxa = p.conta.taxa;
+    fp.total = total;
+    fp.conta = p.conta;
+    return Concluir_Pedido_Fechado(fp, {});
 }
 
 void preencher() {
@@ -158,6 +183,114 @@ TEST_F(CozinhaMesa, ImpressaoPedidaDentroDeUmaGravacaoEsperaOCommitENuncaSaiDeUm
     EXPECT_EQ(estados(), QStringLiteral("MISTO QUENTE:1"));
 }
 
+// The print after a launch and the map's batch job: whichever comes first prints the items, the
+// other finds them printed. "Imprimir ultimos" (F4) still reprints the last batch.
+TEST_F(CozinhaMesa, LoteEImpressaoDoLancamentoImprimemCadaItemUmaVez) {
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("IMP_AUTOMATICAMENTE_CI"), QStringLiteral("1"));
+    const TResultadoLancamento r = lancar(33, "000010");
+    ASSERT_TRUE(r.lancado);
+    {
+        SaidaTicketsTeste saida;
+        EXPECT_EQ(Imprimir_Pendentes_Cozinha(), 1);
+        Imprimir_Ultimos_Mesa(r.cd_pedido, variaveis(kEstacaoA), true, LoteMesa::Novos);
+        EXPECT_EQ(vezes(saida, QStringLiteral("X-BURGER")), 1);
+        EXPECT_EQ(saida.tickets.size(), 1u);
+    }
+    ASSERT_TRUE(lancar(33, "000020").lancado);
+    {
+        SaidaTicketsTeste saida;
+        Imprimir_Ultimos_Mesa(r.cd_pedido, variaveis(kEstacaoA), true, LoteMesa::Novos);
+        EXPECT_EQ(Imprimir_Pendentes_Cozinha(), 0);
+        EXPECT_EQ(vezes(saida, QStringLiteral("SUCO DE UVA")), 1);
+        EXPECT_EQ(vezes(saida, QStringLiteral("X-BURGER")), 0);
+        EXPECT_EQ(saida.tickets.size(), 1u);
+    }
+    {
+        SaidaTicketsTeste saida;
+        Imprimir_Ultimos_Mesa(r.cd_pedido, variaveis(kEstacaoA));
+        EXPECT_EQ(vezes(saida, QStringLiteral("SUCO DE UVA")), 1);
+    }
+    EXPECT_EQ(estados(), QStringLiteral("X-BURGER:2,SUCO DE UVA:1"));
+}
+
+// A printer whose first job takes long enough for the map's batch job to run meanwhile (a
+// preview left open): the run's own items, claimed and not yet out, are not the batch job's.
+class ImpressoraComLoteNoMeio final : public SaidaTickets {
+public:
+    ImpressoraComLoteNoMeio() { definirSaidaTickets(this); }
+    ~ImpressoraComLoteNoMeio() override { definirSaidaTickets(nullptr); }
+    bool enviar(const Relatorio &ticket, const TicketEnviado &dados) override {
+        tickets.push_back({dados.setor, dados.impressora, dados.colunas, Linhas_Texto(ticket, dados.colunas)});
+        if (!lotes++) pendentesNoMeio = Imprimir_Pendentes_Cozinha();
+        return true;
+    }
+    std::vector<TicketGravado> tickets;
+    int lotes = 0;
+    int pendentesNoMeio = -1;
+};
+
+TEST_F(CozinhaMesa, LoteQueRodaDuranteAImpressaoNaoReimprimeOQueElaReivindicou) {
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("IMP_AUTOMATICAMENTE_CI"), QStringLiteral("1"));
+    const TResultadoLancamento r = lancar(34, "000010");
+    ASSERT_TRUE(r.lancado);
+    ASSERT_TRUE(lancar(34, "000020").lancado);
+    ImpressoraComLoteNoMeio saida;
+    Imprimir_Ultimos_Mesa(r.cd_pedido, variaveis(kEstacaoA), true, LoteMesa::Novos);
+    EXPECT_EQ(saida.pendentesNoMeio, 1);
+    int burger = 0, suco = 0;
+    for (const TicketGravado &t : saida.tickets)
+        for (const QString &l : t.linhas) {
+            burger += l.contains(QStringLiteral("X-BURGER"));
+            suco += l.contains(QStringLiteral("SUCO DE UVA"));
+        }
+    EXPECT_EQ(burger, 1);
+    EXPECT_EQ(suco, 1);
+    EXPECT_EQ(saida.tickets.size(), 2u);
+    EXPECT_EQ(estados(), QStringLiteral("X-BURGER:1,SUCO DE UVA:1"));
+}
+
+// Items of an order closed before they went to the kitchen are held back by the batch job and by
+// the print of their launch, and never print again; those of an open order print as before.
+TEST_F(CozinhaMesa, ItensDePedidoJaFechadoNaoVaoParaACozinha) {
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("IMP_AUTOMATICAMENTE_CI"), QStringLiteral("1"));
+    const TResultadoLancamento fechada = lancar(35, "000010");
+    ASSERT_TRUE(fechada.lancado);
+    const TResultadoLancamento outra = lancar(36, "000030");
+    ASSERT_TRUE(outra.lancado);
+    ASSERT_EQ(fecharMesa(fechada.cd_pedido, 35), QString());
+    {
+        SaidaTicketsTeste saida;
+        Imprimir_Ultimos_Mesa(fechada.cd_pedido, variaveis(kEstacaoA), true, LoteMesa::Novos);
+        Imprimir_Ultimos_Mesa(fechada.cd_pedido, variaveis(kEstacaoA));
+        EXPECT_TRUE(saida.tickets.empty());
+        EXPECT_EQ(Imprimir_Pendentes_Cozinha(), 1);
+        EXPECT_EQ(vezes(saida, QStringLiteral("MISTO QUENTE")), 1);
+        EXPECT_EQ(vezes(saida, QStringLiteral("X-BURGER")), 0);
+    }
+    EXPECT_EQ(estados(), QStringLiteral("X-BURGER:%1,MISTO QUENTE:1").arg(kImpressaoRetida));
+    // The item stays on the closed order and its bill.
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from mesas_descricao where cd_pedido = %1").arg(fechada.cd_pedido)), QStringLiteral("1"));
+}
+
+// At start-up, items of another business day than this workstation's are held back too; the
+// batch job later in the day leaves that rule to the start-up.
+TEST_F(CozinhaMesa, NaPartidaItensDeOutroDiaNaoVaoParaACozinha) {
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("IMP_AUTOMATICAMENTE_CI"), QStringLiteral("1"));
+    ASSERT_TRUE(lancar(37, "000010").lancado);
+    Variaveis().movimento.Data_Movimento = QDateTime(QDate(2026, 3, 6), QTime(0, 0));
+    ASSERT_TRUE(lancar(38, "000020").lancado);
+    {
+        SaidaTicketsTeste saida;
+        EXPECT_EQ(Imprimir_Pendentes_Cozinha(true), 1);
+        EXPECT_EQ(vezes(saida, QStringLiteral("SUCO DE UVA")), 1);
+        EXPECT_EQ(vezes(saida, QStringLiteral("X-BURGER")), 0);
+    }
+    EXPECT_EQ(estados(), QStringLiteral("X-BURGER:%1,SUCO DE UVA:1").arg(kImpressaoRetida));
+    SaidaTicketsTeste saida;
+    EXPECT_EQ(Imprimir_Pendentes_Cozinha(), 0);
+    EXPECT_TRUE(saida.tickets.empty());
+}
+
 // ---- a workstation killed between its launches and their print
 
 [[maybe_unused]] const bool kLancaEMorre = SegundaEstacao::Registrar("LancaEMorreAntesDeImprimir", [] {
@@ -198,6 +331,43 @@ TEST(CozinhaEstacoes, ItensLancadosENuncaImpressosSaemUmaVezNaPartidaDaEstacao) 
     EXPECT_EQ(valor(QStringLiteral("select count(*) from mesas_descricao where ip = '%1' and impressao = 0").arg(kEstacaoA)), QStringLiteral("1"));
     {
         // Once printed, never again.
+        SaidaTicketsTeste saida;
+        EXPECT_EQ(Imprimir_Pendentes_Cozinha(), 0);
+        EXPECT_TRUE(saida.tickets.empty());
+    }
+}
+
+// While the killed workstation is down, this one closes and charges table 40: at its start the
+// other sends only table 41's item; table 40's stay on the closed order, held back for good.
+TEST(CozinhaEstacoes, NaPartidaItensDeMesaJaFechadaPorOutraEstacaoNaoVaoParaACozinha) {
+    BancoServidorTeste banco(QStringLiteral("cozinha_mesa_fechada.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    preencher();
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("IMP_AUTOMATICAMENTE_CI"), QStringLiteral("1"));
+    SegundaEstacao outra(QStringLiteral("LancaEMorreAntesDeImprimir"), banco);
+    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
+    ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("lancou"))) << outra.saida();
+    outra.Matar();
+
+    prepararEstacao(kEstacaoA);
+    const qint64 pedido = Pedido_Aberto_Mesa(QStringLiteral("040"));
+    ASSERT_NE(pedido, 0);
+    ASSERT_EQ(fecharMesa(pedido, 40), QString());
+
+    prepararEstacao(kEstacaoB);
+    {
+        SaidaTicketsTeste saida;
+        EXPECT_EQ(Imprimir_Pendentes_Cozinha(true), 1);
+        EXPECT_EQ(vezes(saida, QStringLiteral("MISTO QUENTE")), 1);
+        EXPECT_EQ(vezes(saida, QStringLiteral("X-BURGER")), 0);
+        EXPECT_EQ(vezes(saida, QStringLiteral("SUCO DE UVA")), 0);
+        EXPECT_EQ(saida.tickets.size(), 1u);
+    }
+    EXPECT_EQ(valor(QStringLiteral("select list(impressao, ',') from (select impressao from mesas_descricao where cd_pedido = %1 "
+                                   "order by cd_desc)").arg(pedido)),
+              QStringLiteral("%1,%1").arg(kImpressaoRetida));
+    {
         SaidaTicketsTeste saida;
         EXPECT_EQ(Imprimir_Pendentes_Cozinha(), 0);
         EXPECT_TRUE(saida.tickets.empty());

@@ -10,7 +10,9 @@
 #include "catalogue/unit_procurar_produtos.h"
 #include "sales/salao.h"
 #include "sales/taxas.h"
+#include "floor/monitor_mesas.h"
 #include "floor/telas.h"
+#include "floor/temporizador.h"
 #include "sales/unit_dialogos_salao.h"
 #include "floor/unit_mesas.h"
 #include "shell/comum/variaveis_globais.h"
@@ -89,6 +91,33 @@ TEST_F(LancamentoMapa, CodigoPrecoGarcomConfirmacaoEImpressao) {
     EXPECT_EQ(f->lb_total->toolTip(), QStringLiteral("22,00"));
     EXPECT_EQ(saida.rotas(), QStringList{QStringLiteral("Lanche@lanches")});
     EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
+}
+
+// "Lançamento confirmado!" left open past the batch job's thirtieth tick: the job prints the new
+// item, and the launch's own print after OK finds it printed. One item, one ticket.
+TEST_F(LancamentoMapa, LoteComConfirmacaoAbertaEImpressaoDoLancamentoDaoUmaComanda) {
+    TRelogioManual relogio;
+    Reiniciar_Salao();
+    f = Form_Mesas();
+    f->show();
+    f->Combo_Mesa->setEditText(QStringLiteral("12"));
+    f->edit_Codigo->setText(QStringLiteral("000012"));
+    f->edit_Unitario->setText(QStringLiteral("8,00"));
+    SaidaTicketsTeste saida;
+    std::size_t duranteConfirmacao = 99;
+    Quando_Abrir<Tform_confirmacao_lancamento>([&](Tform_confirmacao_lancamento &c) {
+        relogio.Avancar(kTicksMonitor * 1700);
+        duranteConfirmacao = saida.tickets.size();
+        QTest::keyClick(&c, Qt::Key_Return);
+    });
+    digitar(f->combo_Garcon, QStringLiteral("JOAO"));
+    EXPECT_EQ(duranteConfirmacao, 1u);
+    EXPECT_EQ(saida.rotas(), QStringList{QStringLiteral("Lanche@lanches")});
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from mesas_descricao")), 1);
+    EXPECT_EQ(b.valor(QStringLiteral("select impressao from mesas_descricao")), QStringLiteral("1"));
+    // F4 is still the reprint of the last batch.
+    QTest::keyClick(f, Qt::Key_F4);
+    EXPECT_EQ(saida.tickets.size(), 2u);
 }
 
 TEST_F(LancamentoMapa, TextosHostisNaoMudamNenhumComando) {

@@ -16,7 +16,12 @@
 #include "shell/banco/erro_banco.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"
+#include "sales/reserva_fechamento.h"
+#include "shell/banco/dm2.h"
+#include "shell/registro/gravar_registro.h"
 #include "support/dialogos_teste.h"
+#include "support/firebird_servidor.h"
+#include "support/segunda_estacao.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -298,6 +303,74 @@ TEST_F(TransferenciaTela, F8MoveParteDoItemEAbreODestinoNoMapa) {
     QTest::mouseClick(mapa->Tile(QStringLiteral("008")), Qt::LeftButton);
     EXPECT_EQ(mapa->DBGrid1->rowCount(), 1);
     EXPECT_EQ(mapa->lb_total->text(), QStringLiteral("TOTAL R$ 13,80"));
+}
+
+// ---- a table another workstation is closing
+
+constexpr qint64 kPedidoEmFechamento = 701;  // table 17, claimed by the other workstation
+constexpr qint64 kPedidoLivre = 702;         // table 18
+
+void prepararEstacaoServidor(const QString &ip) {
+    Variaveis().principal.IP_Estacao = ip;
+    Variaveis().principal.IP_Nome_Estacao = ip + QStringLiteral("caixa");
+    Operador().Usuario_Nome = QStringLiteral("CAIXA");
+    Salao().Rotulo_Mesa = QStringLiteral("da MESA");
+    Salao().Titulo_Mesa = QStringLiteral("MESA");
+}
+
+// The other workstation opened the closing screen of table 17 and stays there.
+[[maybe_unused]] const bool kFechando = SegundaEstacao::Registrar("FechandoAMesaDezessete", [] {
+    prepararEstacaoServidor(kIpB);
+    ASSERT_TRUE(Executar_Unidade([] { return Reservar_Fechamento(Modulo_Fechamento::Mesa, kPedidoEmFechamento) == TEstadoReserva::Livre; }));
+    SegundaEstacao::Sinalizar(QStringLiteral("fechando"));
+    ASSERT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("fim")));
+});
+
+TEST(TransferenciaEstacoes, MesaEmFechamentoNoutraEstacaoERecusadaAoAbrirATela) {
+    BancoServidorTeste banco(QStringLiteral("transferencia_fechamento.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    for (const auto &[pedido, mesa] : {std::pair{kPedidoEmFechamento, 17}, std::pair{kPedidoLivre, 18}})
+        Executar_Comando(QStringLiteral("insert into mesas (cd_pedido, mesa, status, PED_ELETRONICO) values (?, ?, 'ABERTO', 0)"), {pedido, mesa});
+    Executar_Comando(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total) values "
+                                    "(7001, 701, '10', 'X-BURGER', 2, 10, 20)"));
+    Executar_Comando(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total) values "
+                                    "(7002, 702, '20', 'SUCO', 1, 6, 6)"));
+    SegundaEstacao outra(QStringLiteral("FechandoAMesaDezessete"), banco);
+    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
+    ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("fechando"))) << outra.saida();
+
+    prepararEstacaoServidor(kIpA);
+    dialogosTeste().limpar();
+    const QString recusa = QStringLiteral("MESA em fechamento em outra estação.");
+    {
+        // The screen opens on table 17: refused there, nothing of it listed to move.
+        Tform_transferencia_mesa f;
+        f.show();
+        EXPECT_EQ(f.combo_origem->currentText(), QStringLiteral("017"));
+        EXPECT_EQ(dialogosTeste().textos(), QStringList{recusa});
+        EXPECT_EQ(f.list_origem->count(), 0);
+        f.Panel2->click();
+        EXPECT_EQ(f.list_destino->count(), 0);
+        // Another origin loads as always.
+        dialogosTeste().limpar();
+        f.combo_origem->setCurrentIndex(1);
+        f.combo_origemClick();
+        EXPECT_TRUE(dialogosTeste().textos().isEmpty());
+        EXPECT_EQ(f.list_origem->count(), 1);
+    }
+    // "Confirmar" still refuses it, with the same words.
+    TLinhaTransferencia l;
+    l.cd_desc = 7001;
+    l.qtd = Currency::fromUnits(2);
+    const TResultadoTransferencia r = Transferir_Itens_Mesa(QStringLiteral("17"), QStringLiteral("18"), {l});
+    EXPECT_FALSE(r.feito);
+    EXPECT_EQ(r.mensagem, recusa);
+    EXPECT_EQ(Abrir_Consulta(QStringLiteral("select cd_pedido from mesas_descricao where cd_desc = 7001"))->Fields(0).AsLargeInt(),
+              kPedidoEmFechamento);
+    outra.Dar_Sinal(QStringLiteral("fim"));
+    ASSERT_TRUE(outra.Terminar()) << outra.saida();
+    dialogosTeste().limpar();
 }
 
 TEST_F(TransferenciaTela, SemMesaAbertaDizEFecha) {
