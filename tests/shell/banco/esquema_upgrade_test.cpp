@@ -289,7 +289,7 @@ TEST(EsquemaUpgrade, CidadesDoBrasilNumBancoNovoENoUpgradeSoOndeATabelaEstaVazia
     b.executar(QStringLiteral("delete from cidades"));
     b.executar(QStringLiteral("insert into cidades (cidade, codigo, uf_desc) values ('CIDADE DA LOJA', '9999999', 'RJ')"));
     rodarDaVersao33();
-    EXPECT_EQ(b.valor(QStringLiteral("select count(*) || '|' || max(cidade) from cidades")), QStringLiteral("1|CIDADE DA LOJA"));
+    EXPECT_EQ(b.valor(QStringLiteral("select count(*) || '|' || trim(max(cidade)) from cidades")), QStringLiteral("1|CIDADE DA LOJA"));
 }
 
 TEST(EsquemaUpgrade, OrderPadServerAddressAndDataFixesAtEveryStart) {
