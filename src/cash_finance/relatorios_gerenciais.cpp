@@ -97,7 +97,8 @@ const QString kColsItensMesa = QStringLiteral("cd_pedido, garcom, codigo, nome, 
 
 QString origem(const QString &ativa, const QString &historico, const QString &colunas, const TPeriodoRelatorio &p,
                const QString &alias = QStringLiteral("t")) {
-    return Origem_Periodo(ativa, historico, colunas, Fonte_Do_Periodo(p.inicio, p.fim), alias);
+    const TFonteDia fonte = Movida_Durante_O_Dia(ativa) ? TFonteDia::Ambos : Fonte_Do_Periodo(p.inicio, p.fim);
+    return Origem_Periodo(ativa, historico, colunas, fonte, alias);
 }
 
 } // namespace
@@ -129,6 +130,12 @@ TFonteDia Fonte_Do_Periodo(const QDate &inicio, const QDate &fim) {
     if (inicio == dia && fim == dia) return TFonteDia::Ativo;
     if (inicio <= dia && dia <= fim) return TFonteDia::Ambos;
     return TFonteDia::Historico;
+}
+
+bool Movida_Durante_O_Dia(const QString &ativa) {
+    for (const char *t : {"produtos_vendidos", "recebimento", "livro_caixa"})
+        if (ativa.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 QString Origem_Periodo(const QString &ativa, const QString &historico, const QString &colunas, TFonteDia fonte,

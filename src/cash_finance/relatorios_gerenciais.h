@@ -35,6 +35,11 @@ TPeriodoRelatorio Periodo_De(const QDate &inicio, const QDate &fim, const QStrin
 // Which rows a period reaches, by the business day this workstation has open.
 enum class TFonteDia { Historico, Ativo, Ambos };
 TFonteDia Fonte_Do_Periodo(const QDate &inicio, const QDate &fim);
+// The live tables whose rows only the archive move (Mover_Dados_Para_TabMov, run as the reports
+// menu, the cash closing and the movement summary open) takes to their twins, at any time of the
+// day and not at the day close: a day's rows of these may be in either table (each row in one),
+// so every period reads both.
+bool Movida_Durante_O_Dia(const QString &ativa);
 // The FROM text of a live table and its twin for a period: a derived table `alias` of the columns
 // named (or expressions over them) from the one table, or from both (both tables carry them).
 QString Origem_Periodo(const QString &ativa, const QString &historico, const QString &colunas, TFonteDia fonte,

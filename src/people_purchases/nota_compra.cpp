@@ -335,9 +335,32 @@ bool Excluir_Nota_Compra(qint64 cd) {
     }
 }
 
-TMovimentoNota Movimentar_Estoque_Nota(qint64 cd, bool liberar) {
+QStringList Itens_Sem_Produto(qint64 cd) {
+    QStringList r;
+    // Matched as the stock move matches a product: by the code exactly as stored.
+    auto q = consultaAberta(QStringLiteral("select i.descricao, i.codigo from nota_fiscal_compra_descricao i where i.cd_nota = ? "
+                                           "and not exists (select 1 from produtos p where p.codigo = trim(i.codigo)) "
+                                           "order by i.cd_desc"),
+                            {cd});
+    for (; !q->Eof(); q->Next()) {
+        const QString descricao = q->Fields(0).AsString().trimmed();
+        r << (descricao.isEmpty() ? q->Fields(1).AsString().trimmed() : descricao);
+    }
+    return r;
+}
+
+QString Mensagem_Itens_Sem_Produto(const QStringList &descricoes) {
+    QString t = QStringLiteral("O estoque não foi liberado: nenhum item foi movimentado.\n\n");
+    for (const QString &d : descricoes)
+        t += QStringLiteral("{ ") + d + QStringLiteral(" } não está associado com nenhum produto em código de fornecedor no cadastro de produtos.\n");
+    t += QStringLiteral("\nInforme o código do produto desses itens, grave a nota e libere o estoque novamente.");
+    return t;
+}
+
+TMovimentoNota Movimentar_Estoque_Nota(qint64 cd, bool liberar, QStringList *semProduto) {
     if (cd <= 0) return TMovimentoNota::Inexistente;
     TMovimentoNota r = TMovimentoNota::Falha;
+    if (semProduto) semProduto->clear();
     try {
         const bool ok = Executar_Unidade([&] {
             // The flag turns only from the state this move starts from; the row's update makes a
@@ -355,11 +378,22 @@ TMovimentoNota Movimentar_Estoque_Nota(qint64 cd, bool liberar) {
                         : TMovimentoNota::Inexistente;
                 return true;
             }
+            if (liberar) {
+                // A release that moved only part of the invoice would be reported as done while
+                // the stock lacks what was bought: the items are linked first, and the flag turned
+                // above goes back with the unit.
+                const QStringList faltam = Itens_Sem_Produto(cd);
+                if (!faltam.isEmpty()) {
+                    if (semProduto) *semProduto = faltam;
+                    r = TMovimentoNota::SemProduto;
+                    return false;
+                }
+            }
             mover(itensGravados(cd), liberar);
             r = TMovimentoNota::Movido;
             return true;
         });
-        if (!ok) r = TMovimentoNota::Falha;
+        if (!ok && r != TMovimentoNota::SemProduto) r = TMovimentoNota::Falha;
     } catch (const ErroBanco &e) {
         if (e.conexaoPerdida()) throw;
         r = TMovimentoNota::Falha;

@@ -101,9 +101,17 @@ enum class TMovimentoNota {
     JaNoEstado,    // the flag was already there (another workstation, an old screen): nothing moved
     Inexistente,   // no such invoice
     Falha,         // the database refused; nothing moved
+    SemProduto,    // a release with items linked to no product: nothing moved, the flag stays 0
 };
 // `liberar` true: the stored items into stock and the flag to 1, only from 0; false: out of stock
-// and the flag to 0, only from 1.
-TMovimentoNota Movimentar_Estoque_Nota(qint64 cd_nota, bool liberar);
+// and the flag to 0, only from 1. A release moves nothing while any stored item's code is no
+// product's (an imported item without a match keeps "-" and the supplier's code): those items'
+// descriptions go into `semProduto`. A reversal moves the items that are products, as a release
+// made before this rule moved them.
+TMovimentoNota Movimentar_Estoque_Nota(qint64 cd_nota, bool liberar, QStringList *semProduto = nullptr);
+// The descriptions of the stored items whose code is no product's code, in item order.
+QStringList Itens_Sem_Produto(qint64 cd_nota);
+// The operator's text for those items: each named in the import's words, and what to do.
+QString Mensagem_Itens_Sem_Produto(const QStringList &descricoes);
 // True when the stored items (code and quantity, in order) are those given.
 bool Itens_Iguais_Aos_Gravados(qint64 cd_nota, const std::vector<TItemNotaCompra> &itens);

@@ -305,8 +305,10 @@ void Tform_cad_cliente::bt_gravarClick() {
     if (!exigir(combo_cidade, combo_cidade->currentText(), QStringLiteral("Informe a cidade do cliente."))) return;
     if (!E_Numero(edit_credito_icms->text())) edit_credito_icms->setText(QStringLiteral("0"));
     if (!E_Numero(edit_limite->text())) edit_limite->setText(QStringLiteral("0"));
+    // The district is not among the required fields: only a district typed and not registered
+    // leads to the district register; an empty box is a customer without one.
     if (Ler_Ini(Ini_Configuracoes(), kIni_CAD_CLIENTE_BAIRRO_CADASTRADO) == QLatin1String("1") &&
-        !Taxa_Bairro(edit_bairro->currentText()).has_value()) {
+        !edit_bairro->currentText().trimmed().isEmpty() && !Taxa_Bairro(edit_bairro->currentText()).has_value()) {
         if (dialogos().pergunta(QStringLiteral("Bairro não cadastrado. Deseja cadastrar agora?"))) {
             // The district register reads the name the delivery screen hands it, under its own name.
             Pessoas().Bairro_Novo = edit_bairro->currentText();

@@ -528,7 +528,8 @@ void Tform_nota_fiscal_compra::p_estoqueClick() {
         return;
     }
     const bool liberar = p_estoque->text() == QStringLiteral("Liberar estoque");
-    switch (Movimentar_Estoque_Nota(cd, liberar)) {
+    QStringList semProduto;
+    switch (Movimentar_Estoque_Nota(cd, liberar, &semProduto)) {
     case TMovimentoNota::Movido:
         botaoEstoque(liberar);
         dialogos().informacao(QStringLiteral("Operação concluída com sucesso."));
@@ -542,6 +543,9 @@ void Tform_nota_fiscal_compra::p_estoqueClick() {
         break;
     case TMovimentoNota::Falha:
         dialogos().aviso(QStringLiteral("Não foi possível movimentar o estoque. Nada foi alterado."));
+        break;
+    case TMovimentoNota::SemProduto:
+        dialogos().aviso(Mensagem_Itens_Sem_Produto(semProduto));
         break;
     }
 }

@@ -75,6 +75,8 @@ protected:
         Operador().Usuario_Nome = QStringLiteral("Gerente");
         Variaveis().empresa.var_empresa_cidade = QStringLiteral("Campinas");
         Variaveis().empresa.var_empresa_UF = QStringLiteral("SP");
+        // A small list of their own in place of the country's, so the lists a test reads are short.
+        executar(QStringLiteral("delete from cidades"));
         for (const char *cidade : {"Campinas", "São Paulo", "Sorocaba"})
             executar(QStringLiteral("insert into cidades (cidade, uf_desc) values ('%1', 'SP')").arg(QString::fromUtf8(cidade)));
         executar(QStringLiteral("insert into cidades (cidade, uf_desc) values ('Niterói', 'RJ')"));

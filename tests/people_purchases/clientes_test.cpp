@@ -185,6 +185,25 @@ TEST_F(Clientes, BairroDesconhecidoAbreOCadastroDeBairros) {
     EXPECT_EQ(local(QStringLiteral("select trim(bairro) from clientes")), QStringLiteral("VILA NOVA"));
 }
 
+TEST_F(Clientes, SemBairroGravaSemPerguntarPeloCadastroDeBairros) {
+    // The district is no required field: an empty box (blanks only) is a customer without one,
+    // with the district rule on, and the district register is not offered for it.
+    TelasGravadas telas({QStringLiteral("Tform_cad_bairros")});
+    pasta().definir(QStringLiteral("CAD_CLIENTE_BAIRRO_CADASTRADO"), QStringLiteral("1"));
+    Tform_cad_cliente f;
+    f.bt_novoClick();
+    for (const QString &bairro : {QString(), QStringLiteral("   ")}) {
+        preencher(f, QStringLiteral("ANA"));
+        f.edit_bairro->setEditText(bairro);
+        const qsizetype antes = dialogosTeste().mensagens().size();
+        f.bt_gravarClick();
+        for (qsizetype i = antes; i < dialogosTeste().mensagens().size(); ++i)
+            EXPECT_NE(dialogosTeste().mensagens().at(i).texto, QStringLiteral("Bairro não cadastrado. Deseja cadastrar agora?"));
+    }
+    EXPECT_EQ(local(QStringLiteral("select count(*) || '|' || max(coalesce(trim(bairro), '')) from clientes")), QStringLiteral("2|"));
+    EXPECT_TRUE(telas.abertas.isEmpty());
+}
+
 TEST_F(Clientes, DelNaGradePromoveOUltimoEndereco) {
     executar(QStringLiteral("insert into clientes (cd_cliente, codigo, nome, endereco) values (4, '000004', 'ANA', 'RUA 1')"));
     for (int i = 1; i <= 3; ++i)

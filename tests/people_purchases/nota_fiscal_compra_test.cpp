@@ -442,7 +442,7 @@ TEST_F(NotaCompra, LiberaEstornaELiberaMovendoUmaVezCadaSentido) {
     item(f, QStringLiteral("10"), QStringLiteral("2,5"));
     item(f, QStringLiteral("20"), QStringLiteral("4"));
     f.mfg->Fechar_Editor();
-    // An imported item without a product moves nothing.
+    // An imported item without a product.
     const int r = f.mfg->Proxima_Linha();
     const QStringList sem = {QStringLiteral("-XK9"), QStringLiteral("ITEM SEM CADASTRO"), {}, QStringLiteral("XK9"), QStringLiteral("3")};
     for (int c = 0; c < sem.size(); ++c) f.mfg->Definir_Celula(r, c, sem[c]);
@@ -454,13 +454,40 @@ TEST_F(NotaCompra, LiberaEstornaELiberaMovendoUmaVezCadaSentido) {
     EXPECT_EQ(contar("nota_fiscal_compra_descricao"), 3);
     f.carregar_nota(cd);
 
+    // While an item is linked to no product the release moves nothing at all, names the item in
+    // the import's words and leaves the invoice to be released.
+    dialogosTeste().limpar();
+    QTest::mouseClick(f.p_estoque, Qt::LeftButton);
+    ASSERT_EQ(dialogosTeste().textos().size(), 1);
+    const QString aviso = dialogosTeste().textos().constFirst();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("{ ITEM SEM CADASTRO } não está associado com nenhum produto em código de fornecedor no "
+                                              "cadastro de produtos.")))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("O estoque não foi liberado"))) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(QStringLiteral("QUEIJO"))) << aviso.toStdString();
+    EXPECT_EQ(estoque("000010"), QStringLiteral("10.000"));
+    EXPECT_EQ(estoque("000020"), QStringLiteral("0.000"));
+    EXPECT_EQ(contar("estoque_pendente"), 0);
+    EXPECT_EQ(local(QStringLiteral("select liberou_estoque from nota_fiscal_compra")), QStringLiteral("0"));
+    EXPECT_EQ(f.p_estoque->text(), QStringLiteral("Liberar estoque"));
+    EXPECT_EQ(Itens_Sem_Produto(cd), QStringList{QStringLiteral("ITEM SEM CADASTRO")});
+    // Linked (the product's code over the supplier's) and saved, it is released with the others.
+    f.mfg->Definir_Celula(2, 0, QStringLiteral("000030"));
+    dialogosTeste().responder(true);
+    {
+        auto t3 = pagar({});
+        f.bt_gravarClick();
+    }
+    EXPECT_TRUE(Itens_Sem_Produto(cd).isEmpty());
+    f.carregar_nota(cd);
+
     // Release, reversal, release: each one moves once.
     struct Passo {
-        const char *botaoAntes, *queijo, *presunto, *botaoDepois, *rotulo;
+        const char *botaoAntes, *queijo, *presunto, *azeitona, *botaoDepois, *rotulo;
     } passos[] = {
-        {"Liberar estoque", "12.500", "4.000", "Estornar estoque", "Estoque liberado"},
-        {"Estornar estoque", "10.000", "0.000", "Liberar estoque", ""},
-        {"Liberar estoque", "12.500", "4.000", "Estornar estoque", "Estoque liberado"},
+        {"Liberar estoque", "12.500", "4.000", "8.000", "Estornar estoque", "Estoque liberado"},
+        {"Estornar estoque", "10.000", "0.000", "5.000", "Liberar estoque", ""},
+        {"Liberar estoque", "12.500", "4.000", "8.000", "Estornar estoque", "Estoque liberado"},
     };
     for (const Passo &p : passos) {
         dialogosTeste().limpar();
@@ -469,6 +496,7 @@ TEST_F(NotaCompra, LiberaEstornaELiberaMovendoUmaVezCadaSentido) {
         EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Operação concluída com sucesso.")});
         EXPECT_EQ(estoque("000010"), QLatin1String(p.queijo));
         EXPECT_EQ(estoque("000020"), QLatin1String(p.presunto));
+        EXPECT_EQ(estoque("000030"), QLatin1String(p.azeitona));
         EXPECT_EQ(f.p_estoque->text(), QLatin1String(p.botaoDepois));
         EXPECT_EQ(f.lb_importado->text(), QLatin1String(p.rotulo));
     }

@@ -6,6 +6,7 @@
 #include "shell/banco/erro_banco.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -767,4 +768,36 @@ void Criar_Esquema_Base(QSqlDatabase &db) {
     };
     Esquecer_Colunas_Consultas();
     if (!Preparar_Contadores(x, true) || !Preparar_Outbox(x)) throw ErroBanco(QStringLiteral("Não foi possível criar o esquema do banco de dados.\n%1").arg(ultimo.left(200)), {}, false);
+
+    // One insert prepared once, every row in one transaction: the list costs a new database a
+    // fraction of a second.
+    std::optional<TBlocoSql> bloco;
+    guardar([&] { bloco.emplace(conexao); });
+    QSqlQuery q(db);
+    if (!q.prepare(kInserirCidade)) throw falha(Dialeto_Firebird().Erro(QStringLiteral("criar esquema"), q.lastError()), kInserirCidade);
+    for (const QVariantList &m : Municipios_Brasil()) {
+        for (int i = 0; i < m.size(); ++i) q.bindValue(i, m.at(i));
+        if (!q.exec()) throw falha(Dialeto_Firebird().Erro(QStringLiteral("criar esquema"), q.lastError()), kInserirCidade);
+    }
+    q.finish();
+    guardar([&] { bloco->Confirmar(); });
+    Progresso_Criacao_Banco();
+}
+
+const std::vector<QVariantList> &Municipios_Brasil() {
+    static const std::vector<QVariantList> lista = [] {
+        std::vector<QVariantList> r;
+        QFile f(QStringLiteral(":/banco/municipios.csv"));
+        if (!f.open(QIODevice::ReadOnly)) return r;
+        const QList<QByteArray> linhas = f.readAll().split('\n');
+        r.reserve(linhas.size());
+        // The first line names the columns: CODIGO;CIDADE;UF.
+        for (qsizetype i = 1; i < linhas.size(); ++i) {
+            const QList<QByteArray> campos = linhas.at(i).trimmed().split(';');
+            if (campos.size() != 3) continue;
+            r.push_back({QString::fromUtf8(campos.at(1)), QString::fromLatin1(campos.at(0)), QString::fromLatin1(campos.at(2))});
+        }
+        return r;
+    }();
+    return lista;
 }

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <vector>
@@ -46,8 +47,15 @@ std::vector<QStringList> Etapas_Esquema_Base();
 QStringList Comandos_Esquema_Base();
 
 // Runs them on an open connection, stage by stage (data definition must be committed before it
-// is used); throws ErroBanco at the first failure.
+// is used), then fills `cidades`; throws ErroBanco at the first failure.
 void Criar_Esquema_Base(QSqlDatabase &db);
+
+// Brazil's municipalities with their IBGE codes and states, carried inside the program (the list's
+// source and date are in the README), for `cidades`: the address screens list a state's cities
+// there, the customer register checks state and city against it and the NF-e takes the city's
+// code from it, and no screen writes it. Each row's values in the order of kInserirCidade.
+const std::vector<QVariantList> &Municipios_Brasil();
+inline const QString kInserirCidade = QStringLiteral("insert into cidades (CIDADE, CODIGO, uf_desc) values (?, ?, ?)");
 
 // The generator of `SQL_PENDENTE.ID`: unique across workstations, drawn with NEXT VALUE FOR.
 inline const QString kGeradorSqlPendente = QStringLiteral("GEN_SQL_PENDENTE_ID");

@@ -99,6 +99,24 @@ public:
         }
     }
 
+    // Runs one insert for every row of values, prepared once, as one statement's work: all the
+    // rows land or none.
+    bool executarLote(const QString &sql, const std::vector<QVariantList> &linhas) {
+        try {
+            q_->Close();
+            q_->ClearParams();
+            q_->SetSQL(sql);
+            q_->Executar_Lote(linhas);
+            q_->Close();
+            Progresso_Criacao_Banco();
+            return true;
+        } catch (const ErroBanco &e) {
+            if (e.conexaoPerdida()) throw;
+            falhas << sql.left(300) + QStringLiteral(": ") + e.textoServidor();
+            return false;
+        }
+    }
+
     // Runs the statements in one transaction of their own: all of them or none.
     bool executarJuntos(std::initializer_list<QString> sqls) {
         TTransacaoLocal &t = dm_.IBTransaction1;
@@ -1043,6 +1061,19 @@ void versao33(Upgrade &u) {
         "END").arg(QLatin1String(kRotinaSorteioNFCe)));
 }
 
+// A database made before the program carried the municipality list has them added, in one
+// statement's work; a table a store filled itself is left as it is.
+void versao34(Upgrade &u) {
+    if (!u.temTabela(QStringLiteral("cidades"))) return;
+    const QVariant n = u.valor(QStringLiteral("select count(*) from cidades"));
+    if (!n.isValid() || n.toLongLong() > 0) return;
+    if (Municipios_Brasil().empty()) {
+        u.falhas << QStringLiteral("a lista de municípios do programa não pôde ser lida");
+        return;
+    }
+    u.executarLote(kInserirCidade, Municipios_Brasil());
+}
+
 // A closing's claim is a lease its workstation renews: a workstation cut off from the network
 // keeps its connection on the server for hours, and its claims must not.
 void versao35(Upgrade &u) { u.tabela(QStringLiteral("RENOVACOES_FECHAMENTO")); }
@@ -1143,6 +1174,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 31) versao31(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 32) versao32(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 33) versao33(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 34) versao34(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 35) versao35(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))

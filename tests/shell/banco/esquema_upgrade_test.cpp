@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -186,9 +187,12 @@ TEST(EsquemaUpgrade, EarliestLayoutWithRowsBecomesCurrentAndASecondStartChangesN
     EXPECT_EQ(r.versao, kVersaoEsquemaAtual);
     conferirLayoutAtual(b.dm());
 
-    // The rows are all there, with their values.
+    // The rows are all there, with their values; the empty city table got the country's list.
     for (const auto &[tabela, contagem] : linhas)
-        EXPECT_EQ(b.valor(QStringLiteral("select count(*) from ") + tabela), contagem) << tabela.toStdString();
+        if (tabela != QLatin1String("CIDADES"))
+            EXPECT_EQ(b.valor(QStringLiteral("select count(*) from ") + tabela), contagem) << tabela.toStdString();
+    EXPECT_EQ(linhas.at(QStringLiteral("CIDADES")), QStringLiteral("0"));
+    EXPECT_EQ(b.valor(QStringLiteral("select count(*) from cidades")), QString::number(Municipios_Brasil().size()));
     EXPECT_EQ(linhas.at(QStringLiteral("CLIENTES")), QStringLiteral("2"));
     for (const char *t : {"MESAS_DESCRICAO", "MESAS_DESCRICAO_MOV"}) {
         EXPECT_EQ(b.valor(QStringLiteral("select TX_ADICIONAL from %1").arg(QLatin1String(t))), QStringLiteral("1.5")) << t;
@@ -247,6 +251,45 @@ TEST(EsquemaUpgrade, NewDatabaseIsCompletedAtItsFirstStart) {
     const auto depois = retrato(b.dm());
     EXPECT_TRUE(Criar_Campos_Novos(contexto()).falhas.isEmpty());
     EXPECT_EQ(retrato(b.dm()), depois);
+}
+
+TEST(EsquemaUpgrade, CidadesDoBrasilNumBancoNovoENoUpgradeSoOndeATabelaEstaVazia) {
+    BancoTeste b;
+    // A new database holds every municipality with its seven-digit IBGE code and state.
+    EXPECT_EQ(b.valor(QStringLiteral("select count(*) || '|' || count(distinct codigo) || '|' || count(distinct uf_desc) from cidades")),
+              QStringLiteral("5570|5570|27"));
+    EXPECT_EQ(b.valor(QStringLiteral("select count(*) from cidades where char_length(trim(codigo)) <> 7 or "
+                                     "substring(codigo from 1 for 2) not in ('11','12','13','14','15','16','17','21','22','23','24',"
+                                     "'25','26','27','28','29','31','32','33','35','41','42','43','50','51','52','53')")),
+              QStringLiteral("0"));
+    for (const auto &[cidade, uf, codigo] : std::vector<std::tuple<const char *, const char *, const char *>>{
+             {"Rio de Janeiro", "RJ", "3304557"}, {"Niterói", "RJ", "3303302"}, {"São Paulo", "SP", "3550308"},
+             {"Belo Horizonte", "MG", "3106200"}, {"Brasília", "DF", "5300108"}, {"Mojuí dos Campos", "PA", "1504752"}})
+        EXPECT_EQ(b.valor(QStringLiteral("select trim(codigo) from cidades where cidade = '%1' and uf_desc = '%2'")
+                              .arg(QString::fromUtf8(cidade), QLatin1String(uf))),
+                  QLatin1String(codigo))
+            << cidade;
+    // A city the operator types in capitals, accents included, is the same city.
+    EXPECT_EQ(b.valor(QStringLiteral("select trim(codigo) from cidades where upper(uf_desc) = 'RJ' and upper(cidade) = 'NITERÓI'")),
+              QStringLiteral("3303302"));
+
+    // An older database whose table is empty is filled by the upgrade; a table a store filled
+    // itself is left as it is.
+    const auto rodarDaVersao33 = [&] {
+        b.executar(QStringLiteral("delete from VERSAO_ESQUEMA"));
+        b.executar(QStringLiteral("insert into VERSAO_ESQUEMA (VERSAO) values (33)"));
+        const TResultadoUpgrade r = Criar_Campos_Novos(contexto());
+        EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(r.versao, kVersaoEsquemaAtual);
+    };
+    ASSERT_TRUE(Criar_Campos_Novos(contexto()).falhas.isEmpty());
+    b.executar(QStringLiteral("delete from cidades"));
+    rodarDaVersao33();
+    EXPECT_EQ(b.valor(QStringLiteral("select count(*) from cidades")), QStringLiteral("5570"));
+    b.executar(QStringLiteral("delete from cidades"));
+    b.executar(QStringLiteral("insert into cidades (cidade, codigo, uf_desc) values ('CIDADE DA LOJA', '9999999', 'RJ')"));
+    rodarDaVersao33();
+    EXPECT_EQ(b.valor(QStringLiteral("select count(*) || '|' || trim(max(cidade)) from cidades")), QStringLiteral("1|CIDADE DA LOJA"));
 }
 
 TEST(EsquemaUpgrade, OrderPadServerAddressAndDataFixesAtEveryStart) {
