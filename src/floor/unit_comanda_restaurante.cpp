@@ -279,7 +279,9 @@ void Tform_comanda_restaurante::changeEvent(QEvent *e) {
 
 bool Tform_comanda_restaurante::eventFilter(QObject *o, QEvent *e) {
     if (e->type() == QEvent::FocusOut) {
-        if (o == edit_comanda) Proteger([this] { edit_comandaExit(); });
+        if (o == edit_comanda) Proteger([this] {
+            if (!avisarSeFechada()) edit_comandaExit();
+        });
         if (o == edit_quantidade) reformatarQuantidade();
     }
     if (o == edit_comanda && e->type() == QEvent::KeyPress) {
