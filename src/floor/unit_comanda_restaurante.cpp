@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 const QString kAtencao = QStringLiteral("ATENÇÃO");
@@ -95,7 +96,10 @@ void Tform_comanda_restaurante::edit_comandaExit() {
 void Tform_comanda_restaurante::Carregar_Pedido() {
     Cabecalho();
     Currency soma;
-    for (const TItemVenda &i : Itens_Comanda(Salao().Cd_Comanda_Atual)) {
+    const std::vector<TItemVenda> itens = Itens_Comanda(Salao().Cd_Comanda_Atual);
+    numeroExibido_ = Numero_Comanda_000(edit_comanda->text().trimmed());
+    exibida_ = Resumo_Comanda(Salao().Cd_Comanda_Atual, itens);
+    for (const TItemVenda &i : itens) {
         Item_Atual = i.item;
         Adicionar_Item(i.item, i.codigo, i.descricao, Quantidade_Exibida(i.quantidade), i.unitario, i.total);
         lb_caixa->setText(i.descricao);
@@ -114,6 +118,7 @@ void Tform_comanda_restaurante::Registrar_item() {
     l.unitario = edit_unitario->text();
     l.obs = Obs_Proximo_Item;
     l.unitarioHabilitado = edit_unitario->isEnabled();
+    if (Numero_Comanda_000(l.comanda.trimmed()) == numeroExibido_) l.comandaTela = exibida_.cd_pedido;
     l.perguntarCliente = [this] { return Pedir_Texto(QStringLiteral("Informe o nome do CLIENTE:")); };
     l.escolherOpcionais = [this](const QString &codigo) {
         Salao().ClientDataSet_Opcionais.clear();
@@ -127,6 +132,11 @@ void Tform_comanda_restaurante::Registrar_item() {
     const TResultadoComanda r = Lancar_Item_Comanda(l);
     if (!r.lancado) {
         if (r.foco == QLatin1String("comanda")) edit_comanda->setText(r.comanda);
+        // The pad shown was closed elsewhere: the screen shows what the number holds now, then why.
+        if (r.comandaFechada) {
+            edit_comandaExit();
+            Carregar_Comanda_Abertas();
+        }
         Recusar(r);
         return;
     }
@@ -140,6 +150,7 @@ void Tform_comanda_restaurante::Registrar_item() {
 }
 
 void Tform_comanda_restaurante::Fechar_Pedido() {
+    if (avisarSeFechada()) return;
     edit_comandaExit();
     const Currency total = Total();
     if (total == Currency{}) {
@@ -158,6 +169,10 @@ void Tform_comanda_restaurante::Fechar_Pedido() {
         ok = Exibir_Fechamento(f);
     }
     if (ok != QDialog::Accepted) {
+        // A closing refused (the bill changed, the pad closed or being closed elsewhere) leaves the
+        // screen on what the pad holds now, not on the total it was refused for.
+        edit_comandaExit();
+        Carregar_Comanda_Abertas();
         Focar(edit_comanda);
         return;
     }
@@ -222,9 +237,51 @@ bool Tform_comanda_restaurante::Tecla_Propria(QKeyEvent *e) {
     return false;
 }
 
+bool Tform_comanda_restaurante::avisarSeFechada() {
+    const QString numero = Numero_Comanda_000(edit_comanda->text().trimmed());
+    if (exibida_.cd_pedido == 0 || numero != numeroExibido_) return false;
+    const qint64 aberta = Comanda_Aberta(numero);
+    if (aberta == exibida_.cd_pedido) return false;
+    edit_comandaExit();
+    Carregar_Comanda_Abertas();
+    Avisar(Mensagem_Comanda_Fechada_Outra_Estacao(numero, aberta != 0));
+    Focar(edit_comanda);
+    return true;
+}
+
+void Tform_comanda_restaurante::relerComandaExibida() {
+    if (!isVisible() || !isActiveWindow() || numeroExibido_.isEmpty()) return;
+    // A number being typed is resolved when its field is left.
+    if (Numero_Comanda_000(edit_comanda->text().trimmed()) != numeroExibido_) return;
+    const TResumoComanda agora = Ler_Resumo_Comanda(numeroExibido_);
+    if (agora == exibida_) return;
+    const bool fechada = exibida_.cd_pedido != 0 && agora.cd_pedido != exibida_.cd_pedido;
+    const QString numero = numeroExibido_;
+    edit_comandaExit();
+    if (!fechada) return;
+    Carregar_Comanda_Abertas();
+    Avisar(Mensagem_Comanda_Fechada_Outra_Estacao(numero, agora.cd_pedido != 0));
+}
+
+void Tform_comanda_restaurante::changeEvent(QEvent *e) {
+    TFormVendaComanda::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    // After the activation has been handled: the message box the re-read may show is a window of
+    // its own.
+    QTimer::singleShot(0, this, [this] {
+        try {
+            relerComandaExibida();
+        } catch (const ErroBanco &) {
+            // The screen stays as it was; the next action reads the pad again.
+        }
+    });
+}
+
 bool Tform_comanda_restaurante::eventFilter(QObject *o, QEvent *e) {
     if (e->type() == QEvent::FocusOut) {
-        if (o == edit_comanda) Proteger([this] { edit_comandaExit(); });
+        if (o == edit_comanda) Proteger([this] {
+            if (!avisarSeFechada()) edit_comandaExit();
+        });
         if (o == edit_quantidade) reformatarQuantidade();
     }
     if (o == edit_comanda && e->type() == QEvent::KeyPress) {

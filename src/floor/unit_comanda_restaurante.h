@@ -6,6 +6,7 @@
 // the pad to its closing screen; after OK the stock goes out and the pad's monitor and
 // reservation rows go.
 
+#include "floor/releitura.h"
 #include "floor/unit_venda_comanda.h"
 
 class Tform_comanda_restaurante : public TFormVendaComanda {
@@ -35,9 +36,20 @@ protected:
     void FormShow() override;
     void Esc() override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    // Back in front: the pad on screen is read again (one query) and drawn again when another
+    // workstation changed or closed it meanwhile.
+    void changeEvent(QEvent *e) override;
 
 private:
     // The pad's number rewritten "000" and its open pad looked up (no redraw).
     void resolver();
     void reformatarQuantidade();
+    void relerComandaExibida();
+    // The pad the screen shows is no longer the number's open pad: drawn again, and the operator
+    // told. False when it still is.
+    bool avisarSeFechada();
+
+    // What Carregar_Pedido drew: the pad number ("000") and the pad's figures.
+    QString numeroExibido_;
+    TResumoComanda exibida_;
 };

@@ -421,6 +421,9 @@ void Tform_mesas::Calcular_Total() {
     Salao().Cd_Pedido_Mesa = 0;
 
     const TTotaisMesa t = Ler_Totais_Mesa(Combo_Mesa->currentText());
+    const QString texto = Combo_Mesa->currentText().trimmed();
+    mesaExibida_ = E_Numero(texto) ? Numero_Mesa_000(texto) : QString();
+    exibida_ = Resumo_Mesa(t);
     Salao().Cd_Pedido_Mesa = t.cd_pedido;
     if (t.cd_pedido != 0) {
         mostrar(lb_sub, QStringLiteral("SubTotal R$ "), t.sub);
@@ -604,6 +607,35 @@ bool Tform_mesas::eventFilter(QObject *o, QEvent *e) {
     bool consumida = false;
     filtrarTecla(o, k, &consumida);
     return consumida;
+}
+
+void Tform_mesas::redesenharMesa(const TResumoMesa &agora) {
+    const bool estavaAberta = exibida_.cd_pedido != 0;
+    const QString mesa = mesaExibida_;
+    Calcular_Total();
+    if (agora.cd_pedido == 0 && estavaAberta) Abrir_Mesa(mesa, QStringLiteral("2 - FECHAR"));
+    else if (agora.cd_pedido != 0 && !estavaAberta) Abrir_Mesa(mesa, QStringLiteral("1 - ABRIR"));
+}
+
+void Tform_mesas::relerMesaExibida() {
+    if (!isVisible() || !isActiveWindow() || mesaExibida_.isEmpty()) return;
+    // A number being typed is read when its box is left.
+    const QString texto = Combo_Mesa->currentText().trimmed();
+    if (!E_Numero(texto) || Numero_Mesa_000(texto) != mesaExibida_) return;
+    const TResumoMesa agora = Ler_Resumo_Mesa(mesaExibida_);
+    if (agora != exibida_) redesenharMesa(agora);
+}
+
+void Tform_mesas::changeEvent(QEvent *e) {
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || !criado_) return;
+    QTimer::singleShot(0, this, [this] {
+        try {
+            relerMesaExibida();
+        } catch (const ErroBanco &) {
+            // The grid stays as it was; choosing the table or its next command reads it again.
+        }
+    });
 }
 
 void Tform_mesas::keyPressEvent(QKeyEvent *e) {

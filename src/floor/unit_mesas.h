@@ -6,6 +6,7 @@
 // production-monitor ticks while it is hidden.
 
 #include "catalogue/unit_procurar_produtos.h"
+#include "floor/releitura.h"
 #include "sales/mapa_mesas.h"
 
 #include <QDialog>
@@ -118,6 +119,9 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    // Back in front: the table on screen is read again (one query) and its grid, totals and tile
+    // drawn again when another workstation changed or closed it meanwhile.
+    void changeEvent(QEvent *e) override;
 
 private:
     void montar();
@@ -129,8 +133,13 @@ private:
     void filtrarTecla(QObject *o, QKeyEvent *e, bool *consumida);
     void clicarMesa(const QString &legenda);
     void ligarAcoes();
-    // The table check of the whole-table commands: the order key, or 0 after the message.
+    // The table check of the whole-table commands: the order key, or 0 after the message. An
+    // order shown on the grid that is no longer the table's open one (closed on another
+    // workstation) is drawn again and told, so no command runs on what the screen no longer shows.
     qint64 checarMesa();
+    void relerMesaExibida();
+    // The grid shows the table as it is now; its tile follows.
+    void redesenharMesa(const TResumoMesa &agora);
     // A dialog of the map over the dimming overlay.
     int exibir(QDialog &d, int opacidade);
     void aplicarProduto(const TProdutoMesa &p);
@@ -140,6 +149,9 @@ private:
     std::map<QString, std::function<void()>> acoes_;
     std::map<QString, QPushButton *> botoes_;
     bool criado_ = false;
+    // What Calcular_Total drew: the table ("000", empty when the box held no number) and its figures.
+    QString mesaExibida_;
+    TResumoMesa exibida_;
 };
 
 // The one instance of the run: created on first call (FormCreate colours the tiles and sets up

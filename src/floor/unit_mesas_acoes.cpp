@@ -9,6 +9,7 @@
 #include "floor/encerramento_mesa.h"
 #include "sales/lancamento_mesa.h"
 #include "sales/pagamento.h"
+#include "sales/reserva_fechamento.h"
 #include "sales/salao.h"
 #include "sales/unit_dialogos_salao.h"
 #include "sales/unit_lancar_complemento_opcional.h"
@@ -99,6 +100,16 @@ qint64 Tform_mesas::checarMesa() {
     const QString mesa = Numero_Mesa_000(texto);
     Combo_Mesa->setEditText(mesa);
     const qint64 pedido = Pedido_Aberto_Mesa(mesa);
+    if (mesa == mesaExibida_ && exibida_.cd_pedido != 0 && pedido != exibida_.cd_pedido) {
+        // The order on the grid was closed on another workstation since it was drawn (and the
+        // table perhaps opened again): the grid shows what the table holds now, then why.
+        TResumoMesa agora;
+        agora.cd_pedido = pedido;
+        redesenharMesa(agora);
+        avisar(Mensagem_Mesa_Fechada(), true);
+        Combo_Mesa->setFocus();
+        return 0;
+    }
     if (pedido == 0) {
         avisar(QStringLiteral("Não encontrado."));
         return 0;

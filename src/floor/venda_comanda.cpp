@@ -3,6 +3,7 @@
 #include "sales/complementos.h"
 #include "sales/exclusao_item.h"
 #include "floor/fechamento_balcao.h"
+#include "floor/releitura.h"
 #include "sales/lancamento_mesa.h"
 #include "sales/mapa_mesas.h"
 #include "sales/reserva_fechamento.h"
@@ -363,6 +364,12 @@ TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l) {
     if (const auto falta = testarEstoque(r.codigo, qtd)) return recusa("quantidade", *falta);
 
     r.comanda = Numero_Comanda_000(r.comanda);
+    // The pad on screen closed elsewhere: the item would silently open a new sale on its number.
+    const auto fechadaNaTela = [&l](qint64 aberta) { return l.comandaTela != 0 && aberta != l.comandaTela; };
+    if (const qint64 aberta = Comanda_Aberta(r.comanda); fechadaNaTela(aberta)) {
+        r.comandaFechada = true;
+        return recusa("comanda", Mensagem_Comanda_Fechada_Outra_Estacao(r.comanda, aberta != 0));
+    }
     QString cliente;
     if (Comanda_Aberta(r.comanda) == 0 && ini(kIni_SOLICITAR_CLIENTE_COMANDA) == QLatin1String("1") && l.perguntarCliente)
         cliente = l.perguntarCliente().value_or(QString()).trimmed();
@@ -386,6 +393,8 @@ TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l) {
                 Executar_Comando(QStringLiteral("update parametros set cd_pedido = coalesce(cd_pedido, 0)"));
                 r.cd_pedido = Comanda_Aberta(r.comanda);
             }
+            if (fechadaNaTela(r.cd_pedido))
+                throw ErroFechamento(ErroFechamento::Motivo::Fechado, Mensagem_Comanda_Fechada_Outra_Estacao(r.comanda, r.cd_pedido != 0));
             if (r.cd_pedido == 0) {
                 r.cd_pedido = Gerar_Chave(QStringLiteral("CD_PEDIDO"));
                 r.criada = true;
@@ -445,6 +454,7 @@ TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l) {
             return true;
         });
     } catch (const ErroFechamento &e) {
+        r.comandaFechada = e.motivo() == ErroFechamento::Motivo::Fechado;
         return recusa("comanda", e.mensagem());
     }
     if (!feito) return recusa("codigo");

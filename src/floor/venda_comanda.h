@@ -144,6 +144,9 @@ struct TLancamentoComanda {
     std::function<std::vector<TOpcionalEscolhido>(const QString &codigo)> escolherOpcionais;
     // Kitchen tickets of the item (off in the benchmark and in tests that check no printer).
     bool imprimir = true;
+    // The pad the screen shows under that number (0: none). When it is no longer the number's open
+    // pad (closed on another workstation), nothing is written: the operator is told first.
+    qint64 comandaTela = 0;
 };
 
 // What a launch of either screen answers.
@@ -160,6 +163,7 @@ struct TResultadoComanda : TResultadoVendaItem {
     qint64 cd_pedido = 0;
     qint64 cd_desc = 0;
     bool criada = false;  // the pad opened with this item
+    bool comandaFechada = false;  // refused: the pad on screen was closed meanwhile
 };
 TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l);
 

@@ -5,6 +5,7 @@
 #include "shell/banco/dm2.h"
 #include "shell/principal/encerramento.h"
 #include "shell/comum/funcoes.h"
+#include "shell/comum/nome_software.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/operadores/login.h"
 #include "shell/banco/movimento.h"
@@ -264,9 +265,32 @@ bool TNavegacaoPrincipal::Portao_Inicio() {
 
 void TNavegacaoPrincipal::Ativacao() {
     if (!DM2 || !DM2->banco.Connected()) return;
-    const bool aberto = Caixa_Aberto();
+    // The cash and the business day may have been opened or closed on another workstation while
+    // this window was behind: both are read again, so the entries, the status line and what the
+    // sales gates and the next sale take from them follow.
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select caixa_status, cd_caixa from parametros"));
+    q->Open();
+    const bool aberto = !q->IsEmpty() && q->Fields(0).AsString().trimmed() == QLatin1String("ABERTO");
     habilitar(QStringLiteral("ABRIR CAIXA"), !aberto);
     habilitar(QStringLiteral("FECHAR CAIXA"), aberto);
+    TVarMovimento &mv = Variaveis().movimento;
+    // As the start-up reads it: the shift in use, "0" while the cash is closed.
+    const QString caixa = aberto ? q->Fields(1).AsString().trimmed() : QStringLiteral("0");
+    mv.Cd_Caixa_Atual = E_Numero(caixa) ? caixa : QStringLiteral("0");
+
+    TArmazemMovimento &a = armazem();
+    if (!a.Aberto()) return;
+    const TEstadoMovimento e = a.Ler_Estado();
+    const bool diaAberto = e.movimento_aberto == 1;
+    if (diaAberto == mv.Movimento_Aberto && (!diaAberto || e.data_movimento == mv.Data_Movimento)) return;
+    mv.Movimento_Aberto = diaAberto;
+    if (diaAberto) mv.Data_Movimento = e.data_movimento;
+    TVarPrincipal &p = Variaveis().principal;
+    p.Texto_Status = Texto_Status_Principal(p.Nome_Software, Versao_Arquivo(QString(), QStringLiteral("%d.%d.%d.%d")), diaAberto,
+                                            mv.Data_Movimento);
+    p_.lb_software->setText(p.Texto_Status + QStringLiteral("  - IP: ") + IP_Local());
+    habilitar(QStringLiteral("ENCERRAR MOVIMENTO "), diaAberto);
 }
 
 void TNavegacaoPrincipal::Clicar_Botao(BotaoPrincipal b) {

@@ -38,7 +38,8 @@ public:
     // The post-start gate: login, cash opening when closed, counter sale on a counter-sale
     // workstation. False when the program is to end.
     bool Portao_Inicio();
-    // FormActivate: the cash entries by parametros.caixa_status.
+    // FormActivate: the cash entries by parametros.caixa_status, and the business day as the
+    // store holds it now (status line, day close entry, the run's day and shift variables).
     void Ativacao();
     // Every tile with this title (both panels).
     std::vector<QFrame *> Entradas(const QString &titulo) const;
