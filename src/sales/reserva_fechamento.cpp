@@ -3,6 +3,7 @@
 #include "printing/tickets_comum.h"
 #include "sales/salao.h"
 #include "shell/banco/dm2.h"
+#include "shell/comum/estacao_reserva.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/registro/gravar_registro.h"
 
@@ -104,7 +105,7 @@ TEstadoReserva Reservar_Fechamento(const QString &modulo, qint64 cd_pedido) {
         const QString mantida = chaveMantida(modulo, cd_pedido);
         if (estado != TEstadoReserva::Propria && mantidas().remove(mantida))
             throw ErroFechamento(ErroFechamento::Motivo::Em_Fechamento, Mensagem_Reserva_Perdida(modulo));
-        const QString estacao = Variaveis().principal.IP_Nome_Estacao.trimmed();
+        const QString estacao = (Estacao_Reserva().isEmpty() ? Variaveis().principal.IP_Nome_Estacao : Estacao_Reserva()).trimmed();
         if (estado == TEstadoReserva::Abandonada)
             Executar_Comando(QStringLiteral("update FECHAMENTOS_EM_CURSO set CONEXAO = current_connection, ESTACAO = ?, "
                                             "DATA = current_date, HORA = current_time where MODULO = ? and CD_PEDIDO = ?"),

@@ -447,6 +447,9 @@ const std::vector<TabelaBase> kTabelas = {
     // short statement of their own once the save is committed.
     {"ESTOQUE_PENDENTE", nullptr,
      "ID BIGINT NOT NULL PRIMARY KEY, CODIGO D_STRING, QUANTIDADE MOEDA, ULTIMA_VENDA DATE"},
+    // The database's own identity, drawn once when it is made: a station tells by it that the
+    // server's published name opens the store it opened before, whatever the path.
+    {"IDENTIDADE_BANCO", nullptr, "CHAVE INTEGER NOT NULL PRIMARY KEY, ID VARCHAR(36) NOT NULL"},
 };
 
 // The key generator's procedures. A counter's value is its sequence's value plus its offset; the
@@ -711,6 +714,8 @@ std::vector<QStringList> Etapas_Esquema_Base() {
                             "CAIXA_STATUS, TX_ENTREGA, CD_CAIXA, GERADAOR_CD_CAIXA, NFCE, NFE, CD_PEDIDO_INTERNO, "
                             "NUMERO_DISPOSITIVO, ID) VALUES (0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
                             "'FECHADO', 0, 0, 0, 0, 0, 0, 0, 0)");
+    // The database's identity is drawn when it is made.
+    resto << QStringLiteral("INSERT INTO IDENTIDADE_BANCO (CHAVE, ID) VALUES (1, UUID_TO_CHAR(GEN_UUID()))");
     return etapas;
 }
 

@@ -1078,6 +1078,18 @@ void versao34(Upgrade &u) {
 // keeps its connection on the server for hours, and its claims must not.
 void versao35(Upgrade &u) { u.tabela(QStringLiteral("RENOVACOES_FECHAMENTO")); }
 
+// The database's identity (a fresh UUID), made once; a second workstation upgrading at the same
+// time finds the row the first one wrote.
+void versao38(Upgrade &u) {
+    u.tabela(QStringLiteral("IDENTIDADE_BANCO"));
+    if (!u.falhas.isEmpty()) return;
+    const auto linhas = [&u] { return u.valor(QStringLiteral("select count(*) from IDENTIDADE_BANCO where CHAVE = 1")); };
+    if (linhas().toInt() > 0) return;
+    if (!u.executar(QStringLiteral("insert into IDENTIDADE_BANCO (CHAVE, ID) values (1, uuid_to_char(gen_uuid()))")) &&
+        linhas().toInt() > 0)
+        u.falhas.removeLast();
+}
+
 // The order-pad tables the maintenance tool drops, each with its history twin where it has one.
 constexpr const char *kTabelasComanda[] = {"COMANDA", "COMANDA_DESCRICAO", "COMANDA_RECEBIMENTO", "COMANDA_MOV"};
 
@@ -1127,7 +1139,7 @@ const QStringList &Tabelas_Criadas_Pelo_Upgrade() {
         "PEDIDO_VENDA_DESCRICAO", "PEDIDO_VENDA_RECEBIMENTO", "NFE_RECEBIMENTO", "NFE", "NFE_DESCRICAO", "CADASTRO_CARTOES",
         "NOTA_FISCAL_COMPRA_DESCRICAO", "NOTA_FISCAL_COMPRA_RECEBIMENTO", "NATUREZA_OPERACAO", "FORNECEDOR", "DESPESAS", "LOG",
         "COMANDA_RESERVA", "ECOMANDA_ITENS_LANCADOS", "CH_PRIMARIA_CONTADORES", "TRAVAS_CHAVE",
-        "FECHAMENTOS_EM_CURSO", "ESTOQUE_PENDENTE", "RENOVACOES_FECHAMENTO"};
+        "FECHAMENTOS_EM_CURSO", "ESTOQUE_PENDENTE", "RENOVACOES_FECHAMENTO", "IDENTIDADE_BANCO"};
     return lista;
 }
 
@@ -1176,6 +1188,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 33) versao33(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 34) versao34(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 35) versao35(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 38) versao38(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

@@ -6,6 +6,7 @@
 
 #include "shell/banco/chave_primaria.h"
 #include "shell/comum/dialogos.h"
+#include "shell/comum/estacao_reserva.h"
 #include "shell/banco/dm2.h"
 #include "shell/registro/empresa.h"
 #include "shell/banco/esquema_upgrade.h"
@@ -21,6 +22,7 @@
 #include "shell/comum/variaveis_globais.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
@@ -41,6 +43,12 @@ void escreverMarcador(const char *nome) {
 QString versaoPrograma() { return Versao_Arquivo(QString(), QStringLiteral("%d.%d.%d.%d")); }
 
 const QString kTextoRedeInacessivel = QStringLiteral("Unable to complete network request to host");
+
+// The server answered and refused the login or the access to the file: no other path helps.
+bool recusaDoServidor(const ErroBanco &erro) {
+    const QString t = erro.textoServidor().toUpper();
+    return t.contains(QLatin1String("USER NAME AND PASSWORD")) || t.contains(QLatin1String("PERMISSION DENIED"));
+}
 
 // Forced writes of the database DM2 is on (see Definir_Gravacao_Forcada); false when it could
 // not be read or set.
@@ -101,7 +109,9 @@ void Verificar_Atualizacao_Inicio() {
 // ---------------------------------------------------------------- local database
 
 bool Detectar_Instalacao_Nova() {
-    for (const char *n : {"ini_configuracoes.ini", "velkarofood.ini", "banco.fdb", "velkarofood.fdb"})
+    // The settings file alone says nothing: the store's set-up writes the database login into it
+    // before the first start. A folder that ever had a network role has its marker.
+    for (const char *n : {"banco.fdb", "velkarofood.fdb", "config_srv.bin", "config_est.bin"})
         if (existe(n)) return false;
     return true;
 }
@@ -139,7 +149,7 @@ EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova,
             if (i > 0) Gravar_Ini(ini, kIni_caminho_banco, caminhos[i]);
             return e;
         } catch (const ErroBanco &erro) {
-            if (erro.conexaoPerdida()) {
+            if (erro.conexaoPerdida() || (i == 0 && !e0.embutido && recusaDoServidor(erro))) {
                 if (e0.embutido) throw;
                 throw recusou(erro);
             }
@@ -155,6 +165,10 @@ EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova,
         try {
             if (!e0.embutido) Criar_Banco_Completo(e0, usuario, senha);
             dm.Conectar(e0, usuario, senha, true);
+        } catch (const ErroBanco &erro) {
+            if (aviso) aviso(false);
+            if (e0.embutido) throw;
+            throw recusou(erro);
         } catch (...) {
             if (aviso) aviso(false);
             throw;
@@ -189,6 +203,16 @@ QDateTime Data_Hora_Servidor_Local(TDM2 &dm) {
     } catch (const ErroBanco &) {
     }
     return {};
+}
+
+QString Nome_Estacao_Reserva(const QString &ipNome, const QString &pasta) {
+    // The claim's column holds 250 characters: a longer folder goes by a digest of its path.
+    constexpr int kTamanho = 250;
+    QString nome = ipNome.trimmed() + QLatin1Char(':') + pasta;
+    if (nome.size() > kTamanho)
+        nome = ipNome.trimmed().left(kTamanho - 33) + QLatin1Char(':') +
+               QString::fromLatin1(QCryptographicHash::hash(pasta.toUtf8(), QCryptographicHash::Md5).toHex());
+    return nome;
 }
 
 bool Edicao_Food(const QString &software) {
@@ -286,6 +310,10 @@ bool TInicializacao::Criar() {
     }
     checkpoint(QStringLiteral("2"));
     carregarEmpresa();
+    if (p.Papel_Rede == QLatin1String("0") && !Conferir_Banco_Estacao(dm_)) {
+        p.Programa_Ativo = 0;
+        return false;
+    }
     prepararSAT();
 
     if (v.empresa.var_emitir_NFCe) {
@@ -375,7 +403,7 @@ bool TInicializacao::abrirBancos() {
             // network set-up is offered as for one that does not answer.
             QString pergunta;
             if (recusa) pergunta = erro.mensagem();
-            else if (p.Papel_Rede == QLatin1String("0")) pergunta = QStringLiteral("Servidor: ") + ip + QStringLiteral(" não encontrado.");
+            else if (p.Papel_Rede == QLatin1String("0")) pergunta = Motivo_Servidor_Ausente(ip, Endereco_Estacao(ip).porta);
             else pergunta = QStringLiteral("Não foi possível conectar com o ip local: ") + ip + QLatin1Char('.');
             if (!dialogos().pergunta(pergunta + QStringLiteral("\n\nDeseja iniciar o assisente de configuração de rede?")))
                 return false;
@@ -514,6 +542,7 @@ void TInicializacao::Mostrar() {
 
     p.IP_Estacao = IP_Local();
     p.IP_Nome_Estacao = IP_Local() + Nome_Computador().trimmed();
+    Estacao_Reserva() = Nome_Estacao_Reserva(p.IP_Nome_Estacao, Pasta_Programa());
     tela_.lb_software = p.Texto_Status + QStringLiteral("  - IP: ") + p.IP_Estacao;
 
     auto q = dm_.Nova_Consulta();
@@ -535,6 +564,8 @@ void TInicializacao::Mostrar() {
     const bool primeiroUpgrade = Banco_Criado_Nesta_Execucao(dm_.banco.DatabaseName()) && gravacaoForcada(dm_, false);
     const TResultadoUpgrade upgrade = Criar_Campos_Novos(contexto);
     if (primeiroUpgrade) gravacaoForcada(dm_, true);
+    // A store that had no identity before this upgrade is the station's from now on.
+    if (p.Papel_Rede == QLatin1String("0") && Identidade_Banco_Estacao().isEmpty()) Conferir_Banco_Estacao(dm_);
     if (!upgrade.Ip_Servidor_Comanda.isEmpty()) v.movimento.Ip_Servidor_Comanda = upgrade.Ip_Servidor_Comanda;
     (void)m;
     Registro_Tarefas().Executar_Passos(TFaseInicio::Exibicao);

@@ -60,8 +60,9 @@ void Verificar_Atualizacao_Inicio();
 
 // ---- the local database
 
-// True when the program folder holds neither settings nor a database: a new installation, whose
-// first start makes the database. Checked before anything is written to the folder.
+// True when the program folder holds no database and no network-role marker (config_srv.bin,
+// config_est.bin), whatever its settings files hold: a new installation, whose first start makes
+// the database. Checked before anything is written to the folder.
 bool Detectar_Instalacao_Nova();
 
 // The database server answered and would not let the program in (login, a database it does not
@@ -94,6 +95,11 @@ QString Aviso_Certificado(const QDate &hoje, const QDate &vencimento, const QStr
 
 // The local database server's date and time; invalid when it cannot be read.
 QDateTime Data_Hora_Servidor_Local(TDM2 &dm);
+
+// This station's name in a closing claim: its address and computer name (`ipNome`), then the
+// program folder, so two program folders on one computer never carry one name; at most 250
+// characters (a long folder goes by a digest of its path).
+QString Nome_Estacao_Reserva(const QString &ipNome, const QString &pasta);
 
 // Edition from INI SOFTWARE ("FOOD" or "VELKAROFOOD": Food; anything else: Store).
 bool Edicao_Food(const QString &software);

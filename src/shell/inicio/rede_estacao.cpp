@@ -29,16 +29,26 @@ void trocarMarcador(const char *nome) {
 
 bool Registrar_Servidor(TArmazemMovimento &armazem) {
     Variaveis().principal.Papel_Rede = QStringLiteral("1");
-    const EnderecoBanco e = Resolver_Endereco_Banco(QStringLiteral("127.0.0.1"), Caminho_Banco_Fixo());
+    TIniFile &ini = Ini_Configuracoes();
+    // A server of this computer listening on another port (ip_servidor "127.0.0.1/3051") keeps it.
+    const EnderecoBanco anterior = Endereco_Servidor(Ler_Ini(ini, kIni_ip_servidor), QString());
+    const bool loopback = anterior.host == QLatin1String("127.0.0.1") || anterior.host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+    QString ip = QStringLiteral("127.0.0.1");
+    if (loopback && anterior.porta != kPortaFirebirdPadrao) ip += QStringLiteral("/%1").arg(anterior.porta);
+    const EnderecoBanco e = Resolver_Endereco_Banco(ip, Caminho_Banco_Fixo());
+    const bool criar = Variaveis().inicio.Instalacao_Nova && !QFileInfo::exists(e.caminho);
     try {
-        if (Variaveis().inicio.Instalacao_Nova && !QFileInfo::exists(e.caminho)) Criar_Banco_Completo(e, Usuario_Banco(), Senha_Banco());
+        if (criar) Criar_Banco_Completo(e, Usuario_Banco(), Senha_Banco());
         armazem.Abrir(e, Usuario_Banco(), Senha_Banco());
-    } catch (const ErroBanco &) {
-        dialogos().aviso(QStringLiteral("Não foi possível conectar com servidor em: 127.0.0.1"));
+    } catch (const ErroBanco &erro) {
+        // An installation that lost its database is told so, never given an empty one.
+        const QString motivo = !criar && !QFileInfo::exists(e.caminho)
+                                   ? QStringLiteral("O banco de dados %1 não existe: restaure nesta pasta a cópia de segurança da loja.").arg(e.caminho)
+                                   : Motivo_Recusa_Servidor(erro.textoServidor(), e.caminho);
+        dialogos().aviso(QStringLiteral("Não foi possível conectar com servidor em: 127.0.0.1\n") + motivo);
         return false;
     }
-    TIniFile &ini = Ini_Configuracoes();
-    Gravar_Ini(ini, kIni_ip_servidor, QStringLiteral("127.0.0.1"));
+    Gravar_Ini(ini, kIni_ip_servidor, ip);
     Gravar_Ini(ini, kIni_PAPEL_REDE, QStringLiteral("1"));
     trocarMarcador("config_srv.bin");
     armazem.Marcar_Papel(true, e.caminho);
@@ -61,7 +71,7 @@ bool Registrar_Estacao(TArmazemMovimento &armazem, const QString &ipInformado) {
     }
     if (!aberto) {
         QString texto = QStringLiteral("Não foi possível conectar com servidor em: ") + ip;
-        if (!motivo.isEmpty()) texto += QLatin1Char('\n') + motivo;
+        texto += QLatin1Char('\n') + (motivo.isEmpty() ? Motivo_Servidor_Ausente(ip, e.porta) : motivo);
         dialogos().aviso(texto);
         return false;
     }
@@ -76,6 +86,60 @@ bool Registrar_Estacao(TArmazemMovimento &armazem, const QString &ipInformado) {
     trocarMarcador("config_est.bin");
     return true;
 }
+
+// ---------------------------------------------------------------- the store a station opens
+
+namespace {
+// The station's own record of the store it opened: written by this check alone, never on the
+// settings screen.
+const QString kChaveIdentidade = QStringLiteral("identidade_banco");
+const QString kChaveDescricao = QStringLiteral("descricao_banco");
+
+// The identity drawn when the database was made; empty for a database older than it.
+QString identidadeBanco(TDM2 &dm) {
+    try {
+        auto q = dm.Nova_Consulta();
+        q->SetSQL(QStringLiteral("select i.ID, (select first 1 trim(mon$database_name) from mon$database) "
+                                 "from IDENTIDADE_BANCO i where i.CHAVE = 1"));
+        q->Open();
+        const QString id = q->IsEmpty() ? QString() : q->Fields(0).AsString().trimmed() + QLatin1Char('|') + q->Fields(1).AsString().trimmed();
+        q->Close();
+        dm.IBTransaction1.CommitRetaining();
+        return id;
+    } catch (const ErroBanco &erro) {
+        if (erro.conexaoPerdida()) throw;
+        return {};
+    }
+}
+} // namespace
+
+bool Conferir_Banco_Estacao(TDM2 &dm) {
+    const QString lido = identidadeBanco(dm);
+    const QString id = lido.section(QLatin1Char('|'), 0, 0);
+    if (id.isEmpty()) return true;
+    const QString fantasia = Variaveis().empresa.var_empresa_fantasia.trimmed();
+    const QString descricao = (fantasia.isEmpty() ? QStringLiteral("empresa sem cadastro") : fantasia) +
+                              QStringLiteral(" (") + lido.section(QLatin1Char('|'), 1) + QLatin1Char(')');
+    TIniFile &ini = Ini_Configuracoes();
+    const QString anterior = Identidade_Banco_Estacao();
+    if (!anterior.isEmpty() && anterior.compare(id, Qt::CaseInsensitive) != 0) {
+        const QString antes = ini.ReadString(kSecaoIni, kChaveDescricao, {}).trimmed();
+        const bool seguir = dialogos().pergunta(
+            QStringLiteral("O servidor %1 abriu para esta estação outro banco de dados, não o da última vez.\n"
+                           "Última vez: %2\nAgora: %3\n\n"
+                           "Se outra loja foi instalada no servidor, ela pode ter tomado o nome \"%4\" em %5: "
+                           "as vendas desta estação iriam para este banco.\n"
+                           "Continuar com este banco de dados?")
+                .arg(Ler_Ini(ini, kIni_ip_servidor).trimmed(), antes.isEmpty() ? anterior : antes, descricao, Alias_Banco(),
+                     kArquivoAliasPadrao));
+        if (!seguir) return false;
+    }
+    ini.WriteString(kSecaoIni, kChaveIdentidade, id);
+    ini.WriteString(kSecaoIni, kChaveDescricao, descricao);
+    return true;
+}
+
+QString Identidade_Banco_Estacao() { return Ini_Configuracoes().ReadString(kSecaoIni, kChaveIdentidade, {}).trimmed(); }
 
 // ---------------------------------------------------------------- the published name
 
@@ -170,10 +234,44 @@ bool Gravar_Alias_Firebird(const QString &arquivo, const QString &alias, const Q
     return true;
 }
 
+QString Caminho_Alias_Firebird(const QString &arquivo, const QString &alias) {
+    QFile leitura(arquivo);
+    if (!leitura.open(QIODevice::ReadOnly)) return {};
+    int bloco = 0;
+    for (const QByteArray &linha : leitura.readAll().split('\n')) {
+        const QByteArray t = linha.trimmed();
+        if (bloco == 0 && aliasDaLinha(linha).compare(alias, Qt::CaseInsensitive) == 0) {
+            QByteArray valor = t.mid(t.indexOf('=') + 1).trimmed();
+            if (valor.size() >= 2 && valor.startsWith('"') && valor.endsWith('"')) valor = valor.mid(1, valor.size() - 2);
+            return QString::fromUtf8(valor);
+        }
+        if (t.startsWith('{')) ++bloco;
+        if (t.startsWith('}') && bloco > 0) --bloco;
+    }
+    return {};
+}
+
 void Publicar_Banco_Servidor(const QString &caminho) {
     const QString arquivo = Arquivo_Alias_Firebird();
     // No alias file: the Firebird server package is not installed, this computer runs alone.
     if (!QFileInfo::exists(arquivo)) return;
+    // The name already opens another store's database for every station: a second store made on
+    // this computer (a trial, another folder) takes it over only when the operator says so.
+    const QString atual = Caminho_Alias_Firebird(arquivo, Alias_Banco());
+    if (!atual.isEmpty() && QDir::isAbsolutePath(atual) && QDir::cleanPath(atual) != QDir::cleanPath(caminho) &&
+        QFileInfo(atual).isFile()) {
+        const QString pergunta =
+            QStringLiteral("O nome \"%1\" do servidor de banco de dados (%2) já publica outro banco de dados: %3.\n"
+                           "As estações abrem esse banco de dados.\n\n"
+                           "Publicar em seu lugar o banco de dados desta pasta, %4?\n"
+                           "Responda \"Não\" se %3 é o banco da loja em uso.")
+                .arg(Alias_Banco(), arquivo, atual, caminho);
+        if (!dialogos().pergunta(pergunta)) {
+            dialogos().aviso(QStringLiteral("O banco de dados %1 não foi publicado: as estações continuam abrindo %2 pelo nome \"%3\" (%4).")
+                                 .arg(caminho, atual, Alias_Banco(), arquivo));
+            return;
+        }
+    }
     QString erro;
     if (Gravar_Alias_Firebird(arquivo, Alias_Banco(), caminho, &erro)) return;
     dialogos().aviso(QStringLiteral("As estações não poderão acessar o banco de dados deste servidor pelo nome \"%1\".\n%2\n\n"
@@ -181,13 +279,36 @@ void Publicar_Banco_Servidor(const QString &caminho) {
                          .arg(Alias_Banco(), erro, arquivo, caminho));
 }
 
+QString Motivo_Servidor_Ausente(const QString &ip, int porta) {
+    return QStringLiteral("Servidor: %1 não encontrado.\nNenhum servidor Firebird responde na porta %2: no computador servidor, "
+                          "o servidor Firebird deve estar em execução e aceitar conexões de outros computadores "
+                          "(RemoteBindAddress em /etc/firebird/3.0/firebird.conf), e a porta %2 deve estar liberada.")
+        .arg(ip).arg(porta);
+}
+
 QString Motivo_Recusa_Servidor(const QString &textoServidor, const QString &nome) {
     const QString t = textoServidor.toUpper();
     if (t.contains(QLatin1String("USER NAME AND PASSWORD")) || t.contains(QLatin1String("LOGIN")))
-        return QStringLiteral("O servidor recusou o usuário e a senha do banco de dados.");
+        return QStringLiteral("O servidor recusou o usuário e a senha do banco de dados.\n"
+                              "Escreva em %1, seção [velkarofood], usuario_banco=SYSDBA e senha_banco= a senha do servidor "
+                              "Firebird (no computador servidor, a de /etc/firebird/3.0/SYSDBA.password) e inicie o programa novamente.")
+            .arg(Arquivo_Ini_Configuracoes());
+    if (t.contains(QLatin1String("PERMISSION DENIED")) || t.contains(QLatin1String("ACCESS DENIED"))) {
+        // The file the server names, else the one asked for.
+        static const QRegularExpression arquivo(QStringLiteral("for file \"([^\"]+)\""));
+        const QRegularExpressionMatch m = arquivo.match(textoServidor);
+        const QString caminho = m.hasMatch() ? m.captured(1) : nome;
+        const QString pasta = QFileInfo(caminho).absolutePath();
+        return QStringLiteral("O servidor de banco de dados não tem acesso ao arquivo %1: o arquivo ou a pasta %2 pertence a outra conta.\n"
+                              "Com o programa encerrado, no computador servidor, como root: chown firebird:firebird %2 %1")
+            .arg(caminho, pasta);
+    }
     if (t.contains(QLatin1String("I/O ERROR")) || t.contains(QLatin1String("NO SUCH FILE")) ||
         t.contains(QLatin1String("ERROR WHILE TRYING TO OPEN")))
-        return QStringLiteral("O servidor não publica o banco de dados \"%1\".").arg(nome);
+        return QStringLiteral("O servidor não publica o banco de dados \"%1\".\n"
+                              "Inicie o programa no computador servidor e confirme a primeira opção de \"Configuração de Rede\": "
+                              "o banco é publicado em %2 do servidor.")
+            .arg(nome, kArquivoAliasPadrao);
     const QString linha = textoServidor.trimmed().section(QLatin1Char('\n'), 0, 0);
     return linha.isEmpty() ? QStringLiteral("O servidor recusou a conexão.") : QStringLiteral("O servidor recusou a conexão: ") + linha;
 }

@@ -240,9 +240,10 @@ TEST_F(Rede, ServidorQueRecusaAEstacaoOfereceAConfiguracaoDeRede) {
         EXPECT_FALSE(criar(s));
         EXPECT_EQ(configuracoes, 1);
         const QString texto = dialogosTeste().textos().join('\n');
-        EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Não foi possível conectar ao servidor %1.\n%2\n\nDeseja iniciar o assisente de configuração de rede?")
+        EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Não foi possível conectar ao servidor %1.\n%2\n")
                                               .arg(servidor.ipServidor(), QString::fromUtf8(c.motivo))))
             << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith(QStringLiteral(".\n\nDeseja iniciar o assisente de configuração de rede?"))) << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("perdida"))) << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("O programa será encerrado."))) << texto.toStdString();
         EXPECT_FALSE(dm->banco.Connected());
