@@ -68,7 +68,7 @@ TEST_F(EncerramentoEntregas, SaiuParaEntregaViraEntregueComSeusRecebimentosUmaVe
                                    "where cd_entrega = 21")),
               QStringLiteral("DINHEIRO|50.0000|2026-03-05|7"));
     EXPECT_EQ(recebimentos(22), QStringLiteral("1|30.0000"));
-    EXPECT_EQ(recebimentos(23), QStringLiteral("0|0"));
+    EXPECT_EQ(recebimentos(23), QStringLiteral("0|0.0000"));
     EXPECT_EQ(recebimentos(24), QStringLiteral("1|30.0000"));
 }
 
