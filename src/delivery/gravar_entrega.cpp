@@ -471,6 +471,32 @@ TResultadoGravacao Gravar_Pedido_Entrega(const TPedidoTela &tela, TVarEntrega &e
     return r;
 }
 
+namespace {
+
+// The order's total as its document would state it (items, fees, less the discount), against the
+// total its document states: a text for the operator when they differ, empty when they agree.
+QString totalDiferenteDoDocumento(qint64 cd_entrega, const TDocumentoVenda &documento) {
+    const std::optional<Currency> doDocumento = Total_Documento_Venda(QStringLiteral("DELIVERY"), cd_entrega);
+    auto q = Abrir_Consulta(QStringLiteral("select coalesce(subtotal, 0), coalesce(tx_entrega, 0), coalesce(tx_adicionais, 0), "
+                                           "coalesce(desconto, 0), numero_entrega from pedidos where cd_entrega = ?"),
+                            {cd_entrega});
+    if (q->Eof() || !doDocumento) return {};
+    const Currency taxas = (q->Fields(1).AsCurrency() + q->Fields(2).AsCurrency()).rounded(2);
+    const Currency desconto = std::max(Currency(), q->Fields(3).AsCurrency());
+    const Currency total = (q->Fields(0).AsCurrency() + std::max(Currency(), taxas) - desconto).rounded(2);
+    if (total == doDocumento->rounded(2)) return {};
+    const bool sat = documento.tipo == TDocumentoVenda::Tipo::CFe_SAT;
+    const QString nome = (sat ? QStringLiteral("o CF-e SAT") : QStringLiteral("a NFC-e")) +
+                         (documento.numero > 0 ? QStringLiteral(" nº %1").arg(documento.numero) : QString());
+    return QStringLiteral("O pedido %1 foi gravado com o total de R$ %2, mas já tem %3, emitid%4 com o total de R$ %5: "
+                          "nenhum outro documento foi emitido. Para documentar o novo total, cancele %3 e depois use "
+                          "\"Imprimir Cupom Fiscal\" no menu do pedido.")
+        .arg(q->Fields(4).AsString().trimmed(), Texto_Valor(total), nome, sat ? QStringLiteral("o") : QStringLiteral("a"),
+             Texto_Valor(*doDocumento));
+}
+
+} // namespace
+
 TFiscalEntrega Emitir_Documento_Entrega(qint64 cd_entrega, Currency desconto, int emitirDocumento) {
     TFiscalEntrega f;
     Emissao().Modulo_Venda = QStringLiteral("DELIVERY");
@@ -481,6 +507,16 @@ TFiscalEntrega Emitir_Documento_Entrega(qint64 cd_entrega, Currency desconto, in
     const QString chave = QString::number(cd_entrega);
     bool emitido = false;
     try {
+        // A re-saved order that holds its document already never gets a second one.
+        if (const auto documento = Documento_Emitido_Venda(QStringLiteral("DELIVERY"), cd_entrega)) {
+            if (const QString mudou = totalDiferenteDoDocumento(cd_entrega, *documento); !mudou.isEmpty()) {
+                f.erro = mudou;
+                f.imprimirRecibo = true;
+                return f;
+            }
+            Marcar_Recebimentos_Fiscais(TChaveVenda::Entrega, cd_entrega);
+            return f;
+        }
         if (Variaveis().empresa.SAT_Ativado) {
             Emissao().Sat_Emitido = false;
             Emissor_Fiscal().Emitir_SAT(chave, QStringLiteral("0"));
@@ -498,6 +534,9 @@ TFiscalEntrega Emitir_Documento_Entrega(qint64 cd_entrega, Currency desconto, in
     } catch (const std::exception &e) {
         f.erro = QString::fromStdString(e.what());
     }
+    // No document: the order is stored all the same, and the store's receipt is what prints
+    // (the board's fiscal coupon issues the document later).
+    if (!emitido) f.imprimirRecibo = true;
     // The order and its document stand; what is missing is the receipts' fiscal mark, which the
     // order's fiscal coupon on the board puts without issuing another document.
     if (emitido && !f.erro.isEmpty())

@@ -98,6 +98,13 @@ void Lancar_Recebimentos_Pedido(qint64 cd_entrega) {
     if (!linhas.empty()) Gravar_Recebimentos(linhas);
 }
 
+void Lancar_Recebimentos_Entregue(qint64 cd_entrega) {
+    // The local row, as the day close reads the orders it closes.
+    auto q = Abrir_Consulta(QStringLiteral("select feito_por from pedidos where cd_entrega = ?"), {cd_entrega});
+    if (q->Eof() || q->Fields(0).AsString().trimmed() == Origem_Pedido::IFood) return;
+    Lancar_Recebimentos_Pedido(cd_entrega);
+}
+
 void Gravar_Pedido_Local(const QString &orderid, const std::vector<TParSql> &pares) {
     const bool ok = Executar_Unidade([&] {
         for (const TParSql &par : pares) Gravar_Registro(kPedidos, par.campo, par.valor, false);

@@ -96,6 +96,10 @@ void Chamar_pedido_saiu_para_entrega(qint64 cd_entrega, const QString &entregado
 // already among the receipts (live or archived): a tender is never posted twice.
 void Lancar_Recebimentos_Pedido(qint64 cd_entrega);
 
+// The receipts of the delivered step alone, for an order the day close marks delivered: its
+// tenders posted once (Lancar_Recebimentos_Pedido), unless it is an iFood order.
+void Lancar_Recebimentos_Entregue(qint64 cd_entrega);
+
 // The delivered step: the order's production monitor rows closed, "6 - PEDIDO ENTREGUE" with its
 // timeline, then for a mirrored order the app row "06 - ENTREGUE", and the order's tenders posted
 // as receipts for any order but an iFood one (whose payment came in with its import), mirrored or

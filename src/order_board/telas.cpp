@@ -2,6 +2,7 @@
 
 #include "delivery/unit_delivery.h"
 #include "order_board/quadro_pedidos.h"
+#include "order_board/status_pedido.h"
 #include "order_board/unit_menu_pedidos.h"
 #include "order_board/unit_pedidos.h"
 #include "order_board/unit_status_pedido.h"
@@ -10,6 +11,9 @@
 #include <QLineEdit>
 
 void Registrar_Telas_Quadro_Pedidos() {
+    // The day close marks the orders still out for delivery delivered: their receipts as the
+    // board's delivered step posts them.
+    Servicos_Dia().Lancar_Recebimentos_Entrega = [](qint64 cd_entrega) { Lancar_Recebimentos_Entregue(cd_entrega); };
     // A new board per opening; it hands the order to edit back through Pedido_Reabrir when it
     // closes and is freed afterwards.
     Registro_Telas().Registrar(QStringLiteral("Tform_pedidos"), [](QWidget *pai) { return Abrir_Quadro_Pedidos(pai); });

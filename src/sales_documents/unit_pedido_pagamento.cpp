@@ -89,6 +89,7 @@ Tform_pedidos_pagamento::Tform_pedidos_pagamento(QWidget *pai, std::vector<TPaga
     mask_emissao->setObjectName(QStringLiteral("mask_emissao"));
     mask_emissao->setInputMask(QStringLiteral("99/99/9999;_"));
     MFG_FPagto->Definir_Editor({Edit_Prazo, Edit_Valor, combo_pagamento, mask_emissao});
+    MFG_FPagto->Perguntar_Linha_Vazia = true;
     MFG_FPagto->aoExcluir = [this](int linha) {
         removerNota(linha);
         MFG_FPagto->setFocus();

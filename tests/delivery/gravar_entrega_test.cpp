@@ -253,8 +253,13 @@ TEST_F(GravarEntrega, NuvemForaSemNumeroDoAppNemCopiaEOsEspelhosNaFila) {
     EXPECT_FALSE(fila.contains(QStringLiteral("pedidos_descricao"))) << "the items are local";
 }
 
-TEST_F(GravarEntrega, DocumentoFiscalRecusadoMantemOPedidoSemReciboComComandas) {
+// A document that fails costs the stored order none of its prints: the store's receipt takes the
+// document's place, as it does with the fiscal module off.
+TEST_F(GravarEntrega, DocumentoFiscalRecusadoMantemOPedidoEImprimeReciboEComandas) {
     emissor.falhar = true;
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("DELIVEY_IMP_VIA_CAIXA"), QStringLiteral("1"));
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("DELIVEY_IMP_VIA_PRODUCAO"), QStringLiteral("1"));
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("IMPRESSAO_TAMANHO"), QStringLiteral("40"));
     Tform_delivery &f = abrir();
     lancar(QStringLiteral("000018"));
     f.bt_finalizarClick();
@@ -262,7 +267,7 @@ TEST_F(GravarEntrega, DocumentoFiscalRecusadoMantemOPedidoSemReciboComComandas) 
     EXPECT_FALSE(k.isEmpty());
     EXPECT_TRUE(dialogosTeste().textos().contains(QStringLiteral("NFC-e NÃO AUTORIZADA"))) << dialogosTeste().textos().join('\n').toStdString();
     EXPECT_EQ(valor(QStringLiteral("select count(*) || '|' || max(cf) from recebimento where cd_entrega=%1").arg(k)), QStringLiteral("1|0"));
-    EXPECT_EQ(impressoes, QStringList{QStringLiteral("comandas|%1").arg(k)});
+    EXPECT_EQ(impressoes, (QStringList{QStringLiteral("recibo40|%1").arg(k), QStringLiteral("comandas|%1").arg(k)}));
     EXPECT_EQ(Entrega().Cd_Entrega_Atual, QStringLiteral("0")) << "the screen was reset";
 
     // A SAT that does not answer shows its own text.
@@ -271,7 +276,7 @@ TEST_F(GravarEntrega, DocumentoFiscalRecusadoMantemOPedidoSemReciboComComandas) 
     lancar(QStringLiteral("000018"));
     f.bt_finalizarClick();
     EXPECT_TRUE(dialogosTeste().textos().contains(QStringLiteral("SAT sem resposta (erro 1099)")));
-    EXPECT_EQ(impressoes, QStringList{QStringLiteral("comandas|%1").arg(ultimoPedido())});
+    EXPECT_EQ(impressoes, (QStringList{QStringLiteral("recibo40|%1").arg(ultimoPedido()), QStringLiteral("comandas|%1").arg(ultimoPedido())}));
 }
 
 TEST_F(GravarEntrega, ConfiguracoesDeImpressao) {

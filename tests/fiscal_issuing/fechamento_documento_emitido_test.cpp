@@ -332,6 +332,40 @@ TEST_P(DocumentoEmitidoEntrega, PedidoFicaComODocumentoEOCupomDoQuadroSoMarcaOsR
     EXPECT_EQ(valor(QStringLiteral("select cf from recebimento where cd_entrega = 700")), QStringLiteral("1"));
 }
 
+// A loaded order saved again runs its fiscal step again: the document it holds is never followed
+// by a second one. With the same total only the receipts the save wrote anew are marked; with
+// another total the operator is told to cancel the document first, and the receipt prints.
+TEST_P(DocumentoEmitidoEntrega, PedidoRegravadoNuncaEmiteUmSegundoDocumento) {
+    TFiscalEntrega r = Emitir_Documento_Entrega(kEntrega, Currency(), 1);
+    ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+    ASSERT_EQ(documentos(), 1);
+    const QString chave = valor(QStringLiteral("select coalesce(chave, '') from pedidos where cd_entrega = 700"));
+
+    // The re-save wrote its receipts anew, not fiscal yet; the total is the document's.
+    db.executar(QStringLiteral("update recebimento set cf = 0 where cd_entrega = 700"));
+    r = Emitir_Documento_Entrega(kEntrega, Currency(), 1);
+    EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+    EXPECT_FALSE(r.imprimirRecibo);
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_EQ(valor(QStringLiteral("select cf from recebimento where cd_entrega = 700")), QStringLiteral("1"));
+
+    // Another total: nothing is issued, the order keeps its document, the operator is told how on.
+    db.executar(QStringLiteral("update recebimento set cf = 0 where cd_entrega = 700"));
+    db.executar(QStringLiteral("update pedidos set subtotal = 40 where cd_entrega = 700"));
+    db.executar(QStringLiteral("update pedidos_descricao set quantidade = 4, total = 40 where cd_entrega = 700"));
+    r = Emitir_Documento_Entrega(kEntrega, Currency(), 1);
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_TRUE(r.imprimirRecibo);
+    const QString nome = sat() ? QStringLiteral("o CF-e SAT nº 1") : QStringLiteral("a NFC-e nº 100");
+    EXPECT_EQ(r.erro, QStringLiteral("O pedido 12 foi gravado com o total de R$ 40,00, mas já tem %1, emitid%2 com o total de R$ 30,00: "
+                                     "nenhum outro documento foi emitido. Para documentar o novo total, cancele %1 e depois use "
+                                     "\"Imprimir Cupom Fiscal\" no menu do pedido.")
+                          .arg(nome, sat() ? QStringLiteral("o") : QStringLiteral("a")));
+    EXPECT_EQ(valor(QStringLiteral("select nfce from pedidos where cd_entrega = 700")), numero());
+    EXPECT_EQ(valor(QStringLiteral("select coalesce(chave, '') from pedidos where cd_entrega = 700")), chave);
+    EXPECT_EQ(valor(QStringLiteral("select cf from recebimento where cd_entrega = 700")), QStringLiteral("0"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Documentos, DocumentoEmitidoEntrega, ::testing::Bool(), nomeDoCaso);
 
 } // namespace

@@ -400,6 +400,30 @@ TEST_F(PagamentoPedido, DeleteRetiraALinhaEOsDadosDeUmPedidoCarregadoVoltam) {
     EXPECT_TRUE(vazio.usado());
 }
 
+// Delete asks its question on an empty payment row too, and "no" keeps every line.
+TEST_F(PagamentoPedido, DeleteNumaLinhaVaziaTambemPergunta) {
+    pedidoEOrcamento();
+    Tform_pedido_venda f;
+    mostrar(f);
+    f.carregar_nota(5);
+    auto pagamento = aoAbrir<Tform_pedidos_pagamento>([](Tform_pedidos_pagamento &d) {
+        d.MFG_FPagto->Fechar_Editor();
+        ASSERT_GT(d.MFG_FPagto->rowCount(), 2);
+        ASSERT_EQ(d.MFG_FPagto->Celula(2, 1), QString());
+        d.MFG_FPagto->setCurrentCell(2, 0);
+        d.MFG_FPagto->setFocus();
+        dialogosTeste().responder(false);
+        QTest::keyClick(d.MFG_FPagto, Qt::Key_Delete);
+        EXPECT_EQ(dialogosTeste().tituloDe(QStringLiteral("Confirma a exclusão?")), QStringLiteral("ATENÇÃO"));
+        EXPECT_EQ(d.MFG_FPagto->Celula(0, 1), QStringLiteral("20,00"));
+        EXPECT_EQ(d.MFG_FPagto->Celula(1, 1), QStringLiteral("40,00"));
+        EXPECT_EQ(d.Valor_Processado_Orcamento(), Currency::fromUnits(60));
+    });
+    QTest::keyClick(&f, Qt::Key_F8);
+    EXPECT_TRUE(pagamento.usado());
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Confirma a exclusão?")));
+}
+
 TEST_F(PagamentoPedido, NotaPendenteFazUmTituloEAEntradaAbandonadaNaoDeixaNenhum) {
     Tform_pedido_venda f;
     pedido100(f);

@@ -127,7 +127,9 @@ void TGradeItens::Gravar_Editor(int linha) {
 void TGradeItens::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Delete) {
         const int linha = currentRow();
-        if (linha >= 0 && !Celula(linha, colunaExclusao_).isEmpty() && dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) {
+        const bool pergunta = linha >= 0 && (Perguntar_Linha_Vazia || !Celula(linha, colunaExclusao_).isEmpty());
+        if (pergunta && dialogos().pergunta(QStringLiteral("Confirma a exclusão?"),
+                                            Perguntar_Linha_Vazia ? QStringLiteral("ATENÇÃO") : QString())) {
             Limpar_Linha(linha);
             setCurrentCell(linha, 0);
             setFocus();

@@ -9,7 +9,8 @@
 // A row is free while its key cell is empty. The free-row search returns the first free row and,
 // when every row is filled, adds one at the end (the screen may then change its layout). Delete on
 // a row whose deletion cell is filled asks "Confirma a exclusão?" and, on yes, blanks the row,
-// which stays as a free row for the next item.
+// which stays as a free row for the next item; a grid whose empty rows take the question too
+// (the payment lines) asks it on any row.
 
 #include <QTableWidget>
 
@@ -57,6 +58,9 @@ public:
     int Linha_Editor() const { return linhaEditor_; }
     // The boxes' texts written into the row's cells, as they stand.
     void Gravar_Editor(int linha);
+
+    // Delete asks on an empty row too (and blanks it on yes), with the caption "ATENÇÃO".
+    bool Perguntar_Linha_Vazia = false;
 
     // Called when Delete asked and the row was blanked; and when the free-row search added a row.
     std::function<void(int linha)> aoExcluir;

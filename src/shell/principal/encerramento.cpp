@@ -14,6 +14,7 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/principal/registro_telas.h"
 
 #include <QSqlError>
 
@@ -250,6 +251,14 @@ void Procedimentos_encerrar_caixa() {
         executar(QStringLiteral("delete from TEMP_MONITOR_PRODUCAO"));
 
         executar(QStringLiteral("delete from monitor_producao"));
+        // Orders still out for delivery become delivered: the money the couriers bring back is
+        // posted as the board's delivered step posts it (never twice), inside the close's unit.
+        if (const auto &lancar = Servicos_Dia().Lancar_Recebimentos_Entrega) {
+            std::vector<qint64> saidas;
+            auto s = Abrir_Consulta(QStringLiteral("select cd_entrega from pedidos where status = '5 - SAIU PARA ENTREGA'"));
+            for (; !s->Eof(); s->Next()) saidas.push_back(s->Fields(0).AsLargeInt());
+            for (const qint64 cd_entrega : saidas) lancar(cd_entrega);
+        }
         executar(QStringLiteral("update pedidos set status= '6 - PEDIDO ENTREGUE' where status='5 - SAIU PARA ENTREGA'"));
         std::unique_ptr<TConsulta> q = DM2->Nova_Consulta();
         q->SetSQL(QStringLiteral("update parametros set cd_seq=0, NUMERO_ENTREGA=:p, CAIXA_STATUS='FECHADO'"));

@@ -76,6 +76,9 @@ struct TServicosDia {
     std::function<void()> Encerrar_Movimento_Principal;  // the main window's own end-of-day entry
     std::function<void()> Apos_Encerramento;             // status line and cash entries after a close
     std::function<void()> Apos_Abertura_Movimento;       // status line and the day-close entries once a day opens
+    // The delivered step's receipts of one order (the order board fills it): the day close posts
+    // those of the orders it marks delivered, each once.
+    std::function<void(qint64 cd_entrega)> Lancar_Recebimentos_Entrega;
     // The login's earlier-day prompt: the two captions it worked out, kept for the screen it opens.
     QString lb_encerramento;
     QString lb_data_nova;

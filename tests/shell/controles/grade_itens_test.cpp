@@ -99,6 +99,22 @@ TEST(GradeItens, DeleteAposConfirmarLimpaALinhaQuePassaASerLivre) {
     EXPECT_EQ(g.Proxima_Linha(), 0);
 }
 
+// A grid whose empty rows take the question (the payment lines) asks it there too, captioned.
+TEST(GradeItens, LinhaVaziaPerguntaQuandoAGradeOPede) {
+    TGradeItens g;
+    g.Montar(colunas(), 3, 1, 0);
+    g.Perguntar_Linha_Vazia = true;
+    std::vector<int> excluidas;
+    g.aoExcluir = [&](int l) { excluidas.push_back(l); };
+    g.show();
+    g.setCurrentCell(1, 1);
+    dialogosTeste().responder(true);
+    QTest::keyClick(&g, Qt::Key_Delete);
+    EXPECT_EQ(dialogosTeste().tituloDe(QStringLiteral("Confirma a exclusão?")), QStringLiteral("ATENÇÃO"));
+    EXPECT_EQ(excluidas, std::vector<int>{1});
+    EXPECT_TRUE(g.Linha_Livre(1));
+}
+
 TEST(GradeItens, EditorFicaSobreALinhaComOTextoDasCelulasEVoltaParaElas) {
     TGradeItens g;
     g.resize(600, 300);
