@@ -110,10 +110,11 @@ void Verificar_Atualizacao_Inicio() {
 
 bool Detectar_Instalacao_Nova() {
     // The settings file alone says nothing: the store's set-up writes the database login into it
-    // before the first start. A folder that ever had a network role has its marker.
-    for (const char *n : {"banco.fdb", "velkarofood.fdb", "config_srv.bin", "config_est.bin"})
+    // before the first start. Settings with a network role are an installation that ran.
+    for (const char *n : {"banco.fdb", "velkarofood.fdb"})
         if (existe(n)) return false;
-    return true;
+    const bool configuracoes = existe("ini_configuracoes.ini") || existe("velkarofood.ini");
+    return !(configuracoes && (existe("config_srv.bin") || existe("config_est.bin")));
 }
 
 EnderecoBanco Conectar_Banco_Local(TDM2 &dm, TIniFile &ini, bool instalacaoNova, bool *criado,

@@ -60,9 +60,9 @@ void Verificar_Atualizacao_Inicio();
 
 // ---- the local database
 
-// True when the program folder holds no database and no network-role marker (config_srv.bin,
-// config_est.bin), whatever its settings files hold: a new installation, whose first start makes
-// the database. Checked before anything is written to the folder.
+// True when the program folder holds no database, and not both a settings file and a network-role
+// marker (config_srv.bin, config_est.bin): a new installation, whose first start makes the
+// database, whatever the settings file holds. Checked before anything is written to the folder.
 bool Detectar_Instalacao_Nova();
 
 // The database server answered and would not let the program in (login, a database it does not
