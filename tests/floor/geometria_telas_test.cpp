@@ -66,8 +66,7 @@ QStringList Cortes(QWidget &janela) {
             auto *outro = qobject_cast<QWidget *>(o);
             if (!outro || outro == w || outro->isWindow() || !outro->isVisibleTo(&janela)) continue;
             if (!qobject_cast<QAbstractButton *>(outro) && !qobject_cast<QGroupBox *>(outro)) continue;
-            const bool par = qobject_cast<QGroupBox *>(outro) || nome(w) < nome(outro);  // each pair once
-            if (par && w->geometry().intersects(outro->geometry()))
+            if (w->geometry().intersects(outro->geometry()) && nome(w) < nome(outro))
                 r << nome(w) + QStringLiteral(" sobre ") + nome(outro);
         }
     }

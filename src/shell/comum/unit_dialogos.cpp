@@ -41,23 +41,17 @@ public:
 protected:
     void showEvent(QShowEvent *e) override {
         QMessageBox::showEvent(e);  // sizes the box to its text
-        mostrada_ = true;
         ajustar();
     }
     // QMessageBox sizes itself to its text again on every layout request, which can come after
     // it showed (a style sheet polished late on a busy machine): the caption's width is put back.
-    // A request that comes before the box sized itself (the window system maps it first) is
-    // left alone: the box's size then is not yet its own.
     bool event(QEvent *e) override {
         const bool r = QMessageBox::event(e);
-        if (e->type() == QEvent::LayoutRequest && mostrada_ && isVisible()) ajustar();
-        if (e->type() == QEvent::Hide) mostrada_ = false;
+        if (e->type() == QEvent::LayoutRequest && isVisible()) ajustar();
         return r;
     }
 
 private:
-    bool mostrada_ = false;
-
     void ajustar() {
         const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
         const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1366, 768);
@@ -65,18 +59,14 @@ private:
         fonteTitulo.setBold(true);
         fonteTitulo.setPointSizeF(fonteTitulo.pointSizeF() * 1.2);
         const int titulo = QFontMetrics(fonteTitulo).horizontalAdvance(windowTitle()) + kMolduraTitulo;
-        // Never below what the text and the buttons need, whatever size the box holds now.
-        const QSize minimo = layout() ? layout()->totalMinimumSize() : minimumSizeHint();
-        const int largura = std::min(std::max({width(), titulo, minimo.width()}), area.width() - 20);
-        if (largura != width() || height() < minimo.height()) {
+        const int largura = std::min(std::max(width(), titulo), area.width() - 20);
+        if (largura != width()) {
             const int altura = layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(largura) : height();
-            setFixedSize(largura, std::max({altura, height(), minimo.height()}));
+            setFixedSize(largura, std::max(altura, height()));
         }
         const QWidget *janela = janelaDeReferencia(this);
         const QRect sobre = janela ? janela->frameGeometry() : area;
-        // The window manager's frame (title bar) is centred with the box once it is known.
-        const QSize moldura = (frameGeometry().size() - size()).expandedTo(QSize(0, 0));
-        QPoint canto = sobre.center() - QPoint((width() + moldura.width()) / 2, (height() + moldura.height()) / 2);
+        QPoint canto = sobre.center() - QPoint(width() / 2, height() / 2);
         canto.setX(std::clamp(canto.x(), area.left(), std::max(area.left(), area.right() - width())));
         canto.setY(std::clamp(canto.y(), area.top(), std::max(area.top(), area.bottom() - height())));
         move(canto);
