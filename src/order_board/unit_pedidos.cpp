@@ -124,10 +124,6 @@ void corDeFundo(QWidget *w, const QColor &cor) {
 
 // ------------------------------------------------------------------ button panels
 
-namespace {
-constexpr int kMolduraPainel = 2;  // the sunken frame's width under the pointer
-} // namespace
-
 TPainelBotao::TPainelBotao(const QString &legenda, QWidget *pai) : QLabel(pai), legenda_(legenda) {
     setObjectName(legenda);
     setText(legendaRica(legenda));
@@ -138,9 +134,6 @@ TPainelBotao::TPainelBotao(const QString &legenda, QWidget *pai) : QLabel(pai), 
     setCursor(Qt::PointingHandCursor);
     setFrameStyle(QFrame::Panel | QFrame::Plain);
     setLineWidth(0);
-    // The room of the sunken frame the pointer brings is kept while it is away, so the caption
-    // never rewraps and the rows below (the tab bar) never move under the pointer.
-    setContentsMargins(kMolduraPainel, kMolduraPainel, kMolduraPainel, kMolduraPainel);
     setStyleSheet(QStringLiteral("background:#e6e6e6; font-size:14px; padding:4px;"));
 }
 
@@ -157,15 +150,13 @@ void TPainelBotao::mouseReleaseEvent(QMouseEvent *e) {
 void TPainelBotao::enterEvent(QEnterEvent *e) {
     QLabel::enterEvent(e);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(kMolduraPainel);
-    setContentsMargins(0, 0, 0, 0);
+    setLineWidth(2);
 }
 
 void TPainelBotao::leaveEvent(QEvent *e) {
     QLabel::leaveEvent(e);
     setFrameStyle(QFrame::Panel | QFrame::Plain);
     setLineWidth(0);
-    setContentsMargins(kMolduraPainel, kMolduraPainel, kMolduraPainel, kMolduraPainel);
 }
 
 // ------------------------------------------------------------------ the board

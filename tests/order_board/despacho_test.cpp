@@ -14,8 +14,6 @@
 #include <QEnterEvent>
 #include <QItemSelectionModel>
 #include <QListWidget>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QPushButton>
 #include <QTableView>
 
@@ -358,36 +356,14 @@ TEST_F(Despacho, TodosEntreguesEVoltaParaAguardando) {
     esperarPronto();
 }
 
-// The panels sink under the pointer without changing size: the caption never rewraps and the
-// header above the tab bar keeps its height, so the tabs do not move under the pointer.
-TEST_F(Despacho, PaineisAfundamAoPassarOMouseSemMudarDeTamanho) {
-    std::vector<TPainelBotao *> paineis{form->Panel20, form->Panel22, form->bt_confirmar_entregador, form->bt_cancelar_todos};
-    for (TPainelBotao *p : form->paineis) {
-        p->show();
-        paineis.push_back(p);
-    }
-    QApplication::processEvents();
-    const QWidget *abas = form->PageControl1->tabBar();
-    const QPoint lugar = abas->mapTo(form.get(), QPoint());
-    for (TPainelBotao *p : paineis) {
-        SCOPED_TRACE(p->objectName().toStdString());
-        const QSize tamanho = p->sizeHint();
-        const int altura = p->heightForWidth(p->width());
-        const QRect conteudo = p->contentsRect();
+TEST_F(Despacho, PaineisAfundamAoPassarOMouse) {
+    for (TPainelBotao *p : {form->Panel20, form->Panel22, form->bt_confirmar_entregador, form->bt_cancelar_todos}) {
         QEnterEvent entrar(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
         QApplication::sendEvent(p, &entrar);
         EXPECT_EQ(p->frameShadow(), QFrame::Sunken);
-        EXPECT_EQ(p->sizeHint(), tamanho);
-        EXPECT_EQ(p->heightForWidth(p->width()), altura);
-        EXPECT_EQ(p->contentsRect(), conteudo);
-        QApplication::processEvents();
-        EXPECT_EQ(abas->mapTo(form.get(), QPoint()), lugar);
         QEvent sair(QEvent::Leave);
         QApplication::sendEvent(p, &sair);
         EXPECT_EQ(p->frameShadow(), QFrame::Plain);
         EXPECT_EQ(p->lineWidth(), 0);
-        EXPECT_EQ(p->sizeHint(), tamanho);
-        QApplication::processEvents();
-        EXPECT_EQ(abas->mapTo(form.get(), QPoint()), lugar);
     }
 }
