@@ -17,6 +17,16 @@ std::optional<TTabelaDocumento> tabelaDe(const QString &modulo) {
     return std::nullopt;
 }
 
+// The kind of document a sale row's record is, if any.
+std::optional<TDocumentoVenda::Tipo> tipoDocumento(const QByteArray &xml, bool contingencia) {
+    if (contingencia) return TDocumentoVenda::Tipo::NFCe_Contingencia;
+    // The same test the NFC-e issue makes of SEFAZ's answer; a CF-e is stored only once the SAT
+    // authorised it.
+    if (xml.contains("Autorizado o uso")) return TDocumentoVenda::Tipo::NFCe;
+    if (xml.contains("<CFe")) return TDocumentoVenda::Tipo::CFe_SAT;
+    return std::nullopt;
+}
+
 QString numeroTexto(const TDocumentoVenda &d) { return d.numero > 0 ? QStringLiteral(" nº %1").arg(d.numero) : QString(); }
 
 } // namespace
@@ -32,20 +42,31 @@ std::optional<TDocumentoVenda> Documento_Emitido_Venda(const QString &modulo, qi
     TDocumentoVenda d;
     d.numero = q->Fields(0).AsInteger();
     d.chave = q->Fields(1).AsString().trimmed();
-    if (q->Fields(3).AsInteger() == 1) {
-        d.tipo = TDocumentoVenda::Tipo::NFCe_Contingencia;
-        return d;
-    }
-    const QByteArray xml = q->Fields(2).AsBytes();
-    // The same test the NFC-e issue makes of SEFAZ's answer; a CF-e is stored only once the SAT
-    // authorised it.
-    if (xml.contains("Autorizado o uso")) return d;
-    if (xml.contains("<CFe")) {
-        d.tipo = TDocumentoVenda::Tipo::CFe_SAT;
-        d.chave.clear();
-        return d;
-    }
-    return std::nullopt;
+    const auto tipo = tipoDocumento(q->Fields(2).AsBytes(), q->Fields(3).AsInteger() == 1);
+    if (!tipo) return std::nullopt;
+    d.tipo = *tipo;
+    if (d.tipo == TDocumentoVenda::Tipo::CFe_SAT) d.chave.clear();
+    return d;
+}
+
+std::optional<Currency> Total_Documento_Venda(const QString &modulo, qint64 pedido) {
+    const auto documento = Documento_Emitido_Venda(modulo, pedido);
+    if (!documento) return std::nullopt;
+    const auto t = tabelaDe(modulo);
+    const bool offline = documento->tipo == TDocumentoVenda::Tipo::NFCe_Contingencia;
+    auto q = Abrir_Consulta(QStringLiteral("select %1 from %2 where %3 = ?")
+                                .arg(offline ? QLatin1String("xml_contingencia") : QLatin1String("xml"),
+                                     QLatin1String(t->tabela), QLatin1String(t->chave)),
+                            {pedido});
+    if (q->Eof()) return std::nullopt;
+    const QByteArray xml = q->Fields(0).AsBytes();
+    const QByteArray marca = documento->tipo == TDocumentoVenda::Tipo::CFe_SAT ? QByteArray("vCFe") : QByteArray("vNF");
+    const qsizetype inicio = xml.indexOf("<" + marca + ">");
+    if (inicio < 0) return std::nullopt;
+    const qsizetype de = inicio + marca.size() + 2;
+    const qsizetype ate = xml.indexOf("</" + marca + ">", de);
+    if (ate < 0) return std::nullopt;
+    return Currency::parseSql(std::string_view(xml.constData() + de, static_cast<size_t>(ate - de)));
 }
 
 QString Mensagem_Documento_Preservado(const std::optional<TDocumentoVenda> &documento, bool sat, const QString &falha,

@@ -6,6 +6,8 @@
 // record; the next closing of the same sale finds the document here and completes without
 // issuing a second one.
 
+#include "base/currency.h"
+
 #include <QString>
 
 #include <optional>
@@ -21,6 +23,10 @@ struct TDocumentoVenda {
 // delivery's key is cd_entrega): authorised or issued offline, and not cancelled. Nothing when
 // the sale row is missing or holds none (a refused attempt's XML is no document).
 std::optional<TDocumentoVenda> Documento_Emitido_Venda(const QString &modulo, qint64 pedido);
+
+// The total the live document of the sale states (the NFC-e's vNF, the CF-e's vCFe), read from
+// its stored XML; nothing when the sale holds no document or its XML states no total.
+std::optional<Currency> Total_Documento_Venda(const QString &modulo, qint64 pedido);
 
 // What the operator reads when the writes of a closing failed after its document was issued:
 // "<the document> foi AUTORIZADA, mas <falha>" and then `comoConcluir`, how to finish the closing.
