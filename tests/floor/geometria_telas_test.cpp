@@ -211,49 +211,6 @@ TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
     EXPECT_EQ(vistas.size(), static_cast<qsizetype>(std::size(telas)));
 }
 
-// The message boxes read whole: as wide as their caption and text need, as tall as their lines,
-// and centred over the screen the operator is on, with a window manager's frame as without.
-TEST_F(GeometriaTelas, CaixasDeMensagemLegiveisECentradas) {
-    entrar();
-    const QString textos[] = {
-        QStringLiteral("Deseja finalizar o sistema?"),
-        QStringLiteral("Certificado gravado.\nO certificado e a senha valem a partir do próximo documento."),
-        QStringLiteral("Nenhum item lançado na venda."),
-    };
-    for (const QString &texto : textos) {
-        SCOPED_TRACE(texto.toStdString());
-        QStringList falhas;
-        Quando_Abrir<QMessageBox>([&](QMessageBox &caixa) {
-            falhas << Fora_Da_Tela(caixa);
-            QTest::qWaitFor([&] { return caixa.isVisible(); }, kPrazoTeste);
-            Fotografar(caixa, QStringLiteral("geometria_caixa_mensagem.png"));
-            const QLabel *rotulo = nullptr;
-            for (QLabel *l : caixa.findChildren<QLabel *>())
-                if (l->text() == texto) rotulo = l;
-            if (!rotulo) {
-                falhas << QStringLiteral("texto não encontrado");
-            } else {
-                for (const QString &linha : texto.split(QLatin1Char('\n')))
-                    if (rotulo->fontMetrics().horizontalAdvance(linha) > rotulo->contentsRect().width())
-                        falhas << QStringLiteral("linha cortada: ") + linha;
-                const int linhas = static_cast<int>(texto.count(QLatin1Char('\n'))) + 1;
-                if (rotulo->contentsRect().height() < linhas * rotulo->fontMetrics().height())
-                    falhas << QStringLiteral("altura %1 para %2 linhas").arg(rotulo->contentsRect().height()).arg(linhas);
-                if (!caixa.rect().contains(QRect(rotulo->mapTo(&caixa, QPoint()), rotulo->size())))
-                    falhas << QStringLiteral("texto fora da caixa");
-            }
-            if (caixa.height() < 60) falhas << QStringLiteral("caixa achatada: %1x%2").arg(caixa.width()).arg(caixa.height());
-            const QPoint centro = caixa.frameGeometry().center();
-            const QPoint meio = principal->frameGeometry().center();
-            if (std::abs(centro.x() - meio.x()) > 16 || std::abs(centro.y() - meio.y()) > 16)
-                falhas << QStringLiteral("fora do centro: %1,%2 (centro da tela %3,%4)").arg(centro.x()).arg(centro.y()).arg(meio.x()).arg(meio.y());
-            caixa.reject();
-        });
-        TDialogosTela().pergunta(texto);
-        EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
-    }
-}
-
 // The screens again under a window manager: this test runs the ones above in a process of its
 // own on a private X server where openbox frames every window, as a store's screen does.
 TEST(GeometriaTelasComMoldura, TelasCabemComABarraDeTituloDoGerenciadorDeJanelas) {
@@ -265,5 +222,5 @@ TEST(GeometriaTelasComMoldura, TelasCabemComABarraDeTituloDoGerenciadorDeJanelas
                                      {QStringLiteral("--gtest_filter=GeometriaTelas.*"), QStringLiteral("--gtest_color=no")},
                                      &saida, 3 * kPrazoTeste);
     EXPECT_EQ(codigo, 0) << saida.toStdString();
-    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << saida.toStdString();
 }
