@@ -4,6 +4,7 @@
 // (it was killed in between) print once at its next start.
 
 #include "../printing/tickets_dados.h"
+#include "floor/apoio_estacoes.h"
 #include "floor/encerramento_mesa.h"
 #include "floor/fechamento_mesa.h"
 #include "sales/apoio_salao.h"
@@ -29,37 +30,12 @@ const QString kEstacaoA = QStringLiteral("192.168.0.51");
 const QString kEstacaoB = QStringLiteral("192.168.0.52");
 
 void prepararEstacao(const QString &ip) {
-    Variaveis().principal.IP_Estacao = ip;
-    Variaveis().principal.IP_Nome_Estacao = ip + QStringLiteral("caixa");
-    Variaveis().movimento.Data_Movimento = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
-    Operador().Usuario_Nome = QStringLiteral("CAIXA");
-    const char *chaves[][2] = {{"porta_imp_bebidas", "bar"}, {"porta_imp_lanche", "lanches"}, {"LANCAMENTO_SEM_GARCOM", "1"}};
-    for (const auto &c : chaves)
-        Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QString::fromLatin1(c[0]), QString::fromLatin1(c[1]));
-    Salao().Rotulo_Mesa = QStringLiteral("da MESA");
-    Salao().Titulo_Mesa = QStringLiteral("MESA");
+    prepararEstacaoMesa(ip);
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("porta_imp_bebidas"), QStringLiteral("bar"));
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("porta_imp_lanche"), QStringLiteral("lanches"));
 }
 
-// The closing as the tables map runs it, without its screens, paid in cash. Empty when it closed.
-QString fecharMesa(qint64 pedido, int mesa) {
-    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("HABILITAR_MODULO_NFE"), QStringLiteral("1"));
-    if (const QString recusa = Limpar_Tentativa_Fechamento(pedido); !recusa.isEmpty()) return recusa;
-    const TPreparoFechamento p = Preparar_Fechamento_Mesa(pedido);
-    const Currency total = p.conta.subtotal + p.conta.taxa - p.parciais;
-    TFechamentoMesa f;
-    f.cd_pedido = pedido;
-    f.linhas = {{QStringLiteral("DINHEIRO"), total, total, QString()}};
-    f.conta = p.conta;
-    if (const QString erro = Gravar_Fechamento_Mesa(f); !erro.isEmpty()) return erro;
-    TFechamentoPedido fp;
-    fp.cd_pedido = pedido;
-    fp.mesa = QStringLiteral("%1").arg(mesa, 3, 10, QLatin1Char('0'));
-    fp.subtotal = p.conta.subtotal;
-    fp.taxa = p.conta.taxa;
-    fp.total = total;
-    fp.conta = p.conta;
-    return Concluir_Pedido_Fechado(fp, {});
-}
+QString fecharMesa(qint64 pedido, int mesa) { return fecharMesaEmDinheiro(pedido, mesa); }
 
 void preencher() {
     Executar_Comando(QStringLiteral("insert into grupos (cd_grupo, grupo, destino_impressao) values (1, 'LANCHES', 'Lanche')"));

@@ -7,6 +7,7 @@
 // only for the lease, and when it comes back its closing's saves are refused.
 
 #include "support/base/prazo_teste.h"
+#include "floor/apoio_estacoes.h"
 #include "floor/encerramento_mesa.h"
 #include "floor/fechamento_balcao.h"
 #include "floor/fechamento_mesa.h"
@@ -39,17 +40,7 @@ constexpr int kPrimeiraMesa = 20;
 const QString kIpA = QStringLiteral("192.168.0.41");
 const QString kIpB = QStringLiteral("192.168.0.42");
 
-void prepararEstacao(const QString &ip) {
-    Variaveis().principal.IP_Estacao = ip;
-    Variaveis().principal.IP_Nome_Estacao = ip + QStringLiteral("caixa");
-    Variaveis().movimento.Data_Movimento = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
-    Operador().Usuario_Nome = QStringLiteral("CAIXA");
-    Salao().Rotulo_Mesa = QStringLiteral("da MESA");
-    Salao().Titulo_Mesa = QStringLiteral("MESA");
-    // No fiscal document: the closings here are about the rows.
-    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("HABILITAR_MODULO_NFE"), QStringLiteral("1"));
-    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("LANCAMENTO_SEM_GARCOM"), QStringLiteral("1"));
-}
+void prepararEstacao(const QString &ip) { prepararEstacaoMesa(ip); }
 
 TResultadoLancamento lancar(int mesa, const char *codigo, const char *unitario = "10,00") {
     TLancamentoMesa l;
@@ -62,26 +53,7 @@ TResultadoLancamento lancar(int mesa, const char *codigo, const char *unitario =
 
 qint64 pedidoDaMesa(int mesa) { return Pedido_Aberto_Mesa(QStringLiteral("%1").arg(mesa, 3, 10, QLatin1Char('0'))); }
 
-// The closing as the tables map runs it, without its screens: the claim, the bill, the payments
-// of the whole amount in cash, the final save. Empty when the table closed; otherwise why not.
-QString fecharMesa(qint64 pedido, int mesa) {
-    if (const QString recusa = Limpar_Tentativa_Fechamento(pedido); !recusa.isEmpty()) return recusa;
-    const TPreparoFechamento p = Preparar_Fechamento_Mesa(pedido);
-    const Currency total = p.conta.subtotal + p.conta.taxa - p.parciais;
-    TFechamentoMesa f;
-    f.cd_pedido = pedido;
-    f.linhas = {{QStringLiteral("DINHEIRO"), total, total, QString()}};
-    f.conta = p.conta;
-    if (const QString erro = Gravar_Fechamento_Mesa(f); !erro.isEmpty()) return erro;
-    TFechamentoPedido fp;
-    fp.cd_pedido = pedido;
-    fp.mesa = QStringLiteral("%1").arg(mesa, 3, 10, QLatin1Char('0'));
-    fp.subtotal = p.conta.subtotal;
-    fp.taxa = p.conta.taxa;
-    fp.total = total;
-    fp.conta = p.conta;
-    return Concluir_Pedido_Fechado(fp, {});
-}
+QString fecharMesa(qint64 pedido, int mesa) { return fecharMesaEmDinheiro(pedido, mesa); }
 
 bool recusaDeOutraEstacao(const QString &m) {
     return m == QStringLiteral("MESA em fechamento em outra estação.") || m == QStringLiteral("O pedido da MESA já foi fechado.");

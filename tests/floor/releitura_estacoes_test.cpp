@@ -4,6 +4,7 @@
 // says so instead of acting on it (or on a new sale of the same number).
 
 #include "support/base/prazo_teste.h"
+#include "floor/apoio_estacoes.h"
 #include "floor/encerramento_mesa.h"
 #include "floor/fechamento_balcao.h"
 #include "floor/fechamento_mesa.h"
@@ -38,17 +39,7 @@ const QString kIpB = QStringLiteral("192.168.0.52");
 const QColor kLivre(149, 0, 0);
 const QColor kAberta(0, 128, 0);
 
-void prepararEstacao(const QString &ip) {
-    Variaveis().principal.IP_Estacao = ip;
-    Variaveis().principal.IP_Nome_Estacao = ip + QStringLiteral("caixa");
-    Variaveis().movimento.Data_Movimento = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
-    Operador().Usuario_Nome = QStringLiteral("CAIXA");
-    Salao().Rotulo_Mesa = QStringLiteral("da MESA");
-    Salao().Titulo_Mesa = QStringLiteral("MESA");
-    // No fiscal document and no waiter: the closings here are about what the screens show.
-    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("HABILITAR_MODULO_NFE"), QStringLiteral("1"));
-    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("LANCAMENTO_SEM_GARCOM"), QStringLiteral("1"));
-}
+void prepararEstacao(const QString &ip) { prepararEstacaoMesa(ip); }
 
 void preencher() {
     Executar_Comando(QStringLiteral("insert into grupos (cd_grupo, grupo, destino_impressao) values (1, 'LANCHES', 'Nenhuma')"));

@@ -83,38 +83,16 @@ public:
     // Runs one statement in a transaction of its own. A failure is noted and false returned; a
     // lost connection ends the upgrade.
     bool executar(const QString &sql, const QVariantList &parametros = {}) {
-        try {
-            q_->Close();
-            q_->ClearParams();
-            q_->SetSQL(sql);
+        return rodar(sql, [&] {
             for (const QVariant &p : parametros) q_->AddParam(p);
             q_->ExecSQL();
-            q_->Close();
-            Progresso_Criacao_Banco();
-            return true;
-        } catch (const ErroBanco &e) {
-            if (e.conexaoPerdida()) throw;
-            falhas << sql.left(300) + QStringLiteral(": ") + e.textoServidor();
-            return false;
-        }
+        });
     }
 
     // Runs one insert for every row of values, prepared once, as one statement's work: all the
     // rows land or none.
     bool executarLote(const QString &sql, const std::vector<QVariantList> &linhas) {
-        try {
-            q_->Close();
-            q_->ClearParams();
-            q_->SetSQL(sql);
-            q_->Executar_Lote(linhas);
-            q_->Close();
-            Progresso_Criacao_Banco();
-            return true;
-        } catch (const ErroBanco &e) {
-            if (e.conexaoPerdida()) throw;
-            falhas << sql.left(300) + QStringLiteral(": ") + e.textoServidor();
-            return false;
-        }
+        return rodar(sql, [&] { q_->Executar_Lote(linhas); });
     }
 
     // Runs the statements in one transaction of their own: all of them or none.
@@ -264,6 +242,25 @@ public:
     }
 
 private:
+    // One statement on the upgrade's query: a failure is noted with its text and the upgrade goes
+    // on (a lost connection ends it).
+    template <class Rodar>
+    bool rodar(const QString &sql, Rodar &&rodarComando) {
+        try {
+            q_->Close();
+            q_->ClearParams();
+            q_->SetSQL(sql);
+            rodarComando();
+            q_->Close();
+            Progresso_Criacao_Banco();
+            return true;
+        } catch (const ErroBanco &e) {
+            if (e.conexaoPerdida()) throw;
+            falhas << sql.left(300) + QStringLiteral(": ") + e.textoServidor();
+            return false;
+        }
+    }
+
     bool adicionar(const QString &tabela, const QString &c, const QString &tipo) {
         if (!temTabela(tabela) || coluna(tabela, c)) return false;
         const bool ok = executar(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(tabela, c, tipo));
