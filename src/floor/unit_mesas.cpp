@@ -146,6 +146,9 @@ QColor Cor_Estado_Mesa(TEstadoMesa estado) {
 
 Tform_mesas::Tform_mesas(QWidget *pai) : QDialog(pai) {
     setObjectName(QStringLiteral("form_mesas"));
+    // It covers the main window as its own full screen: a window manager's title bar would push
+    // its totals line off the screen.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Mesas"));
     setStyleSheet(QStringLiteral("QDialog#form_mesas{background:#1e1e1e;} QLabel.rotulo{color:white;font-weight:bold;}"));
     montar();
@@ -502,6 +505,7 @@ void Tform_mesas::showEvent(QShowEvent *e) {
     QWidget *janela = parentWidget() ? parentWidget()->window() : nullptr;
     const QSize tamanho = janela && janela->width() >= kLarguraCentro ? janela->size() : QSize(kLarguraCentro, kAlturaCentro);
     if (size() != tamanho) resize(tamanho);
+    if (janela && janela->width() >= kLarguraCentro) move(janela->geometry().topLeft());
     QDialog::showEvent(e);
     FormShow();
     centralizar();
