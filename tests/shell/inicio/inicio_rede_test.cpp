@@ -2,6 +2,7 @@
 // database by name in the Firebird server's alias file, or a station of a Firebird server that must
 // answer, publish the name and be recorded as the store's server.
 
+#include "shell/inicio/apoio_arquivos.h"
 #include "shell/apoio/inicio_apoio.h"
 
 #include "shell/banco/movimento.h"
@@ -56,17 +57,6 @@ TEST_F(Rede, EstacaoSemServidorQueRespondaNadaGrava) {
 }
 
 namespace {
-QByteArray lerArquivo(const QString &arquivo) {
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<não abriu>");
-}
-
-void gravarArquivo(const QString &arquivo, const QByteArray &texto) {
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(texto);
-}
-
 const QByteArray kAliasSistema = "# the package's own lines\n"
                                  "security.db = $(dir_secDb)/security3.fdb\n"
                                  "{\n"

@@ -2,6 +2,7 @@
 // start, a Firebird server on the computer, a second store tried on the same computer, and stations
 // of one computer in two program folders.
 
+#include "shell/inicio/apoio_arquivos.h"
 #include "shell/apoio/inicio_apoio.h"
 
 #include "sales/reserva_fechamento.h"
@@ -17,16 +18,6 @@
 
 namespace {
 
-QByteArray lerArquivo(const QString &arquivo) {
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<não abriu>");
-}
-
-void gravarArquivo(const QString &arquivo, const QByteArray &texto) {
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(texto);
-}
 
 // The server reads its alias file again only when the file's time moved by a whole second.
 void adiantarAlias(const QString &arquivo) {
