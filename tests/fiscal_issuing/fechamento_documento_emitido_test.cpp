@@ -292,6 +292,30 @@ TEST_P(DocumentoEmitidoBalcao, VendaDoBalcaoGuardaAChaveComODocumentoEFechaDeNov
     EXPECT_TRUE(dialogosTeste().mensagens().empty()) << mensagens().toStdString();
 }
 
+// The consumer is asked as soon as the sale is written: nothing that may wait on a peer (the
+// SEFAZ status probe or any other exchange, the SAT device, the number draw) runs between the
+// closing key and the question, so the question opens at once whatever SEFAZ does.
+TEST_P(DocumentoEmitidoBalcao, ConsumidorPerguntadoAntesDeQualquerTrocaComASefazOuOSat) {
+    const int requisicoesAntes = sat() ? 0 : n->sefaz.Total();
+    int perguntas = 0;
+    Definir_Pergunta_Consumidor([&](qint64 pedido) {
+        ++perguntas;
+        EXPECT_EQ(documentos(), 0);
+        if (!sat()) {
+            EXPECT_EQ(n->sefaz.Total(), requisicoesAntes) << "a SEFAZ foi chamada antes da pergunta do consumidor";
+            EXPECT_EQ(valor(QStringLiteral("select coalesce(nfce, 0) from pdv where cd_pedido = %1").arg(pedido)), QStringLiteral("0"));
+        }
+        Identificar_Consumidor(pedido);
+    });
+    Tform_pdv_comanda_fim f;
+    f.Preparar(R("30"), QStringLiteral("PAULO"), 2, 1);
+    const bool pago = pagar(f);
+    Registrar_Telas_Emissao_Fiscal();
+    EXPECT_TRUE(pago) << mensagens().toStdString();
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(documentos(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Documentos, DocumentoEmitidoBalcao, ::testing::Bool(), nomeDoCaso);
 
 // ---- Delivery: the order is stored before its document; the receipts' mark refused after it.

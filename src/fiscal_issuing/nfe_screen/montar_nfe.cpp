@@ -318,7 +318,8 @@ void Montar_NFe(TNFe &nfe, const TTelaNFe &tela, int numero, const TPerguntasNFe
         ed.xCpl = s(cliente.complemento);
         ed.xBairro = s(cliente.bairro);
         ed.cMun = cMun;
-        ed.xMun = s(maiusculas(cliente.cidade));
+        // The city's name as the note prints it: every letter raised, accented ones too.
+        ed.xMun = s(Maiusculas(cliente.cidade));
         dest.indIEDest = TdfeindIEDest::inContribuinte;
         if (cliente.classe != QStringLiteral("Jurídica")) {
             dest.IE.clear();

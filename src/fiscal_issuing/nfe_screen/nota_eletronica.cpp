@@ -72,6 +72,7 @@ std::optional<TNfeGravada> Ler_Nfe(qint64 cd_nota) {
     if (q->IsEmpty()) return std::nullopt;
     TNfeGravada n;
     n.cliente = texto(*q, "cliente");
+    n.cd_cliente = inteiro(*q, "cd_cliente");
     n.vendedor = texto(*q, "vendedor");
     n.data = Ler_Data(q->FieldByName(QStringLiteral("data")).Value());
     const qint64 numero = inteiro(*q, "numero");

@@ -58,6 +58,7 @@ QString Cfop_Da_Natureza(const QString &itemNatureza);
 // A saved note as its loader fills the screen.
 struct TNfeGravada {
     QString cliente, vendedor, natureza_operacao, status, chave, numero;
+    qint64 cd_cliente = 0;  // the customer the note was saved for
     QDate data;
     int finalidade = 0;
     QString volume, especie, marca, peso_bruto, peso_liquido, inf_complementar, transportadora;

@@ -562,7 +562,14 @@ void Tform_nota_fiscal_eletronica::carregar_nota(qint64 cd_nota) {
     for (QLineEdit *c : {edit_total_produtos, edit_total_nota, edit_total_desconto}) Definir_Hint(c, c->text());
     for (const QStringList &item : n->itens) escreverLinha(PROCURAR_LINHA(), item);
     e.ClientDataSet1 = n->parcelas;
-    edit_clienteExit();
+    // The note's own customer, by its key: the build reads that record's address, so its state
+    // must be the one on screen, even after the customer's name changed in the register.
+    if (const auto c = n->cd_cliente > 0 ? Cliente_Nfe_Por_Codigo(n->cd_cliente) : std::nullopt) {
+        edit_cnpj->setText(c->documento);
+        edit_uf->setText(c->uf);
+    } else {
+        edit_clienteExit();
+    }
 }
 
 void Tform_nota_fiscal_eletronica::novaNotaDeDocumento(bool orcamento, qint64 numero) {
