@@ -345,11 +345,8 @@ bool TEmissaoNFCe::emitirOnline() {
             if (!dialogos().pergunta(QStringLiteral("Deseja incrementar nº da nota e tentar envio automático novamente?"
                                                     "\n\nNúmero atual: %1")
                                          .arg(numero_),
-                                     QStringLiteral("DUPLICIDADE DE NÚMERO"))) {
-                // SEFAZ holds a note under this number: it is no unused number to give back.
-                numeroRegistrado_ = true;
+                                     QStringLiteral("DUPLICIDADE DE NÚMERO")))
                 throw ErroEmissaoFiscal(QStringLiteral("NFC-e NÃO EMITIDA."));
-            }
             registrarLog({}, numero_, chave(), QStringLiteral("Incrementou para tentar enviar com um novo numero de NFC-e"));
             if (primeira()) Cancelar_NFCe(QString::number(numero_), codigo_);
             renumerada_ = true;

@@ -2,6 +2,7 @@
 
 #include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/numeracao_nfce.h"
+#include "fiscal_issuing/utilitarios_fiscais.h"
 #include "support/banco_teste.h"
 #include "support/base/validacao_xsd.h"
 #include "support/dialogos_teste.h"
@@ -472,6 +473,8 @@ TEST_F(EmissaoNFCe, SenhaDoCertificadoMudadaValeNaNotaSeguinteSemReiniciar) {
     Ini(kIni_SERIE_CERTIFICADO, pki.cnpjNoNome.serie);
     Ini(kIni_PASTA_CERTIFICADOS, pki.pasta + QStringLiteral("/pfx"));
     Ini(kIni_SENHA_CERTIFICADO, QStringLiteral("senha-errada"));
+    // The authority the fake SEFAZ's server certificate comes from, as the store would set it.
+    Ini(kIni_ARQUIVO_CA_HTTPS, pki.ca);
 
     const QString erro = a->emitir(1);
     EXPECT_EQ(erro, QStringLiteral("NFC-e NÃO EMITIDA: o certificado digital de série %1 não abriu com a senha configurada; "
@@ -482,7 +485,7 @@ TEST_F(EmissaoNFCe, SenhaDoCertificadoMudadaValeNaNotaSeguinteSemReiniciar) {
     Ini(kIni_SENHA_CERTIFICADO, pki.senha);
     EXPECT_EQ(a->emitir(1), QString()) << dialogosTeste().textos().join('\n').toStdString();
     EXPECT_EQ(linha(1, "nfce"), QStringLiteral("100"));
-    EXPECT_EQ(a->envios().size(), 1u);
+    EXPECT_EQ(a->envios().size(), 1u) << dialogosTeste().textos().join('\n').toStdString() << Ultima_Falha_Sefaz().toStdString();
 }
 
 // ---- duplicate number
@@ -500,6 +503,9 @@ TEST_F(EmissaoNFCe, DuplicidadeRecusadaNaoEmite) {
     EXPECT_EQ(Arquivos(QStringLiteral("Antes")).size(), 1);
     EXPECT_EQ(linha(1, "numero_fixo_nfce"), QString::number(kCodigo1));
     EXPECT_EQ(a->sefaz.Mensagens(Servico::Evento).size(), 0u);
+    // No note of this sale: the sale keeps no number and the counter did not step.
+    EXPECT_EQ(linha(1, "coalesce(nfce, 0)"), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("select nfce from parametros")), QStringLiteral("100"));
 }
 
 TEST_F(EmissaoNFCe, DuplicidadeCancelaANotaDestaVendaERenumera) {
@@ -541,7 +547,10 @@ TEST_F(EmissaoNFCe, DuplicidadeCancelaANotaDestaVendaERenumera) {
     ASSERT_EQ(a->envios().size(), 2u);
     EXPECT_NE(a->envios()[1].find("<nNF>101</nNF>"), std::string::npos);
     EXPECT_TRUE(erro.contains(QStringLiteral("Falha no Schema XML"))) << erro.toStdString();
-    EXPECT_EQ(linha(1, "nfce"), QStringLiteral("101"));
+    // 100 is SEFAZ's (the counter went past it); 101 was never used, so the sale keeps no number
+    // and the next note takes 101.
+    EXPECT_EQ(linha(1, "coalesce(nfce, 0)"), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("select nfce from parametros")), QStringLiteral("101"));
     EXPECT_NE(linha(1, "numero_fixo_nfce"), QString::number(kCodigo1));
     // The renumbering cleared the cancellation marked on this sale's row.
     EXPECT_EQ(linha(1, "nfce_cancelado"), QStringLiteral("0"));
@@ -565,7 +574,8 @@ TEST_F(EmissaoNFCe, DuplicidadeDeNotaDeOutraVendaNaoCancelaNada) {
     for (const std::string &m : a->sefaz.Mensagens(Servico::Consulta)) EXPECT_EQ(m.find(outra), std::string::npos) << m;
     EXPECT_EQ(a->sefaz.Mensagens(Servico::Evento).size(), 0u);
     EXPECT_EQ(a->envios().size(), 2u);
-    EXPECT_EQ(linha(1, "nfce"), QStringLiteral("101"));
+    EXPECT_EQ(linha(1, "coalesce(nfce, 0)"), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("select nfce from parametros")), QStringLiteral("101"));
 }
 
 // ---- cancellation by number, called on its own

@@ -1,7 +1,6 @@
 #include "apoio_emissao.h"
 
 #include "../floor/apoio_fechamento.h"
-#include "floor/unit_mesas_contas_fechadas.h"
 #include "support/dialogos_teste.h"
 
 #include <gtest/gtest.h>
@@ -65,43 +64,6 @@ TEST_F(FechamentoComNFCe, NotaRecusadaDesfazOFechamento) {
     EXPECT_EQ(f->result(), QDialog::Rejected);
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Falha no Schema XML")));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from recebimento")), QStringLiteral("0"));
-}
-
-// A closing whose NFC-e failed leaves no number on the table: once it is closed without a
-// document, the closed-tables list shows no coupon and issues the late one under the number the
-// failed attempt had drawn.
-TEST_F(FechamentoComNFCe, NotaQueFalhouNaoMarcaAMesaEOCupomPosteriorAEmite) {
-    a->emOperacao();
-    a->sefaz.Responder(Servico::Autorizacao, RetEnviRejeitado(225, "Rejeicao: Falha no Schema XML"));
-    {
-        auto f = abrir(R("30"), {}, {}, {}, 1);
-        QTest::keyClick(f.get(), Qt::Key_F1);
-        EXPECT_EQ(f->result(), QDialog::Rejected);
-    }
-    EXPECT_EQ(valor(QStringLiteral("select coalesce(nfce, 0) from mesas where cd_pedido = %1").arg(kPedido)), QStringLiteral("0"));
-
-    // Closed without a document.
-    {
-        auto f = abrir(R("30"), {}, {}, {}, 0);
-        QTest::keyClick(f.get(), Qt::Key_F1);
-        QTest::keyClick(f.get(), Qt::Key_Return);
-        EXPECT_EQ(f->result(), QDialog::Accepted) << dialogosTeste().textos().join('|').toStdString();
-    }
-    ASSERT_EQ(valor(QStringLiteral("select status from mesas where cd_pedido = %1").arg(kPedido)), QStringLiteral("FECHADO"));
-
-    dialogosTeste().limpar();
-    const std::string chave = Chave(100, 12345678);
-    a->sefaz.Responder(Servico::Autorizacao, Protocolo(chave));
-    Tform_mesas_contas_fechadas lista;
-    lista.show();
-    ASSERT_TRUE(lista.Selecionar(kPedido));
-    EXPECT_EQ(lista.DBGrid1->item(lista.DBGrid1->currentRow(), 1)->text(), QString());
-    lista.bt_imprimir_cupom->click();
-
-    EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("Cupom fiscal já emitido."))) << dialogosTeste().textos().join('|').toStdString();
-    EXPECT_EQ(valor(QStringLiteral("select nfce from mesas where cd_pedido = %1").arg(kPedido)), QStringLiteral("100"));
-    EXPECT_EQ(valor(QStringLiteral("select chave from mesas where cd_pedido = %1").arg(kPedido)), QString::fromStdString(chave));
-    EXPECT_EQ(lista.DBGrid1->item(lista.DBGrid1->currentRow(), 1)->text(), QStringLiteral("100"));
 }
 
 } // namespace

@@ -134,8 +134,6 @@ TEST_F(ContasFechadasNFCe, CupomPosteriorComPagamentoParcialSemDesconto) {
     EXPECT_EQ(a->envios().size(), 1u);
 }
 
-// Justification of 14 characters refused, 15 accepted; rejected then confirmed: sequence 1 then
-// 2, the answer files of each attempt, the table's status, payments and stock untouched.
 // A number on the row with no note behind it (SEFAZ refused the note) is no coupon: the list
 // shows none, has nothing to reprint or cancel, and issues the late coupon under a new number.
 TEST_F(ContasFechadasNFCe, NumeroSemNotaNaoECupomEOCupomPosteriorEEmitido) {
@@ -161,6 +159,8 @@ TEST_F(ContasFechadasNFCe, NumeroSemNotaNaoECupomEOCupomPosteriorEEmitido) {
     EXPECT_EQ(f->DBGrid1->item(0, 1)->text(), QStringLiteral("101"));
 }
 
+// Justification of 14 characters refused, 15 accepted; rejected then confirmed: sequence 1 then
+// 2, the answer files of each attempt, the table's status, payments and stock untouched.
 TEST_F(ContasFechadasNFCe, CancelamentoComSequenciaEArquivos) {
     const std::string chave = emitida();
     justificativa = QStringLiteral("  Quatorze letr  ");
