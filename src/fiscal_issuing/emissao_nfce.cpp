@@ -346,6 +346,8 @@ bool TEmissaoNFCe::emitirOnline() {
                                                     "\n\nNúmero atual: %1")
                                          .arg(numero_),
                                      QStringLiteral("DUPLICIDADE DE NÚMERO")))
+                // The sale has no note: it keeps no number, and the counter stays where it was
+                // (the next note meets the same question and may take the next number then).
                 throw ErroEmissaoFiscal(QStringLiteral("NFC-e NÃO EMITIDA."));
             registrarLog({}, numero_, chave(), QStringLiteral("Incrementou para tentar enviar com um novo numero de NFC-e"));
             if (primeira()) Cancelar_NFCe(QString::number(numero_), codigo_);
