@@ -69,6 +69,10 @@ std::optional<Currency> Total_Documento_Venda(const QString &modulo, qint64 pedi
     return Currency::parseSql(std::string_view(xml.constData() + de, static_cast<size_t>(ate - de)));
 }
 
+QString Numero_Documento_Linha(const QString &nfce, const QByteArray &xml, bool contingencia) {
+    return tipoDocumento(xml, contingencia) ? nfce.trimmed() : QString();
+}
+
 QString Mensagem_Documento_Preservado(const std::optional<TDocumentoVenda> &documento, bool sat, const QString &falha,
                                       const QString &comoConcluir) {
     QString emitido;

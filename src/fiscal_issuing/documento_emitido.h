@@ -28,6 +28,12 @@ std::optional<TDocumentoVenda> Documento_Emitido_Venda(const QString &modulo, qi
 // its stored XML; nothing when the sale holds no document or its XML states no total.
 std::optional<Currency> Total_Documento_Venda(const QString &modulo, qint64 pedido);
 
+// The document number a sale row shows in the lists of closed sales: its `nfce` when the row
+// holds a document (an authorised NFC-e, one issued offline, or a SAT CF-e, cancelled since or
+// not), else empty. A number an attempt drew for a note that never came is no coupon: the sale
+// stays free for a late one, and there is nothing to reprint or cancel.
+QString Numero_Documento_Linha(const QString &nfce, const QByteArray &xml, bool contingencia);
+
 // What the operator reads when the writes of a closing failed after its document was issued:
 // "<the document> foi AUTORIZADA, mas <falha>" and then `comoConcluir`, how to finish the closing.
 // Without `documento` (its record could not be read back) the text says a document was issued

@@ -1,6 +1,7 @@
 #include "fiscal_issuing/emissao_nfce.h"
 
 #include "fiscal_engine/webservices/nfe_webservices.h"
+#include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/documento_nfce.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "fiscal_issuing/emissao_sat.h"
@@ -157,6 +158,7 @@ public:
     void executar();
 
 private:
+    void emitir();
     bool primeira() const { return reemissao_ == QLatin1String("0"); }
     void prepararComponentes();
     void prepararDocumento();
@@ -164,6 +166,7 @@ private:
     bool emitirOffline();  // true when the call is over
     void renumerar();
     void autorizada();
+    void liberarNumero() noexcept;
     void gravarCopia(const QString &pasta, const QString &nome);
     void gravarArquivo(const QString &subpasta, const QString &nome);
     void gravarTemp();
@@ -181,6 +184,12 @@ private:
     int numero_ = 0;
     int codigo_ = 0;
     QString idTentativa_;
+    // The number the draw held on the sale row, and what the row held before it: a call that ends
+    // without a note gives the row back, so that the number stays free for the next note.
+    bool numeroRetido_ = false;
+    QVariant nfceAnterior_;
+    // SEFAZ answered and did not authorise: the row keeps the number it registered.
+    bool numeroRegistrado_ = false;
 };
 
 void TEmissaoNFCe::prepararComponentes() {
@@ -189,6 +198,8 @@ void TEmissaoNFCe::prepararComponentes() {
         throw ErroEmissaoFiscal(QStringLiteral("NFC-e NÃO EMITIDA. Componente fiscal não configurado."));
     motor_ = m->ZARuNFe1;
     cupom_ = m->ZARuNFeDANFCeFortes1;
+    const QString falta = Preparar_Certificado_NFCe(*m->ZARuNFe1, *m->ZARuNFe2);
+    if (!falta.isEmpty()) throw ErroEmissaoFiscal(QStringLiteral("NFC-e NÃO EMITIDA: ") + falta);
     const QString csc = ini(kIni_TOKEN);
     if (csc.isEmpty())
         throw ErroEmissaoFiscal(QStringLiteral("NFC-e NÃO EMITIDA. O CSC (token) da NFC-e não está configurado: informe o "
@@ -227,7 +238,13 @@ void TEmissaoNFCe::prepararDocumento() {
     }
     offline_ = !emOperacao;
     const TVendaNFCe v{venda_.modulo, venda_.pedido};
+    {
+        auto anterior = Abrir_Consulta(QStringLiteral("select nfce from %1 where %2 = ?").arg(tabela_.tabela, tabela_.chave),
+                                       {venda_.pedido});
+        nfceAnterior_ = anterior->Eof() || anterior->Fields(0).IsNull() ? QVariant() : QVariant(anterior->Fields(0).AsInteger());
+    }
     numero_ = Sortear_Numero_NFCe(v);
+    numeroRetido_ = true;
     codigo_ = Codigo_Numerico_Venda(v, numero_);
 
     venda_.numero = numero_;
@@ -329,6 +346,8 @@ bool TEmissaoNFCe::emitirOnline() {
                                                     "\n\nNúmero atual: %1")
                                          .arg(numero_),
                                      QStringLiteral("DUPLICIDADE DE NÚMERO")))
+                // The sale has no note: it keeps no number, and the counter stays where it was
+                // (the next note meets the same question and may take the next number then).
                 throw ErroEmissaoFiscal(QStringLiteral("NFC-e NÃO EMITIDA."));
             registrarLog({}, numero_, chave(), QStringLiteral("Incrementou para tentar enviar com um novo numero de NFC-e"));
             if (primeira()) Cancelar_NFCe(QString::number(numero_), codigo_);
@@ -360,6 +379,7 @@ bool TEmissaoNFCe::emitirOnline() {
     gravarArquivo(QStringLiteral("NAO_AUTORIZADOS"), QStringLiteral("NFCe_%1_%2.xml").arg(numero_).arg(horaArquivo()));
     const std::string xml = nota_->XMLOriginal();
     atualizarVenda(QStringLiteral("motivo = ?, XML = ?, chave = ?, nfce = ?"), {kNaoAutorizou, bytes(xml), chave(), numero_});
+    numeroRegistrado_ = true;
     registrarLog(idTentativa_, numero_, chave(), kNaoAutorizou, xml);
     throw ErroEmissaoFiscal(QStringLiteral("NFC-e NÃO AUTORIZADA"));
 }
@@ -411,7 +431,29 @@ void TEmissaoNFCe::executar() {
         throw ErroEmissaoFiscal(QStringLiteral("NFC-e NÃO EMITIDA. O valor de desconto ou acréscimo \"%1\" não é um número.")
                                     .arg(ajuste_));
     prepararComponentes();
-    prepararDocumento();
+    try {
+        prepararDocumento();
+        emitir();
+    } catch (...) {
+        liberarNumero();
+        throw;
+    }
+}
+
+void TEmissaoNFCe::liberarNumero() noexcept {
+    if (!numeroRetido_ || numeroRegistrado_) return;
+    // Only while the row still holds this call's number and no note: the number was never used,
+    // so the counter was not stepped and the next note takes it.
+    try {
+        if (Documento_Emitido_Venda(venda_.modulo, venda_.pedido)) return;
+        Executar_Comando(QStringLiteral("update %1 set nfce = ? where %2 = ? and nfce = ?").arg(tabela_.tabela, tabela_.chave),
+                         {nfceAnterior_.isValid() ? nfceAnterior_ : QVariant(QMetaType(QMetaType::Int)), venda_.pedido, numero_});
+    } catch (...) {
+        // The number stays held: the next draw goes past it, as it would for any other sale.
+    }
+}
+
+void TEmissaoNFCe::emitir() {
     for (;;) {
         const QString impressora = ini(kIni_SAT_IMPRESSORA);
         cupom_->Impressora = impressora.isEmpty() ? Impressora_Padrao() : impressora;

@@ -208,3 +208,61 @@ QString Preparar_Visualizacao_XML(const QString &xml) {
     }
     return leitor.hasError() ? xml : saida;
 }
+
+namespace {
+
+const QString kOndeCertificado = QStringLiteral(
+    "na tela de configurações, aba \"NF-e / NFC-e / S@T\", em \"Número de Série Certificado:\"");
+
+// The engine's refusal, told as what the store must do.
+QString faltaCertificado(const std::string &erro, const QString &serie, const QString &pasta) {
+    const QString e = QString::fromStdString(erro);
+    const QString qual = serie.isEmpty() ? QStringLiteral("o certificado digital") : QStringLiteral("o certificado digital de série %1").arg(serie);
+    if (e.contains(QStringLiteral("não abriram com a senha")))
+        return qual + QStringLiteral(" não abriu com a senha configurada; confira a senha do certificado (SENHA_CERTIFICADO "
+                                     "do arquivo ini_configuracoes.ini).");
+    if (e.contains(QStringLiteral("não encontrado")) || e.contains(QStringLiteral("pasta de certificados")))
+        return qual + QStringLiteral(" não está na pasta de certificados (%1); copie para lá o arquivo .pfx da empresa ou "
+                                     "escolha outro certificado %2.")
+                          .arg(pasta, kOndeCertificado);
+    return qual + QStringLiteral(" não pôde ser carregado (%1); confira o certificado %2.").arg(e, kOndeCertificado);
+}
+
+} // namespace
+
+QString Preparar_Certificado_NFCe(TZARuNFe &principal, TZARuNFe &consulta) {
+    const TIniFile &ini = Ini_Configuracoes();
+    const QString serie = Ler_Ini(ini, kIni_SERIE_CERTIFICADO).trimmed();
+    const QString pasta = Ler_Ini_Ou(ini, kIni_PASTA_CERTIFICADOS, Caminho_Programa(QStringLiteral("certificados"))).trimmed();
+    if (!serie.isEmpty()) {
+        // 8-bit text, as the certificate store takes it.
+        const QByteArray senha = Ler_Ini(ini, kIni_SENHA_CERTIFICADO).toLatin1();
+        const std::string ca = Ler_Ini(ini, kIni_ARQUIVO_CA_HTTPS).toStdString();
+        for (TZARuNFe *m : {&principal, &consulta}) {
+            TCertificadosConf &c = m->Configuracoes.Certificados;
+            // Another folder holds other files: what was read from the old one goes.
+            if (c.PastaCertificados() != pasta.toStdString()) {
+                c.SetPastaCertificados(pasta.toStdString());
+                if (m->SSL().CertificadoLido()) m->SSL().DescarregarCertificado();
+            }
+            if (c.ArquivoCA() != ca) c.SetArquivoCA(ca);
+            // Each setter lets the loaded certificate go only when its value changed.
+            c.SetNumeroSerie(serie.toStdString());
+            c.SetSenha(std::string(senha.constData(), static_cast<size_t>(senha.size())));
+        }
+    }
+    const TCertificadosConf &c = principal.Configuracoes.Certificados;
+    if (c.NumeroSerie().empty() && c.ArquivoPFX().empty() && c.DadosPFX().empty() && c.URLPFX().empty())
+        return QStringLiteral("nenhum certificado digital está configurado; escolha o certificado da empresa ") +
+               kOndeCertificado + QStringLiteral(".");
+    for (TZARuNFe *m : {&principal, &consulta}) {
+        if (m->SSL().CertificadoLido()) continue;
+        try {
+            m->SSL().CarregarCertificado();
+        } catch (const std::exception &e) {
+            return faltaCertificado(e.what(), QString::fromStdString(m->Configuracoes.Certificados.NumeroSerie()),
+                                    QString::fromStdString(m->Configuracoes.Certificados.PastaCertificados()));
+        }
+    }
+    return {};
+}

@@ -1,5 +1,6 @@
 #include "floor/contas_fechadas.h"
 
+#include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "sales/mapa_mesas.h"
 #include "shell/banco/dm2.h"
@@ -30,8 +31,9 @@ std::vector<TMesaFechada> Listar_Mesas_Fechadas() {
         TMesaFechada m;
         m.cd_pedido = q->FieldByName(QStringLiteral("cd_pedido")).AsLargeInt();
         m.mesa = q->FieldByName(QStringLiteral("mesa")).AsString().trimmed();
-        m.nfce = q->FieldByName(QStringLiteral("nfce")).AsString().trimmed();
         m.contingencia = q->FieldByName(QStringLiteral("nfce_contingencia")).AsString().trimmed() == QLatin1String("1");
+        m.nfce = Numero_Documento_Linha(q->FieldByName(QStringLiteral("nfce")).AsString(),
+                                        q->FieldByName(QStringLiteral("xml")).AsBytes(), m.contingencia);
         m.fechamento = q->FieldByName(QStringLiteral("HORA_FECHAMENTO")).AsTime();
         m.subtotal = valor(q->FieldByName(QStringLiteral("SUBTOTAL")));
         m.total = valor(q->FieldByName(QStringLiteral("TOTAL")));
@@ -122,12 +124,13 @@ std::vector<TVendaComandaFechada> Listar_Vendas_Comanda() {
     for (; !q->Eof(); q->Next()) {
         TVendaComandaFechada v;
         v.cd_pedido = q->FieldByName(QStringLiteral("cd_pedido")).AsLargeInt();
-        v.nfce = q->FieldByName(QStringLiteral("nfce")).AsString().trimmed();
         v.numero = q->FieldByName(QStringLiteral("numero")).AsString().trimmed();
         v.data = q->FieldByName(QStringLiteral("DATA")).AsDate();
         v.subtotal = valor(q->FieldByName(QStringLiteral("SUBTOTAL")));
         v.total = valor(q->FieldByName(QStringLiteral("TOTAL")));
         v.contingencia = q->FieldByName(QStringLiteral("nfce_contingencia")).AsString().trimmed() == QLatin1String("1");
+        v.nfce = Numero_Documento_Linha(q->FieldByName(QStringLiteral("nfce")).AsString(),
+                                        q->FieldByName(QStringLiteral("xml")).AsBytes(), v.contingencia);
         r.push_back(v);
     }
     return r;

@@ -15,7 +15,7 @@
 struct TMesaFechada {
     qint64 cd_pedido = 0;
     QString mesa;          // as stored
-    QString nfce;          // coupon number as text, empty when none
+    QString nfce;          // coupon number as text, empty when the row holds no document
     bool contingencia = false;
     QTime fechamento;
     QString subtotal, total;  // "##,##0.00", empty when null

@@ -1,6 +1,8 @@
 #include "apoio_emissao.h"
 
+#include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/numeracao_nfce.h"
+#include "fiscal_issuing/utilitarios_fiscais.h"
 #include "support/banco_teste.h"
 #include "support/base/validacao_xsd.h"
 #include "support/dialogos_teste.h"
@@ -310,13 +312,19 @@ TEST_F(EmissaoNFCe, ContingenciaComNumeroJaMarcadoRenumeraEEmiteNoSeguinte) {
     EXPECT_EQ(Arquivos(QStringLiteral("Contingencia")), (QStringList{QStringLiteral("NFCe_100.xml"), QStringLiteral("NFCe_101.xml")}));
 }
 
-TEST_F(EmissaoNFCe, ContingenciaQueNaoAssinaParaSemMarcarNada) {
+// The certificate is loaded before anything else: a note that could not be signed is never
+// attempted, offline or not, and the operator is not told of a contingency that never was.
+TEST_F(EmissaoNFCe, CertificadoQueNaoCarregaParaAntesDaContingenciaSemMarcarNada) {
     a->emOperacao(false);
     a->m1.motor.Configuracoes.Certificados.SetNumeroSerie("0BADC0FFEE");
 
     const QString erro = a->emitir(1);
 
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("NFC-e NÃO EMITIDA em contingência: "))) << erro.toStdString();
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("NFC-e NÃO EMITIDA: o certificado digital de série 0BADC0FFEE não está na pasta "
+                                               "de certificados (")))
+        << erro.toStdString();
+    EXPECT_FALSE(erro.contains(QStringLiteral("contingência"))) << erro.toStdString();
+    EXPECT_EQ(linha(1, "coalesce(nfce, 0)"), QStringLiteral("0"));
     EXPECT_EQ(linha(1, "coalesce(nfce_contingencia, 0)"), QStringLiteral("0"));
     EXPECT_EQ(linha(1, "coalesce(chave, '')"), QString());
     EXPECT_TRUE(blob(QStringLiteral("select xml_contingencia from pdv where cd_pedido = 1")).isEmpty());
@@ -399,6 +407,87 @@ TEST_F(EmissaoNFCe, TempoEsgotadoRecusadoSobeComAMensagemDoMotor) {
     EXPECT_EQ(linha(1, "coalesce(nfce_contingencia, 0)"), QStringLiteral("0"));
 }
 
+// ---- a note that never came
+
+// Whatever stops an issue before SEFAZ registered a note gives back the number it drew: the sale
+// holds no number (the lists then offer its late coupon), the counter did not step, and the next
+// note takes that number. A note SEFAZ refused with its answer keeps it (above).
+TEST_F(EmissaoNFCe, FalhaSemNotaDevolveONumeroEAProximaNotaOUsa) {
+    const pki_teste::Pki &pki = pki_teste::PKI();
+    struct Caso {
+        const char *nome;
+        std::function<void()> preparar, desfazer;
+    } casos[] = {
+        {"rejeicao", [&] {
+             a->emOperacao();
+             a->sefaz.Responder(Servico::Autorizacao, RetEnviRejeitado(225, "Rejeicao: Falha no Schema XML"));
+         }, [] {}},
+        {"tempo esgotado recusado", [&] {
+             sefazSemResposta();
+             dialogosTeste().responder(false);
+         }, [&] { a->m1.motor.Configuracoes.WebServices.SetTimeOut(5000); }},
+        {"sem certificado", [&] {
+             a->emOperacao();
+             for (auto *m : {&a->m1, &a->m2}) m->motor.Configuracoes.Certificados.SetNumeroSerie("");
+         }, [&] {
+             for (auto *m : {&a->m1, &a->m2}) m->motor.Configuracoes.Certificados.SetNumeroSerie(pki.cnpjNoNome.serie.toStdString());
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.preparar();
+        EXPECT_FALSE(a->emitir(1).isEmpty());
+        c.desfazer();
+        EXPECT_EQ(linha(1, "coalesce(nfce, 0)"), QStringLiteral("0"));
+        EXPECT_EQ(valor(QStringLiteral("select nfce from parametros")), QStringLiteral("100"));
+        EXPECT_FALSE(Documento_Emitido_Venda(QStringLiteral("PDV"), 1));
+    }
+    a->emOperacao();
+    a->sefaz.Responder(Servico::Autorizacao, Protocolo(Chave(100, kCodigo2)));
+    EXPECT_EQ(a->emitir(2), QString()) << dialogosTeste().textos().join('\n').toStdString();
+    EXPECT_EQ(linha(2, "nfce"), QStringLiteral("100"));
+}
+
+// A store that has not set its certificate up is told in one sentence what is missing and where
+// it is set, before the consumer is asked or SEFAZ is called.
+TEST_F(EmissaoNFCe, SemCertificadoDizOQueFaltaEOndeSeEscolhe) {
+    a->emOperacao(false);
+    for (auto *m : {&a->m1, &a->m2}) m->motor.Configuracoes.Certificados.SetNumeroSerie("");
+
+    EXPECT_EQ(a->emitir(1), QStringLiteral("NFC-e NÃO EMITIDA: nenhum certificado digital está configurado; escolha o certificado "
+                                           "da empresa na tela de configurações, aba \"NF-e / NFC-e / S@T\", em \"Número de Série "
+                                           "Certificado:\"."));
+    EXPECT_EQ(a->consumidor.vezes, 0);
+    EXPECT_EQ(a->sefaz.Total(), 0);
+    EXPECT_TRUE(Arquivos(QStringLiteral("Contingencia")).isEmpty());
+    EXPECT_TRUE(dialogosTeste().mensagens().empty());
+}
+
+// The certificate and its password are read from the settings file at every note: a password
+// set after the start is the one the next note uses.
+TEST_F(EmissaoNFCe, SenhaDoCertificadoMudadaValeNaNotaSeguinteSemReiniciar) {
+    const pki_teste::Pki &pki = pki_teste::PKI();
+    ASSERT_TRUE(pki.erro.isEmpty()) << pki.erro.toStdString();
+    a->emOperacao();
+    a->sefaz.Responder(Servico::Autorizacao, Protocolo(Chave(100, kCodigo1)));
+    Ini(kIni_SERIE_CERTIFICADO, pki.cnpjNoNome.serie);
+    Ini(kIni_PASTA_CERTIFICADOS, pki.pasta + QStringLiteral("/pfx"));
+    Ini(kIni_SENHA_CERTIFICADO, QStringLiteral("senha-errada"));
+    // The authority the fake SEFAZ's server certificate comes from, as the store would set it.
+    Ini(kIni_ARQUIVO_CA_HTTPS, pki.ca);
+
+    const QString erro = a->emitir(1);
+    EXPECT_EQ(erro, QStringLiteral("NFC-e NÃO EMITIDA: o certificado digital de série %1 não abriu com a senha configurada; "
+                                   "confira a senha do certificado (SENHA_CERTIFICADO do arquivo ini_configuracoes.ini).")
+                        .arg(QString::fromStdString(a->m1.motor.Configuracoes.Certificados.NumeroSerie())));
+    EXPECT_EQ(a->sefaz.Total(), 0);
+
+    Ini(kIni_SENHA_CERTIFICADO, pki.senha);
+    EXPECT_EQ(a->emitir(1), QString()) << dialogosTeste().textos().join('\n').toStdString();
+    EXPECT_EQ(linha(1, "nfce"), QStringLiteral("100"));
+    EXPECT_EQ(a->envios().size(), 1u) << dialogosTeste().textos().join('\n').toStdString() << Ultima_Falha_Sefaz().toStdString();
+}
+
 // ---- duplicate number
 
 TEST_F(EmissaoNFCe, DuplicidadeRecusadaNaoEmite) {
@@ -414,6 +503,9 @@ TEST_F(EmissaoNFCe, DuplicidadeRecusadaNaoEmite) {
     EXPECT_EQ(Arquivos(QStringLiteral("Antes")).size(), 1);
     EXPECT_EQ(linha(1, "numero_fixo_nfce"), QString::number(kCodigo1));
     EXPECT_EQ(a->sefaz.Mensagens(Servico::Evento).size(), 0u);
+    // No note of this sale: the sale keeps no number and the counter did not step.
+    EXPECT_EQ(linha(1, "coalesce(nfce, 0)"), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("select nfce from parametros")), QStringLiteral("100"));
 }
 
 TEST_F(EmissaoNFCe, DuplicidadeCancelaANotaDestaVendaERenumera) {
@@ -455,7 +547,10 @@ TEST_F(EmissaoNFCe, DuplicidadeCancelaANotaDestaVendaERenumera) {
     ASSERT_EQ(a->envios().size(), 2u);
     EXPECT_NE(a->envios()[1].find("<nNF>101</nNF>"), std::string::npos);
     EXPECT_TRUE(erro.contains(QStringLiteral("Falha no Schema XML"))) << erro.toStdString();
-    EXPECT_EQ(linha(1, "nfce"), QStringLiteral("101"));
+    // 100 is SEFAZ's (the counter went past it); 101 was never used, so the sale keeps no number
+    // and the next note takes 101.
+    EXPECT_EQ(linha(1, "coalesce(nfce, 0)"), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("select nfce from parametros")), QStringLiteral("101"));
     EXPECT_NE(linha(1, "numero_fixo_nfce"), QString::number(kCodigo1));
     // The renumbering cleared the cancellation marked on this sale's row.
     EXPECT_EQ(linha(1, "nfce_cancelado"), QStringLiteral("0"));
@@ -479,7 +574,8 @@ TEST_F(EmissaoNFCe, DuplicidadeDeNotaDeOutraVendaNaoCancelaNada) {
     for (const std::string &m : a->sefaz.Mensagens(Servico::Consulta)) EXPECT_EQ(m.find(outra), std::string::npos) << m;
     EXPECT_EQ(a->sefaz.Mensagens(Servico::Evento).size(), 0u);
     EXPECT_EQ(a->envios().size(), 2u);
-    EXPECT_EQ(linha(1, "nfce"), QStringLiteral("101"));
+    EXPECT_EQ(linha(1, "coalesce(nfce, 0)"), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("select nfce from parametros")), QStringLiteral("101"));
 }
 
 // ---- cancellation by number, called on its own

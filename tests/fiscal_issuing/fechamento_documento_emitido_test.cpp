@@ -3,7 +3,8 @@
 // nothing of the closing but the document's record, and the next closing completes with that
 // document instead of issuing another; a delivery order stays stored with its document, and the
 // board's fiscal coupon then marks its receipts without issuing another. The failure is a
-// database trigger that refuses one write of the closing.
+// database trigger that refuses one write of the closing. Last, an NFC-e that failed on each of
+// those roads, which leaves no number on the sale.
 
 #include "apoio_sat.h"
 
@@ -12,6 +13,7 @@
 #include "sales/salao.h"
 #include "floor/telas.h"
 #include "floor/unit_comanda_restaurante_fim.h"
+#include "floor/unit_mesas_contas_fechadas.h"
 #include "floor/unit_mesas.h"
 #include "floor/unit_pdv_comanda_fim.h"
 #include "order_board/menu_pedidos.h"
@@ -80,9 +82,87 @@ protected:
     QString documento() const { return sat() ? QStringLiteral("O CF-e SAT nº 1 foi AUTORIZADO") : QStringLiteral("A NFC-e nº 100 foi AUTORIZADA"); }
     QString mensagens() const { return dialogosTeste().textos().join(QLatin1Char('\n')); }
 
+    // Table 12 with its item, open on the tables map.
+    void prepararMesa() {
+        db.executar(QStringLiteral("delete from produtos_vendidos"));
+        db.executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total, pago) "
+                                   "values (800, %1, '10', 'ESFIHA', 3, 10, 30, 0)")
+                        .arg(kPedido));
+        db.executar(QStringLiteral("update mesas set numero_fixo_nfce = '%1' where cd_pedido = %2").arg(kCodigoVenda).arg(kPedido));
+        ASSERT_NO_FATAL_FAILURE(entrarComoSupervisora());
+        Reiniciar_Salao();
+        mapa = Form_Mesas();
+        mapa->show();
+    }
+    // F9 on table 12 (Ctrl+Enter with the document, `documento` false: the map's closing without
+    // it), the closing screen paid in cash and confirmed while it stays open.
+    void fecharMesa(std::optional<int> documento = std::nullopt) {
+        mapa->Combo_Mesa->setEditText(QStringLiteral("12"));
+        mapa->Combo_MesaExit();
+        auto aberta = std::make_shared<bool>(false);
+        Quando_Abrir<Tform_mesas_fim>([aberta](Tform_mesas_fim &f) {
+            *aberta = true;
+            QTest::keyClick(&f, Qt::Key_F1);
+            if (f.isVisible()) QTest::keyClick(&f, Qt::Key_Return);
+        });
+        if (documento) mapa->Fechar_Pedido(*documento);
+        else QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
+        EXPECT_TRUE(*aberta);
+    }
+    QString status() { return valor(QStringLiteral("select trim(status) from mesas where cd_pedido = %1").arg(kPedido)); }
+
+    // Order pad 601 and this workstation's counter-sale buffer, with another workstation's.
+    void prepararBalcao() {
+        Variaveis().principal.IP_Estacao = kEsta;
+        Variaveis().principal.IP_Nome_Estacao = kEsta;
+        Variaveis().principal.Codigo_Provisorio = -777;
+        const char *sql[] = {
+            "update parametros set cd_pedido = 1000, cd_pedido_interno = 50",
+            "insert into comanda (cd_pedido, numero, data, hora, aberto, numero_fixo_nfce) values "
+            "(601, '21', '05.03.2026', '19:00:00', 1, '12345678')",
+            "insert into comanda_descricao (cd_desc, cd_pedido, codigo, descricao, quantidade, unitario, total) values "
+            "(31, 601, '10', 'ESFIHA', 3, 10, 30)",
+            "insert into comanda_descricao (cd_desc, cd_pedido, codigo, descricao, quantidade, unitario, total) values "
+            "(32, 601, '20', 'SUCO', 2, 6, 12)",
+            "insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, total, obs) values "
+            "('127.0.0.1', 1, '10', 'ESFIHA', 2, 10, 20, '')",
+            "insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, total, obs) values "
+            "('127.0.0.1', 2, '20', 'SUCO', 1, 10, 10, '')",
+            "insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, total, obs) values "
+            "('10.0.0.9', 1, '20', 'SUCO', 1, 8, 8, '')",
+            // The counter sale is created by the closing: its random code is known beforehand.
+            "create trigger t_codigo_venda for pdv before insert as begin new.numero_fixo_nfce = '12345678'; end",
+        };
+        for (const char *q : sql) db.executar(QString::fromUtf8(q));
+    }
+    // Paid in cash: true when the screen finished (waiting for Enter).
+    template <class Tela> bool pagar(Tela &f) {
+        f.show();
+        QTest::keyClick(f.edit_recebido, Qt::Key_F1);
+        return f.isVisible() && f.Finalizado();
+    }
+    static inline const QString kEsta = QStringLiteral("127.0.0.1");
+    static constexpr qint64 kComanda = 601;
+
+    // Delivery order 700, delivered, with its cash receipt not fiscal yet.
+    void prepararEntrega() {
+        const char *sql[] = {
+            "insert into pedidos (cd_entrega, orderid, numero_entrega, status, modalidade_pagto, subtotal, tx_entrega, "
+            "desconto, numero_fixo_nfce) values (700, '700', 12, '6 - PEDIDO ENTREGUE', '01 - CAIXA', 30, 0, 0, '12345678')",
+            "insert into pedidos_descricao (cd_desc, cd_entrega, orderid, item, codigo, nome, quantidade, unitario, total) "
+            "values (70, 700, '700', 1, '10', 'ESFIHA', 3, 10, 30)",
+            "insert into pedidos_recebimento (cd_desc, cd_entrega, fpagto, valor, recebido) values (71, 700, 'DINHEIRO', 30, 30)",
+            "insert into recebimento (cd_desc, cd_entrega, modulo, fpagto, valor, recebido, cf) "
+            "values (72, 700, 'DELIVERY', 'DINHEIRO', 30, 30, 0)",
+        };
+        for (const char *q : sql) db.executar(QString::fromUtf8(q));
+    }
+    static constexpr qint64 kEntrega = 700;
+
     bool sat_ = false;
     std::unique_ptr<AmbienteNFCe> n;
     std::unique_ptr<apoio_sat::AmbienteSAT> s;
+    Tform_mesas *mapa = nullptr;
 };
 
 // The same cases with the NFC-e and with the SAT.
@@ -116,36 +196,13 @@ protected:
         sat_ = std::get<0>(GetParam());
         DocumentoEmitido::SetUp();
         if (HasFatalFailure()) return;
-        db.executar(QStringLiteral("delete from produtos_vendidos"));
-        db.executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total, pago) "
-                                   "values (800, %1, '10', 'ESFIHA', 3, 10, 30, 0)")
-                        .arg(kPedido));
-        db.executar(QStringLiteral("update mesas set numero_fixo_nfce = '%1' where cd_pedido = %2").arg(kCodigoVenda).arg(kPedido));
-        ASSERT_NO_FATAL_FAILURE(entrarComoSupervisora());
-        Reiniciar_Salao();
-        mapa = Form_Mesas();
-        mapa->show();
+        ASSERT_NO_FATAL_FAILURE(prepararMesa());
     }
     void TearDown() override {
         Reiniciar_Salao();
         DocumentoEmitido::TearDown();
     }
     const CasoMesa &caso() const { return kCasosMesa[std::get<1>(GetParam())]; }
-    // F9 on table 12, the closing screen paid in cash and confirmed while it stays open.
-    void fecharMesa() {
-        mapa->Combo_Mesa->setEditText(QStringLiteral("12"));
-        mapa->Combo_MesaExit();
-        auto aberta = std::make_shared<bool>(false);
-        Quando_Abrir<Tform_mesas_fim>([aberta](Tform_mesas_fim &f) {
-            *aberta = true;
-            QTest::keyClick(&f, Qt::Key_F1);
-            if (f.isVisible()) QTest::keyClick(&f, Qt::Key_Return);
-        });
-        QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
-        EXPECT_TRUE(*aberta);
-    }
-    QString status() { return valor(QStringLiteral("select trim(status) from mesas where cd_pedido = %1").arg(kPedido)); }
-    Tform_mesas *mapa = nullptr;
 };
 
 TEST_P(DocumentoEmitidoMesa, FalhaDepoisDoDocumentoDeixaSoORegistroEONovoFechamentoUsaOMesmo) {
@@ -185,39 +242,11 @@ INSTANTIATE_TEST_SUITE_P(Documentos, DocumentoEmitidoMesa, ::testing::Combine(::
 
 class DocumentoEmitidoBalcao : public DocumentoEmitidoPorTipo {
 protected:
-    static constexpr qint64 kComanda = 601;
     void SetUp() override {
         DocumentoEmitidoPorTipo::SetUp();
         if (HasFatalFailure()) return;
-        Variaveis().principal.IP_Estacao = kEsta;
-        Variaveis().principal.IP_Nome_Estacao = kEsta;
-        Variaveis().principal.Codigo_Provisorio = -777;
-        const char *sql[] = {
-            "update parametros set cd_pedido = 1000, cd_pedido_interno = 50",
-            "insert into comanda (cd_pedido, numero, data, hora, aberto, numero_fixo_nfce) values "
-            "(601, '21', '05.03.2026', '19:00:00', 1, '12345678')",
-            "insert into comanda_descricao (cd_desc, cd_pedido, codigo, descricao, quantidade, unitario, total) values "
-            "(31, 601, '10', 'ESFIHA', 3, 10, 30)",
-            "insert into comanda_descricao (cd_desc, cd_pedido, codigo, descricao, quantidade, unitario, total) values "
-            "(32, 601, '20', 'SUCO', 2, 6, 12)",
-            "insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, total, obs) values "
-            "('127.0.0.1', 1, '10', 'ESFIHA', 2, 10, 20, '')",
-            "insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, total, obs) values "
-            "('127.0.0.1', 2, '20', 'SUCO', 1, 10, 10, '')",
-            "insert into pdv_descricao_temp (ip, item, codigo, descricao, quantidade, unitario, total, obs) values "
-            "('10.0.0.9', 1, '20', 'SUCO', 1, 8, 8, '')",
-            // The counter sale is created by the closing: its random code is known beforehand.
-            "create trigger t_codigo_venda for pdv before insert as begin new.numero_fixo_nfce = '12345678'; end",
-        };
-        for (const char *q : sql) db.executar(QString::fromUtf8(q));
+        prepararBalcao();
     }
-    // Paid in cash: true when the screen finished (waiting for Enter).
-    template <class Tela> bool pagar(Tela &f) {
-        f.show();
-        QTest::keyClick(f.edit_recebido, Qt::Key_F1);
-        return f.isVisible() && f.Finalizado();
-    }
-    static inline const QString kEsta = QStringLiteral("127.0.0.1");
 };
 
 TEST_P(DocumentoEmitidoBalcao, ComandaFicaAbertaSoComODocumentoEFechaDeNovoSemOutro) {
@@ -322,20 +351,10 @@ INSTANTIATE_TEST_SUITE_P(Documentos, DocumentoEmitidoBalcao, ::testing::Bool(), 
 
 class DocumentoEmitidoEntrega : public DocumentoEmitidoPorTipo {
 protected:
-    static constexpr qint64 kEntrega = 700;
     void SetUp() override {
         DocumentoEmitidoPorTipo::SetUp();
         if (HasFatalFailure()) return;
-        const char *sql[] = {
-            "insert into pedidos (cd_entrega, orderid, numero_entrega, status, modalidade_pagto, subtotal, tx_entrega, "
-            "desconto, numero_fixo_nfce) values (700, '700', 12, '6 - PEDIDO ENTREGUE', '01 - CAIXA', 30, 0, 0, '12345678')",
-            "insert into pedidos_descricao (cd_desc, cd_entrega, orderid, item, codigo, nome, quantidade, unitario, total) "
-            "values (70, 700, '700', 1, '10', 'ESFIHA', 3, 10, 30)",
-            "insert into pedidos_recebimento (cd_desc, cd_entrega, fpagto, valor, recebido) values (71, 700, 'DINHEIRO', 30, 30)",
-            "insert into recebimento (cd_desc, cd_entrega, modulo, fpagto, valor, recebido, cf) "
-            "values (72, 700, 'DELIVERY', 'DINHEIRO', 30, 30, 0)",
-        };
-        for (const char *q : sql) db.executar(QString::fromUtf8(q));
+        prepararEntrega();
     }
 };
 
@@ -391,5 +410,146 @@ TEST_P(DocumentoEmitidoEntrega, PedidoRegravadoNuncaEmiteUmSegundoDocumento) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documentos, DocumentoEmitidoEntrega, ::testing::Bool(), nomeDoCaso);
+
+// ---- An NFC-e that failed, on every road that issues one: a store with the fiscal module on and
+// no certificate set. Nothing reaches SEFAZ, the operator reads one sentence saying what is
+// missing and where it is set, and no sale keeps a number: the table, the pad and the counter
+// sale stay open to be closed again, the delivery order stays stored and prints its receipt.
+// With the certificate then chosen (no restart), the next document of each takes the number the
+// failed attempts drew.
+
+const QString kSemCertificado = QStringLiteral(
+    "NFC-e NÃO EMITIDA: nenhum certificado digital está configurado; escolha o certificado da empresa na tela de "
+    "configurações, aba \"NF-e / NFC-e / S@T\", em \"Número de Série Certificado:\".");
+
+class NFCeQueFalhou : public DocumentoEmitido {
+protected:
+    void SetUp() override {
+        DocumentoEmitido::SetUp();
+        if (HasFatalFailure()) return;
+        for (auto *m : {&n->m1, &n->m2}) m->motor.Configuracoes.Certificados.SetNumeroSerie("");
+    }
+    void TearDown() override {
+        Reiniciar_Salao();
+        DocumentoEmitido::TearDown();
+    }
+    // The company's certificate as the settings screen stores it.
+    void escolherCertificado() {
+        const pki_teste::Pki &pki = pki_teste::PKI();
+        ASSERT_TRUE(pki.erro.isEmpty()) << pki.erro.toStdString();
+        Ini(kIni_SERIE_CERTIFICADO, pki.cnpjNoNome.serie);
+        Ini(kIni_PASTA_CERTIFICADOS, pki.pasta + QStringLiteral("/pfx"));
+        Ini(kIni_SENHA_CERTIFICADO, pki.senha);
+        Ini(kIni_ARQUIVO_CA_HTTPS, pki.ca);
+    }
+    void semNumero(const char *tabela, const char *chave, qint64 pedido) {
+        EXPECT_EQ(valor(QStringLiteral("select coalesce(nfce, 0) from %1 where %2 = %3").arg(QLatin1String(tabela), QLatin1String(chave)).arg(pedido)),
+                  QStringLiteral("0"))
+            << tabela;
+        EXPECT_EQ(valor(QStringLiteral("select nfce from parametros")), QString::number(kNumeroNFCe));
+        EXPECT_EQ(n->sefaz.Total(), 0);
+    }
+};
+
+// Table: closed on the map with the document, then without it; the closed-tables list shows no
+// coupon and issues the late one.
+TEST_F(NFCeQueFalhou, MesaFicaAbertaSemNumeroEOCupomPosteriorEEmitido) {
+    ASSERT_NO_FATAL_FAILURE(prepararMesa());
+    fecharMesa();
+    EXPECT_TRUE(dialogosTeste().disse(kSemCertificado)) << mensagens().toStdString();
+    EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("contingência"))) << mensagens().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("CONTA"));
+    semNumero("mesas", "cd_pedido", kPedido);
+
+    fecharMesa(0);
+    ASSERT_EQ(status(), QStringLiteral("FECHADO")) << mensagens().toStdString();
+    semNumero("mesas", "cd_pedido", kPedido);
+
+    escolherCertificado();
+    dialogosTeste().limpar();
+    Tform_mesas_contas_fechadas lista;
+    lista.show();
+    ASSERT_TRUE(lista.Selecionar(kPedido));
+    EXPECT_EQ(lista.DBGrid1->item(lista.DBGrid1->currentRow(), 1)->text(), QString());
+    lista.bt_imprimir_cupom->click();
+    EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("Cupom fiscal já emitido."))) << mensagens().toStdString();
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_EQ(valor(QStringLiteral("select nfce from mesas where cd_pedido = %1").arg(kPedido)), QString::number(kNumeroNFCe));
+    ASSERT_TRUE(lista.Selecionar(kPedido));
+    EXPECT_EQ(lista.DBGrid1->item(lista.DBGrid1->currentRow(), 1)->text(), QString::number(kNumeroNFCe));
+}
+
+// Order pad and counter sale: the closing screen closes without OK, the pad open and the counter's
+// items still on this workstation's buffer; closed again once the certificate is chosen.
+TEST_F(NFCeQueFalhou, ComandaEBalcaoFicamAbertosSemNumeroEFechamDeNovo) {
+    prepararBalcao();
+    {
+        Tform_comanda_restaurante_fim f;
+        f.Cd_Comanda_Atual = kComanda;
+        f.Preparar(R("42"), QStringLiteral("PAULO"), 2, 1);
+        EXPECT_FALSE(pagar(f));
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+    }
+    EXPECT_TRUE(dialogosTeste().disse(kSemCertificado)) << mensagens().toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select aberto from comanda where cd_pedido = 601")), QStringLiteral("1"));
+    semNumero("comanda", "cd_pedido", kComanda);
+
+    dialogosTeste().limpar();
+    {
+        Tform_pdv_comanda_fim f;
+        f.Preparar(R("30"), QStringLiteral("PAULO"), 2, 1);
+        EXPECT_FALSE(pagar(f));
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+    }
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("1 - ") + kSemCertificado)) << mensagens().toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from pdv")), 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from pdv_descricao_temp where ip = '127.0.0.1'")), 2);
+    EXPECT_EQ(n->sefaz.Total(), 0);
+
+    escolherCertificado();
+    dialogosTeste().limpar();
+    {
+        Tform_comanda_restaurante_fim f;
+        f.Cd_Comanda_Atual = kComanda;
+        f.Preparar(R("42"), QStringLiteral("PAULO"), 2, 1);
+        EXPECT_TRUE(pagar(f)) << mensagens().toStdString();
+    }
+    EXPECT_EQ(valor(QStringLiteral("select aberto || ':' || nfce from comanda where cd_pedido = 601")),
+              QStringLiteral("0:%1").arg(kNumeroNFCe));
+    n->sefaz.Responder(Servico::Autorizacao, Protocolo(Chave(kNumeroNFCe + 1, kCodigoVenda)));
+    {
+        Tform_pdv_comanda_fim f;
+        f.Preparar(R("30"), QStringLiteral("PAULO"), 2, 1);
+        EXPECT_TRUE(pagar(f)) << mensagens().toStdString();
+    }
+    EXPECT_EQ(valor(QStringLiteral("select list(nfce) from pdv")), QString::number(kNumeroNFCe + 1));
+    EXPECT_EQ(documentos(), 2);
+}
+
+// Delivery: the order is stored and its receipt prints; the board's "Imprimir Cupom Fiscal" fails
+// the same way and marks nothing, then issues the document once the certificate is chosen.
+TEST_F(NFCeQueFalhou, EntregaGuardadaSemNumeroEOCupomDoQuadroEmiteDepois) {
+    prepararEntrega();
+    const TFiscalEntrega r = Emitir_Documento_Entrega(kEntrega, Currency(), 1);
+    EXPECT_EQ(r.erro, kSemCertificado);
+    EXPECT_TRUE(r.imprimirRecibo);
+    semNumero("pedidos", "cd_entrega", kEntrega);
+
+    QString erro;
+    try {
+        Emitir_Cupom_Menu(kEntrega);
+    } catch (const ErroEmissaoFiscal &e) {
+        erro = e.mensagem();
+    }
+    EXPECT_EQ(erro, kSemCertificado);
+    semNumero("pedidos", "cd_entrega", kEntrega);
+    EXPECT_EQ(valor(QStringLiteral("select cf from recebimento where cd_entrega = 700")), QStringLiteral("0"));
+
+    escolherCertificado();
+    EXPECT_TRUE(Emitir_Cupom_Menu(kEntrega));
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_EQ(valor(QStringLiteral("select nfce from pedidos where cd_entrega = 700")), QString::number(kNumeroNFCe));
+    EXPECT_EQ(valor(QStringLiteral("select cf from recebimento where cd_entrega = 700")), QStringLiteral("1"));
+}
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "apoio_emissao.h"
 
 #include "../floor/apoio_fechamento.h"
+#include "support/dialogos_teste.h"
 
 #include <gtest/gtest.h>
 

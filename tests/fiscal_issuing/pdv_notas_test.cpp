@@ -142,7 +142,11 @@ TEST_F(PdvNotas, ListaSoNaoCanceladasComCorDasNotas) {
     venda(1);
     venda(2);
     venda(3);
-    banco.executar(QStringLiteral("update pdv set nfce = 77 where cd_pedido = 2"));
+    // Sale 2 holds an authorised note; sale 1 only a number a refused attempt left, which is no note.
+    banco.executar(QStringLiteral("update pdv set nfce = 77, xml = '<nfeProc><xMotivo>Autorizado o uso da NF-e</xMotivo></nfeProc>' "
+                                  "where cd_pedido = 2"));
+    banco.executar(QStringLiteral("update pdv set nfce = 78, xml = '<retEnviNFe><xMotivo>Rejeicao</xMotivo></retEnviNFe>' "
+                                  "where cd_pedido = 1"));
     banco.executar(QStringLiteral("update pdv set cancelado = 1 where cd_pedido = 3"));
     abrir();
     ASSERT_EQ(f->DBGrid1->rowCount(), 2);
@@ -150,6 +154,7 @@ TEST_F(PdvNotas, ListaSoNaoCanceladasComCorDasNotas) {
     EXPECT_EQ(f->DBGrid1->item(0, 1)->text(), QStringLiteral("77"));
     EXPECT_EQ(f->DBGrid1->item(0, 4)->text(), QStringLiteral("10,00"));
     EXPECT_EQ(f->DBGrid1->item(0, 2)->background().color(), QColor(190, 222, 222));
+    EXPECT_EQ(f->DBGrid1->item(1, 1)->text(), QString());
     EXPECT_NE(f->DBGrid1->item(1, 2)->background().color(), QColor(190, 222, 222));
 }
 

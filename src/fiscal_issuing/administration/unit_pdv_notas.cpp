@@ -4,6 +4,7 @@
 #include "fiscal_engine/webservices/nfe_webservices.h"
 #include "fiscal_issuing/administration/contingencia.h"
 #include "fiscal_issuing/administration/unit_ret_sefaz.h"
+#include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "fiscal_issuing/emissao_sat.h"
 #include "fiscal_model/dfe_util.h"
@@ -145,13 +146,15 @@ Tform_pdv_notas::Tform_pdv_notas(QWidget *parent) : QDialog(parent) {
 
 void Tform_pdv_notas::Carregar() {
     const int antes = DBGrid1->currentRow();
-    auto q = Abrir_Consulta(QStringLiteral("select cd_pedido, cd_pedido_interno, nfce, nfce_contingencia, data, sub_total, total "
+    auto q = Abrir_Consulta(QStringLiteral("select cd_pedido, cd_pedido_interno, nfce, nfce_contingencia, data, sub_total, total, xml "
                                            "from pdv where cancelado = 0 order by cd_pedido_interno desc"));
     DBGrid1->setRowCount(0);
     int linha = 0;
     for (; !q->Eof(); q->Next(), ++linha) {
         DBGrid1->insertRow(linha);
-        const QString nfce = q->FieldByName(QStringLiteral("nfce")).AsString().trimmed();
+        const QString nfce = Numero_Documento_Linha(q->FieldByName(QStringLiteral("nfce")).AsString(),
+                                                    q->FieldByName(QStringLiteral("xml")).AsBytes(),
+                                                    q->FieldByName(QStringLiteral("nfce_contingencia")).AsInteger() == 1);
         const QDate data = q->FieldByName(QStringLiteral("data")).AsDate();
         auto valor = [&](const char *campo) {
             const TCampo c = q->FieldByName(QLatin1String(campo));

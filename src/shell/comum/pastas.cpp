@@ -18,6 +18,9 @@ const QStringList &Pastas_Fiscais() {
             l << QStringLiteral("NFe_NFC-e/VelkaroFood/") + QLatin1String(n);
         for (const char *n : {"PathDown", "PathNFe", "PathInu", "PathEvento", "PathSalvar"})
             l << QStringLiteral("NFe_NFC-e/") + QLatin1String(n);
+        // Where the company's certificate files go (INI PASTA_CERTIFICADOS by default), made so
+        // that the store can put the file there and the certificate chooser opens it.
+        l << QStringLiteral("certificados");
         return l;
     }();
     return p;

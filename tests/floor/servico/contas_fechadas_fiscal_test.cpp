@@ -134,6 +134,31 @@ TEST_F(ContasFechadasNFCe, CupomPosteriorComPagamentoParcialSemDesconto) {
     EXPECT_EQ(a->envios().size(), 1u);
 }
 
+// A number on the row with no note behind it (SEFAZ refused the note) is no coupon: the list
+// shows none, has nothing to reprint or cancel, and issues the late coupon under a new number.
+TEST_F(ContasFechadasNFCe, NumeroSemNotaNaoECupomEOCupomPosteriorEEmitido) {
+    banco.executar(QStringLiteral("update mesas set nfce = 100, chave = '%1', motivo = 'NAO AUTORIZOU..porem parece registrou o "
+                                  "numero da nfc-e', xml = '<retConsReciNFe><xMotivo>Uso Denegado</xMotivo></retConsReciNFe>' "
+                                  "where cd_pedido = 501")
+                       .arg(QString::fromStdString(Chave(100, 12345678))));
+    abrir();
+    ASSERT_EQ(f->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(f->DBGrid1->item(0, 1)->text(), QString());
+    dialogosTeste().limpar();
+    ASSERT_TRUE(f->Selecionar(501));
+    f->bt_reimprimir_nfce->click();
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+
+    a->emOperacao();
+    const std::string chave = Chave(101, 12345678);
+    a->sefaz.Responder(Servico::Autorizacao, Protocolo(chave));
+    f->bt_imprimir_cupom->click();
+    EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("Cupom fiscal já emitido."))) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select nfce from mesas where cd_pedido = 501")), QStringLiteral("101"));
+    EXPECT_EQ(valor(QStringLiteral("select chave from mesas where cd_pedido = 501")), QString::fromStdString(chave));
+    EXPECT_EQ(f->DBGrid1->item(0, 1)->text(), QStringLiteral("101"));
+}
+
 // Justification of 14 characters refused, 15 accepted; rejected then confirmed: sequence 1 then
 // 2, the answer files of each attempt, the table's status, payments and stock untouched.
 TEST_F(ContasFechadasNFCe, CancelamentoComSequenciaEArquivos) {

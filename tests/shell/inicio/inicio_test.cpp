@@ -32,6 +32,8 @@ TEST_F(InicioTeste, PastaVaziaComecaComBancoNovoEPastasCompletas) {
     EXPECT_EQ(pasta.ini().ReadString(kSecaoIni, QStringLiteral("caminho_banco"), {}), pasta.arquivo(QStringLiteral("banco.fdb")));
     for (const QString &p : Pastas_Trabalho() + Pastas_Fiscais())
         EXPECT_TRUE(QFileInfo(pasta.arquivo(p)).isDir()) << p.toStdString();
+    // Where the company's certificate file is put, and where the settings screen's chooser opens.
+    EXPECT_TRUE(QFileInfo(pasta.arquivo(QStringLiteral("certificados"))).isDir());
     // The business day and the company record exist from the first start.
     ASSERT_NE(Armazem_Movimento(), nullptr);
     EXPECT_EQ(Armazem_Movimento()->Ler_Estado().movimento_aberto, 0);
