@@ -95,6 +95,10 @@ bool TFormCadastro::tecla(QKeyEvent *e) {
 }
 
 bool TFormCadastro::eventFilter(QObject *objeto, QEvent *evento) {
+    // A drop-down's list is a window of its own (a child of its box, so the filter reaches it):
+    // it answers its own keys. Escape closes only the list and Enter picks the entry; taken as
+    // the register's keys they closed the whole register with the operator's typing.
+    if (auto *w = qobject_cast<QWidget *>(objeto); w && w->window() != this) return QDialog::eventFilter(objeto, evento);
     if (evento->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(evento);
         if (tecla(k)) return true;

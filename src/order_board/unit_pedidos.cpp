@@ -124,6 +124,11 @@ void corDeFundo(QWidget *w, const QColor &cor) {
 
 // ------------------------------------------------------------------ button panels
 
+namespace {
+constexpr int kAlturaPainelTopo = 44;   // the header's counter panels
+constexpr int kMargemCabecalho = 4;
+} // namespace
+
 TPainelBotao::TPainelBotao(const QString &legenda, QWidget *pai) : QLabel(pai), legenda_(legenda) {
     setObjectName(legenda);
     setText(legendaRica(legenda));
@@ -236,8 +241,14 @@ void Tform_pedidos::montar() {
                                                        {QStringLiteral("Pedidos App (0)"), Aba_App},
                                                        {QStringLiteral("Aguardando saída (0)"), Aba_Aguardando_Saida},
                                                        {QStringLiteral("Pedidos prontos (0)"), Aba_Prontos}}};
+    // The header keeps one height whatever its counters show: they come and go with the orders
+    // waiting, and the iFood and app ones blink at every count, which moved the tab bar below
+    // up and down under the operator's click.
+    hc->setContentsMargins(9, kMargemCabecalho, 9, kMargemCabecalho);
+    cab->setFixedHeight(kAlturaPainelTopo + 2 * kMargemCabecalho);
     for (size_t i = 0; i < lados.size(); ++i) {
         auto *p = new TPainelBotao(lados[i].first, cab);
+        p->setFixedHeight(kAlturaPainelTopo);
         p->setStyleSheet(QStringLiteral("color:white; font-size:14px; padding:4px;"));
         p->hide();  // shown with their counts by the board's counters
         const int aba = lados[i].second;

@@ -10,8 +10,11 @@
 #include "catalogue/unit_cad_pizza_sabores.h"
 #include "catalogue/unit_cad_pizza_tamanho.h"
 #include "shell/principal/registro_telas.h"
+#include "support/base/prazo_teste.h"
 #include "shell/registro/sql_pendente.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -538,6 +541,41 @@ TEST_F(Pizzas, DuasBordasDeMesmoNomeCadaUmaPelaSuaChave) {
     f.bt_excluirClick();
     EXPECT_EQ(local(QStringLiteral("select cd_borda || '|' || trim(tamanho) from pizza_bordas")), QStringLiteral("2|TODOS"));
     EXPECT_EQ(nuvemTexto(QStringLiteral("select concat(CD_BORDA, '|', tamanho) from pizza_bordas")), QStringLiteral("2|TODOS"));
+}
+
+// A border saved through the screen is offered again by the name list, and the open list answers
+// its own keys: Escape closes only the list (the register and its typing stay), Enter picks the
+// entry, which loads the saved row.
+TEST_F(Pizzas, ListaDeBordasOfereceAsGravadasEAtendeAsSuasTeclas) {
+    Tform_pizza_bordas f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.combo_borda->setEditText(QStringLiteral("Catupiry"));
+    f.edit_preco->setText(QStringLiteral("5,5"));
+    f.bt_gravar->click();
+    ASSERT_EQ(local(QStringLiteral("select count(*) from pizza_bordas")), QStringLiteral("1"));
+    QAbstractItemView *lista = f.combo_borda->view();
+    const auto abrir = [&] {
+        f.combo_borda->showPopup();
+        return QTest::qWaitFor([&] { return lista->isVisible() && QApplication::activePopupWidget(); }, kPrazoTeste);
+    };
+    ASSERT_TRUE(abrir());
+    ASSERT_EQ(lista->model()->rowCount(), 1);
+    EXPECT_EQ(lista->model()->index(0, 0).data().toString(), QStringLiteral("Catupiry"));
+    f.edit_preco->setText(QStringLiteral("7,00"));  // typing of the operator's that Escape must not lose
+    QTest::keyClick(lista, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lista->isVisible(); }, kPrazoTeste));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.result(), 0);
+    EXPECT_EQ(f.edit_preco->text(), QStringLiteral("7,00"));
+    ASSERT_TRUE(abrir());
+    lista->setCurrentIndex(lista->model()->index(0, 0));
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lista->isVisible(); }, kPrazoTeste));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.Chave(), 1);
+    EXPECT_EQ(f.combo_borda->currentText(), QStringLiteral("Catupiry"));
+    EXPECT_EQ(f.edit_preco->text(), QStringLiteral("5,50"));
 }
 
 // ---------------------------------------------------------------- bulk price change

@@ -211,6 +211,82 @@ TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
     EXPECT_EQ(vistas.size(), static_cast<qsizetype>(std::size(telas)));
 }
 
+// The message boxes read whole: as wide as their caption (as the title bar shows it, the
+// program's name added) and their text need, as tall as their lines, and centred over the
+// screen the operator is on, with a window manager's frame (title bar) as without.
+TEST_F(GeometriaTelas, CaixasDeMensagemLegiveisECentradas) {
+    entrar();
+    // The box centres over the window the operator is on: the main window, once windows an
+    // earlier test of this process left are out of the way.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != principal.get()) w->hide();
+    principal->activateWindow();
+    QApplication::setActiveWindow(principal.get());
+    if (Com_Moldura()) QTest::qWaitForWindowActive(principal.get(), kPrazoTeste);
+    const QString textos[] = {
+        QStringLiteral("Deseja finalizar o sistema?"),
+        QStringLiteral("Certificado gravado.\nO certificado e a senha valem a partir do próximo documento."),
+        QStringLiteral("Nenhum item lançado na venda."),
+    };
+    for (const QString &texto : textos) {
+        SCOPED_TRACE(texto.toStdString());
+        QStringList falhas;
+        Quando_Abrir<QMessageBox>([&](QMessageBox &caixa) {
+            falhas << Fora_Da_Tela(caixa);
+            const QPoint meio = principal->frameGeometry().center();
+            const auto desvio = [&] {
+                const QPoint centro = caixa.frameGeometry().center();
+                return std::max(std::abs(centro.x() - meio.x()), std::abs(centro.y() - meio.y()));
+            };
+            // Under a window manager the box is centred again once its frame is known.
+            if (Com_Moldura()) QTest::qWaitFor([&] { return desvio() <= 4; }, 5000);
+            Fotografar(caixa, QStringLiteral("geometria_caixa_mensagem.png"));
+            const QLabel *rotulo = caixa.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            if (!rotulo || rotulo->text() != texto) {
+                falhas << QStringLiteral("texto não encontrado");
+            } else {
+                // The box lays its text out once it has its size.
+                QTest::qWaitFor([&] { return caixa.width() >= caixa.minimumWidth() && rotulo->width() >= rotulo->sizeHint().width(); }, 5000);
+                if (rotulo->wordWrap()) {
+                    if (rotulo->heightForWidth(rotulo->width()) > rotulo->height())
+                        falhas << QStringLiteral("texto quebrado em %1 px de altura, precisa %2").arg(rotulo->height()).arg(rotulo->heightForWidth(rotulo->width()));
+                } else {
+                    for (const QString &linha : texto.split(QLatin1Char('\n')))
+                        if (rotulo->fontMetrics().horizontalAdvance(linha) > rotulo->contentsRect().width())
+                            falhas << QStringLiteral("linha cortada: ") + linha;
+                }
+                const int linhas = static_cast<int>(texto.count(QLatin1Char('\n'))) + 1;
+                if (rotulo->contentsRect().height() < linhas * rotulo->fontMetrics().height())
+                    falhas << QStringLiteral("altura %1 para %2 linhas").arg(rotulo->contentsRect().height()).arg(linhas);
+                if (!caixa.rect().contains(QRect(rotulo->mapTo(&caixa, QPoint()), rotulo->size())))
+                    falhas << QStringLiteral("texto fora da caixa");
+            }
+            if (caixa.height() < 60) falhas << QStringLiteral("caixa achatada: %1x%2").arg(caixa.width()).arg(caixa.height());
+            // The caption the title bar shows, with its buttons beside it.
+            QString titulo = caixa.windowTitle();
+            if (Com_Moldura() && !QGuiApplication::applicationDisplayName().isEmpty())
+                titulo += QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+            QFont fonte = caixa.font();
+            fonte.setBold(true);
+            fonte.setPointSizeF(fonte.pointSizeF() * 1.2);
+            if (caixa.width() < QFontMetrics(fonte).horizontalAdvance(titulo) + 100)
+                falhas << QStringLiteral("título \"%1\" não cabe em %2").arg(titulo).arg(caixa.width());
+            // Centred over the main window where the screen holds it (the offscreen screen is
+            // smaller than the main window: there the box only stays on the screen).
+            const QRect tela = caixa.screen()->availableGeometry();
+            if (!tela.contains(caixa.frameGeometry()))
+                falhas << QStringLiteral("caixa fora da tela");
+            if (tela.contains(principal->frameGeometry()) && desvio() > 4) {
+                const QRect f = caixa.frameGeometry();
+                falhas << QStringLiteral("fora do centro: %1,%2 %3x%4 (centro %5,%6)").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(meio.x()).arg(meio.y());
+            }
+            caixa.reject();
+        });
+        TDialogosTela().pergunta(texto);
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+    }
+}
+
 // The screens again under a window manager: this test runs the ones above in a process of its
 // own on a private X server where openbox frames every window, as a store's screen does.
 TEST(GeometriaTelasComMoldura, TelasCabemComABarraDeTituloDoGerenciadorDeJanelas) {
@@ -222,5 +298,5 @@ TEST(GeometriaTelasComMoldura, TelasCabemComABarraDeTituloDoGerenciadorDeJanelas
                                      {QStringLiteral("--gtest_filter=GeometriaTelas.*"), QStringLiteral("--gtest_color=no")},
                                      &saida, 3 * kPrazoTeste);
     EXPECT_EQ(codigo, 0) << saida.toStdString();
-    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << saida.toStdString();
 }

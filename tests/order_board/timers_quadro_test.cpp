@@ -11,7 +11,10 @@
 #include "shell/principal/navegacao.h"
 
 #include <QCheckBox>
+#include <QEnterEvent>
 #include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QSqlDatabase>
 #include <QTest>
 
@@ -227,4 +230,54 @@ TEST_F(TimersQuadro, EntregaConfirmadaNoAppDoEntregadorLancaOsRecebimentosUmaVez
     Chamar_pedido_entregue(131);
     form->Timer1Timer();
     EXPECT_EQ(local(recebimentos), QStringLiteral("130:CARTAO:30.0000:LOJA:7:MARIA|131:DINHEIRO:45.0000:LOJA:7:MARIA"));
+}
+
+// The tab bar and the grids stay where they are while the header's counters come, blink and go,
+// and while the pointer passes over any panel: a click aimed at a tab or a row lands on it.
+TEST_F(TimersQuadro, AbasEGradesFicamNoLugarComPaineisPiscandoEPonteiroSobreEles) {
+    form->resize(1366, 768);
+    QTabBar *abas = form->PageControl1->tabBar();
+    const auto lugares = [&] {
+        QApplication::processEvents();
+        QStringList r{QStringLiteral("abas %1,%2").arg(abas->mapTo(form.get(), QPoint()).x()).arg(abas->mapTo(form.get(), QPoint()).y())};
+        for (int aba : {Aba_Producao, Aba_Prontos, Aba_Aguardando_Saida, Aba_Ifood}) {
+            const QWidget *g = form->grades[aba];
+            r << QStringLiteral("grade %1 em %2 %3x%4").arg(aba).arg(g->mapTo(form.get(), QPoint()).y()).arg(g->width()).arg(g->height());
+        }
+        return r;
+    };
+    Navegacao_Vars().Aba_Inicial_Pedidos = 0;
+    const QStringList antes = lugares();
+    // The counters shown, blinking, then nothing waiting: every panel hidden.
+    for (int i = 0; i < 3; ++i) {
+        form->Timer_ifoodTimer();
+        EXPECT_EQ(lugares(), antes) << "piscada " << i;
+    }
+    EXPECT_TRUE(form->paineis[3]->isVisible());
+    db.executar(QStringLiteral("update ifood_pedidos set status='2 - CONFIRMADO'"));
+    db.executar(QStringLiteral("update pedidos set status='6 - PEDIDO ENTREGUE' where status starting with '4'"));
+    nuvem(QStringLiteral("update app_pedidos set status='03 - CONFIRMADO'"));
+    form->Timer_ifoodTimer();
+    EXPECT_FALSE(form->paineis[3]->isVisible());
+    EXPECT_EQ(lugares(), antes) << "contadores zerados";
+    // The pointer over each panel of the header and of the pages.
+    for (int aba : {Aba_Producao, Aba_Prontos, Aba_Aguardando_Saida, Aba_Ifood}) {
+        form->PageControl1->setCurrentIndex(aba);
+        for (TPainelBotao *p : form->findChildren<TPainelBotao *>()) {
+            if (!p->isVisible()) continue;
+            SCOPED_TRACE(p->objectName().toStdString());
+            const QRect onde = p->geometry();
+            const QStringList fora = lugares();
+            QEnterEvent entrar(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+            QApplication::sendEvent(p, &entrar);
+            EXPECT_EQ(p->frameShadow(), QFrame::Sunken);
+            EXPECT_EQ(lugares(), fora);
+            EXPECT_EQ(p->geometry(), onde);
+            QEvent sair(QEvent::Leave);
+            QApplication::sendEvent(p, &sair);
+            EXPECT_EQ(p->frameShadow(), QFrame::Plain);
+            EXPECT_EQ(lugares(), fora);
+            EXPECT_EQ(p->geometry(), onde);
+        }
+    }
 }

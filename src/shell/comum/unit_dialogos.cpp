@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -32,6 +33,14 @@ QWidget *janelaDeReferencia(const QWidget *caixa) {
     return maior;
 }
 
+// The caption as the window system shows it: on X11 Qt adds the application's name after the
+// title ("ATENÇÃO — VelkaroFood"), which the title bar must hold as well.
+QString tituloMostrado(const QString &titulo) {
+    const QString aplicacao = QGuiApplication::applicationDisplayName();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || aplicacao.isEmpty() || titulo.contains(aplicacao)) return titulo;
+    return titulo + QStringLiteral(" \u2014 ") + aplicacao;
+}
+
 // A message box that fits its caption as well as its text, and opens centred over the window the
 // operator is on rather than wherever the window system puts a window without a parent.
 class TCaixaMensagem final : public QMessageBox {
@@ -41,35 +50,81 @@ public:
 protected:
     void showEvent(QShowEvent *e) override {
         QMessageBox::showEvent(e);  // sizes the box to its text
+        dimensionada_ = true;
+        centradaComMoldura_ = false;
         ajustar();
     }
-    // QMessageBox sizes itself to its text again on every layout request, which can come after
-    // it showed (a style sheet polished late on a busy machine): the caption's width is put back.
     bool event(QEvent *e) override {
         const bool r = QMessageBox::event(e);
-        if (e->type() == QEvent::LayoutRequest && isVisible()) ajustar();
+        switch (e->type()) {
+        // QMessageBox sizes itself to its text again on every layout request, which can come
+        // after it showed (a style sheet polished late on a busy machine): the caption's width is
+        // put back. A request before the box sized itself is left alone: its size then is still
+        // the bare window's, and fixing it would squash the box to a title bar.
+        case QEvent::LayoutRequest:
+            if (dimensionada_ && isVisible()) ajustar();
+            break;
+        // The frame is known only once the window manager has framed the box (its margins then
+        // move the box's reported place): the box is centred again with it, once.
+        case QEvent::Move:
+        case QEvent::Paint:
+            if (dimensionada_ && isVisible() && !centradaComMoldura_ && !margensDaMoldura().isNull()) {
+                centradaComMoldura_ = true;
+                centrar();
+            }
+            break;
+        case QEvent::Hide: dimensionada_ = false; break;
+        default: break;
+        }
         return r;
     }
 
 private:
-    void ajustar() {
+    bool dimensionada_ = false;
+    bool centradaComMoldura_ = false;
+
+    // The window manager's frame around the box; none while it is not known yet. Until the
+    // window is reparented into its frame the window system reports the frame's extra size all
+    // on the right and the bottom (the title bar's height below the box), and a move by those
+    // margins sends the box up the screen.
+    QMargins margensDaMoldura() const {
+        const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        return m.top() >= m.bottom() && m.left() == m.right() ? m : QMargins();
+    }
+
+    QRect areaDaTela() const {
         const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
-        const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1366, 768);
+        return tela ? tela->availableGeometry() : QRect(0, 0, 1366, 768);
+    }
+
+    void ajustar() {
+        const QRect area = areaDaTela();
         QFont fonteTitulo = font();
         fonteTitulo.setBold(true);
         fonteTitulo.setPointSizeF(fonteTitulo.pointSizeF() * 1.2);
-        const int titulo = QFontMetrics(fonteTitulo).horizontalAdvance(windowTitle()) + kMolduraTitulo;
-        const int largura = std::min(std::max(width(), titulo), area.width() - 20);
-        if (largura != width()) {
-            const int altura = layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(largura) : height();
-            setFixedSize(largura, std::max(altura, height()));
-        }
+        const int titulo = QFontMetrics(fonteTitulo).horizontalAdvance(tituloMostrado(windowTitle())) + kMolduraTitulo;
+        // Never below what the text and the buttons need, whatever size the box holds now.
+        const QSize minimo = layout() ? layout()->totalMinimumSize() : minimumSizeHint();
+        const int largura = std::min(std::max({width(), titulo, minimo.width()}), area.width() - 20);
+        const int altura = layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(largura) : minimo.height();
+        if (largura != width() || height() < altura) setFixedSize(largura, std::max(altura, height()));
+        centrar();
+    }
+
+    void centrar() {
+        const QRect area = areaDaTela();
         const QWidget *janela = janelaDeReferencia(this);
         const QRect sobre = janela ? janela->frameGeometry() : area;
-        QPoint canto = sobre.center() - QPoint(width() / 2, height() / 2);
-        canto.setX(std::clamp(canto.x(), area.left(), std::max(area.left(), area.right() - width())));
-        canto.setY(std::clamp(canto.y(), area.top(), std::max(area.top(), area.bottom() - height())));
-        move(canto);
+        // The frame (title bar) is centred with the box once the window manager has drawn it.
+        // Its margins, not frameGeometry(): that one holds the former size for a moment after
+        // the box resized.
+        const QMargins m = margensDaMoldura();
+        const QSize moldura(width() + m.left() + m.right(), height() + m.top() + m.bottom());
+        QPoint canto = sobre.center() - QPoint(moldura.width() / 2, moldura.height() / 2);
+        canto.setX(std::clamp(canto.x(), area.left(), std::max(area.left(), area.right() - moldura.width())));
+        canto.setY(std::clamp(canto.y(), area.top(), std::max(area.top(), area.bottom() - moldura.height())));
+        // move() places the frame's corner of a framed window.
+        if (canto != pos()) move(canto);
     }
 };
 
