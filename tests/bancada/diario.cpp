@@ -109,6 +109,8 @@ void Ler_Diario(const QString &texto, int estacao, TDiarios &d) {
             n.falhas = campo(1).toInt();
             n.mensagem = campo(2);
             d.nuvem.push_back(n);
+        } else if (tipo == QLatin1String("CONGELADA") || tipo == QLatin1String("SOLTA")) {
+            d.retencoes.push_back({estacao, quando, campo(0).toInt(), tipo == QLatin1String("SOLTA")});
         } else if (tipo == QLatin1String("AVISO")) {
             d.avisos << campo(0);
         } else if (tipo == QLatin1String("INICIO")) {
@@ -119,15 +121,33 @@ void Ler_Diario(const QString &texto, int estacao, TDiarios &d) {
     }
 }
 
-TDiarios Ler_Diarios(const QString &pasta) {
-    TDiarios d;
+namespace {
+// Each journal of the folder, opened, with its workstation's number.
+template <class F> void cadaDiario(const QString &pasta, F &&ler) {
     static const QRegularExpression nome(QStringLiteral("^estacao-(\\d+)\\.diario$"));
     for (const QString &arquivo : QDir(pasta).entryList({QStringLiteral("estacao-*.diario")}, QDir::Files, QDir::Name)) {
         const QRegularExpressionMatch m = nome.match(arquivo);
         if (!m.hasMatch()) continue;
         QFile f(QDir(pasta).filePath(arquivo));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        Ler_Diario(QString::fromUtf8(f.readAll()), m.captured(1).toInt(), d);
+        if (f.open(QIODevice::ReadOnly)) ler(f, m.captured(1).toInt());
     }
+}
+} // namespace
+
+TDiarios Ler_Diarios(const QString &pasta) {
+    TDiarios d;
+    cadaDiario(pasta, [&d](QFile &f, int estacao) { Ler_Diario(QString::fromUtf8(f.readAll()), estacao, d); });
     return d;
+}
+
+void Ler_Diarios_Novos(const QString &pasta, std::map<int, qint64> &posicoes, TDiarios &d) {
+    cadaDiario(pasta, [&](QFile &f, int estacao) {
+        qint64 &posicao = posicoes[estacao];
+        if (!f.seek(posicao)) return;
+        QByteArray novo = f.readAll();
+        // A line still being written waits for the next read.
+        novo.truncate(novo.lastIndexOf('\n') + 1);
+        posicao += novo.size();
+        Ler_Diario(QString::fromUtf8(novo), estacao, d);
+    });
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <vector>
 
 // What became of an operation: done, refused with a clear reason (another workstation got there
@@ -78,12 +79,23 @@ struct TNuvemLida {
     QString mensagem;
 };
 
+// The controller's lines in a workstation's journal about its held connection: "CONGELADA" when
+// the network under it went silent while it stood at the closing screen of `mesa`, "SOLTA" when
+// the network came back.
+struct TRetencaoLida {
+    int estacao = 0;
+    qint64 quando = 0;
+    int mesa = 0;
+    bool solta = false;
+};
+
 struct TDiarios {
     std::vector<TLancamentoLido> lancamentos;
     std::vector<TFechamentoLido> fechamentos;
     std::vector<TImpressaoLida> impressoes;
     std::vector<TTicketLido> tickets;
     std::vector<TNuvemLida> nuvem;
+    std::vector<TRetencaoLida> retencoes;
     QStringList avisos;   // messages the workstations would have shown
     int inicios = 0;      // starts, restarts included
     int fins = 0;         // clean ends
@@ -94,3 +106,6 @@ struct TDiarios {
 TDiarios Ler_Diarios(const QString &pasta);
 // One journal's text (the tests give it directly), `estacao` being its workstation.
 void Ler_Diario(const QString &texto, int estacao, TDiarios &d);
+// The whole lines written to the folder's journals since the positions given (journal number ->
+// bytes read), added to `d`; the positions move past them.
+void Ler_Diarios_Novos(const QString &pasta, std::map<int, qint64> &posicoes, TDiarios &d);

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <limits>
 
 QString Nome_Invariante(TInvariante i) {
     switch (i) {
@@ -32,6 +33,7 @@ QString Nome_Invariante(TInvariante i) {
     case TInvariante::OutboxForaDeOrdem: return QStringLiteral("instruções da fila fora de ordem");
     case TInvariante::FalhasPorChave: return QStringLiteral("gravações que falharam na chave");
     case TInvariante::FalhasDeGravacao: return QStringLiteral("outras operações que falharam");
+    case TInvariante::MesasPresasAlemDoPrazo: return QStringLiteral("mesas presas além do prazo da reserva");
     case TInvariante::EstacoesCaidas: return QStringLiteral("estações que caíram sozinhas");
     }
     return QStringLiteral("?");
@@ -145,8 +147,44 @@ void falha(TVerificacao &v, int estacao, qint64 quando, const QString &op, const
 
 } // namespace
 
+std::vector<TBloqueioMedido> Medir_Bloqueios(const TDiarios &d) {
+    std::vector<TBloqueioMedido> r;
+    for (const TRetencaoLida &c : d.retencoes) {
+        if (c.solta) continue;
+        TBloqueioMedido b{c.estacao, c.mesa, c.quando, std::nullopt, false};
+        qint64 solta = std::numeric_limits<qint64>::max();
+        for (const TRetencaoLida &s : d.retencoes)
+            if (s.solta && s.estacao == c.estacao && s.quando >= c.quando && s.quando < solta) solta = s.quando;
+        b.solta = solta != std::numeric_limits<qint64>::max();
+        const auto passou = [&](int estacao, int mesa, qint64 inicio, qint64 fim) {
+            if (estacao == c.estacao || mesa != c.mesa || inicio <= c.quando || fim >= solta) return;
+            if (!b.liberada || fim < *b.liberada) b.liberada = fim;
+        };
+        for (const TLancamentoLido &l : d.lancamentos)
+            if (l.desfecho == TDesfechoOp::Feito) passou(l.estacao, l.mesa, l.quando - static_cast<qint64>(l.ms), l.quando);
+        // A closing done after the silence took the claim over (the table was claimed when it began).
+        for (const TFechamentoLido &f : d.fechamentos)
+            if (f.desfecho == TDesfechoOp::Feito) passou(f.estacao, f.mesa, f.quando, f.quando);
+        r.push_back(b);
+    }
+    return r;
+}
+
 TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDatabase> nuvem) {
     TVerificacao v;
+
+    // ---- Tables of a silent workstation's closing: free again within the lease.
+    for (const TBloqueioMedido &b : Medir_Bloqueios(d)) {
+        const QString caso = QStringLiteral("E%1@%2 mesa %3").arg(b.estacao).arg(b.congelada).arg(b.mesa);
+        if (b.liberada) {
+            const qint64 bloqueio = *b.liberada - b.congelada;
+            v.maiorBloqueioMs = std::max(v.maiorBloqueioMs, bloqueio);
+            if (bloqueio > limiteBloqueioMs_)
+                v.adicionar(TInvariante::MesasPresasAlemDoPrazo, caso, QStringLiteral("presa %1 ms (limite %2 ms)").arg(bloqueio).arg(limiteBloqueioMs_));
+        } else if (b.solta) {
+            v.adicionar(TInvariante::MesasPresasAlemDoPrazo, caso, QStringLiteral("nenhuma outra estação lançou nem fechou nela até a rede voltar"));
+        }
+    }
 
     // ---- The outbox: new rows never take an id below one already seen; then the replay.
     {
