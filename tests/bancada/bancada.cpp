@@ -375,6 +375,15 @@ bool TExecucao::reter() {
         QThread::msleep(5);
     }
     const int mesa = b.mesaNaTela.load();
+    const qint64 prazo = c_.prazoReservaMs > 0 ? c_.prazoReservaMs : kPrazoReservaMs;
+    // First the operator stays at the screen past the lease and a renewal: the claim, renewed,
+    // keeps the table this workstation's (the check looks at who got through meanwhile).
+    TDiario(Arquivo_Diario(pasta_, e.numero)).escrever(QStringLiteral("TELA"), {QString::number(mesa)});
+    dizer(QStringLiteral("estação %1 na tela de fechamento da mesa %2").arg(e.numero).arg(mesa));
+    for (t.restart(); t.elapsed() < prazo + prazo / 4;) {
+        if (!vigiar(TOrdemEstacao::Rodar)) return false;
+        QThread::msleep(50);
+    }
     // From here on, what the workstations write: whether another one got through to that table.
     std::map<int, qint64> posicoes;
     TDiarios novos;
@@ -386,7 +395,7 @@ bool TExecucao::reter() {
     b.pararNaTela.store(0);
     dizer(QStringLiteral("rede da estação %1 em silêncio na tela de fechamento da mesa %2").arg(e.numero).arg(mesa));
     // Past the checker's limit by as much again, so that a late release is still measured.
-    const qint64 espera = 2 * ((c_.prazoReservaMs > 0 ? c_.prazoReservaMs : kPrazoReservaMs) + TVerificador::kMargemBloqueioMs);
+    const qint64 espera = 2 * (prazo + TVerificador::kMargemBloqueioMs);
     bool ok = true;
     for (t.restart(); t.elapsed() < espera;) {
         QThread::msleep(50);

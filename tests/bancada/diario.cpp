@@ -109,8 +109,12 @@ void Ler_Diario(const QString &texto, int estacao, TDiarios &d) {
             n.falhas = campo(1).toInt();
             n.mensagem = campo(2);
             d.nuvem.push_back(n);
-        } else if (tipo == QLatin1String("CONGELADA") || tipo == QLatin1String("SOLTA")) {
-            d.retencoes.push_back({estacao, quando, campo(0).toInt(), tipo == QLatin1String("SOLTA")});
+        } else if (tipo == QLatin1String("TELA")) {
+            d.retencoes.push_back({estacao, quando, campo(0).toInt(), TPassoRetencao::Tela});
+        } else if (tipo == QLatin1String("CONGELADA")) {
+            d.retencoes.push_back({estacao, quando, campo(0).toInt(), TPassoRetencao::Congelada});
+        } else if (tipo == QLatin1String("SOLTA")) {
+            d.retencoes.push_back({estacao, quando, campo(0).toInt(), TPassoRetencao::Solta});
         } else if (tipo == QLatin1String("AVISO")) {
             d.avisos << campo(0);
         } else if (tipo == QLatin1String("INICIO")) {

@@ -79,14 +79,15 @@ struct TNuvemLida {
     QString mensagem;
 };
 
-// The controller's lines in a workstation's journal about its held connection: "CONGELADA" when
-// the network under it went silent while it stood at the closing screen of `mesa`, "SOLTA" when
-// the network came back.
+// The controller's lines in a workstation's journal about its held connection: "TELA" when it
+// stopped at the closing screen of `mesa` (the table claimed), "CONGELADA" when the network under
+// it went silent there, "SOLTA" when the network came back.
+enum class TPassoRetencao { Tela, Congelada, Solta };
 struct TRetencaoLida {
     int estacao = 0;
     qint64 quando = 0;
     int mesa = 0;
-    bool solta = false;
+    TPassoRetencao passo = TPassoRetencao::Congelada;
 };
 
 struct TDiarios {

@@ -34,6 +34,7 @@ QString Nome_Invariante(TInvariante i) {
     case TInvariante::FalhasPorChave: return QStringLiteral("gravações que falharam na chave");
     case TInvariante::FalhasDeGravacao: return QStringLiteral("outras operações que falharam");
     case TInvariante::MesasPresasAlemDoPrazo: return QStringLiteral("mesas presas além do prazo da reserva");
+    case TInvariante::ReservasRenovadasTomadas: return QStringLiteral("mesas em fechamento renovado tomadas");
     case TInvariante::EstacoesCaidas: return QStringLiteral("estações que caíram sozinhas");
     }
     return QStringLiteral("?");
@@ -149,15 +150,25 @@ void falha(TVerificacao &v, int estacao, qint64 quando, const QString &op, const
 
 std::vector<TBloqueioMedido> Medir_Bloqueios(const TDiarios &d) {
     std::vector<TBloqueioMedido> r;
+    constexpr qint64 kNunca = std::numeric_limits<qint64>::max();
     for (const TRetencaoLida &c : d.retencoes) {
-        if (c.solta) continue;
-        TBloqueioMedido b{c.estacao, c.mesa, c.quando, std::nullopt, false};
-        qint64 solta = std::numeric_limits<qint64>::max();
-        for (const TRetencaoLida &s : d.retencoes)
-            if (s.solta && s.estacao == c.estacao && s.quando >= c.quando && s.quando < solta) solta = s.quando;
-        b.solta = solta != std::numeric_limits<qint64>::max();
+        if (c.passo != TPassoRetencao::Congelada) continue;
+        TBloqueioMedido b;
+        b.estacao = c.estacao;
+        b.mesa = c.mesa;
+        b.congelada = c.quando;
+        // Its screen is the latest before the silence, its return the first after it.
+        qint64 solta = kNunca;
+        for (const TRetencaoLida &s : d.retencoes) {
+            if (s.estacao != c.estacao || s.mesa != c.mesa) continue;
+            if (s.passo == TPassoRetencao::Solta && s.quando >= c.quando && s.quando < solta) solta = s.quando;
+            if (s.passo == TPassoRetencao::Tela && s.quando <= c.quando && (!b.tela || s.quando > *b.tela)) b.tela = s.quando;
+        }
+        b.solta = solta != kNunca;
         const auto passou = [&](int estacao, int mesa, qint64 inicio, qint64 fim) {
-            if (estacao == c.estacao || mesa != c.mesa || inicio <= c.quando || fim >= solta) return;
+            if (estacao == c.estacao || mesa != c.mesa) return;
+            if (b.tela && inicio > *b.tela && fim < c.quando && (!b.tomada || fim < *b.tomada)) b.tomada = fim;
+            if (inicio <= c.quando || fim >= solta) return;
             if (!b.liberada || fim < *b.liberada) b.liberada = fim;
         };
         for (const TLancamentoLido &l : d.lancamentos)
@@ -176,6 +187,9 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
     // ---- Tables of a silent workstation's closing: free again within the lease.
     for (const TBloqueioMedido &b : Medir_Bloqueios(d)) {
         const QString caso = QStringLiteral("E%1@%2 mesa %3").arg(b.estacao).arg(b.congelada).arg(b.mesa);
+        if (b.tomada)
+            v.adicionar(TInvariante::ReservasRenovadasTomadas, caso,
+                        QStringLiteral("outra estação passou %1 ms depois da tela").arg(*b.tomada - *b.tela));
         if (b.liberada) {
             const qint64 bloqueio = *b.liberada - b.congelada;
             v.maiorBloqueioMs = std::max(v.maiorBloqueioMs, bloqueio);

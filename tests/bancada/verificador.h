@@ -43,6 +43,7 @@ enum class TInvariante {
     FalhasPorChave,             // a save that failed on the key generator
     FalhasDeGravacao,           // any other failed launch, print or closing
     MesasPresasAlemDoPrazo,     // a table held by a silent workstation's closing longer than the lease (and the margin)
+    ReservasRenovadasTomadas,   // a table another workstation got through to while its closing's claim was renewed
     EstacoesCaidas,             // a workstation that ended without being told to (or could not start)
 };
 inline constexpr int kInvariantes = static_cast<int>(TInvariante::EstacoesCaidas) + 1;
@@ -75,13 +76,16 @@ struct TVerificacao {
 };
 
 // A held connection and what came of its table: the first launch or closing another workstation
-// got done on it after the network went silent (a launch counted from its start).
+// got done on it while the workstation stood at the closing screen renewing its claim (there
+// should be none), and after the network went silent (a launch counted from its start).
 struct TBloqueioMedido {
     int estacao = 0;
     int mesa = 0;
+    std::optional<qint64> tela;      // when it stopped at the screen
+    std::optional<qint64> tomada;    // another workstation got through while the claim was renewed
     qint64 congelada = 0;
     std::optional<qint64> liberada;  // empty: nobody got through before the network came back
-    bool solta = false;               // the network came back
+    bool solta = false;              // the network came back
 };
 std::vector<TBloqueioMedido> Medir_Bloqueios(const TDiarios &diarios);
 

@@ -222,12 +222,13 @@ TEST_F(LojaVerificada, CadaFalhaQuebraSuaRegra) {
                                         "10\tFECH\t2\t101\tR\tfechamento\t9.0\tA mesa já foi fechada por outra estação.\n");
          },
          {}},
-        // Workstation 1 went silent at the closing screen of table 2 at 1000 (the lease and the
-        // margin: 125000 ms); workstation 2 gets through at some moment.
+        // Workstation 1 stopped at the closing screen of table 2 at 500 and went silent there at
+        // 1000 (the lease and the margin: 125000 ms); workstation 2 gets through at some moment.
         {"mesa de uma conexão retida livre dentro do prazo",
          [](LojaVerificada &t) {
-             t.diario += QStringLiteral("1000\tCONGELADA\t2\n200000\tSOLTA\t2\n");
-             t.outra = QStringLiteral("5000\tLANC\tE2G0N1\t2\tR\t101\t0\t3.0\tMesa em fechamento em outra estação.\n"
+             t.diario += QStringLiteral("500\tTELA\t2\n1000\tCONGELADA\t2\n200000\tSOLTA\t2\n");
+             t.outra = QStringLiteral("800\tLANC\tE2G0N1\t2\tR\t101\t0\t3.0\tMesa em fechamento em outra estação.\n"
+                                      "5000\tLANC\tE2G0N1\t2\tR\t101\t0\t3.0\tMesa em fechamento em outra estação.\n"
                                       "120000\tLANC\tE1G0N1\t1\tF\t100\t1\t3.0\t\n"
                                       "125900\tLANC\tE2G0N1\t2\tF\t101\t3\t900.0\t\n");
          },
@@ -246,6 +247,14 @@ TEST_F(LojaVerificada, CadaFalhaQuebraSuaRegra) {
                                       "200500\tFECH\t2\t101\tF\t\t40.0\t\n");
          },
          {I::MesasPresasAlemDoPrazo}},
+        {"mesa tomada por outra estação enquanto a reserva era renovada",
+         [](LojaVerificada &t) {
+             t.diario += QStringLiteral("500\tTELA\t2\n1000\tCONGELADA\t2\n200000\tSOLTA\t2\n");
+             t.outra = QStringLiteral("400\tLANC\tE2G0N1\t2\tF\t101\t3\t3.0\t\n"
+                                      "800\tLANC\tE2G0N1\t2\tF\t101\t3\t100.0\t\n"
+                                      "5000\tLANC\tE2G0N1\t2\tF\t101\t3\t3.0\t\n");
+         },
+         {I::ReservasRenovadasTomadas}},
         {"fechamento por outra estação libera a mesa de uma conexão retida",
          [](LojaVerificada &t) {
              t.diario += QStringLiteral("1000\tCONGELADA\t2\n200000\tSOLTA\t2\n");
