@@ -82,7 +82,7 @@ QString ms(double v) { return QString::number(v, 'f', 1).replace(QLatin1Char('.'
 class TExecucao {
 public:
     TExecucao(const TConfigBancada &c, TRelatorioBancada &r)
-        : c_(c), r_(r), verificador_((c.prazoReservaMs > 0 ? c.prazoReservaMs : kPrazoReservaMs) + TVerificador::kMargemBloqueioMs) {}
+        : c_(c), r_(r), verificador_(c.prazoReserva() + TVerificador::kMargemBloqueioMs) {}
     void executar();
 
 private:
@@ -375,7 +375,7 @@ bool TExecucao::reter() {
         QThread::msleep(5);
     }
     const int mesa = b.mesaNaTela.load();
-    const qint64 prazo = c_.prazoReservaMs > 0 ? c_.prazoReservaMs : kPrazoReservaMs;
+    const qint64 prazo = c_.prazoReserva();
     // First the operator stays at the screen past the lease and a renewal: the claim, renewed,
     // keeps the table this workstation's (the check looks at who got through meanwhile).
     TDiario(Arquivo_Diario(pasta_, e.numero)).escrever(QStringLiteral("TELA"), {QString::number(mesa)});
@@ -616,7 +616,7 @@ QString TRelatorioBancada::texto() const {
         t << QStringLiteral("Conexões retidas: %1 (prazo da reserva %2 s, margem %3 s); maior bloqueio de mesa depois delas: %4; "
                             "fechamentos de estações sem retenção recusados por reserva perdida: %5")
                  .arg(f.retencoesFeitas)
-                 .arg((config.prazoReservaMs > 0 ? config.prazoReservaMs : kPrazoReservaMs) / 1000.0)
+                 .arg(config.prazoReserva() / 1000.0)
                  .arg(TVerificador::kMargemBloqueioMs / 1000.0)
                  .arg(f.maiorBloqueioMs < 0 ? QStringLiteral("não medido") : ms(static_cast<double>(f.maiorBloqueioMs)))
                  .arg(f.reservasPerdidas);
@@ -654,13 +654,15 @@ QString TRelatorioBancada::texto() const {
                  .arg(nasQuedas, 7)
                  .arg(final.total(i), 7);
     }
-    t << QStringLiteral("Verificado ao fim: %1 itens, %2 pedidos fechados, %3 abertos, %4 comandas, %5 linhas espelhadas%6")
+    t << QStringLiteral("Verificado ao fim: %1 itens, %2 pedidos fechados, %3 abertos, %4 comandas, %5 linhas espelhadas%6; "
+                        "%7 itens com a comanda de novo na volta da estação que caiu logo depois de a impressora tomá-la")
              .arg(final.itens)
              .arg(final.pedidosFechados)
              .arg(final.pedidosAbertos)
              .arg(final.tickets)
              .arg(final.linhasEspelhadas)
-             .arg(final.nuvemComparada ? QString() : QStringLiteral(" (nuvem não comparada)"));
+             .arg(final.nuvemComparada ? QString() : QStringLiteral(" (nuvem não comparada)"))
+             .arg(final.comandasRepetidasPorQueda);
     QStringList exemplos;
     for (int k = 0; k < kInvariantes; ++k) {
         const auto i = static_cast<TInvariante>(k);

@@ -34,6 +34,7 @@ struct TConfigBancada {
     // the network comes back.
     int retencoes = 0;
     int prazoReservaMs = 0;   // the lease of a closing claim the workstations keep (0: the program's own)
+    int prazoReserva() const { return prazoReservaMs > 0 ? prazoReservaMs : kPrazoReservaMs; }
     std::uint32_t semente = 0;  // 0: from the clock
     QString programaEstacao;  // the velkaro_estacao executable
     QString pasta;            // where journals and program folders go; empty: a temporary folder

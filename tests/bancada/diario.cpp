@@ -55,6 +55,9 @@ void TDiario::escrever(const QString &tipo, const QStringList &campos) {
 
 void Ler_Diario(const QString &texto, int estacao, TDiarios &d) {
     const QStringList linhas = texto.split(QLatin1Char('\n'));
+    // Tickets since the last line of an operation or a start, and that line's time.
+    std::vector<std::size_t> rodada;
+    qint64 inicioRodada = 0;
     // The text after the last line break is a line a kill cut short (or nothing).
     if (!linhas.isEmpty() && !linhas.last().isEmpty()) ++d.linhasCortadas;
     for (qsizetype i = 0; i + 1 < linhas.size(); ++i) {
@@ -63,6 +66,14 @@ void Ler_Diario(const QString &texto, int estacao, TDiarios &d) {
         const qint64 quando = c.at(0).toLongLong();
         const QString &tipo = c.at(1);
         const auto campo = [&c](int k) { return k + 2 < c.size() ? c.at(k + 2) : QString(); };
+        static const QStringList kLimites{QStringLiteral("INICIO"), QStringLiteral("LANC"), QStringLiteral("IMPR"), QStringLiteral("FECH"),
+                                          QStringLiteral("NUVEM"), QStringLiteral("FIM")};
+        if (kLimites.contains(tipo)) {
+            if (tipo == QLatin1String("INICIO"))
+                for (const std::size_t k : rodada) d.tickets[k].cortada = true;
+            rodada.clear();
+            inicioRodada = quando;
+        }
         if (tipo == QLatin1String("LANC")) {
             TLancamentoLido l;
             l.estacao = estacao;
@@ -100,6 +111,8 @@ void Ler_Diario(const QString &texto, int estacao, TDiarios &d) {
             t.quando = quando;
             t.setor = campo(0);
             t.marcas = campo(1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            t.inicioRodada = inicioRodada;
+            rodada.push_back(d.tickets.size());
             d.tickets.push_back(t);
         } else if (tipo == QLatin1String("NUVEM")) {
             TNuvemLida n;

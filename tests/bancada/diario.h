@@ -69,6 +69,12 @@ struct TTicketLido {
     qint64 quando = 0;
     QString setor;
     QStringList marcas;
+    // When the print run that sent it began, at the latest: the workstation's last line of an
+    // operation or of its start before it. Its items were claimed after that.
+    qint64 inicioRodada = 0;
+    // The workstation went down after the printer took it and before the run ended (its next
+    // such line is a start): the run's items are printed again at that start.
+    bool cortada = false;
 };
 
 struct TNuvemLida {

@@ -85,6 +85,7 @@ struct TPedido {
     // workstation killed before it wrote one) its stored closing time, a second or two late to
     // leave out a ticket claimed before the close and taken by the printer right after it.
     std::optional<qint64> fechadoEm;
+    bool fechadoNoDiario = false;
     Currency subtotal, taxa, total;
     // What its rows add up to.
     int itens = 0, itensPagos = 0, reservas = 0, vendidos = 0, pagamentosMesa = 0, recebimentos = 0;
@@ -241,9 +242,13 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
         ++v.itens;
     }
     std::map<QString, int> tickets;
+    std::map<QString, std::vector<const TTicketLido *>> ticketsDoItem;
     for (const TTicketLido &t : d.tickets) {
         ++v.tickets;
-        for (const QString &m : t.marcas) ++tickets[m];
+        for (const QString &m : t.marcas) {
+            ++tickets[m];
+            ticketsDoItem[m].push_back(&t);
+        }
     }
     for (const auto &[marca, linhas] : itens)
         if (linhas.size() > 1) v.adicionar(TInvariante::ItensEmDobro, marca);
@@ -279,6 +284,7 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
         if (p.status == QLatin1String("FECHADO")) {
             if (const auto it = fechamentoNoDiario.find(p.cd_pedido); it != fechamentoNoDiario.end()) {
                 p.fechadoEm = it->second;
+                p.fechadoNoDiario = true;
             } else if (!q->Fields(6).IsNull() && !q->Fields(8).IsNull()) {
                 // The stored time has no date: the opening's, or the next day's past midnight.
                 constexpr qint64 kFolgaMs = 3000;
@@ -298,14 +304,25 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
         const bool fechado = p != pedidos.end() && p->second.status == QLatin1String("FECHADO");
         const bool retido = fechado && std::all_of(linhas.begin(), linhas.end(), [](const TItem &i) { return i.impressao == kImpressaoRetida; });
         if (n == 0 && !retido) v.adicionar(TInvariante::ComandasFaltando, marca);
-        else if (n > 1) v.adicionar(TInvariante::ComandasEmDobro, marca, QStringLiteral("%1 comandas").arg(n));
+        else if (n > 1) {
+            // The second from the same workstation, after it came back from going down with the
+            // first just out.
+            const auto &t = ticketsDoItem.at(marca);
+            if (n == 2 && t[0]->cortada && t[1]->estacao == t[0]->estacao && t[1]->quando > t[0]->quando) ++v.comandasRepetidasPorQueda;
+            else v.adicionar(TInvariante::ComandasEmDobro, marca, QStringLiteral("%1 comandas").arg(n));
+        }
     }
     for (const TTicketLido &t : d.tickets)
         for (const QString &m : t.marcas) {
             const auto i = itens.find(m);
             if (i == itens.end()) continue;
             const auto p = pedidos.find(i->second.front().cd_pedido);
-            if (p != pedidos.end() && p->second.fechadoEm && t.quando > *p->second.fechadoEm)
+            if (p == pedidos.end() || !p->second.fechadoEm) continue;
+            // Against the journal's closing, the run's beginning: a run that claimed its items
+            // before the closing's save took them sends its ticket after it, as it should (the
+            // closing charged them). The stored time has its own margin.
+            const qint64 desde = p->second.fechadoNoDiario ? t.inicioRodada : t.quando;
+            if (desde > *p->second.fechadoEm)
                 v.adicionar(TInvariante::ComandasDePedidoFechado, m,
                             QStringLiteral("pedido %1 fechado %2 ms antes da comanda").arg(p->first).arg(t.quando - *p->second.fechadoEm));
         }

@@ -32,7 +32,7 @@ enum class TInvariante {
     ComandasFaltando,           // an item in the database that no ticket listed
     ComandasEmDobro,            // an item that more than one ticket listed
     ComandasSemItem,            // a ticket listed an item that is not in the database
-    ComandasDePedidoFechado,    // a ticket that came out after its item's order was closed
+    ComandasDePedidoFechado,    // a ticket whose print run began after its item's order was closed
     MesasComDoisPedidos,        // a table with two open orders
     ChavesRepetidas,            // one key on two rows of a table
     SemCopiaNaNuvem,            // a mirrored local row missing in the cloud after the outbox replay
@@ -59,6 +59,10 @@ struct TVerificacao {
     int linhasEspelhadas = 0;  // mirrored local rows compared with the cloud
     int replayExecutados = 0;
     bool nuvemComparada = false;
+    // Items printed twice because their workstation went down between the printer taking the
+    // ticket and the run's end, and printed them again when it came back: a ticket cut off by a
+    // power loss comes out twice rather than never, as the program means to.
+    int comandasRepetidasPorQueda = 0;
     qint64 maiorBloqueioMs = -1;  // the longest a table stayed blocked after a held connection (-1: none measured)
 
     // What was found on a case (amounts, counts), for whoever reads the report; the case's own

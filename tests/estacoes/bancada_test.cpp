@@ -165,12 +165,31 @@ TEST_F(LojaVerificada, CadaFalhaQuebraSuaRegra) {
          [](LojaVerificada &t) { t.diario.replace(QStringLiteral("7\tTICKET\tBebidas\tE2G0N1\n"), QString()); }, {I::ComandasFaltando}},
         {"item em duas comandas",
          [](LojaVerificada &t) { t.diario += QStringLiteral("9\tTICKET\tLanche\tE2G0N1\n"); }, {I::ComandasEmDobro}},
-        {"comanda que saiu depois do fechamento do pedido",
+        {"comanda de uma impressão que começou depois do fechamento do pedido (a volta de uma queda)",
          [](LojaVerificada &t) {
              t.diario.replace(QStringLiteral("3\tTICKET\tLanche\tE1G0N1\n"), QString());
-             t.diario += QStringLiteral("9\tTICKET\tLanche\tE1G0N1\n");
+             t.diario += QStringLiteral("9\tINICIO\t1\t2\n10\tTICKET\tLanche\tE1G0N1\n");
          },
          {I::ComandasDePedidoFechado}},
+        {"comanda que a impressora tomou logo depois do fechamento, de uma impressão que começou antes",
+         [](LojaVerificada &t) {
+             t.diario.replace(QStringLiteral("3\tTICKET\tLanche\tE1G0N1\n"), QString());
+             t.outra = QStringLiteral("7\tNUVEM\t0\t0\t\n9\tTICKET\tLanche\tE1G0N1\n10\tIMPR\t100\tF\t\n");
+         },
+         {}},
+        {"comanda repetida na volta da estação que caiu logo depois de a impressora tomá-la",
+         [](LojaVerificada &t) {
+             t.diario.replace(QStringLiteral("7\tTICKET\tBebidas\tE2G0N1\n"), QString());
+             t.diario += QStringLiteral("9\tTICKET\tBebidas\tE2G0N1\n10\tINICIO\t1\t2\n11\tTICKET\tBebidas\tE2G0N1\n");
+         },
+         {}},
+        {"comanda repetida por outra estação depois de uma queda",
+         [](LojaVerificada &t) {
+             t.diario.replace(QStringLiteral("7\tTICKET\tBebidas\tE2G0N1\n"), QString());
+             t.diario += QStringLiteral("9\tTICKET\tBebidas\tE2G0N1\n10\tINICIO\t1\t2\n");
+             t.outra = QStringLiteral("11\tTICKET\tBebidas\tE2G0N1\n");
+         },
+         {I::ComandasEmDobro}},
         {"comanda depois do fechamento que só o banco data (a estação caiu antes do diário)",
          [](LojaVerificada &t) {
              t.diario.replace(QStringLiteral("8\tFECH\t1\t100\tF\t\t40.0\t\n"), QString());
