@@ -288,7 +288,7 @@ std::map<TInvariante, int> TExecucao::guardar(const TVerificacao &v) {
 
 void TExecucao::turno() {
     dizer(QStringLiteral("turno: %1 estações, %2 s, %3 mesas, %4 cortes da nuvem").arg(c_.processos).arg(c_.segundos).arg(c_.mesas).arg(c_.cortes));
-    const qint64 duracao = qint64(c_.segundos) * 1000;
+    qint64 duracao = qint64(c_.segundos) * 1000;
     struct Corte {
         qint64 inicio, fim;
         bool feito = false, religado = false;
@@ -307,7 +307,24 @@ void TExecucao::turno() {
     while (t.elapsed() < duracao) {
         if (!retencoes.empty() && t.elapsed() >= retencoes.front()) {
             retencoes.erase(retencoes.begin());
-            if (!reter()) return;
+            // A cut does not last through a held connection (minutes with the program's lease:
+            // a backlog no store builds in a cut); the shift, and the cuts still to come in it,
+            // move past it.
+            for (Corte &k : cortes)
+                if (k.feito && !k.religado) {
+                    k.religado = true;
+                    if (!nuvem_->religar()) r_.erro = QStringLiteral("a nuvem não voltou: ") + nuvem_->erro();
+                    dizer(QStringLiteral("nuvem de volta"));
+                }
+            const qint64 antes = t.elapsed();
+            if (!r_.erro.isEmpty() || !reter()) return;
+            const qint64 retida = t.elapsed() - antes;
+            duracao += retida;
+            for (Corte &k : cortes)
+                if (!k.feito) {
+                    k.inicio += retida;
+                    k.fim += retida;
+                }
         }
         for (Corte &k : cortes) {
             if (!k.feito && t.elapsed() >= k.inicio) {

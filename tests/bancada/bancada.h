@@ -31,7 +31,7 @@ struct TConfigBancada {
     // times in the shift, while it stands at the closing screen of a claimed table, the relay goes
     // silent (forwards nothing, closes nothing: a network lost) until another workstation got a
     // launch or a closing done on that table, or the lease and the checker's margin passed; then
-    // the network comes back.
+    // the network comes back. The shift lasts as much longer as they took.
     int retencoes = 0;
     int prazoReservaMs = 0;   // the lease of a closing claim the workstations keep (0: the program's own)
     int prazoReserva() const { return prazoReservaMs > 0 ? prazoReservaMs : kPrazoReservaMs; }

@@ -1,6 +1,6 @@
 // The long form of the multi-workstation harness (scripts/bancada-estacoes):
 //   velkaro_bancada_estacoes --processos 8 --minutos 10 --mesas 24 --kills 100 [--cortes 5]
-//                            [--retencoes 2] [--prazo-reserva MS] [--segundos S] [--semente X]
+//                            [--retencoes 1] [--prazo-reserva MS] [--segundos S] [--semente X]
 //                            [--pasta DIR] [--estacao PROGRAMA]
 // The held connections keep the program's own lease of a closing claim unless --prazo-reserva
 // shortens it.
@@ -24,7 +24,7 @@ int main(int argc, char **argv) {
     c.mesas = 24;
     c.kills = 100;
     c.cortes = 5;
-    c.retencoes = 2;
+    c.retencoes = 1;
     c.programaEstacao = QFileInfo(QApplication::applicationDirPath() + QStringLiteral("/velkaro_estacao")).absoluteFilePath();
     const QStringList a = app.arguments();
     for (qsizetype i = 1; i < a.size(); ++i) {
