@@ -9,6 +9,7 @@
 #include "support/firebird_servidor.h"
 #include "support/mariadb_servidor.h"
 #include "support/nuvem_app.h"
+#include "support/servidor_tcp_teste.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -80,7 +81,8 @@ QString ms(double v) { return QString::number(v, 'f', 1).replace(QLatin1Char('.'
 
 class TExecucao {
 public:
-    TExecucao(const TConfigBancada &c, TRelatorioBancada &r) : c_(c), r_(r) {}
+    TExecucao(const TConfigBancada &c, TRelatorioBancada &r)
+        : c_(c), r_(r), verificador_(c.prazoReserva() + TVerificador::kMargemBloqueioMs) {}
     void executar();
 
 private:
@@ -99,6 +101,8 @@ private:
     // Adds a check's cases to those seen; how many of each rule were new.
     std::map<TInvariante, int> guardar(const TVerificacao &v);
     void turno();
+    // One held connection of the last workstation, from its closing screen to the network's return.
+    bool reter();
     void quedas();
     bool encerrar();
     void figuras();
@@ -107,6 +111,7 @@ private:
     const TConfigBancada &c_;
     TRelatorioBancada &r_;
     std::unique_ptr<BancoServidorTeste> banco_;
+    std::unique_ptr<ReleTcpTeste> rele_;  // the last workstation's way to the server, with held connections
     MariaDBServidor *nuvem_ = nullptr;
     QString pasta_;
     std::unique_ptr<QTemporaryDir> temporaria_;
@@ -123,6 +128,7 @@ bool TExecucao::prepararServidores() {
         r_.erro = QStringLiteral("servidor Firebird: ") + banco_->erro();
         return false;
     }
+    if (c_.retencoes > 0) rele_ = std::make_unique<ReleTcpTeste>(banco_->servidor().porta());
     nuvem_ = &mariadbServidor();
     if (!nuvem_->iniciado()) {
         r_.erro = QStringLiteral("servidor MariaDB: ") + nuvem_->erro();
@@ -182,7 +188,8 @@ bool TExecucao::iniciar(TEstacaoControlada &e) {
     p.pasta = pasta_;
     const EnderecoBanco end = banco_->endereco();
     p.host = end.host;
-    p.porta = end.porta;
+    p.porta = rele_ && e.numero == c_.processos ? rele_->porta() : end.porta;
+    p.prazoReservaMs = c_.prazoReservaMs;
     p.caminho = end.caminho;
     p.usuario = banco_->servidor().usuario();
     p.portaNuvem = nuvem_->porta();
@@ -281,7 +288,7 @@ std::map<TInvariante, int> TExecucao::guardar(const TVerificacao &v) {
 
 void TExecucao::turno() {
     dizer(QStringLiteral("turno: %1 estações, %2 s, %3 mesas, %4 cortes da nuvem").arg(c_.processos).arg(c_.segundos).arg(c_.mesas).arg(c_.cortes));
-    const qint64 duracao = qint64(c_.segundos) * 1000;
+    qint64 duracao = qint64(c_.segundos) * 1000;
     struct Corte {
         qint64 inicio, fim;
         bool feito = false, religado = false;
@@ -291,11 +298,34 @@ void TExecucao::turno() {
         const qint64 inicio = duracao * (i + 1) / (c_.cortes + 1);
         cortes.push_back({inicio, inicio + std::min<qint64>(duracao / (2 * (c_.cortes + 1)), 10000)});
     }
+    std::vector<qint64> retencoes;
+    for (int i = 0; i < c_.retencoes; ++i) retencoes.push_back(duracao * (2 * i + 1) / (2 * (c_.retencoes + 1)));
     ordenar(TOrdemEstacao::Rodar);
     inicioTurno_ = QDateTime::currentMSecsSinceEpoch();
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < duracao) {
+        if (!retencoes.empty() && t.elapsed() >= retencoes.front()) {
+            retencoes.erase(retencoes.begin());
+            // A cut does not last through a held connection (minutes with the program's lease:
+            // a backlog no store builds in a cut); the shift, and the cuts still to come in it,
+            // move past it.
+            for (Corte &k : cortes)
+                if (k.feito && !k.religado) {
+                    k.religado = true;
+                    if (!nuvem_->religar()) r_.erro = QStringLiteral("a nuvem não voltou: ") + nuvem_->erro();
+                    dizer(QStringLiteral("nuvem de volta"));
+                }
+            const qint64 antes = t.elapsed();
+            if (!r_.erro.isEmpty() || !reter()) return;
+            const qint64 retida = t.elapsed() - antes;
+            duracao += retida;
+            for (Corte &k : cortes)
+                if (!k.feito) {
+                    k.inicio += retida;
+                    k.fim += retida;
+                }
+        }
         for (Corte &k : cortes) {
             if (!k.feito && t.elapsed() >= k.inicio) {
                 k.feito = true;
@@ -343,6 +373,62 @@ void TExecucao::turno() {
     r_.turno = verificar();
     guardar(r_.turno);
     dizer(QStringLiteral("turno verificado"));
+}
+
+bool TExecucao::reter() {
+    TEstacaoControlada &e = estacoes_.back();
+    TBlocoEstado &b = e.estado->bloco();
+    b.mesaNaTela.store(0);
+    b.pararNaTela.store(1);
+    QElapsedTimer t;
+    t.start();
+    while (e.estado->fase() != TFaseEstacao::Tela) {
+        if (t.elapsed() > kPrazoTeste) {
+            b.pararNaTela.store(0);
+            r_.erro = QStringLiteral("a estação %1 não chegou a uma tela de fechamento").arg(e.numero);
+            return false;
+        }
+        if (!vigiar(TOrdemEstacao::Rodar)) return false;
+        QThread::msleep(5);
+    }
+    const int mesa = b.mesaNaTela.load();
+    const qint64 prazo = c_.prazoReserva();
+    // First the operator stays at the screen past the lease and a renewal: the claim, renewed,
+    // keeps the table this workstation's (the check looks at who got through meanwhile).
+    TDiario(Arquivo_Diario(pasta_, e.numero)).escrever(QStringLiteral("TELA"), {QString::number(mesa)});
+    dizer(QStringLiteral("estação %1 na tela de fechamento da mesa %2").arg(e.numero).arg(mesa));
+    for (t.restart(); t.elapsed() < prazo + prazo / 4;) {
+        if (!vigiar(TOrdemEstacao::Rodar)) return false;
+        QThread::msleep(50);
+    }
+    // From here on, what the workstations write: whether another one got through to that table.
+    std::map<int, qint64> posicoes;
+    TDiarios novos;
+    Ler_Diarios_Novos(pasta_, posicoes, novos);
+    novos = TDiarios{};
+    rele_->congelar();
+    TDiario(Arquivo_Diario(pasta_, e.numero)).escrever(QStringLiteral("CONGELADA"), {QString::number(mesa)});
+    // Its closing goes on into the silence, as the operator's key would send it.
+    b.pararNaTela.store(0);
+    dizer(QStringLiteral("rede da estação %1 em silêncio na tela de fechamento da mesa %2").arg(e.numero).arg(mesa));
+    // Past the checker's limit by as much again, so that a late release is still measured.
+    const qint64 espera = 2 * (prazo + TVerificador::kMargemBloqueioMs);
+    bool ok = true;
+    for (t.restart(); t.elapsed() < espera;) {
+        QThread::msleep(50);
+        Ler_Diarios_Novos(pasta_, posicoes, novos);
+        const std::vector<TBloqueioMedido> medidos = Medir_Bloqueios(novos);
+        if (!medidos.empty() && medidos.back().liberada) break;
+        if (!vigiar(TOrdemEstacao::Rodar)) {
+            ok = false;
+            break;
+        }
+    }
+    rele_->soltar();
+    TDiario(Arquivo_Diario(pasta_, e.numero)).escrever(QStringLiteral("SOLTA"), {QString::number(mesa)});
+    ++r_.figuras.retencoesFeitas;
+    dizer(QStringLiteral("rede da estação %1 de volta depois de %2 s").arg(e.numero).arg(t.elapsed() / 1000));
+    return ok;
 }
 
 void TExecucao::quedas() {
@@ -451,6 +537,11 @@ void TExecucao::figuras() {
         else if (x.desfecho == TDesfechoOp::Recusado) ++f.fechamentosRecusados;
         else ++f.fechamentosFalhos;
     }
+    for (const TBloqueioMedido &b : Medir_Bloqueios(d))
+        if (b.liberada) f.maiorBloqueioMs = std::max(f.maiorBloqueioMs, *b.liberada - b.congelada);
+    // A workstation whose network never went silent should never lose a claim.
+    for (const TFechamentoLido &x : d.fechamentos)
+        f.reservasPerdidas += (c_.retencoes == 0 || x.estacao != c_.processos) && x.mensagem.contains(QStringLiteral("liberado para outras estações"));
     f.impressoes = static_cast<int>(d.impressoes.size());
     f.tickets = static_cast<int>(d.tickets.size());
     for (const TNuvemLida &n : d.nuvem) {
@@ -538,6 +629,14 @@ QString TRelatorioBancada::texto() const {
     t << QStringLiteral("Latência do lançamento no turno (%1 lançamentos): p50 %2, p99 %3, máximo %4")
              .arg(f.lancamentosTurno)
              .arg(ms(f.p50), ms(f.p99), ms(f.maximo));
+    if (config.retencoes > 0)
+        t << QStringLiteral("Conexões retidas: %1 (prazo da reserva %2 s, margem %3 s); maior bloqueio de mesa depois delas: %4; "
+                            "fechamentos de estações sem retenção recusados por reserva perdida: %5")
+                 .arg(f.retencoesFeitas)
+                 .arg(config.prazoReserva() / 1000.0)
+                 .arg(TVerificador::kMargemBloqueioMs / 1000.0)
+                 .arg(f.maiorBloqueioMs < 0 ? QStringLiteral("não medido") : ms(static_cast<double>(f.maiorBloqueioMs)))
+                 .arg(f.reservasPerdidas);
     std::map<TFaseEstacao, int> porFase, comCasos;
     std::map<TFaseEstacao, std::map<TInvariante, int>> novosPorFase;
     for (const TKill &k : kills) {
@@ -572,13 +671,15 @@ QString TRelatorioBancada::texto() const {
                  .arg(nasQuedas, 7)
                  .arg(final.total(i), 7);
     }
-    t << QStringLiteral("Verificado ao fim: %1 itens, %2 pedidos fechados, %3 abertos, %4 comandas, %5 linhas espelhadas%6")
+    t << QStringLiteral("Verificado ao fim: %1 itens, %2 pedidos fechados, %3 abertos, %4 comandas, %5 linhas espelhadas%6; "
+                        "%7 itens com a comanda de novo na volta da estação que caiu logo depois de a impressora tomá-la")
              .arg(final.itens)
              .arg(final.pedidosFechados)
              .arg(final.pedidosAbertos)
              .arg(final.tickets)
              .arg(final.linhasEspelhadas)
-             .arg(final.nuvemComparada ? QString() : QStringLiteral(" (nuvem não comparada)"));
+             .arg(final.nuvemComparada ? QString() : QStringLiteral(" (nuvem não comparada)"))
+             .arg(final.comandasRepetidasPorQueda);
     QStringList exemplos;
     for (int k = 0; k < kInvariantes; ++k) {
         const auto i = static_cast<TInvariante>(k);

@@ -27,6 +27,14 @@ struct TConfigBancada {
     // machine does less in the same time), within kPrazoTeste.
     int minimoLancamentos = 0;
     int minimoFechamentos = 0;
+    // Held connections: the last workstation reaches the server through a relay, and this many
+    // times in the shift, while it stands at the closing screen of a claimed table, the relay goes
+    // silent (forwards nothing, closes nothing: a network lost) until another workstation got a
+    // launch or a closing done on that table, or the lease and the checker's margin passed; then
+    // the network comes back. The shift lasts as much longer as they took.
+    int retencoes = 0;
+    int prazoReservaMs = 0;   // the lease of a closing claim the workstations keep (0: the program's own)
+    int prazoReserva() const { return prazoReservaMs > 0 ? prazoReservaMs : kPrazoReservaMs; }
     std::uint32_t semente = 0;  // 0: from the clock
     QString programaEstacao;  // the velkaro_estacao executable
     QString pasta;            // where journals and program folders go; empty: a temporary folder
@@ -47,6 +55,9 @@ struct TFigurasBancada {
     double p50 = 0, p99 = 0, maximo = 0;  // launch latency in the shift, ms
     int replaysNuvem = 0, instrucoesReplicadas = 0;
     int cortesFeitos = 0, reinicios = 0;
+    int retencoesFeitas = 0;
+    qint64 maiorBloqueioMs = -1;  // the longest a held connection's table stayed blocked (-1: none measured)
+    int reservasPerdidas = 0;     // closings of workstations never held refused because their claim lapsed
 };
 
 struct TRelatorioBancada {

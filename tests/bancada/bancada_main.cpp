@@ -1,6 +1,9 @@
 // The long form of the multi-workstation harness (scripts/bancada-estacoes):
 //   velkaro_bancada_estacoes --processos 8 --minutos 10 --mesas 24 --kills 100 [--cortes 5]
-//                            [--segundos S] [--semente X] [--pasta DIR] [--estacao PROGRAMA]
+//                            [--retencoes 1] [--prazo-reserva MS] [--segundos S] [--semente X]
+//                            [--pasta DIR] [--estacao PROGRAMA]
+// The held connections keep the program's own lease of a closing claim unless --prazo-reserva
+// shortens it.
 // Prints the stages on the standard error and the figures on the standard output. Exit status:
 // 0 when every rule held at every check, 1 when one broke, 2 when the harness could not run.
 
@@ -21,6 +24,7 @@ int main(int argc, char **argv) {
     c.mesas = 24;
     c.kills = 100;
     c.cortes = 5;
+    c.retencoes = 1;
     c.programaEstacao = QFileInfo(QApplication::applicationDirPath() + QStringLiteral("/velkaro_estacao")).absoluteFilePath();
     const QStringList a = app.arguments();
     for (qsizetype i = 1; i < a.size(); ++i) {
@@ -33,6 +37,8 @@ int main(int argc, char **argv) {
         else if (o == QLatin1String("--mesas")) c.mesas = v.toInt(&ok);
         else if (o == QLatin1String("--kills")) c.kills = v.toInt(&ok);
         else if (o == QLatin1String("--cortes")) c.cortes = v.toInt(&ok);
+        else if (o == QLatin1String("--retencoes")) c.retencoes = v.toInt(&ok);
+        else if (o == QLatin1String("--prazo-reserva")) c.prazoReservaMs = v.toInt(&ok);
         else if (o == QLatin1String("--semente")) c.semente = v.toUInt(&ok);
         else if (o == QLatin1String("--pasta")) c.pasta = QDir(v).absolutePath();
         else if (o == QLatin1String("--estacao")) c.programaEstacao = QFileInfo(v).absoluteFilePath();
@@ -40,7 +46,8 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "opção desconhecida: %s\n", qPrintable(o));
             return 2;
         }
-        if (!ok || c.processos < 1 || c.segundos < 1 || c.mesas < 1 || c.mesas > 270 || c.kills < 0 || c.cortes < 0) {
+        if (!ok || c.processos < 1 || c.segundos < 1 || c.mesas < 1 || c.mesas > 270 || c.kills < 0 || c.cortes < 0 || c.retencoes < 0 ||
+            c.prazoReservaMs < 0 || (c.retencoes > 0 && c.processos < 2)) {
             std::fprintf(stderr, "valor inválido para %s: %s\n", qPrintable(o), qPrintable(v));
             return 2;
         }

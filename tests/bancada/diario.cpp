@@ -55,6 +55,9 @@ void TDiario::escrever(const QString &tipo, const QStringList &campos) {
 
 void Ler_Diario(const QString &texto, int estacao, TDiarios &d) {
     const QStringList linhas = texto.split(QLatin1Char('\n'));
+    // Tickets since the last line of an operation or a start, and that line's time.
+    std::vector<std::size_t> rodada;
+    qint64 inicioRodada = 0;
     // The text after the last line break is a line a kill cut short (or nothing).
     if (!linhas.isEmpty() && !linhas.last().isEmpty()) ++d.linhasCortadas;
     for (qsizetype i = 0; i + 1 < linhas.size(); ++i) {
@@ -63,6 +66,14 @@ void Ler_Diario(const QString &texto, int estacao, TDiarios &d) {
         const qint64 quando = c.at(0).toLongLong();
         const QString &tipo = c.at(1);
         const auto campo = [&c](int k) { return k + 2 < c.size() ? c.at(k + 2) : QString(); };
+        static const QStringList kLimites{QStringLiteral("INICIO"), QStringLiteral("LANC"), QStringLiteral("IMPR"), QStringLiteral("FECH"),
+                                          QStringLiteral("NUVEM"), QStringLiteral("FIM")};
+        if (kLimites.contains(tipo)) {
+            if (tipo == QLatin1String("INICIO"))
+                for (const std::size_t k : rodada) d.tickets[k].cortada = true;
+            rodada.clear();
+            inicioRodada = quando;
+        }
         if (tipo == QLatin1String("LANC")) {
             TLancamentoLido l;
             l.estacao = estacao;
@@ -100,6 +111,8 @@ void Ler_Diario(const QString &texto, int estacao, TDiarios &d) {
             t.quando = quando;
             t.setor = campo(0);
             t.marcas = campo(1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            t.inicioRodada = inicioRodada;
+            rodada.push_back(d.tickets.size());
             d.tickets.push_back(t);
         } else if (tipo == QLatin1String("NUVEM")) {
             TNuvemLida n;
@@ -109,6 +122,12 @@ void Ler_Diario(const QString &texto, int estacao, TDiarios &d) {
             n.falhas = campo(1).toInt();
             n.mensagem = campo(2);
             d.nuvem.push_back(n);
+        } else if (tipo == QLatin1String("TELA")) {
+            d.retencoes.push_back({estacao, quando, campo(0).toInt(), TPassoRetencao::Tela});
+        } else if (tipo == QLatin1String("CONGELADA")) {
+            d.retencoes.push_back({estacao, quando, campo(0).toInt(), TPassoRetencao::Congelada});
+        } else if (tipo == QLatin1String("SOLTA")) {
+            d.retencoes.push_back({estacao, quando, campo(0).toInt(), TPassoRetencao::Solta});
         } else if (tipo == QLatin1String("AVISO")) {
             d.avisos << campo(0);
         } else if (tipo == QLatin1String("INICIO")) {
@@ -119,15 +138,33 @@ void Ler_Diario(const QString &texto, int estacao, TDiarios &d) {
     }
 }
 
-TDiarios Ler_Diarios(const QString &pasta) {
-    TDiarios d;
+namespace {
+// Each journal of the folder, opened, with its workstation's number.
+template <class F> void cadaDiario(const QString &pasta, F &&ler) {
     static const QRegularExpression nome(QStringLiteral("^estacao-(\\d+)\\.diario$"));
     for (const QString &arquivo : QDir(pasta).entryList({QStringLiteral("estacao-*.diario")}, QDir::Files, QDir::Name)) {
         const QRegularExpressionMatch m = nome.match(arquivo);
         if (!m.hasMatch()) continue;
         QFile f(QDir(pasta).filePath(arquivo));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        Ler_Diario(QString::fromUtf8(f.readAll()), m.captured(1).toInt(), d);
+        if (f.open(QIODevice::ReadOnly)) ler(f, m.captured(1).toInt());
     }
+}
+} // namespace
+
+TDiarios Ler_Diarios(const QString &pasta) {
+    TDiarios d;
+    cadaDiario(pasta, [&d](QFile &f, int estacao) { Ler_Diario(QString::fromUtf8(f.readAll()), estacao, d); });
     return d;
+}
+
+void Ler_Diarios_Novos(const QString &pasta, std::map<int, qint64> &posicoes, TDiarios &d) {
+    cadaDiario(pasta, [&](QFile &f, int estacao) {
+        qint64 &posicao = posicoes[estacao];
+        if (!f.seek(posicao)) return;
+        QByteArray novo = f.readAll();
+        // A line still being written waits for the next read.
+        novo.truncate(novo.lastIndexOf('\n') + 1);
+        posicao += novo.size();
+        Ler_Diario(QString::fromUtf8(novo), estacao, d);
+    });
 }

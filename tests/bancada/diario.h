@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <vector>
 
 // What became of an operation: done, refused with a clear reason (another workstation got there
@@ -68,6 +69,12 @@ struct TTicketLido {
     qint64 quando = 0;
     QString setor;
     QStringList marcas;
+    // When the print run that sent it began, at the latest: the workstation's last line of an
+    // operation or of its start before it. Its items were claimed after that.
+    qint64 inicioRodada = 0;
+    // The workstation went down after the printer took it and before the run ended (its next
+    // such line is a start): the run's items are printed again at that start.
+    bool cortada = false;
 };
 
 struct TNuvemLida {
@@ -78,12 +85,24 @@ struct TNuvemLida {
     QString mensagem;
 };
 
+// The controller's lines in a workstation's journal about its held connection: "TELA" when it
+// stopped at the closing screen of `mesa` (the table claimed), "CONGELADA" when the network under
+// it went silent there, "SOLTA" when the network came back.
+enum class TPassoRetencao { Tela, Congelada, Solta };
+struct TRetencaoLida {
+    int estacao = 0;
+    qint64 quando = 0;
+    int mesa = 0;
+    TPassoRetencao passo = TPassoRetencao::Congelada;
+};
+
 struct TDiarios {
     std::vector<TLancamentoLido> lancamentos;
     std::vector<TFechamentoLido> fechamentos;
     std::vector<TImpressaoLida> impressoes;
     std::vector<TTicketLido> tickets;
     std::vector<TNuvemLida> nuvem;
+    std::vector<TRetencaoLida> retencoes;
     QStringList avisos;   // messages the workstations would have shown
     int inicios = 0;      // starts, restarts included
     int fins = 0;         // clean ends
@@ -94,3 +113,6 @@ struct TDiarios {
 TDiarios Ler_Diarios(const QString &pasta);
 // One journal's text (the tests give it directly), `estacao` being its workstation.
 void Ler_Diario(const QString &texto, int estacao, TDiarios &d);
+// The whole lines written to the folder's journals since the positions given (journal number ->
+// bytes read), added to `d`; the positions move past them.
+void Ler_Diarios_Novos(const QString &pasta, std::map<int, qint64> &posicoes, TDiarios &d);

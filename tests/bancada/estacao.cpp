@@ -6,6 +6,7 @@
 #include "printing/relatorio.h"
 #include "printing/saida_texto.h"
 #include "printing/tickets_comum.h"
+#include "sales/reserva_fechamento.h"
 #include "shell/banco/banco_criacao.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
@@ -15,6 +16,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -113,6 +115,7 @@ bool Ler_Parametros_Estacao(const QStringList &a, TParametrosEstacao &p, QString
         else if (c == QLatin1String("--semente")) p.semente = v.toUInt(&ok);
         else if (c == QLatin1String("--fechar")) p.chanceFechamentoPorMil = v.toInt(&ok);
         else if (c == QLatin1String("--periodo-nuvem")) p.periodoNuvemMs = v.toInt(&ok);
+        else if (c == QLatin1String("--prazo-reserva")) p.prazoReservaMs = v.toInt(&ok);
         else ok = false;
         if (!ok) {
             if (erro) *erro = QStringLiteral("argumento inválido: %1 %2").arg(c, v);
@@ -134,7 +137,7 @@ QStringList Argumentos_Estacao(const TParametrosEstacao &p) {
                   QString::number(p.porta), QStringLiteral("--caminho"), p.caminho, QStringLiteral("--usuario"), p.usuario,
                   QStringLiteral("--mesas"), QString::number(p.mesas), QStringLiteral("--semente"), QString::number(p.semente),
                   QStringLiteral("--fechar"), QString::number(p.chanceFechamentoPorMil), QStringLiteral("--periodo-nuvem"),
-                  QString::number(p.periodoNuvemMs)};
+                  QString::number(p.periodoNuvemMs), QStringLiteral("--prazo-reserva"), QString::number(p.prazoReservaMs)};
     if (p.portaNuvem > 0)
         a << QStringLiteral("--nuvem-porta") << QString::number(p.portaNuvem) << QStringLiteral("--nuvem-usuario") << p.usuarioNuvem
           << QStringLiteral("--nuvem-banco") << p.bancoNuvem;
@@ -152,6 +155,7 @@ int Executar_Estacao(const TParametrosEstacao &p) {
     QDir().mkpath(pastaPrograma);
     Definir_Pasta_Programa(pastaPrograma);
     configurar(p);
+    Definir_Prazo_Reserva_Teste(p.prazoReservaMs);
     TDialogosEstacao dialogosEstacao(diario);
     definirDialogos(&dialogosEstacao);
     TImpressoraContadora impressora(diario);
@@ -191,12 +195,33 @@ int Executar_Estacao(const TParametrosEstacao &p) {
         QElapsedTimer periodico;
         periodico.start();
         int tentativa = 0;
+        // A step of a closing: the message loop runs between the steps, as the closing screen's
+        // does; at the screen, when the controller asks, the workstation stays there (the table
+        // claimed, its lease renewed) until let go.
+        const auto passo = [&estado](int mesa) {
+            return [&estado, mesa](TFaseEstacao f) {
+                QCoreApplication::processEvents();
+                if (f == TFaseEstacao::Tela && estado.bloco().pararNaTela.load() != 0) {
+                    estado.bloco().mesaNaTela.store(mesa);
+                    estado.entrar(TFaseEstacao::Tela);
+                    while (estado.bloco().pararNaTela.load() != 0 && estado.ordem() != TOrdemEstacao::Parar) {
+                        QCoreApplication::processEvents();
+                        ::usleep(1000);
+                    }
+                }
+                estado.entrar(f);
+            };
+        };
         while (status == 0) {
+            QCoreApplication::processEvents();
             const TOrdemEstacao ordem = estado.ordem();
             if (ordem == TOrdemEstacao::Parar) break;
             if (ordem == TOrdemEstacao::Pausar) {
                 estado.entrar(TFaseEstacao::Pausada);
-                while (estado.ordem() == TOrdemEstacao::Pausar) ::usleep(500);
+                while (estado.ordem() == TOrdemEstacao::Pausar) {
+                    QCoreApplication::processEvents();
+                    ::usleep(500);
+                }
                 estado.entrar(TFaseEstacao::Ociosa);
                 continue;
             }
@@ -213,7 +238,7 @@ int Executar_Estacao(const TParametrosEstacao &p) {
                 dialogosEstacao.recentes.clear();
                 QElapsedTimer t;
                 t.start();
-                TResultadoOp r = Fechar_Mesa(mesa, [&estado](TFaseEstacao f) { estado.entrar(f); });
+                TResultadoOp r = Fechar_Mesa(mesa, passo(mesa));
                 estado.entrar(TFaseEstacao::Ociosa);
                 if (!r.semPedido) {
                     if (r.mensagem.isEmpty() && r.desfecho != TDesfechoOp::Feito) r.mensagem = dialogosEstacao.recentes.join(QStringLiteral(" | "));

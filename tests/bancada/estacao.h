@@ -4,7 +4,9 @@
 // floor's start-up steps, then, until told to stop, picks one of the shared tables at random and
 // launches an item there followed by the automatic kitchen print, or now and then closes the
 // table; every couple of seconds it does the main window's periodic work (cloud, outbox, timer
-// jobs). Between two operations it obeys the controller's pause and stop orders.
+// jobs). Between two operations it obeys the controller's pause and stop orders. Its message loop
+// runs between operations, between the steps of a closing and while it waits, as the program's
+// screens run it: the program's own timers (the renewal of a closing claim's lease) tick there.
 
 #include <QString>
 
@@ -27,10 +29,12 @@ struct TParametrosEstacao {
     std::uint32_t semente = 1;
     int chanceFechamentoPorMil = 125;  // of every operation, how many in a thousand close the table
     int periodoNuvemMs = 2000;         // the main window's periodic work
+    int prazoReservaMs = 0;            // a closing claim's lease (0: the program's own)
 };
 
 // Reads the command line (--numero N --geracao G --pasta DIR --porta P --caminho PATH
-// --nuvem-porta P --nuvem-usuario U --nuvem-banco B --mesas M --semente X --fechar POR_MIL) and
+// --nuvem-porta P --nuvem-usuario U --nuvem-banco B --mesas M --semente X --fechar POR_MIL
+// --prazo-reserva MS) and
 // the two passwords from the environment (never on a command line that ps shows); false with the
 // reason when something is missing.
 bool Ler_Parametros_Estacao(const QStringList &argumentos, TParametrosEstacao &p, QString *erro);

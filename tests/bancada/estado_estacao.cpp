@@ -15,6 +15,7 @@ QString Nome_Fase(TFaseEstacao fase) {
     case TFaseEstacao::Lancamento: return QStringLiteral("lançamento");
     case TFaseEstacao::Impressao: return QStringLiteral("impressão");
     case TFaseEstacao::Limpeza: return QStringLiteral("limpeza da tentativa");
+    case TFaseEstacao::Tela: return QStringLiteral("tela de fechamento");
     case TFaseEstacao::Pagamento: return QStringLiteral("pagamento");
     case TFaseEstacao::Fechamento: return QStringLiteral("fechamento");
     case TFaseEstacao::Replay: return QStringLiteral("nuvem");

@@ -17,6 +17,7 @@ enum class TFaseEstacao : std::int32_t {
     Lancamento,   // the launch of an item on a table
     Impressao,    // the kitchen print of the last items
     Limpeza,      // the clean-up of an earlier closing attempt
+    Tela,         // the closing screen open on a claimed table, waiting for the operator
     Pagamento,    // the closing screen's payment save
     Fechamento,   // the closed order's save
     Replay,       // the periodic cloud work (reconnection, outbox replay)
@@ -33,6 +34,11 @@ struct TBlocoEstado {
     std::atomic<std::int32_t> fase;
     std::atomic<std::uint32_t> entradas;  // one more at each change of step
     std::atomic<std::int32_t> pronta;     // the start-up steps ran: the loop may begin
+    // The controller sets it to have the workstation stop at the closing screen of its next
+    // closing (the table claimed, nothing of the payment written) and clears it to let it go on;
+    // the workstation writes the table it stopped on.
+    std::atomic<std::int32_t> pararNaTela;
+    std::atomic<std::int32_t> mesaNaTela;
 };
 static_assert(std::atomic<std::int32_t>::is_always_lock_free && std::atomic<std::uint32_t>::is_always_lock_free,
               "the block is shared between processes");

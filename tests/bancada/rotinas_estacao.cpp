@@ -53,7 +53,7 @@ TDesfechoOp Classificar_Mensagem(const QString &mensagem) {
     static const char *kRecusas[] = {"status de conferência", "em fechamento",      "sendo fechad",     "já foi fechad",
                                      "já está fechad",        "fechada por outra",  "fechada em outra", "não está aberta",
                                      "não está mais aberta",  "mudou",              "mudaram",          "novos itens",
-                                     "itens foram alterados"};
+                                     "itens foram alterados", "liberado para outras estações"};
     const QString m = mensagem.toLower();
     for (const char *r : kRecusas)
         if (m.contains(QString::fromUtf8(r))) return TDesfechoOp::Recusado;
@@ -156,6 +156,8 @@ TResultadoOp Fechar_Mesa(int mesa, const std::function<void(TFaseEstacao)> &pass
         pag.Preparar_Valor();
         if (!pag.Registrar(QStringLiteral("DINHEIRO"))) return {TDesfechoOp::Falhou, QStringLiteral("O pagamento não cobriu a conta.")};
         pag.Anexar_Parciais(Pagamentos_Parciais(pedido));
+        // The screen waits here for the operator's last key, the table claimed.
+        passo(TFaseEstacao::Tela);
 
         etapa = QStringLiteral("pagamento");
         passo(TFaseEstacao::Pagamento);

@@ -49,7 +49,8 @@ TResultadoOp Lancar(int mesa, const TProdutoLoja &produto, const QString &marca,
 TResultadoOp Imprimir_Ultimos(qint64 cd_pedido);
 
 // F9 on the table and a cash payment of the whole bill on the closing screen, then its OK.
-// `passo` is told each step before it starts (the kill loop strikes inside them).
+// `passo` is told each step before it starts (the kill loop strikes inside them), and where the
+// screen would wait for the operator (Tela).
 TResultadoOp Fechar_Mesa(int mesa, const std::function<void(TFaseEstacao)> &passo);
 
 // The main window's periodic work, every couple of seconds: the keep-alive check with the

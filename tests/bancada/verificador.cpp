@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <limits>
 
 QString Nome_Invariante(TInvariante i) {
     switch (i) {
@@ -32,6 +33,8 @@ QString Nome_Invariante(TInvariante i) {
     case TInvariante::OutboxForaDeOrdem: return QStringLiteral("instruções da fila fora de ordem");
     case TInvariante::FalhasPorChave: return QStringLiteral("gravações que falharam na chave");
     case TInvariante::FalhasDeGravacao: return QStringLiteral("outras operações que falharam");
+    case TInvariante::MesasPresasAlemDoPrazo: return QStringLiteral("mesas presas além do prazo da reserva");
+    case TInvariante::ReservasRenovadasTomadas: return QStringLiteral("mesas em fechamento renovado tomadas");
     case TInvariante::EstacoesCaidas: return QStringLiteral("estações que caíram sozinhas");
     }
     return QStringLiteral("?");
@@ -82,6 +85,7 @@ struct TPedido {
     // workstation killed before it wrote one) its stored closing time, a second or two late to
     // leave out a ticket claimed before the close and taken by the printer right after it.
     std::optional<qint64> fechadoEm;
+    bool fechadoNoDiario = false;
     Currency subtotal, taxa, total;
     // What its rows add up to.
     int itens = 0, itensPagos = 0, reservas = 0, vendidos = 0, pagamentosMesa = 0, recebimentos = 0;
@@ -145,8 +149,57 @@ void falha(TVerificacao &v, int estacao, qint64 quando, const QString &op, const
 
 } // namespace
 
+std::vector<TBloqueioMedido> Medir_Bloqueios(const TDiarios &d) {
+    std::vector<TBloqueioMedido> r;
+    constexpr qint64 kNunca = std::numeric_limits<qint64>::max();
+    for (const TRetencaoLida &c : d.retencoes) {
+        if (c.passo != TPassoRetencao::Congelada) continue;
+        TBloqueioMedido b;
+        b.estacao = c.estacao;
+        b.mesa = c.mesa;
+        b.congelada = c.quando;
+        // Its screen is the latest before the silence, its return the first after it.
+        qint64 solta = kNunca;
+        for (const TRetencaoLida &s : d.retencoes) {
+            if (s.estacao != c.estacao || s.mesa != c.mesa) continue;
+            if (s.passo == TPassoRetencao::Solta && s.quando >= c.quando && s.quando < solta) solta = s.quando;
+            if (s.passo == TPassoRetencao::Tela && s.quando <= c.quando && (!b.tela || s.quando > *b.tela)) b.tela = s.quando;
+        }
+        b.solta = solta != kNunca;
+        const auto passou = [&](int estacao, int mesa, qint64 inicio, qint64 fim) {
+            if (estacao == c.estacao || mesa != c.mesa) return;
+            if (b.tela && inicio > *b.tela && fim < c.quando && (!b.tomada || fim < *b.tomada)) b.tomada = fim;
+            if (inicio <= c.quando || fim >= solta) return;
+            if (!b.liberada || fim < *b.liberada) b.liberada = fim;
+        };
+        for (const TLancamentoLido &l : d.lancamentos)
+            if (l.desfecho == TDesfechoOp::Feito) passou(l.estacao, l.mesa, l.quando - static_cast<qint64>(l.ms), l.quando);
+        // A closing done after the silence took the claim over (the table was claimed when it began).
+        for (const TFechamentoLido &f : d.fechamentos)
+            if (f.desfecho == TDesfechoOp::Feito) passou(f.estacao, f.mesa, f.quando, f.quando);
+        r.push_back(b);
+    }
+    return r;
+}
+
 TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDatabase> nuvem) {
     TVerificacao v;
+
+    // ---- Tables of a silent workstation's closing: free again within the lease.
+    for (const TBloqueioMedido &b : Medir_Bloqueios(d)) {
+        const QString caso = QStringLiteral("E%1@%2 mesa %3").arg(b.estacao).arg(b.congelada).arg(b.mesa);
+        if (b.tomada)
+            v.adicionar(TInvariante::ReservasRenovadasTomadas, caso,
+                        QStringLiteral("outra estação passou %1 ms depois da tela").arg(*b.tomada - *b.tela));
+        if (b.liberada) {
+            const qint64 bloqueio = *b.liberada - b.congelada;
+            v.maiorBloqueioMs = std::max(v.maiorBloqueioMs, bloqueio);
+            if (bloqueio > limiteBloqueioMs_)
+                v.adicionar(TInvariante::MesasPresasAlemDoPrazo, caso, QStringLiteral("presa %1 ms (limite %2 ms)").arg(bloqueio).arg(limiteBloqueioMs_));
+        } else if (b.solta) {
+            v.adicionar(TInvariante::MesasPresasAlemDoPrazo, caso, QStringLiteral("nenhuma outra estação lançou nem fechou nela até a rede voltar"));
+        }
+    }
 
     // ---- The outbox: new rows never take an id below one already seen; then the replay.
     {
@@ -189,9 +242,13 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
         ++v.itens;
     }
     std::map<QString, int> tickets;
+    std::map<QString, std::vector<const TTicketLido *>> ticketsDoItem;
     for (const TTicketLido &t : d.tickets) {
         ++v.tickets;
-        for (const QString &m : t.marcas) ++tickets[m];
+        for (const QString &m : t.marcas) {
+            ++tickets[m];
+            ticketsDoItem[m].push_back(&t);
+        }
     }
     for (const auto &[marca, linhas] : itens)
         if (linhas.size() > 1) v.adicionar(TInvariante::ItensEmDobro, marca);
@@ -227,6 +284,7 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
         if (p.status == QLatin1String("FECHADO")) {
             if (const auto it = fechamentoNoDiario.find(p.cd_pedido); it != fechamentoNoDiario.end()) {
                 p.fechadoEm = it->second;
+                p.fechadoNoDiario = true;
             } else if (!q->Fields(6).IsNull() && !q->Fields(8).IsNull()) {
                 // The stored time has no date: the opening's, or the next day's past midnight.
                 constexpr qint64 kFolgaMs = 3000;
@@ -246,14 +304,25 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
         const bool fechado = p != pedidos.end() && p->second.status == QLatin1String("FECHADO");
         const bool retido = fechado && std::all_of(linhas.begin(), linhas.end(), [](const TItem &i) { return i.impressao == kImpressaoRetida; });
         if (n == 0 && !retido) v.adicionar(TInvariante::ComandasFaltando, marca);
-        else if (n > 1) v.adicionar(TInvariante::ComandasEmDobro, marca, QStringLiteral("%1 comandas").arg(n));
+        else if (n > 1) {
+            // The second from the same workstation, after it came back from going down with the
+            // first just out.
+            const auto &t = ticketsDoItem.at(marca);
+            if (n == 2 && t[0]->cortada && t[1]->estacao == t[0]->estacao && t[1]->quando > t[0]->quando) ++v.comandasRepetidasPorQueda;
+            else v.adicionar(TInvariante::ComandasEmDobro, marca, QStringLiteral("%1 comandas").arg(n));
+        }
     }
     for (const TTicketLido &t : d.tickets)
         for (const QString &m : t.marcas) {
             const auto i = itens.find(m);
             if (i == itens.end()) continue;
             const auto p = pedidos.find(i->second.front().cd_pedido);
-            if (p != pedidos.end() && p->second.fechadoEm && t.quando > *p->second.fechadoEm)
+            if (p == pedidos.end() || !p->second.fechadoEm) continue;
+            // Against the journal's closing, the run's beginning: a run that claimed its items
+            // before the closing's save took them sends its ticket after it, as it should (the
+            // closing charged them). The stored time has its own margin.
+            const qint64 desde = p->second.fechadoNoDiario ? t.inicioRodada : t.quando;
+            if (desde > *p->second.fechadoEm)
                 v.adicionar(TInvariante::ComandasDePedidoFechado, m,
                             QStringLiteral("pedido %1 fechado %2 ms antes da comanda").arg(p->first).arg(t.quando - *p->second.fechadoEm));
         }

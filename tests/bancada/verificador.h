@@ -10,6 +10,7 @@
 // held back from the kitchen (its order closed before its ticket went out) needs no ticket.
 
 #include "bancada/diario.h"
+#include "sales/reserva_fechamento.h"
 
 #include <QSet>
 #include <QSqlDatabase>
@@ -31,7 +32,7 @@ enum class TInvariante {
     ComandasFaltando,           // an item in the database that no ticket listed
     ComandasEmDobro,            // an item that more than one ticket listed
     ComandasSemItem,            // a ticket listed an item that is not in the database
-    ComandasDePedidoFechado,    // a ticket that came out after its item's order was closed
+    ComandasDePedidoFechado,    // a ticket whose print run began after its item's order was closed
     MesasComDoisPedidos,        // a table with two open orders
     ChavesRepetidas,            // one key on two rows of a table
     SemCopiaNaNuvem,            // a mirrored local row missing in the cloud after the outbox replay
@@ -41,6 +42,8 @@ enum class TInvariante {
     OutboxForaDeOrdem,          // a new outbox row with an id below one already seen
     FalhasPorChave,             // a save that failed on the key generator
     FalhasDeGravacao,           // any other failed launch, print or closing
+    MesasPresasAlemDoPrazo,     // a table held by a silent workstation's closing longer than the lease (and the margin)
+    ReservasRenovadasTomadas,   // a table another workstation got through to while its closing's claim was renewed
     EstacoesCaidas,             // a workstation that ended without being told to (or could not start)
 };
 inline constexpr int kInvariantes = static_cast<int>(TInvariante::EstacoesCaidas) + 1;
@@ -56,6 +59,11 @@ struct TVerificacao {
     int linhasEspelhadas = 0;  // mirrored local rows compared with the cloud
     int replayExecutados = 0;
     bool nuvemComparada = false;
+    // Items printed twice because their workstation went down between the printer taking the
+    // ticket and the run's end, and printed them again when it came back: a ticket cut off by a
+    // power loss comes out twice rather than never, as the program means to.
+    int comandasRepetidasPorQueda = 0;
+    qint64 maiorBloqueioMs = -1;  // the longest a table stayed blocked after a held connection (-1: none measured)
 
     // What was found on a case (amounts, counts), for whoever reads the report; the case's own
     // name stays the same from one check to the next.
@@ -71,13 +79,33 @@ struct TVerificacao {
     QString resumo(int exemplos = 5) const;
 };
 
+// A held connection and what came of its table: the first launch or closing another workstation
+// got done on it while the workstation stood at the closing screen renewing its claim (there
+// should be none), and after the network went silent (a launch counted from its start).
+struct TBloqueioMedido {
+    int estacao = 0;
+    int mesa = 0;
+    std::optional<qint64> tela;      // when it stopped at the screen
+    std::optional<qint64> tomada;    // another workstation got through while the claim was renewed
+    qint64 congelada = 0;
+    std::optional<qint64> liberada;  // empty: nobody got through before the network came back
+    bool solta = false;              // the network came back
+};
+std::vector<TBloqueioMedido> Medir_Bloqueios(const TDiarios &diarios);
+
 class TVerificador {
 public:
+    // How long a table may stay blocked after its closing's workstation went silent: the lease
+    // of a closing claim and a margin for another workstation to come to that table.
+    static constexpr qint64 kMargemBloqueioMs = 5000;
+    explicit TVerificador(qint64 limiteBloqueioMs = kPrazoReservaMs + kMargemBloqueioMs) : limiteBloqueioMs_(limiteBloqueioMs) {}
+
     // Checks everything; with a cloud connection, the outbox is first replayed (through the
     // program's own replay, as the scheduler would) and the mirrored tables are compared.
     TVerificacao Verificar(const TDiarios &diarios, std::optional<QSqlDatabase> nuvem);
 
 private:
+    qint64 limiteBloqueioMs_;
     QSet<qint64> idsOutbox_;
     qint64 maiorIdOutbox_ = 0;
 };

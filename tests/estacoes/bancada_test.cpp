@@ -87,6 +87,7 @@ public:
     TVerificacao verificar(std::optional<QSqlDatabase> nuvem = std::nullopt) {
         TDiarios d;
         Ler_Diario(diario, 1, d);
+        Ler_Diario(outra, 2, d);
         return verificador.Verificar(d, nuvem);
     }
     // The rules a check found broken.
@@ -99,6 +100,7 @@ public:
 
     BancoTeste db;
     QString diario;
+    QString outra;  // the journal of workstation 2
     TVerificador verificador;
 };
 
@@ -163,12 +165,31 @@ TEST_F(LojaVerificada, CadaFalhaQuebraSuaRegra) {
          [](LojaVerificada &t) { t.diario.replace(QStringLiteral("7\tTICKET\tBebidas\tE2G0N1\n"), QString()); }, {I::ComandasFaltando}},
         {"item em duas comandas",
          [](LojaVerificada &t) { t.diario += QStringLiteral("9\tTICKET\tLanche\tE2G0N1\n"); }, {I::ComandasEmDobro}},
-        {"comanda que saiu depois do fechamento do pedido",
+        {"comanda de uma impressão que começou depois do fechamento do pedido (a volta de uma queda)",
          [](LojaVerificada &t) {
              t.diario.replace(QStringLiteral("3\tTICKET\tLanche\tE1G0N1\n"), QString());
-             t.diario += QStringLiteral("9\tTICKET\tLanche\tE1G0N1\n");
+             t.diario += QStringLiteral("9\tINICIO\t1\t2\n10\tTICKET\tLanche\tE1G0N1\n");
          },
          {I::ComandasDePedidoFechado}},
+        {"comanda que a impressora tomou logo depois do fechamento, de uma impressão que começou antes",
+         [](LojaVerificada &t) {
+             t.diario.replace(QStringLiteral("3\tTICKET\tLanche\tE1G0N1\n"), QString());
+             t.outra = QStringLiteral("7\tNUVEM\t0\t0\t\n9\tTICKET\tLanche\tE1G0N1\n10\tIMPR\t100\tF\t\n");
+         },
+         {}},
+        {"comanda repetida na volta da estação que caiu logo depois de a impressora tomá-la",
+         [](LojaVerificada &t) {
+             t.diario.replace(QStringLiteral("7\tTICKET\tBebidas\tE2G0N1\n"), QString());
+             t.diario += QStringLiteral("9\tTICKET\tBebidas\tE2G0N1\n10\tINICIO\t1\t2\n11\tTICKET\tBebidas\tE2G0N1\n");
+         },
+         {}},
+        {"comanda repetida por outra estação depois de uma queda",
+         [](LojaVerificada &t) {
+             t.diario.replace(QStringLiteral("7\tTICKET\tBebidas\tE2G0N1\n"), QString());
+             t.diario += QStringLiteral("9\tTICKET\tBebidas\tE2G0N1\n10\tINICIO\t1\t2\n");
+             t.outra = QStringLiteral("11\tTICKET\tBebidas\tE2G0N1\n");
+         },
+         {I::ComandasEmDobro}},
         {"comanda depois do fechamento que só o banco data (a estação caiu antes do diário)",
          [](LojaVerificada &t) {
              t.diario.replace(QStringLiteral("8\tFECH\t1\t100\tF\t\t40.0\t\n"), QString());
@@ -220,6 +241,45 @@ TEST_F(LojaVerificada, CadaFalhaQuebraSuaRegra) {
                                         "10\tFECH\t2\t101\tR\tfechamento\t9.0\tA mesa já foi fechada por outra estação.\n");
          },
          {}},
+        // Workstation 1 stopped at the closing screen of table 2 at 500 and went silent there at
+        // 1000 (the lease and the margin: 125000 ms); workstation 2 gets through at some moment.
+        {"mesa de uma conexão retida livre dentro do prazo",
+         [](LojaVerificada &t) {
+             t.diario += QStringLiteral("500\tTELA\t2\n1000\tCONGELADA\t2\n200000\tSOLTA\t2\n");
+             t.outra = QStringLiteral("800\tLANC\tE2G0N1\t2\tR\t101\t0\t3.0\tMesa em fechamento em outra estação.\n"
+                                      "5000\tLANC\tE2G0N1\t2\tR\t101\t0\t3.0\tMesa em fechamento em outra estação.\n"
+                                      "120000\tLANC\tE1G0N1\t1\tF\t100\t1\t3.0\t\n"
+                                      "125900\tLANC\tE2G0N1\t2\tF\t101\t3\t900.0\t\n");
+         },
+         {}},
+        {"mesa de uma conexão retida presa além do prazo",
+         [](LojaVerificada &t) {
+             // A launch that began within the limit and ended past it: what counts is its end.
+             t.diario += QStringLiteral("1000\tCONGELADA\t2\n200000\tSOLTA\t2\n");
+             t.outra = QStringLiteral("126100\tLANC\tE2G0N1\t2\tF\t101\t3\t900.0\t\n");
+         },
+         {I::MesasPresasAlemDoPrazo}},
+        {"mesa de uma conexão retida que só a própria estação, um lançamento de antes ou a volta da rede liberaram",
+         [](LojaVerificada &t) {
+             t.diario += QStringLiteral("1000\tCONGELADA\t2\n2000\tLANC\tE2G0N1\t2\tF\t101\t3\t3.0\t\n200000\tSOLTA\t2\n");
+             t.outra = QStringLiteral("1500\tLANC\tE2G0N1\t2\tF\t101\t3\t900.0\t\n"
+                                      "200500\tFECH\t2\t101\tF\t\t40.0\t\n");
+         },
+         {I::MesasPresasAlemDoPrazo}},
+        {"mesa tomada por outra estação enquanto a reserva era renovada",
+         [](LojaVerificada &t) {
+             t.diario += QStringLiteral("500\tTELA\t2\n1000\tCONGELADA\t2\n200000\tSOLTA\t2\n");
+             t.outra = QStringLiteral("400\tLANC\tE2G0N1\t2\tF\t101\t3\t3.0\t\n"
+                                      "800\tLANC\tE2G0N1\t2\tF\t101\t3\t100.0\t\n"
+                                      "5000\tLANC\tE2G0N1\t2\tF\t101\t3\t3.0\t\n");
+         },
+         {I::ReservasRenovadasTomadas}},
+        {"fechamento por outra estação libera a mesa de uma conexão retida",
+         [](LojaVerificada &t) {
+             t.diario += QStringLiteral("1000\tCONGELADA\t2\n200000\tSOLTA\t2\n");
+             t.outra = QStringLiteral("90000\tFECH\t2\t101\tF\t\t40.0\t\n");
+         },
+         {}},
         {"linha cortada por uma queda não conta",
          [](LojaVerificada &t) { t.diario += QStringLiteral("9\tLANC\tE1G0N5\t2\tF\t101"); }, {}},
     };
@@ -227,6 +287,7 @@ TEST_F(LojaVerificada, CadaFalhaQuebraSuaRegra) {
         SCOPED_TRACE(c.nome);
         // Each case on the store as SetUp left it.
         preencher();
+        outra.clear();
         verificador = TVerificador{};
         c.falha(*this);
         const TVerificacao v = verificar();
@@ -328,10 +389,19 @@ TEST(BancadaEstacoes, EstacoesTrabalhamCaemEVoltamSemPerderNemDobrarItens) {
 // two cloud cuts, then 20 kills. Every rule must hold at every check; counts and latencies are
 // only printed (a loaded two-core machine makes them meaningless).
 TEST(BancadaEstacoes, TurnoCurtoComQuedasECortesMantemTodasAsRegras) {
-    const TRelatorioBancada r = Executar_Bancada(configuracao(4, 60, 12, 20, 2));
+    TConfigBancada c = configuracao(4, 60, 12, 20, 2);
+    // One held connection, with a lease short enough for the shift.
+    c.retencoes = 1;
+    c.prazoReservaMs = 8000;
+    const TRelatorioBancada r = Executar_Bancada(c);
     std::fprintf(stderr, "%s\n", qPrintable(r.texto()));
     ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
     EXPECT_EQ(r.kills.size(), 20u);
+    EXPECT_EQ(r.figuras.retencoesFeitas, 1);
+    // Blocked for the lease, less at most the renewal's interval, and not much more.
+    EXPECT_GE(r.figuras.maiorBloqueioMs, c.prazoReservaMs - c.prazoReservaMs / 4 - 1000);
+    EXPECT_LE(r.figuras.maiorBloqueioMs, c.prazoReservaMs + TVerificador::kMargemBloqueioMs);
+    EXPECT_EQ(r.figuras.reservasPerdidas, 0);
     EXPECT_TRUE(r.final.nuvemComparada);
     for (int k = 0; k < kInvariantes; ++k) {
         const auto i = static_cast<TInvariante>(k);
