@@ -269,6 +269,6 @@ QString Preparar_Certificado_Fiscal(TZARuNFe &principal, TZARuNFe &consulta) {
 
 QString Preparar_Certificado_Fiscal() {
     const TMotoresFiscais *m = Motores_Fiscais();
-    if (!m || !m->ZARuNFe1 || !m->ZARuNFe2) return {};
-    return Preparar_Certificado_Fiscal(*m->ZARuNFe1, *m->ZARuNFe2);
+    if (!m || !m->ZARuNFe1) return {};
+    return Preparar_Certificado_Fiscal(*m->ZARuNFe1, m->ZARuNFe2 ? *m->ZARuNFe2 : *m->ZARuNFe1);
 }

@@ -69,8 +69,8 @@ const QString &Ultima_Falha_Sefaz();
 // what is missing and where it is set. A settings file that names no serial leaves the engines'
 // own certificate as it is.
 QString Preparar_Certificado_Fiscal(TZARuNFe &principal, TZARuNFe &consulta);
-// The same for the main window's two engines. Empty also when they are missing: the caller's own
-// check of the engines tells that.
+// The same for the main window's engines (the second when there is one). Empty also without the
+// first: the caller's own check of the engines tells that.
 QString Preparar_Certificado_Fiscal();
 
 // Saves `xml` as "temp.xml" in the program folder and returns it indented for display; a text
