@@ -198,7 +198,7 @@ void TEmissaoNFCe::prepararComponentes() {
         throw ErroEmissaoFiscal(QStringLiteral("NFC-e NÃO EMITIDA. Componente fiscal não configurado."));
     motor_ = m->ZARuNFe1;
     cupom_ = m->ZARuNFeDANFCeFortes1;
-    const QString falta = Preparar_Certificado_NFCe(*m->ZARuNFe1, *m->ZARuNFe2);
+    const QString falta = Preparar_Certificado_Fiscal(*m->ZARuNFe1, *m->ZARuNFe2);
     if (!falta.isEmpty()) throw ErroEmissaoFiscal(QStringLiteral("NFC-e NÃO EMITIDA: ") + falta);
     const QString csc = ini(kIni_TOKEN);
     if (csc.isEmpty())

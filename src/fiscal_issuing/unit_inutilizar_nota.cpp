@@ -1,6 +1,7 @@
 #include "fiscal_issuing/unit_inutilizar_nota.h"
 
 #include "fiscal_engine/webservices/nfe_webservices.h"
+#include "fiscal_issuing/utilitarios_fiscais.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
@@ -100,6 +101,10 @@ bool Tform_inutilizar_nota::Confirmar() {
     const TMotoresFiscais *m = Motores_Fiscais();
     if (!m || !m->ZARuNFe1) {
         dialogos().aviso(QStringLiteral("Componente fiscal não configurado."));
+        return false;
+    }
+    if (const QString falta = Preparar_Certificado_Fiscal(); !falta.isEmpty()) {
+        dialogos().aviso(QStringLiteral("A inutilização não foi feita: ") + falta, QStringLiteral("ATENÇÃO"));
         return false;
     }
     // The notes carry the fiscal CNPJ as their issuer; their numbers are voided under it too.

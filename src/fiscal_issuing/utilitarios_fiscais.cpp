@@ -230,7 +230,7 @@ QString faltaCertificado(const std::string &erro, const QString &serie, const QS
 
 } // namespace
 
-QString Preparar_Certificado_NFCe(TZARuNFe &principal, TZARuNFe &consulta) {
+QString Preparar_Certificado_Fiscal(TZARuNFe &principal, TZARuNFe &consulta) {
     const TIniFile &ini = Ini_Configuracoes();
     const QString serie = Ler_Ini(ini, kIni_SERIE_CERTIFICADO).trimmed();
     const QString pasta = Ler_Ini_Ou(ini, kIni_PASTA_CERTIFICADOS, Caminho_Programa(QStringLiteral("certificados"))).trimmed();
@@ -265,4 +265,10 @@ QString Preparar_Certificado_NFCe(TZARuNFe &principal, TZARuNFe &consulta) {
         }
     }
     return {};
+}
+
+QString Preparar_Certificado_Fiscal() {
+    const TMotoresFiscais *m = Motores_Fiscais();
+    if (!m || !m->ZARuNFe1) return {};
+    return Preparar_Certificado_Fiscal(*m->ZARuNFe1, m->ZARuNFe2 ? *m->ZARuNFe2 : *m->ZARuNFe1);
 }

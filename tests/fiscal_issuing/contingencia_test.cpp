@@ -225,6 +225,40 @@ TEST_F(Contingencia, SefazForaDoArNaoEnviaELiberaALista) {
     EXPECT_EQ(Contar_Notas_Contingencia(), 4);
 }
 
+// The batch reads the certificate from the settings file as it is now, before its status probe:
+// a wrong password is told in one sentence and nothing goes out; once corrected, the next
+// "Enviar" sends, without a restart.
+TEST_F(Contingencia, SenhaDoCertificadoMudadaValeNoEnvioSeguinte) {
+    const pki_teste::Pki &pki = pki_teste::PKI();
+    ASSERT_TRUE(pki.erro.isEmpty()) << pki.erro.toStdString();
+    const QString k = offline(1);
+    dialogosTeste().limpar();
+    a->emOperacao();
+    a->sefaz.Responder(Servico::Autorizacao, Protocolo(k.toStdString()));
+    Ini(kIni_SERIE_CERTIFICADO, pki.cnpjNoNome.serie);
+    Ini(kIni_PASTA_CERTIFICADOS, pki.pasta + QStringLiteral("/pfx"));
+    Ini(kIni_ARQUIVO_CA_HTTPS, pki.ca);
+    Ini(kIni_SENHA_CERTIFICADO, QStringLiteral("senha-errada"));
+    const int pedidos = a->sefaz.Total();
+    Tform_contingencia f;
+    f.show();
+    f.bt_enviar->click();
+    EXPECT_EQ(dialogosTeste().textos(),
+              QStringList{QStringLiteral("As NFC-e em contingência não foram enviadas: o certificado digital de série %1 não abriu "
+                                         "com a senha configurada; confira a senha do certificado (SENHA_CERTIFICADO do arquivo "
+                                         "ini_configuracoes.ini).")
+                              .arg(pki.cnpjNoNome.serie)});
+    EXPECT_EQ(a->sefaz.Total(), pedidos);
+    EXPECT_EQ(estado("pdv", "cd_pedido", 1), QStringLiteral("1"));
+
+    Ini(kIni_SENHA_CERTIFICADO, pki.senha);
+    dialogosTeste().limpar();
+    dialogosTeste().responder(false);  // "Deseja imprimir?"
+    f.bt_enviar->click();
+    EXPECT_EQ(enviadas(), QStringList{k}) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(estado("pdv", "cd_pedido", 1), QStringLiteral("2"));
+}
+
 // A stored note that cannot be read ends the batch; the notes before it keep their new state.
 TEST_F(Contingencia, XmlCorrompidoInterrompeOLote) {
     quatroPendentes();

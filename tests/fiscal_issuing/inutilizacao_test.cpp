@@ -139,6 +139,31 @@ TEST_F(Inutilizacao, RecusasSemContatarOuDaSefazAparecem) {
     EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("Operação concluída.")));
 }
 
+// The certificate is read from the settings file at every request: a wrong password is told in
+// one sentence and nothing goes out; corrected, the next confirmation goes, without a restart.
+TEST_F(Inutilizacao, SenhaDoCertificadoMudadaValeNoPedidoSeguinte) {
+    const pki_teste::Pki &pki = pki_teste::PKI();
+    ASSERT_TRUE(pki.erro.isEmpty()) << pki.erro.toStdString();
+    a->sefaz.Responder(Servico::Inutilizacao, RetInut(102, "Inutilizacao de numero homologado"));
+    Ini(kIni_SERIE_CERTIFICADO, pki.cnpjNoNome.serie);
+    Ini(kIni_PASTA_CERTIFICADOS, pki.pasta + QStringLiteral("/pfx"));
+    Ini(kIni_ARQUIVO_CA_HTTPS, pki.ca);
+    Ini(kIni_SENHA_CERTIFICADO, QStringLiteral("senha-errada"));
+    faixa("100", "101");
+    EXPECT_FALSE(f->Confirmar());
+    EXPECT_EQ(dialogosTeste().textos(),
+              QStringList{QStringLiteral("A inutilização não foi feita: o certificado digital de série %1 não abriu com a senha "
+                                         "configurada; confira a senha do certificado (SENHA_CERTIFICADO do arquivo "
+                                         "ini_configuracoes.ini).")
+                              .arg(pki.cnpjNoNome.serie)});
+    EXPECT_EQ(a->sefaz.Total(), 0);
+
+    Ini(kIni_SENHA_CERTIFICADO, pki.senha);
+    dialogosTeste().limpar();
+    EXPECT_TRUE(f->Confirmar()) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(pedidos().size(), 1u);
+}
+
 TEST(InutilizacaoMenu, EntradaDoMenuAbreODialogo) {
     Registrar_Telas_Emissao_Fiscal();
     bool aberto = false;

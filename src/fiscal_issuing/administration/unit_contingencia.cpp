@@ -106,6 +106,13 @@ void Tform_contingencia::bt_gravarClick() {
 }
 
 void Tform_contingencia::bt_enviarClick() {
+    // The certificate as the settings file has it now, before the status probe uses it.
+    const QString falta = Preparar_Certificado_Fiscal();
+    if (!falta.isEmpty()) {
+        dialogos().aviso(QStringLiteral("As NFC-e em contingência não foram enviadas: ") + falta, kAtencao);
+        bt_reprocessar->setEnabled(true);
+        return;
+    }
     bool emOperacao = false;
     try {
         emOperacao = Sefaz_Em_Operacao();

@@ -7,6 +7,7 @@
 #include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "fiscal_issuing/emissao_sat.h"
+#include "fiscal_issuing/utilitarios_fiscais.h"
 #include "fiscal_model/dfe_util.h"
 #include "printing/recibo_pdv.h"
 #include "printing/sat/extrato_sat.h"
@@ -320,6 +321,10 @@ void Tform_pdv_notas::cancelarNfce(const TVenda &v) {
         return;
     }
     TZARuNFe &motor = motorNfce();
+    if (const QString falta = Preparar_Certificado_Fiscal(); !falta.isEmpty()) {
+        dialogos().aviso(QStringLiteral("A NFC-e não foi cancelada: ") + falta, kAtencao);
+        return;
+    }
     // The sequence is raised before the send: an event SEFAZ received under a number is never
     // sent again under the same one.
     auto q = Abrir_Consulta(QStringLiteral("select SEQ from pdv where cd_pedido = ?"), {v.cd_pedido});

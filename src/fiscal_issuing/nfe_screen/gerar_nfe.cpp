@@ -7,6 +7,7 @@
 #include "fiscal_issuing/nfe_screen/nota_eletronica.h"
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_eletronica.h"
 #include "fiscal_issuing/utilitarios_fiscais.h"
+#include "shell/comum/dialogos.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/inicio/configuracao_fiscal.h"
 #include "shell/operadores/unit_senha.h"
@@ -69,6 +70,13 @@ bool Gerar_NFe(Tform_nota_fiscal_eletronica &tela) {
     motor.Configuracoes.RespTec.IdCSRT = 0;
     motor.Configuracoes.RespTec.CSRT.clear();
     if (m->ZARuNFeDANFERave1) motor.SetDANFE(m->ZARuNFeDANFERave1);
+    // The certificate as the settings file has it now: one changed since the start is the one
+    // SEFAZ sees, and a missing one stops the send before a number is drawn.
+    const QString falta = Preparar_Certificado_Fiscal(motor, *m->ZARuNFe2);
+    if (!falta.isEmpty()) {
+        dialogos().aviso(QStringLiteral("NF-e NÃO EMITIDA: ") + falta);
+        return false;
+    }
 
     TAcoesEnvioNFe acoes;
     acoes.mostrarResposta = [&tela](const QString &resposta, const QString &envelope) { mostrarResposta(&tela, resposta, envelope); };

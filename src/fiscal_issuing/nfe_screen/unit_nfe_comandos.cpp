@@ -8,6 +8,7 @@
 #include "fiscal_issuing/nfe_screen/nota_eletronica.h"
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_eletronica.h"
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_venda_pagamento.h"
+#include "fiscal_issuing/utilitarios_fiscais.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/dialogos.h"
@@ -152,6 +153,14 @@ TZARuNFe &motor() {
     return *m->ZARuNFe1;
 }
 
+// The first engine with the certificate as the settings file has it now, for a request to SEFAZ.
+TZARuNFe &motorSefaz() {
+    TZARuNFe &m = motor();
+    const QString falta = Preparar_Certificado_Fiscal();
+    if (!falta.isEmpty()) throw EZARuNFeException((QStringLiteral("Nada foi enviado à SEFAZ: ") + falta).toStdString());
+    return m;
+}
+
 QString mensagemDe(const std::exception &e) {
     if (const auto *g = dynamic_cast<const ErroGravacao *>(&e)) return g->mensagem();
     if (const auto *b = dynamic_cast<const ErroBanco *>(&e)) return b->mensagem();
@@ -181,7 +190,7 @@ void excluir(T &f, const TNfeEvento &n) {
     if (n.status == QLatin1String("Aguardando") && !n.chave.isEmpty()) {
         TConsultaNfe c;
         try {
-            c = Consultar_Nfe_Sefaz(motor(), n.chave);
+            c = Consultar_Nfe_Sefaz(motorSefaz(), n.chave);
         } catch (const std::exception &e) {
             c.mensagem = mensagemDe(e);
         }
@@ -221,7 +230,7 @@ void cancelar(T &f, const TNfeEvento &n, const QString &status) {
     }
     TRespostaEventoNfe r;
     try {
-        r = Enviar_Cancelamento_Nfe(motor(), n, *justificativa);
+        r = Enviar_Cancelamento_Nfe(motorSefaz(), n, *justificativa);
     } catch (const std::exception &e) {
         dialogos().aviso(mensagemDe(e), kAtencao);
         return;
@@ -262,7 +271,7 @@ void Carta_Correcao_Nfe_Tela(T &f) {
     if (!correcao) return;
     TRespostaEventoNfe r;
     try {
-        r = Enviar_Carta_Correcao_Nfe(motor(), *n, *correcao);
+        r = Enviar_Carta_Correcao_Nfe(motorSefaz(), *n, *correcao);
     } catch (const std::exception &e) {
         dialogos().aviso(mensagemDe(e), kAtencao);
         return;

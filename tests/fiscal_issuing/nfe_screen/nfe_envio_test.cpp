@@ -204,6 +204,34 @@ TEST_F(NfeEnvio, AguardandoSemConsultaNaoEhEnviada) {
     EXPECT_EQ(linha(QStringLiteral("trim(status)")), QStringLiteral("Aguardando"));
 }
 
+// The certificate and its password are read from the settings file at every send: a wrong
+// password stops the send before SEFAZ or the number counter is reached, and the password
+// corrected afterwards is the one the next send uses, without a restart.
+TEST_F(NfeEnvio, SenhaDoCertificadoMudadaValeNoEnvioSeguinteSemReiniciar) {
+    const pki_teste::Pki &pki = pki_teste::PKI();
+    ASSERT_TRUE(pki.erro.isEmpty()) << pki.erro.toStdString();
+    responderEnvio(4568, 100, "Autorizado o uso da NF-e");
+    apoio_emissao::Ini(kIni_SERIE_CERTIFICADO, pki.cnpjNoNome.serie);
+    apoio_emissao::Ini(kIni_PASTA_CERTIFICADOS, pki.pasta + QStringLiteral("/pfx"));
+    apoio_emissao::Ini(kIni_ARQUIVO_CA_HTTPS, pki.ca);
+    apoio_emissao::Ini(kIni_SENHA_CERTIFICADO, QStringLiteral("senha-errada"));
+
+    EXPECT_FALSE(Gerar_NFe(*f));
+    EXPECT_EQ(dialogosTeste().textos(),
+              QStringList{QStringLiteral("NF-e NÃO EMITIDA: o certificado digital de série %1 não abriu com a senha configurada; "
+                                         "confira a senha do certificado (SENHA_CERTIFICADO do arquivo ini_configuracoes.ini).")
+                              .arg(pki.cnpjNoNome.serie)});
+    EXPECT_EQ(amb->sefaz.Total(), 0);
+    EXPECT_EQ(contador(), QStringLiteral("4568"));
+    EXPECT_EQ(linha(QStringLiteral("trim(coalesce(status, '')) || '|' || numero")), QStringLiteral("|0"));
+
+    apoio_emissao::Ini(kIni_SENHA_CERTIFICADO, pki.senha);
+    dialogosTeste().limpar();
+    EXPECT_TRUE(Gerar_NFe(*f)) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(envios().size(), 1u);
+    EXPECT_EQ(linha(QStringLiteral("trim(status) || '|' || numero")), QStringLiteral("Autorizado|4568"));
+}
+
 TEST_F(NfeEnvio, TempoEsgotadoANotaAguarda) {
     amb->emOperacao();
     amb->m1.motor.Configuracoes.WebServices.SetTimeOut(1000);

@@ -189,6 +189,44 @@ TEST_F(NfeEventos, CancelamentoRecusadoOuNaoVinculadoSoGuardaAResposta) {
     }
 }
 
+// A cancellation reads the certificate from the settings file as it is now: a wrong password is
+// told and nothing reaches SEFAZ; corrected, the next cancellation goes, without a restart.
+TEST_F(NfeEventos, SenhaDoCertificadoMudadaValeNoCancelamentoSeguinte) {
+    const pki_teste::Pki &pki = pki_teste::PKI();
+    ASSERT_TRUE(pki.erro.isEmpty()) << pki.erro.toStdString();
+    ini("SERIE_CERTIFICADO", pki.cnpjNoNome.serie);
+    ini("PASTA_CERTIFICADOS", pki.pasta + QStringLiteral("/pfx"));
+    ini("ARQUIVO_CA_HTTPS", pki.ca);
+    ini("SENHA_CERTIFICADO", QStringLiteral("senha-errada"));
+    sefaz->Responder(Servico::Evento, RetEvento(kChave, 135, "Evento registrado e vinculado a NF-e"));
+    texto = QStringLiteral("Cliente desistiu da compra");
+    dialogosTeste().limpar();
+    dialogosTeste().responder(true);
+    {
+        // SEFAZ's answer must not open; should it, it is closed so that the test goes on.
+        auto resposta = aoAbrir<Tform_ret_sefaz>([](Tform_ret_sefaz &d) { d.Button2Click(); }, UsoTratador::Opcional);
+        f->bt_excluirClick();
+        EXPECT_FALSE(resposta.usado());
+        resposta.cancelar();
+    }
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Nada foi enviado à SEFAZ: o certificado digital de série %1 não abriu com a "
+                                                     "senha configurada; confira a senha do certificado (SENHA_CERTIFICADO do "
+                                                     "arquivo ini_configuracoes.ini).")
+                                          .arg(pki.cnpjNoNome.serie)))
+        << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(sefaz->Total(), 0);
+    EXPECT_EQ(valor(QStringLiteral("select coalesce(cancelado, 0) || trim(status) from nfe where cd_nota = 7")), QStringLiteral("0Autorizado"));
+
+    ini("SENHA_CERTIFICADO", pki.senha);
+    dialogosTeste().limpar();
+    dialogosTeste().responder(true);
+    auto t = responderSefaz();
+    f->bt_excluirClick();
+    EXPECT_TRUE(t.usado()) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(sefaz->Mensagens(Servico::Evento).size(), 1u);
+    EXPECT_EQ(valor(QStringLiteral("select cancelado || trim(status) from nfe where cd_nota = 7")), QStringLiteral("1Cancelado"));
+}
+
 TEST_F(NfeEventos, JustificativaCurtaNaoEnvia) {
     const struct {
         const char *texto;
