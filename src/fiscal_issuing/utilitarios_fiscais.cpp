@@ -219,8 +219,8 @@ QString faltaCertificado(const std::string &erro, const QString &serie, const QS
     const QString e = QString::fromStdString(erro);
     const QString qual = serie.isEmpty() ? QStringLiteral("o certificado digital") : QStringLiteral("o certificado digital de série %1").arg(serie);
     if (e.contains(QStringLiteral("não abriram com a senha")))
-        return qual + QStringLiteral(" não abriu com a senha configurada; confira a senha do certificado (SENHA_CERTIFICADO "
-                                     "do arquivo ini_configuracoes.ini).");
+        return qual + QStringLiteral(" não abriu com a senha configurada; confira a senha do certificado na tela de "
+                                     "configurações, aba \"NF-e / NFC-e / S@T\", em \"Senha do Certificado:\".");
     if (e.contains(QStringLiteral("não encontrado")) || e.contains(QStringLiteral("pasta de certificados")))
         return qual + QStringLiteral(" não está na pasta de certificados (%1); copie para lá o arquivo .pfx da empresa ou "
                                      "escolha outro certificado %2.")

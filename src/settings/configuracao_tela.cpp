@@ -100,6 +100,7 @@ const TTextoTela kTextos[] = {
     {"edit_CFOP", &kIni_CFOP},
     {"edit_CST", &kIni_CST_NFCE},
     {"edtNumSerie", &kIni_SERIE_CERTIFICADO},
+    {"edtSenhaCertificado", &kIni_SENHA_CERTIFICADO},
     {"edit_email1", &kIni_XML_EMAIL1},
     {"edit_email2", &kIni_XML_EMAIL2},
     {"edit_cnpj_terceiro1", &kIni_cnpj_terceiro1},

@@ -274,7 +274,10 @@ void Tform_configuracoes::montar() {
         sbtnGetCert->setObjectName(QStringLiteral("sbtnGetCert"));
         sbtnGetCert->setToolTip(QStringLiteral("Selecionar o certificado da pasta de certificados"));
         sbtnGetCert->setGeometry(564, 92, 36, 24);
-        marca(g, "op_modo_contingencia", QStringLiteral("Ativar modo contingência"), 300, 140, 280);
+        // Typed here before "...": the chooser lists the files that open with it.
+        campoLinha(g, "edtSenhaCertificado", QStringLiteral("Senha do Certificado:"), 300, 120, 140, 160)
+            ->setEchoMode(QLineEdit::Password);
+        marca(g, "op_modo_contingencia", QStringLiteral("Ativar modo contingência"), 300, 152, 280);
         campoLinha(g, "edit_email1", QStringLiteral("Enviar Xml EMAIL 1: "), 10, 190, 170, 420);
         campoLinha(g, "edit_email2", QStringLiteral("Enviar Xml EMAIL 2:"), 10, 220, 170, 420);
         campoLinha(g, "edit_cnpj_terceiro1", QStringLiteral("CNPJ Terceiro Baixar XML 1:"), 10, 260, 170, 200);
@@ -865,13 +868,13 @@ void Tform_configuracoes::bt_gravarClick() {
 
 void Tform_configuracoes::sbtnGetCertClick() {
     // The company's certificates are the PKCS#12 files of the certificate folder, opened with the
-    // certificate's password of the settings; the chooser lists those that open.
+    // certificate's password on the screen; the chooser lists those that open.
     const TIniFile &ini = Ini_Configuracoes();
     TDFeSSL ssl;
     ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
     ssl.PastaCertificados = Ler_Ini_Ou(ini, kIni_PASTA_CERTIFICADOS, Caminho_Programa(QStringLiteral("certificados"))).toStdString();
     ssl.ArquivoCA = Ler_Ini(ini, kIni_ARQUIVO_CA_HTTPS).toStdString();
-    const QByteArray senha = Ler_Ini(ini, kIni_SENHA_CERTIFICADO).toLatin1();
+    const QByteArray senha = lerTexto(QStringLiteral("edtSenhaCertificado")).toLatin1();
     ssl.SetSenha(std::string(senha.constData(), static_cast<size_t>(senha.size())));
     std::string serie;
     try {

@@ -245,8 +245,8 @@ TEST_F(Contingencia, SenhaDoCertificadoMudadaValeNoEnvioSeguinte) {
     f.bt_enviar->click();
     EXPECT_EQ(dialogosTeste().textos(),
               QStringList{QStringLiteral("As NFC-e em contingência não foram enviadas: o certificado digital de série %1 não abriu "
-                                         "com a senha configurada; confira a senha do certificado (SENHA_CERTIFICADO do arquivo "
-                                         "ini_configuracoes.ini).")
+                                         "com a senha configurada; "
+                                         "confira a senha do certificado na tela de configurações, aba \"NF-e / NFC-e / S@T\", em \"Senha do Certificado:\".")
                               .arg(pki.cnpjNoNome.serie)});
     EXPECT_EQ(a->sefaz.Total(), pedidos);
     EXPECT_EQ(estado("pdv", "cd_pedido", 1), QStringLiteral("1"));

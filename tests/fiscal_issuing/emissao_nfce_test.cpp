@@ -478,7 +478,7 @@ TEST_F(EmissaoNFCe, SenhaDoCertificadoMudadaValeNaNotaSeguinteSemReiniciar) {
 
     const QString erro = a->emitir(1);
     EXPECT_EQ(erro, QStringLiteral("NFC-e NÃO EMITIDA: o certificado digital de série %1 não abriu com a senha configurada; "
-                                   "confira a senha do certificado (SENHA_CERTIFICADO do arquivo ini_configuracoes.ini).")
+                                   "confira a senha do certificado na tela de configurações, aba \"NF-e / NFC-e / S@T\", em \"Senha do Certificado:\".")
                         .arg(QString::fromStdString(a->m1.motor.Configuracoes.Certificados.NumeroSerie())));
     EXPECT_EQ(a->sefaz.Total(), 0);
 

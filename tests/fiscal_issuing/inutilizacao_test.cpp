@@ -153,8 +153,8 @@ TEST_F(Inutilizacao, SenhaDoCertificadoMudadaValeNoPedidoSeguinte) {
     EXPECT_FALSE(f->Confirmar());
     EXPECT_EQ(dialogosTeste().textos(),
               QStringList{QStringLiteral("A inutilização não foi feita: o certificado digital de série %1 não abriu com a senha "
-                                         "configurada; confira a senha do certificado (SENHA_CERTIFICADO do arquivo "
-                                         "ini_configuracoes.ini).")
+                                         "configurada; "
+                                         "confira a senha do certificado na tela de configurações, aba \"NF-e / NFC-e / S@T\", em \"Senha do Certificado:\".")
                               .arg(pki.cnpjNoNome.serie)});
     EXPECT_EQ(a->sefaz.Total(), 0);
 

@@ -165,7 +165,8 @@ TEST_F(Configuracoes, SemMexerArquivoCheioNadaMuda) {
         {"valor_max_bromilde", "150,50"}, {"pasta_imagens", "/srv/imagens"}, {"total_itens_porlinha_monitor", "4"},
         {"monitor_pedido_em_atraso", "15"}, {"TOKEN", "ABCDEF123456"}, {"IDTOKEN", "000002"}, {"NUMERO_SERIE_NFCe", "3"},
         {"NUMERO_SERIE_NF", "2"}, {"CFOP", "5405"}, {"CFOP_NFe", "5405"}, {"CST_NFCE", "500"}, {"CST_NFe", "500"},
-        {"SERIE_CERTIFICADO", "1A2B3C"}, {"XML_EMAIL1", "contador@x.com"}, {"XML_EMAIL2", "dono@x.com"},
+        {"SERIE_CERTIFICADO", "1A2B3C"}, {"SENHA_CERTIFICADO", "c3rt;#x"}, {"XML_EMAIL1", "contador@x.com"},
+        {"XML_EMAIL2", "dono@x.com"},
         {"cnpj_terceiro1", "11222333000181"}, {"cnpj_terceiro2", "44555666000199"}, {"email_da_empresa", "loja@x.com"},
         {"EMAIL_REMETENTE", "nfe@x.com"}, {"EMAIL_NOME_TITULO", "Pizzaria"}, {"EMAIL_SMTP", "smtp.x.com"},
         {"EMAIL_PORTA_SMTP", "587"}, {"EMAIL_SENHA_EMAIL", "s3nh@;x"}, {"SAT_CODIGO_ATIVACAO", "123456789"},
@@ -493,8 +494,9 @@ TEST_F(Configuracoes, CertificadoEscolhidoNaPastaVaiParaASerie) {
     const pki_teste::Pki &p = pki_teste::PKI();
     ASSERT_TRUE(p.erro.isEmpty()) << p.erro.toStdString();
     definir(QStringLiteral("PASTA_CERTIFICADOS"), p.pasta + QStringLiteral("/pfx"));
-    definir(QStringLiteral("SENHA_CERTIFICADO"), p.senha);
     abrir();
+    // The password typed on the screen opens the folder's files, before any save.
+    caixa(QStringLiteral("edtSenhaCertificado"))->setText(p.senha);
     QStringList listados;
     aoAbrir<Tform_selecionar_certificado>([&](Tform_selecionar_certificado &f) {
         for (int i = 0; i < f.grade->rowCount(); ++i) listados << f.grade->item(i, 1)->text();
@@ -507,10 +509,13 @@ TEST_F(Configuracoes, CertificadoEscolhidoNaPastaVaiParaASerie) {
     EXPECT_EQ(caixa(QStringLiteral("edtNumSerie"))->text(), p.outraRaiz.serie);
     gravar();
     EXPECT_EQ(ler(kIni_SERIE_CERTIFICADO), p.outraRaiz.serie);
+    EXPECT_EQ(ler(kIni_SENHA_CERTIFICADO), p.senha);
 
     // Cancelled, the serial on the screen stays; a folder that does not open is told.
     tela.reset();
     abrir();
+    EXPECT_EQ(caixa(QStringLiteral("edtSenhaCertificado"))->text(), p.senha);
+    EXPECT_EQ(caixa(QStringLiteral("edtSenhaCertificado"))->echoMode(), QLineEdit::Password);
     aoAbrir<Tform_selecionar_certificado>([](Tform_selecionar_certificado &f) { f.reject(); });
     tela->sbtnGetCert->click();
     EXPECT_EQ(caixa(QStringLiteral("edtNumSerie"))->text(), p.outraRaiz.serie);

@@ -219,7 +219,7 @@ TEST_F(NfeEnvio, SenhaDoCertificadoMudadaValeNoEnvioSeguinteSemReiniciar) {
     EXPECT_FALSE(Gerar_NFe(*f));
     EXPECT_EQ(dialogosTeste().textos(),
               QStringList{QStringLiteral("NF-e NÃO EMITIDA: o certificado digital de série %1 não abriu com a senha configurada; "
-                                         "confira a senha do certificado (SENHA_CERTIFICADO do arquivo ini_configuracoes.ini).")
+                                         "confira a senha do certificado na tela de configurações, aba \"NF-e / NFC-e / S@T\", em \"Senha do Certificado:\".")
                               .arg(pki.cnpjNoNome.serie)});
     EXPECT_EQ(amb->sefaz.Total(), 0);
     EXPECT_EQ(contador(), QStringLiteral("4568"));

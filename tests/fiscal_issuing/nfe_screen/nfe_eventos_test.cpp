@@ -210,8 +210,8 @@ TEST_F(NfeEventos, SenhaDoCertificadoMudadaValeNoCancelamentoSeguinte) {
         resposta.cancelar();
     }
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Nada foi enviado à SEFAZ: o certificado digital de série %1 não abriu com a "
-                                                     "senha configurada; confira a senha do certificado (SENHA_CERTIFICADO do "
-                                                     "arquivo ini_configuracoes.ini).")
+                                                     "senha configurada; confira a senha do certificado na tela de configurações, "
+                                                     "aba \"NF-e / NFC-e / S@T\", em \"Senha do Certificado:\".")
                                           .arg(pki.cnpjNoNome.serie)))
         << dialogosTeste().textos().join('|').toStdString();
     EXPECT_EQ(sefaz->Total(), 0);
