@@ -156,7 +156,8 @@ TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
     const char *telas[] = {"Tform_mesas",          "Tform_comanda_restaurante", "Tform_pdv_comanda",    "Tform_delivery",
                            "Tform_pedidos",        "Tform_menu_caixa",          "Tform_abertura_caixa", "Tform_fechamento_caixa",
                            "Tform_movimento_caixa", "Tform_menu_fundo_caixa",   "Tform_menu_cadastro",  "Tform_produtos",
-                           "Tform_cad_cliente",    "Tform_cad_bairros",         "Tform_menu_atendimento", "Tform_configuracoes"};
+                           "Tform_cad_cliente",    "Tform_cad_bairros",         "Tform_menu_atendimento", "Tform_configuracoes",
+                           "Tform_tela_servidor"};
     QStringList vistas;
     for (const char *nomeTela : telas) {
         const QString classe = QString::fromLatin1(nomeTela);

@@ -236,3 +236,9 @@ QString Senha_Banco() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
     return Ler_Ini(ini, kIni_senha_banco);
 }
+
+void Gravar_Login_Banco(const QString &usuario, const QString &senha) {
+    if (usuario == Usuario_Banco() && senha == Senha_Banco()) return;
+    TIniFile ini(Arquivo_Ini_Configuracoes());
+    Gravar_Ini(ini, {{&kIni_usuario_banco, usuario}, {&kIni_senha_banco, senha}});
+}

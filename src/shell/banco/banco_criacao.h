@@ -52,3 +52,6 @@ void Criar_Arquivo_Banco(const EnderecoBanco &endereco, const QString &usuario, 
 // checks no password.
 QString Usuario_Banco();
 QString Senha_Banco();
+// Writes the login typed on the network set-up screen; the settings file is left untouched when
+// it already gives that pair.
+void Gravar_Login_Banco(const QString &usuario, const QString &senha);

@@ -290,8 +290,9 @@ QString Motivo_Recusa_Servidor(const QString &textoServidor, const QString &nome
     const QString t = textoServidor.toUpper();
     if (t.contains(QLatin1String("USER NAME AND PASSWORD")) || t.contains(QLatin1String("LOGIN")))
         return QStringLiteral("O servidor recusou o usuário e a senha do banco de dados.\n"
-                              "Escreva em %1, seção [velkarofood], usuario_banco=SYSDBA e senha_banco= a senha do servidor "
-                              "Firebird (no computador servidor, a de /etc/firebird/3.0/SYSDBA.password) e inicie o programa novamente.")
+                              "Informe em \"Configuração de Rede\" o \"Usuário do banco:\" (SYSDBA) e a \"Senha do banco:\", a do "
+                              "servidor Firebird (no computador servidor, a de /etc/firebird/3.0/SYSDBA.password); ficam em %1, "
+                              "seção [velkarofood], usuario_banco e senha_banco.")
             .arg(Arquivo_Ini_Configuracoes());
     if (t.contains(QLatin1String("PERMISSION DENIED")) || t.contains(QLatin1String("ACCESS DENIED"))) {
         // The file the server names, else the one asked for.

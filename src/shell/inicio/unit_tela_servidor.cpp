@@ -1,5 +1,6 @@
 #include "shell/inicio/unit_tela_servidor.h"
 
+#include "shell/banco/banco_criacao.h"
 #include "shell/comum/dialogos.h"
 #include "shell/inicio/rede_estacao.h"
 #include "shell/comum/variaveis_globais.h"
@@ -8,6 +9,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -27,7 +29,7 @@ protected:
 Tform_tela_servidor::Tform_tela_servidor(TArmazemMovimento &armazem, QWidget *pai) : QDialog(pai), armazem_(armazem) {
     setObjectName(QStringLiteral("form_tela_servidor"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(522, 317);
+    setFixedSize(522, 360);
     setStyleSheet(QStringLiteral("QDialog{background:white;border:1px solid #888;} QLabel,QRadioButton{color:#222;}"));
     auto *titulo = new QLabel(QStringLiteral("Configuração de Rede "), this);
     titulo->setGeometry(0, 0, 522, 50);
@@ -46,10 +48,32 @@ Tform_tela_servidor::Tform_tela_servidor(TArmazemMovimento &armazem, QWidget *pa
     op_estacao = new QRadioButton(QStringLiteral("Este computador será utilizado como estação de rede"), this);
     op_estacao->setGeometry(24, 150, 480, 40);
     op_estacao->setStyleSheet(QStringLiteral("font:10pt 'Liberation Sans';"));
+    // A Firebird server checks the database login (the embedded engine does not): the server's
+    // and each station's first start needs it before anything can be made or opened.
+    const auto rotuloLogin = [this](const QString &texto, int x, int largura) {
+        auto *l = new QLabel(texto, this);
+        l->setGeometry(x, 200, largura, 24);
+        l->setStyleSheet(QStringLiteral("font:10pt 'Liberation Sans';"));
+        return l;
+    };
+    rotuloLogin(QStringLiteral("Usuário do banco:"), 24, 124);
+    edt_usuario_banco = new QLineEdit(this);
+    edt_usuario_banco->setObjectName(QStringLiteral("edt_usuario_banco"));
+    edt_usuario_banco->setGeometry(150, 200, 100, 24);
+    rotuloLogin(QStringLiteral("Senha do banco:"), 262, 112);
+    edt_senha_banco = new QLineEdit(this);
+    edt_senha_banco->setObjectName(QStringLiteral("edt_senha_banco"));
+    edt_senha_banco->setGeometry(376, 200, 122, 24);
+    edt_senha_banco->setEchoMode(QLineEdit::Password);
+    auto *ajuda = new QLabel(QStringLiteral("Somente com o servidor Firebird instalado: o usuário SYSDBA e a senha dele,\n"
+                                            "a que está em /etc/firebird/3.0/SYSDBA.password no computador servidor."),
+                             this);
+    ajuda->setGeometry(24, 228, 474, 36);
+    ajuda->setStyleSheet(QStringLiteral("font:9pt 'Liberation Sans';color:#555;"));
     bt_confirmar = new QPushButton(QStringLiteral("Confirmar"), this);
-    bt_confirmar->setGeometry(120, 240, 130, 45);
+    bt_confirmar->setGeometry(120, 288, 130, 45);
     bt_cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    bt_cancelar->setGeometry(272, 240, 130, 45);
+    bt_cancelar->setGeometry(272, 288, 130, 45);
     connect(bt_confirmar, &QPushButton::clicked, this, &Tform_tela_servidor::bt_confirmarClick);
     connect(bt_cancelar, &QPushButton::clicked, this, &QDialog::reject);
     PerguntarIp = [this] {
@@ -66,6 +90,8 @@ Tform_tela_servidor::~Tform_tela_servidor() { Variaveis().principal.Rede_Em_Conf
 void Tform_tela_servidor::showEvent(QShowEvent *e) {
     if (Variaveis().principal.Papel_Rede == QLatin1String("1")) op_servidor->setChecked(true);
     else op_estacao->setChecked(true);
+    edt_usuario_banco->setText(Usuario_Banco());
+    edt_senha_banco->setText(Senha_Banco());
     QDialog::showEvent(e);
 }
 
@@ -76,6 +102,7 @@ void Tform_tela_servidor::keyPressEvent(QKeyEvent *e) {
 
 void Tform_tela_servidor::bt_confirmarClick() {
     TVarPrincipal &p = Variaveis().principal;
+    Gravar_Login_Banco(edt_usuario_banco->text().trimmed(), edt_senha_banco->text());
     const bool ok = op_servidor->isChecked() ? Registrar_Servidor(armazem_) : Registrar_Estacao(armazem_, PerguntarIp());
     if (!ok) return;
     if (p.Rede_Pelo_Menu == 1) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QRadioButton;
 class QPushButton;
 class TArmazemMovimento;
@@ -20,6 +21,8 @@ public:
     QRadioButton *op_estacao;
     QPushButton *bt_confirmar;
     QPushButton *bt_cancelar;
+    QLineEdit *edt_usuario_banco;
+    QLineEdit *edt_senha_banco;
 
     // Asks the server's address (an input box by default; tests answer it).
     std::function<QString()> PerguntarIp;

@@ -13,6 +13,7 @@
 #include "support/firebird_servidor.h"
 #include "support/segunda_estacao.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -38,6 +39,14 @@ protected:
         Liberar_Queries();
         DM2 = nullptr;
         dm.reset();
+    }
+    // The server computer's program folder as its first start finds it: the server's alias file
+    // holds no line of ours yet.
+    void pastaDoServidor(ServidorFirebird &s) {
+        gravarArquivo(s.arquivoAlias(), "# private server\n");
+        pasta.definir(QStringLiteral("ip_servidor"), s.ipServidor());
+        pasta.definir(QStringLiteral("arquivo_alias_firebird"), s.arquivoAlias());
+        Variaveis().inicio.Instalacao_Nova = Detectar_Instalacao_Nova();
     }
     void login(ServidorFirebird &s) {
         pasta.definir(QStringLiteral("usuario_banco"), s.usuario());
@@ -79,11 +88,8 @@ TEST_F(LojaEstacoes, PastaSemBancoEUmaLojaNovaMesmoComConfiguracoes) {
 TEST_F(LojaEstacoes, PrimeiroInicioComLoginGravadoFazEPublicaOBanco) {
     ServidorFirebird servidor;
     ASSERT_TRUE(servidor.ativo()) << servidor.erro().toStdString();
-    gravarArquivo(servidor.arquivoAlias(), "# private server\n");
     login(servidor);
-    pasta.definir(QStringLiteral("ip_servidor"), servidor.ipServidor());
-    pasta.definir(QStringLiteral("arquivo_alias_firebird"), servidor.arquivoAlias());
-    Variaveis().inicio.Instalacao_Nova = Detectar_Instalacao_Nova();
+    pastaDoServidor(servidor);
     int configuracoes = 0;
     TServicosInicio s;
     s.Configurar_Rede = [&] {
@@ -117,6 +123,60 @@ TEST_F(LojaEstacoes, PrimeiroInicioComLoginGravadoFazEPublicaOBanco) {
     EXPECT_EQ(dm->banco.DatabaseName(), servidor.ipServidor() + QStringLiteral(":velkarofood"));
 }
 
+// A new store whose settings file holds no login: the server refuses the first try, the login typed
+// on the network set-up screen is kept in the settings file and makes the database.
+TEST_F(LojaEstacoes, LoginDigitadoNaTelaDeRedeFazOBanco) {
+    ServidorFirebird servidor;
+    ASSERT_TRUE(servidor.ativo()) << servidor.erro().toStdString();
+    pastaDoServidor(servidor);
+    ASSERT_TRUE(Variaveis().inicio.Instalacao_Nova);
+    int configuracoes = 0;
+    TServicosInicio s;
+    s.Configurar_Rede = [&] {
+        ++configuracoes;
+        Tform_tela_servidor tela(principal->inicializacao().armazem());
+        tela.show();
+        EXPECT_EQ(tela.edt_usuario_banco->text(), QStringLiteral("SYSDBA"));
+        EXPECT_EQ(tela.edt_senha_banco->echoMode(), QLineEdit::Password);
+        tela.edt_senha_banco->setText(QStringLiteral("errada"));
+        tela.bt_confirmar->click();
+        EXPECT_TRUE(tela.isVisible());
+        EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("O servidor recusou o usuário e a senha do banco de dados.")))
+            << ditos().toStdString();
+        EXPECT_FALSE(existe("banco.fdb"));
+        tela.edt_usuario_banco->setText(servidor.usuario());
+        tela.edt_senha_banco->setText(servidor.senha());
+        tela.bt_confirmar->click();
+        return tela.result() == QDialog::Accepted;
+    };
+    ASSERT_TRUE(criar(s)) << ditos().toStdString();
+    EXPECT_EQ(configuracoes, 1);
+    EXPECT_TRUE(existe("banco.fdb"));
+    EXPECT_TRUE(existe("config_srv.bin"));
+    EXPECT_EQ(ini("usuario_banco"), servidor.usuario());
+    EXPECT_EQ(ini("senha_banco"), servidor.senha());
+    EXPECT_EQ(dm->banco.DatabaseName(), servidor.ipServidor() + QLatin1Char(':') + pasta.arquivo(QStringLiteral("banco.fdb")));
+    principal->inicializacao().armazem().Fechar();
+    desmontar();
+    adiantarAlias(servidor.arquivoAlias());
+
+    // A station in a folder of its own: the same screen takes its login.
+    PastaTeste estacao;
+    {
+        TArmazemMovimento a;
+        Tform_tela_servidor tela(a);
+        tela.PerguntarIp = [&] { return servidor.ipServidor(); };
+        tela.show();
+        tela.op_estacao->setChecked(true);
+        tela.edt_usuario_banco->setText(servidor.usuario());
+        tela.edt_senha_banco->setText(servidor.senha());
+        tela.bt_confirmar->click();
+        EXPECT_EQ(tela.result(), QDialog::Accepted) << ditos().toStdString();
+    }
+    EXPECT_EQ(estacao.ini().ReadString(kSecaoIni, QStringLiteral("senha_banco"), {}), servidor.senha());
+    EXPECT_TRUE(QFile::exists(estacao.arquivo(QStringLiteral("config_est.bin"))));
+}
+
 // Each refusal at start names its cause and the way on.
 TEST_F(LojaEstacoes, RecusaNoInicioDizACausaEOCaminho) {
     ServidorFirebird servidor;
@@ -133,10 +193,11 @@ TEST_F(LojaEstacoes, RecusaNoInicioDizACausaEOCaminho) {
     }
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Não foi possível conectar com servidor em: 127.0.0.1\n"
                                                      "O servidor recusou o usuário e a senha do banco de dados.\n"
-                                                     "Escreva em %1, seção [velkarofood], usuario_banco=SYSDBA e senha_banco=")
-                                          .arg(arquivoIni)))
+                                                     "Informe em \"Configuração de Rede\" o \"Usuário do banco:\" (SYSDBA) e a "
+                                                     "\"Senha do banco:\"")))
         << ditos().toStdString();
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("/etc/firebird/3.0/SYSDBA.password"))) << ditos().toStdString();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("ficam em %1, seção [velkarofood]").arg(arquivoIni))) << ditos().toStdString();
     EXPECT_FALSE(existe("config_srv.bin"));
     EXPECT_FALSE(existe("banco.fdb"));
 
