@@ -2,8 +2,10 @@
 
 #include "shell/banco/aviso_criacao_banco.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
@@ -26,6 +28,21 @@ Tform_criando_banco::Tform_criando_banco(QWidget *pai) : QWidget(pai, Qt::Window
     barra->setGeometry(40, 72, 300, 16);
     barra->setRange(0, 0);
     barra->setTextVisible(false);
+    qApp->installEventFilter(this);
+}
+
+bool Tform_criando_banco::eventFilter(QObject *o, QEvent *e) {
+    if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
+    auto *d = qobject_cast<QDialog *>(o);
+    if (!d || !d->isWindow()) return false;
+    if (e->type() == QEvent::Show) {
+        dialogos_.insert(d);
+        if (ativo_) hide();
+    } else if (dialogos_.remove(d) && dialogos_.isEmpty() && ativo_) {
+        show();
+        raise();
+    }
+    return false;
 }
 
 void Tform_criando_banco::Mostrar() {
@@ -33,6 +50,9 @@ void Tform_criando_banco::Mostrar() {
         const QRect r = tela->availableGeometry();
         move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
     }
+    ativo_ = true;
+    // A dialog that was up before the work began (the network set-up) stays under the notice.
+    dialogos_.clear();
     show();
     raise();
     // Two passes: the show, then the paint it queued.

@@ -1,8 +1,11 @@
 #pragma once
 // The small window shown while a new installation's database is being made (it takes seconds).
 
+#include <QPointer>
+#include <QSet>
 #include <QWidget>
 
+class QDialog;
 class QLabel;
 class QProgressBar;
 
@@ -19,8 +22,15 @@ public:
     // milliseconds), with the operator's input held back until the work ends.
     void Pintar();
 
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
 private:
     qint64 ultimaPintura_ = 0;
+    bool ativo_ = false;
+    // Message boxes and dialogs opened while the work goes on (the published name's question, a
+    // refusal): the notice keeps above every window, so it steps aside while any is up.
+    QSet<QDialog *> dialogos_;
 };
 
 // Makes this window the notice shown while a new database is made (Aviso_Criacao_Banco), from

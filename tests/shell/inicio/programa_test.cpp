@@ -257,6 +257,31 @@ TEST_F(InicioTeste, AvisoEnquantoCriaOBanco) {
     EXPECT_TRUE(vistos.isEmpty());
 }
 
+// The notice keeps above every window, so a question asked while the database is being made (the
+// published name's) would open under it: it steps aside while a message box is up, and comes back
+// for the rest of the work. A dialog already up when the work began stays under it.
+TEST(AvisoCriandoBanco, SaiDaFrenteDeUmaPergunta) {
+    QDialog rede;
+    rede.show();
+    Tform_criando_banco aviso;
+    aviso.Mostrar();
+    ASSERT_TRUE(aviso.isVisible());
+    {
+        QMessageBox pergunta(QMessageBox::Question, QStringLiteral("ATENÇÃO"), QStringLiteral("Publicar?"),
+                             QMessageBox::Yes | QMessageBox::No);
+        pergunta.show();
+        EXPECT_FALSE(aviso.isVisible());
+        QMessageBox outra(QMessageBox::Warning, QStringLiteral("ATENÇÃO"), QStringLiteral("Recusado."));
+        outra.show();
+        outra.hide();
+        EXPECT_FALSE(aviso.isVisible());
+        pergunta.hide();
+        EXPECT_TRUE(aviso.isVisible());
+    }
+    rede.hide();
+    EXPECT_TRUE(aviso.isVisible());
+}
+
 namespace {
 // Watches, as the events are delivered, when the notice shows and is drawn and when the login
 // shows.
