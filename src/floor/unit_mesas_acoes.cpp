@@ -33,9 +33,9 @@
 #include "shell/operadores/unit_senha.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QComboBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,7 +63,7 @@ Currency valorHint(const QLabel *l) { return Valor_Texto(l->toolTip()).value_or(
 void Tform_mesas::ligarAcoes() {
     Pedir_Texto = [this](const QString &prompt) -> std::optional<QString> {
         bool ok = false;
-        const QString t = QInputDialog::getText(this, kAtencao, prompt, QLineEdit::Normal, QString(), &ok);
+        const QString t = Perguntar_Texto(this, kAtencao, prompt, QString(), &ok);
         if (!ok) return std::nullopt;
         return t;
     };

@@ -10,10 +10,10 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/unit_senha.h"
 #include "shell/principal/politica_excecoes.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
@@ -59,8 +59,7 @@ Tform_pdv_notas_restaurante::Tform_pdv_notas_restaurante(QWidget *pai) : QDialog
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { pintar(); });
     Pedir_Justificativa = [this](QString *texto) {
         bool ok = false;
-        *texto = QInputDialog::getText(this, QStringLiteral("WebServices Cancelamento"), QStringLiteral("Justificativa"),
-                                       QLineEdit::Normal, QString(), &ok);
+        *texto = Perguntar_Texto(this, QStringLiteral("WebServices Cancelamento"), QStringLiteral("Justificativa"), QString(), &ok);
         return ok;
     };
     Carregar();

@@ -2,12 +2,12 @@
 
 #include "shell/comum/dialogos.h"
 #include "shell/principal/politica_excecoes.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -99,8 +99,7 @@ Tform_transferencia_mesa::Tform_transferencia_mesa(QWidget *pai) : QDialog(pai) 
 
     Pedir_Quantidade = [this]() -> std::optional<QString> {
         bool ok = false;
-        const QString t = QInputDialog::getText(this, QStringLiteral("ATENÇÃO"), QStringLiteral("Informe a quantidade:"), QLineEdit::Normal,
-                                                QStringLiteral("1"), &ok);
+        const QString t = Perguntar_Texto(this, QStringLiteral("ATENÇÃO"), QStringLiteral("Informe a quantidade:"), QStringLiteral("1"), &ok);
         if (!ok) return std::nullopt;
         return t;
     };

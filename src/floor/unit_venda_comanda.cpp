@@ -16,6 +16,7 @@
 #include "shell/inicio/configuracao_fiscal.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,7 +24,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,7 +72,7 @@ TFormVendaComanda::TFormVendaComanda(QWidget *pai, TTelaVenda tela) : QDialog(pa
 
     Pedir_Texto = [this](const QString &prompt) -> std::optional<QString> {
         bool ok = false;
-        const QString t = QInputDialog::getText(this, kAtencao, prompt, QLineEdit::Normal, QString(), &ok);
+        const QString t = Perguntar_Texto(this, kAtencao, prompt, QString(), &ok);
         if (!ok) return std::nullopt;
         return t;
     };

@@ -19,6 +19,7 @@
 #include "shell/principal/navegacao.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -195,10 +195,10 @@ Tform_pedidos::Tform_pedidos(QWidget *pai) : QDialog(pai) {
         return Pedidos_Online_Vars().Codigo_Cancelamento_Ifood;
     };
     Pedir_Texto_Pausa = [this](bool *ok) {
-        return QInputDialog::getText(this, kAtencao, QStringLiteral("Infome o motivo da pausa:"), QLineEdit::Normal, kMensagemPausaPadrao, ok);
+        return Perguntar_Texto(this, kAtencao, QStringLiteral("Infome o motivo da pausa:"), kMensagemPausaPadrao, ok);
     };
     Pedir_Numero = [this](bool *ok) {
-        return QInputDialog::getText(this, kAtencao, QStringLiteral("Informe o número da entrega:"), QLineEdit::Normal, QString(), ok);
+        return Perguntar_Texto(this, kAtencao, QStringLiteral("Informe o número da entrega:"), QString(), ok);
     };
     montar();
 }

@@ -12,6 +12,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -213,11 +214,9 @@ TMigracaoTela Tform_configuracoes::telaMigracao() {
     };
     t.faixaClientes = [this](QString &inicial, QString &final_) {
         bool ok = false;
-        final_ = QInputDialog::getText(this, QStringLiteral("ATENÇÃO"), QStringLiteral("Informe o cd_cliente final"), QLineEdit::Normal,
-                                       final_, &ok);
+        final_ = Perguntar_Texto(this, QStringLiteral("ATENÇÃO"), QStringLiteral("Informe o cd_cliente final"), final_, &ok);
         if (!ok) return false;
-        inicial = QInputDialog::getText(this, QStringLiteral("ATENÇÃO"), QStringLiteral("Informe o cd_cliente inicial"),
-                                        QLineEdit::Normal, inicial, &ok);
+        inicial = Perguntar_Texto(this, QStringLiteral("ATENÇÃO"), QStringLiteral("Informe o cd_cliente inicial"), inicial, &ok);
         return ok;
     };
     return t;

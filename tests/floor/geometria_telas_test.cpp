@@ -22,6 +22,7 @@
 #include <QAbstractItemView>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -215,6 +216,20 @@ TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
 // The message boxes read whole: as wide as their caption (as the title bar shows it, the
 // program's name added) and their text need, as tall as their lines, and centred over the
 // screen the operator is on, with a window manager's frame (title bar) as without.
+namespace {
+// The caption the title bar shows, with its buttons beside it, where the box is too narrow for it.
+QStringList Titulo_Cortado(const QWidget &caixa) {
+    QString titulo = caixa.windowTitle();
+    if (Com_Moldura() && !QGuiApplication::applicationDisplayName().isEmpty())
+        titulo += QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+    QFont fonte = caixa.font();
+    fonte.setBold(true);
+    fonte.setPointSizeF(fonte.pointSizeF() * 1.2);
+    if (caixa.width() >= QFontMetrics(fonte).horizontalAdvance(titulo) + 100) return {};
+    return {QStringLiteral("título \"%1\" não cabe em %2").arg(titulo).arg(caixa.width())};
+}
+} // namespace
+
 TEST_F(GeometriaTelas, CaixasDeMensagemLegiveisECentradas) {
     entrar();
     // The box centres over the window the operator is on: the main window, once windows an
@@ -263,15 +278,7 @@ TEST_F(GeometriaTelas, CaixasDeMensagemLegiveisECentradas) {
                     falhas << QStringLiteral("texto fora da caixa");
             }
             if (caixa.height() < 60) falhas << QStringLiteral("caixa achatada: %1x%2").arg(caixa.width()).arg(caixa.height());
-            // The caption the title bar shows, with its buttons beside it.
-            QString titulo = caixa.windowTitle();
-            if (Com_Moldura() && !QGuiApplication::applicationDisplayName().isEmpty())
-                titulo += QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
-            QFont fonte = caixa.font();
-            fonte.setBold(true);
-            fonte.setPointSizeF(fonte.pointSizeF() * 1.2);
-            if (caixa.width() < QFontMetrics(fonte).horizontalAdvance(titulo) + 100)
-                falhas << QStringLiteral("título \"%1\" não cabe em %2").arg(titulo).arg(caixa.width());
+            falhas << Titulo_Cortado(caixa);
             // Centred over the main window where the screen holds it (the offscreen screen is
             // smaller than the main window: there the box only stays on the screen).
             const QRect tela = caixa.screen()->availableGeometry();
@@ -288,6 +295,27 @@ TEST_F(GeometriaTelas, CaixasDeMensagemLegiveisECentradas) {
     }
 }
 
+// A line asked of the operator (the server's address, a quantity, a reason) keeps its caption whole.
+TEST_F(GeometriaTelas, PerguntaDeTextoMostraOTituloInteiro) {
+    entrar();
+    QStringList falhas;
+    bool vista = false;
+    Quando_Abrir<QInputDialog>([&](QInputDialog &caixa) {
+        vista = true;
+        Fotografar(caixa, QStringLiteral("geometria_pergunta_texto.png"));
+        falhas << Titulo_Cortado(caixa) << Fora_Da_Tela(caixa);
+        if (caixa.textValue() != QStringLiteral("127.0.0.1")) falhas << QStringLiteral("valor inicial: ") + caixa.textValue();
+        caixa.reject();
+    });
+    bool ok = true;
+    EXPECT_TRUE(Perguntar_Texto(principal.get(), QStringLiteral("ATENÇÃO"), QStringLiteral("Informe o ip do servidor:"),
+                                QStringLiteral("127.0.0.1"), &ok)
+                    .isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(vista);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+}
+
 // The screens again under a window manager: this test runs the ones above in a process of its
 // own on a private X server where openbox frames every window, as a store's screen does.
 TEST(GeometriaTelasComMoldura, TelasCabemComABarraDeTituloDoGerenciadorDeJanelas) {
@@ -299,5 +327,11 @@ TEST(GeometriaTelasComMoldura, TelasCabemComABarraDeTituloDoGerenciadorDeJanelas
                                      {QStringLiteral("--gtest_filter=GeometriaTelas.*"), QStringLiteral("--gtest_color=no")},
                                      &saida, 3 * kPrazoTeste);
     EXPECT_EQ(codigo, 0) << saida.toStdString();
-    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << saida.toStdString();
+    // Every screen test ran there, none skipped.
+    int testes = 0;
+    const ::testing::UnitTest &todos = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < todos.total_test_suite_count(); ++i)
+        if (std::string(todos.GetTestSuite(i)->name()) == "GeometriaTelas") testes = todos.GetTestSuite(i)->total_test_count();
+    EXPECT_GT(testes, 0);
+    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] %1 tests").arg(testes))) << saida.toStdString();
 }

@@ -23,12 +23,12 @@
 #include "shell/operadores/unit_senha.h"
 #include "shell/registro/estoque.h"
 #include "shell/registro/gravar_registro.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
@@ -138,8 +138,7 @@ Tform_pdv_notas::Tform_pdv_notas(QWidget *parent) : QDialog(parent) {
     connect(Panel1, &QPushButton::clicked, this, &QDialog::reject);
     Pedir_Justificativa = [this](QString *texto) {
         bool ok = false;
-        *texto = QInputDialog::getText(this, QStringLiteral("WebServices Cancelamento"), QStringLiteral("Justificativa"),
-                                       QLineEdit::Normal, QString(), &ok);
+        *texto = Perguntar_Texto(this, QStringLiteral("WebServices Cancelamento"), QStringLiteral("Justificativa"), QString(), &ok);
         return ok;
     };
     Carregar();

@@ -20,6 +20,7 @@
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -29,7 +30,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -268,7 +268,7 @@ Tform_nota_fiscal_eletronica::Tform_nota_fiscal_eletronica(QWidget *pai) : QDial
 
     Pedir_Texto = [this](const QString &titulo, const QString &pergunta, const QString &padrao) -> std::optional<QString> {
         bool ok = false;
-        const QString r = QInputDialog::getText(this, titulo, pergunta, QLineEdit::Normal, padrao, &ok);
+        const QString r = Perguntar_Texto(this, titulo, pergunta, padrao, &ok);
         if (!ok) return std::nullopt;
         return r;
     };

@@ -3,9 +3,9 @@
 #include "shell/comum/dialogos.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -39,7 +39,7 @@ Tform_backup_restore::Tform_backup_restore(QWidget *parent, TDM2 *dm) : QDialog(
     connect(bt_restaurar, &QPushButton::clicked, this, &Tform_backup_restore::Iniciar_Restauracao);
     connect(bt_fechar, &QPushButton::clicked, this, &QDialog::reject);
     Mostrar_Link = [this](const QString &link) {
-        QInputDialog::getText(this, QStringLiteral("ATENÇÃO"), QStringLiteral("Link para download."), QLineEdit::Normal, link);
+        Perguntar_Texto(this, QStringLiteral("ATENÇÃO"), QStringLiteral("Link para download."), link, nullptr);
     };
     Encerrar_Programa = [] { QCoreApplication::quit(); };
 }

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
@@ -39,6 +41,15 @@ QString tituloMostrado(const QString &titulo) {
     const QString aplicacao = QGuiApplication::applicationDisplayName();
     if (QGuiApplication::platformName() != QLatin1String("xcb") || aplicacao.isEmpty() || titulo.contains(aplicacao)) return titulo;
     return titulo + QStringLiteral(" \u2014 ") + aplicacao;
+}
+
+// What a title bar needs for this caption in this window's font, the window manager's buttons
+// and margins included.
+int larguraDoTitulo(const QWidget &janela, const QString &titulo) {
+    QFont fonte = janela.font();
+    fonte.setBold(true);
+    fonte.setPointSizeF(fonte.pointSizeF() * 1.2);
+    return QFontMetrics(fonte).horizontalAdvance(tituloMostrado(titulo)) + kMolduraTitulo;
 }
 
 // A message box that fits its caption as well as its text, and opens centred over the window the
@@ -99,10 +110,7 @@ private:
 
     void ajustar() {
         const QRect area = areaDaTela();
-        QFont fonteTitulo = font();
-        fonteTitulo.setBold(true);
-        fonteTitulo.setPointSizeF(fonteTitulo.pointSizeF() * 1.2);
-        const int titulo = QFontMetrics(fonteTitulo).horizontalAdvance(tituloMostrado(windowTitle())) + kMolduraTitulo;
+        const int titulo = larguraDoTitulo(*this, windowTitle());
         // Never below what the text and the buttons need, whatever size the box holds now.
         const QSize minimo = layout() ? layout()->totalMinimumSize() : minimumSizeHint();
         const int largura = std::min(std::max({width(), titulo, minimo.width()}), area.width() - 20);
@@ -151,4 +159,24 @@ void TDialogosTela::informacao(const QString &texto, const QString &titulo) {
 bool TDialogosTela::pergunta(const QString &texto, const QString &titulo) {
     return mostrar(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+QString Perguntar_Texto(QWidget *pai, const QString &titulo, const QString &rotulo, const QString &padrao, bool *ok) {
+    QInputDialog caixa(pai);
+    caixa.setInputMode(QInputDialog::TextInput);
+    caixa.setWindowTitle(titulo);
+    caixa.setLabelText(rotulo);
+    caixa.setTextValue(padrao);
+    const QScreen *tela = caixa.screen() ? caixa.screen() : QGuiApplication::primaryScreen();
+    const int maxima = tela ? tela->availableGeometry().width() - 20 : 1346;
+    // The box's layout sets its size from its contents, so the width goes to the text field.
+    const int largura = std::min(larguraDoTitulo(caixa, titulo), maxima);
+    if (QLayout *l = caixa.layout()) l->activate();
+    if (auto *campo = caixa.findChild<QLineEdit *>()) {
+        const QMargins m = caixa.layout() ? caixa.layout()->contentsMargins() : QMargins(12, 12, 12, 12);
+        campo->setMinimumWidth(largura - m.left() - m.right());
+    }
+    const bool confirmado = caixa.exec() == QDialog::Accepted;
+    if (ok) *ok = confirmado;
+    return confirmado ? caixa.textValue() : QString();
 }

@@ -4,9 +4,9 @@
 #include "shell/comum/dialogos.h"
 #include "shell/inicio/rede_estacao.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,8 +78,7 @@ Tform_tela_servidor::Tform_tela_servidor(TArmazemMovimento &armazem, QWidget *pa
     connect(bt_cancelar, &QPushButton::clicked, this, &QDialog::reject);
     PerguntarIp = [this] {
         bool ok = false;
-        const QString ip = QInputDialog::getText(this, QStringLiteral("ATENÇÃO"), QStringLiteral("Informe o ip do servidor:"),
-                                                 QLineEdit::Normal, QStringLiteral("127.0.0.1"), &ok);
+        const QString ip = Perguntar_Texto(this, QStringLiteral("ATENÇÃO"), QStringLiteral("Informe o ip do servidor:"), QStringLiteral("127.0.0.1"), &ok);
         return ok ? ip : QStringLiteral("127.0.0.1");
     };
     Variaveis().principal.Rede_Em_Configuracao = 1;
