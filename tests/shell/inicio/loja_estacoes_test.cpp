@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
+
 namespace {
 
 
@@ -47,6 +49,28 @@ protected:
         pasta.definir(QStringLiteral("ip_servidor"), s.ipServidor());
         pasta.definir(QStringLiteral("arquivo_alias_firebird"), s.arquivoAlias());
         Variaveis().inicio.Instalacao_Nova = Detectar_Instalacao_Nova();
+    }
+    // The first start: the network set-up screen, handled by `naTela` (which confirms it), comes
+    // once; true when the start went through.
+    bool primeiroInicio(const std::function<void(Tform_tela_servidor &)> &naTela) {
+        int configuracoes = 0;
+        TServicosInicio s;
+        s.Configurar_Rede = [&] {
+            ++configuracoes;
+            Tform_tela_servidor tela(principal->inicializacao().armazem());
+            tela.show();
+            naTela(tela);
+            return tela.result() == QDialog::Accepted;
+        };
+        const bool iniciou = criar(s);
+        EXPECT_EQ(configuracoes, 1);
+        return iniciou;
+    }
+    // The server's program ends; its alias file is read again by the server for the next station.
+    void encerrarServidor(ServidorFirebird &s) {
+        principal->inicializacao().armazem().Fechar();
+        desmontar();
+        adiantarAlias(s.arquivoAlias());
     }
     void login(ServidorFirebird &s) {
         pasta.definir(QStringLiteral("usuario_banco"), s.usuario());
@@ -90,27 +114,17 @@ TEST_F(LojaEstacoes, PrimeiroInicioComLoginGravadoFazEPublicaOBanco) {
     ASSERT_TRUE(servidor.ativo()) << servidor.erro().toStdString();
     login(servidor);
     pastaDoServidor(servidor);
-    int configuracoes = 0;
-    TServicosInicio s;
-    s.Configurar_Rede = [&] {
-        ++configuracoes;
-        Tform_tela_servidor tela(principal->inicializacao().armazem());
-        tela.show();
+    ASSERT_TRUE(primeiroInicio([](Tform_tela_servidor &tela) {
         EXPECT_TRUE(tela.op_servidor->isChecked());
         tela.bt_confirmar->click();
-        return tela.result() == QDialog::Accepted;
-    };
-    ASSERT_TRUE(criar(s)) << ditos().toStdString();
-    EXPECT_EQ(configuracoes, 1);
+    })) << ditos().toStdString();
     EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << ditos().toStdString();
     const QString banco = pasta.arquivo(QStringLiteral("banco.fdb"));
     EXPECT_TRUE(QFile::exists(banco));
     EXPECT_EQ(dm->banco.DatabaseName(), servidor.ipServidor() + QLatin1Char(':') + banco);
     EXPECT_EQ(ini("ip_servidor"), servidor.ipServidor());
     EXPECT_EQ(lerArquivo(servidor.arquivoAlias()), "# private server\nvelkarofood = \"" + QFile::encodeName(banco) + "\"\n");
-    principal->inicializacao().armazem().Fechar();
-    desmontar();
-    adiantarAlias(servidor.arquivoAlias());
+    encerrarServidor(servidor);
 
     PastaTeste estacao;
     estacao.definir(QStringLiteral("usuario_banco"), servidor.usuario());
@@ -130,12 +144,7 @@ TEST_F(LojaEstacoes, LoginDigitadoNaTelaDeRedeFazOBanco) {
     ASSERT_TRUE(servidor.ativo()) << servidor.erro().toStdString();
     pastaDoServidor(servidor);
     ASSERT_TRUE(Variaveis().inicio.Instalacao_Nova);
-    int configuracoes = 0;
-    TServicosInicio s;
-    s.Configurar_Rede = [&] {
-        ++configuracoes;
-        Tform_tela_servidor tela(principal->inicializacao().armazem());
-        tela.show();
+    ASSERT_TRUE(primeiroInicio([&](Tform_tela_servidor &tela) {
         EXPECT_EQ(tela.edt_usuario_banco->text(), QStringLiteral("SYSDBA"));
         EXPECT_EQ(tela.edt_senha_banco->echoMode(), QLineEdit::Password);
         tela.edt_senha_banco->setText(QStringLiteral("errada"));
@@ -147,18 +156,13 @@ TEST_F(LojaEstacoes, LoginDigitadoNaTelaDeRedeFazOBanco) {
         tela.edt_usuario_banco->setText(servidor.usuario());
         tela.edt_senha_banco->setText(servidor.senha());
         tela.bt_confirmar->click();
-        return tela.result() == QDialog::Accepted;
-    };
-    ASSERT_TRUE(criar(s)) << ditos().toStdString();
-    EXPECT_EQ(configuracoes, 1);
+    })) << ditos().toStdString();
     EXPECT_TRUE(existe("banco.fdb"));
     EXPECT_TRUE(existe("config_srv.bin"));
     EXPECT_EQ(ini("usuario_banco"), servidor.usuario());
     EXPECT_EQ(ini("senha_banco"), servidor.senha());
     EXPECT_EQ(dm->banco.DatabaseName(), servidor.ipServidor() + QLatin1Char(':') + pasta.arquivo(QStringLiteral("banco.fdb")));
-    principal->inicializacao().armazem().Fechar();
-    desmontar();
-    adiantarAlias(servidor.arquivoAlias());
+    encerrarServidor(servidor);
 
     // A station in a folder of its own: the same screen takes its login.
     PastaTeste estacao;
