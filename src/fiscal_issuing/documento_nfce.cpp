@@ -40,7 +40,7 @@ QString ini(const TChaveIni &chave) { return Ler_Ini(Ini_Configuracoes(), chave)
 QString dinheiro(Currency v) { return v.formatQ(2); }
 
 struct TModulo {
-    QString venda, chave, itens, combos, pagamentos, descricao;
+    QString venda, chave, itens, combos, pagamentos, descricao, somaItens;
 };
 
 TModulo modulo(const QString &m) {
@@ -49,9 +49,12 @@ TModulo modulo(const QString &m) {
         TModulo r;
         r.venda = venda;
         r.chave = chave;
-        r.itens = QStringLiteral("select %1.*%2 from %1 inner join produtos on (produtos.codigo=%1.codigo) "
-                                 "where produtos.tipo<>'Combo' and %3 = ? order by %4")
+        // Every line that is not a combo is an item of its own, with or without a product row:
+        // a pizza's code "PIZZA" names no product, and a product without a type is no combo.
+        r.itens = QStringLiteral("select %1.*%2 from %1 left join produtos on (produtos.codigo=%1.codigo) "
+                                 "where (produtos.tipo is null or produtos.tipo<>'Combo') and %3 = ? order by %4")
                       .arg(tabela, extra, chave, ordem);
+        r.somaItens = QStringLiteral("select coalesce(sum(total), 0) from %1 where %2 = ?").arg(tabela, chave);
         QString combo = QStringLiteral("select ");
         for (int k = 1; k <= 5; ++k)
             combo += QStringLiteral("produtos.combo_quant%1, produtos.combo_total%1, produtos.combo_codigo%1, ").arg(k);
@@ -373,6 +376,22 @@ TResultadoDocumentoNFCe Montar_Documento_NFCe(TNFe &nfe, const TVendaDocumentoNF
     t.vNF = P - D;
     nfe.Total.ISSQNtot = TISSQNtot();
     nfe.Transp.modFrete = TdfeModalidadeFrete::mfSemFrete;
+
+    // The note states the whole sale or is not issued: an item left out understates it, and the
+    // store answers for the difference. The sale's side is every line it holds, whatever its
+    // product, plus the same additions, less the same discount.
+    {
+        auto soma = Abrir_Consulta(m.somaItens, {venda.pedido});
+        const Currency itensVenda = soma->Fields(0).AsCurrency();
+        const Currency totalVenda = itensVenda + acrescimo - D;
+        if (t.vNF.rounded(2) != totalVenda.rounded(2))
+            throw ErroDocumentoNFCe(QStringLiteral("NFC-e NÃO EMITIDA. A nota não confere com a venda: o total da nota "
+                                                   "seria R$ %1 e o total da venda é R$ %2 (itens na nota R$ %3, itens da "
+                                                   "venda R$ %4). Nada foi enviado; confira o cadastro dos produtos da "
+                                                   "venda (os itens de um combo devem somar o preço do combo).")
+                                        .arg(dinheiro(t.vNF), dinheiro(totalVenda), dinheiro(P - acrescimo),
+                                             dinheiro(itensVenda)));
+    }
 
     // 11. Payments.
     Currency S;

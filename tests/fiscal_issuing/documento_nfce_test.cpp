@@ -34,7 +34,6 @@ protected:
             "insert into produtos (codigo, nome, tipo, ncm, cst, cfop, unidade, codigo_barra) values ('20', 'REFRIGERANTE', 'Produto', 'ABCDEFGH', '000', '5.102', 'UN', '7891000100103')",
             "insert into produtos (codigo, nome, tipo, combo_codigo1, combo_quant1, combo_total1, combo_codigo2, combo_quant2, combo_total2, "
             "combo_codigo3, combo_quant3, combo_total3) values ('30', 'COMBO', 'Combo', '20', 1, 6, '10', 2, 3, '10', 1, 4)",
-            "insert into produtos (codigo, nome, tipo, ncm, cst) values ('PIZZA', 'PIZZA', 'Pizza', '', '')",
             "insert into cadastro_cartoes (cd_desc, administradora, tipo) values (1, 'VISA', 1)",
             // counter sale 1
             "insert into pdv (cd_pedido) values (1)",

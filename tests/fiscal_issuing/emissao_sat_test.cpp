@@ -451,6 +451,33 @@ TEST_F(EmissaoSAT, ImpostoAproximadoDosItensDaPropriaVendaEmCadaModulo) {
     }
 }
 
+// A pizza names no product ("PIZZA" is not in the register): in every module it is on the CF-e
+// with the pizza settings' NCM and CFOP, and the CF-e states the whole sale (a delivery fee
+// paid with it is the subtotal's addition).
+TEST_F(EmissaoSAT, PizzaSemProdutoCadastradoEstaNoCupomDeCadaModulo) {
+    Ini(kIni_PIZZA_NCM, QStringLiteral("19059090"));
+    Ini(kIni_PIZZA_CFOP, QStringLiteral("5101"));
+    int numero = 0;
+    for (const TModuloTeste &m : kModulos) {
+        SCOPED_TRACE(m.modulo);
+        const qint64 pedido = 600 + numero;
+        venda(m, pedido);
+        item(m, pedido, "PIZZA", "PIZZA GRANDE", "1", "65");
+        item(m, pedido, "10", "ESFIHA", "1", "24");
+        pagamento(m, pedido, "DINHEIRO", "", "99", "100");
+        EXPECT_EQ(a->emitir(pedido, QStringLiteral("1,00")), QString());
+        ++numero;
+        const QString msg = Mensagem();
+        EXPECT_EQ(Valores(msg, QStringLiteral("cProd")), (QStringList{QStringLiteral("PIZZA"), QStringLiteral("10")}));
+        EXPECT_EQ(Valores(msg, QStringLiteral("xProd")), (QStringList{QStringLiteral("PIZZA GRANDE"), QStringLiteral("ESFIHA")}));
+        EXPECT_EQ(Valores(msg, QStringLiteral("NCM")), (QStringList{QStringLiteral("19059090"), QStringLiteral("21069090")}));
+        EXPECT_EQ(Valores(msg, QStringLiteral("CFOP")), (QStringList{QStringLiteral("5101"), QStringLiteral("5405")}));
+        EXPECT_EQ(Valores(msg, QStringLiteral("vAcresSubtot")), QStringList{QStringLiteral("10.00")});
+        const QString arquivo = Arquivo(QStringLiteral("NFe_NFC-e/VelkaroFood/AUTORIZADOS/CFe_SAT_%1.xml").arg(numero, 6, 10, QLatin1Char('0')));
+        EXPECT_TRUE(arquivo.contains(QStringLiteral("<vCFe>99.00</vCFe>"))) << arquivo.toStdString();
+    }
+}
+
 TEST(ValorItemSAT, ArredondamentoETruncamentoComoODispositivo) {
     const struct {
         const char *q, *v;
