@@ -38,7 +38,8 @@ struct VendaComPizza {
     const char *descricaoPizza;  // part of the pizza's description on the note
 };
 
-// The sale's flavours and border, in the order they were picked.
+// The sale's flavours and border, in the order they were picked. The drink is the first line: a
+// homologation note's first item carries SEFAZ's fixed text instead of its description.
 #define SABORES(tabela, chave, pedido, desc)                                                                           \
     "insert into " tabela " (id, cd_desc, " chave ", codigo, nome, quant, preco) values (" desc "1, " desc ", " pedido \
     ", '101', 'CALABRESA', 1, 27.5)",                                                                                    \
@@ -51,32 +52,32 @@ const VendaComPizza kVendas[] = {
     // The delivery order of 99,00: pizza 65,00, drink 24,00, delivery fee 10,00.
     {"DELIVERY", "pedidos", "cd_entrega",
      {"insert into pedidos (cd_entrega, numero_fixo_nfce, tx_entrega, tx_adicionais, subtotal) values (1, '12345678', 10, 0, 89)",
-      "insert into pedidos_descricao (cd_desc, cd_entrega, item, codigo, nome, quantidade, unitario, total) values (11, 1, 1, 'PIZZA', 'PIZZA GRANDE', 1, 65, 65)",
-      "insert into pedidos_descricao (cd_desc, cd_entrega, item, codigo, nome, quantidade, unitario, total) values (12, 1, 2, '20', 'REFRIGERANTE', 1, 24, 24)",
-      SABORES("pedidos_descricao_adicion", "cd_entrega", "1", "11"),
+      "insert into pedidos_descricao (cd_desc, cd_entrega, item, codigo, nome, quantidade, unitario, total) values (12, 1, 2, 'PIZZA', 'PIZZA GRANDE', 1, 65, 65)",
+      "insert into pedidos_descricao (cd_desc, cd_entrega, item, codigo, nome, quantidade, unitario, total) values (11, 1, 1, '20', 'REFRIGERANTE', 1, 24, 24)",
+      SABORES("pedidos_descricao_adicion", "cd_entrega", "1", "12"),
       "insert into pedidos_recebimento (cd_desc, cd_entrega, fpagto, valor, recebido) values (1, 1, 'DINHEIRO', 99, 100)"},
      "0", "0", "10", "0", "99", "1", "CALABRESA"},
     // A table with its service charge.
     {"MESA", "mesas", "cd_pedido",
      {"insert into mesas (cd_pedido, numero_fixo_nfce, mesa, status) values (2, '12345678', 7, 'ABERTO')",
-      "insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total) values (21, 2, 'PIZZA', 'PIZZA GRANDE', 1, 65, 65)",
-      "insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total) values (22, 2, '20', 'REFRIGERANTE', 1, 24, 24)",
-      SABORES("mesas_descricao_adicion", "cd_pedido", "2", "21"),
+      "insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total) values (22, 2, 'PIZZA', 'PIZZA GRANDE', 1, 65, 65)",
+      "insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total) values (21, 2, '20', 'REFRIGERANTE', 1, 24, 24)",
+      SABORES("mesas_descricao_adicion", "cd_pedido", "2", "22"),
       "insert into mesas_recebimento (cd_desc, cd_pedido, fpagto, valor, recebido) values (2, 2, 'DINHEIRO', 97.9, 100)"},
      "0", "8,90", "8,9", "0", "97,9", "2,1", "CALABRESA"},
     // An order pad with a discount.
     {"COMANDA", "comanda", "cd_pedido",
      {"insert into comanda (cd_pedido, numero_fixo_nfce) values (3, '12345678')",
-      "insert into comanda_descricao (cd_desc, cd_pedido, item, codigo, descricao, quantidade, unitario, total) values (31, 3, 1, 'PIZZA', 'PIZZA GRANDE', 1, 65, 65)",
-      "insert into comanda_descricao (cd_desc, cd_pedido, item, codigo, descricao, quantidade, unitario, total) values (32, 3, 2, '20', 'REFRIGERANTE', 1, 24, 24)",
-      SABORES("comanda_descricao_adicion", "cd_pedido", "3", "31"),
+      "insert into comanda_descricao (cd_desc, cd_pedido, item, codigo, descricao, quantidade, unitario, total) values (32, 3, 2, 'PIZZA', 'PIZZA GRANDE', 1, 65, 65)",
+      "insert into comanda_descricao (cd_desc, cd_pedido, item, codigo, descricao, quantidade, unitario, total) values (31, 3, 1, '20', 'REFRIGERANTE', 1, 24, 24)",
+      SABORES("comanda_descricao_adicion", "cd_pedido", "3", "32"),
       "insert into comanda_recebimento (cd_desc, cd_pedido, fpagto, valor, recebido) values (3, 3, 'DINHEIRO', 80, 100)"},
      "9,00", "0", nullptr, "9", "80", "20", "CALABRESA"},
     // A counter sale with an addition; the counter keeps the pizza's whole text in the line.
     {"PDV", "pdv", "cd_pedido",
      {"insert into pdv (cd_pedido, numero_fixo_nfce) values (4, '12345678')",
-      "insert into pdv_descricao (cd_desc, cd_pedido, item, codigo, descricao, quantidade, unitario, total) values (41, 4, 1, 'PIZZA', 'PIZZA GRANDE CALABRESA MUSSARELA (+BORDA CATUPIRY)', 1, 65, 65)",
-      "insert into pdv_descricao (cd_desc, cd_pedido, item, codigo, descricao, quantidade, unitario, total) values (42, 4, 2, '20', 'REFRIGERANTE', 1, 24, 24)",
+      "insert into pdv_descricao (cd_desc, cd_pedido, item, codigo, descricao, quantidade, unitario, total) values (42, 4, 2, 'PIZZA', 'PIZZA GRANDE CALABRESA MUSSARELA (+BORDA CATUPIRY)', 1, 65, 65)",
+      "insert into pdv_descricao (cd_desc, cd_pedido, item, codigo, descricao, quantidade, unitario, total) values (41, 4, 1, '20', 'REFRIGERANTE', 1, 24, 24)",
       "insert into pdv_recebimento (cd_desc, cd_pedido, fpagto, valor, recebido) values (4, 4, 'DINHEIRO', 94, 100)"},
      "-5,00", "0", "5", "0", "94", "6", "BORDA CATUPIRY"},
 };
@@ -110,6 +111,7 @@ protected:
         Ini(kIni_PIZZA_CFOP, QStringLiteral("5101"));
         Ini(kIni_PIZZA_CST, QStringLiteral("500"));
         Emissao().Sefaz_Offline = false;
+        a->emOperacao();
         dialogosTeste().limpar();
     }
     void TearDown() override {
@@ -121,6 +123,7 @@ protected:
 TEST_F(NotaDaVenda, PizzaMeioAMeioComBordaEstaNaNotaDeCadaModuloComOTotalDaVenda) {
     for (const bool simples : {false, true}) {
         Ini(kIni_SIMPLES_NACIONAL, simples ? QStringLiteral("SIM") : QStringLiteral("NAO"));
+        if (simples) banco.executar(QStringLiteral("update produtos set cst = '102' where codigo = '20'"));
         for (const VendaComPizza &v : kVendas) {
             SCOPED_TRACE(std::string(v.modulo) + (simples ? " simples" : " normal"));
             const QString tabela = QString::fromLatin1(v.tabela), chave = QString::fromLatin1(v.chave);
@@ -132,7 +135,8 @@ TEST_F(NotaDaVenda, PizzaMeioAMeioComBordaEstaNaNotaDeCadaModuloComOTotalDaVenda
             Emissao().Modulo_Venda = QString::fromLatin1(v.modulo);
             Emissao().Taxa_Servico_Venda = C(v.taxaServico);
 
-            ASSERT_EQ(a->emitir(pedido, QStringLiteral("0"), QString::fromLatin1(v.ajuste)), QString());
+            const QString erro = a->emitir(pedido, QStringLiteral("0"), QString::fromLatin1(v.ajuste));
+            ASSERT_EQ(erro, QString()) << erro.toStdString();
 
             ASSERT_EQ(a->envios().size(), enviadas + 1);
             const std::string xml = a->envios().back();
