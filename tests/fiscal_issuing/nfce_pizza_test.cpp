@@ -135,43 +135,46 @@ TEST_F(NotaDaVenda, PizzaMeioAMeioComBordaEstaNaNotaDeCadaModuloComOTotalDaVenda
             Emissao().Modulo_Venda = QString::fromLatin1(v.modulo);
             Emissao().Taxa_Servico_Venda = C(v.taxaServico);
 
-            const QString erro = a->emitir(pedido, QStringLiteral("0"), QString::fromLatin1(v.ajuste));
-            ASSERT_EQ(erro, QString()) << erro.toStdString();
+            // Checked in a call of its own, so that every module is checked whatever one of them shows.
+            [&] {
+                const QString erro = a->emitir(pedido, QStringLiteral("0"), QString::fromLatin1(v.ajuste));
+                ASSERT_EQ(erro, QString()) << erro.toStdString();
 
-            ASSERT_EQ(a->envios().size(), enviadas + 1);
-            const std::string xml = a->envios().back();
-            const size_t pizza = xml.find("<cProd>PIZZA</cProd>");
-            ASSERT_NE(pizza, std::string::npos) << xml;
-            EXPECT_EQ(tag(xml, "vProd", pizza), "65.00");
-            EXPECT_EQ(tag(xml, "qCom", pizza), "1.0000");
-            EXPECT_EQ(tag(xml, "NCM", pizza), "19059090");
-            EXPECT_EQ(tag(xml, "CFOP", pizza), "5101");
-            const std::string icms = tag(xml, simples ? "CSOSN" : "CST", pizza);
-            EXPECT_EQ(icms, simples ? "500" : "00");
-            EXPECT_NE(tag(xml, "xProd", pizza).find("PIZZA GRANDE"), std::string::npos) << tag(xml, "xProd", pizza);
-            EXPECT_NE(tag(xml, "xProd", pizza).find(v.descricaoPizza), std::string::npos) << tag(xml, "xProd", pizza);
-            const size_t bebida = xml.find("<cProd>20</cProd>");
-            ASSERT_NE(bebida, std::string::npos);
-            EXPECT_EQ(tag(xml, "vProd", bebida), "24.00");
-            const size_t acrescimo = xml.find("<cProd>999996</cProd>");
-            if (v.acrescimo) {
-                ASSERT_NE(acrescimo, std::string::npos);
-                EXPECT_EQ(tag(xml, "vProd", acrescimo), valorXml(v.acrescimo));
-            } else {
-                EXPECT_EQ(acrescimo, std::string::npos);
-            }
-            const size_t total = xml.find("<ICMSTot>");
-            ASSERT_NE(total, std::string::npos);
-            EXPECT_EQ(tag(xml, "vDesc", total), valorXml(v.desconto));
-            EXPECT_EQ(tag(xml, "vNF", total), valorXml(v.vNF));
-            EXPECT_EQ(tag(xml, "vTroco", 0), valorXml(v.troco));
-            const std::string nota = xml.substr(xml.find("<NFe"), xml.find("</NFe>") + 6 - xml.find("<NFe"));
-            for (const auto &pacote : Pacotes_NFe400()) {
-                const auto r = Validar_Xsd(nota, pacote + "/nfe_v4.00.xsd");
-                EXPECT_TRUE(r.valido) << pacote << ": " << r.texto();
-            }
-            EXPECT_EQ(banco.valor(QStringLiteral("select nfce from %1 where %2 = %3").arg(tabela, chave).arg(pedido)),
-                      QString::number(kNumero));
+                ASSERT_EQ(a->envios().size(), enviadas + 1);
+                const std::string xml = a->envios().back();
+                const size_t pizza = xml.find("<cProd>PIZZA</cProd>");
+                ASSERT_NE(pizza, std::string::npos) << xml;
+                EXPECT_EQ(tag(xml, "vProd", pizza), "65.00");
+                EXPECT_EQ(tag(xml, "qCom", pizza), "1.0000");
+                EXPECT_EQ(tag(xml, "NCM", pizza), "19059090");
+                EXPECT_EQ(tag(xml, "CFOP", pizza), "5101");
+                const std::string icms = tag(xml, simples ? "CSOSN" : "CST", pizza);
+                EXPECT_EQ(icms, simples ? "500" : "00");
+                EXPECT_NE(tag(xml, "xProd", pizza).find("PIZZA GRANDE"), std::string::npos) << tag(xml, "xProd", pizza);
+                EXPECT_NE(tag(xml, "xProd", pizza).find(v.descricaoPizza), std::string::npos) << tag(xml, "xProd", pizza);
+                const size_t bebida = xml.find("<cProd>20</cProd>");
+                ASSERT_NE(bebida, std::string::npos);
+                EXPECT_EQ(tag(xml, "vProd", bebida), "24.00");
+                const size_t acrescimo = xml.find("<cProd>999996</cProd>");
+                if (v.acrescimo) {
+                    ASSERT_NE(acrescimo, std::string::npos);
+                    EXPECT_EQ(tag(xml, "vProd", acrescimo), valorXml(v.acrescimo));
+                } else {
+                    EXPECT_EQ(acrescimo, std::string::npos);
+                }
+                const size_t total = xml.find("<ICMSTot>");
+                ASSERT_NE(total, std::string::npos);
+                EXPECT_EQ(tag(xml, "vDesc", total), valorXml(v.desconto));
+                EXPECT_EQ(tag(xml, "vNF", total), valorXml(v.vNF));
+                EXPECT_EQ(tag(xml, "vTroco", 0), valorXml(v.troco));
+                const std::string nota = xml.substr(xml.find("<NFe"), xml.find("</NFe>") + 6 - xml.find("<NFe"));
+                for (const auto &pacote : Pacotes_NFe400()) {
+                    const auto r = Validar_Xsd(nota, pacote + "/nfe_v4.00.xsd");
+                    EXPECT_TRUE(r.valido) << pacote << ": " << r.texto();
+                }
+                EXPECT_EQ(banco.valor(QStringLiteral("select nfce from %1 where %2 = %3").arg(tabela, chave).arg(pedido)),
+                          QString::number(kNumero));
+            }();
 
             // The next round starts the same sale over.
             banco.executar(QStringLiteral("delete from relacao_nfce"));
