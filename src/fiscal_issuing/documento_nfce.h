@@ -64,5 +64,6 @@ struct TResultadoDocumentoNFCe {
 };
 
 // Fills `nfe`. Throws ErroDocumentoNFCe for an adjustment that is not a number, a discount the
-// items cannot absorb, and payments missing or short of the note's total.
+// items cannot absorb, a note whose total is not the sale's (its lines, plus the additions, less
+// the discount), and payments missing or short of the note's total.
 TResultadoDocumentoNFCe Montar_Documento_NFCe(dfeNFe::TNFe &nfe, const TVendaDocumentoNFCe &venda);
