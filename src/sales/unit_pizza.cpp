@@ -247,6 +247,9 @@ Tform_pizza::Tform_pizza(QWidget *pai) : QDialog(pai) {
     l->addWidget(lb_fatias, 1, 1);
     combo_categoria = new QComboBox(this);
     combo_categoria->setObjectName(QStringLiteral("combo_categoria"));
+    // A list that drops below its box, never one laid over it: a store's long category list,
+    // laid over the box, ran past the window's edges.
+    combo_categoria->setStyleSheet(QStringLiteral("QComboBox{combobox-popup:0;}"));
     combo_categoria->installEventFilter(this);
     edit_sabor = new QLineEdit(this);
     edit_sabor->setObjectName(QStringLiteral("edit_sabor"));

@@ -161,6 +161,7 @@ void Tform_pedidos_pagamento::MFG_FPagtoDblClick() {
     int linha = MFG_FPagto->currentRow();
     if (linha < 0) linha = 0;
     Linha_Edicao = MFG_FPagto->Celula(linha, kPrazo).trimmed().isEmpty() ? -1 : linha;
+    forma_recusada_ = false;
     MFG_FPagto->Abrir_Editor(linha);
     Edit_Prazo->setText(diasDoPrazo(MFG_FPagto->Celula(linha, kPrazo)));
     if (Linha_Edicao < 0) Edit_Valor->setText((Total() - Valor_Processado_Orcamento()).formatQ(2));
@@ -180,7 +181,9 @@ void Tform_pedidos_pagamento::combo_pagamentoEnter() {
     combo_pagamento->clear();
     combo_pagamento->addItems(Formas_Pagamento());
     const int i = Formas_Pagamento().indexOf(atual);
-    combo_pagamento->setCurrentIndex(i < 0 ? 0 : i);
+    // After a blank box was refused it stays blank until the operator picks: a method put there
+    // for them was saved unseen and counted as cash.
+    combo_pagamento->setCurrentIndex(i >= 0 ? i : forma_recusada_ ? -1 : 0);
 }
 
 void Tform_pedidos_pagamento::mask_emissaoEnter() {
@@ -206,6 +209,7 @@ void Tform_pedidos_pagamento::Lancar_Linha() {
     if (!E_Numero(Edit_Valor->text().trimmed())) Edit_Valor->setText(QStringLiteral("0,00"));
     const QString forma = combo_pagamento->currentText().trimmed();
     if (forma.isEmpty()) {
+        forma_recusada_ = true;
         dialogos().aviso(QStringLiteral("Selecione a forma de pagamento."));
         combo_pagamento->setFocus();
         return;
@@ -341,7 +345,9 @@ bool Tform_pedidos_pagamento::eventFilter(QObject *objeto, QEvent *evento) {
             else if (objeto == Edit_Valor) Edit_Valor->setText(Texto_Moeda(Edit_Valor->text()));
         });
     } else if (evento->type() == QEvent::FocusIn) {
-        if (objeto == combo_pagamento) combo_pagamentoEnter();
+        // The focus coming back from the box's own list is no entry: refilling the list there
+        // dropped the entry just clicked in it and left the box blank.
+        if (objeto == combo_pagamento && static_cast<QFocusEvent *>(evento)->reason() != Qt::PopupFocusReason) combo_pagamentoEnter();
         else if (objeto == mask_emissao) mask_emissaoEnter();
     }
     return QDialog::eventFilter(objeto, evento);

@@ -67,4 +67,5 @@ private:
     std::map<int, qint64> notas_;  // grid row -> receivable of its note
     std::vector<qint64> confirmadas_;
     bool mostrada_ = false;
+    bool forma_recusada_ = false;  // a blank method was refused on this line
 };

@@ -12,6 +12,7 @@
 #include "shell/principal/registro_telas.h"
 #include "support/base/prazo_teste.h"
 #include "shell/registro/sql_pendente.h"
+#include "support/lista_suspensa_teste.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -576,6 +577,34 @@ TEST_F(Pizzas, ListaDeBordasOfereceAsGravadasEAtendeAsSuasTeclas) {
     EXPECT_EQ(f.Chave(), 1);
     EXPECT_EQ(f.combo_borda->currentText(), QStringLiteral("Catupiry"));
     EXPECT_EQ(f.edit_preco->text(), QStringLiteral("5,50"));
+}
+
+// The register's lists take a click on their open list as they take Enter: the name list loads the
+// border clicked, the pick-only size list shows the size clicked, by a whole click or by a press
+// and a release.
+TEST_F(Pizzas, ListasDoCadastroAtendemOCliqueNaListaAberta) {
+    tamanho(QStringLiteral("BROTO"), QStringLiteral("30"));
+    tamanho(QStringLiteral("GRANDE"), QStringLiteral("50"));
+    Tform_pizza_bordas f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.combo_borda->setEditText(QStringLiteral("Catupiry"));
+    f.edit_preco->setText(QStringLiteral("5,5"));
+    f.bt_gravar->click();
+    ASSERT_EQ(local(QStringLiteral("select count(*) from pizza_bordas")), QStringLiteral("1"));
+    for (CliqueLista modo : {CliqueLista::Inteiro, CliqueLista::PressionarSoltar}) {
+        SCOPED_TRACE(static_cast<int>(modo));
+        f.bt_novo->click();
+        ASSERT_EQ(f.Chave(), 0);
+        EXPECT_EQ(Clicar_Na_Lista(f.combo_borda, 0, modo), QString());
+        EXPECT_EQ(f.Chave(), 1);
+        EXPECT_EQ(f.edit_preco->text(), QStringLiteral("5,50"));
+        ASSERT_EQ(f.combo_tamanho->count(), 3);
+        EXPECT_EQ(Clicar_Na_Lista(f.combo_tamanho, 2, modo), QString());
+        EXPECT_EQ(Escapar_Da_Lista(f.combo_tamanho), QString());
+        EXPECT_EQ(Teclar_Na_Lista(f.combo_tamanho, 1), QString());
+        EXPECT_TRUE(f.isVisible());
+    }
 }
 
 // ---------------------------------------------------------------- bulk price change

@@ -9,6 +9,8 @@
 #include "floor/unit_mesas.h"
 #include "floor/unit_mesas_fim.h"
 #include "catalogue/unit_produtos.h"
+#include "sales/pizza.h"
+#include "sales/unit_pizza.h"
 #include "shell/comum/unit_dialogos.h"
 #include "support/tela_com_moldura.h"
 #include "shell/comum/catalogo_ini.h"
@@ -20,6 +22,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -88,6 +91,25 @@ QStringList Fora_Da_Tela(QWidget &janela) {
     if (tela.contains(f)) return {};
     return {QStringLiteral("%1 com a moldura em %2,%3 %4x%5 sai da tela %6x%7")
                 .arg(nome(&janela)).arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(tela.width()).arg(tela.height())};
+}
+
+// The box's open list lies within the window that holds the box.
+QStringList Lista_Fora_Da_Janela(QComboBox &caixa, QWidget &janela) {
+    QStringList r;
+    caixa.showPopup();
+    QWidget *lista = caixa.view()->window();
+    if (!QTest::qWaitFor([&] { return lista->isVisible(); }, kPrazoTeste)) {
+        r << QStringLiteral("%1 não abriu").arg(nome(&caixa));
+    } else {
+        const QRect j(janela.mapToGlobal(QPoint(0, 0)), janela.size());
+        const QRect l = lista->geometry();
+        if (!j.contains(l))
+            r << QStringLiteral("%1 com \"%2\" escolhida em %3,%4 %5x%6 fora da janela %7,%8 %9x%10")
+                     .arg(nome(&caixa), caixa.currentText()).arg(l.x()).arg(l.y()).arg(l.width()).arg(l.height())
+                     .arg(j.x()).arg(j.y()).arg(j.width()).arg(j.height());
+    }
+    caixa.hidePopup();
+    return r;
 }
 
 class GeometriaTelas : public PrincipalTeste {
@@ -187,19 +209,7 @@ TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
                     // The category list drops inside the window, however many categories there are.
                     for (int i = 0; i < 40; ++i) p->combo_grupo->addItem(QStringLiteral("CATEGORIA %1").arg(i + 1));
                     p->combo_grupo->setCurrentIndex(0);
-                    p->combo_grupo->showPopup();
-                    QWidget *lista = p->combo_grupo->view()->window();
-                    if (!QTest::qWaitFor([&] { return lista->isVisible(); }, kPrazoTeste)) {
-                        cortes << QStringLiteral("lista de categorias não abriu");
-                    } else {
-                        const QRect janela(p->mapToGlobal(QPoint(0, 0)), p->size());
-                        const QRect r = lista->geometry();
-                        if (!janela.contains(r))
-                            cortes << QStringLiteral("lista de categorias em %1,%2 %3x%4 fora da janela %5,%6 %7x%8")
-                                          .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-                                          .arg(janela.x()).arg(janela.y()).arg(janela.width()).arg(janela.height());
-                    }
-                    p->combo_grupo->hidePopup();
+                    cortes << Lista_Fora_Da_Janela(*p->combo_grupo, *p);
                 }
                 if (auto *d = qobject_cast<QDialog *>(w)) d->reject();
                 else w->close();
@@ -211,6 +221,44 @@ TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
         EXPECT_TRUE(cortes.isEmpty()) << cortes.join('\n').toStdString();
     }
     EXPECT_EQ(vistas.size(), static_cast<qsizetype>(std::size(telas)));
+}
+
+namespace {
+class DestinoGeometria : public TDestinoPizza {
+public:
+    QString Modulo_Pizza() const override { return QStringLiteral("DELIVERY"); }
+    void Receber_Pizza(const TPizzaPronta &) override {}
+};
+} // namespace
+
+// The pizza builder's flavour step over the main window: its category list drops inside the
+// window however many categories a store has, with the first one chosen or one halfway down.
+TEST_F(GeometriaTelas, ListaDeCategoriasDosSaboresAbreDentroDaJanela) {
+    entrar();
+    for (int i = 1; i <= 40; ++i)
+        executar(QStringLiteral("insert into grupos (cd_grupo, grupo, categoria_pizza) values (%1, 'CATEGORIA %2', 1)").arg(900 + i).arg(i));
+    executar(QStringLiteral("insert into pizza_tamanho (cd_tamanho, tamanho, fatias, qtd_sabor, venda) values (1, 'GRANDE', 8, '2', 45)"));
+    QStringList falhas;
+    bool vista = false;
+    aoAbrir<Tform_tamanho>([&](Tform_tamanho &t) {
+        aoAbrir<Tform_pizza>([&](Tform_pizza &p) {
+            vista = true;
+            falhas << Fora_Da_Tela(p);
+            if (p.combo_categoria->count() != 40) falhas << QStringLiteral("%1 categorias").arg(p.combo_categoria->count());
+            Fotografar(p, QStringLiteral("geometria_Tform_pizza.png"));
+            for (int i : {0, 20}) {
+                p.combo_categoria->setCurrentIndex(i);
+                falhas << Lista_Fora_Da_Janela(*p.combo_categoria, p);
+            }
+            p.Voltar();
+        });
+        t.Avancar();
+        t.reject();
+    });
+    DestinoGeometria destino;
+    EXPECT_FALSE(Lancar_Pizza(destino, principal.get()));
+    EXPECT_TRUE(vista);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
 }
 
 // The message boxes read whole: as wide as their caption (as the title bar shows it, the

@@ -11,11 +11,14 @@
 #include "shell/controles/unit_selecionar_preco.h"
 #include "shell/principal/registro_telas.h"
 #include "support/janelas_teste.h"
+#include "support/lista_suspensa_teste.h"
 #include "support/telas_teste.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -354,6 +357,84 @@ TEST_F(PagamentoPedido, ValorEmAbertoPropostoRecusaAcimaDoTotalEConfirmaNoTotalE
     });
     EXPECT_FALSE(f.Pedir_Pagamento());
     EXPECT_EQ(f.ClientDataSet1.size(), 2u);
+}
+
+// The method is picked on the box's open list with the mouse (one whole click, or a press and a
+// release as the mouse sends them) or with the arrows and Enter; each line keeps the method picked.
+// Escape on the open list closes only the list.
+TEST_F(PagamentoPedido, FormaEscolhidaNaListaPeloMouseOuPelasTeclasFicaNaLinha) {
+    Tform_pedido_venda f;
+    pedido100(f);
+    auto pagamento = aoAbrir<Tform_pedidos_pagamento>([](Tform_pedidos_pagamento &d) {
+        struct Caso {
+            const char *prazo, *valor;
+            std::function<QString(QComboBox *)> escolher;
+            const char *forma;
+        };
+        const Caso casos[] = {
+            {"30", "30,00", [](QComboBox *c) { return Clicar_Na_Lista(c, 3, CliqueLista::Inteiro); }, "BOLETO BANCÁRIO"},
+            {"15", "30,00", [](QComboBox *c) { return Clicar_Na_Lista(c, 2, CliqueLista::PressionarSoltar); }, "PIX"},
+            {"0", "40,00", [](QComboBox *c) { return Teclar_Na_Lista(c, 1); }, "CARTÃO"},
+        };
+        for (int n = 0; n < 3; ++n) {
+            SCOPED_TRACE(casos[n].forma);
+            ASSERT_TRUE(d.Edit_Prazo->hasFocus());
+            d.Edit_Prazo->setText(QString::fromUtf8(casos[n].prazo));
+            QTest::keyClick(d.Edit_Prazo, Qt::Key_Return);
+            d.Edit_Valor->setText(QString::fromUtf8(casos[n].valor));
+            QTest::keyClick(d.Edit_Valor, Qt::Key_Return);
+            ASSERT_TRUE(d.combo_pagamento->hasFocus());
+            if (n == 0) {
+                EXPECT_EQ(Escapar_Da_Lista(d.combo_pagamento), QString());
+                EXPECT_TRUE(d.MFG_FPagto->Editor_Visivel());
+            }
+            EXPECT_EQ(casos[n].escolher(d.combo_pagamento), QString());
+            EXPECT_TRUE(d.combo_pagamento->hasFocus());
+            QTest::keyClick(d.combo_pagamento, Qt::Key_Return);
+            ASSERT_TRUE(d.mask_emissao->hasFocus());
+            QTest::keyClick(d.mask_emissao, Qt::Key_Return);
+            EXPECT_EQ(d.MFG_FPagto->Celula(n, 2), QString::fromUtf8(casos[n].forma));
+        }
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    ASSERT_TRUE(f.Pedir_Pagamento());
+    ASSERT_EQ(f.ClientDataSet1.size(), 3u);
+    EXPECT_EQ(f.ClientDataSet1[0].f_pagto, QStringLiteral("BOLETO BANCÁRIO"));
+    EXPECT_EQ(f.ClientDataSet1[0].vencimento, QDate::currentDate().addDays(30));
+    EXPECT_EQ(f.ClientDataSet1[1].f_pagto, QStringLiteral("PIX"));
+    EXPECT_EQ(f.ClientDataSet1[2].f_pagto, QStringLiteral("CARTÃO"));
+}
+
+// A blank method is refused, and the box stays blank until the operator picks one: no line is
+// launched as cash that the operator never chose.
+TEST_F(PagamentoPedido, FormaEmBrancoRecusadaFicaEmBrancoAteSerEscolhida) {
+    Tform_pedido_venda f;
+    pedido100(f);
+    auto pagamento = aoAbrir<Tform_pedidos_pagamento>([](Tform_pedidos_pagamento &d) {
+        d.Edit_Prazo->setText(QStringLiteral("30"));
+        QTest::keyClick(d.Edit_Prazo, Qt::Key_Return);
+        QTest::keyClick(d.Edit_Valor, Qt::Key_Return);
+        ASSERT_TRUE(d.combo_pagamento->hasFocus());
+        d.combo_pagamento->setCurrentIndex(-1);
+        for (int vez = 0; vez < 2; ++vez) {
+            SCOPED_TRACE(vez);
+            dialogosTeste().limpar();
+            QTest::keyClick(d.combo_pagamento, Qt::Key_Return);
+            ASSERT_TRUE(d.mask_emissao->hasFocus());
+            QTest::keyClick(d.mask_emissao, Qt::Key_Return);
+            EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Selecione a forma de pagamento.")));
+            EXPECT_TRUE(d.combo_pagamento->hasFocus());
+            EXPECT_EQ(d.combo_pagamento->currentText(), QString());
+            EXPECT_EQ(d.MFG_FPagto->Celula(0, 1), QString());
+        }
+        EXPECT_EQ(Clicar_Na_Lista(d.combo_pagamento, 3, CliqueLista::PressionarSoltar), QString());
+        QTest::keyClick(d.combo_pagamento, Qt::Key_Return);
+        QTest::keyClick(d.mask_emissao, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    ASSERT_TRUE(f.Pedir_Pagamento());
+    ASSERT_EQ(f.ClientDataSet1.size(), 1u);
+    EXPECT_EQ(f.ClientDataSet1[0].f_pagto, QStringLiteral("BOLETO BANCÁRIO"));
 }
 
 TEST_F(PagamentoPedido, DeleteRetiraALinhaEOsDadosDeUmPedidoCarregadoVoltam) {

@@ -210,6 +210,7 @@ void Tform_nota_fiscal_venda_pagamento::MFG_FPagtoDblClick() {
     int linha = MFG_FPagto->currentRow();
     if (linha < 0) linha = 0;
     Linha_Editada = MFG_FPagto->Celula(linha, 0).isEmpty() ? 0 : linha + 1;
+    forma_recusada_ = false;
     MFG_FPagto->setCurrentCell(linha, 0);
     MFG_FPagto->Abrir_Editor(linha);
     if (Linha_Editada == 0) {
@@ -248,7 +249,11 @@ void Tform_nota_fiscal_venda_pagamento::combo_pagamentoEnter() {
     else if (!antes.isEmpty()) {
         combo_pagamento->addItem(antes);
         combo_pagamento->setCurrentIndex(combo_pagamento->count() - 1);
-    } else combo_pagamento->setCurrentIndex(0);
+    } else {
+        // After a blank box was refused it stays blank until the operator picks: a form put
+        // there for them was saved unseen and counted as cash.
+        combo_pagamento->setCurrentIndex(forma_recusada_ ? -1 : 0);
+    }
 }
 
 void Tform_nota_fiscal_venda_pagamento::mask_emissaoEnter() {
@@ -265,6 +270,7 @@ void Tform_nota_fiscal_venda_pagamento::Gravar_Linha() {
     if (!E_Numero(Edit_Prazo->text().trimmed())) Edit_Prazo->setText(QStringLiteral("0"));
     if (!E_Numero(Edit_Valor->text().trimmed())) Edit_Valor->setText(QStringLiteral("0,00"));
     if (combo_pagamento->currentText().trimmed().isEmpty()) {
+        forma_recusada_ = true;
         dialogos().informacao(QStringLiteral("Selecione a forma de pagamento."), QStringLiteral("ATENÇÃO"));
         combo_pagamento->setFocus();
         return;
@@ -410,7 +416,9 @@ bool Tform_nota_fiscal_venda_pagamento::eventFilter(QObject *objeto, QEvent *eve
             else if (objeto == Edit_Valor) Edit_ValorExit();
         }
     } else if (evento->type() == QEvent::FocusIn) {
-        if (objeto == combo_pagamento) combo_pagamentoEnter();
+        // The focus coming back from the box's own list is no entry: refilling the list there
+        // dropped the entry just clicked in it and left the box blank.
+        if (objeto == combo_pagamento && static_cast<QFocusEvent *>(evento)->reason() != Qt::PopupFocusReason) combo_pagamentoEnter();
         else if (objeto == mask_emissao) mask_emissaoEnter();
     }
     return QDialog::eventFilter(objeto, evento);

@@ -65,4 +65,5 @@ private:
     std::vector<QWidget *> ordem_;
     QString totalHint_ = QStringLiteral("0,00");
     bool mostrada_ = false;
+    bool forma_recusada_ = false;  // a blank form was refused on this line
 };

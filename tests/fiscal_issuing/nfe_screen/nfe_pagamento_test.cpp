@@ -4,10 +4,13 @@
 
 #include "fiscal_issuing/nfe_screen/unit_cad_transportadora.h"
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_venda_pagamento.h"
+#include "support/lista_suspensa_teste.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+
+#include <functional>
 
 using namespace apoio_nfe;
 
@@ -108,6 +111,81 @@ TEST_F(NfePagamento, LinhaAcimaDoTotalLimpaEF3AbaixoNaoFazNada) {
     d->Gravar_Linha();
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Selecione a forma de pagamento.")));
     EXPECT_TRUE(d->MFG_FPagto->Linha_Livre(1));
+}
+
+// The payment form is picked on the box's open list with the mouse (one whole click, or a press and
+// a release as the mouse sends them) or with the arrows and Enter, and each instalment keeps it; the
+// freight list takes a click too. Escape on an open list closes only the list.
+TEST_F(NfePagamento, FormaEscolhidaNaListaPeloMouseOuPelasTeclasFicaNaParcela) {
+    abrir(QStringLiteral("150,00"));
+    EXPECT_EQ(Escapar_Da_Lista(d->combo_frete), QString());
+    EXPECT_EQ(Clicar_Na_Lista(d->combo_frete, 2, CliqueLista::PressionarSoltar), QString());
+    struct Caso {
+        const char *prazo;
+        std::function<QString(QComboBox *)> escolher;
+        const char *forma;
+    };
+    const Caso casos[] = {
+        {"30", [](QComboBox *c) { return Clicar_Na_Lista(c, 3, CliqueLista::Inteiro); }, "BOLETO BANCÁRIO"},
+        {"60", [](QComboBox *c) { return Clicar_Na_Lista(c, 2, CliqueLista::PressionarSoltar); }, "TRANSFERÊNCIA"},
+        {"90", [](QComboBox *c) { return Teclar_Na_Lista(c, 1); }, "CARTÃO"},
+    };
+    QTest::keyClick(d->combo_frete, Qt::Key_Return);
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(casos[n].forma);
+        ASSERT_TRUE(d->Edit_Prazo->hasFocus());
+        d->Edit_Prazo->setText(QString::fromUtf8(casos[n].prazo));
+        QTest::keyClick(d->Edit_Prazo, Qt::Key_Return);
+        d->Edit_Valor->setText(QStringLiteral("50,00"));
+        QTest::keyClick(d->Edit_Valor, Qt::Key_Return);
+        ASSERT_TRUE(d->combo_pagamento->hasFocus());
+        if (n == 0) {
+            EXPECT_EQ(Escapar_Da_Lista(d->combo_pagamento), QString());
+            EXPECT_TRUE(d->Edit_Prazo->isVisible());
+        }
+        EXPECT_EQ(casos[n].escolher(d->combo_pagamento), QString());
+        EXPECT_TRUE(d->combo_pagamento->hasFocus());
+        QTest::keyClick(d->combo_pagamento, Qt::Key_Return);
+        ASSERT_TRUE(d->mask_emissao->hasFocus());
+        QTest::keyClick(d->mask_emissao, Qt::Key_Return);
+        EXPECT_EQ(d->MFG_FPagto->Celula(n, 2), QString::fromUtf8(casos[n].forma));
+    }
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    const auto &parcelas = Nota_Eletronica().ClientDataSet1;
+    ASSERT_EQ(parcelas.size(), 3u);
+    EXPECT_EQ(parcelas[0].f_pagto, QStringLiteral("BOLETO BANCÁRIO"));
+    EXPECT_EQ(parcelas[1].f_pagto, QStringLiteral("TRANSFERÊNCIA"));
+    EXPECT_EQ(parcelas[2].f_pagto, QStringLiteral("CARTÃO"));
+    EXPECT_EQ(Nota_Eletronica().NFe_Frete_Por_Conta, 2);
+}
+
+// A blank payment form is refused, and the box stays blank until the operator picks one: no
+// instalment is recorded as cash that the operator never chose.
+TEST_F(NfePagamento, FormaEmBrancoRecusadaFicaEmBrancoAteSerEscolhida) {
+    abrir(QStringLiteral("150,00"));
+    QTest::keyClick(d->combo_frete, Qt::Key_Return);
+    d->Edit_Prazo->setText(QStringLiteral("30"));
+    QTest::keyClick(d->Edit_Prazo, Qt::Key_Return);
+    QTest::keyClick(d->Edit_Valor, Qt::Key_Return);
+    ASSERT_TRUE(d->combo_pagamento->hasFocus());
+    d->combo_pagamento->setCurrentIndex(-1);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        dialogosTeste().limpar();
+        QTest::keyClick(d->combo_pagamento, Qt::Key_Return);
+        ASSERT_TRUE(d->mask_emissao->hasFocus());
+        QTest::keyClick(d->mask_emissao, Qt::Key_Return);
+        EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Selecione a forma de pagamento.")));
+        EXPECT_TRUE(d->combo_pagamento->hasFocus());
+        EXPECT_EQ(d->combo_pagamento->currentText(), QString());
+        EXPECT_EQ(d->MFG_FPagto->Celula(0, 1), QString());
+    }
+    EXPECT_EQ(Clicar_Na_Lista(d->combo_pagamento, 3, CliqueLista::Inteiro), QString());
+    QTest::keyClick(d->combo_pagamento, Qt::Key_Return);
+    QTest::keyClick(d->mask_emissao, Qt::Key_Return);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    ASSERT_EQ(Nota_Eletronica().ClientDataSet1.size(), 1u);
+    EXPECT_EQ(Nota_Eletronica().ClientDataSet1[0].f_pagto, QStringLiteral("BOLETO BANCÁRIO"));
 }
 
 TEST_F(NfePagamento, LinhaExistenteEditadaMostraSeuPrazo) {
