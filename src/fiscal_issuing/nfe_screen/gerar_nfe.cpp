@@ -72,7 +72,7 @@ bool Gerar_NFe(Tform_nota_fiscal_eletronica &tela) {
     if (m->ZARuNFeDANFERave1) motor.SetDANFE(m->ZARuNFeDANFERave1);
     // The certificate as the settings file has it now: one changed since the start is the one
     // SEFAZ sees, and a missing one stops the send before a number is drawn.
-    const QString falta = Preparar_Certificado_Fiscal(motor, *m->ZARuNFe2);
+    const QString falta = Preparar_Motores_Fiscais(motor, *m->ZARuNFe2);
     if (!falta.isEmpty()) {
         dialogos().aviso(QStringLiteral("NF-e NÃO EMITIDA: ") + falta);
         return false;

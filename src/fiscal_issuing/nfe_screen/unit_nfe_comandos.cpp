@@ -156,7 +156,7 @@ TZARuNFe &motor() {
 // The first engine with the certificate as the settings file has it now, for a request to SEFAZ.
 TZARuNFe &motorSefaz() {
     TZARuNFe &m = motor();
-    const QString falta = Preparar_Certificado_Fiscal();
+    const QString falta = Preparar_Motores_Fiscais();
     if (!falta.isEmpty()) throw EZARuNFeException((QStringLiteral("Nada foi enviado à SEFAZ: ") + falta).toStdString());
     return m;
 }
