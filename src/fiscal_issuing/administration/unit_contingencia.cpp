@@ -106,7 +106,7 @@ void Tform_contingencia::bt_gravarClick() {
 }
 
 void Tform_contingencia::bt_enviarClick() {
-    // The certificate as the settings file has it now, before the status probe uses it.
+    // The authoriser, environment and certificate as they stand now, before the status probe.
     const QString falta = Preparar_Motores_Fiscais();
     if (!falta.isEmpty()) {
         dialogos().aviso(QStringLiteral("As NFC-e em contingência não foram enviadas: ") + falta, kAtencao);

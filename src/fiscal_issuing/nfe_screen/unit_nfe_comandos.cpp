@@ -153,7 +153,8 @@ TZARuNFe &motor() {
     return *m->ZARuNFe1;
 }
 
-// The first engine with the certificate as the settings file has it now, for a request to SEFAZ.
+// The first engine with the company's authoriser, environment and certificate as they stand
+// now, for a request to SEFAZ.
 TZARuNFe &motorSefaz() {
     TZARuNFe &m = motor();
     const QString falta = Preparar_Motores_Fiscais();
