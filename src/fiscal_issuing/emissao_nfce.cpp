@@ -27,9 +27,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QPrinterInfo>
 #include <QThread>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -97,32 +99,66 @@ void registrarLog(const QString &id, int numero, const QString &chave, const QSt
                      p);
 }
 
-// A failure of the receipt's printing; the note itself is fine.
+// A failure of the receipt's printing; the note itself is fine. `registro` is the print layer's
+// own text, kept as it is in the attempts log; `motivo` is what the operator reads, in Portuguese.
 class ErroImpressaoCupom : public std::runtime_error {
 public:
-    explicit ErroImpressaoCupom(const QString &m) : std::runtime_error(m.toStdString()), mensagem(m) {}
-    QString mensagem;
+    ErroImpressaoCupom(const QString &r, const QString &m) : std::runtime_error(r.toStdString()), registro(r), motivo(m) {}
+    QString registro, motivo;
 };
 
 void imprimirCupom(TZARuNFeDANFCeFortes &componente, NotaFiscal &nota) {
     const QString impressora = componente.Impressora.trimmed();
     // "Nenhuma": the workstation prints no receipt.
     if (impressora == QLatin1String("Nenhuma")) return;
+    // An empty setting sends the receipt to the system's default printer: a store that named its
+    // queues and has no default must hear which box names the receipt's.
+    const bool padrao = Ler_Ini(Ini_Configuracoes(), kIni_SAT_IMPRESSORA).trimmed().isEmpty();
+    const QString qual = padrao ? QStringLiteral("a impressora padrão do sistema, \"%1\",").arg(impressora)
+                                : QStringLiteral("a impressora \"%1\"").arg(impressora);
     // Checked first: an unknown name would otherwise print nothing and say nothing here.
     if (!Impressora_Existe(impressora))
         throw ErroImpressaoCupom(QStringLiteral("Printer selected is not valid: impressora \"%1\" não encontrada, o cupom "
                                                 "da NFC-e não foi impresso.")
-                                     .arg(impressora));
+                                     .arg(impressora),
+                                 padrao && QPrinterInfo::defaultPrinterName().isEmpty()
+                                     ? QStringLiteral("nenhuma impressora está escolhida para o cupom e este computador não tem "
+                                                      "impressora padrão")
+                                     : qual + QStringLiteral(" não foi encontrada"));
     std::unique_ptr<Relatorio> r;
     try {
         r = Montar_DANFCe(componente, &nota, TModoDANFCe::Venda);
     } catch (const std::exception &e) {
-        throw ErroImpressaoCupom(QStringLiteral("PRINTER: o cupom da NFC-e não foi montado: %1").arg(QString::fromUtf8(e.what())));
+        const QString detalhe = QString::fromUtf8(e.what());
+        throw ErroImpressaoCupom(QStringLiteral("PRINTER: o cupom da NFC-e não foi montado: %1").arg(detalhe),
+                                 QStringLiteral("o cupom não pôde ser montado (%1)").arg(detalhe));
     }
     for (int i = 0; i < std::max(1, componente.NumCopias()); ++i)
         if (Imprimir_Relatorio(*r, impressora) != ResultadoImpressao::Impresso)
             throw ErroImpressaoCupom(
-                QStringLiteral("PRINTER: não foi possível imprimir o cupom da NFC-e na impressora \"%1\".").arg(impressora));
+                QStringLiteral("PRINTER: não foi possível imprimir o cupom da NFC-e na impressora \"%1\".").arg(impressora),
+                qual + QStringLiteral(" não aceitou a impressão"));
+}
+
+// What the operator reads when a note exists and its receipt did not come out: why, the box that
+// names the receipt's printer, and where the sale's receipt is printed again. `arquivo` is the
+// note's file under the program folder.
+QString avisoCupomNaoImpresso(const QString &nota, const QString &motivo, const QString &modulo, const QString &arquivo) {
+    QString reimprimir;
+    if (modulo == QLatin1String("MESA"))
+        reimprimir = QStringLiteral("Reimprima-o em \"Mesas Fechadas (F3)\" do mapa de mesas, botão \"Reimprimir cupom fiscal NFC-e\".");
+    else if (modulo == QLatin1String("COMANDA"))
+        reimprimir = QStringLiteral("Reimprima-o em \"Cupons emitidos (F5)\" da comanda, botão \"Imprimir\".");
+    else if (modulo == QLatin1String("PDV"))
+        reimprimir = QStringLiteral("Reimprima-o em \"Cupons emitidos (F5)\" do balcão, botão \"Imprimir\".");
+    else
+        reimprimir = QStringLiteral("Reimprima-o nas configurações, aba \"Manutenção\", botão \"Visualizar NFC-e\", com o arquivo "
+                                    "%1 da pasta do programa.")
+                         .arg(arquivo);
+    return QStringLiteral("%1, mas o cupom não foi impresso: %2.\n\nA impressora do cupom é a de \"Impressora NFC-e / S@T:\" "
+                          "(\"Sistema (7)\" → \"Configurações\", aba \"NF-e / NFC-e / S@T\", botão \"Definir impressora\"); "
+                          "\"Padrão\" é a impressora padrão do sistema.\n\n%3")
+        .arg(nota, motivo, reimprimir);
 }
 
 // Everything after SEFAZ authorised a note runs through here: the note exists, so no failure
@@ -198,7 +234,7 @@ void TEmissaoNFCe::prepararComponentes() {
         throw ErroEmissaoFiscal(QStringLiteral("NFC-e NÃO EMITIDA. Componente fiscal não configurado."));
     motor_ = m->ZARuNFe1;
     cupom_ = m->ZARuNFeDANFCeFortes1;
-    const QString falta = Preparar_Certificado_Fiscal(*m->ZARuNFe1, *m->ZARuNFe2);
+    const QString falta = Preparar_Motores_Fiscais(*m->ZARuNFe1, *m->ZARuNFe2);
     if (!falta.isEmpty()) throw ErroEmissaoFiscal(QStringLiteral("NFC-e NÃO EMITIDA: ") + falta);
     const QString csc = ini(kIni_TOKEN);
     if (csc.isEmpty())
@@ -308,21 +344,20 @@ void TEmissaoNFCe::autorizada() {
     passo(QStringLiteral("Venda"), [&] {
         atualizarVenda(QStringLiteral("XML = ?, chave = ?, nfce = ?"), {bytes(xml), chaveNota, numero_});
     });
-    QString impressao;
+    std::optional<ErroImpressaoCupom> impressao;
     try {
         imprimirCupom(*cupom_, *nota_);
     } catch (const ErroImpressaoCupom &e) {
-        impressao = e.mensagem;
+        impressao = e;
     }
+    const QString arquivo = impressao ? QStringLiteral("NFCe_%1_%2.xml").arg(numero_).arg(horaArquivo())
+                                      : QStringLiteral("NFCe_%1.xml").arg(numero_);
     passo(QStringLiteral("Arquivo"), [&] {
         gravarTemp();
-        if (impressao.isEmpty())
-            gravarArquivo(QStringLiteral("AUTORIZADOS"), QStringLiteral("NFCe_%1.xml").arg(numero_));
-        else
-            gravarArquivo(QStringLiteral("AUTORIZADOS"), QStringLiteral("NFCe_%1_%2.xml").arg(numero_).arg(horaArquivo()));
+        gravarArquivo(QStringLiteral("AUTORIZADOS"), arquivo);
     });
     passo(QStringLiteral("Registro"), [&] {
-        registrarLog(idTentativa_, numero_, chaveNota, impressao.isEmpty() ? kAutorizado : impressao, xml);
+        registrarLog(idTentativa_, numero_, chaveNota, impressao ? impressao->registro : kAutorizado, xml);
     });
     passo(QStringLiteral("Numeração"), [&] {
         if (primeira() || renumerada_) Passo_Contador_NFCe();
@@ -332,6 +367,10 @@ void TEmissaoNFCe::autorizada() {
         dialogos().aviso(QStringLiteral("A NFC-e nº %1 foi AUTORIZADA, mas não foi possível registrar tudo:\n%2")
                              .arg(numero_)
                              .arg(passo.falhas().join(QLatin1Char('\n'))));
+    // The sale closes with its note; the customer still needs the receipt.
+    if (impressao)
+        dialogos().aviso(avisoCupomNaoImpresso(QStringLiteral("A NFC-e nº %1 foi AUTORIZADA").arg(numero_), impressao->motivo,
+                                               venda_.modulo, kPastaFiscal + QStringLiteral("AUTORIZADOS/") + arquivo));
 }
 
 bool TEmissaoNFCe::emitirOnline() {
@@ -400,12 +439,14 @@ bool TEmissaoNFCe::emitirOffline() {
     } catch (const EZARuDFeException &e) {
         throw ErroEmissaoFiscal(QStringLiteral("NFC-e NÃO EMITIDA em contingência: %1").arg(QString::fromUtf8(e.what())));
     }
+    const QString arquivo = QStringLiteral("NFCe_%1.xml").arg(numero_);
     try {
         imprimirCupom(*cupom_, *nota_);
     } catch (const ErroImpressaoCupom &e) {
-        dialogos().aviso(QStringLiteral("A NFC-e em contingência foi emitida, mas o cupom não foi impresso.\n%1").arg(e.mensagem));
+        dialogos().aviso(avisoCupomNaoImpresso(QStringLiteral("A NFC-e nº %1 foi emitida em contingência").arg(numero_), e.motivo,
+                                               venda_.modulo, kPastaFiscal + QStringLiteral("Contingencia/") + arquivo));
     }
-    gravarArquivo(QStringLiteral("Contingencia"), QStringLiteral("NFCe_%1.xml").arg(numero_));
+    gravarArquivo(QStringLiteral("Contingencia"), arquivo);
     gravarTemp();
     const std::string xml = nota_->XMLAssinado();
     atualizarVenda(QStringLiteral("nfce_contingencia = 1, XML_contingencia = ?, chave = ?, nfce = ?"),

@@ -103,7 +103,7 @@ bool Tform_inutilizar_nota::Confirmar() {
         dialogos().aviso(QStringLiteral("Componente fiscal não configurado."));
         return false;
     }
-    if (const QString falta = Preparar_Certificado_Fiscal(); !falta.isEmpty()) {
+    if (const QString falta = Preparar_Motores_Fiscais(); !falta.isEmpty()) {
         dialogos().aviso(QStringLiteral("A inutilização não foi feita: ") + falta, QStringLiteral("ATENÇÃO"));
         return false;
     }

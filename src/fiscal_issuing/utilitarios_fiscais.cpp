@@ -3,6 +3,7 @@
 #include "fiscal_engine/nfe/zaru_nfe.h"
 #include "fiscal_engine/webservices/nfe_webservices.h"
 #include "fiscal_model/dfe_exception.h"
+#include "fiscal_model/fiscal_utils.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/funcoes.h"
@@ -230,8 +231,20 @@ QString faltaCertificado(const std::string &erro, const QString &serie, const QS
 
 } // namespace
 
-QString Preparar_Certificado_Fiscal(TZARuNFe &principal, TZARuNFe &consulta) {
+QString Preparar_Motores_Fiscais(TZARuNFe &principal, TZARuNFe &consulta) {
     const TIniFile &ini = Ini_Configuracoes();
+    // The notes carry the company's state and the environment in their key and identification:
+    // the request goes where they say, never to the engine's default state.
+    const std::string uf = Variaveis().empresa.var_empresa_UF.trimmed().toUpper().toStdString();
+    if (!SiglaUFValida(uf) || uf == "EX")
+        return QStringLiteral("o estado (UF) da empresa não está informado; preencha os dados da empresa em \"Sistema (7)\" → "
+                              "\"Dados da empresa\".");
+    const TdfeTipoAmbiente ambiente = Ler_Ini(ini, kIni_AMBIENTE).trimmed() == QLatin1String("1") ? TdfeTipoAmbiente::taHomologacao
+                                                                                                  : TdfeTipoAmbiente::taProducao;
+    for (TZARuNFe *m : {&principal, &consulta}) {
+        m->Configuracoes.WebServices.SetUF(uf);
+        m->Configuracoes.WebServices.Ambiente = ambiente;
+    }
     const QString serie = Ler_Ini(ini, kIni_SERIE_CERTIFICADO).trimmed();
     const QString pasta = Ler_Ini_Ou(ini, kIni_PASTA_CERTIFICADOS, Caminho_Programa(QStringLiteral("certificados"))).trimmed();
     if (!serie.isEmpty()) {
@@ -267,8 +280,8 @@ QString Preparar_Certificado_Fiscal(TZARuNFe &principal, TZARuNFe &consulta) {
     return {};
 }
 
-QString Preparar_Certificado_Fiscal() {
+QString Preparar_Motores_Fiscais() {
     const TMotoresFiscais *m = Motores_Fiscais();
     if (!m || !m->ZARuNFe1) return {};
-    return Preparar_Certificado_Fiscal(*m->ZARuNFe1, m->ZARuNFe2 ? *m->ZARuNFe2 : *m->ZARuNFe1);
+    return Preparar_Motores_Fiscais(*m->ZARuNFe1, m->ZARuNFe2 ? *m->ZARuNFe2 : *m->ZARuNFe1);
 }

@@ -62,16 +62,19 @@ bool Sefaz_Em_Operacao(TZARuNFe *motor = nullptr);
 // The trace of the last failed probe ("E: " + message, two line breaks, the answer body).
 const QString &Ultima_Falha_Sefaz();
 
-// The company's certificate, as the settings file has it now, for whatever goes to SEFAZ with it
-// (NFC-e, NF-e, the offline batch, number voiding): the certificate's serial, password and folder
-// (and the authorities' file) are handed to both engines before every note or request, so that a
-// certificate or password changed since the start is the one used, and the certificate is loaded. Empty when it is ready; otherwise one sentence for the operator saying
-// what is missing and where it is set. A settings file that names no serial leaves the engines'
-// own certificate as it is.
-QString Preparar_Certificado_Fiscal(TZARuNFe &principal, TZARuNFe &consulta);
+// The engines as they must stand for whatever goes to SEFAZ (NFC-e, NF-e, the offline batch,
+// cancellations and other events, number voiding), handed to both before every note or request:
+// the authoriser of the company's state as the company record has it now (a store registers its
+// company after the start-up, from the company screen) and the environment of the settings file
+// (AMBIENTE "1" homologation, anything else production); and the company's certificate, its
+// serial, password and folder (and the authorities' file), so that a certificate or password
+// changed since the start is the one used, and the certificate is loaded. Empty when all is
+// ready; otherwise one sentence for the operator saying what is missing and where it is set. A
+// settings file that names no serial leaves the engines' own certificate as it is.
+QString Preparar_Motores_Fiscais(TZARuNFe &principal, TZARuNFe &consulta);
 // The same for the main window's engines (the second when there is one). Empty also without the
 // first: the caller's own check of the engines tells that.
-QString Preparar_Certificado_Fiscal();
+QString Preparar_Motores_Fiscais();
 
 // Saves `xml` as "temp.xml" in the program folder and returns it indented for display; a text
 // that is not well-formed XML is returned as it is.

@@ -5,6 +5,7 @@
 #include "fiscal_issuing/administration/contingencia.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "fiscal_issuing/emissao_sat.h"
+#include "fiscal_issuing/utilitarios_fiscais.h"
 #include "fiscal_model/dfe_util.h"
 #include "printing/sat/extrato_sat.h"
 #include "sat/device/zaru_sat.h"
@@ -138,6 +139,10 @@ void Imprimir_Cancelamento_Sat() {
 
 TRespostaCancelamento Enviar_Cancelamento_NFCe(const TCupomVenda &v, const QString &justificativa) {
     TZARuNFe &motor = motorNfce();
+    // The company's authoriser, environment and certificate as they stand now, before a
+    // sequence is spent on the event.
+    if (const QString falta = Preparar_Motores_Fiscais(); !falta.isEmpty())
+        throw ErroEmissaoFiscal(QStringLiteral("A NFC-e não foi cancelada: ") + falta);
     TRespostaCancelamento r;
     // The sequence is raised before the send: an event SEFAZ received under a number is never
     // sent again under the same one.

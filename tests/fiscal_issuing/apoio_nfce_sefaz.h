@@ -9,6 +9,10 @@
 
 #include <QDateTime>
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 namespace apoio_emissao {
 
 using namespace apoio_sefaz;
@@ -54,6 +58,37 @@ inline std::string RetEvento(const std::string &chave, int cStat, const std::str
     r = Trocar(r, "35240111222333000181550010000000101123456787", chave);
     return Trocar(r, "<cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo>",
                   "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + motivo + "</xMotivo>");
+}
+
+inline std::string Maiusculas(std::string t) {
+    for (char &c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return t;
+}
+
+inline std::string SemFimDeLinha(std::string t) {
+    while (!t.empty() && (t.back() == '\r' || t.back() == '\n')) t.pop_back();
+    return t;
+}
+
+// An authority's address moved to the fake server: the authority's host becomes the first piece
+// of the path, so that the path a request reached tells which authority it was meant for.
+inline std::string EnderecoLocal(const ServidorHttpsTeste &s, const std::string &endereco) {
+    const std::string semEsquema = endereco.substr(endereco.find("://") + 3);
+    return s.url(QString::fromStdString("/" + semEsquema)).toStdString();
+}
+
+// The built-in table with every service address (not the consumer's QR-code and consultation
+// pages) moved to the fake server.
+inline std::vector<std::string> TabelaLocal(const std::vector<std::string> &embutida, const ServidorHttpsTeste &s) {
+    std::vector<std::string> r;
+    for (const std::string &bruta : embutida) {
+        const std::string linha = SemFimDeLinha(bruta);
+        const size_t igual = linha.find('=');
+        const bool servico = igual != std::string::npos && linha.compare(igual + 1, 8, "https://") == 0 &&
+                             Maiusculas(linha.substr(0, 4)) != "URL-";
+        r.push_back(servico ? linha.substr(0, igual + 1) + EnderecoLocal(s, linha.substr(igual + 1)) : linha);
+    }
+    return r;
 }
 
 inline void LigarSefaz(apoio_motor::MotorTeste &t, SefazFalsa &sefaz) {

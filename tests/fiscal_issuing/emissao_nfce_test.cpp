@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include <QElapsedTimer>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 
 using namespace apoio_emissao;
@@ -340,6 +341,49 @@ TEST_F(EmissaoNFCe, ContingenciaImpressaSemImpressoraSegueEAvisa) {
     EXPECT_EQ(linha(1, "nfce_contingencia"), QStringLiteral("1"));
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("o cupom não foi impresso")));
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Cupom fiscal emitido em contingência.")));
+}
+
+// A store that named its queues and left the NFC-e box at "Padrão", on a computer without a
+// default printer, and one whose box names a queue that is gone: the note is issued all the same,
+// and the operator reads, in Portuguese only, why the receipt did not come out, the box that names
+// its printer and where the sale's receipt is printed again.
+TEST_F(EmissaoNFCe, CupomNaoImpressoDizPorQueOndeEscolherAImpressoraEOndeReimprimir) {
+    ASSERT_TRUE(QPrinterInfo::defaultPrinterName().isEmpty()) << QPrinterInfo::defaultPrinterName().toStdString();
+    const QString caixa = QStringLiteral(
+        "\n\nA impressora do cupom é a de \"Impressora NFC-e / S@T:\" (\"Sistema (7)\" → \"Configurações\", aba "
+        "\"NF-e / NFC-e / S@T\", botão \"Definir impressora\"); \"Padrão\" é a impressora padrão do sistema.\n\n"
+        "Reimprima-o em \"Cupons emitidos (F5)\" do balcão, botão \"Imprimir\".");
+    auto avisoDoCupom = [] {
+        QStringList r;
+        for (const QString &t : dialogosTeste().textos())
+            if (t.contains(QStringLiteral("o cupom não foi impresso"))) r << t;
+        return r;
+    };
+
+    // Offline, the box left at "Padrão".
+    Ini(kIni_SAT_IMPRESSORA, QString());
+    a->emOperacao(false);
+    EXPECT_EQ(a->emitir(1), QString());
+    EXPECT_EQ(linha(1, "nfce_contingencia"), QStringLiteral("1"));
+    EXPECT_EQ(avisoDoCupom(), QStringList{QStringLiteral("A NFC-e nº 100 foi emitida em contingência, mas o cupom não foi impresso: "
+                                                         "nenhuma impressora está escolhida para o cupom e este computador não tem "
+                                                         "impressora padrão.") +
+                                          caixa});
+
+    // Online and authorised, the box naming a queue this computer does not have.
+    dialogosTeste().limpar();
+    Ini(kIni_SAT_IMPRESSORA, QStringLiteral("IMPRESSORA_QUE_NAO_EXISTE"));
+    a->emOperacao();
+    const QString chave = k(101, kCodigo2);
+    a->sefaz.Responder(Servico::Autorizacao, Protocolo(chave.toStdString()));
+    EXPECT_EQ(a->emitir(2), QString());
+    EXPECT_EQ(linha(2, "chave"), chave);
+    EXPECT_EQ(avisoDoCupom(), QStringList{QStringLiteral("A NFC-e nº 101 foi AUTORIZADA, mas o cupom não foi impresso: a impressora "
+                                                         "\"IMPRESSORA_QUE_NAO_EXISTE\" não foi encontrada.") +
+                                          caixa});
+    // The print layer's own words stay in the attempts log, out of what the operator reads.
+    EXPECT_TRUE(log().last().contains(QStringLiteral("Printer selected is not valid"))) << log().last().toStdString();
+    for (const QString &t : dialogosTeste().textos()) EXPECT_FALSE(t.contains(QStringLiteral("rinter"))) << t.toStdString();
 }
 
 TEST_F(EmissaoNFCe, ModoContingenciaAtivoEmiteOfflineMasReemissaoEEnviada) {

@@ -106,8 +106,8 @@ void Tform_contingencia::bt_gravarClick() {
 }
 
 void Tform_contingencia::bt_enviarClick() {
-    // The certificate as the settings file has it now, before the status probe uses it.
-    const QString falta = Preparar_Certificado_Fiscal();
+    // The authoriser, environment and certificate as they stand now, before the status probe.
+    const QString falta = Preparar_Motores_Fiscais();
     if (!falta.isEmpty()) {
         dialogos().aviso(QStringLiteral("As NFC-e em contingência não foram enviadas: ") + falta, kAtencao);
         bt_reprocessar->setEnabled(true);

@@ -320,7 +320,7 @@ void Tform_pdv_notas::cancelarNfce(const TVenda &v) {
         return;
     }
     TZARuNFe &motor = motorNfce();
-    if (const QString falta = Preparar_Certificado_Fiscal(); !falta.isEmpty()) {
+    if (const QString falta = Preparar_Motores_Fiscais(); !falta.isEmpty()) {
         dialogos().aviso(QStringLiteral("A NFC-e não foi cancelada: ") + falta, kAtencao);
         return;
     }

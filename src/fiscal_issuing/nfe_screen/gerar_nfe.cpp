@@ -70,9 +70,10 @@ bool Gerar_NFe(Tform_nota_fiscal_eletronica &tela) {
     motor.Configuracoes.RespTec.IdCSRT = 0;
     motor.Configuracoes.RespTec.CSRT.clear();
     if (m->ZARuNFeDANFERave1) motor.SetDANFE(m->ZARuNFeDANFERave1);
-    // The certificate as the settings file has it now: one changed since the start is the one
-    // SEFAZ sees, and a missing one stops the send before a number is drawn.
-    const QString falta = Preparar_Certificado_Fiscal(motor, *m->ZARuNFe2);
+    // The company's authoriser, the environment and the certificate as they stand now: a
+    // certificate changed since the start is the one SEFAZ sees, and a missing one stops the send
+    // before a number is drawn.
+    const QString falta = Preparar_Motores_Fiscais(motor, *m->ZARuNFe2);
     if (!falta.isEmpty()) {
         dialogos().aviso(QStringLiteral("NF-e NÃO EMITIDA: ") + falta);
         return false;

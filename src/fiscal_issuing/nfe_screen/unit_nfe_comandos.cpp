@@ -153,10 +153,11 @@ TZARuNFe &motor() {
     return *m->ZARuNFe1;
 }
 
-// The first engine with the certificate as the settings file has it now, for a request to SEFAZ.
+// The first engine with the company's authoriser, environment and certificate as they stand
+// now, for a request to SEFAZ.
 TZARuNFe &motorSefaz() {
     TZARuNFe &m = motor();
-    const QString falta = Preparar_Certificado_Fiscal();
+    const QString falta = Preparar_Motores_Fiscais();
     if (!falta.isEmpty()) throw EZARuNFeException((QStringLiteral("Nada foi enviado à SEFAZ: ") + falta).toStdString());
     return m;
 }

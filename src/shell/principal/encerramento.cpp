@@ -14,14 +14,23 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/principal/navegacao.h"
 #include "shell/principal/registro_telas.h"
 
 #include <QSqlError>
 
 namespace {
 
-const QString kAtencaoContingencia =
-    QStringLiteral("Antes de finalizar o movimento é necessário enviar as notas emitidas em contingência.");
+// An evening without SEFAZ keeps the notes waiting and the day open: the refusal names the
+// screen that sends them and the one setting that lets the day close without them.
+QString atencaoContingencia() {
+    return QStringLiteral("Antes de finalizar o movimento é necessário enviar as notas emitidas em contingência.\n\n"
+                          "Envie-as em \"%1\" → \"NFC-e contingência\", botão \"Enviar\", assim que a SEFAZ responder.\n\n"
+                          "Para encerrar o movimento sem enviá-las, grave FECHAR_MOVIMENTO_CONTINGENCIA=1 no arquivo "
+                          "ini_configuracoes.ini da pasta do programa; as notas pendentes vão então para o histórico do dia e "
+                          "o programa não as envia mais.")
+        .arg(Legenda_Botao(BotaoPrincipal::Sistema));
+}
 const QString kMesasAbertas = QStringLiteral("Antes de finalizar o movimento é necessário fechar as MESAS EM ABERTO");
 const QString kComandasAbertas = QStringLiteral("Antes de finalizar o movimento é necessário fechar as COMANDAS EM ABERTO");
 const QString kPedidosAbertos =
@@ -195,7 +204,7 @@ TResultadoEncerrar Encerrar_Movimento(const TTelasEncerramento &telas) {
     if (contingencia > 0 &&
         Ler_Ini(Ini_Configuracoes(), kIni_FECHAR_MOVIMENTO_CONTINGENCIA) ==
             QLatin1String("0")) {
-        dialogos().informacao(kAtencaoContingencia);
+        dialogos().informacao(atencaoContingencia());
         return TResultadoEncerrar::Recusado;
     }
 

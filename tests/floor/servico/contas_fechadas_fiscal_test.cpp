@@ -196,6 +196,28 @@ TEST_F(ContasFechadasNFCe, CancelamentoComSequenciaEArquivos) {
               QStringLiteral("FECHADO|2"));
 }
 
+// The cancellation is a road to SEFAZ like the issue: it takes the company's state and the
+// environment as they stand, whatever state the engines were left on, and goes to that authority.
+TEST_F(ContasFechadasNFCe, CancelamentoVaiAoAutorizadorDoEstadoDaEmpresa) {
+    const std::string chave = emitida();
+    // Every other authority's address leads to the fake server too, under the authority's host.
+    for (apoio_motor::MotorTeste *m : {&a->m1, &a->m2}) {
+        TConfiguracoesNFe &c = m->motor.Configuracoes;
+        c.WebServices.Params.clear();
+        c.WebServices.LerParams();
+        c.WebServices.Params = a->sefaz.Tabela(TabelaLocal(c.WebServices.Params, a->sefaz.servidor), "SP");
+        m->motor.CarregarIniParams(false);
+        c.WebServices.SetUF("RJ");
+        c.WebServices.Ambiente = TdfeTipoAmbiente::taProducao;
+    }
+    a->sefaz.Responder(Servico::Evento, RetEvento(chave, 135, "Evento registrado e vinculado a NF-e"));
+    EXPECT_EQ(cancelar(true), 135) << dialogosTeste().textos().join('|').toStdString();
+    ASSERT_EQ(a->sefaz.Mensagens(Servico::Evento).size(), 1u);
+    EXPECT_NE(a->sefaz.Mensagens(Servico::Evento)[0].find("<tpAmb>2</tpAmb>"), std::string::npos);
+    EXPECT_EQ(a->sefaz.Total(), static_cast<int>(a->sefaz.Pedidos(Servico::Status).size() + a->envios().size() + 1));
+    EXPECT_EQ(valor(QStringLiteral("select NFCE_CANCELADO from mesas where cd_pedido = 501")), QStringLiteral("1"));
+}
+
 TEST_F(ContasFechadasNFCe, ContingenciaNaoCancelaEReimprimeOXmlDeContingencia) {
     PreviaImprime previa;
     CupsTeste &cups = CupsTeste::instancia();

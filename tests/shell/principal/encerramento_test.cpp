@@ -5,6 +5,11 @@
 #include "shell/banco/chave_primaria.h"
 
 #include "shell/principal/encerramento.h"
+#include "shell/principal/navegacao.h"
+#include "shell/principal/unit_menu_sistema.h"
+#include "support/telas_teste.h"
+
+#include <QPushButton>
 #include "shell/banco/movimento.h"
 #include "shell/comum/pasta_programa.h"
 #include "support/firebird_servidor.h"
@@ -117,8 +122,11 @@ protected:
 } // namespace
 
 TEST_F(Encerramento, RecusasEMensagens) {
-    const QString contingencia =
-        QStringLiteral("Antes de finalizar o movimento é necessário enviar as notas emitidas em contingência.");
+    const QString contingencia = QStringLiteral(
+        "Antes de finalizar o movimento é necessário enviar as notas emitidas em contingência.\n\n"
+        "Envie-as em \"Sistema (7)\" → \"NFC-e contingência\", botão \"Enviar\", assim que a SEFAZ responder.\n\n"
+        "Para encerrar o movimento sem enviá-las, grave FECHAR_MOVIMENTO_CONTINGENCIA=1 no arquivo ini_configuracoes.ini da "
+        "pasta do programa; as notas pendentes vão então para o histórico do dia e o programa não as envia mais.");
     const QString mesas = QStringLiteral("Antes de finalizar o movimento é necessário fechar as MESAS EM ABERTO");
     const QString comandas = QStringLiteral("Antes de finalizar o movimento é necessário fechar as COMANDAS EM ABERTO");
     const QString pedidos = QStringLiteral("Antes de finalizar o movimento é necessário fechar os PEDIDOS DELIVERY EM ABERTO");
@@ -165,6 +173,37 @@ TEST_F(Encerramento, RecusasEMensagens) {
         db.executar(QStringLiteral("delete from pedidos where cd_entrega=91"));
         db.executar(QStringLiteral("delete from ifood_pedidos"));
     }
+}
+
+// An offline evening: SEFAZ cannot be reached, so the waiting notes cannot be sent and the day
+// close refuses. The refusal's way on is real: the system menu holds the entry it names, which
+// opens the contingency screen; and the setting it names lets the day close, the waiting notes
+// kept in the day's history as it says.
+TEST_F(Encerramento, ContingenciaSemSefazDizOndeEnviarEComoEncerrar) {
+    db.executar(QStringLiteral("update pdv set nfce_contingencia=1 where cd_pedido=3"));
+    Variaveis().principal.Confirmar_Encerramento = 0;
+    EXPECT_EQ(Encerrar_Movimento(telas()), TResultadoEncerrar::Recusado);
+    ASSERT_EQ(dialogosTeste().textos().size(), 1);
+    const QString recusa = dialogosTeste().textos().value(0);
+
+    TelasGravadas abertas;
+    {
+        Tform_menu_sistema menu;
+        menu.show();
+        QPushButton *entrada = nullptr;
+        for (QPushButton *b : menu.findChildren<QPushButton *>())
+            if (recusa.contains(QStringLiteral("\"%1\" → \"%2\"").arg(Legenda_Botao(BotaoPrincipal::Sistema), b->text()))) entrada = b;
+        ASSERT_NE(entrada, nullptr) << recusa.toStdString();
+        entrada->click();
+    }
+    EXPECT_EQ(abertas.abertas, QStringList{QStringLiteral("Tform_contingencia")});
+
+    ASSERT_TRUE(recusa.contains(QStringLiteral("FECHAR_MOVIMENTO_CONTINGENCIA=1"))) << recusa.toStdString();
+    Ini_Configuracoes().WriteString(kSecaoIni, QStringLiteral("FECHAR_MOVIMENTO_CONTINGENCIA"), QStringLiteral("1"));
+    dialogosTeste().limpar();
+    EXPECT_EQ(Encerrar_Movimento(telas()), TResultadoEncerrar::Encerrado) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(db.valor(QStringLiteral("select count(*) from pdv_mov where cd_pedido=3 and nfce_contingencia=1")), QStringLiteral("1"));
+    EXPECT_EQ(db.valor(QStringLiteral("select count(*) from pdv")), QStringLiteral("0"));
 }
 
 TEST_F(Encerramento, ConfirmacaoESenhaRecusadasNadaMudam) {
