@@ -2,6 +2,7 @@
 
 #include "fiscal_engine/nfe/zaru_nfe.h"
 #include "fiscal_engine/webservices/nfe_webservices.h"
+#include "fiscal_issuing/nfe_screen/validacao_nfe.h"
 #include "fiscal_model/dfe_exception.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
@@ -110,7 +111,13 @@ TResultadoEnvioNFe Enviar_NFe(qint64 cd_nota, TZARuNFe &motor, TZARuNFe &status,
     motor.Configuracoes.Geral.FormaEmissao = TdfeTipoEmissao::teNormal;
     motor.NotasFiscais.GerarNFe();
     motor.NotasFiscais.Assinar();
-    motor.NotasFiscais.Validar();
+    try {
+        motor.NotasFiscais.Validar();
+    } catch (const EZARuNFeException &) {
+        // The engine's text (libxml2's English, or its alerts) stays on the note; the operator
+        // reads which field of which part of the note to put right.
+        throw EZARuNFeException(Mensagem_Validacao_NFe(nota.ErroValidacaoCompleto, nota.XMLAssinado()).toStdString());
+    }
     const std::string assinado = nota.XMLAssinado();
     gravarTrabalho(QStringLiteral("temp.xml"), bytes(assinado));
 

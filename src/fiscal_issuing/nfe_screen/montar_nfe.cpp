@@ -82,6 +82,29 @@ TCliente lerCliente(qint64 cd_nota) {
             campo(*q, "bairro"), campo(*q, "cidade"), campo(*q, "telefone"),    campo(*q, "nome")};
 }
 
+// The recipient's address and tax id as a note needs them, checked before the note is built: the
+// customer register saves a customer without them, and the engine would only name the tag.
+void conferirCliente(const TCliente &c) {
+    QStringList faltam;
+    const auto falta = [&faltam](bool vazio, const char *rotulo) {
+        if (vazio) faltam << QStringLiteral("\"%1\"").arg(QString::fromUtf8(rotulo));
+    };
+    if (c.classe == QStringLiteral("Jurídica")) falta(SomenteNumeros(c.cnpj).isEmpty(), "CNPJ:");
+    else falta(SomenteNumeros(c.cpf).isEmpty(), "CPF:");
+    falta(SomenteNumeros(c.cep).isEmpty(), "CEP:");
+    falta(SomenteNumeros(c.numero).isEmpty(), "Número:");
+    falta(c.endereco.isEmpty(), "Endereço:");
+    falta(c.bairro.isEmpty(), "Bairro:");
+    falta(c.cidade.isEmpty(), "Cidade:");
+    falta(c.uf.isEmpty(), "UF:");
+    if (faltam.isEmpty()) return;
+    const QString campos = faltam.size() == 1 ? faltam.first()
+                                              : faltam.mid(0, faltam.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + faltam.last();
+    falhar(QStringLiteral("O cadastro do cliente %1 não tem %2 %3, que a NF-e exige. Preencha no cadastro do cliente "
+                          "(Cadastros (1) → Clientes, ou o botão \"Cadastro de Clientes\" desta tela) e grave a NF-e de novo.")
+               .arg(c.nome, faltam.size() == 1 ? QStringLiteral("o campo") : QStringLiteral("os campos"), campos));
+}
+
 // The city's IBGE code: upper-cased, then lower-cased, then as stored.
 int codigoCidade(const QString &uf, const QString &cidade) {
     const QString u = maiusculas(uf.trimmed());
@@ -178,12 +201,18 @@ Currency Calcular_Imposto_Produto(const QString &, Currency) { return Currency{}
 
 std::optional<int> Numero_NFe(const TPerguntasNFe &perguntas) {
     auto proximo = Abrir_Consulta(QStringLiteral("select nfe from parametros"));
-    const int numero = proximo->IsEmpty() ? 0 : proximo->Fields(0).AsInteger();
-    auto existe = Abrir_Consulta(QStringLiteral("select first 1 cd_nota from nfe"));
-    if (existe->IsEmpty()) return numero;
+    int numero = proximo->IsEmpty() ? 0 : proximo->Fields(0).AsInteger();
+    if (numero < 1) {
+        // A new database holds 0, which no NF-e may carry: the store's first note is 1. The
+        // counter is set so, or the authorisation would raise it to the number just issued.
+        Executar_Comando(QStringLiteral("update parametros set nfe = 1 where coalesce(nfe, 0) < 1"));
+        numero = 1;
+    }
+    // Only a note once authorised holds its number. The note about to be sent is saved already,
+    // so "no note yet" means none numbered: a store's first NF-e has no gap to ask about.
     auto maior = Abrir_Consulta(QStringLiteral("select max(numero) as tot from nfe"));
     const int ultimo = maior->IsEmpty() ? 0 : maior->Fields(0).AsInteger();
-    if (numero == ultimo + 1) return numero;
+    if (ultimo <= 0 || numero == ultimo + 1) return numero;
     const auto seis = [](int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); };
     dialogos().aviso(QStringLiteral("Existe um intervalo de numeração entre a última nf-e emitida e o próximo número de nf-e. "
                                     "Se tiver certeza que deseja continuar com a operação informe a senha.\r\r"
@@ -310,6 +339,7 @@ void Montar_NFe(TNFe &nfe, const TTelaNFe &tela, int numero, const TPerguntasNFe
     ed.cPais = 1058;
     ed.xPais = "BRASIL";
     if (ufCliente != QLatin1String("EX")) {
+        conferirCliente(cliente);
         const int cMun = codigoCidade(ufCliente, cliente.cidade);
         ed.xLgr = s(cliente.endereco);
         ed.UF = s(cliente.uf);

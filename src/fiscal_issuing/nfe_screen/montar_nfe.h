@@ -38,7 +38,8 @@ struct TPerguntasNFe {
     std::function<void()> escolherReferenciada;
 };
 
-// The number the note goes out with: parametros.nfe. When it is not the highest stored number
+// The number the note goes out with: parametros.nfe, 1 while the counter was never set (and
+// then stored so). When a note was issued already and the counter is not its highest number
 // plus one, the gap is shown and permission "99." asked; nothing when it was refused.
 std::optional<int> Numero_NFe(const TPerguntasNFe &perguntas);
 

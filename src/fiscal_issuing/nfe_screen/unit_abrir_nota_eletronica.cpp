@@ -59,13 +59,13 @@ Tform_abrir_nota_eletronica::Tform_abrir_nota_eletronica(QWidget *pai) : QDialog
         busca->addWidget(l);
         return l;
     };
-    rotulo(QStringLiteral("Por Número"));
+    rotulo(QStringLiteral("Por Cliente"))->setObjectName(QStringLiteral("lb_cliente"));
     edit_cliente = caixa(QStringLiteral("edit_cliente"), this);
     busca->addWidget(edit_cliente, 3);
-    rotulo(QStringLiteral("Por Número"));
+    rotulo(QStringLiteral("Por Número"))->setObjectName(QStringLiteral("lb_numero"));
     edit_numero = caixa(QStringLiteral("edit_numero"), this);
     busca->addWidget(edit_numero, 1);
-    rotulo(QStringLiteral("Por Número"));
+    rotulo(QStringLiteral("Por Data"))->setObjectName(QStringLiteral("lb_data"));
     mask_data_ini = caixa(QStringLiteral("mask_data_ini"), this);
     mask_data_fim = caixa(QStringLiteral("mask_data_fim"), this);
     for (QLineEdit *m : {mask_data_ini, mask_data_fim}) m->setInputMask(QStringLiteral("99/99/9999;_"));

@@ -246,4 +246,126 @@ TEST_F(NfeEnvio, TempoEsgotadoANotaAguarda) {
     EXPECT_TRUE(xmlGuardado().contains("<Signature"));
 }
 
+TEST_F(NfeEnvio, LojaQueNuncaEmitiuComecaPeloNumeroConfiguradoSemPedirSenha) {
+    // A new database holds 0 in the counter; a store may also have typed its first number.
+    struct Caso {
+        int contador, numero;
+        QString depois;
+    };
+    executar(QStringLiteral("delete from nfe where cd_nota in (7, 9)"));
+    for (const Caso &c : {Caso{0, 1, QStringLiteral("2")}, Caso{500, 500, QStringLiteral("501")}}) {
+        SCOPED_TRACE(c.contador);
+        executar(QStringLiteral("delete from nfe"));
+        executar(QStringLiteral("delete from nfe_descricao"));
+        executar(QStringLiteral("delete from nfe_recebimento"));
+        gravarNota(1, {item()}, {QStringLiteral("DINHEIRO=20")});
+        f->bt_novoClick();
+        carregar();
+        executar(QStringLiteral("update parametros set nfe = %1").arg(c.contador));
+        responderEnvio(c.numero, 100, "Autorizado o uso da NF-e");
+        dialogosTeste().limpar();
+        bool pediuSenha = false;
+        auto s = aoAbrir<Tform_senha>(
+            [&pediuSenha](Tform_senha &d) {
+                pediuSenha = true;
+                d.reject();
+            },
+            UsoTratador::Opcional);
+        EXPECT_TRUE(Gerar_NFe(*f)) << dialogosTeste().textos().join('|').toStdString();
+        s.cancelar();
+        EXPECT_FALSE(pediuSenha);
+        EXPECT_FALSE(dialogosTeste().textos().join('|').contains(QStringLiteral("intervalo de numeração")));
+        ASSERT_FALSE(envios().empty());
+        EXPECT_NE(envios().back().find("<nNF>" + std::to_string(c.numero) + "</nNF>"), std::string::npos);
+        EXPECT_EQ(linha(QStringLiteral("trim(status) || '|' || numero")), QStringLiteral("Autorizado|%1").arg(c.numero));
+        EXPECT_EQ(contador(), c.depois);
+        EXPECT_EQ(f->edit_numero_dav->text(), QStringLiteral("%1").arg(c.numero, 6, 10, QLatin1Char('0')));
+    }
+    // The store's next note follows on, no gap to ask about.
+    TPerguntasNFe p;
+    p.autorizar = [](const QString &) {
+        ADD_FAILURE() << "permissão pedida sem intervalo";
+        return false;
+    };
+    EXPECT_EQ(Numero_NFe(p), 501);
+}
+
+TEST_F(NfeEnvio, RecusaDoSchemaNomeiaOCampoEmPortugues) {
+    // Notes the schema refuses, as the engine builds them: the operator reads the field, where it
+    // is in the note and, for the customer's data, where to put it right; never libxml2's English.
+    struct Caso {
+        const char *nome;
+        std::function<void(dfeNFe::TNFe &)> mexer;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"numero zero", [](dfeNFe::TNFe &n) { n.Ide.nNF = 0; },
+         QStringLiteral("Número da NF-e (nNF) na identificação da nota: o valor \"0\" não é aceito.")},
+        {"bairro vazio", [](dfeNFe::TNFe &n) { n.Dest.EnderDest.xBairro.clear(); },
+         QStringLiteral("Bairro (xBairro) no endereço do destinatário: não foi informado. Corrija no cadastro do cliente "
+                        "(Cadastros (1) → Clientes).")},
+        {"ncm do segundo item", [](dfeNFe::TNFe &n) { n.Det.GetItem(1).Prod.NCM = "123"; },
+         QStringLiteral("NCM no produto do item 2")},
+        {"especie longa", [](dfeNFe::TNFe &n) { n.Transp.Vol.GetItem(0).esp = std::string(70, 'C'); },
+         QStringLiteral("Espécie (esp) nos volumes")},
+    };
+    amb->emOperacao();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        NotaFiscal &n = montar();
+        c.mexer(n.NFe);
+        QString mensagem;
+        try {
+            Enviar_NFe(kNota, amb->m1.motor, amb->m2.motor, {});
+        } catch (const EZARuNFeException &e) {
+            mensagem = QString::fromUtf8(e.what());
+        }
+        EXPECT_TRUE(mensagem.startsWith(QStringLiteral("A NF-e não foi enviada: a validação encontrou dados que a SEFAZ não aceita.")))
+            << mensagem.toStdString();
+        EXPECT_TRUE(mensagem.contains(c.esperado)) << mensagem.toStdString();
+        for (const char *ingles : {"Element", "accepted", "pattern", "TAG:"}) EXPECT_FALSE(mensagem.contains(QLatin1String(ingles))) << mensagem.toStdString();
+        // The engine's own text stays on the note.
+        EXPECT_FALSE(n.ErroValidacaoCompleto.empty());
+    }
+    EXPECT_TRUE(envios().empty());
+    EXPECT_EQ(linha(QStringLiteral("trim(coalesce(status, ''))")), QString());
+}
+
+TEST_F(NfeEnvio, ClienteSemDadosDoEnderecoDizQualCampoEOndePreencher) {
+    struct Caso {
+        QString mudanca, campos;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("bairro = ''"), QStringLiteral("o campo \"Bairro:\"")},
+        {QStringLiteral("endereco = null"), QStringLiteral("o campo \"Endereço:\"")},
+        {QStringLiteral("numero = 'S/N'"), QStringLiteral("o campo \"Número:\"")},
+        {QStringLiteral("cidade = ''"), QStringLiteral("o campo \"Cidade:\"")},
+        {QStringLiteral("uf = ''"), QStringLiteral("o campo \"UF:\"")},
+        {QStringLiteral("cnpj = ''"), QStringLiteral("o campo \"CNPJ:\"")},
+        {QStringLiteral("classe = 'Física', cpf = ''"), QStringLiteral("o campo \"CPF:\"")},
+        {QStringLiteral("cep = '', bairro = ' '"), QStringLiteral("os campos \"CEP:\" e \"Bairro:\"")},
+    };
+    amb->emOperacao();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mudanca.toStdString());
+        executar(QStringLiteral("update clientes set endereco = 'RUA DO PAO', numero = '10 A', bairro = 'CENTRO', cidade = 'Sao Paulo', "
+                                "uf = 'SP', cep = '01001-000', cnpj = '99888777000166', classe = 'Jurídica' where cd_cliente = 1"));
+        executar(QStringLiteral("update clientes set %1 where cd_cliente = 1").arg(c.mudanca));
+        QString mensagem;
+        try {
+            Gerar_NFe(*f);
+        } catch (const EZARuNFeException &e) {
+            mensagem = QString::fromUtf8(e.what());
+        }
+        EXPECT_EQ(mensagem, QStringLiteral("O cadastro do cliente PADARIA D'OURO não tem %1, que a NF-e exige. Preencha no cadastro do "
+                                           "cliente (Cadastros (1) → Clientes, ou o botão \"Cadastro de Clientes\" desta tela) e grave "
+                                           "a NF-e de novo.")
+                                .arg(c.campos));
+    }
+    // Nothing went to SEFAZ; the note stays saved as it was, its number unspent.
+    EXPECT_TRUE(envios().empty());
+    EXPECT_EQ(linha(QStringLiteral("trim(coalesce(status, '')) || '|' || numero")), QStringLiteral("|0"));
+    EXPECT_EQ(contador(), QStringLiteral("4568"));
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "fiscal_issuing/nfe_screen/unit_abrir_nota_eletronica.h"
 #include "fiscal_issuing/telas.h"
 
+#include <QLabel>
 #include <QTableWidget>
 
 using namespace apoio_nfe;
@@ -109,6 +110,26 @@ TEST_F(NfeSalvas, BuscaPorNumeroEPorDatas) {
     // Down moves to the list.
     QTest::keyClick(d.mask_data_fim, Qt::Key_Down);
     EXPECT_TRUE(d.DBGrid1->hasFocus());
+}
+
+TEST_F(NfeSalvas, CadaBuscaTemSeuRotulo) {
+    Tform_abrir_nota_eletronica d;
+    mostrar(d);
+    // The caption the operator reads is the nearest one on the field's left, on its line.
+    const auto rotulo = [&d](const QWidget *campo) {
+        const QRect c = campo->geometry();
+        const QLabel *perto = nullptr;
+        for (const QLabel *l : d.findChildren<QLabel *>()) {
+            const QRect r = l->geometry();
+            if (!l->isVisible() || r.right() > c.left() || r.bottom() < c.top() || r.top() > c.bottom()) continue;
+            if (!perto || r.right() > perto->geometry().right()) perto = l;
+        }
+        return perto ? perto->text() : QString();
+    };
+    EXPECT_EQ(rotulo(d.edit_cliente), QStringLiteral("Por Cliente"));
+    EXPECT_EQ(rotulo(d.edit_numero), QStringLiteral("Por Número"));
+    EXPECT_EQ(rotulo(d.mask_data_ini), QStringLiteral("Por Data"));
+    EXPECT_EQ(rotulo(d.mask_data_fim), QStringLiteral("à"));
 }
 
 TEST_F(NfeSalvas, ListaVaziaNaoEscolheNada) {
