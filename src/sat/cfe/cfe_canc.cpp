@@ -103,8 +103,8 @@ bool TCFeCancW::GerarXml(bool apenasTagsAplicacao) {
     else
         g.wGrupo("infCFe chCanc=\"" + EscaparXML(c.infCFe.chCanc) + "\"", "A01");
     if (completo) {
-        g.wCampo(tcDatCFe, "A07", "dEmi", 10, 10, OPC, c.infCFe.dEmi(), "Data de emissão do cancelamento");
-        g.wCampo(tcHorCFe, "A08", "hEmi", 8, 8, OPC, c.infCFe.hEmi(), "Hora de emissão do cancelamento");
+        g.wCampo(tcDatCFe, "A07", "dEmi", 10, 10, OPC, c.infCFe.dEmi(), "Data de emissão do CF-e cancelado");
+        g.wCampo(tcHorCFe, "A08", "hEmi", 8, 8, OPC, c.infCFe.hEmi(), "Hora de emissão do CF-e cancelado");
     }
 
     g.wGrupo("ide", "B01");
