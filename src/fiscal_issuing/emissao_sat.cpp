@@ -417,6 +417,10 @@ TZARuSATExtratoFortes &Extrato_Do_SAT(TZARuSAT &sat) {
     return ZARuSATExtratoFortes1();
 }
 
+QString Mensagem_Resposta_SAT(const TZARuSAT &sat, const QString &prefixo) {
+    return prefixo + QStringLiteral(" O SAT respondeu %1: %2").arg(sat.Resposta.codigoDeRetorno).arg(sat.Resposta.mensagemRetorno.trimmed());
+}
+
 void Emitir_SAT(const QString &pedidoTexto, const QString &trocoTexto) {
     TVarEmissao &em = Emissao();
     TVendaSAT venda;
@@ -467,9 +471,7 @@ void Emitir_SAT(const QString &pedidoTexto, const QString &trocoTexto) {
 
     if (sat.Resposta.codigoDeRetorno != 6000) {
         checkpoint("A.4");
-        throw ErroEmissaoFiscal(QStringLiteral("CF-e SAT NÃO EMITIDO. O SAT respondeu %1: %2")
-                                    .arg(sat.Resposta.codigoDeRetorno)
-                                    .arg(sat.Resposta.mensagemRetorno.trimmed()));
+        throw ErroEmissaoFiscal(Mensagem_Resposta_SAT(sat, QStringLiteral("CF-e SAT NÃO EMITIDO.")));
     }
     checkpoint("A.3");
     const int n = sat.CFe.ide.nCFe;

@@ -441,7 +441,6 @@ void TInicializacao::prepararSAT() {
         dialogos().informacao(QStringLiteral("O sistema esta configurado para SAT em modo EMULADOR, com isto o código de ativação fica fixo em 508264937"));
     try {
         Ajustar_SAT(Ini_Configuracoes(), e, c_.ZARuSAT1);
-        c_.ZARuSAT1.OnGravarLog = [](const QString &linha, bool &) { Variaveis().dispositivos.Log_SAT = linha; };
         c_.ZARuSAT1.SetInicializado(true);
         if (!c_.ZARuSAT1.Inicializado()) dialogos().aviso(QStringLiteral("SAT não foi inicializado."));
     } catch (const std::exception &erro) {
