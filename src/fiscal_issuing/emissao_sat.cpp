@@ -398,6 +398,9 @@ TZARuSAT &SAT_Pronto(const QString &prefixo) {
         throw ErroEmissaoFiscal(prefixo + QStringLiteral(" O modelo de SAT configurado (MF-e Integrador XML) "
                                                "não funciona neste sistema: escolha a biblioteca do SAT (modelo 1 ou 2) "
                                                "nas configurações."));
+    // A library or model chosen on the settings screen since the load is the one this use takes:
+    // between two commands nothing of the old library is still running.
+    if (sat.BibliotecaAlterada() && !sat.AguardandoResposta()) sat.SetInicializado(false);
     if (!sat.Inicializado()) {
         try {
             sat.SetInicializado(true);

@@ -186,6 +186,10 @@ QString TZARuSAT::CaminhoBiblioteca() const {
     return l;
 }
 
+bool TZARuSAT::BibliotecaAlterada() const {
+    return fsInicializado && (fsModeloBinding != Modelo || fsBinding->Biblioteca() != CaminhoBiblioteca());
+}
+
 QByteArray TZARuSAT::codigoDeAtivacao() const {
     QByteArray c;
     if (OnGetcodigoDeAtivacao) OnGetcodigoDeAtivacao(c);
