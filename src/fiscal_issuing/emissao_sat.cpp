@@ -8,6 +8,7 @@
 #include "printing/impressora_padrao.h"
 #include "printing/sat/extrato_sat.h"
 #include "sat/cfe/cfe.h"
+#include "sat/device/biblioteca_sat.h"
 #include "sat/device/sat_erro.h"
 #include "sat/device/zaru_sat.h"
 #include "shell/banco/chave_primaria.h"
@@ -400,7 +401,7 @@ TZARuSAT &SAT_Pronto(const QString &prefixo) {
                                                "nas configurações."));
     // A library or model chosen on the settings screen since the load is the one this use takes:
     // between two commands nothing of the old library is still running.
-    if (sat.BibliotecaAlterada() && !sat.AguardandoResposta()) sat.SetInicializado(false);
+    if (Biblioteca_SAT_Alterada(sat) && !sat.AguardandoResposta()) sat.SetInicializado(false);
     if (!sat.Inicializado()) {
         try {
             sat.SetInicializado(true);

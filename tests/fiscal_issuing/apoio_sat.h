@@ -9,6 +9,7 @@
 #include "../sat/sat_emulador_apoio.h"
 #include "fiscal_issuing/emissao_sat.h"
 #include "sat/device/zaru_sat.h"
+#include "shell/inicio/comunicacao_sat.h"
 
 #include <QTemporaryDir>
 

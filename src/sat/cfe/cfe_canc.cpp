@@ -4,6 +4,9 @@
 #include "fiscal_model/fiscal_utils.h"
 #include "sat/cfe/cfe_texto.h"
 
+// Two date-times, as the cancellation layout places them: the cancelled sale's under infCFe
+// (filled from the sale before the request), the cancellation's own in ide (the device's).
+
 namespace dfeCFeCanc {
 
 using namespace dfeCFe;

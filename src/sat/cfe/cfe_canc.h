@@ -1,8 +1,7 @@
 #pragma once
 // The cancellation CF-e: the cancellation data sent to the device with the key of the sale to
 // cancel, and the signed cancellation document the device returns. A smaller tree than the
-// CF-e's. Two date-times, as the cancellation layout places them: the cancelled sale's in infCFe
-// (filled from the sale before the request), the cancellation's own in ide (the device's).
+// CF-e's, with its own date-time in infCFe (the cancellation's) apart from the sale's in ide.
 
 #include <string>
 

@@ -45,8 +45,6 @@ public:
     QByteArray ConsultarUltimaSessaoFiscal();
 
     bool Resolvida(const char *nome) const;
-    // The path the library was opened from; empty while none is.
-    const QString &Biblioteca() const { return fpBiblioteca; }
 
 private:
     enum { kTotal = 16, kObrigatorias = 15 };
@@ -104,9 +102,6 @@ public:
     QString ModeloStr() const;
     // The library path as it is opened.
     QString CaminhoBiblioteca() const;
-    // Initialised with another library or model than Modelo and NomeDLL now name: the settings
-    // changed since it was loaded.
-    bool BibliotecaAlterada() const;
     int numeroSessao() const { return fsNumeroSessao; }
     QByteArray codigoDeAtivacao() const;
     QByteArray signAC() const;

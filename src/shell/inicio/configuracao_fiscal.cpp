@@ -1,4 +1,5 @@
 #include "shell/inicio/configuracao_fiscal.h"
+#include "shell/inicio/comunicacao_sat.h"
 
 #include "fiscal_model/fiscal_utils.h"
 #include "shell/comum/catalogo_ini.h"

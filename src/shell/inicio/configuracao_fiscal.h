@@ -280,9 +280,6 @@ void Configurar_Motores_Fiscais(const TIniFile &ini, TZARuNFe &nfe1, TZARuNFe &n
 // The SAT component from the settings file and the company record. Throws std::invalid_argument
 // (Portuguese message) when SAT_MODELO or n_caixa is not an integer.
 void Ajustar_SAT(const TIniFile &ini, const TVarEmpresa &empresa, TZARuSAT &sat);
-// The part of Ajustar_SAT that is the program's, not the store's: the replies read as UTF-8 and
-// the last log line kept in Log_SAT.
-void Configurar_Comunicacao_SAT(TZARuSAT &sat);
 
 // The scale's settings from the settings file; returns false (scale untouched) when no model is
 // configured or a value is unreadable.
