@@ -8,6 +8,7 @@
 #include "printing/impressora_padrao.h"
 #include "printing/sat/extrato_sat.h"
 #include "sat/cfe/cfe.h"
+#include "sat/device/biblioteca_sat.h"
 #include "sat/device/sat_erro.h"
 #include "sat/device/zaru_sat.h"
 #include "shell/banco/chave_primaria.h"
@@ -398,6 +399,9 @@ TZARuSAT &SAT_Pronto(const QString &prefixo) {
         throw ErroEmissaoFiscal(prefixo + QStringLiteral(" O modelo de SAT configurado (MF-e Integrador XML) "
                                                "não funciona neste sistema: escolha a biblioteca do SAT (modelo 1 ou 2) "
                                                "nas configurações."));
+    // A library or model chosen on the settings screen since the load is the one this use takes:
+    // between two commands nothing of the old library is still running.
+    if (Biblioteca_SAT_Alterada(sat) && !sat.AguardandoResposta()) sat.SetInicializado(false);
     if (!sat.Inicializado()) {
         try {
             sat.SetInicializado(true);
@@ -415,6 +419,10 @@ TZARuSATExtratoFortes &Extrato_Do_SAT(TZARuSAT &sat) {
     if (auto *e = dynamic_cast<TZARuSATExtratoFortes *>(sat.Extrato)) return *e;
     ZARuSATExtratoFortes1().SetZARuSAT(&sat);
     return ZARuSATExtratoFortes1();
+}
+
+QString Mensagem_Resposta_SAT(const TZARuSAT &sat, const QString &prefixo) {
+    return prefixo + QStringLiteral(" O SAT respondeu %1: %2").arg(sat.Resposta.codigoDeRetorno).arg(sat.Resposta.mensagemRetorno.trimmed());
 }
 
 void Emitir_SAT(const QString &pedidoTexto, const QString &trocoTexto) {
@@ -467,9 +475,7 @@ void Emitir_SAT(const QString &pedidoTexto, const QString &trocoTexto) {
 
     if (sat.Resposta.codigoDeRetorno != 6000) {
         checkpoint("A.4");
-        throw ErroEmissaoFiscal(QStringLiteral("CF-e SAT NÃO EMITIDO. O SAT respondeu %1: %2")
-                                    .arg(sat.Resposta.codigoDeRetorno)
-                                    .arg(sat.Resposta.mensagemRetorno.trimmed()));
+        throw ErroEmissaoFiscal(Mensagem_Resposta_SAT(sat, QStringLiteral("CF-e SAT NÃO EMITIDO.")));
     }
     checkpoint("A.3");
     const int n = sat.CFe.ide.nCFe;

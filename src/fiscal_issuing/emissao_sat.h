@@ -48,6 +48,9 @@ class TZARuSAT;
 TZARuSAT &SAT_Pronto(const QString &prefixo = QStringLiteral("CF-e SAT NÃO EMITIDO."));
 // The receipt component the manager prints through (the program's when none is linked).
 TZARuSATExtratoFortes &Extrato_Do_SAT(TZARuSAT &sat);
+// What the operator is told of a reply the caller did not hope for: `prefixo`, then the device's
+// return code and its message (never the raw reply line).
+QString Mensagem_Resposta_SAT(const TZARuSAT &sat, const QString &prefixo);
 
 // Issues the CF-e of the sale `pedido` of Emissao().Modulo_Venda; `troco` a Brazilian amount.
 // Sets Emissao().Sat_Emitido. Throws ErroEmissaoFiscal (operator's message) when the CF-e could

@@ -81,8 +81,9 @@ QString Mensagem_Falha(const std::exception &e) {
 
 QString Reimprimir_Cupom(const TCupomVenda &v) {
     if (Variaveis().empresa.SAT_Ativado) {
-        Variaveis().dispositivos.Log_SAT.clear();
         TZARuSAT &sat = SAT_Pronto(QStringLiteral("CF-e SAT NÃO IMPRESSO."));
+        // Only what the print itself logs concerns the operator, not the library's loading.
+        Variaveis().dispositivos.Log_SAT.clear();
         carregarCFe(sat, xmlDaVenda(v, QStringLiteral("XML")));
         Emissao().Sat_Emitido = true;
         TZARuSATExtratoFortes &extrato = Extrato_Do_SAT(sat);
@@ -107,14 +108,9 @@ bool Cancelar_Cupom_Sat(const TCupomVenda &v, QByteArray *xml, QString *mensagem
     sat.CFe2CFeCanc();
     const QString pedido = QString::fromStdString(sat.CFeCanc.GerarXML(true));
     const QString chave = QString::fromStdString(sat.CFeCanc.infCFe.chCanc);
-    Variaveis().dispositivos.Log_SAT.clear();
     sat.CancelarUltimaVenda(chave, pedido);
     if (sat.Resposta.codigoDeRetorno != 7000) {
-        QString m = Variaveis().dispositivos.Log_SAT.trimmed();
-        if (m.isEmpty())
-            m = QStringLiteral("CF-e SAT NÃO CANCELADO. O SAT respondeu %1: %2")
-                    .arg(sat.Resposta.codigoDeRetorno)
-                    .arg(sat.Resposta.mensagemRetorno.trimmed());
+        const QString m = Mensagem_Resposta_SAT(sat, QStringLiteral("CF-e SAT NÃO CANCELADO."));
         if (mensagem) *mensagem = m;
         return false;
     }

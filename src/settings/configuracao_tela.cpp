@@ -509,8 +509,8 @@ TResultadoTela Gravar_Tela_Configuracao(TDM2 &dm, TGravacaoTela g, const TCarreg
 
     TIniFile &ini = Ini_Configuracoes();
     auto valor = [&](const TChaveIni &k) { return g.ini.value(nome(k)); };
-    if (Ler_Ini_Inteiro(ini, kIni_SAT_MODELO) != inteiroDe(valor(kIni_SAT_MODELO), -1))
-        aviso(QStringLiteral("Necessário reiniciar o programa para que a nova configuração do SAT seja carregada."));
+    // A new SAT model or library is loaded at its next use (the fiscal issuing's SAT_Pronto): no
+    // restart to ask for.
 
     // Every key of the screen in one write of the file.
     const QString beneficiario = Tirar_Acentos_Especiais(valor(kIni_PIX_BENEFICIARIO_COMPLETO));

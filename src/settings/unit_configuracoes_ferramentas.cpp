@@ -320,9 +320,10 @@ void Tform_configuracoes::Button25Click() {
     d.setObjectName(QStringLiteral("OpenDialog2"));
     d.setFileMode(QFileDialog::ExistingFile);
     d.setOption(QFileDialog::DontUseNativeDialog);
-    // Cancelled, the library becomes the pattern itself, as the screen always did.
-    const QString arquivo = d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first()
-                                                                                         : QStringLiteral("*.so");
+    // Cancelled, the library already chosen stays: the pattern in its place would be saved as the
+    // library, and the next SAT use would fail to load it.
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+    const QString arquivo = d.selectedFiles().first();
     bt_DLL->setProperty("Hint", arquivo);
     bt_DLL->setToolTip(arquivo);
     bt_DLL->setText(QStringLiteral("Localizar DLL SAT (") + arquivo + QLatin1Char(')'));

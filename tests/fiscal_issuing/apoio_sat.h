@@ -9,6 +9,7 @@
 #include "../sat/sat_emulador_apoio.h"
 #include "fiscal_issuing/emissao_sat.h"
 #include "sat/device/zaru_sat.h"
+#include "shell/inicio/comunicacao_sat.h"
 
 #include <QTemporaryDir>
 
@@ -23,6 +24,8 @@ struct AmbienteSAT {
 
     AmbienteSAT() {
         pronto = estado.isValid() && sat_teste::Preparar_Emulador(sat, estado.path(), Pasta_Programa());
+        // How the program reads the device's replies and keeps its log line, as the start sets it.
+        Configurar_Comunicacao_SAT(sat);
         // The regime of the settings file, as the start-up gives the manager.
         sat.Config.emit_cRegTrib = TdfeRegTrib::RTRegimeNormal;
         motores.ZARuSAT1 = &sat;

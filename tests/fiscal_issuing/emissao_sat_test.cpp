@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace apoio_emissao;
 using namespace apoio_sat;
 
@@ -233,6 +236,51 @@ TEST_F(EmissaoSAT, RecusaDoDispositivoNaoGuardaNada) {
     EXPECT_TRUE(xmlDaVenda(m, 12).isEmpty());
     // The message was built and handed over all the same.
     EXPECT_TRUE(Mensagem().contains(QStringLiteral("<xProd>ESFIHA</xProd>")));
+}
+
+// The device writes its replies in UTF-8: the operator reads its message as it was written, never
+// the raw reply line.
+TEST_F(EmissaoSAT, RecusaDoDispositivoChegaLegivelAoOperador) {
+    const TModuloTeste &m = kModulos[0];
+    venda(m, 15);
+    item(m, 15, "10", "ESFIHA", "1", "10");
+    pagamento(m, 15, "DINHEIRO", "", "10", "10");
+    a->sat.OnGetcodigoDeAtivacao = [](QByteArray &c) { c = "00000000"; };
+    EXPECT_EQ(a->emitir(15), QStringLiteral("CF-e SAT NÃO EMITIDO. O SAT respondeu 6001: Emulador SAT: código de ativação inválido"));
+    EXPECT_EQ(linha(m, 15, "nfce"), QString());
+}
+
+// A library picked on the settings screen while another is loaded is the one the next sale uses.
+TEST_F(EmissaoSAT, BibliotecaTrocadaValeNaVendaSeguinte) {
+    auto carregada = [](const QString &caminho) {
+        QFile mapas(QStringLiteral("/proc/self/maps"));
+        return mapas.open(QIODevice::ReadOnly) && mapas.readAll().contains(QFile::encodeName(caminho));
+    };
+    const TModuloTeste &m = kModulos[0];
+    for (qint64 pedido : {16, 17, 18}) {
+        venda(m, pedido);
+        item(m, pedido, "10", "ESFIHA", "1", "10");
+        pagamento(m, pedido, "DINHEIRO", "", "10", "10");
+    }
+    ASSERT_EQ(a->emitir(16), QString());
+
+    // The store's own library (here a copy of the stand-in under another name), as the settings
+    // save leaves the manager.
+    QTemporaryDir loja;
+    const QString nova = loja.filePath(QStringLiteral("libsat_loja.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SAT_EMULADOR), nova));
+    ASSERT_FALSE(carregada(nova));
+    a->sat.NomeDLL = nova;
+    ASSERT_EQ(a->emitir(17), QString());
+    EXPECT_TRUE(carregada(nova));
+    EXPECT_EQ(linha(m, 17, "nfce"), QStringLiteral("2"));
+
+    // One the next use cannot load: that sale says so, naming it, and nothing is issued.
+    a->sat.NomeDLL = QStringLiteral(SAT_EMULADOR_SEM_EXTRAIR);
+    const QString erro = a->emitir(18);
+    EXPECT_TRUE(erro.contains(QStringLiteral("ExtrairLogs"))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral(SAT_EMULADOR_SEM_EXTRAIR))) << erro.toStdString();
+    EXPECT_EQ(linha(m, 18, "nfce"), QString());
 }
 
 TEST_F(EmissaoSAT, BibliotecaInexistenteEModeloIntegradorDaoMensagemClara) {

@@ -12,6 +12,7 @@
 #include "shell/operadores/usuarios.h"
 #include "support/mariadb_servidor.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,9 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
+
+#include <ctime>
+#include <functional>
 
 using namespace apoio_contingencia;
 
@@ -43,6 +47,12 @@ void operadorCancela() {
     d.senha = QStringLiteral("41");
     d.codigos << QStringLiteral("4.1.");
     ASSERT_TRUE(Gravar_Operador(d).has_value());
+}
+
+// How the SAT receipts print a date and time, and a device reply's time stamp printed so.
+const QString kDataHoraExtrato = QStringLiteral("dd/MM/yyyy - hh:mm:ss");
+QString Carimbo_No_Extrato(const QString &carimbo) {
+    return QDateTime::fromString(carimbo, QStringLiteral("yyyyMMddHHmmss")).toString(kDataHoraExtrato);
 }
 
 void senha(const char *s) {
@@ -438,6 +448,8 @@ TEST_F(PdvNotasSat, EmissaoPosteriorReimpressaoECancelamento) {
     QStringList antes = cups.pdfs();
     f->p_NFce->click();
     ASSERT_TRUE(Emissao().Sat_Emitido) << dialogosTeste().textos().join('|').toStdString();
+    const QString venda = Carimbo_No_Extrato(a->sat.Resposta.RetornoLst.value(7));
+    const std::time_t segundoVenda = std::time(nullptr);
     const QString numero = banco.valor(QStringLiteral("select nfce from pdv where cd_pedido = 1"));
     ASSERT_FALSE(numero.isEmpty());
     EXPECT_FALSE(cups.aguardarNovoPdf(antes).isEmpty());
@@ -449,6 +461,9 @@ TEST_F(PdvNotasSat, EmissaoPosteriorReimpressaoECancelamento) {
     ASSERT_FALSE(reimpresso.isEmpty()) << dialogosTeste().textos().join('|').toStdString();
     EXPECT_TRUE(Texto_Do_Pdf(reimpresso).contains(QStringLiteral("ESFIHA")));
 
+    // The device stamps to the second, by the clock it reads: the cancellation comes in a later
+    // one than the sale.
+    while (std::time(nullptr) == segundoVenda) QTest::qWait(20);
     antes = cups.pdfs();
     ASSERT_TRUE(f->Selecionar(1));
     senha("41");
@@ -456,7 +471,14 @@ TEST_F(PdvNotasSat, EmissaoPosteriorReimpressaoECancelamento) {
     f->Panel6->click();
     const QString cancelamento = cups.aguardarNovoPdf(antes);
     ASSERT_FALSE(cancelamento.isEmpty()) << dialogosTeste().textos().join('|').toStdString();
-    EXPECT_TRUE(Texto_Do_Pdf(cancelamento).contains(QStringLiteral("CANCELAMENTO"), Qt::CaseInsensitive));
+    const QString extrato = Texto_Do_Pdf(cancelamento);
+    EXPECT_TRUE(extrato.contains(QStringLiteral("CANCELAMENTO"), Qt::CaseInsensitive));
+    // The sale's block shows when it was sold, the cancellation's when it was cancelled (the
+    // device's time stamp of the reply).
+    const QString cancelada = Carimbo_No_Extrato(a->sat.Resposta.RetornoLst.value(7));
+    ASSERT_NE(cancelada, venda);
+    EXPECT_GE(extrato.indexOf(venda), 0) << extrato.toStdString();
+    EXPECT_GT(extrato.indexOf(cancelada), extrato.indexOf(venda)) << extrato.toStdString();
     EXPECT_EQ(banco.valor(QStringLiteral("select cancelado || '|' || nfce_cancelado from pdv where cd_pedido = 1")), QStringLiteral("1|1"));
     auto q = Abrir_Consulta(QStringLiteral("select XML_CANCELAMENTO from pdv where cd_pedido = 1"));
     EXPECT_TRUE(q->Fields(0).AsBytes().contains("<CFeCanc>"));
@@ -464,6 +486,44 @@ TEST_F(PdvNotasSat, EmissaoPosteriorReimpressaoECancelamento) {
     EXPECT_EQ(contagens(banco, 1), QStringLiteral("0,0,0,0,0,1"));
     EXPECT_EQ(banco.valor(QStringLiteral("select estoque from produtos where codigo = '10'")).toDouble(), 22.0);
     EXPECT_EQ(f->DBGrid1->rowCount(), 0);
+}
+
+// A refused cancellation tells the operator the device's code and message, accents and all.
+TEST_F(PdvNotasSat, CancelamentoRecusadoDizOQueOSatRespondeu) {
+    abrir();
+    f->p_NFce->click();
+    ASSERT_TRUE(Emissao().Sat_Emitido);
+    struct Caso {
+        const char *nome;
+        std::function<void()> preparar;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"código de ativação errado", [&] { a->sat.OnGetcodigoDeAtivacao = [](QByteArray &c) { c = "00000000"; }; },
+         QStringLiteral("CF-e SAT NÃO CANCELADO. O SAT respondeu 7001: Emulador SAT: código de ativação inválido")},
+        // Cancelled at the device already (by hand, with the right code): it is no longer its last sale.
+        {"já cancelada no SAT",
+         [&] {
+             a->sat.OnGetcodigoDeAtivacao = [](QByteArray &c) { c = sat_teste::kCodigoAtivacao; };
+             a->sat.CFe2CFeCanc();
+             a->sat.CancelarUltimaVenda(QString::fromStdString(a->sat.CFeCanc.infCFe.chCanc),
+                                        QString::fromStdString(a->sat.CFeCanc.GerarXML(true)));
+             ASSERT_EQ(a->sat.Resposta.codigoDeRetorno, 7000);
+         },
+         QStringLiteral("CF-e SAT NÃO CANCELADO. O SAT respondeu 7007: Emulador SAT: só a última venda, ainda não cancelada, "
+                        "pode ser cancelada")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.preparar();
+        dialogosTeste().limpar();
+        ASSERT_TRUE(f->Selecionar(1));
+        senha("41");
+        dialogosTeste().responder(true);
+        f->Panel6->click();
+        EXPECT_TRUE(dialogosTeste().textos().contains(c.mensagem)) << dialogosTeste().textos().join('|').toStdString();
+        EXPECT_EQ(banco.valor(QStringLiteral("select cancelado from pdv where cd_pedido = 1")), QStringLiteral("0"));
+    }
 }
 
 // The device refuses: nothing changes, the kitchen rows included.

@@ -10,7 +10,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <thread>
 
 #include "cfe_apoio.h"
 #include "sat_emulador_apoio.h"
@@ -132,6 +135,26 @@ TEST_F(SatEmulado, VendaCancelamentoEStatus) {
     EXPECT_TRUE(l.contains(QStringLiteral("  Gravando XML Venda recebido: ") + arquivoVenda));
     EXPECT_TRUE(l.contains(QStringLiteral(" - Resposta:")));
     EXPECT_FALSE(l.contains(QLatin1String(kCodigo)));
+}
+
+// The signed cancellation as the cancellation layout has it: the cancelled sale's date and time
+// under infCFe, the cancellation's own (the reply's time stamp) in ide.
+TEST_F(SatEmulado, CancelamentoComAsDatasDaVendaEDoCancelamento) {
+    sat.SetInicializado(true);
+    sat.EnviarDadosVenda(dadosVenda());
+    ASSERT_EQ(sat.Resposta.codigoDeRetorno, 6000);
+    const QString venda = sat.Resposta.RetornoLst.value(7);
+    // The device stamps to the second, by the clock it reads: the cancellation comes in a later one.
+    const std::time_t segundo = std::time(nullptr);
+    while (std::time(nullptr) == segundo) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    sat.CFe2CFeCanc();
+    sat.CancelarUltimaVenda(QString::fromStdString(sat.CFeCanc.infCFe.chCanc), QString::fromStdString(sat.CFeCanc.GerarXML(true)));
+    ASSERT_EQ(sat.Resposta.codigoDeRetorno, 7000) << sat.RespostaComando().toStdString();
+    const QString cancelamento = sat.Resposta.RetornoLst.value(7);
+    ASSERT_NE(cancelamento, venda);
+    EXPECT_EQ(sat.CFeCanc.infCFe.DataHora().Valor, sat.CFe.ide.DataHora().Valor);
+    EXPECT_EQ(sat.CFeCanc.infCFe.DataHora().Valor, StrToDataHoraStatus(venda).Valor);
+    EXPECT_EQ(sat.CFeCanc.ide.DataHora().Valor, StrToDataHoraStatus(cancelamento).Valor);
 }
 
 TEST_F(SatEmulado, ComandoAntesDeInicializarEOcupado) {

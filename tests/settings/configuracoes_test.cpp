@@ -441,16 +441,15 @@ TEST_F(Configuracoes, FigurasGuardamBytesEFormato) {
     EXPECT_EQ(imagem("JPG", Qt::blue).left(3), QByteArray("\xff\xd8\xff"));
 }
 
-TEST_F(Configuracoes, ModeloDoSatMudadoPedeReinicioEOIntegradorDizQueNaoFunciona) {
+// The SAT's next use loads a new model or library: no restart is asked for.
+TEST_F(Configuracoes, ModeloDoSatMudadoSemPedirReinicioEOIntegradorDizQueNaoFunciona) {
     abrir();
     auto *modelo = lista(QStringLiteral("cbxModelo"));
     EXPECT_EQ(modelo->count(), 4);
     EXPECT_TRUE(modelo->itemText(3).contains(QStringLiteral("não funciona no Linux")));
     modelo->setCurrentIndex(1);
     gravar();
-    EXPECT_EQ(dialogosTeste().textos(),
-              (QStringList{QStringLiteral("Necessário reiniciar o programa para que a nova configuração do SAT seja carregada."),
-                           QStringLiteral("Operação concluída.")}));
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Operação concluída.")});
     EXPECT_EQ(ler(kIni_SAT_MODELO), QStringLiteral("1"));
 }
 

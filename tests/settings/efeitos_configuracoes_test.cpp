@@ -62,9 +62,7 @@ TEST_F(EfeitosConfiguracao, GravarMudaJanelaMotoresLogosSatEBalancaNaHora) {
         f.bt_gravar->click();
     });
     nav->Clicar_Entrada(QStringLiteral("CONFIGURAÇÕES DO SISTEMA"));
-    EXPECT_EQ(dialogosTeste().textos(),
-              (QStringList{QStringLiteral("Necessário reiniciar o programa para que a nova configuração do SAT seja carregada."),
-                           QStringLiteral("NF-e / NFC-e em homologação")}));
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("NF-e / NFC-e em homologação")});
 
     EXPECT_EQ(Variaveis().principal.Edicao_Software, QStringLiteral("VELKAROSTORE"));
     EXPECT_TRUE(principal->p_centro_store->isVisible());

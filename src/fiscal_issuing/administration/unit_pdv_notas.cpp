@@ -224,8 +224,9 @@ void Tform_pdv_notas::imprimir(const TVenda &v) {
         return;
     }
     if (Variaveis().empresa.SAT_Ativado) {
-        Variaveis().dispositivos.Log_SAT.clear();
         TZARuSAT &sat = SAT_Pronto(QStringLiteral("CF-e SAT NÃO IMPRESSO."));
+        // Only what the print itself logs concerns the operator, not the library's loading.
+        Variaveis().dispositivos.Log_SAT.clear();
         carregarCFe(sat, xmlDaVenda(v.cd_pedido, QStringLiteral("xml"), false));
         Emissao().Sat_Emitido = true;
         TZARuSATExtratoFortes &extrato = Extrato_Do_SAT(sat);
@@ -281,14 +282,9 @@ void Tform_pdv_notas::cancelarSat(const TVenda &v) {
     sat.CFe2CFeCanc();
     const QString pedido = QString::fromStdString(sat.CFeCanc.GerarXML(true));
     const QString chave = QString::fromStdString(sat.CFeCanc.infCFe.chCanc);
-    Variaveis().dispositivos.Log_SAT.clear();
     sat.CancelarUltimaVenda(chave, pedido);
     if (sat.Resposta.codigoDeRetorno != 7000) {
-        QString m = Variaveis().dispositivos.Log_SAT.trimmed();
-        if (m.isEmpty())
-            m = QStringLiteral("CF-e SAT NÃO CANCELADO. O SAT respondeu %1: %2")
-                    .arg(sat.Resposta.codigoDeRetorno)
-                    .arg(sat.Resposta.mensagemRetorno.trimmed());
+        const QString m = Mensagem_Resposta_SAT(sat, QStringLiteral("CF-e SAT NÃO CANCELADO."));
         dialogos().aviso(m, kAtencao);
         return;
     }

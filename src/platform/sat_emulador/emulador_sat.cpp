@@ -336,12 +336,14 @@ SAT_EXPORTA const char *CancelarUltimaVenda(int sessao, const char *codigo, cons
     const std::string k = chave(config("cUF"), t.data, cnpj, config("numero_serie"), nCFe, cNF, cDV);
     const std::string venda = e["ultima_data"];
     const std::string qr = base64(assinatura(k + t.carimbo, 256));
+    // As the cancellation layout places them: the cancelled sale's date and time right under
+    // infCFe, the cancellation's own in ide.
     const size_t ide = xml.find("<ide>");
     xml.insert(ide + 5, "<cUF>" + config("cUF") + "</cUF><cNF>" + zeros(cNF, 6) + "</cNF><mod>59</mod><nserieSAT>" +
-                            config("numero_serie") + "</nserieSAT><nCFe>" + zeros(nCFe, 6) + "</nCFe><dEmi>" + venda.substr(0, 8) +
-                            "</dEmi><hEmi>" + venda.substr(8) + "</hEmi><cDV>" + std::to_string(cDV) + "</cDV>");
+                            config("numero_serie") + "</nserieSAT><nCFe>" + zeros(nCFe, 6) + "</nCFe><dEmi>" + t.data +
+                            "</dEmi><hEmi>" + t.hora + "</hEmi><cDV>" + std::to_string(cDV) + "</cDV>");
     inserirAntes(xml, "<numeroCaixa>", "<assinaturaQRCODE>" + qr + "</assinaturaQRCODE>", ide);
-    xml.insert(ide, "<dEmi>" + t.data + "</dEmi><hEmi>" + t.hora + "</hEmi>");
+    xml.insert(ide, "<dEmi>" + venda.substr(0, 8) + "</dEmi><hEmi>" + venda.substr(8) + "</hEmi>");
     const std::string emit = "<emit><CNPJ>" + cnpj + "</CNPJ><xNome>" + config("xNome") + "</xNome><xFant>" + config("xFant") +
                              "</xFant><enderEmit><xLgr>" + config("xLgr") + "</xLgr><nro>" + config("nro") + "</nro><xBairro>" +
                              config("xBairro") + "</xBairro><xMun>" + config("xMun") + "</xMun><CEP>" + config("CEP") +

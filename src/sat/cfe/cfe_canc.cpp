@@ -4,6 +4,9 @@
 #include "fiscal_model/fiscal_utils.h"
 #include "sat/cfe/cfe_texto.h"
 
+// Two date-times, as the cancellation layout places them: the cancelled sale's under infCFe
+// (filled from the sale before the request), the cancellation's own in ide (the device's).
+
 namespace dfeCFeCanc {
 
 using namespace dfeCFe;
@@ -103,8 +106,8 @@ bool TCFeCancW::GerarXml(bool apenasTagsAplicacao) {
     else
         g.wGrupo("infCFe chCanc=\"" + EscaparXML(c.infCFe.chCanc) + "\"", "A01");
     if (completo) {
-        g.wCampo(tcDatCFe, "A07", "dEmi", 10, 10, OPC, c.infCFe.dEmi(), "Data de emissão do cancelamento");
-        g.wCampo(tcHorCFe, "A08", "hEmi", 8, 8, OPC, c.infCFe.hEmi(), "Hora de emissão do cancelamento");
+        g.wCampo(tcDatCFe, "A07", "dEmi", 10, 10, OPC, c.infCFe.dEmi(), "Data de emissão do CF-e cancelado");
+        g.wCampo(tcHorCFe, "A08", "hEmi", 8, 8, OPC, c.infCFe.hEmi(), "Hora de emissão do CF-e cancelado");
     }
 
     g.wGrupo("ide", "B01");

@@ -1,4 +1,5 @@
 #include "sat/device/zaru_sat.h"
+#include "sat/device/biblioteca_sat.h"
 
 #include "fiscal_model/cp1252.h"
 #include "sat/device/sat_erro.h"
@@ -14,6 +15,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -39,6 +42,12 @@ QByteArray paraCp1252(const QString &s) {
     return QByteArray::fromStdString(Utf8ParaCp1252(u));
 }
 QString comBarra(const QString &p) { return p.isEmpty() || p.endsWith(u'/') ? p : p + u'/'; }
+
+// The model and library path each initialised manager loaded.
+std::map<const TZARuSAT *, std::pair<int, QString>> &carregadas() {
+    static std::map<const TZARuSAT *, std::pair<int, QString>> m;
+    return m;
+}
 
 // The sale or cancellation text as the device takes it: UTF-8 with its declaration.
 QByteArray emUtf8(const QString &texto) {
@@ -169,11 +178,18 @@ QByteArray TZARuSATClass::ConsultarUltimaSessaoFiscal() {
 
 // ---------------------------------------------------------------- manager
 
+bool Biblioteca_SAT_Alterada(const TZARuSAT &sat) {
+    if (!sat.Inicializado()) return false;
+    const auto i = carregadas().find(&sat);
+    return i == carregadas().end() || i->second != std::pair<int, QString>(sat.Modelo, sat.CaminhoBiblioteca());
+}
+
 TZARuSAT::TZARuSAT() : fsBinding(std::make_unique<TZARuSATClass>(this, QStringLiteral("Não Definido"))) {
     if (TZARuSATExtratoClass *e = Extrato_SAT_Do_Programa()) e->SetZARuSAT(this);
 }
 
 TZARuSAT::~TZARuSAT() {
+    carregadas().erase(this);
     if (Extrato && Extrato->fZARuSAT == this) Extrato->fZARuSAT = nullptr;
     fsBinding.reset();
 }
@@ -202,6 +218,7 @@ void TZARuSAT::SetInicializado(bool valor) {
     if (!valor) {
         if (!fsInicializado) return;
         fsBinding->DesInicializar();
+        carregadas().erase(this);
         DoLog(QStringLiteral("ZARuSAT.DesInicializado"));
         fsInicializado = false;
         Status.Clear();
@@ -219,6 +236,7 @@ void TZARuSAT::SetInicializado(bool valor) {
         fsModeloBinding = Modelo;
     }
     fsBinding->Inicializar();
+    carregadas()[this] = {Modelo, CaminhoBiblioteca()};
     DoLog(QStringLiteral("ZARuSAT.Inicializado"));
     fsInicializado = true;
     fsAguardandoResposta = false;

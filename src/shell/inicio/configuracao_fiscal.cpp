@@ -1,4 +1,5 @@
 #include "shell/inicio/configuracao_fiscal.h"
+#include "shell/inicio/comunicacao_sat.h"
 
 #include "fiscal_model/fiscal_utils.h"
 #include "shell/comum/catalogo_ini.h"
@@ -316,9 +317,16 @@ void Ajustar_SAT(const TIniFile &ini, const TVarEmpresa &empresa, TZARuSAT &sat)
         Ler_Ini(ini, kIni_SIMPLES_NACIONAL) == QLatin1String("SIM") ? TdfeRegTrib::RTSimplesNacional : TdfeRegTrib::RTRegimeNormal;
     sat.Config.emit_cRegTribISSQN = TdfeRegTribISSQN::RTISSNenhum;
     sat.Config.emit_indRatISSQN = TdfeindRatISSQN::irNao;
-    sat.Config.PaginaDeCodigo = 0;
-    sat.Config.SetEhUTF8(false);
     sat.Config.infCFe_versaoDadosEnt = 0.07;
+    Configurar_Comunicacao_SAT(sat);
+}
+
+void Configurar_Comunicacao_SAT(TZARuSAT &sat) {
+    // The device answers in UTF-8, as the SAT layout has it; read as an 8-bit page, every accent
+    // of its messages reached the operator garbled.
+    sat.Config.SetEhUTF8(true);
+    // Whichever set-up loaded the SAT (the start or a settings save), its last line is kept.
+    sat.OnGravarLog = [](const QString &linha, bool &) { Variaveis().dispositivos.Log_SAT = linha; };
 }
 
 bool Configurar_Balanca(const TIniFile &ini, TZARuBAL &balanca) {

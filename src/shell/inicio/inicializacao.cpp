@@ -321,7 +321,12 @@ bool TInicializacao::Criar() {
         const bool teste = Ler_Ini(Ini_Configuracoes(), kIni_AMBIENTE).trimmed() == QLatin1String("1");
         for (TZARuNFe *n : {&c_.ZARuNFe1, &c_.ZARuNFe2})
             n->Configuracoes.WebServices.Ambiente = teste ? TdfeTipoAmbiente::taHomologacao : TdfeTipoAmbiente::taProducao;
-        if (teste) dialogos().informacao(QStringLiteral("NFC-e em homologação"));
+        // A SAT store issues no NFC-e: it is told what its test setting does to its CF-e.
+        if (teste)
+            dialogos().informacao(v.empresa.SAT_Ativado
+                                      ? QStringLiteral("SAT em homologação: os CF-e saem com o emitente de teste "
+                                                       "(CNPJ 11.111.111/1111-11).")
+                                      : QStringLiteral("NFC-e em homologação"));
     }
     m.Nivel_Replicacao = Nivel_Replicacao_Configurado(Ini_Configuracoes(), Ini_Endereco());
     m.Nivel_Estacao = m.Conectado_Nuvem ? m.Nivel_Replicacao : 1;
@@ -441,7 +446,6 @@ void TInicializacao::prepararSAT() {
         dialogos().informacao(QStringLiteral("O sistema esta configurado para SAT em modo EMULADOR, com isto o código de ativação fica fixo em 508264937"));
     try {
         Ajustar_SAT(Ini_Configuracoes(), e, c_.ZARuSAT1);
-        c_.ZARuSAT1.OnGravarLog = [](const QString &linha, bool &) { Variaveis().dispositivos.Log_SAT = linha; };
         c_.ZARuSAT1.SetInicializado(true);
         if (!c_.ZARuSAT1.Inicializado()) dialogos().aviso(QStringLiteral("SAT não foi inicializado."));
     } catch (const std::exception &erro) {

@@ -339,7 +339,10 @@ TEST_F(ContasFechadasSat, RecusaDoSatNaoMarcaNada) {
     ASSERT_TRUE(f->Selecionar(501));
     dialogosTeste().responder(true);
     f->bt_cancelar_nfce->click();
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("recusado"))) << dialogosTeste().textos().join('|').toStdString();
+    // The device's code and message, not the raw reply line of the SAT log.
+    EXPECT_TRUE(dialogosTeste().textos().contains(
+        QStringLiteral("CF-e SAT NÃO CANCELADO. O SAT respondeu 7099: Emulador SAT: comando recusado pelo arquivo de controle")))
+        << dialogosTeste().textos().join('|').toStdString();
     EXPECT_TRUE(valor(QStringLiteral("select nfce_cancelado from mesas where cd_pedido = 501")).isEmpty());
     EXPECT_TRUE(valor(QStringLiteral("select XML_CANCELAMENTO from mesas where cd_pedido = 501")).isEmpty());
 }

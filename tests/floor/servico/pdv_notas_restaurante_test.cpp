@@ -247,7 +247,10 @@ TEST_F(PdvNotasRestauranteSat, RecusaDoSatGuardaAsLinhasDoMonitor) {
     senha("41");
     dialogosTeste().responder(true);
     f->Panel6->click();
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("recusado"))) << dialogosTeste().textos().join('|').toStdString();
+    // The device's code and message, not the raw reply line of the SAT log.
+    EXPECT_TRUE(dialogosTeste().textos().contains(
+        QStringLiteral("CF-e SAT NÃO CANCELADO. O SAT respondeu 7099: Emulador SAT: comando recusado pelo arquivo de controle")))
+        << dialogosTeste().textos().join('|').toStdString();
     EXPECT_EQ(ligados(banco, 700), antes);
     EXPECT_EQ(banco.valor(QStringLiteral("select count(*) from monitor_producao where modulo = 'COMANDA'")), QStringLiteral("1"));
 }

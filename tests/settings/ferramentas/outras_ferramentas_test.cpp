@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPushButton>
@@ -296,11 +297,26 @@ TEST_F(OutrasFerramentas, VisualizarXmlDaNotaPelosComponentesDeImpressao) {
         << dialogosTeste().textos().join(QLatin1Char('|')).toStdString();
 }
 
+// A cancelled pick keeps the library chosen before; a picked one replaces it.
 TEST_F(OutrasFerramentas, BibliotecaSatCanceladaEAtualizadorIndisponivel) {
+    const QString antes = tela->bt_DLL->property("Hint").toString();
     Quando_Abrir<QFileDialog>([](QFileDialog &d) { d.reject(); });
     tela->Button25->click();
-    EXPECT_EQ(tela->bt_DLL->property("Hint").toString(), QStringLiteral("*.so"));
-    EXPECT_EQ(tela->bt_DLL->text(), QStringLiteral("Localizar DLL SAT (*.so)"));
+    EXPECT_EQ(tela->bt_DLL->property("Hint").toString(), antes);
+    EXPECT_EQ(tela->bt_DLL->text(), QStringLiteral("Localizar DLL SAT (") + antes + QLatin1Char(')'));
+    QTemporaryDir pasta;
+    const QString biblioteca = pasta.filePath(QStringLiteral("libsat_loja.so"));
+    {
+        QFile f(biblioteca);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Quando_Abrir<QFileDialog>([&](QFileDialog &d) {
+        d.selectFile(biblioteca);
+        static_cast<QDialog &>(d).accept();
+    });
+    tela->Button25->click();
+    EXPECT_EQ(tela->bt_DLL->property("Hint").toString(), biblioteca);
+    EXPECT_EQ(tela->bt_DLL->text(), QStringLiteral("Localizar DLL SAT (") + biblioteca + QLatin1Char(')'));
     tela->Button14->click();
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("não disponível")));
 }

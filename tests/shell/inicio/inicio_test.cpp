@@ -288,22 +288,27 @@ TEST(InstanciaUnica, SegundaCopiaRecusadaEPedeAJanela) {
     EXPECT_TRUE(quarta.Adquirir());
 }
 
+namespace {
+// The company of a São Paulo store that issues SAT CF-e, saved in the installation's database.
+void Gravar_Empresa_Sat(const QString &banco) {
+    TArmazemMovimento armazem;
+    EnderecoBanco e;
+    e.embutido = true;
+    e.caminho = banco;
+    armazem.Abrir(e, QStringLiteral("SYSDBA"), QString());
+    TDadosEmpresa d = Empresa_Valida();
+    d.inf_adicionais.clear();
+    QStringList erros;
+    ASSERT_TRUE(Salvar_Dados_Empresa(armazem, d, &erros)) << erros.join('\n').toStdString();
+    armazem.Fechar();
+}
+} // namespace
+
 // A São Paulo company with SAT: the start-up loads the emulator library, activates the device
 // and keeps the last SAT log line.
 TEST_F(InicioTeste, SatAtivadoComEmulador) {
     prepararInstalacao();
-    {
-        TArmazemMovimento armazem;
-        EnderecoBanco e;
-        e.embutido = true;
-        e.caminho = pasta.arquivo(QStringLiteral("banco.fdb"));
-        armazem.Abrir(e, QStringLiteral("SYSDBA"), QString());
-        TDadosEmpresa d = Empresa_Valida();
-        d.inf_adicionais.clear();
-        QStringList erros;
-        ASSERT_TRUE(Salvar_Dados_Empresa(armazem, d, &erros)) << erros.join('\n').toStdString();
-        armazem.Fechar();
-    }
+    ASSERT_NO_FATAL_FAILURE(Gravar_Empresa_Sat(pasta.arquivo(QStringLiteral("banco.fdb"))));
     QDir().mkpath(pasta.arquivo(QStringLiteral("emulador")));
     setenv("VELKARO_SAT_EMULADOR", QFile::encodeName(pasta.arquivo(QStringLiteral("emulador"))).constData(), 1);
     pasta.definir(QStringLiteral("SAT_MODELO"), QStringLiteral("1"));
@@ -326,4 +331,43 @@ TEST_F(InicioTeste, SatAtivadoComEmulador) {
     const QByteArray texto = log.readAll();
     EXPECT_TRUE(texto.contains("AtivarSAT( 1, 11222333000181, 35 )"));
     EXPECT_FALSE(texto.contains("12345678"));
+}
+
+// The device's replies are UTF-8: a refused activation reads as the device wrote it, on the
+// screens and in the SAT log file (kept in the 8-bit page).
+TEST_F(InicioTeste, SatComCodigoErradoRespondeComAcentos) {
+    prepararInstalacao();
+    ASSERT_NO_FATAL_FAILURE(Gravar_Empresa_Sat(pasta.arquivo(QStringLiteral("banco.fdb"))));
+    QDir().mkpath(pasta.arquivo(QStringLiteral("emulador")));
+    setenv("VELKARO_SAT_EMULADOR", QFile::encodeName(pasta.arquivo(QStringLiteral("emulador"))).constData(), 1);
+    pasta.definir(QStringLiteral("SAT_MODELO"), QStringLiteral("1"));
+    pasta.definir(QStringLiteral("SAT_DLL"), QStringLiteral(SAT_EMULADOR));
+    pasta.definir(QStringLiteral("SAT_ATIVAR_AUTO"), QStringLiteral("1"));
+    pasta.definir(QStringLiteral("SAT_CODIGO_ATIVACAO"), QStringLiteral("87654321"));
+    const bool criado = criar();
+    unsetenv("VELKARO_SAT_EMULADOR");
+    ASSERT_TRUE(criado) << dialogosTeste().textos().join('\n').toStdString();
+    TZARuSAT &sat = principal->componentes().ZARuSAT1;
+    EXPECT_EQ(sat.Resposta.codigoDeRetorno, 4001);
+    EXPECT_EQ(sat.Resposta.mensagemRetorno, QStringLiteral("Emulador SAT: código de ativação inválido"));
+    EXPECT_TRUE(Variaveis().dispositivos.Log_SAT.endsWith(QStringLiteral("|04001|Emulador SAT: código de ativação inválido|||")))
+        << Variaveis().dispositivos.Log_SAT.toStdString();
+    QFile log(pasta.arquivo(QStringLiteral("SAT_LOG.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("c\xf3" "digo de ativa\xe7\xe3o inv\xe1lido"));
+}
+
+// A SAT store in homologation is told about its SAT, not about an NFC-e it does not issue.
+TEST_F(InicioTeste, LojaSatEmHomologacaoOuveFalarDoSat) {
+    prepararInstalacao();
+    ASSERT_NO_FATAL_FAILURE(Gravar_Empresa_Sat(pasta.arquivo(QStringLiteral("banco.fdb"))));
+    pasta.definir(QStringLiteral("AMBIENTE"), QStringLiteral("1"));
+    ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
+    ASSERT_TRUE(Variaveis().empresa.SAT_Ativado);
+    EXPECT_TRUE(dialogosTeste().textos().contains(
+        QStringLiteral("SAT em homologação: os CF-e saem com o emitente de teste (CNPJ 11.111.111/1111-11).")))
+        << dialogosTeste().textos().join('\n').toStdString();
+    EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("NFC-e")));
+    for (TZARuNFe *n : {&principal->componentes().ZARuNFe1, &principal->componentes().ZARuNFe2})
+        EXPECT_EQ(n->Configuracoes.WebServices.Ambiente, TdfeTipoAmbiente::taHomologacao);
 }
