@@ -2,7 +2,6 @@
 
 #include "bancada/rotinas_estacao.h"
 #include "base/currency.h"
-#include "printing/tickets_setor.h"
 #include "shell/banco/dm2.h"
 
 #include <QSqlError>
