@@ -296,6 +296,22 @@ TEST_F(CozinhaMesa, NaPartidaItensDeOutroDiaNaoVaoParaACozinha) {
 
 // ---- a workstation killed between its launches and their print
 
+// The other workstation runs `rotina` until it says `sinal` and is killed there; this one then
+// closes and charges table `mesa` while the other is down. The closed order's key.
+qint64 cairEFecharMesa(BancoServidorTeste &banco, const char *rotina, const QString &sinal, int mesa) {
+    SegundaEstacao outra(QString::fromLatin1(rotina), banco);
+    EXPECT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
+    EXPECT_TRUE(outra.Esperar_Sinal(sinal)) << outra.saida();
+    outra.Matar();
+    prepararEstacao(kEstacaoA);
+    const qint64 pedido = Pedido_Aberto_Mesa(QStringLiteral("%1").arg(mesa, 3, 10, QLatin1Char('0')));
+    EXPECT_NE(pedido, 0);
+    EXPECT_EQ(fecharMesa(pedido, mesa), QString());
+    return pedido;
+}
+
+
 [[maybe_unused]] const bool kLancaEMorre = SegundaEstacao::Registrar("LancaEMorreAntesDeImprimir", [] {
     prepararEstacao(kEstacaoB);
     ASSERT_TRUE(lancar(40, "000010").lancado);
@@ -347,16 +363,8 @@ TEST(CozinhaEstacoes, NaPartidaItensDeMesaJaFechadaPorOutraEstacaoNaoVaoParaACoz
     ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
     preencher();
     Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("IMP_AUTOMATICAMENTE_CI"), QStringLiteral("1"));
-    SegundaEstacao outra(QStringLiteral("LancaEMorreAntesDeImprimir"), banco);
-    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
-    outra.Largar();
-    ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("lancou"))) << outra.saida();
-    outra.Matar();
-
-    prepararEstacao(kEstacaoA);
-    const qint64 pedido = Pedido_Aberto_Mesa(QStringLiteral("040"));
-    ASSERT_NE(pedido, 0);
-    ASSERT_EQ(fecharMesa(pedido, 40), QString());
+    const qint64 pedido = cairEFecharMesa(banco, "LancaEMorreAntesDeImprimir", QStringLiteral("lancou"), 40);
+    ASSERT_FALSE(testing::Test::HasFailure());
 
     prepararEstacao(kEstacaoB);
     {
@@ -445,16 +453,8 @@ TEST(CozinhaEstacoes, ItemReivindicadoPorQuemCaiuEmMesaFechadaContaComoImpressoN
     BancoServidorTeste banco(QStringLiteral("cozinha_queda_mesa_fechada.fdb"));
     ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
     preencher();
-    SegundaEstacao outra(QStringLiteral("LancaEMorreImprimindo"), banco);
-    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
-    outra.Largar();
-    ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("imprimindo"))) << outra.saida();
-    outra.Matar();
-
-    prepararEstacao(kEstacaoA);
-    const qint64 pedido = Pedido_Aberto_Mesa(QStringLiteral("050"));
-    ASSERT_NE(pedido, 0);
-    ASSERT_EQ(fecharMesa(pedido, 50), QString());
+    cairEFecharMesa(banco, "LancaEMorreImprimindo", QStringLiteral("imprimindo"), 50);
+    ASSERT_FALSE(testing::Test::HasFailure());
 
     Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("IMP_AUTOMATICAMENTE_CI"), QStringLiteral("1"));
     prepararEstacao(kEstacaoB);

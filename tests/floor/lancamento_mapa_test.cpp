@@ -138,6 +138,7 @@ TEST_F(LancamentoMapa, OutroNumeroDigitadoComEnterMostraAGradeEOsTotaisDaquelaMe
     ASSERT_EQ(contar(QStringLiteral("select count(*) from mesas_descricao")), 2);
     ASSERT_EQ(f->DBGrid1->rowCount(), 1);
     ASSERT_EQ(f->lb_total->toolTip(), QStringLiteral("11,00"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kPrazoTeste));
 
     const auto teclarMesa = [this](const QString &numero) {
         QWidget *caixa = QApplication::focusWidget();
