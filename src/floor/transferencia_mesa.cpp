@@ -8,6 +8,7 @@
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/catalogo_ini.h"
+#include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"
@@ -216,6 +217,33 @@ QString Recusa_Origem_Transferencia(const QString &mesa) {
     const qint64 pedido = Pedido_Aberto_Mesa(Numero_Mesa_000(mesa.trimmed()));
     if (pedido == 0) return {};
     return Estado_Reserva(Modulo_Fechamento::Mesa, pedido) == TEstadoReserva::Alheia ? Mensagem_Mesa_Em_Fechamento() : QString();
+}
+
+TOrigemInicial Origem_Inicial_Transferencia(const QStringList &mesas) {
+    TOrigemInicial o;
+    if (mesas.isEmpty()) {
+        o.mensagem = QStringLiteral("Nenhuma mesa aberta.");
+        return o;
+    }
+    for (int i = 0; i < mesas.size(); ++i) {
+        const QString recusa = Recusa_Origem_Transferencia(mesas.at(i));
+        if (recusa.isEmpty()) {
+            o.indice = i;
+            o.mensagem.clear();
+            o.aviso = false;
+            return o;
+        }
+        if (o.mensagem.isEmpty()) {
+            o.mensagem = recusa;
+            o.aviso = true;
+        }
+    }
+    return o;
+}
+
+void Dizer_Sem_Origem(const TOrigemInicial &o) {
+    if (o.aviso) dialogos().aviso(o.mensagem, QStringLiteral("ATENÇÃO"));
+    else dialogos().informacao(o.mensagem, QStringLiteral("ATENÇÃO"));
 }
 
 Currency Quantidade_Transferir(Currency qtdLinha, const QString &resposta) {

@@ -40,6 +40,18 @@ std::vector<TLinhaTransferencia> Itens_Transferencia(const QString &mesa);
 // nothing is moved on screen first; empty when its items may be moved.
 QString Recusa_Origem_Transferencia(const QString &mesa);
 
+// Where the transfer screen opens: the first of the open tables `mesas` whose items may move
+// (`indice`), or, when none may (`indice` -1), what the operator is told instead of an empty
+// screen: "Nenhuma mesa aberta." (`aviso` false) or the first table's refusal (`aviso` true).
+struct TOrigemInicial {
+    int indice = -1;
+    QString mensagem;
+    bool aviso = false;
+};
+TOrigemInicial Origem_Inicial_Transferencia(const QStringList &mesas);
+// Tells the operator why the screen does not open (caption "ATENÇÃO").
+void Dizer_Sem_Origem(const TOrigemInicial &o);
+
 // The quantity to move after the prompt's answer: a non-number, more than the line holds, or
 // zero or less moves the whole line.
 Currency Quantidade_Transferir(Currency qtdLinha, const QString &resposta);

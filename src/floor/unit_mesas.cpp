@@ -571,12 +571,15 @@ void Tform_mesas::filtrarTecla(QObject *o, QKeyEvent *e, bool *consumida) {
 }
 
 bool Tform_mesas::eventFilter(QObject *o, QEvent *e) {
-    if (e->type() == QEvent::FocusOut && o == Combo_Mesa->lineEdit() && criado_) {
+    // The number box's focus is the combo's own (its line edit passes focus to it): leaving
+    // either one reads the table typed.
+    const bool caixaMesa = o == Combo_Mesa || o == Combo_Mesa->lineEdit();
+    if (e->type() == QEvent::FocusOut && caixaMesa && criado_) {
         const auto razao = static_cast<QFocusEvent *>(e)->reason();
         if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason) Combo_MesaExit();
         return false;
     }
-    if (e->type() == QEvent::FocusIn && o == Combo_Mesa->lineEdit()) {
+    if (e->type() == QEvent::FocusIn && caixaMesa) {
         QTimer::singleShot(0, Combo_Mesa->lineEdit(), &QLineEdit::selectAll);
         return false;
     }

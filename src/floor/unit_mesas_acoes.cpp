@@ -400,6 +400,13 @@ void Tform_mesas::Buscar_Cliente() {
 }
 
 void Tform_mesas::bt_transferenciaClick() {
+    // No table can give items (none open, or each one in closing at another workstation): the
+    // operator is told why, and no empty screen opens after the message.
+    if (const TOrigemInicial inicial = Origem_Inicial_Transferencia(Numeros_Mesas_Abertas()); inicial.indice < 0) {
+        Dizer_Sem_Origem(inicial);
+        Combo_Mesa->setFocus();
+        return;
+    }
     {
         Tform_transferencia_mesa f(this);
         exibir(f, 255);

@@ -119,13 +119,15 @@ void Tform_transferencia_mesa::FormShow() {
     combo_origem->addItems(mesas);
     combo_destino->addItems(mesas);
     combo_destino->setEditText(QString());
-    if (mesas.isEmpty()) {
-        // Nothing to move from: said once, and the screen closes.
-        dialogos().informacao(QStringLiteral("Nenhuma mesa aberta."), QStringLiteral("ATENÇÃO"));
+    // The screen opens on the first table whose items may move (one another workstation is
+    // closing may not give any); with none, what the operator is told and the screen closes.
+    const TOrigemInicial inicial = Origem_Inicial_Transferencia(mesas);
+    if (inicial.indice < 0) {
+        Dizer_Sem_Origem(inicial);
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
     }
-    combo_origem->setCurrentIndex(0);
+    combo_origem->setCurrentIndex(inicial.indice);
     combo_origemClick();
 }
 

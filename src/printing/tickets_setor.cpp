@@ -652,7 +652,11 @@ int Reter_Comandas_Sem_Mesa(const QString &IP_Estacao, qint64 cd_pedido, const Q
                                                std::pair{QStringLiteral("IMPRESSAO_ITENS_COMBO"),
                                                          QStringLiteral(" and coalesce(IMPRESSAO_ITENS_COMBO.tipo, '') in ('', 'MESA')")}}) {
             Parametros par{{QStringLiteral("ip"), IP_Estacao.trimmed()}};
-            QString sql = QStringLiteral("update %1 set impressao = %2 where %1.ip = :ip and %1.impressao in (0, %3)")
+            // Rows never claimed never went out: held back. Rows a run claimed and never saw
+            // printed may have gone out before it stopped: they count as printed, so neither
+            // "held back" nor a second ticket after the closing is told of them.
+            QString sql = QStringLiteral("update %1 set impressao = case %1.impressao when 0 then %2 else 1 end "
+                                         "where %1.ip = :ip and %1.impressao in (0, %3)")
                               .arg(tabela)
                               .arg(kImpressaoRetida)
                               .arg(kImpressaoEmCurso) +
@@ -686,15 +690,11 @@ ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &bas
     // them comes second finds the items printed and prints nothing.
     // The claim holds them as being printed until the tickets are out: a workstation that goes
     // down in between leaves them so, and its next batch prints them again.
-    // Nothing of an order that was closed meanwhile goes to the kitchen: its rows are held back
-    // in the claim's unit.
+    // An order another workstation closed between the launch and this print still gets its
+    // items' tickets: the closing charged them, and the customer is owed them.
     Reivindicacao itens{QStringLiteral("mesas_descricao"), 0, kImpressaoEmCurso, false, {}};
     Reivindicacao combos_{QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, kImpressaoEmCurso, true, {}};
-    Executar_Unidade([&] {
-        Reter_Comandas_Sem_Mesa(base.IP_Estacao, cd_pedido);
-        reivindicar({&itens, &combos_}, cd_pedido, base.IP_Estacao, {});
-        return true;
-    });
+    reivindicar({&itens, &combos_}, cd_pedido, base.IP_Estacao, {});
     if (quais == LoteMesa::Novos && itens.chaves.empty() && combos_.chaves.empty()) return {};
     const ReivindicacoesEmCurso emCurso({&itens, &combos_});
 

@@ -68,10 +68,11 @@ void Preparar_Lancamento_Mesa(qint64 cd_pedido, const QString &IP_Estacao);
 // order, its bill and its reprints as any other item.
 inline constexpr int kImpressaoRetida = 4;
 
-// This workstation's table rows still new or claimed and never seen printed (0 or 3) whose order
-// (`cd_pedido`, 0: every order) is no longer open, or, with `diaAtual` valid, belongs to another
-// business day, are held back for good (kImpressaoRetida). Runs inside the caller's unit (or one of
-// its own). Returns the rows held back.
+// A workstation's start: of its table rows whose order (`cd_pedido`, 0: every order) is no longer
+// open, or, with `diaAtual` valid, belongs to another business day, those never claimed (0) are
+// held back for good (kImpressaoRetida); those a run of it claimed and never saw printed (3) count
+// as printed (1), since their ticket may have gone out before it stopped. Runs inside the
+// caller's unit (or one of its own). Returns the rows changed.
 int Reter_Comandas_Sem_Mesa(const QString &IP_Estacao, qint64 cd_pedido, const QDate &diaAtual = {});
 
 // What a table's print run prints.
@@ -84,8 +85,8 @@ enum class LoteMesa {
 // table become its last printed batch (0 -> 1, items and combo components, committed), then that
 // batch prints: every sector (double sectors on both printers), the pizza ticket, the combo
 // tickets; the rows of sectors whose ticket failed go back to new. Width by IMPRESSAO_TAMANHO.
-// `avisar` false: the failures are not told (a job that runs again by itself). Rows of an order
-// no longer open are held back instead (Reter_Comandas_Sem_Mesa), whatever `quais` says.
+// `avisar` false: the failures are not told (a job that runs again by itself). The rows print
+// whatever became of their order since the launch: a closing in between charged them.
 ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &v, bool avisar = true,
                                     LoteMesa quais = LoteMesa::Ultimos);
 

@@ -25,6 +25,20 @@ const QString kCodigoCouvert = QStringLiteral("999991");
 
 QString ini(const TChaveIni &chave) { return Ler_Ini(Ini_Configuracoes(), chave).trimmed(); }
 
+// The waiter rule is each workstation's own setting: a new station, whose settings file does not
+// hold it yet, asks for a registered waiter even where the server's does not, and its operator is
+// told where this station sets it.
+QString mensagemGarcomNaoCadastrado() {
+    QString m = QStringLiteral("Garçom não cadastrado.");
+    static const QString ausente = QStringLiteral("\n");
+    if (Ler_Ini_Ou(Ini_Configuracoes(), kIni_LANCAMENTO_SEM_GARCOM, ausente) == ausente)
+        m += QStringLiteral("\n\nEsta estação exige garçom cadastrado porque a regra do garçom é uma configuração de cada "
+                            "estação e ainda não foi definida nesta. Para aceitar lançamentos sem garçom, marque \"Aceitar "
+                            "lançamento em MESAS sem garçom\" em \"CONFIGURAÇÕES DO SISTEMA\", aba \"Mesas / Balcão / "
+                            "Comanda\", nesta estação.");
+    return m;
+}
+
 std::unique_ptr<TConsulta> consultar(const QString &sql, const std::vector<QVariant> &valores) {
     auto q = DM2->Nova_Consulta();
     q->SetSQL(sql);
@@ -92,12 +106,12 @@ int Imprimir_Pendentes_Cozinha(bool naPartida) {
     if (ini(kIni_IMP_AUTOMATICAMENTE_CI) != QLatin1String("1")) return 0;
     const QString ip = Variaveis().principal.IP_Estacao.trimmed();
     if (ip.isEmpty()) return 0;
-    // The customer of an order closed meanwhile (on another workstation, while this one was down)
-    // has left: those items are held back, not sent. At start-up so are those of a business day
-    // that is over; later on, this workstation's day may be older than the store's, and the
-    // closed orders are the rule.
+    // At start-up, the customer of an order closed while this workstation was down (maybe hours
+    // ago) has left, and so has that of a business day that is over: those items are held back,
+    // not sent. The batch job later on prints what a launch left, as the launch's own print
+    // would: an order closed between a launch and its print was charged for the item.
     const QDateTime dia = Variaveis().movimento.Data_Movimento;
-    Reter_Comandas_Sem_Mesa(ip, 0, naPartida && dia.isValid() ? dia.date() : QDate());
+    if (naPartida) Reter_Comandas_Sem_Mesa(ip, 0, dia.isValid() ? dia.date() : QDate());
     auto q = consultar(QStringLiteral("select cd_pedido from mesas_descricao where ip = ? and impressao in (0,3) and codigo <> '999991' "
                                       "union select c.cd_pedido from IMPRESSAO_ITENS_COMBO c inner join mesas m on "
                                       "(m.cd_pedido = c.cd_pedido) where c.ip = ? and c.impressao in (0,3)"),
@@ -246,7 +260,7 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
     r.garcom = l.garcom.trimmed();
     if (ini(kIni_LANCAMENTO_SEM_GARCOM) == QLatin1String("0")) {
         const auto g = identificarGarcom(l.garcom);
-        if (!g) return recusar(QStringLiteral("Garçom não cadastrado."), "garcom");
+        if (!g) return recusar(mensagemGarcomNaoCadastrado(), "garcom");
         r.garcom = *g;
     }
 

@@ -85,8 +85,9 @@ TResultadoCouvert Lancar_Couvert_Manual(const QString &mesa, const QString &garc
 // items of the day's tables still new (print state 0) or left being printed (3), table by table, each table's earlier
 // batch made older first so that only the pending items print. The cover-charge item never goes
 // to the kitchen and does not count. Failures are not told: the items stay new for the next run.
-// Items of an order already closed, or (`naPartida`, the start-up) of another business day than
-// this workstation's, are held back instead (never printed; they stay on the order and its bill).
+// At start-up (`naPartida`), items of an order already closed or of another business day than
+// this workstation's are not printed: those never sent are held back (they stay on the order and
+// its bill), those a cut-off run had claimed count as printed. The batch job prints them all.
 // Run at start-up and by the floor's batch job. Returns the number of tables printed.
 int Imprimir_Pendentes_Cozinha(bool naPartida = false);
 

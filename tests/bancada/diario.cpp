@@ -132,6 +132,7 @@ void Ler_Diario(const QString &texto, int estacao, TDiarios &d) {
             d.avisos << campo(0);
         } else if (tipo == QLatin1String("INICIO")) {
             ++d.inicios;
+            d.partidas.emplace_back(estacao, quando);
         } else if (tipo == QLatin1String("FIM")) {
             ++d.fins;
         }

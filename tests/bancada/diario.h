@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 // What became of an operation: done, refused with a clear reason (another workstation got there
@@ -105,6 +106,7 @@ struct TDiarios {
     std::vector<TRetencaoLida> retencoes;
     QStringList avisos;   // messages the workstations would have shown
     int inicios = 0;      // starts, restarts included
+    std::vector<std::pair<int, qint64>> partidas;  // each start: its workstation and time
     int fins = 0;         // clean ends
     int linhasCortadas = 0;
 };

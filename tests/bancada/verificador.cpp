@@ -2,7 +2,6 @@
 
 #include "bancada/rotinas_estacao.h"
 #include "base/currency.h"
-#include "printing/tickets_setor.h"
 #include "shell/banco/dm2.h"
 
 #include <QSqlError>
@@ -21,6 +20,7 @@ QString Nome_Invariante(TInvariante i) {
     case TInvariante::RecebimentosEmMesaAberta: return QStringLiteral("recebimentos em mesa aberta");
     case TInvariante::GravacoesIncompletas: return QStringLiteral("gravações pela metade");
     case TInvariante::ComandasFaltando: return QStringLiteral("itens sem comanda");
+    case TInvariante::CobradosSemComanda: return QStringLiteral("itens cobrados em conta fechada sem comanda");
     case TInvariante::ComandasEmDobro: return QStringLiteral("itens com comanda repetida");
     case TInvariante::ComandasSemItem: return QStringLiteral("comandas de itens inexistentes");
     case TInvariante::ComandasDePedidoFechado: return QStringLiteral("comandas de pedidos já fechados");
@@ -296,14 +296,32 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
         }
         pedidos[p.cd_pedido] = p;
     }
-    // Tickets: each item once, unless it was held back because its order closed first; and none
-    // once its order was closed.
+    // Tickets: each item once; none once its order was closed. An item of a closed order goes
+    // without one only when its workstation went down between the launch and the end of its
+    // print: the launch's own line never came, or a start of that workstation came before its
+    // next print line.
+    std::map<QString, const TLancamentoLido *> lancamentoDaMarca;
+    for (const TLancamentoLido &l : d.lancamentos)
+        if (l.desfecho == TDesfechoOp::Feito) lancamentoDaMarca[l.marca] = &l;
+    const auto caiuAntesDaImpressao = [&](const QString &marca) {
+        const auto l = lancamentoDaMarca.find(marca);
+        if (l == lancamentoDaMarca.end()) return true;
+        const TLancamentoLido &lanc = *l->second;
+        qint64 impressao = std::numeric_limits<qint64>::max();
+        for (const TImpressaoLida &p : d.impressoes)
+            if (p.estacao == lanc.estacao && p.quando >= lanc.quando) impressao = std::min(impressao, p.quando);
+        return std::any_of(d.partidas.begin(), d.partidas.end(), [&](const std::pair<int, qint64> &partida) {
+            return partida.first == lanc.estacao && partida.second > lanc.quando && partida.second < impressao;
+        });
+    };
     for (const auto &[marca, linhas] : itens) {
         const int n = tickets.count(marca) ? tickets.at(marca) : 0;
         const auto p = pedidos.find(linhas.front().cd_pedido);
         const bool fechado = p != pedidos.end() && p->second.status == QLatin1String("FECHADO");
-        const bool retido = fechado && std::all_of(linhas.begin(), linhas.end(), [](const TItem &i) { return i.impressao == kImpressaoRetida; });
-        if (n == 0 && !retido) v.adicionar(TInvariante::ComandasFaltando, marca);
+        if (n == 0 && !fechado) v.adicionar(TInvariante::ComandasFaltando, marca);
+        else if (n == 0 && !caiuAntesDaImpressao(marca))
+            v.adicionar(TInvariante::CobradosSemComanda, marca,
+                        QStringLiteral("pedido %1, impressão %2").arg(linhas.front().cd_pedido).arg(linhas.front().impressao));
         else if (n > 1) {
             // The second from the same workstation, after it came back from going down with the
             // first just out.

@@ -6,8 +6,10 @@
 // kill brought which new case.
 //
 // Items are traced by their note: every launch of the harness writes a note of its own
-// ("E<workstation>G<start>N<attempt>") that the item row and every ticket line carry. An item
-// held back from the kitchen (its order closed before its ticket went out) needs no ticket.
+// ("E<workstation>G<start>N<attempt>") that the item row and every ticket line carry. An item of a
+// closed order needs no ticket only when its workstation went down between its launch and the end
+// of that launch's print (the start-up then holds it back, or counts it printed when the cut-off
+// run had claimed it); otherwise the closing charged it and the kitchen is owed it.
 
 #include "bancada/diario.h"
 #include "sales/reserva_fechamento.h"
@@ -29,7 +31,8 @@ enum class TInvariante {
     RecebimentosDiferentesDoTotal,  // a closed order whose receipts do not add up to its total
     RecebimentosEmMesaAberta,   // receipts or table payments of an order that is still open
     GravacoesIncompletas,       // a save that landed in part (a launch or a closing half-written)
-    ComandasFaltando,           // an item in the database that no ticket listed
+    ComandasFaltando,           // an item of an order still open that no ticket listed
+    CobradosSemComanda,         // an item charged on a closed bill that no ticket listed, its workstation up from launch to print
     ComandasEmDobro,            // an item that more than one ticket listed
     ComandasSemItem,            // a ticket listed an item that is not in the database
     ComandasDePedidoFechado,    // a ticket whose print run began after its item's order was closed

@@ -204,10 +204,33 @@ TEST_F(LojaVerificada, CadaFalhaQuebraSuaRegra) {
              t.diario.replace(QStringLiteral("5\tTICKET\tCozinha\tE1G0N2\n"), QString());
          },
          {I::ComandasDePedidoFechado}},
-        {"item retido porque o pedido fechou antes da comanda não pede comanda",
+        // An item of a closed bill goes without a ticket only when its workstation went down
+        // between its launch and the end of its print, whatever its print state says.
+        {"item cobrado em conta fechada e retido sem a estação ter caído",
          [](LojaVerificada &t) {
              t.db.executar(QStringLiteral("update mesas_descricao set impressao = 4 where cd_desc = 1"));
              t.diario.replace(QStringLiteral("3\tTICKET\tLanche\tE1G0N1\n"), QString());
+         },
+         {I::CobradosSemComanda}},
+        {"item cobrado em conta fechada sem comanda, dado como impresso",
+         [](LojaVerificada &t) { t.diario.replace(QStringLiteral("3\tTICKET\tLanche\tE1G0N1\n"), QString()); },
+         {I::CobradosSemComanda}},
+        {"item cobrado sem comanda cuja impressão terminou antes da queda da estação",
+         [](LojaVerificada &t) {
+             t.diario.replace(QStringLiteral("3\tTICKET\tLanche\tE1G0N1\n"), QStringLiteral("3\tIMPR\t100\tF\t\n"));
+             t.diario += QStringLiteral("9\tINICIO\t1\t2\n");
+         },
+         {I::CobradosSemComanda}},
+        {"item retido na volta da estação que caiu entre o lançamento e a impressão",
+         [](LojaVerificada &t) {
+             t.db.executar(QStringLiteral("update mesas_descricao set impressao = 4 where cd_desc = 1"));
+             t.diario.replace(QStringLiteral("3\tTICKET\tLanche\tE1G0N1\n"), QString());
+             t.diario += QStringLiteral("9\tINICIO\t1\t2\n");
+         },
+         {}},
+        {"item de conta fechada cujo lançamento a queda cortou antes da sua linha",
+         [](LojaVerificada &t) {
+             t.diario.replace(QStringLiteral("2\tLANC\tE1G0N1\t1\tF\t100\t1\t5.0\t\n3\tTICKET\tLanche\tE1G0N1\n"), QString());
          },
          {}},
         {"item retido de mesa ainda aberta continua sem comanda",

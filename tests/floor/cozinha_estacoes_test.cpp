@@ -225,27 +225,54 @@ TEST_F(CozinhaMesa, LoteQueRodaDuranteAImpressaoNaoReimprimeOQueElaReivindicou) 
     EXPECT_EQ(estados(), QStringLiteral("X-BURGER:1,SUCO DE UVA:1"));
 }
 
-// Items of an order closed before they went to the kitchen are held back by the batch job and by
-// the print of their launch, and never print again; those of an open order print as before.
-TEST_F(CozinhaMesa, ItensDePedidoJaFechadoNaoVaoParaACozinha) {
+// ---- another workstation closes the table between a launch and its print
+
+// Waits for this process's launches on tables 60 and 61, closes and charges both, and says so.
+[[maybe_unused]] const bool kFechaAsMesas = SegundaEstacao::Registrar("FechaAsMesasLancadas", [] {
+    prepararEstacao(kEstacaoB);
+    ASSERT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("lancou")));
+    for (const int mesa : {60, 61}) {
+        const qint64 pedido = Pedido_Aberto_Mesa(QStringLiteral("%1").arg(mesa, 3, 10, QLatin1Char('0')));
+        ASSERT_NE(pedido, 0);
+        ASSERT_EQ(fecharMesa(pedido, mesa), QString());
+    }
+    SegundaEstacao::Sinalizar(QStringLiteral("fechou"));
+    ASSERT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("fim")));
+});
+
+// The closing charged the items: the print right after the launch and the batch job send them to
+// the kitchen as if the table were still open, once, and the items end printed, not held back.
+TEST(CozinhaEstacoes, MesaFechadaEntreOLancamentoESuaImpressaoAindaMandaOItemParaACozinha) {
+    BancoServidorTeste banco(QStringLiteral("cozinha_fechada_no_meio.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    preencher();
     Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("IMP_AUTOMATICAMENTE_CI"), QStringLiteral("1"));
-    const TResultadoLancamento fechada = lancar(35, "000010");
-    ASSERT_TRUE(fechada.lancado);
-    const TResultadoLancamento outra = lancar(36, "000030");
-    ASSERT_TRUE(outra.lancado);
-    ASSERT_EQ(fecharMesa(fechada.cd_pedido, 35), QString());
+    prepararEstacao(kEstacaoA);
+    SegundaEstacao outra(QStringLiteral("FechaAsMesasLancadas"), banco);
+    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
+    const TResultadoLancamento r60 = lancar(60, "000010");
+    const TResultadoLancamento r61 = lancar(61, "000020");
+    ASSERT_TRUE(r60.lancado && r61.lancado);
+    outra.Dar_Sinal(QStringLiteral("lancou"));
+    ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("fechou"))) << outra.saida();
+    ASSERT_EQ(valor(QStringLiteral("select count(*) from mesas where status = 'FECHADO'")), QStringLiteral("2"));
     {
         SaidaTicketsTeste saida;
-        Imprimir_Ultimos_Mesa(fechada.cd_pedido, variaveis(kEstacaoA), true, LoteMesa::Novos);
-        Imprimir_Ultimos_Mesa(fechada.cd_pedido, variaveis(kEstacaoA));
-        EXPECT_TRUE(saida.tickets.empty());
+        EXPECT_TRUE(Imprimir_Ultimos_Mesa(r60.cd_pedido, variaveis(kEstacaoA), true, LoteMesa::Novos).ok());
+        EXPECT_EQ(vezes(saida, QStringLiteral("X-BURGER")), 1);
         EXPECT_EQ(Imprimir_Pendentes_Cozinha(), 1);
-        EXPECT_EQ(vezes(saida, QStringLiteral("MISTO QUENTE")), 1);
-        EXPECT_EQ(vezes(saida, QStringLiteral("X-BURGER")), 0);
+        EXPECT_EQ(vezes(saida, QStringLiteral("SUCO DE UVA")), 1);
+        EXPECT_EQ(saida.tickets.size(), 2u);
     }
-    EXPECT_EQ(estados(), QStringLiteral("X-BURGER:%1,MISTO QUENTE:1").arg(kImpressaoRetida));
-    // The item stays on the closed order and its bill.
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from mesas_descricao where cd_pedido = %1").arg(fechada.cd_pedido)), QStringLiteral("1"));
+    EXPECT_EQ(estados(), QStringLiteral("X-BURGER:1,SUCO DE UVA:1"));
+    {
+        SaidaTicketsTeste saida;
+        EXPECT_EQ(Imprimir_Pendentes_Cozinha(), 0);
+        EXPECT_TRUE(saida.tickets.empty());
+    }
+    outra.Dar_Sinal(QStringLiteral("fim"));
+    ASSERT_TRUE(outra.Terminar()) << outra.saida();
 }
 
 // At start-up, items of another business day than this workstation's are held back too; the
@@ -268,6 +295,22 @@ TEST_F(CozinhaMesa, NaPartidaItensDeOutroDiaNaoVaoParaACozinha) {
 }
 
 // ---- a workstation killed between its launches and their print
+
+// The other workstation runs `rotina` until it says `sinal` and is killed there; this one then
+// closes and charges table `mesa` while the other is down. The closed order's key.
+qint64 cairEFecharMesa(BancoServidorTeste &banco, const char *rotina, const QString &sinal, int mesa) {
+    SegundaEstacao outra(QString::fromLatin1(rotina), banco);
+    EXPECT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
+    EXPECT_TRUE(outra.Esperar_Sinal(sinal)) << outra.saida();
+    outra.Matar();
+    prepararEstacao(kEstacaoA);
+    const qint64 pedido = Pedido_Aberto_Mesa(QStringLiteral("%1").arg(mesa, 3, 10, QLatin1Char('0')));
+    EXPECT_NE(pedido, 0);
+    EXPECT_EQ(fecharMesa(pedido, mesa), QString());
+    return pedido;
+}
+
 
 [[maybe_unused]] const bool kLancaEMorre = SegundaEstacao::Registrar("LancaEMorreAntesDeImprimir", [] {
     prepararEstacao(kEstacaoB);
@@ -320,16 +363,8 @@ TEST(CozinhaEstacoes, NaPartidaItensDeMesaJaFechadaPorOutraEstacaoNaoVaoParaACoz
     ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
     preencher();
     Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("IMP_AUTOMATICAMENTE_CI"), QStringLiteral("1"));
-    SegundaEstacao outra(QStringLiteral("LancaEMorreAntesDeImprimir"), banco);
-    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
-    outra.Largar();
-    ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("lancou"))) << outra.saida();
-    outra.Matar();
-
-    prepararEstacao(kEstacaoA);
-    const qint64 pedido = Pedido_Aberto_Mesa(QStringLiteral("040"));
-    ASSERT_NE(pedido, 0);
-    ASSERT_EQ(fecharMesa(pedido, 40), QString());
+    const qint64 pedido = cairEFecharMesa(banco, "LancaEMorreAntesDeImprimir", QStringLiteral("lancou"), 40);
+    ASSERT_FALSE(testing::Test::HasFailure());
 
     prepararEstacao(kEstacaoB);
     {
@@ -410,5 +445,25 @@ TEST(CozinhaEstacoes, ItemReivindicadoPorQuemCaiuAntesDaComandaSaiUmaVezNaPartid
     EXPECT_EQ(estados(), QStringLiteral("X-BURGER:2,SUCO DE UVA:1"));
 }
 
-} // namespace
 
+// The run went down with the item claimed (its ticket may have gone out: nothing tells) and
+// another workstation closed the table meanwhile. At its start the workstation neither prints it
+// after the closing nor calls it held back: it counts as printed.
+TEST(CozinhaEstacoes, ItemReivindicadoPorQuemCaiuEmMesaFechadaContaComoImpressoNaPartida) {
+    BancoServidorTeste banco(QStringLiteral("cozinha_queda_mesa_fechada.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    preencher();
+    cairEFecharMesa(banco, "LancaEMorreImprimindo", QStringLiteral("imprimindo"), 50);
+    ASSERT_FALSE(testing::Test::HasFailure());
+
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("IMP_AUTOMATICAMENTE_CI"), QStringLiteral("1"));
+    prepararEstacao(kEstacaoB);
+    {
+        SaidaTicketsTeste saida;
+        EXPECT_EQ(Imprimir_Pendentes_Cozinha(true), 0);
+        EXPECT_TRUE(saida.tickets.empty());
+    }
+    EXPECT_EQ(estados(), QStringLiteral("X-BURGER:1"));
+}
+
+} // namespace

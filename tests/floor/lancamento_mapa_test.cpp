@@ -20,6 +20,7 @@
 #include "shell/operadores/usuarios.h"
 #include "support/dialogos_teste.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,9 +121,50 @@ TEST_F(LancamentoMapa, LoteComConfirmacaoAbertaEImpressaoDoLancamentoDaoUmaComan
     EXPECT_EQ(saida.tickets.size(), 2u);
 }
 
+// With one workstation alone: a launch on table 30, then 31 typed in the number box where the
+// launch left the keyboard and Enter. The grid and the totals are those of the table in the box,
+// free or open, and back to 30 when 30 is typed again.
+TEST_F(LancamentoMapa, OutroNumeroDigitadoComEnterMostraAGradeEOsTotaisDaquelaMesa) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kPrazoTeste));
+    b.mesa(232, 32, "ABERTO");
+    b.executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total, tx_servico) "
+                              "values (90, 232, '000012', 'PASTEL', 2, 8, 16, 0)"));
+    f->Combo_Mesa->setEditText(QStringLiteral("30"));
+    Quando_Abrir<Tform_selecionar_preco>([](Tform_selecionar_preco &p) { p.bt_preco2->click(); });
+    digitar(f->edit_Codigo, QStringLiteral("12"));
+    Quando_Abrir<Tform_confirmacao_lancamento>([](Tform_confirmacao_lancamento &c) { QTest::keyClick(&c, Qt::Key_Return); });
+    SaidaTicketsTeste saida;
+    digitar(f->combo_Garcon, QStringLiteral("JOAO"));
+    ASSERT_EQ(contar(QStringLiteral("select count(*) from mesas_descricao")), 2);
+    ASSERT_EQ(f->DBGrid1->rowCount(), 1);
+    ASSERT_EQ(f->lb_total->toolTip(), QStringLiteral("11,00"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kPrazoTeste));
+
+    const auto teclarMesa = [this](const QString &numero) {
+        QWidget *caixa = QApplication::focusWidget();
+        ASSERT_TRUE(caixa == f->Combo_Mesa || caixa == f->Combo_Mesa->lineEdit());
+        f->Combo_Mesa->lineEdit()->selectAll();
+        QTest::keyClicks(caixa, numero);
+        QTest::keyClick(caixa, Qt::Key_Return);
+    };
+    struct Caso {
+        const char *numero, *mostrado, *total;
+        int linhas;
+    };
+    for (const Caso &c : {Caso{"31", "031", "0,00", 0}, Caso{"32", "032", "16,00", 1}, Caso{"30", "030", "11,00", 1}}) {
+        SCOPED_TRACE(c.numero);
+        f->Combo_Mesa->setFocus();
+        teclarMesa(QString::fromLatin1(c.numero));
+        EXPECT_EQ(f->Combo_Mesa->currentText(), QString::fromLatin1(c.mostrado));
+        EXPECT_EQ(f->DBGrid1->rowCount(), c.linhas);
+        EXPECT_EQ(f->lb_total->toolTip(), QString::fromLatin1(c.total));
+    }
+}
+
 TEST_F(LancamentoMapa, TextosHostisNaoMudamNenhumComando) {
     const QString hostil = QStringLiteral("x' or '1'='1");
     const QString antes = b.valor(QStringLiteral("select count(*) || '|' || sum(cd_produto) from produtos"));
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("LANCAMENTO_SEM_GARCOM"), QStringLiteral("0"));
     f->Combo_Mesa->setEditText(QStringLiteral("12"));
     // The code box: no product has it, so the search opens with the text as typed.
     Quando_Abrir<Tform_procurar_produtos>([](Tform_procurar_produtos &p) { p.reject(); });

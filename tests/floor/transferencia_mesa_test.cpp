@@ -344,20 +344,19 @@ TEST(TransferenciaEstacoes, MesaEmFechamentoNoutraEstacaoERecusadaAoAbrirATela) 
     dialogosTeste().limpar();
     const QString recusa = QStringLiteral("MESA em fechamento em outra estação.");
     {
-        // The screen opens on table 17: refused there, nothing of it listed to move.
+        // The screen opens on table 18, the first whose items may move, without a word of 17.
         Tform_transferencia_mesa f;
         f.show();
-        EXPECT_EQ(f.combo_origem->currentText(), QStringLiteral("017"));
+        EXPECT_EQ(f.combo_origem->currentText(), QStringLiteral("018"));
+        EXPECT_TRUE(dialogosTeste().textos().isEmpty());
+        EXPECT_EQ(f.list_origem->count(), 1);
+        // Table 17 chosen: refused there, nothing of it listed to move.
+        f.combo_origem->setCurrentIndex(0);
+        f.combo_origemClick();
         EXPECT_EQ(dialogosTeste().textos(), QStringList{recusa});
         EXPECT_EQ(f.list_origem->count(), 0);
         f.Panel2->click();
         EXPECT_EQ(f.list_destino->count(), 0);
-        // Another origin loads as always.
-        dialogosTeste().limpar();
-        f.combo_origem->setCurrentIndex(1);
-        f.combo_origemClick();
-        EXPECT_TRUE(dialogosTeste().textos().isEmpty());
-        EXPECT_EQ(f.list_origem->count(), 1);
     }
     // "Confirmar" still refuses it, with the same words.
     TLinhaTransferencia l;
@@ -368,6 +367,25 @@ TEST(TransferenciaEstacoes, MesaEmFechamentoNoutraEstacaoERecusadaAoAbrirATela) 
     EXPECT_EQ(r.mensagem, recusa);
     EXPECT_EQ(Abrir_Consulta(QStringLiteral("select cd_pedido from mesas_descricao where cd_desc = 7001"))->Fields(0).AsLargeInt(),
               kPedidoEmFechamento);
+    {
+        // With table 17 the only one open, the map's F8 says so and no transfer screen opens.
+        Executar_Comando(QStringLiteral("update mesas set status = 'FECHADO' where cd_pedido = ?"), {kPedidoLivre});
+        dialogosTeste().limpar();
+        bool abriu = false;
+        TratadorJanela tela = Quando_Abrir<Tform_transferencia_mesa>(
+            [&abriu](Tform_transferencia_mesa &f) {
+                abriu = true;
+                f.reject();
+            },
+            UsoTratador::Opcional);  // it must not open
+        Tform_mesas *mapa = Form_Mesas();
+        mapa->show();
+        QTest::keyClick(mapa, Qt::Key_F8);
+        EXPECT_FALSE(abriu);
+        EXPECT_EQ(dialogosTeste().textos(), QStringList{recusa});
+        tela.cancelar();
+        mapa->hide();
+    }
     outra.Dar_Sinal(QStringLiteral("fim"));
     ASSERT_TRUE(outra.Terminar()) << outra.saida();
     dialogosTeste().limpar();

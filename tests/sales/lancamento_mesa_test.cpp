@@ -127,6 +127,8 @@ TEST_F(LancamentoMesa, RecusasNaoGravamNada) {
         {"mesa em conferência", "9", "10", "1", "JOAO", {},
          "Lançamento não permitido pois MESA encontra-se com status de conferência.", "mesa"},
     };
+    // This station's own waiter rule, set on its settings screen.
+    b.pasta().definir(QStringLiteral("LANCAMENTO_SEM_GARCOM"), QStringLiteral("0"));
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         b.pasta().definir(QStringLiteral("GARCOM_MESA"), QStringLiteral("CODIGO"));
@@ -140,6 +142,25 @@ TEST_F(LancamentoMesa, RecusasNaoGravamNada) {
         EXPECT_EQ(itens(), antesItens);
         EXPECT_EQ(mesas(), antesMesas);
     }
+}
+
+// A new station's settings file does not hold the waiter rule yet: the refusal says that the rule is
+// this station's own setting and where it is set; once set there ("0"), the refusal is the short one.
+TEST_F(LancamentoMesa, GarcomNaoCadastradoNumaEstacaoNovaDizOndeEstaRegraSeConfigura) {
+    ASSERT_FALSE(b.pasta().ini().ValueExists(QStringLiteral("velkarofood"), QStringLiteral("LANCAMENTO_SEM_GARCOM")));
+    b.pasta().definir(QStringLiteral("GARCOM_MESA"), QStringLiteral("CODIGO"));
+    const int antes = itens();
+    TResultadoLancamento r = Lancar_Item_Mesa(item("12", "10", "1", "PEDRO"));
+    EXPECT_FALSE(r.lancado);
+    EXPECT_EQ(r.foco, QStringLiteral("garcom"));
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Garçom não cadastrado.\n\n"))) << r.mensagem.toStdString();
+    for (const char *trecho : {"configuração de cada estação", "\"Aceitar lançamento em MESAS sem garçom\"", "\"CONFIGURAÇÕES DO SISTEMA\"",
+                               "\"Mesas / Balcão / Comanda\"", "nesta estação"})
+        EXPECT_TRUE(r.mensagem.contains(QString::fromUtf8(trecho))) << trecho;
+    b.pasta().definir(QStringLiteral("LANCAMENTO_SEM_GARCOM"), QStringLiteral("0"));
+    r = Lancar_Item_Mesa(item("12", "10", "1", "PEDRO"));
+    EXPECT_EQ(r.mensagem, QStringLiteral("Garçom não cadastrado."));
+    EXPECT_EQ(itens(), antes);
 }
 
 TEST_F(LancamentoMesa, GarcomPorCodigoSenhaOuSemGarcomEQuantidadesEstranhas) {

@@ -7,6 +7,7 @@
 #include "shell/comum/pasta_programa.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QFileInfo>
 #include <QTcpSocket>
@@ -16,6 +17,7 @@
 
 #include <cerrno>
 #include <mutex>
+#include <optional>
 
 QString EnderecoBanco::nomeConexao() const {
     if (embutido) return caminho;
@@ -85,6 +87,39 @@ EnderecoBanco Endereco_Servidor(const QString &ipServidor, const QString &nome) 
     return e;
 }
 
+std::optional<uint> Conta_Servidor_Local(int porta) {
+    // The kernel's socket tables name the account of each listening socket (state 0A): that of
+    // the server's process, without asking it anything.
+    for (const char *tabela : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile f(QString::fromLatin1(tabela));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
+        f.readLine();  // the heading
+        while (!f.atEnd()) {
+            const QList<QByteArray> c = f.readLine().simplified().split(' ');
+            if (c.size() < 8 || c.at(3) != "0A") continue;
+            const QByteArray &local = c.at(1);
+            bool ok = false;
+            if (local.mid(local.lastIndexOf(':') + 1).toInt(&ok, 16) != porta || !ok) continue;
+            const uint conta = c.at(7).toUInt(&ok);
+            if (ok) return conta;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+// A database file of this computer that the server at `porta` could not have made nor may own:
+// it belongs to another account than the server's. Such a file was made by the embedded engine
+// before the server came (the package installed later, another store's server started) and the
+// store goes on opening it so until it is handed to the server's account.
+bool arquivoForaDoServidor(const QString &caminho, int porta) {
+    const QFileInfo arquivo(caminho);
+    if (!arquivo.exists()) return false;
+    const std::optional<uint> conta = Conta_Servidor_Local(porta);
+    return conta && arquivo.ownerId() != *conta;
+}
+} // namespace
+
 EnderecoBanco Resolver_Endereco_Banco(const QString &ipServidor, const QString &caminhoBanco) {
     EnderecoBanco e;
     const QString ip = separarPorta(ipServidor, e);
@@ -99,6 +134,7 @@ EnderecoBanco Resolver_Endereco_Banco(const QString &ipServidor, const QString &
         const bool unidade = caminho.size() >= 2 && caminho.at(1) == QLatin1Char(':') && caminho.at(0).isLetter();
         if (unidade) caminho.remove(0, 2);
         e.caminho = !unidade && QDir::isAbsolutePath(caminho) ? QDir::cleanPath(caminho) : Caminho_Programa(caminho);
+        if (!e.embutido && arquivoForaDoServidor(e.caminho, e.porta)) e.embutido = true;
     } else {
         e.caminho = caminho;
     }
@@ -235,6 +271,11 @@ QString Usuario_Banco() {
 QString Senha_Banco() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
     return Ler_Ini(ini, kIni_senha_banco);
+}
+
+QString Senha_Banco_Gravada() {
+    TIniFile ini(Arquivo_Ini_Configuracoes());
+    return Ler_Ini_Ou(ini, kIni_senha_banco, QString());
 }
 
 void Gravar_Login_Banco(const QString &usuario, const QString &senha) {

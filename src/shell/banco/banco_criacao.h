@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 struct EnderecoBanco {
     bool embutido = true;  // file opened in-process
     QString host;          // server connections only
@@ -33,10 +35,17 @@ void Preparar_Chamada_Firebird();
 // True when something accepts a TCP connection at host:porta within the time given.
 bool Servidor_Firebird_Responde(const QString &host, int porta, int milissegundos = 300);
 
+// The account of the program listening on TCP port `porta` of this computer (the Firebird
+// server's), from the kernel's socket tables; nothing when none listens there.
+std::optional<uint> Conta_Servidor_Local(int porta);
+
 // The address of the local database from the settings: `ip_servidor` (empty, a loopback name, a
 // host or "host/port") and `caminho_banco`. For a file on this computer (embedded, or a server at a
 // loopback name) a relative path, or a Windows path with its drive letter, is taken under the
-// program folder; for another host the path is the server's own.
+// program folder; for another host the path is the server's own. A loopback name goes through the
+// server answering there, except for an existing file owned by another account than the server's:
+// a database made in-process before the server came, opened in-process until it is given to the
+// server's account.
 EnderecoBanco Resolver_Endereco_Banco(const QString &ipServidor, const QString &caminhoBanco);
 
 // The database that the Firebird server at `ipServidor` ("host" or "host/port") publishes under
@@ -52,6 +61,9 @@ void Criar_Arquivo_Banco(const EnderecoBanco &endereco, const QString &usuario, 
 // checks no password.
 QString Usuario_Banco();
 QString Senha_Banco();
+// The password the settings file holds, empty when it holds none: what the network set-up screen
+// shows, so that its hidden box never holds a value the operator did not type.
+QString Senha_Banco_Gravada();
 // Writes the login typed on the network set-up screen; the settings file is left untouched when
 // it already gives that pair.
 void Gravar_Login_Banco(const QString &usuario, const QString &senha);

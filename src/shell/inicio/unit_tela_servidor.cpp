@@ -90,7 +90,7 @@ void Tform_tela_servidor::showEvent(QShowEvent *e) {
     if (Variaveis().principal.Papel_Rede == QLatin1String("1")) op_servidor->setChecked(true);
     else op_estacao->setChecked(true);
     edt_usuario_banco->setText(Usuario_Banco());
-    edt_senha_banco->setText(Senha_Banco());
+    edt_senha_banco->setText(Senha_Banco_Gravada());
     QDialog::showEvent(e);
 }
 

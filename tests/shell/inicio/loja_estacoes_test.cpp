@@ -18,6 +18,9 @@
 #include <QRadioButton>
 
 #include <functional>
+#include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -147,6 +150,8 @@ TEST_F(LojaEstacoes, LoginDigitadoNaTelaDeRedeFazOBanco) {
     ASSERT_TRUE(primeiroInicio([&](Tform_tela_servidor &tela) {
         EXPECT_EQ(tela.edt_usuario_banco->text(), QStringLiteral("SYSDBA"));
         EXPECT_EQ(tela.edt_senha_banco->echoMode(), QLineEdit::Password);
+        // A fresh folder: the hidden box holds nothing the operator cannot see.
+        EXPECT_TRUE(tela.edt_senha_banco->text().isEmpty());
         tela.edt_senha_banco->setText(QStringLiteral("errada"));
         tela.bt_confirmar->click();
         EXPECT_TRUE(tela.isVisible());
@@ -236,6 +241,37 @@ TEST_F(LojaEstacoes, RecusaNoInicioDizACausaEOCaminho) {
                                           .arg(servidor.porta() + 1)))
         << ditos().toStdString();
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("RemoteBindAddress"))) << ditos().toStdString();
+}
+
+// A store that ran alone (its database made in-process, owned by the program's user) on a computer
+// where a Firebird server appears later: its next start keeps opening the folder's file in-process,
+// asking nothing, until the file is given to the server's account (the README's chown); then the
+// start goes through the server. The server of the test runs as this very account, so "the program's
+// user" is played by another account here: only the file's owner against the server's counts.
+TEST_F(LojaEstacoes, LojaSozinhaContinuaNoSeuBancoQuandoUmServidorAparece) {
+    ServidorFirebird servidor;
+    ASSERT_TRUE(servidor.ativo()) << servidor.erro().toStdString();
+    const std::optional<uint> contaServidor = Conta_Servidor_Local(servidor.porta());
+    ASSERT_TRUE(contaServidor.has_value());
+    EXPECT_EQ(*contaServidor, ::geteuid());
+    prepararInstalacao();
+    const QString banco = pasta.arquivo(QStringLiteral("banco.fdb"));
+    constexpr uint kOutraConta = 65534;
+    ASSERT_EQ(::chown(QFile::encodeName(banco).constData(), kOutraConta, kOutraConta), 0);
+    pasta.definir(QStringLiteral("ip_servidor"), servidor.ipServidor());
+    pasta.definir(QStringLiteral("PAPEL_REDE"), QStringLiteral("1"));
+    Variaveis().inicio.Instalacao_Nova = false;
+    ASSERT_TRUE(criar()) << ditos().toStdString();
+    EXPECT_EQ(dm->banco.DatabaseName(), banco);
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << ditos().toStdString();
+    desmontar();
+
+    // Handed to the server's account, with the server's login typed: through the server.
+    dialogosTeste().limpar();
+    ASSERT_EQ(::chown(QFile::encodeName(banco).constData(), *contaServidor, *contaServidor), 0);
+    login(servidor);
+    ASSERT_TRUE(criar()) << ditos().toStdString();
+    EXPECT_EQ(dm->banco.DatabaseName(), servidor.ipServidor() + QLatin1Char(':') + banco);
 }
 
 // The server's texts of a file or folder it may not open name the file and the chown of the README.
