@@ -1,4 +1,5 @@
 #include "shell/banco/dm2.h"
+#include "shell/banco/espera_trava.h"
 #include "shell/banco/aviso_criacao_banco.h"
 #include "shell/banco/comandos_preparados.h"
 
@@ -402,6 +403,9 @@ void executarRepetindo(TConexaoSql &conexao, const std::function<void()> &trabal
             return;
         } catch (const ErroBanco &e) {
             if (!e.conflito() || !conexao.Pode_Repetir() || relogio.elapsed() > 10000) throw;
+            // A wait that ran out runs again only once its holder was ended: waiting again for a
+            // live one would only double the operator's wait.
+            if (Espera_Esgotada(e) && !Encerrar_Dono_Da_Trava(e)) throw;
         }
         QThread::usleep(QRandomGenerator::global()->bounded(200u + 100u * static_cast<unsigned>(std::min(tentativa, 20))));
     }
