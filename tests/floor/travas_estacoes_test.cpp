@@ -34,7 +34,7 @@ namespace {
 
 // The wait of these tests, and a lease long enough that a wait begun just after the holder went
 // silent ends while the holder's lease still runs.
-constexpr int kEsperaS = 2;
+constexpr int kEsperaS = 3;
 constexpr int kPrazoMs = 10000;
 constexpr int kMesa = 30;
 const QString kIpA = QStringLiteral("192.168.0.61");
@@ -130,7 +130,8 @@ TEST(TravasEstacoes, MesaPresaPorOutraEstacaoEsperaPoucoEPassaQuandoElaSolta) {
         QElapsedTimer relogio;
         relogio.start();
         EXPECT_EQ(acao(), kSendoGravada) << nome;
-        EXPECT_GE(relogio.elapsed(), kEsperaS * 1000 - 300) << nome;
+        // The server counts the wait in whole seconds.
+        EXPECT_GE(relogio.elapsed(), (kEsperaS - 1) * 1000 - 200) << nome;
         EXPECT_LT(relogio.elapsed(), kEsperaS * 1000 + 8000) << nome;
     }
     EXPECT_EQ(itens(), QStringLiteral("2"));
@@ -141,7 +142,7 @@ TEST(TravasEstacoes, MesaPresaPorOutraEstacaoEsperaPoucoEPassaQuandoElaSolta) {
 
     // Let go a moment after the launch began: it waits that moment and goes through.
     std::thread solta([&] {
-        QThread::msleep(700);
+        QThread::msleep(500);
         outra.Dar_Sinal(QStringLiteral("solte"));
     });
     QElapsedTimer relogio;
@@ -149,7 +150,7 @@ TEST(TravasEstacoes, MesaPresaPorOutraEstacaoEsperaPoucoEPassaQuandoElaSolta) {
     EXPECT_EQ(lancamento("000030"), QString());
     const qint64 levou = relogio.elapsed();
     solta.join();
-    EXPECT_GE(levou, 500);
+    EXPECT_GE(levou, 400);
     EXPECT_EQ(itens(), QStringLiteral("3"));
     ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("soltou"))) << outra.saida();
     ASSERT_TRUE(outra.Terminar()) << outra.saida();
@@ -242,7 +243,7 @@ TEST(TravasEstacoes, EstacaoSemRedeNoMeioDeUmaGravacaoSoSeguraAMesaPeloPrazo) {
     };
     for (const CasoSilencio &caso : casos) {
         SCOPED_TRACE(caso.estacao);
-        BancoServidorTeste banco(QStringLiteral("travas_%1.fdb").arg(QLatin1String(caso.estacao).toLower()));
+        BancoServidorTeste banco(QStringLiteral("travas_%1.fdb").arg(QString::fromLatin1(caso.estacao).toLower()));
         ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
         preencher();
         ASSERT_NO_FATAL_FAILURE(abrirMesa());

@@ -82,13 +82,9 @@ ErroBanco Erro_Banco_De(const QString &acao, const QString &textoDriver) {
     const bool perdida = contem(t, {"NETWORK REQUEST", "ERROR READING DATA", "ERROR WRITING DATA", "CONNECTION SHUTDOWN",
                                     "CONNECTION LOST", "CONNECTION REJECTED", "DATABASE SHUTDOWN", "NOT CONNECTED",
                                     "CONNECTION IS NOT OPEN"});
-    // Firebird's "lock time-out on wait transaction": the bounded wait for another
-    // transaction's row ran out, and the statement (with the unit it fell in) is undone. The
-    // server's text, which names the holding transaction, is kept apart for who ends it.
-    if (!perdida && contem(t, {"LOCK TIME-OUT"}))
-        return ErroBanco(QStringLiteral("Os dados estão sendo gravados em outra estação. Nada foi gravado; tente novamente."),
-                         textoDriver, false, true);
-    const bool conflito = contem(t, {"UPDATE CONFLICTS", "LOCK CONFLICT", "DEADLOCK", "CONCURRENT UPDATE"});
+    // A wait for another transaction's row, ended by the server (a lock time-out) or not, is a
+    // conflict; whether the whole wait ran out is told by Classificar_Espera.
+    const bool conflito = contem(t, {"UPDATE CONFLICTS", "LOCK CONFLICT", "DEADLOCK", "CONCURRENT UPDATE", "LOCK TIME-OUT"});
     return montar(acao, textoDriver, perdida, conflito);
 }
 

@@ -32,7 +32,7 @@ struct TParametrosEspera {
     std::array<char, 10> bytes;
     TParametrosEspera() {
         const int teste = g_esperaTeste.load(std::memory_order_relaxed);
-        const quint32 s = static_cast<quint32>(teste > 0 ? teste : kEsperaTravaSegundos);
+        const auto s = static_cast<quint32>(teste > 0 ? teste : kEsperaTravaSegundos);
         bytes = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait, isc_tpb_lock_timeout, 4,
                  static_cast<char>(s & 0xff), static_cast<char>((s >> 8) & 0xff), static_cast<char>((s >> 16) & 0xff),
                  static_cast<char>((s >> 24) & 0xff)};
@@ -68,8 +68,28 @@ void Definir_Espera_Trava_Teste(int segundos) { g_esperaTeste.store(segundos, st
 
 void Ao_Esgotar_Espera_Trava(std::function<bool(qint64)> encerrar) { encerrarDono() = std::move(encerrar); }
 
-bool Espera_Esgotada(const ErroBanco &erro) {
-    return erro.conflito() && erro.textoServidor().contains(QLatin1String("lock time-out"), Qt::CaseInsensitive);
+namespace {
+
+const QString &mensagemEsgotada() {
+    static const QString m =
+        QStringLiteral("Os dados estão sendo gravados em outra estação. Nada foi gravado; tente novamente.");
+    return m;
+}
+
+int esperaSegundos() {
+    const int teste = g_esperaTeste.load(std::memory_order_relaxed);
+    return teste > 0 ? teste : kEsperaTravaSegundos;
+}
+
+} // namespace
+
+bool Espera_Esgotada(const ErroBanco &erro) { return erro.conflito() && erro.mensagem() == mensagemEsgotada(); }
+
+ErroBanco Classificar_Espera(const ErroBanco &erro, qint64 esperouMs) {
+    if (!erro.conflito() || erro.conexaoPerdida() || Espera_Esgotada(erro)) return erro;
+    const bool esgotada = erro.textoServidor().contains(QLatin1String("lock time-out"), Qt::CaseInsensitive) ||
+                          esperouMs >= static_cast<qint64>(esperaSegundos() - 1) * 1000 - 100;
+    return esgotada ? ErroBanco(mensagemEsgotada(), erro.textoServidor(), false, true) : erro;
 }
 
 bool Encerrar_Dono_Da_Trava(const ErroBanco &erro) {

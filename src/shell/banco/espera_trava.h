@@ -21,6 +21,14 @@ void Definir_Espera_Trava_Teste(int segundos);
 // running the work again at once would only wait as long again.
 bool Espera_Esgotada(const ErroBanco &erro);
 
+// Firebird 3 reports a wait that ran out in the words of an update conflict ("deadlock - update
+// conflicts with concurrent update"), as it does the conflict met when the holder commits within
+// the wait, which is worth running again at once. What tells them apart is how long the statement
+// waited: the whole wait (the server counts it in whole seconds, so at least one second less).
+// `erro` as it is, or, for a conflict met after `esperouMs` that long, the error of a wait that
+// ran out (the same server text, the operator's message of Espera_Esgotada).
+ErroBanco Classificar_Espera(const ErroBanco &erro, qint64 esperouMs);
+
 // What ends a transaction that holds a row past the wait (the number the server named in the
 // error): true when it ended the holder, so that the work may run again. Set by the subsystem that
 // knows which workstations stopped answering; without it nothing is ended.
