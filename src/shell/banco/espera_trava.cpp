@@ -26,13 +26,17 @@ struct TParteTransacao {
 
 std::atomic<int> g_esperaTeste{0};
 
+int esperaSegundos() {
+    const int teste = g_esperaTeste.load(std::memory_order_relaxed);
+    return teste > 0 ? teste : kEsperaTravaSegundos;
+}
+
 // Firebird's default (snapshot, read-write, waiting) with the wait's length, in seconds, as the
 // server reads a number: its byte count, then its bytes lowest first.
 struct TParametrosEspera {
     std::array<char, 10> bytes;
     TParametrosEspera() {
-        const int teste = g_esperaTeste.load(std::memory_order_relaxed);
-        const auto s = static_cast<quint32>(teste > 0 ? teste : kEsperaTravaSegundos);
+        const auto s = static_cast<quint32>(esperaSegundos());
         bytes = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait, isc_tpb_lock_timeout, 4,
                  static_cast<char>(s & 0xff), static_cast<char>((s >> 8) & 0xff), static_cast<char>((s >> 16) & 0xff),
                  static_cast<char>((s >> 24) & 0xff)};
@@ -74,11 +78,6 @@ const QString &mensagemEsgotada() {
     static const QString m =
         QStringLiteral("Os dados estão sendo gravados em outra estação. Nada foi gravado; tente novamente.");
     return m;
-}
-
-int esperaSegundos() {
-    const int teste = g_esperaTeste.load(std::memory_order_relaxed);
-    return teste > 0 ? teste : kEsperaTravaSegundos;
 }
 
 } // namespace
