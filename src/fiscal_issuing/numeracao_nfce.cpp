@@ -2,6 +2,7 @@
 
 #include "fiscal_model/dfe_util.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/espera_trava.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/ini_file.h"
@@ -76,7 +77,7 @@ void executarContador(const std::function<bool()> &trabalho) {
             Executar_Unidade(trabalho);
             return;
         } catch (const ErroBanco &e) {
-            if (!e.conflito() || rodada >= kRodadasConflito || TUnidadeTrabalho::Ativa()) throw;
+            if (!e.conflito() || Espera_Esgotada(e) || rodada >= kRodadasConflito || TUnidadeTrabalho::Ativa()) throw;
         }
         QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(1, 20)));
     }

@@ -8,6 +8,7 @@
 #include "printing/tickets_comum.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/espera_trava.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"
@@ -124,6 +125,9 @@ QString Limpar_Tentativa_Fechamento(qint64 cd_pedido) {
         });
     } catch (const ErroFechamento &e) {
         return e.mensagem();
+    } catch (const ErroBanco &e) {
+        if (!Espera_Esgotada(e)) throw;
+        return Mensagem_Mesa_Sendo_Gravada();
     }
     return {};
 }
@@ -142,16 +146,22 @@ int Limpar_Fechamentos_Abandonados() {
     int limpos = 0;
     for (const qint64 pedido : pedidos) {
         bool limpa = false;
-        Executar_Unidade([&] {
-            limpa = false;
-            const TEstadoReserva estado = Estado_Reserva(Modulo_Fechamento::Mesa, pedido);
-            // Claimed meanwhile by a workstation that lives: its closing goes on.
-            if (estado == TEstadoReserva::Alheia || estado == TEstadoReserva::Propria) return true;
-            limpa = Tomar_Mesa_Aberta(pedido);
-            if (limpa) Remover_Tentativa_Mesa(pedido, true);
-            Liberar_Fechamento(Modulo_Fechamento::Mesa, pedido);
-            return true;
-        });
+        try {
+            Executar_Unidade([&] {
+                limpa = false;
+                const TEstadoReserva estado = Estado_Reserva(Modulo_Fechamento::Mesa, pedido);
+                // Claimed meanwhile by a workstation that lives: its closing goes on.
+                if (estado == TEstadoReserva::Alheia || estado == TEstadoReserva::Propria) return true;
+                limpa = Tomar_Mesa_Aberta(pedido);
+                if (limpa) Remover_Tentativa_Mesa(pedido, true);
+                Liberar_Fechamento(Modulo_Fechamento::Mesa, pedido);
+                return true;
+            });
+        } catch (const ErroBanco &e) {
+            // A save of another workstation holds the table: its own closing, or the next
+            // start-up, undoes the attempt; this one goes on with the others.
+            if (!Espera_Esgotada(e)) throw;
+        }
         if (limpa) ++limpos;
     }
     Limpar_Renovacoes_Mortas();

@@ -4,6 +4,7 @@
 #include "floor/fechamento_balcao.h"
 #include "sales/lancamento_mesa.h"
 #include "sales/pagamento.h"
+#include "sales/reserva_fechamento.h"
 #include "sales/salao.h"
 #include "floor/unit_buscar_cliente.h"
 #include "floor/unit_comanda_restaurante.h"
@@ -69,10 +70,12 @@ void Registrar_Telas_Salao() {
         Tform_pdv_comanda f(pai);
         return f.exec();
     });
-    // Once the schema is current: the closings that workstations left half-way are undone (their
-    // payments off open tables and pads), then this workstation's launched items that never
-    // reached the kitchen are printed.
+    // Once the schema is current: this workstation's lease starts (before it can hold any row),
+    // the closings that workstations left half-way are undone (their payments off open tables
+    // and pads), then this workstation's launched items that never reached the kitchen are
+    // printed.
     Registro_Tarefas().Registrar_Passo(TFaseInicio::Exibicao, QStringLiteral("Fechamentos interrompidos"), [] {
+        Iniciar_Renovacao_Estacao();
         Limpar_Fechamentos_Abandonados();
         Limpar_Comandas_Abandonadas();
     });

@@ -8,6 +8,7 @@
 #include "printing/tickets_setor.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/espera_trava.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/funcoes.h"
@@ -421,6 +422,11 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
         // Another workstation began closing the table between the look above and this unit.
         Salao().Numero_Comanda_Mesa.clear();
         return recusar(e.motivo() == ErroFechamento::Motivo::Em_Fechamento ? emFechamento : e.mensagem(), "mesa", true);
+    } catch (const ErroBanco &e) {
+        // Another workstation's save held the table past the bounded wait: the unit is undone.
+        if (!Espera_Esgotada(e)) throw;
+        Salao().Numero_Comanda_Mesa.clear();
+        return recusar(Mensagem_Mesa_Sendo_Gravada(), "mesa", true);
     }
     r.lancado = feito;
     // Each launch puts off the batched monitor job, so a waiter's run of items ends up on one card.

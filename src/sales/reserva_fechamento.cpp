@@ -3,12 +3,14 @@
 #include "printing/tickets_comum.h"
 #include "sales/salao.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/espera_trava.h"
 #include "shell/comum/estacao_reserva.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/registro/gravar_registro.h"
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 #include <QUuid>
 
@@ -68,14 +70,32 @@ QString chaveMantida(const QString &modulo, qint64 cd_pedido) {
     return marca + QLatin1Char('|') + modulo + QLatin1Char('|') + QString::number(cd_pedido);
 }
 
+// A workstation that renews its connection's lease for as long as it runs, claims or not.
+bool g_renovaEstacao = false;
+
+void renovarEstacao() {
+    if (!DM2) return;
+    try {
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(QStringLiteral("update or insert into RENOVACOES_FECHAMENTO (CONEXAO, RENOVACAO) "
+                                 "values (current_connection, current_timestamp) matching (CONEXAO)"));
+        q->ExecSQL();
+    } catch (const std::exception &) {
+        // Cut off from the server: the lease lapses, and the other workstations may end this
+        // connection if it holds a row they wait for.
+    }
+}
+
 // The renewal runs on the message loop of the workstation's thread, so it goes on while any
-// dialog of the closing waits for the operator; it stops once this connection holds no claim.
+// dialog of the closing waits for the operator; it stops once this connection holds no claim,
+// unless the workstation renews its own lease throughout.
 QTimer *timerRenovacao() {
     static QTimer *timer = nullptr;
     if (!timer && QCoreApplication::instance()) {
         timer = new QTimer;
         QObject::connect(timer, &QTimer::timeout, [] {
-            if (Renovar_Reservas() == 0) timer->stop();
+            if (g_renovaEstacao) renovarEstacao();
+            else if (Renovar_Reservas() == 0) timer->stop();
         });
     }
     return timer;
@@ -90,11 +110,43 @@ void renovarNoLaco() {
 
 void esquecer(const QString &mantida) {
     mantidas().remove(mantida);
-    if (mantidas().isEmpty())
+    if (mantidas().isEmpty() && !g_renovaEstacao)
         if (QTimer *timer = timerRenovacao()) timer->stop();
 }
 
+// A transaction that holds a row another workstation waited for past the bounded wait: its
+// connection is ended when, and only when, its workstation keeps a lease and stopped renewing
+// it (a workstation whose network went silent in the middle of a save). The server then undoes
+// its transaction and lets its rows go. A live workstation, or a connection that keeps no lease,
+// is never ended. One statement, so a lease renewed meanwhile saves the connection; on the side
+// connection, outside whatever block the waiting unit left.
+bool encerrarDonoAbandonado(qint64 transacao) {
+    // The data container's connections belong to its thread; a wait that ran out on another
+    // thread's connection is only told.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!DM2 || !DM2->banco.Connected() || !app || QThread::currentThread() != app->thread()) return false;
+    TConexaoDireta lateral(DM2->banco.conexaoLateral(), Dialeto_Firebird());
+    TConsulta q(lateral);
+    q.SetSQL(QStringLiteral("delete from mon$attachments a where a.mon$attachment_id = "
+                            "(select t.mon$attachment_id from mon$transactions t where t.mon$transaction_id = ?) "
+                            "and a.mon$attachment_id <> current_connection and exists "
+                            "(select 1 from RENOVACOES_FECHAMENTO v where v.CONEXAO = a.mon$attachment_id and "
+                            "datediff(millisecond from v.RENOVACAO to current_timestamp) >= ?)"));
+    q.AddParam(transacao);
+    q.AddParam(prazoMs());
+    q.ExecSQL();
+    return q.RowsAffected() > 0;
+}
+
+[[maybe_unused]] const bool kEncerraDonoAbandonado = (Ao_Esgotar_Espera_Trava(encerrarDonoAbandonado), true);
+
 } // namespace
+
+void Iniciar_Renovacao_Estacao() {
+    g_renovaEstacao = true;
+    renovarEstacao();
+    renovarNoLaco();
+}
 
 void Definir_Prazo_Reserva_Teste(int milissegundos) { g_prazoTesteMs = milissegundos; }
 
@@ -201,4 +253,9 @@ QString Mensagem_Reserva_Perdida(const QString &modulo) {
     return QStringLiteral("O fechamento ") + qual +
            QStringLiteral(" foi liberado para outras estações enquanto esta estava sem comunicação com o servidor. "
                           "Nada foi gravado; feche de novo.");
+}
+
+QString Mensagem_Mesa_Sendo_Gravada() {
+    return QStringLiteral("Os dados ") + Salao().Rotulo_Mesa +
+           QStringLiteral(" estão sendo gravados em outra estação. Nada foi gravado; tente novamente.");
 }

@@ -77,6 +77,12 @@ int Renovar_Reservas();
 // The leases of connections that no longer exist go (at start-up).
 void Limpar_Renovacoes_Mortas();
 
+// From now on this workstation renews its connection's lease for as long as it runs, claims or
+// not (at start-up): a row it holds past another workstation's bounded wait is then let go by
+// ending its connection only once it stopped renewing (its network went silent), never while it
+// answers.
+void Iniciar_Renovacao_Estacao();
+
 // The orders whose claims were abandoned, oldest first.
 struct TReservaAbandonada {
     QString modulo;
@@ -102,3 +108,6 @@ QString Mensagem_Mesa_Em_Fechamento();
 QString Mensagem_Mesa_Fechada();
 // A save of a closing whose claim this workstation lost while it did not answer the server.
 QString Mensagem_Reserva_Perdida(const QString &modulo);
+// A change of a table refused because another workstation held its rows for the whole bounded
+// wait (a save still going on there): nothing was written.
+QString Mensagem_Mesa_Sendo_Gravada();

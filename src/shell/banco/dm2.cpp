@@ -1,4 +1,5 @@
 #include "shell/banco/dm2.h"
+#include "shell/banco/espera_trava.h"
 #include "shell/banco/aviso_criacao_banco.h"
 #include "shell/banco/comandos_preparados.h"
 
@@ -397,11 +398,17 @@ void executarRepetindo(TConexaoSql &conexao, const std::function<void()> &trabal
     QElapsedTimer relogio;
     relogio.start();
     for (int tentativa = 0;; ++tentativa) {
+        QElapsedTimer esta;
+        esta.start();
         try {
             conexao.Executar_Comando(trabalho);
             return;
-        } catch (const ErroBanco &e) {
-            if (!e.conflito() || !conexao.Pode_Repetir() || relogio.elapsed() > 10000) throw;
+        } catch (const ErroBanco &bruto) {
+            const ErroBanco e = Classificar_Espera(bruto, esta.elapsed());
+            if (!e.conflito() || !conexao.Pode_Repetir() || relogio.elapsed() > 10000) throw e;
+            // A wait that ran out runs again only once its holder was ended: waiting again for a
+            // live one would only double the operator's wait.
+            if (Espera_Esgotada(e) && !Encerrar_Dono_Da_Trava(e)) throw e;
         }
         QThread::usleep(QRandomGenerator::global()->bounded(200u + 100u * static_cast<unsigned>(std::min(tentativa, 20))));
     }

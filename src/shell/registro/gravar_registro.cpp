@@ -4,6 +4,7 @@
 #include "shell/banco/chave_primaria.h"
 #include "shell/comum/dialogos.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/espera_trava.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/registro/sql_pendente.h"
 
@@ -461,6 +462,10 @@ bool Executar_Unidade(const std::function<bool()> &trabalho) {
             // Another workstation changed a row this unit changes: all of it undone, run again,
             // for as long as another workstation's saves may keep the row busy.
             if (!e.conflito() || relogio.elapsed() > kEsperaUnidadeMs) throw;
+            // The row stayed held for the whole bounded wait: the unit runs again only when the
+            // holder was a workstation that stopped answering and has been ended (its rows go
+            // with it); a live one's save is still going, and the operator is told to try again.
+            if (Espera_Esgotada(e) && !Encerrar_Dono_Da_Trava(e)) throw;
         }
         QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(20, 60 + 30 * std::min(tentativa, 10))));
     }

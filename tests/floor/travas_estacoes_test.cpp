@@ -1,0 +1,296 @@
+// A workstation never waits without end for rows another one holds: a save that meets them waits a
+// bounded time, goes through when they are let go within it, and is otherwise refused with nothing
+// written, the live holder left alone. A workstation whose network goes silent in the middle of a
+// save (its connection held open by a relay that forwards nothing) holds its rows only until its
+// lease runs out: then the waiting workstation ends its connection, the server undoes its save, and
+// the waiting save goes through.
+
+#include "floor/apoio_estacoes.h"
+#include "floor/cancelamento_mesa.h"
+#include "floor/encerramento_mesa.h"
+#include "printing/tickets_comum.h"
+#include "printing/tickets_setor.h"
+#include "sales/lancamento_mesa.h"
+#include "sales/mapa_mesas.h"
+#include "sales/reserva_fechamento.h"
+#include "shell/banco/dm2.h"
+#include "shell/banco/espera_trava.h"
+#include "shell/comum/ini_file.h"
+#include "support/base/prazo_teste.h"
+#include "support/firebird_servidor.h"
+#include "support/segunda_estacao.h"
+#include "support/servidor_tcp_teste.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+// The wait of these tests, and a lease long enough that a wait begun just after the holder went
+// silent ends while the holder's lease still runs.
+constexpr int kEsperaS = 3;
+constexpr int kPrazoMs = 10000;
+constexpr int kMesa = 30;
+const QString kIpA = QStringLiteral("192.168.0.61");
+const QString kIpB = QStringLiteral("192.168.0.62");
+const QString kSendoGravada =
+    QStringLiteral("Os dados da MESA estão sendo gravados em outra estação. Nada foi gravado; tente novamente.");
+
+void prepararEstacao(const QString &ip) {
+    prepararEstacaoMesa(ip);
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("IMP_AUTOMATICAMENTE_CI"), QStringLiteral("0"));
+    Definir_Espera_Trava_Teste(kEsperaS);
+    Definir_Prazo_Reserva_Teste(kPrazoMs);
+}
+
+// The test's wait and lease go back to the program's for the tests after it.
+struct EsperaDeTeste {
+    ~EsperaDeTeste() {
+        Definir_Espera_Trava_Teste(0);
+        Definir_Prazo_Reserva_Teste(0);
+    }
+};
+
+void preencher() {
+    Executar_Comando(QStringLiteral("insert into grupos (cd_grupo, grupo, destino_impressao) values (1, 'LANCHES', 'Lanche')"));
+    const char *produtos[][2] = {{"000010", "X-BURGER"}, {"000020", "SUCO"}, {"000030", "MISTO QUENTE"}};
+    int cd = 0;
+    for (const auto &p : produtos)
+        Executar_Comando(QStringLiteral("insert into produtos (cd_produto, codigo, nome, descricao, grupo, tipo, venda, estoque) "
+                                        "values (?, ?, ?, ?, 'LANCHES', 'Normal', 10, 100)"),
+                         {++cd, QString::fromLatin1(p[0]), QString::fromLatin1(p[1]), QString::fromLatin1(p[1])});
+}
+
+TResultadoLancamento lancar(const char *codigo) {
+    TLancamentoMesa l;
+    l.mesa = QString::number(kMesa);
+    l.codigo = QString::fromLatin1(codigo);
+    l.quantidade = QStringLiteral("1");
+    l.unitario = QStringLiteral("10,00");
+    return Lancar_Item_Mesa(l);
+}
+
+// Empty when the launch went through; otherwise what the operator read.
+QString lancamento(const char *codigo) {
+    const TResultadoLancamento r = lancar(codigo);
+    return r.lancado ? QString() : r.mensagem;
+}
+
+qint64 pedidoDaMesa() { return Pedido_Aberto_Mesa(QStringLiteral("%1").arg(kMesa, 3, 10, QLatin1Char('0'))); }
+
+QString valor(const QString &sql, const QVariantList &p = {}) { return Abrir_Consulta(sql, p)->Fields(0).AsString().trimmed(); }
+
+// The table open on this workstation with two items.
+void abrirMesa() {
+    prepararEstacao(kIpA);
+    ASSERT_TRUE(lancar("000010").lancado);
+    ASSERT_TRUE(lancar("000020").lancado);
+}
+
+// ---------------------------------------------------------------- a live workstation's save
+
+// Takes the table's row in a unit, as a launch or a closing does, and keeps it until told.
+[[maybe_unused]] const bool kSegura = SegundaEstacao::Registrar("SeguraAMesa", [] {
+    prepararEstacao(kIpB);
+    Iniciar_Renovacao_Estacao();
+    const qint64 pedido = pedidoDaMesa();
+    Executar_Unidade([&] {
+        Exigir_Mesa_Fora_De_Fechamento(pedido);
+        SegundaEstacao::Sinalizar(QStringLiteral("tomou"));
+        EXPECT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("solte")));
+        return true;
+    });
+    SegundaEstacao::Sinalizar(QStringLiteral("soltou"));
+});
+
+TEST(TravasEstacoes, MesaPresaPorOutraEstacaoEsperaPoucoEPassaQuandoElaSolta) {
+    EsperaDeTeste espera;
+    BancoServidorTeste banco(QStringLiteral("travas_viva.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    preencher();
+    ASSERT_NO_FATAL_FAILURE(abrirMesa());
+    const qint64 pedido = pedidoDaMesa();
+    const auto itens = [&] { return valor(QStringLiteral("select count(*) from mesas_descricao where cd_pedido = ?"), {pedido}); };
+    SegundaEstacao outra(QStringLiteral("SeguraAMesa"), banco);
+    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
+    ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("tomou"))) << outra.saida();
+
+    // Held past the wait: the launch and F9 each come back after the wait, say why, write nothing,
+    // and the holder, whose lease runs, keeps its connection and its save.
+    for (const auto &[nome, acao] : std::vector<std::pair<const char *, std::function<QString()>>>{
+             {"lançamento", [] { return lancamento("000030"); }},
+             {"F9", [&] { return Limpar_Tentativa_Fechamento(pedido); }}}) {
+        QElapsedTimer relogio;
+        relogio.start();
+        EXPECT_EQ(acao(), kSendoGravada) << nome;
+        // The server counts the wait in whole seconds.
+        EXPECT_GE(relogio.elapsed(), (kEsperaS - 1) * 1000 - 200) << nome;
+        EXPECT_LT(relogio.elapsed(), kEsperaS * 1000 + 8000) << nome;
+    }
+    EXPECT_EQ(itens(), QStringLiteral("2"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from FECHAMENTOS_EM_CURSO")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from mon$attachments a join RENOVACOES_FECHAMENTO v on "
+                                   "v.CONEXAO = a.mon$attachment_id")),
+              QStringLiteral("1"));
+
+    // Let go a moment after the launch began: it waits that moment and goes through.
+    std::thread solta([&] {
+        QThread::msleep(500);
+        outra.Dar_Sinal(QStringLiteral("solte"));
+    });
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(lancamento("000030"), QString());
+    const qint64 levou = relogio.elapsed();
+    solta.join();
+    EXPECT_GE(levou, 400);
+    EXPECT_EQ(itens(), QStringLiteral("3"));
+    ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("soltou"))) << outra.saida();
+    ASSERT_TRUE(outra.Terminar()) << outra.saida();
+}
+
+// ---------------------------------------------------------------- a silent workstation's save
+
+// Runs `acao` (a save) and, at the first statement whose text holds `gatilho` (its unit by then
+// holds the rows it took), says so and waits for the relay to go silent: that statement and the
+// rest of the save go into the silence. Its connection ended meanwhile, the save fails once the
+// relay lets go, with nothing of it written.
+void pararDentro(const char *gatilho, const std::function<bool()> &acao) {
+    bool parou = false;
+    Observar_Comandos_Locais([&](const QString &sql) {
+        if (parou || !sql.contains(QLatin1String(gatilho), Qt::CaseInsensitive)) return;
+        parou = true;
+        SegundaEstacao::Sinalizar(QStringLiteral("dentro"));
+        EXPECT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("silenciou")));
+    });
+    bool gravou = true;
+    try {
+        gravou = acao();
+    } catch (const std::exception &) {
+        gravou = false;
+    }
+    Observar_Comandos_Locais({});
+    EXPECT_TRUE(parou);
+    EXPECT_FALSE(gravou);
+    SegundaEstacao::Sinalizar(QStringLiteral("caiu"));
+}
+
+void estacaoSilenciosa() {
+    prepararEstacao(kIpB);
+    Iniciar_Renovacao_Estacao();
+}
+
+[[maybe_unused]] const bool kNoLancamento = SegundaEstacao::Registrar("SilenciaNoLancamento", [] {
+    estacaoSilenciosa();
+    // After the table's row is taken: the launch's print batch roll.
+    pararDentro("update mesas_descricao set impressao = case", [] { return lancar("000030").lancado; });
+});
+
+[[maybe_unused]] const bool kNoFechamento = SegundaEstacao::Registrar("SilenciaNoFechamento", [] {
+    estacaoSilenciosa();
+    // The closing's final save, after the table's row is taken: its sold products.
+    pararDentro("into produtos_vendidos", [] { return fecharMesaEmDinheiro(pedidoDaMesa(), kMesa).isEmpty(); });
+});
+
+[[maybe_unused]] const bool kNaImpressao = SegundaEstacao::Registrar("SilenciaNaImpressao", [] {
+    estacaoSilenciosa();
+    ASSERT_TRUE(lancar("000030").lancado);
+    // The print claim, after its items are taken as being printed: the look at the combo rows.
+    VariaveisTicket v;
+    v.IP_Estacao = kIpB;
+    pararDentro("select cd_desc from IMPRESSAO_ITENS_COMBO",
+                [&] { return Imprimir_Ultimos_Mesa(pedidoDaMesa(), v, false, LoteMesa::Novos).ok(); });
+});
+
+struct CasoSilencio {
+    const char *estacao;
+    // What this workstation does on the table meanwhile: empty when it went through, otherwise
+    // what the operator read.
+    std::function<QString(qint64 pedido)> acao;
+    // What the silent workstation's save would have left had it landed.
+    const char *rastro;
+};
+
+QString mensagemDe(const std::function<QString()> &f) {
+    try {
+        return f();
+    } catch (const ErroBanco &e) {
+        return e.mensagem();
+    }
+}
+
+TEST(TravasEstacoes, EstacaoSemRedeNoMeioDeUmaGravacaoSoSeguraAMesaPeloPrazo) {
+    EsperaDeTeste espera;
+    const std::vector<CasoSilencio> casos{
+        {"SilenciaNoLancamento", [](qint64) { return lancamento("000030"); },
+         "select count(*) from mesas_descricao where ip = '192.168.0.62'"},
+        {"SilenciaNoFechamento", [](qint64 pedido) { return Limpar_Tentativa_Fechamento(pedido); },
+         "select count(*) from produtos_vendidos"},
+        {"SilenciaNaImpressao",
+         [](qint64) {
+             const qint64 item = valor(QStringLiteral("select max(cd_desc) from mesas_descricao where ip = ?"), {kIpB}).toLongLong();
+             const TResultadoCancelamento c = Cancelar_Item_Mesa({item, Currency{}, QStringLiteral("ERRO"), QStringLiteral("030")});
+             return c.feito ? QString() : QStringLiteral("não cancelado");
+         },
+         "select count(*) from mesas_descricao where impressao <> 0"},
+    };
+    for (const CasoSilencio &caso : casos) {
+        SCOPED_TRACE(caso.estacao);
+        BancoServidorTeste banco(QStringLiteral("travas_%1.fdb").arg(QString::fromLatin1(caso.estacao).toLower()));
+        ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+        preencher();
+        ASSERT_NO_FATAL_FAILURE(abrirMesa());
+        const qint64 pedido = pedidoDaMesa();
+        ReleTcpTeste rele(banco.servidor().porta());
+        SegundaEstacao outra(QString::fromLatin1(caso.estacao), banco);
+        outra.Conectar_Pela_Porta(rele.porta());
+        ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+        outra.Largar();
+        ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("dentro"))) << outra.saida();
+        rele.congelar();
+        outra.Dar_Sinal(QStringLiteral("silenciou"));
+        const QString silenciosa = valor(QStringLiteral("select CONEXAO from RENOVACOES_FECHAMENTO"));
+        ASSERT_FALSE(silenciosa.isEmpty());
+        const auto conectada = [&] {
+            return valor(QStringLiteral("select count(*) from mon$attachments where mon$attachment_id = ?"), {silenciosa.toLongLong()}) ==
+                   QStringLiteral("1");
+        };
+
+        // Its lease still runs: refused within the bounded wait (or at once, when its claim of
+        // the table says so), nothing written, the silent one still connected.
+        QElapsedTimer relogio;
+        relogio.start();
+        const QString recusa = mensagemDe([&] { return caso.acao(pedido); });
+        EXPECT_LT(relogio.elapsed(), kEsperaS * 1000 + 8000);
+        EXPECT_TRUE(recusa == kSendoGravada || recusa == Mensagem_Mesa_Em_Fechamento() ||
+                    recusa.startsWith(QStringLiteral("Os dados estão sendo gravados em outra estação.")))
+            << recusa.toStdString();
+        EXPECT_TRUE(conectada());
+
+        // Once its lease ran out, the same change ends the silent connection and goes through.
+        QDeadlineTimer prazo(kPrazoTeste);
+        while (valor(QStringLiteral("select count(*) from RENOVACOES_FECHAMENTO where "
+                                    "datediff(millisecond from RENOVACAO to current_timestamp) >= ?"),
+                     {kPrazoMs}) != QStringLiteral("1") &&
+               !prazo.hasExpired())
+            QThread::msleep(100);
+        EXPECT_EQ(mensagemDe([&] { return caso.acao(pedido); }), QString());
+        EXPECT_FALSE(conectada());
+
+        // Back on the network, the silent save fails and nothing of it landed.
+        rele.soltar();
+        ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("caiu"))) << outra.saida();
+        ASSERT_TRUE(outra.Terminar()) << outra.saida();
+        EXPECT_EQ(valor(QString::fromLatin1(caso.rastro)), QStringLiteral("0"));
+        EXPECT_EQ(valor(QStringLiteral("select trim(status) from mesas where cd_pedido = ?"), {pedido}), QStringLiteral("ABERTO"));
+    }
+}
+
+} // namespace
