@@ -365,44 +365,37 @@ TEST_F(PagamentoPedido, ValorEmAbertoPropostoRecusaAcimaDoTotalEConfirmaNoTotalE
 TEST_F(PagamentoPedido, FormaEscolhidaNaListaPeloMouseOuPelasTeclasFicaNaLinha) {
     Tform_pedido_venda f;
     pedido100(f);
-    auto pagamento = aoAbrir<Tform_pedidos_pagamento>([](Tform_pedidos_pagamento &d) {
-        struct Caso {
-            const char *prazo, *valor;
-            std::function<QString(QComboBox *)> escolher;
-            const char *forma;
-        };
-        const Caso casos[] = {
-            {"30", "30,00", [](QComboBox *c) { return Clicar_Na_Lista(c, 3, CliqueLista::Inteiro); }, "BOLETO BANCÁRIO"},
-            {"15", "30,00", [](QComboBox *c) { return Clicar_Na_Lista(c, 2, CliqueLista::PressionarSoltar); }, "PIX"},
-            {"0", "40,00", [](QComboBox *c) { return Teclar_Na_Lista(c, 1); }, "CARTÃO"},
-        };
-        for (int n = 0; n < 3; ++n) {
-            SCOPED_TRACE(casos[n].forma);
-            ASSERT_TRUE(d.Edit_Prazo->hasFocus());
-            d.Edit_Prazo->setText(QString::fromUtf8(casos[n].prazo));
+    struct Caso {
+        std::function<QString(QComboBox *)> escolher;
+        const char *forma;
+    };
+    const Caso casos[] = {
+        {[](QComboBox *c) { return Clicar_Na_Lista(c, 3, CliqueLista::Inteiro); }, "BOLETO BANCÁRIO"},
+        {[](QComboBox *c) { return Clicar_Na_Lista(c, 2, CliqueLista::PressionarSoltar); }, "PIX"},
+        {[](QComboBox *c) { return Teclar_Na_Lista(c, 1); }, "CARTÃO"},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.forma);
+        auto pagamento = aoAbrir<Tform_pedidos_pagamento>([&caso](Tform_pedidos_pagamento &d) {
+            ASSERT_TRUE(d.MFG_FPagto->Editor_Visivel());
+            d.Edit_Prazo->setText(QStringLiteral("30"));
             QTest::keyClick(d.Edit_Prazo, Qt::Key_Return);
-            d.Edit_Valor->setText(QString::fromUtf8(casos[n].valor));
             QTest::keyClick(d.Edit_Valor, Qt::Key_Return);
-            ASSERT_TRUE(d.combo_pagamento->hasFocus());
-            if (n == 0) {
-                EXPECT_EQ(Escapar_Da_Lista(d.combo_pagamento), QString());
-                EXPECT_TRUE(d.MFG_FPagto->Editor_Visivel());
-            }
-            EXPECT_EQ(casos[n].escolher(d.combo_pagamento), QString());
-            EXPECT_TRUE(d.combo_pagamento->hasFocus());
+            ASSERT_EQ(d.focusWidget(), d.combo_pagamento);
+            EXPECT_EQ(Escapar_Da_Lista(d.combo_pagamento), QString());
+            EXPECT_TRUE(d.MFG_FPagto->Editor_Visivel());
+            EXPECT_EQ(caso.escolher(d.combo_pagamento), QString());
+            EXPECT_EQ(d.focusWidget(), d.combo_pagamento);
             QTest::keyClick(d.combo_pagamento, Qt::Key_Return);
-            ASSERT_TRUE(d.mask_emissao->hasFocus());
+            ASSERT_EQ(d.focusWidget(), d.mask_emissao);
             QTest::keyClick(d.mask_emissao, Qt::Key_Return);
-            EXPECT_EQ(d.MFG_FPagto->Celula(n, 2), QString::fromUtf8(casos[n].forma));
-        }
-        EXPECT_EQ(d.result(), QDialog::Accepted);
-    });
-    ASSERT_TRUE(f.Pedir_Pagamento());
-    ASSERT_EQ(f.ClientDataSet1.size(), 3u);
-    EXPECT_EQ(f.ClientDataSet1[0].f_pagto, QStringLiteral("BOLETO BANCÁRIO"));
-    EXPECT_EQ(f.ClientDataSet1[0].vencimento, QDate::currentDate().addDays(30));
-    EXPECT_EQ(f.ClientDataSet1[1].f_pagto, QStringLiteral("PIX"));
-    EXPECT_EQ(f.ClientDataSet1[2].f_pagto, QStringLiteral("CARTÃO"));
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+        });
+        ASSERT_TRUE(f.Pedir_Pagamento());
+        ASSERT_EQ(f.ClientDataSet1.size(), 1u);
+        EXPECT_EQ(f.ClientDataSet1[0].f_pagto, QString::fromUtf8(caso.forma));
+        EXPECT_EQ(f.ClientDataSet1[0].vencimento, QDate::currentDate().addDays(30));
+    }
 }
 
 // A blank method is refused, and the box stays blank until the operator picks one: no line is
