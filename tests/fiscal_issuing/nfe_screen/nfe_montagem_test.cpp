@@ -322,7 +322,7 @@ TEST_F(NfeMontagem, DadosQueNaoFazemNotaParamAntes) {
         QString mensagem;
     };
     for (const Caso &c : {Caso{"update clientes set cidade = 'ATLANTIDA' where cd_cliente = 1", QStringLiteral("ATLANTIDA")},
-                          Caso{"update clientes set cep = 'sem' where cd_cliente = 1", QStringLiteral("CEP do cliente")}}) {
+                          Caso{"update clientes set cep = 'sem' where cd_cliente = 1", QStringLiteral("o campo \"CEP:\"")}}) {
         SCOPED_TRACE(c.sql);
         executar(QString::fromUtf8(c.sql));
         gravarNota(1, {item()});
