@@ -18,6 +18,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_selecionar_preco.h"
 #include "shell/operadores/usuarios.h"
+#include "support/base/prazo_teste.h"
 #include "support/dialogos_teste.h"
 
 #include <QApplication>
