@@ -1,7 +1,7 @@
 #pragma once
 // The cancellation CF-e: the cancellation data sent to the device with the key of the sale to
 // cancel, and the signed cancellation document the device returns. A smaller tree than the
-// CF-e's, with its own date-time in infCFe (the cancellation's) apart from the sale's in ide.
+// CF-e's, with two date-times: the cancelled sale's in infCFe, the cancellation's own in ide.
 
 #include <string>
 
