@@ -19,6 +19,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/pix.h"
 #include "shell/comum/servicos_sistema.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_sombra.h"
 
@@ -48,6 +49,7 @@ Tform_delivery_fim::Tform_delivery_fim(QWidget *pai) : QDialog(pai) {
     setObjectName(QStringLiteral("form_delivery_fim"));
     setWindowTitle(QStringLiteral("Pagamento do pedido"));
     resize(1000, 680);
+    Centrar_Janela(*this);
     auto *v = new QVBoxLayout(this);
 
     lb_valor_Total = new QLabel(this);
@@ -177,9 +179,6 @@ void Tform_delivery_fim::showEvent(QShowEvent *e) {
     f.setUnderline(!fiscal);
     lb_valor_Total->setFont(f);
     lb_valor_Total->setStyleSheet(fiscal ? QStringLiteral("color: gray") : QString());
-    if (QWidget *principal = parentWidget() ? parentWidget()->window() : nullptr; principal && principal->width() > 1024)
-        move(principal->geometry().left() + (principal->width() - width()) / 2,
-             principal->geometry().top() + (principal->height() - height()) / 2);
     p_panel1->show();
     p_panel2->hide();
     abrirTotal(Valor_Texto(Hint).value_or(Currency()));

@@ -12,6 +12,7 @@
 #include "shell/comum/canais_dialogos.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/comum/unit_maps.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_sombra.h"
@@ -81,6 +82,7 @@ Tform_selecionar_cliente::Tform_selecionar_cliente(QWidget *pai) : QDialog(pai) 
     setObjectName(QStringLiteral("form_selecionar_cliente"));
     setWindowTitle(QStringLiteral("Cliente da entrega"));
     resize(900, 680);
+    Centrar_Janela(*this);
     auto *v = new QVBoxLayout(this);
     GroupBox1 = new QGroupBox(kEnderecoEntrega, this);
     auto *f = new QFormLayout(GroupBox1);
@@ -143,6 +145,8 @@ Tform_selecionar_cliente::Tform_selecionar_cliente(QWidget *pai) : QDialog(pai) 
     DBGrid1->setColumnWidth(1, 300);
     DBGrid1->installEventFilter(this);
     v->addWidget(DBGrid1, 1);
+    // Search results, not typing.
+    digitacao_.Ignorar(DBGrid1);
 
     auto *h = new QHBoxLayout;
     bt_mapa = new QPushButton(QStringLiteral("Ver rota no mapa"), this);
@@ -210,6 +214,8 @@ void Tform_selecionar_cliente::showEvent(QShowEvent *e) {
     edit_bloco->setText(en.Entrega_Bloco);
     if (const auto l = Linha_Taxa_Entrega(en.Entrega_Taxa_Codigo)) combo_taxa_entrega->setEditText(*l);
     Atualizar_Taxa();
+    // What the opener handed in (the phone searched for) is not the operator's typing.
+    digitacao_.Marcar();
     edit_nome->setFocus();
 }
 
@@ -462,6 +468,7 @@ void Tform_selecionar_cliente::bt_mapaClick() {
 }
 
 void Tform_selecionar_cliente::reject() {
+    if (Novo_Cliente() && !digitacao_.Pode_Descartar()) return;
     Fechamento().Emitir_Documento_Fiscal = 1;
     QDialog::reject();
 }

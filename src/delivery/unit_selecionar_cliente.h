@@ -8,6 +8,7 @@
 // rejects and asks for the fiscal document again.
 
 #include "delivery/cliente_entrega.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QDialog>
 
@@ -65,6 +66,7 @@ public:
     // "Ver rota no mapa": the destination into the block and the link; false without internet.
     bool Preparar_Rota();
     void bt_mapaClick();
+    // Esc and "Voltar": a quick registration half typed is dropped only once the operator agrees.
     void reject() override;
 
 protected:
@@ -83,4 +85,5 @@ private:
     void devolverTaxa();
     bool exibir(QDialog &d, int sombra);
     TModeloGradeEntrega *modelo_ = nullptr;
+    TDigitacaoPendente digitacao_{*this};
 };

@@ -5,6 +5,7 @@
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_sombra.h"
 
@@ -12,13 +13,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 Tform_cpf_cnpj::Tform_cpf_cnpj(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
     setWindowTitle(QStringLiteral("Imprimir cupom"));
-    setFixedSize(520, 320);
+    setFixedSize(520, 384);
+    Centrar_Janela(*this);
     auto *painel = new QFrame(this);
     painel->setFrameShape(QFrame::Box);
-    painel->setGeometry(0, 0, 520, 320);
+    painel->setGeometry(0, 0, 520, 384);
     auto campo = [&](const QString &rotulo, int x, int y, int largura) {
         auto *l = new QLabel(rotulo, painel);
         l->setGeometry(x, y, largura, 20);
@@ -37,13 +40,20 @@ Tform_cpf_cnpj::Tform_cpf_cnpj(QWidget *parent) : QDialog(parent, Qt::FramelessW
     QWidget::setTabOrder(edit_nome, edit_rua);
     QWidget::setTabOrder(edit_rua, edit_numero);
     QWidget::setTabOrder(edit_numero, edit_bairro);
+    // The Enter after the city ends the dialog; an operator who does not know that has the
+    // button, which does the same.
+    bt_confirmar = new QPushButton(QStringLiteral("Confirmar"), painel);
+    bt_confirmar->setObjectName(QStringLiteral("bt_confirmar"));
+    bt_confirmar->setGeometry(20, 320, 480, 44);
+    bt_confirmar->setAutoDefault(false);
+    connect(bt_confirmar, &QPushButton::clicked, this, &Tform_cpf_cnpj::Validar_Campos);
     QWidget::setTabOrder(edit_bairro, edit_cidade);
+    QWidget::setTabOrder(edit_cidade, bt_confirmar);
 }
 
 void Tform_cpf_cnpj::showEvent(QShowEvent *e) {
     Consumidor_NFCe() = TConsumidorNFCe{};
     edit_nome->setText(QStringLiteral("AO CONSUMIDOR"));
-    if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
     Edit1->setFocus();
     QDialog::showEvent(e);
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QLineEdit;
+class QPushButton;
 
 class Tform_cpf_cnpj : public QDialog {
     Q_OBJECT
@@ -19,6 +20,7 @@ public:
     QLineEdit *edit_numero = nullptr;
     QLineEdit *edit_bairro = nullptr;
     QLineEdit *edit_cidade = nullptr;
+    QPushButton *bt_confirmar = nullptr;  // Validar_Campos, as Enter on the city does
 
     void Validar_Campos();
 

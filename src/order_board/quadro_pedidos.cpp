@@ -1,5 +1,6 @@
 #include "order_board/quadro_pedidos.h"
 
+#include "cash_finance/recebimentos.h"
 #include "online_orders/api/ifood_cliente.h"
 #include "order_board/nuvem_quadro.h"
 #include "order_board/status_pedido.h"
@@ -178,9 +179,13 @@ QString enderecoMapa(const TCampoLinha &c) {
            texto(c, "CIDADE") + QLatin1Char('-') + texto(c, "ESTADO");
 }
 
+// The method is stored in iFood's words (CASH, CREDIT, DEBIT: the store's own cash orders too);
+// the operator reads it as the receipts name it.
 QString formaPagto(const TCampoLinha &c) {
     QStringList partes;
-    for (const char *n : {"PAGTO_METODO", "PAGTO_BANDEIRA", "PAGTO_TIPO"})
+    if (const QString metodo = texto(c, "PAGTO_METODO"); !metodo.isEmpty())
+        partes << Forma_Pagamento_IFood(metodo, QString()).fpagto;
+    for (const char *n : {"PAGTO_BANDEIRA", "PAGTO_TIPO"})
         if (const QString t = texto(c, n); !t.isEmpty()) partes << t;
     return partes.join(QStringLiteral(" / "));
 }

@@ -4,6 +4,7 @@
 #include "printing/saida_impressora.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/pasta_programa.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -24,7 +25,13 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// A receipt's window, and what the view takes beside the page (its margins and scroll bar).
+constexpr int kLarguraRecibo = 480;
+constexpr int kMargemPagina = 60;
 
 // A file name from the report's title: letters, digits, blanks, "-" and "_" only.
 QString nomeArquivo(const QString &titulo) {
@@ -90,10 +97,18 @@ Tform_visualizar_relatorio::Tform_visualizar_relatorio(const QByteArray &pdf, co
     layout->addLayout(impressao);
     layout->addLayout(botoes);
 
-    // A receipt is narrow and tall: a window of a receipt's proportions, most of the screen high.
-    int altura = 800;
-    if (const QScreen *tela = QGuiApplication::primaryScreen()) altura = tela->availableGeometry().height() * 9 / 10;
-    resize(480, altura);
+    // Most of the screen high, and as wide as the page at its size on paper: a receipt keeps a
+    // narrow window, an A4 report reads as on paper (in a receipt's window its letters were too
+    // small to read). Never wider than the screen.
+    QRect area(0, 0, 1366, 768);
+    if (const QScreen *tela = QGuiApplication::primaryScreen()) area = tela->availableGeometry();
+    int largura = kLarguraRecibo;
+    if (documento_->pageCount() > 0) {
+        const int pagina = qRound(documento_->pagePointSize(0).width() * logicalDpiX() / 72.0);
+        largura = std::clamp(pagina + kMargemPagina, kLarguraRecibo, std::max(kLarguraRecibo, area.width() * 95 / 100));
+    }
+    resize(largura, area.height() * 9 / 10);
+    Centrar_Janela(*this);
     visao_->setFocus();
 }
 

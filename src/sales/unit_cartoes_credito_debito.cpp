@@ -3,6 +3,7 @@
 #include "sales/cartoes.h"
 #include "sales/pagamento.h"
 #include "shell/comum/dialogos.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -14,6 +15,7 @@
 
 Tform_cartoes_credito_debito::Tform_cartoes_credito_debito(QWidget *pai) : QDialog(pai) {
     setWindowTitle(QStringLiteral("Cadastro de Cartões"));
+    Estilo_Legivel(*this);
     auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;
     combo_administradora = new QComboBox(this);

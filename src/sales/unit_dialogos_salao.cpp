@@ -5,6 +5,7 @@
 #include "shell/banco/dm2.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_sombra.h"
 
@@ -125,6 +126,8 @@ void Tform_numero_comanda::done(int r) {
 
 Tform_confirmacao_lancamento::Tform_confirmacao_lancamento(QWidget *pai) : QDialog(pai) {
     setWindowTitle(QStringLiteral("Lançamento confirmado!"));
+    Caber_Titulo(*this);
+    Centrar_Janela(*this);
     auto *l = new QVBoxLayout(this);
     Label1 = titulo(QStringLiteral("Lançamento confirmado!"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

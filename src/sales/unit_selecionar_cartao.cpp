@@ -4,6 +4,7 @@
 #include "sales/pagamento.h"
 #include "sales/unit_cartoes_credito_debito.h"
 #include "shell/comum/dialogos.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 
 Tform_selecionar_cartao::Tform_selecionar_cartao(QWidget *pai) : QDialog(pai) {
     setWindowTitle(QStringLiteral("CARTÃO"));
+    Estilo_Legivel(*this);
     auto *v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("Selecione a administradora do cartão (ENTER)"), this));
     combo_administradora = new QComboBox(this);
@@ -37,7 +39,7 @@ void Tform_selecionar_cartao::Confirmar() {
         accept();
         return;
     }
-    dialogos().informacao(QStringLiteral("Cadastre o cartão."), QStringLiteral("ATENÇÃO"));
+    dialogos().informacao(kMsgCadastreCartao, QStringLiteral("ATENÇÃO"));
     Tform_cartoes_credito_debito cadastro(this);
     cadastro.exec();
     Carregar();

@@ -7,6 +7,11 @@
 
 class QComboBox;
 
+// Said when no operator is registered; the register opens right after it, and this says where it
+// is found later.
+inline const QString kMsgCadastreCartao =
+    QStringLiteral("Cadastre o cartão em Cadastros (1) → \"Cartões Crédito / Débito\". O cadastro abre agora.");
+
 class Tform_selecionar_cartao : public QDialog {
     Q_OBJECT
 public:

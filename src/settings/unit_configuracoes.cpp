@@ -7,8 +7,8 @@
 #include "shell/banco/dm2.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/pasta_programa.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/comum/variaveis_globais.h"
-#include "shell/principal/navegacao.h"
 #include "shell/principal/politica_excecoes.h"
 
 #include <QCheckBox>
@@ -128,6 +128,9 @@ Tform_configuracoes::Tform_configuracoes(TDM2 &dm, QWidget *parent) : QDialog(pa
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_StyledBackground);
     setFixedSize(kLargura, kAltura);
+    // Centred over the main window also when opened from the system menu, whose own corner put
+    // the screen's right side off the screen.
+    Centrar_Janela(*this);
     setStyleSheet(QString::fromLatin1(kEstilo));
     montar();
 }
@@ -610,15 +613,6 @@ void Tform_configuracoes::keyPressEvent(QKeyEvent *e) {
 }
 
 void Tform_configuracoes::FormShow() {
-    // On a window wider than the screen's design, the screen is centred on it; otherwise it
-    // takes the whole window's place.
-    if (QWidget *p = parentWidget()) {
-        const QWidget *janela = p->window();
-        if (janela->width() > kLargura)
-            move(janela->x() + left_centro(janela->width(), width()), janela->y() + top_centro(janela->height(), height()));
-        else
-            move(janela->x(), janela->y());
-    }
     carregar();
     Proteger([this] {
         mostrarCategoriasTamanhos();

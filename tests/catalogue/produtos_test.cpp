@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 class Produtos : public ProdutosTesteBase {
@@ -304,6 +306,63 @@ TEST_F(Produtos, TeclasPermissoesEOBotaoDoMenuPrincipal) {
     Registro_Telas().Abrir(QStringLiteral("Tform_produtos"));
     EXPECT_EQ(aberta, QStringLiteral("form_produtos"));
     EXPECT_EQ(Tform_produtos::Aberto(), nullptr);
+}
+
+// Esc (and "Fechar") on a product typed and not saved asks first: "Não" keeps the window and the
+// typing, "Sim" closes without saving. A window with nothing typed, just saved or just loaded
+// closes at once.
+TEST_F(Produtos, EscPerguntaAntesDeDescartarProdutoDigitado) {
+    const QString pergunta = QStringLiteral("Os dados digitados não foram gravados. Deseja sair sem gravar?");
+    struct Caso {
+        const char *nome;
+        std::function<void(Tform_produtos &)> digitar;
+    } casos[] = {
+        {"nome", [](Tform_produtos &f) { QTest::keyClicks(f.edit_nome, QStringLiteral("PASTEL")); }},
+        {"preço", [](Tform_produtos &f) { f.edit_venda->setText(QStringLiteral("7,00")); }},
+        {"marca", [](Tform_produtos &f) { f.check_disponivel->setChecked(false); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogosTeste().limpar();
+        Tform_produtos f;
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        c.digitar(f);
+        dialogosTeste().responder(false);
+        QTest::keyClick(f.edit_nome, Qt::Key_Escape);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(dialogosTeste().textos(), QStringList{pergunta});
+        dialogosTeste().responder(true);
+        f.bt_fechar->click();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+        EXPECT_EQ(local(QStringLiteral("select count(*) from produtos")), QStringLiteral("0"));
+    }
+    // Nothing typed, after a save, after a load: no question.
+    dialogosTeste().limpar();
+    {
+        Tform_produtos f;
+        f.show();
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+    }
+    {
+        Tform_produtos f;
+        f.show();
+        const QString codigo = f.edit_codigo->text();
+        criar(f, QStringLiteral("COXINHA"), QStringLiteral("6,00"));
+        ASSERT_EQ(col(QStringLiteral("nome"), codigo), QStringLiteral("COXINHA"));
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+        Tform_produtos g;
+        g.show();
+        g.edit_codigo->setText(codigo);
+        g.edit_codigoExit();
+        ASSERT_EQ(g.edit_nome->text(), QStringLiteral("COXINHA"));
+        QTest::keyClick(&g, Qt::Key_Escape);
+        EXPECT_FALSE(g.isVisible());
+    }
+    EXPECT_FALSE(dialogosTeste().disse(pergunta)) << dialogosTeste().textos().join('\n').toStdString();
 }
 
 } // namespace

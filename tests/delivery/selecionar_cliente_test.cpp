@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
@@ -203,6 +204,40 @@ TEST_F(SelecionarCliente, CamposObrigatoriosNaOrdemEBuscaPorTelefoneSemClienteAb
     f.Buscar_Telefone_Texto(QStringLiteral("8080"));
     EXPECT_EQ(Fechamento().Emitir_Documento_Fiscal, 1);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from clientes")), QStringLiteral("4"));
+}
+
+// A quick registration half typed is not dropped by Esc (or "Voltar") without a question: "Não"
+// keeps the dialog and the typing, "Sim" leaves registering nothing. The phone the search handed
+// in is not typing: left as it came, Esc leaves at once.
+TEST_F(SelecionarCliente, EscPerguntaAntesDeDescartarCadastroRapidoDigitado) {
+    const QString pergunta = QStringLiteral("Os dados digitados não foram gravados. Deseja sair sem gravar?");
+    Tform_delivery &f = abrir();
+    bool visto = false;
+    Quando_Abrir<Tform_selecionar_cliente>([&](Tform_selecionar_cliente &d) {
+        visto = true;
+        ASSERT_TRUE(d.Novo_Cliente());
+        QTest::keyClicks(d.edit_nome, QStringLiteral("CARLA"));
+        dialogosTeste().responder(false);
+        QTest::keyClick(d.edit_nome, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.edit_nome->text(), QStringLiteral("CARLA"));
+        EXPECT_TRUE(dialogosTeste().disse(pergunta));
+        d.Edit_Endereco->setEditText(QStringLiteral("RUA D"));
+        dialogosTeste().responder(true);
+        d.bt_voltar->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    f.Buscar_Telefone_Texto(QStringLiteral("(21) 5555-0101"));
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from clientes where nome='CARLA'")), QStringLiteral("0"));
+    dialogosTeste().limpar();
+    Quando_Abrir<Tform_selecionar_cliente>([](Tform_selecionar_cliente &d) {
+        EXPECT_EQ(d.edit_telefone->text(), QStringLiteral("(21) 5555-0102"));
+        QTest::keyClick(d.edit_nome, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    f.Buscar_Telefone_Texto(QStringLiteral("(21) 5555-0102"));
+    EXPECT_FALSE(dialogosTeste().disse(pergunta));
 }
 
 TEST_F(SelecionarCliente, BairroNaoCadastradoSimCadastraNaHoraENaoMantemODialogo) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -116,6 +117,28 @@ TEST_F(DialogoConsumidor, DocumentoInvalidoFicaAberto) {
     QTest::keyClick(dialogo.edit_cidade, Qt::Key_Return);
     EXPECT_FALSE(dialogo.isVisible());
     EXPECT_EQ(Consumidor_NFCe().Consumidor_Documento, QStringLiteral("11222333000181"));
+}
+
+// The dialog has a button as well as the Enter after the city: an operator who does not know
+// the key is not stuck in it. The button checks the document as the key does.
+TEST_F(DialogoConsumidor, BotaoConfirmarTerminaComoOEnterDaCidade) {
+    auto *confirmar = dialogo.findChild<QPushButton *>();
+    ASSERT_NE(confirmar, nullptr);
+    EXPECT_TRUE(confirmar->isVisible());
+    EXPECT_TRUE(dialogo.rect().contains(QRect(confirmar->mapTo(&dialogo, QPoint()), confirmar->size())));
+    EXPECT_EQ(confirmar->text(), QStringLiteral("Confirmar"));
+    dialogo.Edit1->setText(QStringLiteral("12345678900"));
+    QTest::mouseClick(confirmar, Qt::LeftButton);
+    EXPECT_TRUE(dialogo.isVisible());
+    ASSERT_EQ(dialogosTeste().mensagens().size(), 1u);
+    EXPECT_EQ(dialogosTeste().mensagens()[0].texto, QStringLiteral("CPF inválido."));
+    dialogo.Edit1->setText(QStringLiteral("52998224725"));
+    dialogo.edit_rua->setText(QStringLiteral(" RUA B "));
+    QTest::mouseClick(confirmar, Qt::LeftButton);
+    EXPECT_FALSE(dialogo.isVisible());
+    EXPECT_EQ(dialogo.result(), QDialog::Accepted);
+    EXPECT_EQ(Consumidor_NFCe().Consumidor_Documento, QStringLiteral("52998224725"));
+    EXPECT_EQ(Consumidor_NFCe().Consumidor_Rua, QStringLiteral("RUA B"));
 }
 
 TEST_F(DialogoConsumidor, UmEnterNoDocumentoTermina) {

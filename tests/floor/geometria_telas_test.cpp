@@ -11,6 +11,12 @@
 #include "catalogue/unit_produtos.h"
 #include "sales/pizza.h"
 #include "sales/unit_pizza.h"
+#include "cash_finance/unit_relatorios.h"
+#include "fiscal_issuing/unit_cpf_cnpj.h"
+#include "sales/unit_dialogos_salao.h"
+#include "settings/unit_configuracoes.h"
+#include "shell/controles/unit_parametros.h"
+#include "shell/principal/unit_menu_sistema.h"
 #include "shell/comum/unit_dialogos.h"
 #include "support/tela_com_moldura.h"
 #include "shell/comum/catalogo_ini.h"
@@ -28,6 +34,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -211,7 +218,9 @@ TEST_F(GeometriaTelas, TelasDoCaminhoPrincipalCabemEm1366x768) {
                     p->combo_grupo->setCurrentIndex(0);
                     cortes << Lista_Fora_Da_Janela(*p->combo_grupo, *p);
                 }
-                if (auto *d = qobject_cast<QDialog *>(w)) d->reject();
+                // Closed as the program would after a save: the test's own filling of a list is
+                // no typing to ask about.
+                if (auto *d = qobject_cast<QDialog *>(w)) d->done(QDialog::Rejected);
                 else w->close();
             },
             UsoTratador::Obrigatorio);
@@ -361,6 +370,137 @@ TEST_F(GeometriaTelas, PerguntaDeTextoMostraOTituloInteiro) {
                     .isEmpty());
     EXPECT_FALSE(ok);
     EXPECT_TRUE(vista);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+}
+
+// The dialogs new operators met: centred over the main window, frame included, whatever their
+// parent; each caption whole in its title bar; every control inside. The report period shows no
+// unused parameter row, the consumer dialog has its button, and the settings screen from the
+// system menu lies wholly on the screen.
+TEST_F(GeometriaTelas, DialogosCentradosInteirosESemTextosDeProjeto) {
+    entrar();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != principal.get()) w->hide();
+    principal->activateWindow();
+    QApplication::setActiveWindow(principal.get());
+    if (Com_Moldura()) QTest::qWaitForWindowActive(principal.get(), kPrazoTeste);
+    const auto verificar = [&](QWidget &janela, const QString &foto) {
+        QStringList falhas = Fora_Da_Tela(janela);
+        const QPoint meio = principal->frameGeometry().center();
+        const auto desvio = [&] {
+            const QPoint centro = janela.frameGeometry().center();
+            return std::max(std::abs(centro.x() - meio.x()), std::abs(centro.y() - meio.y()));
+        };
+        if (Com_Moldura()) QTest::qWaitFor([&] { return desvio() <= 4; }, 5000);
+        Fotografar(janela, foto);
+        falhas << Cortes(janela);
+        if (!(janela.windowFlags() & Qt::FramelessWindowHint)) falhas << Titulo_Cortado(janela);
+        const QRect tela = janela.screen()->availableGeometry();
+        if (tela.contains(principal->frameGeometry()) && desvio() > 4) {
+            const QRect f = janela.frameGeometry();
+            falhas << QStringLiteral("%1 fora do centro: %2,%3 %4x%5 (centro %6,%7)")
+                          .arg(nome(&janela)).arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(meio.x()).arg(meio.y());
+        }
+        return falhas;
+    };
+    const auto rotulosVisiveis = [](QWidget &janela) {
+        QStringList r;
+        for (QLabel *l : janela.findChildren<QLabel *>())
+            if (l->isVisibleTo(&janela)) r << l->text();
+        return r;
+    };
+    QStringList falhas;
+    // The report period, from the report picker, for a report without a parameter and for one with.
+    {
+        SCOPED_TRACE("período do relatório");
+        Tform_relatorios picker(principal.get());
+        int vistas = 0;
+        struct Caso {
+            QRadioButton *Tform_relatorios::*opcao;
+            const char *rotulo;  // the parameter row's caption, or none
+        } casos[] = {{&Tform_relatorios::op_pedidos_delivery, nullptr}, {&Tform_relatorios::op_entregas_por_entregador, "Entregador:"}};
+        Quando_Abrir<Tform_relatorios>([&](Tform_relatorios &r) {
+            for (const Caso &c : casos) {
+                Quando_Abrir<Tform_parametros>([&](Tform_parametros &d) {
+                    ++vistas;
+                    falhas << verificar(d, QStringLiteral("geometria_Tform_parametros.png"));
+                    const QStringList rotulos = rotulosVisiveis(d);
+                    if (rotulos.contains(QStringLiteral("Parametro1:"))) falhas << QStringLiteral("rótulo de projeto \"Parametro1:\"");
+                    if (c.rotulo && !rotulos.contains(QLatin1String(c.rotulo))) falhas << QStringLiteral("sem ") + QLatin1String(c.rotulo);
+                    if (c.rotulo ? !d.combo_parametro1->isVisible() : d.combo_parametro1->isVisible())
+                        falhas << QStringLiteral("lista do parâmetro: %1").arg(d.combo_parametro1->isVisible());
+                    d.reject();
+                });
+                (r.*(c.opcao))->setChecked(true);
+                r.bt_imprimir->click();
+            }
+            r.reject();
+        });
+        picker.exec();
+        EXPECT_EQ(vistas, 2);
+    }
+    // The delivery payment and the customer dialogs, by name as their openers ask for them.
+    for (const char *classe : {"Tform_delivery_fim", "Tform_selecionar_cliente"}) {
+        SCOPED_TRACE(classe);
+        bool vista = false;
+        Registrar_Tratador_Janela(
+            QString::fromLatin1(classe),
+            [classe]() -> QWidget * {
+                QWidget *w = QApplication::activeModalWidget();
+                return w && QLatin1String(w->metaObject()->className()) == QLatin1String(classe) ? w : nullptr;
+            },
+            [&](QWidget *w) {
+                vista = true;
+                falhas << verificar(*w, QStringLiteral("geometria_%1.png").arg(QLatin1String(classe)));
+                if (auto *d = qobject_cast<QDialog *>(w)) d->done(QDialog::Rejected);
+            },
+            UsoTratador::Obrigatorio);
+        Registro_Telas().Abrir(QString::fromLatin1(classe), principal.get());
+        EXPECT_TRUE(vista);
+    }
+    // The consumer identification: a way out for an operator who does not know the Enter keys.
+    {
+        SCOPED_TRACE("CPF");
+        Tform_cpf_cnpj d(principal.get());
+        Quando_Abrir<Tform_cpf_cnpj>([&](Tform_cpf_cnpj &c) {
+            falhas << verificar(c, QStringLiteral("geometria_Tform_cpf_cnpj.png"));
+            auto *confirmar = c.findChild<QPushButton *>();
+            if (!confirmar || !confirmar->isVisible()) {
+                falhas << QStringLiteral("sem o botão Confirmar");
+                c.accept();
+            } else {
+                confirmar->click();
+            }
+        });
+        EXPECT_EQ(d.exec(), QDialog::Accepted);
+    }
+    // The launch confirmation keeps its caption whole.
+    {
+        SCOPED_TRACE("lançamento");
+        Tform_confirmacao_lancamento d(principal.get());
+        d.lb_descricao->setText(QStringLiteral("2 X PARMEGIANA"));
+        Quando_Abrir<Tform_confirmacao_lancamento>([&](Tform_confirmacao_lancamento &c) {
+            falhas << verificar(c, QStringLiteral("geometria_Tform_confirmacao_lancamento.png"));
+            c.accept();
+        });
+        d.exec();
+    }
+    // The settings screen from "Sistema (7)" → "Configurações".
+    {
+        SCOPED_TRACE("configurações pelo menu do sistema");
+        bool vista = false;
+        Quando_Abrir<Tform_menu_sistema>([&](Tform_menu_sistema &m) {
+            Quando_Abrir<Tform_configuracoes>([&](Tform_configuracoes &c) {
+                vista = true;
+                falhas << verificar(c, QStringLiteral("geometria_configuracoes_sistema.png"));
+                c.reject();
+            });
+            m.lb_configuracoes->click();
+            if (m.isVisible()) m.reject();
+        });
+        Registro_Telas().Abrir(QStringLiteral("Tform_menu_sistema"), principal.get());
+        EXPECT_TRUE(vista);
+    }
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
 }
 

@@ -89,6 +89,24 @@ TEST_F(MenuPedidos, LinksDeCadaAbaCabecalhoEnderecoETempos) {
         EXPECT_EQ(m.lb_feito_por->text(), QStringLiteral("APP"));
         Fotografar(m, QStringLiteral("menu_pedidos.png"));
     });
+    // A method stored in iFood's words (the delivery screen stores a cash order's as CASH) reads
+    // as the receipts name it.
+    struct Forma {
+        const char *metodo, *bandeira, *tipo, *esperado;
+    } formas[] = {
+        {"CASH", "", "", "DINHEIRO"},
+        {"CREDIT", "VISA", "ONLINE", "CRÉDITO / VISA / ONLINE"},
+        {"DEBIT", "ELO", "", "DÉBITO / ELO"},
+        {"PIX", "", "", "PIX"},
+    };
+    for (const Forma &f : formas) {
+        SCOPED_TRACE(f.metodo);
+        db.executar(QStringLiteral("update pedidos set pagto_metodo='%1', pagto_bandeira='%2', pagto_tipo='%3' where cd_entrega=106")
+                        .arg(QLatin1String(f.metodo), QLatin1String(f.bandeira), QLatin1String(f.tipo)));
+        noMenu(Aba_Aguardando_Saida, QStringLiteral("106"), [&](Tform_menu_pedidos &m) {
+            EXPECT_EQ(m.lb_forma_pagto->text(), QString::fromUtf8(f.esperado));
+        });
+    }
     // Closing the menu forgets the order's type.
     EXPECT_TRUE(Contexto_Pedido().Tipo_Pedido_Atual.isEmpty());
 }

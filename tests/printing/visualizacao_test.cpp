@@ -8,6 +8,11 @@
 #include "support/janelas_teste.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfView>
+#include <QPdfWriter>
+#include <QScreen>
 #include <QComboBox>
 #include <QFile>
 #include <QPdfDocument>
@@ -34,6 +39,55 @@ TEST(Visualizacao, MostraOPdfEFechaComEsc) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
     QTest::keyClick(&tela, Qt::Key_Escape);
     EXPECT_FALSE(tela.isVisible());
+}
+
+namespace {
+// One A4 page of report text, as the A4 reports print it.
+QByteArray pdfA4() {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter escritor(&buffer);
+    escritor.setPageSize(QPageSize(QPageSize::A4));
+    QPainter pintor(&escritor);
+    pintor.setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+    pintor.drawText(QPointF(300, 600), QStringLiteral("RELATÓRIO DE PRODUTOS VENDIDOS"));
+    pintor.end();
+    return bytes;
+}
+} // namespace
+
+// The preview shows the page at its size on paper: an A4 report in a window as wide as the A4
+// page (in a receipt's window its letters were too small to read), a receipt in a narrow one;
+// both inside the screen.
+TEST(Visualizacao, JanelaDoTamanhoDaPagina) {
+    ASSERT_TRUE(CupsTeste::instancia().ativo()) << CupsTeste::instancia().erro().toStdString();
+    ReciboExemplo r;
+    r.item(QStringLiteral("1"), QStringLiteral("CAFE"), QString(), QStringLiteral("5"));
+    struct Caso {
+        const char *nome;
+        QByteArray pdf;
+        bool a4;
+    } casos[] = {{"A4", pdfA4(), true}, {"recibo 80 mm", Pdf_Em_Memoria(*r.rel), false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Tform_visualizar_relatorio tela(c.pdf, QStringLiteral("Relatório"));
+        ASSERT_EQ(tela.documento()->pageCount(), 1);
+        tela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+        const int pagina = qRound(tela.documento()->pagePointSize(0).width() * tela.logicalDpiX() / 72.0);
+        const QRect area = tela.screen()->availableGeometry();
+        EXPECT_LE(tela.width(), area.width());
+        if (c.a4) {
+            EXPECT_NEAR(tela.documento()->pagePointSize(0).width() * 25.4 / 72.0, 210, 1);
+            // Page shown at paper size (or the screen's width, where that is less).
+            EXPECT_GE(tela.visao()->viewport()->width(), std::min(pagina, area.width() * 9 / 10) * 95 / 100)
+                << tela.visao()->viewport()->width() << " para página de " << pagina;
+        } else {
+            EXPECT_LE(tela.width(), 480);
+        }
+        tela.close();
+    }
 }
 
 TEST(Visualizacao, ServicoDaTelaAbreModalEVoltaAoFechar) {

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -191,13 +192,56 @@ TEST_F(Cartoes, EscolhaSemCartaoLevaAoCadastroELista) {
         f.reject();
     });
     QTest::keyClick(&c, Qt::Key_Return);
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Cadastre o cartão.")));
+    EXPECT_TRUE(dialogosTeste().disse(
+        QStringLiteral("Cadastre o cartão em Cadastros (1) → \"Cartões Crédito / Débito\". O cadastro abre agora.")));
     EXPECT_TRUE(c.isVisible());
     ASSERT_EQ(c.combo_administradora->count(), 1);
     EXPECT_EQ(c.combo_administradora->currentText(), QStringLiteral("MASTER"));
     QTest::keyClick(&c, Qt::Key_Return);
     EXPECT_EQ(c.result(), QDialog::Accepted);
     EXPECT_EQ(Fechamento().Bandeira_Cartao, QStringLiteral("MASTER"));
+}
+
+// The card dialogs read over a dark screen (the order pad's and the counter's are near black, and
+// a screen's style sheet reaches the dialogs it opens): each label's text stands out from the
+// background under it.
+TEST_F(Cartoes, DialogosDeCartaoLegiveisSobreTelaEscura) {
+    QDialog tela;
+    tela.setStyleSheet(QStringLiteral("QDialog{background:#1c2833;}"));
+    tela.resize(800, 600);
+    tela.show();
+    const auto contraste = [](QWidget &janela) {
+        QStringList falhas;
+        const QImage imagem = janela.grab().toImage();
+        for (QLabel *l : janela.findChildren<QLabel *>()) {
+            if (!l->isVisibleTo(&janela) || l->text().isEmpty()) continue;
+            const QRect r(l->mapTo(&janela, QPoint(0, 0)), l->size());
+            int claro = 0, escuro = 255;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const int v = qGray(imagem.pixel(x, y));
+                    claro = std::max(claro, v);
+                    escuro = std::min(escuro, v);
+                }
+            if (claro - escuro < 150) falhas << QStringLiteral("\"%1\": contraste %2").arg(l->text()).arg(claro - escuro);
+        }
+        return falhas;
+    };
+    {
+        Tform_selecionar_cartao c(&tela);
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        const QStringList falhas = contraste(c);
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+    }
+    {
+        Tform_cartoes_credito_debito f(&tela);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        const QStringList falhas = contraste(f);
+        EXPECT_GE(f.findChildren<QLabel *>().size(), 4);
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+    }
 }
 
 // The road of a table: items launched, the closing with a discount and two methods, the rows

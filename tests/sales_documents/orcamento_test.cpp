@@ -166,6 +166,52 @@ TEST_F(Orcamento, NovoGravadoRecarregadoRegravadoEExcluido) {
     EXPECT_TRUE(dialogosTeste().mensagens().empty());
 }
 
+// Esc on a quote typed and not saved asks first ("Não" keeps it); Esc with the line editor open
+// only closes the editor; a quote just opened, saved or loaded closes at once.
+TEST_F(Orcamento, EscPerguntaAntesDeDescartarOrcamentoDigitado) {
+    const QString pergunta = QStringLiteral("Os dados digitados não foram gravados. Deseja sair sem gravar?");
+    {
+        Tform_orcamento f;
+        mostrar(f);
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_FALSE(dialogosTeste().disse(pergunta));
+    }
+    Tform_orcamento f;
+    mostrar(f);
+    cliente(f, QStringLiteral("7"));
+    lancar(f, QStringLiteral("10"), QStringLiteral("2"));
+    ASSERT_EQ(f.mfg->Celula(0, 0), QStringLiteral("000010"));
+    if (f.mfg->Editor_Visivel()) {
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.mfg->Editor_Visivel());
+        EXPECT_FALSE(dialogosTeste().disse(pergunta));
+    }
+    dialogosTeste().responder(false);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(dialogosTeste().disse(pergunta));
+    EXPECT_EQ(f.mfg->Celula(0, 0), QStringLiteral("000010"));
+    // Saved: nothing left to lose.
+    gravar(f, true);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from orcamento")), QStringLiteral("1"));
+    dialogosTeste().limpar();
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(dialogosTeste().disse(pergunta));
+    // Loaded, then changed: asked; "Sim" closes without saving the change.
+    Tform_orcamento g;
+    mostrar(g);
+    g.carregar_nota(1);
+    ASSERT_EQ(g.mfg->Celula(0, 0), QStringLiteral("000010"));
+    g.edit_obs->setText(QStringLiteral("mudado"));
+    dialogosTeste().responder(true);
+    g.bt_fechar->click();
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_TRUE(dialogosTeste().disse(pergunta));
+    EXPECT_EQ(valor(QStringLiteral("select coalesce(trim(observacao), '') from orcamento")), QString());
+}
+
 TEST_F(Orcamento, RecusasDaGravacaoNadaEscrevem) {
     Tform_orcamento f;
     mostrar(f);

@@ -1,6 +1,10 @@
 #include "shell/comum/unit_dialogos.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -8,8 +12,10 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTextEdit>
 #include <QWindow>
 
 #include <algorithm>
@@ -52,17 +58,98 @@ int larguraDoTitulo(const QWidget &janela, const QString &titulo) {
     return QFontMetrics(fonte).horizontalAdvance(tituloMostrado(titulo)) + kMolduraTitulo;
 }
 
+// The window manager's frame around a window; none while it is not known yet. Until the window
+// is reparented into its frame the window system reports the frame's extra size all on the right
+// and the bottom (the title bar's height below the window), and a move by those margins sends the
+// window up the screen.
+QMargins margensDaMoldura(const QWidget &janela) {
+    const QMargins m = janela.windowHandle() ? janela.windowHandle()->frameMargins() : QMargins();
+    return m.top() >= m.bottom() && m.left() == m.right() ? m : QMargins();
+}
+
+QRect areaDaTela(const QWidget &janela) {
+    const QScreen *tela = janela.screen() ? janela.screen() : QGuiApplication::primaryScreen();
+    return tela ? tela->availableGeometry() : QRect(0, 0, 1366, 768);
+}
+
+// The window a dialog belongs over: its parent's, while that one is on screen and not smaller
+// than the dialog (a screen opened from a small menu belongs over the main window, as the menu).
+const QWidget *janelaDeBaixo(const QWidget &janela) {
+    const QWidget *pai = janela.parentWidget() ? janela.parentWidget()->window() : nullptr;
+    if (pai && pai != &janela && pai->isVisible() && !pai->isMinimized() && pai->width() >= janela.width() &&
+        pai->height() >= janela.height())
+        return pai;
+    QWidget *maior = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == &janela || !w->isVisible() || w->isMinimized() || w->windowOpacity() < 1.0 || w->testAttribute(Qt::WA_TranslucentBackground))
+            continue;
+        if (!maior || w->width() * w->height() > maior->width() * maior->height()) maior = w;
+    }
+    return maior ? maior : janelaDeReferencia(&janela);
+}
+
+void centrar(QWidget &janela) {
+    const QRect area = areaDaTela(janela);
+    const QWidget *sob = janelaDeBaixo(janela);
+    const QRect sobre = sob ? sob->frameGeometry() : area;
+    // The frame (title bar) is centred with the window once the window manager has drawn it. Its
+    // margins, not frameGeometry(): that one holds the former size for a moment after a resize.
+    const QMargins m = margensDaMoldura(janela);
+    const QSize moldura(janela.width() + m.left() + m.right(), janela.height() + m.top() + m.bottom());
+    QPoint canto = sobre.center() - QPoint(moldura.width() / 2, moldura.height() / 2);
+    canto.setX(std::clamp(canto.x(), area.left(), std::max(area.left(), area.right() - moldura.width())));
+    canto.setY(std::clamp(canto.y(), area.top(), std::max(area.top(), area.bottom() - moldura.height())));
+    // move() places the frame's corner of a framed window.
+    if (canto != janela.pos()) janela.move(canto);
+}
+
+// Keeps a window centred: at each showing, and once more when the window manager's frame is
+// known (its margins then move the window's reported place).
+class TCentralizador final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *e) override {
+        auto *janela = qobject_cast<QWidget *>(objeto);
+        if (!janela || !janela->isWindow()) return false;
+        switch (e->type()) {
+        case QEvent::Show:
+            mostrada_ = true;
+            comMoldura_ = false;
+            centrar(*janela);
+            break;
+        case QEvent::Move:
+        case QEvent::Paint:
+            if (mostrada_ && janela->isVisible() && !comMoldura_ && !margensDaMoldura(*janela).isNull()) {
+                comMoldura_ = true;
+                centrar(*janela);
+            }
+            break;
+        case QEvent::Hide: mostrada_ = false; break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    bool mostrada_ = false;
+    bool comMoldura_ = false;
+};
+
 // A message box that fits its caption as well as its text, and opens centred over the window the
 // operator is on rather than wherever the window system puts a window without a parent.
 class TCaixaMensagem final : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    TCaixaMensagem(Icon icone, const QString &titulo, const QString &texto, StandardButtons botoes, QWidget *pai)
+        : QMessageBox(icone, titulo, texto, botoes, pai) {
+        Centrar_Janela(*this);
+    }
 
 protected:
     void showEvent(QShowEvent *e) override {
         QMessageBox::showEvent(e);  // sizes the box to its text
         dimensionada_ = true;
-        centradaComMoldura_ = false;
         ajustar();
     }
     bool event(QEvent *e) override {
@@ -75,15 +162,6 @@ protected:
         case QEvent::LayoutRequest:
             if (dimensionada_ && isVisible()) ajustar();
             break;
-        // The frame is known only once the window manager has framed the box (its margins then
-        // move the box's reported place): the box is centred again with it, once.
-        case QEvent::Move:
-        case QEvent::Paint:
-            if (dimensionada_ && isVisible() && !centradaComMoldura_ && !margensDaMoldura().isNull()) {
-                centradaComMoldura_ = true;
-                centrar();
-            }
-            break;
         case QEvent::Hide: dimensionada_ = false; break;
         default: break;
         }
@@ -92,47 +170,16 @@ protected:
 
 private:
     bool dimensionada_ = false;
-    bool centradaComMoldura_ = false;
-
-    // The window manager's frame around the box; none while it is not known yet. Until the
-    // window is reparented into its frame the window system reports the frame's extra size all
-    // on the right and the bottom (the title bar's height below the box), and a move by those
-    // margins sends the box up the screen.
-    QMargins margensDaMoldura() const {
-        const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-        return m.top() >= m.bottom() && m.left() == m.right() ? m : QMargins();
-    }
-
-    QRect areaDaTela() const {
-        const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
-        return tela ? tela->availableGeometry() : QRect(0, 0, 1366, 768);
-    }
 
     void ajustar() {
-        const QRect area = areaDaTela();
+        const QRect area = areaDaTela(*this);
         const int titulo = larguraDoTitulo(*this, windowTitle());
         // Never below what the text and the buttons need, whatever size the box holds now.
         const QSize minimo = layout() ? layout()->totalMinimumSize() : minimumSizeHint();
         const int largura = std::min(std::max({width(), titulo, minimo.width()}), area.width() - 20);
         const int altura = layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(largura) : minimo.height();
         if (largura != width() || height() < altura) setFixedSize(largura, std::max(altura, height()));
-        centrar();
-    }
-
-    void centrar() {
-        const QRect area = areaDaTela();
-        const QWidget *janela = janelaDeReferencia(this);
-        const QRect sobre = janela ? janela->frameGeometry() : area;
-        // The frame (title bar) is centred with the box once the window manager has drawn it.
-        // Its margins, not frameGeometry(): that one holds the former size for a moment after
-        // the box resized.
-        const QMargins m = margensDaMoldura();
-        const QSize moldura(width() + m.left() + m.right(), height() + m.top() + m.bottom());
-        QPoint canto = sobre.center() - QPoint(moldura.width() / 2, moldura.height() / 2);
-        canto.setX(std::clamp(canto.x(), area.left(), std::max(area.left(), area.right() - moldura.width())));
-        canto.setY(std::clamp(canto.y(), area.top(), std::max(area.top(), area.bottom() - moldura.height())));
-        // move() places the frame's corner of a framed window.
-        if (canto != pos()) move(canto);
+        centrar(*this);
     }
 };
 
@@ -179,4 +226,52 @@ QString Perguntar_Texto(QWidget *pai, const QString &titulo, const QString &rotu
     const bool confirmado = caixa.exec() == QDialog::Accepted;
     if (ok) *ok = confirmado;
     return confirmado ? caixa.textValue() : QString();
+}
+
+void Centrar_Janela(QWidget &janela) {
+    if (!janela.findChild<TCentralizador *>(QString(), Qt::FindDirectChildrenOnly))
+        janela.installEventFilter(new TCentralizador(&janela));
+    if (janela.isVisible()) centrar(janela);
+}
+
+void Caber_Titulo(QWidget &janela) {
+    const QRect area = areaDaTela(janela);
+    janela.setMinimumWidth(std::max(janela.minimumWidth(), std::min(larguraDoTitulo(janela, janela.windowTitle()), area.width() - 20)));
+}
+
+void Estilo_Legivel(QWidget &janela) {
+    janela.setStyleSheet(QStringLiteral("QDialog { background: #f0f0f0; }"
+                                        "QLabel { color: black; background: transparent; border: none; }"));
+}
+
+QStringList TDigitacaoPendente::retrato() const {
+    QStringList r;
+    const auto ignorado = [this](const QWidget *w) {
+        for (; w && w != &janela_; w = w->parentWidget())
+            for (const QPointer<QWidget> &i : ignorados_)
+                if (i == w) return true;
+        return false;
+    };
+    for (QWidget *w : janela_.findChildren<QWidget *>()) {
+        // Dialogs of its own and a list's drop-down are windows of their own.
+        if (w->window() != &janela_ || ignorado(w)) continue;
+        if (auto *c = qobject_cast<QComboBox *>(w)) r << c->currentText();
+        else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            if (!qobject_cast<QComboBox *>(e->parentWidget())) r << e->text();
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            if (b->isCheckable()) r << (b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        } else if (auto *t = qobject_cast<QTextEdit *>(w)) r << t->toPlainText();
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) r << p->toPlainText();
+        else if (auto *n = qobject_cast<QAbstractSpinBox *>(w)) r << n->text();
+        else if (auto *v = qobject_cast<QAbstractItemView *>(w); v && v->model() && !qobject_cast<QComboBox *>(v->parentWidget())) {
+            const QAbstractItemModel &m = *v->model();
+            for (int i = 0; i < m.rowCount(); ++i)
+                for (int j = 0; j < m.columnCount(); ++j) r << m.index(i, j).data().toString();
+        }
+    }
+    return r;
+}
+
+bool TDigitacaoPendente::Pode_Descartar() const {
+    return !Pendente() || dialogos().pergunta(kMsgSairSemGravar, kTitulo);
 }

@@ -3,6 +3,7 @@
 #include "shell/comum/canais_dialogos.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -15,6 +16,7 @@ std::function<void(QComboBox *)> Tform_parametros::Procurar_Clientes;
 
 Tform_parametros::Tform_parametros(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint) {
     setFixedSize(364, 334);
+    Centrar_Janela(*this);
     setStyleSheet(QStringLiteral("Tform_parametros { background: white; } QLabel { color: black; }"));
     auto *cabecalho = new QLabel(QStringLiteral("Parâmetros do relatório"), this);
     cabecalho->setGeometry(0, 0, 364, 40);
@@ -53,6 +55,11 @@ void Tform_parametros::showEvent(QShowEvent *evento) {
     edit_data_inicial->setText(hoje);
     edit_data_final->setText(hoje);
     edit_data_inicial->setFocus();
+    // A report that is not filtered by an operator, waiter, courier or customer shows no list:
+    // an unprepared row read "Parametro1:" over a dead box.
+    const bool usada = combo_parametro1->isEnabled() || Hint == QLatin1String("CLIENTES");
+    for (QWidget *w : {static_cast<QWidget *>(lb_parametro_01), static_cast<QWidget *>(combo_parametro1), static_cast<QWidget *>(bt_procurar)})
+        w->setVisible(usada);
     QDialog::showEvent(evento);
 }
 
