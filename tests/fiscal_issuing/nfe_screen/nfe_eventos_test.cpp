@@ -12,6 +12,9 @@
 #include "fiscal_issuing/nfe_screen/unit_nfe_comandos.h"
 #include "printing/fiscal/danfe_a4.h"
 #include "printing/visualizacao.h"
+#include "shell/comum/catalogo_ini.h"
+#include "shell/comum/ini_file.h"
+#include "shell/comum/variaveis_globais.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/inicio/configuracao_fiscal.h"
 #include "shell/operadores/usuarios.h"
@@ -53,6 +56,10 @@ protected:
         motores.ZARuNFe1 = &m1->motor;
         motores.ZARuNFeDANFERave1 = &danfe;
         Definir_Motores_Fiscais(&motores);
+        // Every request goes to the authoriser of the company's state and the configured
+        // environment: those of the saved notes.
+        Variaveis().empresa.var_empresa_UF = QString::fromStdString(m1->motor.Configuracoes.WebServices.UF());
+        Gravar_Ini(Ini_Configuracoes(), kIni_AMBIENTE, QStringLiteral("1"));
         Registrar_Layouts_A4_Impressao();
         Instalar_Comandos_Nfe();
         Operador().Usuario_Nome = QStringLiteral("GERENTE");
