@@ -334,11 +334,6 @@ void Tform_produtos::showEvent(QShowEvent *e) {
     if (!envio_.Thread()) envio_.Iniciar();
 }
 
-void Tform_produtos::reject() {
-    if (!digitacao_.Pode_Descartar()) return;
-    TFormCadastro::reject();
-}
-
 void Tform_produtos::done(int r) {
     // Closing stops the upload: one last pass, then the thread ends on its own.
     envio_.Terminar();
@@ -442,7 +437,6 @@ void Tform_produtos::bt_novoClick() {
     Mudar_Categoria();
     edit_validade2->setText(QStringLiteral("0"));
     iniciado_ = iniciado;
-    digitacao_.Marcar();
 }
 
 void Tform_produtos::Mudar_Categoria() {
@@ -548,7 +542,6 @@ void Tform_produtos::carregar(const QString &codigo) {
     Codigo_Anterior = p->codigo;
     Calcular_Lucro_Campos();
     iniciado_ = iniciado;
-    digitacao_.Marcar();
 }
 
 void Tform_produtos::Calcular_Lucro_Campos() {
