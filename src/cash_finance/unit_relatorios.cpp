@@ -2,6 +2,7 @@
 
 #include "cash_finance/relatorios_gerenciais.h"
 #include "shell/controles/unit_parametros.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
@@ -32,6 +33,8 @@ Tform_relatorios::Tform_relatorios(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Relatórios"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(752, 526);
+    // The period dialog it opens centres over it: both stand in the middle of the main window.
+    Centrar_Janela(*this);
     setStyleSheet(QStringLiteral("Tform_relatorios { background: white; border: 1px solid #061a3a; }"
                                  "QRadioButton { font: 9pt 'Liberation Sans'; color: black; }"
                                  "QRadioButton:disabled { color: silver; }"));

@@ -126,6 +126,11 @@ protected:
                 centrar(*janela);
             }
             break;
+        // A window that changes size once shown (a row it hides, a layout that settles late)
+        // would keep the corner it had and leave the centre.
+        case QEvent::Resize:
+            if (mostrada_ && janela->isVisible()) centrar(*janela);
+            break;
         case QEvent::Hide: mostrada_ = false; break;
         default: break;
         }
