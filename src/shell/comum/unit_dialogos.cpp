@@ -119,20 +119,23 @@ protected:
             comMoldura_ = false;
             centrar(*janela);
             break;
-        case QEvent::Move:
-        case QEvent::Paint:
-            if (mostrada_ && janela->isVisible() && !comMoldura_ && !margensDaMoldura(*janela).isNull()) {
+        // A window that changes size once shown (a row it hides, a layout that settles late)
+        // would keep the corner it had and leave the centre.
+        case QEvent::Resize:
+            if (mostrada_ && janela->isVisible()) {
+                comMoldura_ = !margensDaMoldura(*janela).isNull();
+                centrar(*janela);
+            }
+            break;
+        case QEvent::Hide: mostrada_ = false; break;
+        // The frame becomes known with whichever event comes after the window manager took the
+        // window (a move, a paint, the activation): which one depends on the machine's load.
+        default:
+            if (mostrada_ && !comMoldura_ && janela->isVisible() && !margensDaMoldura(*janela).isNull()) {
                 comMoldura_ = true;
                 centrar(*janela);
             }
             break;
-        // A window that changes size once shown (a row it hides, a layout that settles late)
-        // would keep the corner it had and leave the centre.
-        case QEvent::Resize:
-            if (mostrada_ && janela->isVisible()) centrar(*janela);
-            break;
-        case QEvent::Hide: mostrada_ = false; break;
-        default: break;
         }
         return false;
     }
