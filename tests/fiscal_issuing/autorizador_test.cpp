@@ -11,6 +11,7 @@
 #include "support/banco_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/empresa_teste.h"
+#include "support/loja_nova_teste.h"
 
 #include <gtest/gtest.h>
 
@@ -185,18 +186,7 @@ TEST(AutorizadorPrimeiroDia, EmpresaGravadaDepoisDoInicioEmiteNoAutorizadorDoSeu
         e.caminho = banco.caminho();
         armazem.Abrir(e, QStringLiteral("SYSDBA"), QString());
         Tform_dados_empresa f(armazem);
-        f.edit_fantasia->setText(d.fantasia);
-        f.edit_razao->setText(d.razao);
-        f.edit_cnpj->setText(d.cnpj);
-        f.edit_ie->setText(d.ie);
-        f.edit_logradouro->setText(d.logradouro);
-        f.edit_numero->setText(d.numero);
-        f.edit_bairro->setText(d.bairro);
-        f.edit_cidade->setText(d.cidade);
-        f.combo_uf->setCurrentText(d.uf);
-        f.edit_cep->setText(d.cep);
-        f.edit_codigo_cidade->setText(d.codigo_cidade);
-        f.edit_telefone->setText(d.telefone);
+        Preencher_Dados_Empresa(f, d);
         f.bt_gravar->click();
         ASSERT_TRUE(dialogosTeste().disse(QStringLiteral("Dados da empresa gravados.")))
             << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();

@@ -9,6 +9,7 @@
 #include "shell/principal/portoes_venda.h"
 #include "shell/registro/empresa.h"
 #include "support/empresa_teste.h"
+#include "support/loja_nova_teste.h"
 
 #include "support/telas_teste.h"
 #include "support/base/prazo_teste.h"
@@ -22,19 +23,8 @@ namespace {
 TDadosEmpresa empresaValida() { return Empresa_Valida(); }
 
 void preencher(Tform_dados_empresa &f, const TDadosEmpresa &d) {
-    f.edit_fantasia->setText(d.fantasia);
-    f.edit_razao->setText(d.razao);
-    f.edit_cnpj->setText(d.cnpj);
-    f.edit_ie->setText(d.ie);
-    f.edit_logradouro->setText(d.logradouro);
-    f.edit_numero->setText(d.numero);
+    Preencher_Dados_Empresa(f, d);
     f.edit_complemento->setText(d.complemento);
-    f.edit_bairro->setText(d.bairro);
-    f.edit_cidade->setText(d.cidade);
-    f.combo_uf->setCurrentText(d.uf);
-    f.edit_cep->setText(d.cep);
-    f.edit_codigo_cidade->setText(d.codigo_cidade);
-    f.edit_telefone->setText(d.telefone);
     f.edit_inf_adicionais->setText(d.inf_adicionais);
 }
 
