@@ -453,6 +453,29 @@ TEST_F(Configuracoes, ModeloDoSatMudadoSemPedirReinicioEOIntegradorDizQueNaoFunc
     EXPECT_EQ(ler(kIni_SAT_MODELO), QStringLiteral("1"));
 }
 
+// In homologation a SAT store is told what its CF-e become, not about an NFC-e it does not issue.
+TEST_F(Configuracoes, HomologacaoDizOQueALojaEmite) {
+    const bool antes = Variaveis().empresa.SAT_Ativado;
+    const struct {
+        bool sat;
+        QString aviso;
+    } casos[] = {
+        {true, QStringLiteral("NF-e / SAT em homologação: os CF-e saem com o emitente de teste (CNPJ 11.111.111/1111-11).")},
+        {false, QStringLiteral("NF-e / NFC-e em homologação")},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.sat ? "loja SAT" : "loja NFC-e");
+        Variaveis().empresa.SAT_Ativado = caso.sat;
+        definir(QStringLiteral("AMBIENTE"), QStringLiteral("1"));
+        dialogosTeste().limpar();
+        abrir();
+        gravar();
+        EXPECT_EQ(dialogosTeste().textos(), QStringList{caso.aviso});
+        EXPECT_EQ(ler(kIni_AMBIENTE), QStringLiteral("1"));
+    }
+    Variaveis().empresa.SAT_Ativado = antes;
+}
+
 TEST_F(Configuracoes, FiltrosDeTeclado) {
     abrir();
     tela->PageControl1->setCurrentIndex(9);
