@@ -297,6 +297,8 @@ QString Tform_configuracoes::escolherImpressora() {
     d.setLabelText(QStringLiteral("Selecione a impressora:"));
     d.setComboBoxItems(QPrinterInfo::availablePrinterNames());
     d.setComboBoxEditable(false);
+    Caber_Titulo(d);
+    Centrar_Janela(d);
     if (d.exec() != QDialog::Accepted) return {};
     return d.textValue();
 }

@@ -493,6 +493,15 @@ TEST_F(GeometriaTelas, DialogosCentradosInteirosESemTextosDeProjeto) {
             Quando_Abrir<Tform_configuracoes>([&](Tform_configuracoes &c) {
                 vista = true;
                 falhas << verificar(c, QStringLiteral("geometria_configuracoes_sistema.png"));
+                // The receipt printer's picker, a small box with a short caption.
+                bool picker = false;
+                Quando_Abrir<QInputDialog>([&](QInputDialog &p) {
+                    picker = true;
+                    falhas << verificar(p, QStringLiteral("geometria_escolher_impressora.png"));
+                    p.reject();
+                });
+                c.Button32->click();
+                if (!picker) falhas << QStringLiteral("escolha da impressora não abriu");
                 c.reject();
             });
             m.lb_configuracoes->click();

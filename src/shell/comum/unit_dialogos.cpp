@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -103,46 +104,66 @@ void centrar(QWidget &janela) {
     if (canto != janela.pos()) janela.move(canto);
 }
 
-// Keeps a window centred: at each showing, and once more when the window manager's frame is
-// known (its margins then move the window's reported place).
+// Keeps a window centred: at each showing and each change of size, and once more when the window
+// manager's frame is known (its margins then move the window's reported place). No event of the
+// window itself says when that is (on a busy machine the last one may come before it), so the
+// window is looked at for a moment after each showing until it stands still in its frame.
 class TCentralizador final : public QObject {
 public:
-    using QObject::QObject;
+    explicit TCentralizador(QWidget *janela) : QObject(janela), janela_(janela) {
+        conferencia_.setInterval(40);
+        QObject::connect(&conferencia_, &QTimer::timeout, this, [this] { conferir(); });
+    }
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *e) override {
-        auto *janela = qobject_cast<QWidget *>(objeto);
-        if (!janela || !janela->isWindow()) return false;
+        if (objeto != janela_ || !janela_->isWindow()) return false;
         switch (e->type()) {
         case QEvent::Show:
             mostrada_ = true;
-            comMoldura_ = false;
-            centrar(*janela);
+            centrar(*janela_);
+            acompanhar();
             break;
         // A window that changes size once shown (a row it hides, a layout that settles late)
         // would keep the corner it had and leave the centre.
         case QEvent::Resize:
-            if (mostrada_ && janela->isVisible()) {
-                comMoldura_ = !margensDaMoldura(*janela).isNull();
-                centrar(*janela);
+            if (mostrada_ && janela_->isVisible()) {
+                centrar(*janela_);
+                acompanhar();
             }
             break;
-        case QEvent::Hide: mostrada_ = false; break;
-        // The frame becomes known with whichever event comes after the window manager took the
-        // window (a move, a paint, the activation): which one depends on the machine's load.
-        default:
-            if (mostrada_ && !comMoldura_ && janela->isVisible() && !margensDaMoldura(*janela).isNull()) {
-                comMoldura_ = true;
-                centrar(*janela);
-            }
+        case QEvent::Hide:
+            mostrada_ = false;
+            conferencia_.stop();
             break;
+        default: break;
         }
         return false;
     }
 
 private:
+    static constexpr int kConferencias = 75;  // three seconds
+    QWidget *janela_;
+    QTimer conferencia_;
     bool mostrada_ = false;
-    bool comMoldura_ = false;
+    int conferencias_ = 0, paradas_ = 0;
+
+    void acompanhar() {
+        conferencias_ = 0;
+        paradas_ = 0;
+        conferencia_.start();
+    }
+    void conferir() {
+        if (!mostrada_ || !janela_->isVisible() || ++conferencias_ > kConferencias) {
+            conferencia_.stop();
+            return;
+        }
+        if (margensDaMoldura(*janela_).isNull()) return;
+        const QPoint antes = janela_->pos();
+        centrar(*janela_);
+        if (janela_->pos() != antes) paradas_ = 0;
+        else if (++paradas_ >= 3) conferencia_.stop();
+    }
 };
 
 // A message box that fits its caption as well as its text, and opens centred over the window the
@@ -222,29 +243,39 @@ QString Perguntar_Texto(QWidget *pai, const QString &titulo, const QString &rotu
     caixa.setWindowTitle(titulo);
     caixa.setLabelText(rotulo);
     caixa.setTextValue(padrao);
-    const QScreen *tela = caixa.screen() ? caixa.screen() : QGuiApplication::primaryScreen();
-    const int maxima = tela ? tela->availableGeometry().width() - 20 : 1346;
-    // The box's layout sets its size from its contents, so the width goes to the text field.
-    const int largura = std::min(larguraDoTitulo(caixa, titulo), maxima);
-    if (QLayout *l = caixa.layout()) l->activate();
-    if (auto *campo = caixa.findChild<QLineEdit *>()) {
-        const QMargins m = caixa.layout() ? caixa.layout()->contentsMargins() : QMargins(12, 12, 12, 12);
-        campo->setMinimumWidth(largura - m.left() - m.right());
-    }
+    Caber_Titulo(caixa);
     const bool confirmado = caixa.exec() == QDialog::Accepted;
     if (ok) *ok = confirmado;
     return confirmado ? caixa.textValue() : QString();
 }
 
 void Centrar_Janela(QWidget &janela) {
-    if (!janela.findChild<TCentralizador *>(QString(), Qt::FindDirectChildrenOnly))
+    // The keeper has no meta-object of its own, so findChild would take any child for it.
+    const QObjectList &filhos = janela.children();
+    if (std::none_of(filhos.begin(), filhos.end(), [](QObject *o) { return dynamic_cast<TCentralizador *>(o); }))
         janela.installEventFilter(new TCentralizador(&janela));
     if (janela.isVisible()) centrar(janela);
 }
 
 void Caber_Titulo(QWidget &janela) {
-    const QRect area = areaDaTela(janela);
-    janela.setMinimumWidth(std::max(janela.minimumWidth(), std::min(larguraDoTitulo(janela, janela.windowTitle()), area.width() - 20)));
+    const int largura = std::min(larguraDoTitulo(janela, janela.windowTitle()), areaDaTela(janela).width() - 20);
+    // An input box's layout sets the box's size from its contents, whatever minimum the box has,
+    // so the width goes to its field.
+    if (auto *caixa = qobject_cast<QInputDialog *>(&janela)) {
+        if (QLayout *l = caixa->layout()) l->activate();
+        // A text box shows a list when it was given items, else a line.
+        QWidget *campo = nullptr;
+        if (caixa->inputMode() == QInputDialog::TextInput)
+            campo = caixa->comboBoxItems().isEmpty()
+                        ? static_cast<QWidget *>(caixa->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
+                        : caixa->findChild<QComboBox *>(QString(), Qt::FindDirectChildrenOnly);
+        if (campo) {
+            const QMargins m = caixa->layout() ? caixa->layout()->contentsMargins() : QMargins(12, 12, 12, 12);
+            campo->setMinimumWidth(largura - m.left() - m.right());
+            return;
+        }
+    }
+    janela.setMinimumWidth(std::max(janela.minimumWidth(), largura));
 }
 
 void Estilo_Legivel(QWidget &janela) {
