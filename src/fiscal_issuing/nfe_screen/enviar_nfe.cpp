@@ -164,7 +164,14 @@ TResultadoEnvioNFe Enviar_NFe(qint64 cd_nota, TZARuNFe &motor, TZARuNFe &status,
     // processing is no answer about the note: the failure that cut it short is.
     const bool respostaDaNota = cStat > 0 && cStat != 103 && cStat != 104 && cStat != 105;
     if (respostaDaNota || falha.isEmpty()) mostrarResposta(acoes, ws);
-    else dialogos().aviso(falha);
+    else
+        // The engine's text alone (it begins with an empty line) says neither that the note was
+        // not sent nor that it is kept to be sent again.
+        dialogos().aviso(QStringLiteral("A NF-e nº %1 não foi enviada: a SEFAZ não respondeu. Ela fica gravada, na situação "
+                                        "\"Aguardando\"; grave-a de novo (\"Gravar (F3)\"; \"Abrir (F4)\" a reabre) quando a "
+                                        "SEFAZ responder.\n\n%2")
+                             .arg(nota.NFe.Ide.nNF, 6, 10, QLatin1Char('0'))
+                             .arg(falha.trimmed()));
     gravarTrabalho(QStringLiteral("temp2.xml"), bytes(nota.XMLOriginal()));
     return TResultadoEnvioNFe::NaoAutorizada;
 }

@@ -36,6 +36,7 @@ struct TEstadoNfe {
     QString NFe_Inf_Complementar, NFe_Transportadora, NFe_Especie, NFe_Marca;
     QString NFe_Volumes = QStringLiteral("0"), NFe_Peso_Bruto = QStringLiteral("0"), NFe_Peso_Liquido = QStringLiteral("0");
     int NFe_Frete_Por_Conta = 0;  // 0 issuer, 1 recipient, 2 no freight
+    QString NFe_Peso_Proposto;    // the items' weight the payment page last proposed for a new note
     QString Peso_Item;            // unit weight of the product in the item editor
     qint64 Cd_Orcamento_Nota = 0;  // the quote a new note came from
     bool Nota_De_Pedido = false;   // a new note from a sales order

@@ -118,7 +118,16 @@ void Gravar_Nfe_Tela(T &f) {
     if (e.Cd_Nota_Atual == 0) {
         const QDateTime servidor = Modo_Nuvem().Data_Servidor;
         e.Data_Venda = servidor.isValid() ? servidor.date() : QDate::currentDate();
-        e.NFe_Peso_Bruto = e.NFe_Peso_Liquido = Peso_Itens_Nfe(f.Itens());
+        // The items' weight is what the payment page proposes; weights the operator typed over it
+        // there stay when the page opens again before the note is finished.
+        const QString pesoItens = Peso_Itens_Nfe(f.Itens());
+        const Currency proposto = Valor_Nfe(e.NFe_Peso_Proposto);
+        auto doOperador = [&](const QString &peso) {
+            const Currency v = Valor_Nfe(peso);
+            return v != Currency{} && v != proposto;
+        };
+        if (!doOperador(e.NFe_Peso_Bruto) && !doOperador(e.NFe_Peso_Liquido)) e.NFe_Peso_Bruto = e.NFe_Peso_Liquido = pesoItens;
+        e.NFe_Peso_Proposto = pesoItens;
         if (!pagamentoAceito(f)) return;
         if (!dialogos().pergunta(QStringLiteral("Deseja finalizar a NF-e?"), kAtencao)) return;
     } else {

@@ -624,6 +624,7 @@ void Tform_nota_fiscal_eletronica::bt_novoClick() {
         m->Configuracoes.Geral.VersaoDF = TdfeVersaoDF::ve400;
     }
     e.NFe_Volumes = e.NFe_Peso_Bruto = e.NFe_Peso_Liquido = QStringLiteral("0");
+    e.NFe_Peso_Proposto.clear();
     e.NFe_Especie.clear();
     e.NFe_Marca.clear();
     e.NFe_Inf_Complementar.clear();

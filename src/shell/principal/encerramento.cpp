@@ -15,6 +15,7 @@
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/principal/navegacao.h"
+#include "shell/principal/portoes_venda.h"
 #include "shell/principal/registro_telas.h"
 
 #include <QSqlError>
@@ -199,8 +200,9 @@ int Entrega_Pendente_Maxima(const QDate &data) {
 
 TResultadoEncerrar Encerrar_Movimento(const TTelasEncerramento &telas) {
     const QDate data = Variaveis().movimento.Data_Movimento.date();
-    const qint64 contingencia = numero(QStringLiteral("select count(*) from mesas where nfce_contingencia=1")) +
-                                numero(QStringLiteral("select count(*) from pdv where nfce_contingencia=1"));
+    // Every area's waiting notes, delivery orders' and order pads' too: the close moves them all
+    // into the history tables, where they are no longer sent.
+    const qint64 contingencia = Notas_Contingencia_Pendentes(true);
     if (contingencia > 0 &&
         Ler_Ini(Ini_Configuracoes(), kIni_FECHAR_MOVIMENTO_CONTINGENCIA) ==
             QLatin1String("0")) {

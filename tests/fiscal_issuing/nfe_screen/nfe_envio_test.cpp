@@ -144,7 +144,13 @@ TEST_F(NfeEnvio, SemRespostaDaSefazANotaAguarda) {
     amb->emOperacao();
     amb->sefaz.Derrubar(Servico::Autorizacao);
     EXPECT_FALSE(Gerar_NFe(*f));
-    EXPECT_FALSE(dialogosTeste().textos().isEmpty());
+    // The operator reads that the note was not sent, that it is kept, and how it goes again.
+    ASSERT_FALSE(dialogosTeste().textos().isEmpty());
+    const QString aviso = dialogosTeste().textos().constLast();
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("A NF-e nº 004568 não foi enviada: a SEFAZ não respondeu. Ela fica gravada, na "
+                                                "situação \"Aguardando\"; grave-a de novo (\"Gravar (F3)\"")))
+        << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(QStringLiteral("\n\n\r\n"))) << aviso.toStdString();
     EXPECT_EQ(linha(QStringLiteral("trim(status) || '|' || numero")), QStringLiteral("Aguardando|0"));
     EXPECT_EQ(contador(), QStringLiteral("4568"));
 }

@@ -52,6 +52,25 @@ QStringList item(const QString &codigo, const QString &nome, const QString &qtd,
     return l;
 }
 
+// A new note on the screen: ANA SOUZA, the given salesperson, two olive jars of 0,2 kg (7,00).
+void notaNovaNaTela(Tform_nota_fiscal_eletronica &f, const QString &vendedor) {
+    f.bt_novoClick();
+    f.edit_cliente->setText(QStringLiteral("ANA SOUZA"));
+    f.combo_vendedor->setCurrentText(vendedor);
+    const QStringList l = item(QStringLiteral("000030"), QStringLiteral("AZEITONA"), QStringLiteral("2"), QStringLiteral("3,50"),
+                               QStringLiteral("7,00"), QStringLiteral("0,2"));
+    for (int c = 0; c < kColunasNfe; ++c) f.mfg->Definir_Celula(0, c, l[c]);
+}
+
+// The payment page paid in cash today, then finished.
+void pagarEmDinheiro(Tform_nota_fiscal_venda_pagamento &p) {
+    p.MFG_FPagto->Definir_Celula(0, 0, QStringLiteral("0 dias"));
+    p.MFG_FPagto->Definir_Celula(0, 1, QStringLiteral("7,00"));
+    p.MFG_FPagto->Definir_Celula(0, 2, QStringLiteral("DINHEIRO"));
+    p.MFG_FPagto->Definir_Celula(0, 3, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    p.Panel2Click();
+}
+
 class NfeGravar : public NfeTela {
 protected:
     bool nuvemLigada = false;
@@ -255,22 +274,52 @@ TEST_F(NfeGravar, TelaRecusaAntesDoPagamentoEPagamentoCanceladoNaoGrava) {
     EXPECT_EQ(Nota_Eletronica().Cd_Nota_Atual, 0);
 }
 
+// The payment page proposes the items' weight for a new note. Weights typed over it stay when the
+// operator answers "no" to finishing the note and opens the page again; untouched, the proposal
+// follows the items.
+TEST_F(NfeGravar, PesosDigitadosNaPaginaDePagamentoFicamAoReabrila) {
+    Tform_nota_fiscal_eletronica f;
+    mostrar(f);
+    notaNovaNaTela(f, QStringLiteral("MARIA"));
+    struct Abertura {
+        QString brutoDigitado, liquidoDigitado;  // empty: the operator leaves the page's weights
+        QString brutoVisto, liquidoVisto;
+    } aberturas[] = {
+        {{}, {}, QStringLiteral("0,400"), QStringLiteral("0,400")},
+        {QStringLiteral("5,000"), QStringLiteral("4,000"), QStringLiteral("0,400"), QStringLiteral("0,400")},
+        {{}, {}, QStringLiteral("5,000"), QStringLiteral("4,000")},
+    };
+    for (const Abertura &a : aberturas) {
+        QString bruto, liquido;
+        auto t = aoAbrir<Tform_nota_fiscal_venda_pagamento>([&](Tform_nota_fiscal_venda_pagamento &p) {
+            bruto = p.edit_peso_bruto->text();
+            liquido = p.edit_peso_liquido->text();
+            p.edit_quant->setText(QStringLiteral("2"));
+            if (!a.brutoDigitado.isEmpty()) p.edit_peso_bruto->setText(a.brutoDigitado);
+            if (!a.liquidoDigitado.isEmpty()) p.edit_peso_liquido->setText(a.liquidoDigitado);
+            pagarEmDinheiro(p);
+        });
+        dialogosTeste().responder(false);  // "Deseja finalizar a NF-e?"
+        QTest::keyClick(f.edit_cliente, Qt::Key_F3);
+        EXPECT_TRUE(t.usado());
+        EXPECT_EQ(bruto + QLatin1Char('/') + liquido, a.brutoVisto + QLatin1Char('/') + a.liquidoVisto);
+    }
+    EXPECT_EQ(Nota_Eletronica().NFe_Volumes, QStringLiteral("2"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from nfe")), QStringLiteral("2"));
+    // A new note proposes its own items' weight again.
+    notaNovaNaTela(f, QStringLiteral("MARIA"));
+    QString bruto;
+    auto t = aoAbrir<Tform_nota_fiscal_venda_pagamento>([&](Tform_nota_fiscal_venda_pagamento &p) { bruto = p.edit_peso_bruto->text(); });
+    QTest::keyClick(f.edit_cliente, Qt::Key_F3);
+    EXPECT_TRUE(t.usado());
+    EXPECT_EQ(bruto, QStringLiteral("0,400"));
+}
+
 TEST_F(NfeGravar, TelaGravaNotaNovaEEntregaAoEnvio) {
     Tform_nota_fiscal_eletronica f;
     mostrar(f);
-    f.bt_novoClick();
-    f.edit_cliente->setText(QStringLiteral("ANA SOUZA"));
-    f.combo_vendedor->setCurrentText(QStringLiteral("MARIA"));
-    const QStringList l = item(QStringLiteral("000030"), QStringLiteral("AZEITONA"), QStringLiteral("2"), QStringLiteral("3,50"),
-                               QStringLiteral("7,00"), QStringLiteral("0,2"));
-    for (int c = 0; c < kColunasNfe; ++c) f.mfg->Definir_Celula(0, c, l[c]);
-    auto t = aoAbrir<Tform_nota_fiscal_venda_pagamento>([&](Tform_nota_fiscal_venda_pagamento &p) {
-        p.MFG_FPagto->Definir_Celula(0, 0, QStringLiteral("0 dias"));
-        p.MFG_FPagto->Definir_Celula(0, 1, QStringLiteral("7,00"));
-        p.MFG_FPagto->Definir_Celula(0, 2, QStringLiteral("DINHEIRO"));
-        p.MFG_FPagto->Definir_Celula(0, 3, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-        p.Panel2Click();
-    });
+    notaNovaNaTela(f, QStringLiteral("MARIA"));
+    auto t = aoAbrir<Tform_nota_fiscal_venda_pagamento>([&](Tform_nota_fiscal_venda_pagamento &p) { pagarEmDinheiro(p); });
     dialogosTeste().responder(true);  // "Deseja finalizar a NF-e?"
     qint64 entregue = -1;
     QString clienteNoEnvio;

@@ -139,6 +139,11 @@ TEST_F(Encerramento, RecusasEMensagens) {
         const char *tela;
     } casos[] = {
         {"nota em contingencia", {"update pdv set nfce_contingencia=1"}, "FOOD", "0", contingencia, ""},
+        // A delivery order's and an order pad's offline notes wait as a counter sale's do: the close
+        // would move them into the history tables, where nothing sends them.
+        {"nota de delivery em contingencia", {"update pedidos set nfce_contingencia=1 where cd_entrega=40"}, "FOOD", "0",
+         contingencia, ""},
+        {"nota de comanda em contingencia", {"update comanda set nfce_contingencia=1"}, "FOOD", "0", contingencia, ""},
         {"mesas e comandas: mesas vence",
          {"insert into mesas (cd_pedido, status) values (90, 'CONTA')", "insert into comanda (numero, aberto) values ('5', 1)"},
          "FOOD", "0", mesas, "mesas"},
@@ -168,6 +173,8 @@ TEST_F(Encerramento, RecusasEMensagens) {
         EXPECT_EQ(retrato(db), antes);
         // Undo this case's pending sale for the next one.
         db.executar(QStringLiteral("update pdv set nfce_contingencia=0"));
+        db.executar(QStringLiteral("update pedidos set nfce_contingencia=0"));
+        db.executar(QStringLiteral("update comanda set nfce_contingencia=0"));
         db.executar(QStringLiteral("delete from mesas where cd_pedido=90"));
         db.executar(QStringLiteral("delete from comanda where numero='5'"));
         db.executar(QStringLiteral("delete from pedidos where cd_entrega=91"));
