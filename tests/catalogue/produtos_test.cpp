@@ -389,38 +389,60 @@ TEST_F(Produtos, FecharPerguntaAntesDeDescartarProdutoDigitado) {
     }
 }
 
-// Every tab visited and every field passed through with Tab, the empty price boxes now showing
-// "0,00", is no typing: Esc closes at once.
+// Every tab visited and every field passed through with Tab is no typing: Esc closes at once.
+// Passing through rewrites boxes (an empty price shows "0,00", the proposed code "00001" of an
+// empty counter shows six digits); a loaded technical-sheet product and a loaded combo open
+// their own tabs to it.
 TEST_F(Produtos, AbasEPassagemPelosCamposNaoSaoDigitacao) {
-    dialogosTeste().limpar();
-    Tform_produtos f;
-    mostrar(f);
-    for (int aba = 0; aba < f.abas->count(); ++aba) {
-        SCOPED_TRACE(f.abas->tabText(aba).toStdString());
-        f.abas->setCurrentIndex(aba);
-        QWidget *pagina = f.abas->widget(aba);
-        QWidget *primeiro = pagina->nextInFocusChain();
-        while (primeiro != pagina && !(primeiro->focusPolicy() & Qt::TabFocus && primeiro->isVisible() && primeiro->isEnabled()))
-            primeiro = primeiro->nextInFocusChain();
-        ASSERT_NE(primeiro, pagina);
-        primeiro->setFocus(Qt::TabFocusReason);
-        QSet<QWidget *> passados;
-        for (int i = 0; i < 200 && QApplication::focusWidget() && !passados.contains(QApplication::focusWidget()); ++i) {
-            passados << QApplication::focusWidget();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        for (QLineEdit *e : pagina->findChildren<QLineEdit *>()) {
-            if (e->isVisible() && e->isEnabled() && !e->isReadOnly() && !qobject_cast<QComboBox *>(e->parentWidget())) {
-                EXPECT_TRUE(passados.contains(e)) << e->objectName().toStdString();
+    executar(QStringLiteral("update parametros set CODIGO_PRODUTO = null"));
+    executar(QStringLiteral("insert into produtos (codigo, cd_produto, nome, tipo, grupo, custo, venda, preco_app) "
+                            "values ('000010', 10, 'PÃO CASEIRO', 'Produção Interna', 'Lanches', 3, 8, 8)"));
+    executar(QStringLiteral("insert into produtos (codigo, cd_produto, nome, tipo, grupo, venda, preco_app, combo_codigo1, "
+                            "combo_descricao1, combo_quant1, combo_total1) values ('000011', 11, 'COMBO PÃO', 'Combo', 'Lanches', 16, 16, "
+                            "'000010', 'PÃO CASEIRO', 2, 8)"));
+    struct Caso {
+        const char *codigo;  // loaded, or empty for a new product
+        Tform_produtos::Aba aba;  // a tab only that product opens, else Principal
+    } casos[] = {{"", Tform_produtos::Principal}, {"10", Tform_produtos::FichaTecnica}, {"11", Tform_produtos::Combo}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        dialogosTeste().limpar();
+        Tform_produtos f;
+        mostrar(f);
+        if (*c.codigo) carregar(f, QLatin1String(c.codigo));
+        else EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("00001"));
+        EXPECT_TRUE(f.abas->isTabEnabled(c.aba));
+        for (int aba = 0; aba < f.abas->count(); ++aba) {
+            if (!f.abas->isTabEnabled(aba)) continue;
+            SCOPED_TRACE(f.abas->tabText(aba).toStdString());
+            f.abas->setCurrentIndex(aba);
+            QWidget *pagina = f.abas->widget(aba);
+            QWidget *primeiro = pagina->nextInFocusChain();
+            while (primeiro != pagina && !(primeiro->focusPolicy() & Qt::TabFocus && primeiro->isVisible() && primeiro->isEnabled()))
+                primeiro = primeiro->nextInFocusChain();
+            ASSERT_NE(primeiro, pagina);
+            primeiro->setFocus(Qt::TabFocusReason);
+            QSet<QWidget *> passados;
+            for (int i = 0; i < 200 && QApplication::focusWidget() && !passados.contains(QApplication::focusWidget()); ++i) {
+                passados << QApplication::focusWidget();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            for (QLineEdit *e : pagina->findChildren<QLineEdit *>()) {
+                if (e->isVisible() && e->isEnabled() && !e->isReadOnly() && !qobject_cast<QComboBox *>(e->parentWidget())) {
+                    EXPECT_TRUE(passados.contains(e)) << e->objectName().toStdString();
+                }
             }
         }
+        if (!*c.codigo) {
+            EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000001"));
+            EXPECT_EQ(f.edit_custo->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(f.edit_venda->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(f.edit_preco_app->text(), QStringLiteral("0,00"));
+        }
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('\n').toStdString();
     }
-    EXPECT_EQ(f.edit_custo->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(f.edit_venda->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(f.edit_preco_app->text(), QStringLiteral("0,00"));
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_Escape);
-    EXPECT_FALSE(f.isVisible());
-    EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('\n').toStdString();
 }
 
 // Just saved, just loaded: nothing left to lose, Esc closes at once. A loaded product changed
