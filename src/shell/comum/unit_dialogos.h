@@ -45,9 +45,10 @@ void Estilo_Legivel(QWidget &janela);
 // What the operator typed on a window and has not saved: each field (box, list, choice, grid) of
 // the window as it stood when the window last held nothing unsaved (cleared, loaded or saved),
 // against the field now. A window that would drop it (Esc, "Fechar") asks first, as a register
-// does before it overwrites a record. A field made after that moment (a page that builds its
-// controls the first time it shows) counts from how it stood when it first showed, so building
-// it is not typing.
+// does before it overwrites a record. Fields are told apart by their control, never by their
+// place among the window's children (showing a tab page moves its controls in that list). A field
+// made after that moment (a page that builds its controls the first time it shows) counts from
+// how it stood when it first showed, so building it is not typing.
 class TDigitacaoPendente {
 public:
     explicit TDigitacaoPendente(QWidget &janela);
