@@ -293,6 +293,12 @@ Tform_produtos::Tform_produtos(QWidget *pai) : TFormCadastro(pai) {
         w->installEventFilter(this);
     for (QLineEdit *e : edit_combo_descricao) e->installEventFilter(this);
 
+    // Leaving an empty price box writes "0,00" and leaving the proposed code writes it with six
+    // digits: neither is the operator's typing.
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        if (e->property("velkaro_valor").toBool() && e != edit_ncm) digitacao_.Comparar_Como_Valor(e);
+    digitacao_.Normalizar(edit_codigo, Codigo_Seis_Digitos);
+
     podeGravar_ = Usuario_Tem_Permissao(QStringLiteral("2.1."));
     podeExcluir_ = Usuario_Tem_Permissao(QStringLiteral("2.2."));
     g_aberto = this;
@@ -332,6 +338,11 @@ Tform_produtos::~Tform_produtos() {
 void Tform_produtos::showEvent(QShowEvent *e) {
     TFormCadastro::showEvent(e);
     if (!envio_.Thread()) envio_.Iniciar();
+}
+
+void Tform_produtos::reject() {
+    if (!digitacao_.Pode_Descartar()) return;
+    TFormCadastro::reject();
 }
 
 void Tform_produtos::done(int r) {
@@ -437,6 +448,7 @@ void Tform_produtos::bt_novoClick() {
     Mudar_Categoria();
     edit_validade2->setText(QStringLiteral("0"));
     iniciado_ = iniciado;
+    digitacao_.Marcar();
 }
 
 void Tform_produtos::Mudar_Categoria() {
@@ -542,6 +554,7 @@ void Tform_produtos::carregar(const QString &codigo) {
     Codigo_Anterior = p->codigo;
     Calcular_Lucro_Campos();
     iniciado_ = iniciado;
+    digitacao_.Marcar();
 }
 
 void Tform_produtos::Calcular_Lucro_Campos() {

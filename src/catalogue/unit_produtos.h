@@ -7,6 +7,7 @@
 #include "catalogue/unit_cadastro.h"
 #include "catalogue/unit_procurar_produtos.h"
 #include "shell/comum/envio_imagens_produtos.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QImage>
 
@@ -122,6 +123,9 @@ public:
     const QImage &Imagem() const { return imagem_; }
     TEnvioImagensProdutos &Envio_Imagens() { return envio_; }
 
+    // Esc, "Fechar" and closing the window ask before a product typed and not saved is dropped.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *e) override;
     void done(int r) override;
@@ -138,4 +142,5 @@ private:
     bool podeGravar_ = true;
     bool podeExcluir_ = true;
     TEnvioImagensProdutos envio_;
+    TDigitacaoPendente digitacao_{*this};
 };

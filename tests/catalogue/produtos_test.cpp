@@ -6,13 +6,17 @@
 #include "catalogue/unit_produtos.h"
 #include "shell/principal/registro_telas.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -29,6 +33,13 @@ protected:
         if (HasFatalFailure()) return;
         executar(QStringLiteral("insert into grupos (cd_grupo, grupo, categoria_pizza) values (51, 'SemFlag', null)"));
         executar(QStringLiteral("delete from SQL_PENDENTE"));
+    }
+
+    // The register shown and active, as the operator finds it.
+    void mostrar(Tform_produtos &f) {
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     }
 
     // A new product typed into the window and saved.
@@ -306,6 +317,170 @@ TEST_F(Produtos, TeclasPermissoesEOBotaoDoMenuPrincipal) {
     Registro_Telas().Abrir(QStringLiteral("Tform_produtos"));
     EXPECT_EQ(aberta, QStringLiteral("form_produtos"));
     EXPECT_EQ(Tform_produtos::Aberto(), nullptr);
+}
+
+// Everything the window shows the operator: each box, choice and list line.
+QStringList conteudo(Tform_produtos &f) {
+    QStringList r;
+    for (QLineEdit *e : f.findChildren<QLineEdit *>()) r << e->objectName() + QLatin1Char('=') + e->text();
+    for (QAbstractButton *b : f.findChildren<QAbstractButton *>())
+        if (b->isCheckable()) r << b->text() + QLatin1Char('=') + QString::number(b->isChecked());
+    for (QComboBox *c : f.findChildren<QComboBox *>()) r << c->objectName() + QLatin1Char('=') + c->currentText();
+    for (QTableWidget *g : f.findChildren<QTableWidget *>())
+        for (int i = 0; i < g->rowCount(); ++i) r << g->objectName() + QLatin1Char('=') + g->item(i, 0)->text();
+    return r;
+}
+
+const QString kPerguntaSair = QStringLiteral("Os dados digitados não foram gravados. Deseja sair sem gravar?");
+
+// Esc, "Fechar" and closing the window on a product typed and not saved ask first: "Não" keeps
+// the window with everything as typed, "Sim" closes it with nothing saved. Typing on a tab shown
+// for the first time counts as well.
+TEST_F(Produtos, FecharPerguntaAntesDeDescartarProdutoDigitado) {
+    using Fechar = std::function<void(Tform_produtos &)>;
+    const Fechar esc = [](Tform_produtos &f) {
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco && foco->window() == &f ? foco : &f, Qt::Key_Escape);
+    };
+    const Fechar botao = [](Tform_produtos &f) { f.bt_fechar->click(); };
+    const Fechar janela = [](Tform_produtos &f) { f.close(); };
+    executar(QStringLiteral("insert into complemento_preco (codigo, descricao, preco) values ('000007', 'BACON EXTRA', 3)"));
+    struct Caso {
+        const char *nome;
+        std::function<void(Tform_produtos &)> digitar;
+        Fechar fechar;
+    } casos[] = {
+        {"nome, Esc", [](Tform_produtos &f) { QTest::keyClicks(f.edit_nome, QStringLiteral("PASTEL")); }, esc},
+        {"preço, Fechar", [](Tform_produtos &f) { QTest::keyClicks(f.edit_venda, QStringLiteral("7,5")); }, botao},
+        {"Disponível App, janela fechada", [](Tform_produtos &f) { f.check_disponivel->click(); }, janela},
+        {"CEST na aba NFC-e, Esc",
+         [](Tform_produtos &f) {
+             f.Mostrar_Aba(Tform_produtos::Fiscal);
+             QTest::keyClicks(f.edit_cest, QStringLiteral("0300100"));
+         },
+         esc},
+        {"opcional na lista, Esc",
+         [](Tform_produtos &f) {
+             f.Mostrar_Aba(Tform_produtos::Opcionais);
+             QTest::keyClicks(f.edit_opcional_descricao, QStringLiteral("Bacon extra"));
+             QTest::keyClick(f.edit_opcional_descricao, Qt::Key_Return);
+             ASSERT_EQ(f.grid_opcionais->rowCount(), 1);
+         },
+         esc},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogosTeste().limpar();
+        Tform_produtos f;
+        mostrar(f);
+        c.digitar(f);
+        const QStringList digitado = conteudo(f);
+        dialogosTeste().responder(false);
+        c.fechar(f);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(dialogosTeste().textos(), QStringList{kPerguntaSair});
+        EXPECT_EQ(conteudo(f), digitado);
+        dialogosTeste().responder(true);
+        c.fechar(f);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+        EXPECT_EQ(dialogosTeste().textos(), (QStringList{kPerguntaSair, kPerguntaSair}));
+        EXPECT_EQ(local(QStringLiteral("select count(*) from produtos")), QStringLiteral("0"));
+    }
+}
+
+// Every tab visited and every field passed through with Tab is no typing: Esc closes at once.
+// Passing through rewrites boxes (an empty price shows "0,00", the proposed code "00001" of an
+// empty counter shows six digits); a loaded technical-sheet product and a loaded combo open
+// their own tabs to it.
+TEST_F(Produtos, AbasEPassagemPelosCamposNaoSaoDigitacao) {
+    executar(QStringLiteral("update parametros set CODIGO_PRODUTO = null"));
+    executar(QStringLiteral("insert into produtos (codigo, cd_produto, nome, tipo, grupo, custo, venda, preco_app) "
+                            "values ('000010', 10, 'PÃO CASEIRO', 'Produção Interna', 'Lanches', 3, 8, 8)"));
+    executar(QStringLiteral("insert into produtos (codigo, cd_produto, nome, tipo, grupo, venda, preco_app, combo_codigo1, "
+                            "combo_descricao1, combo_quant1, combo_total1) values ('000011', 11, 'COMBO PÃO', 'Combo', 'Lanches', 16, 16, "
+                            "'000010', 'PÃO CASEIRO', 2, 8)"));
+    struct Caso {
+        const char *codigo;  // loaded, or empty for a new product
+        Tform_produtos::Aba aba;  // a tab only that product opens, else Principal
+    } casos[] = {{"", Tform_produtos::Principal}, {"10", Tform_produtos::FichaTecnica}, {"11", Tform_produtos::Combo}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        dialogosTeste().limpar();
+        Tform_produtos f;
+        mostrar(f);
+        if (*c.codigo) carregar(f, QLatin1String(c.codigo));
+        else EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("00001"));
+        EXPECT_TRUE(f.abas->isTabEnabled(c.aba));
+        for (int aba = 0; aba < f.abas->count(); ++aba) {
+            if (!f.abas->isTabEnabled(aba)) continue;
+            SCOPED_TRACE(f.abas->tabText(aba).toStdString());
+            f.abas->setCurrentIndex(aba);
+            QWidget *pagina = f.abas->widget(aba);
+            QWidget *primeiro = pagina->nextInFocusChain();
+            while (primeiro != pagina && !(primeiro->focusPolicy() & Qt::TabFocus && primeiro->isVisible() && primeiro->isEnabled()))
+                primeiro = primeiro->nextInFocusChain();
+            ASSERT_NE(primeiro, pagina);
+            primeiro->setFocus(Qt::TabFocusReason);
+            QSet<QWidget *> passados;
+            for (int i = 0; i < 200 && QApplication::focusWidget() && !passados.contains(QApplication::focusWidget()); ++i) {
+                passados << QApplication::focusWidget();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            for (QLineEdit *e : pagina->findChildren<QLineEdit *>()) {
+                if (e->isVisible() && e->isEnabled() && !e->isReadOnly() && !qobject_cast<QComboBox *>(e->parentWidget())) {
+                    EXPECT_TRUE(passados.contains(e)) << e->objectName().toStdString();
+                }
+            }
+        }
+        if (!*c.codigo) {
+            EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000001"));
+            EXPECT_EQ(f.edit_custo->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(f.edit_venda->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(f.edit_preco_app->text(), QStringLiteral("0,00"));
+        }
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('\n').toStdString();
+    }
+}
+
+// Just saved, just loaded: nothing left to lose, Esc closes at once. A loaded product changed
+// asks, and "Sim" leaves the stored one as it was.
+TEST_F(Produtos, SalvoOuCarregadoFechaSemPergunta) {
+    dialogosTeste().limpar();
+    QString codigo;
+    {
+        Tform_produtos f;
+        mostrar(f);
+        codigo = f.edit_codigo->text();
+        QTest::keyClicks(f.edit_nome, QStringLiteral("COXINHA"));
+        QTest::keyClicks(f.edit_venda, QStringLiteral("6"));
+        QTest::keyClick(f.edit_venda, Qt::Key_Tab);
+        QTest::keyClick(&f, Qt::Key_F3);
+        ASSERT_EQ(col(QStringLiteral("nome"), codigo), QStringLiteral("COXINHA"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('\n').toStdString();
+    Tform_produtos g;
+    mostrar(g);
+    g.edit_codigo->selectAll();
+    QTest::keyClicks(g.edit_codigo, QStringLiteral("1"));
+    QTest::keyClick(g.edit_codigo, Qt::Key_Tab);
+    ASSERT_EQ(g.edit_nome->text(), QStringLiteral("COXINHA"));
+    for (int aba : {Tform_produtos::Fiscal, Tform_produtos::Opcionais, Tform_produtos::Principal}) g.Mostrar_Aba(static_cast<Tform_produtos::Aba>(aba));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('\n').toStdString();
+
+    mostrar(g);
+    QTest::keyClicks(g.edit_nome, QStringLiteral(" ASSADA"));
+    dialogosTeste().responder(true);
+    QTest::keyClick(g.edit_nome, Qt::Key_Escape);
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{kPerguntaSair});
+    EXPECT_EQ(col(QStringLiteral("nome"), codigo), QStringLiteral("COXINHA"));
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "shell/comum/unit_dialogos.h"
 
+#include "shell/comum/funcoes.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -283,32 +286,107 @@ void Estilo_Legivel(QWidget &janela) {
                                         "QLabel { color: black; background: transparent; border: none; }"));
 }
 
-QStringList TDigitacaoPendente::retrato() const {
-    QStringList r;
-    const auto ignorado = [this](const QWidget *w) {
-        for (; w && w != &janela_; w = w->parentWidget())
-            for (const QPointer<QWidget> &i : ignorados_)
-                if (i == w) return true;
-        return false;
-    };
-    for (QWidget *w : janela_.findChildren<QWidget *>()) {
-        // Dialogs of its own and a list's drop-down are windows of their own.
-        if (w->window() != &janela_ || ignorado(w)) continue;
-        if (auto *c = qobject_cast<QComboBox *>(w)) r << c->currentText();
-        else if (auto *e = qobject_cast<QLineEdit *>(w)) {
-            if (!qobject_cast<QComboBox *>(e->parentWidget())) r << e->text();
-        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-            if (b->isCheckable()) r << (b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-        } else if (auto *t = qobject_cast<QTextEdit *>(w)) r << t->toPlainText();
-        else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) r << p->toPlainText();
-        else if (auto *n = qobject_cast<QAbstractSpinBox *>(w)) r << n->text();
-        else if (auto *v = qobject_cast<QAbstractItemView *>(w); v && v->model() && !qobject_cast<QComboBox *>(v->parentWidget())) {
-            const QAbstractItemModel &m = *v->model();
-            for (int i = 0; i < m.rowCount(); ++i)
-                for (int j = 0; j < m.columnCount(); ++j) r << m.index(i, j).data().toString();
+// Sees the controls a window gains as they are made (also inside pages made on their own and
+// put in later) and takes each one's content when it first shows, before the operator can type.
+class TDigitacaoPendente::TVigia final : public QObject {
+public:
+    explicit TVigia(TDigitacaoPendente &dono) : dono_(dono) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() == QEvent::ChildAdded) {
+            // The child may still be under construction: only its QObject side is used here.
+            QObject *filho = static_cast<QChildEvent *>(e)->child();
+            if (filho->isWidgetType()) dono_.vigiar(filho);
+        } else if (e->type() == QEvent::Show && o->isWidgetType()) {
+            dono_.conhecer(static_cast<QWidget *>(o));
         }
+        return false;
     }
-    return r;
+
+private:
+    TDigitacaoPendente &dono_;
+};
+
+TDigitacaoPendente::TDigitacaoPendente(QWidget &janela) : janela_(janela), vigia_(std::make_unique<TVigia>(*this)) {
+    vigiar(&janela_);
+}
+
+TDigitacaoPendente::~TDigitacaoPendente() = default;
+
+void TDigitacaoPendente::vigiar(QObject *o) {
+    o->installEventFilter(vigia_.get());
+    for (QWidget *w : o->findChildren<QWidget *>()) w->installEventFilter(vigia_.get());
+}
+
+void TDigitacaoPendente::Normalizar(QLineEdit *campo, std::function<QString(const QString &)> forma) {
+    formas_[campo] = {campo, std::move(forma)};
+}
+
+void TDigitacaoPendente::Comparar_Como_Valor(QLineEdit *campo) {
+    Normalizar(campo, [](const QString &texto) {
+        const QString t = texto.trimmed();
+        if (t.isEmpty()) return QStringLiteral("0");
+        if (!E_Numero(t)) return texto;
+        const auto v = Texto_Para_Moeda(t);
+        return v ? QString::number(v->raw()) : texto;
+    });
+}
+
+std::optional<QString> TDigitacaoPendente::conteudo(QWidget *w) const {
+    // Dialogs of its own and a list's drop-down are windows of their own.
+    if (w->window() != &janela_) return std::nullopt;
+    for (const QWidget *p = w; p && p != &janela_; p = p->parentWidget())
+        for (const QPointer<QWidget> &i : ignorados_)
+            if (i == p) return std::nullopt;
+    if (auto *c = qobject_cast<QComboBox *>(w)) return c->currentText();
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        if (qobject_cast<QComboBox *>(e->parentWidget())) return std::nullopt;
+        const auto f = formas_.constFind(w);
+        return f != formas_.cend() && f->campo == w ? f->forma(e->text()) : e->text();
+    }
+    if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+        if (!b->isCheckable()) return std::nullopt;
+        return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    if (auto *t = qobject_cast<QTextEdit *>(w)) return t->toPlainText();
+    if (auto *p = qobject_cast<QPlainTextEdit *>(w)) return p->toPlainText();
+    if (auto *n = qobject_cast<QAbstractSpinBox *>(w)) return n->text();
+    if (auto *v = qobject_cast<QAbstractItemView *>(w); v && v->model() && !qobject_cast<QComboBox *>(v->parentWidget())) {
+        const QAbstractItemModel &m = *v->model();
+        QStringList linhas;
+        for (int i = 0; i < m.rowCount(); ++i) {
+            QStringList celulas;
+            for (int j = 0; j < m.columnCount(); ++j) celulas << m.index(i, j).data().toString();
+            linhas << celulas.join(QChar(0x1f));
+        }
+        return linhas.join(QChar(0x1e));
+    }
+    return std::nullopt;
+}
+
+void TDigitacaoPendente::conhecer(QWidget *w) const {
+    if (const auto it = marca_.constFind(w); it != marca_.cend() && it->campo == w) return;
+    if (auto c = conteudo(w)) marca_[w] = {w, std::move(*c)};
+}
+
+void TDigitacaoPendente::Marcar() {
+    marca_.clear();
+    vigiar(&janela_);
+    for (QWidget *w : janela_.findChildren<QWidget *>())
+        if (auto c = conteudo(w)) marca_[w] = {w, std::move(*c)};
+}
+
+bool TDigitacaoPendente::Pendente() const {
+    for (QWidget *w : janela_.findChildren<QWidget *>()) {
+        const auto c = conteudo(w);
+        if (!c) continue;
+        const auto it = marca_.constFind(w);
+        // Not seen before (made while hidden and never shown): the operator cannot have typed in it.
+        if (it == marca_.cend() || it->campo != w) marca_[w] = {w, *c};
+        else if (it->valor != *c) return true;
+    }
+    return false;
 }
 
 bool TDigitacaoPendente::Pode_Descartar() const {

@@ -3,10 +3,17 @@
 
 #include "shell/comum/dialogos.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLineEdit;
 class QWidget;
 
 class TDialogosTela final : public Dialogos {
@@ -35,25 +42,55 @@ void Caber_Titulo(QWidget &janela);
 // text left the labels unreadable.
 void Estilo_Legivel(QWidget &janela);
 
-// What the operator typed on a window and has not saved: the window's fields (boxes, lists,
-// choices, grids) as they stood when it last held nothing unsaved (cleared, loaded or saved),
-// against the fields now. A window that would drop it (Esc, "Fechar") asks first, as a register
-// does before it overwrites a record.
+// What the operator typed on a window and has not saved: each field (box, list, choice, grid) of
+// the window as it stood when the window last held nothing unsaved (cleared, loaded or saved),
+// against the field now. A window that would drop it (Esc, "Fechar") asks first, as a register
+// does before it overwrites a record. Fields are told apart by their control, never by their
+// place among the window's children (showing a tab page moves its controls in that list). A field
+// made after that moment (a page that builds its controls the first time it shows) counts from
+// how it stood when it first showed, so building it is not typing.
 class TDigitacaoPendente {
 public:
-    explicit TDigitacaoPendente(QWidget &janela) : janela_(janela) {}
+    explicit TDigitacaoPendente(QWidget &janela);
+    ~TDigitacaoPendente();
+    TDigitacaoPendente(const TDigitacaoPendente &) = delete;
+    TDigitacaoPendente &operator=(const TDigitacaoPendente &) = delete;
+
     // A control whose content is not the operator's (a list of search results).
     void Ignorar(QWidget *controle) { ignorados_ << controle; }
+    // A box whose texts are compared by `forma`: two texts with the same form (a code with or
+    // without its leading zeros) are the same content, not typing.
+    void Normalizar(QLineEdit *campo, std::function<QString(const QString &)> forma);
+    // An amount box: an empty box, "0,00" and any text of the same amount are the same content
+    // (leaving an empty price box writes "0,00" into it).
+    void Comparar_Como_Valor(QLineEdit *campo);
     // The fields as they stand now hold nothing unsaved.
-    void Marcar() { marca_ = retrato(); }
-    bool Pendente() const { return retrato() != marca_; }
+    void Marcar();
+    bool Pendente() const;
     // True when nothing is pending or the operator agrees to leave without saving it.
     bool Pode_Descartar() const;
 
 private:
-    QStringList retrato() const;
+    class TVigia;
+    struct Conteudo {
+        QPointer<QWidget> campo;  // null once that field is gone, whatever reuses its address
+        QString valor;
+    };
+    struct Forma {
+        QPointer<QWidget> campo;
+        std::function<QString(const QString &)> forma;
+    };
+
+    // The field's content as compared, or nothing when the control is not a field of the window.
+    std::optional<QString> conteudo(QWidget *w) const;
+    // Takes the content of a field not seen before as how it stands untouched.
+    void conhecer(QWidget *w) const;
+    void vigiar(QObject *o);
+
     QWidget &janela_;
-    QStringList marca_;
+    std::unique_ptr<QObject> vigia_;
+    mutable QHash<const QWidget *, Conteudo> marca_;
+    QHash<const QWidget *, Forma> formas_;
     QList<QPointer<QWidget>> ignorados_;
 };
 
