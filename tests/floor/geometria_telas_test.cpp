@@ -92,7 +92,7 @@ QStringList Fora_Da_Tela(QWidget &janela) {
     if (!Com_Moldura()) return {};
     if (!QTest::qWaitForWindowExposed(&janela, kPrazoTeste)) return {nome(&janela) + QStringLiteral(" não apareceu")};
     if (!(janela.windowFlags() & Qt::FramelessWindowHint) && !janela.isFullScreen())
-        QTest::qWaitFor([&] { return janela.frameGeometry() != janela.geometry(); }, 5000);
+        QTest::qWaitFor([&] { return janela.frameGeometry() != janela.geometry(); }, kPrazoTeste);
     const QRect tela = janela.screen()->geometry();
     const QRect f = janela.frameGeometry();
     if (tela.contains(f)) return {};
@@ -312,7 +312,7 @@ TEST_F(GeometriaTelas, CaixasDeMensagemLegiveisECentradas) {
                 return std::max(std::abs(centro.x() - meio.x()), std::abs(centro.y() - meio.y()));
             };
             // Under a window manager the box is centred again once its frame is known.
-            if (Com_Moldura()) QTest::qWaitFor([&] { return desvio() <= 4; }, 5000);
+            if (Com_Moldura()) QTest::qWaitFor([&] { return desvio() <= 4; }, kPrazoTeste);
             Fotografar(caixa, QStringLiteral("geometria_caixa_mensagem.png"));
             const QLabel *rotulo = caixa.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
             if (!rotulo || rotulo->text() != texto) {
@@ -391,7 +391,7 @@ TEST_F(GeometriaTelas, DialogosCentradosInteirosESemTextosDeProjeto) {
             const QPoint centro = janela.frameGeometry().center();
             return std::max(std::abs(centro.x() - meio.x()), std::abs(centro.y() - meio.y()));
         };
-        if (Com_Moldura()) QTest::qWaitFor([&] { return desvio() <= 4; }, 5000);
+        if (Com_Moldura()) QTest::qWaitFor([&] { return desvio() <= 4; }, kPrazoTeste);
         Fotografar(janela, foto);
         falhas << Cortes(janela);
         if (!(janela.windowFlags() & Qt::FramelessWindowHint)) falhas << Titulo_Cortado(janela);
