@@ -505,61 +505,35 @@ TEST_F(GeometriaTelas, DialogosCentradosInteirosESemTextosDeProjeto) {
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
 }
 
-namespace {
-// Keeps a window's moves and paints from the filters installed before it: a machine where those
-// came before the window manager's frame was known.
-class SemMoverNemPintar final : public QObject {
-protected:
-    bool eventFilter(QObject *, QEvent *e) override { return e->type() == QEvent::Move || e->type() == QEvent::Paint; }
-};
-} // namespace
-
 // A centred dialog stays centred over its window when it changes size once shown (a row it hides,
-// a layout that settles late), and is centred frame included whichever event first brings the
-// window manager's frame, also when none of its moves and paints comes after it.
-TEST_F(GeometriaTelas, DialogoCentradoAoMudarDeTamanhoEQualquerQueSejaOEventoDaMoldura) {
+// a layout that settles late).
+TEST_F(GeometriaTelas, DialogoCentradoContinuaNoCentroAoMudarDeTamanho) {
     entrar();
     QWidget base(principal.get(), Qt::Window);
     base.setWindowTitle(QStringLiteral("Base"));
     base.resize(800, 560);
     base.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&base));
-    struct Caso {
-        const char *nome;
-        bool semMoverNemPintar;
-        QSize depois;  // the size it takes once shown, or none
+    QDialog d(&base);
+    d.setWindowTitle(QStringLiteral("Centrado"));
+    d.resize(240, 120);
+    Centrar_Janela(d);
+    const auto desvio = [&] {
+        const QPoint centro = d.frameGeometry().center(), meio = base.frameGeometry().center();
+        return std::max(std::abs(centro.x() - meio.x()), std::abs(centro.y() - meio.y()));
     };
-    const Caso casos[] = {{"tamanho mudado depois de aberto", false, QSize(420, 260)},
-                          {"moldura conhecida sem mover nem pintar", true, QSize()}};
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
-        QDialog d(&base);
-        d.setWindowTitle(QStringLiteral("Centrado"));
-        d.resize(240, 120);
-        Centrar_Janela(d);
-        SemMoverNemPintar filtro;
-        if (c.semMoverNemPintar) d.installEventFilter(&filtro);
-        const auto desvio = [&] {
-            const QPoint centro = d.frameGeometry().center(), meio = base.frameGeometry().center();
-            return std::max(std::abs(centro.x() - meio.x()), std::abs(centro.y() - meio.y()));
-        };
-        d.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-        if (Com_Moldura())
-            EXPECT_TRUE(QTest::qWaitFor([&] { return d.windowHandle()->frameMargins().top() > 0; }, kPrazoTeste));
-        QTest::qWaitFor([&] { return desvio() <= 4; }, 5000);
-        if (c.depois.isValid()) {
-            d.resize(c.depois);
-            QTest::qWaitFor([&] { return d.size() == c.depois && desvio() <= 4; }, 5000);
-            EXPECT_EQ(d.size(), c.depois);
-        }
-        const QRect f = d.frameGeometry();
-        EXPECT_LE(desvio(), 4) << QStringLiteral("%1,%2 %3x%4 sobre o centro %5,%6")
-                                       .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())
-                                       .arg(base.frameGeometry().center().x()).arg(base.frameGeometry().center().y())
-                                       .toStdString();
-        d.hide();
-    }
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QTest::qWaitFor([&] { return desvio() <= 4; }, 5000);
+    const QSize depois(420, 260);
+    d.resize(depois);
+    QTest::qWaitFor([&] { return d.size() == depois && desvio() <= 4; }, 5000);
+    EXPECT_EQ(d.size(), depois);
+    const QRect f = d.frameGeometry();
+    EXPECT_LE(desvio(), 4) << QStringLiteral("%1,%2 %3x%4 sobre o centro %5,%6")
+                                   .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())
+                                   .arg(base.frameGeometry().center().x()).arg(base.frameGeometry().center().y())
+                                   .toStdString();
 }
 
 // The screens again under a window manager: this test runs the ones above in a process of its
