@@ -29,6 +29,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -511,6 +512,37 @@ TEST_F(GeometriaTelas, DialogosCentradosInteirosESemTextosDeProjeto) {
         EXPECT_TRUE(vista);
     }
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+}
+
+// A centred dialog stays centred over its window when it changes size once shown (a row it hides,
+// a layout that settles late).
+TEST_F(GeometriaTelas, DialogoCentradoContinuaNoCentroAoMudarDeTamanho) {
+    entrar();
+    QWidget base(principal.get(), Qt::Window);
+    base.setWindowTitle(QStringLiteral("Base"));
+    base.resize(800, 560);
+    base.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&base));
+    QDialog d(&base);
+    d.setWindowTitle(QStringLiteral("Centrado"));
+    d.resize(240, 120);
+    Centrar_Janela(d);
+    const auto desvio = [&] {
+        const QPoint centro = d.frameGeometry().center(), meio = base.frameGeometry().center();
+        return std::max(std::abs(centro.x() - meio.x()), std::abs(centro.y() - meio.y()));
+    };
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QTest::qWaitFor([&] { return desvio() <= 4; }, 5000);
+    const QSize depois(420, 260);
+    d.resize(depois);
+    QTest::qWaitFor([&] { return d.size() == depois && desvio() <= 4; }, 5000);
+    EXPECT_EQ(d.size(), depois);
+    const QRect f = d.frameGeometry();
+    EXPECT_LE(desvio(), 4) << QStringLiteral("%1,%2 %3x%4 sobre o centro %5,%6")
+                                   .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())
+                                   .arg(base.frameGeometry().center().x()).arg(base.frameGeometry().center().y())
+                                   .toStdString();
 }
 
 // The screens again under a window manager: this test runs the ones above in a process of its
