@@ -16,6 +16,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
+
+inline const QString kPerguntaSair = QStringLiteral("Os dados digitados não foram gravados. Deseja sair sem gravar?");
+
 class ProdutosTesteBase : public CatalogoTeste {
 protected:
     // `grupo` (CST 102, CFOP 5102, prepared, `imagem` as its picture), "Bebidas" (CST 500,
@@ -72,6 +76,29 @@ protected:
         QTest::keyClick(foco && foco->window() == &f ? foco : &f, Qt::Key_Escape);
     }
 
+    // A new register shown, `digitar` typing into it and `fechar` closing it: "Não" keeps the
+    // window with everything as typed, "Sim" closes it and the products stay as they were.
+    template <class Janela>
+    void fecharPerguntando(const std::function<void(Janela &)> &digitar, const std::function<void(Janela &)> &fechar) {
+        const QString produtos = local(QStringLiteral("select count(*) from produtos"));
+        dialogosTeste().limpar();
+        Janela f;
+        mostrar(f);
+        digitar(f);
+        const QStringList digitado = conteudo(f);
+        dialogosTeste().responder(false);
+        fechar(f);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(dialogosTeste().textos(), QStringList{kPerguntaSair});
+        EXPECT_EQ(conteudo(f), digitado);
+        dialogosTeste().responder(true);
+        fechar(f);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+        EXPECT_EQ(dialogosTeste().textos(), (QStringList{kPerguntaSair, kPerguntaSair}));
+        EXPECT_EQ(local(QStringLiteral("select count(*) from produtos")), produtos);
+    }
+
     // Tab `aba` opened and passed through with Tab from its first control until the focus comes
     // round again: every box on it the operator can type in must have been passed.
     static void passarPelaAba(QTabWidget &abas, int aba) {
@@ -95,5 +122,3 @@ protected:
         }
     }
 };
-
-inline const QString kPerguntaSair = QStringLiteral("Os dados digitados não foram gravados. Deseja sair sem gravar?");

@@ -463,22 +463,7 @@ TEST_F(ProdutosStore, FecharPerguntaAntesDeDescartarProdutoDigitado) {
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        dialogosTeste().limpar();
-        Tform_produtos_store f;
-        mostrar(f);
-        c.digitar(f);
-        const QStringList digitado = conteudo(f);
-        dialogosTeste().responder(false);
-        c.fechar(f);
-        EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(dialogosTeste().textos(), QStringList{kPerguntaSair});
-        EXPECT_EQ(conteudo(f), digitado);
-        dialogosTeste().responder(true);
-        c.fechar(f);
-        EXPECT_FALSE(f.isVisible());
-        EXPECT_EQ(f.result(), QDialog::Rejected);
-        EXPECT_EQ(dialogosTeste().textos(), (QStringList{kPerguntaSair, kPerguntaSair}));
-        EXPECT_EQ(produtos(), 1);
+        fecharPerguntando(c.digitar, c.fechar);
     }
 }
 
