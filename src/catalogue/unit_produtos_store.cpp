@@ -224,6 +224,12 @@ Tform_produtos_store::Tform_produtos_store(QWidget *pai) : TFormCadastro(pai) {
         if (i >= 0) Mostrar_Pagina(static_cast<Pagina>(i));
     });
 
+    // Leaving an empty price box writes "0,00" and leaving the proposed code writes it with six
+    // digits: neither is the operator's typing. The NCM is a code, not an amount.
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        if (e->property("velkaro_valor").toBool() && e != edit_ncm) digitacao_.Comparar_Como_Valor(e);
+    digitacao_.Normalizar(edit_codigo, Codigo_Seis_Digitos);
+
     podeGravar_ = Usuario_Tem_Permissao(QStringLiteral("2.1."));
     podeExcluir_ = Usuario_Tem_Permissao(QStringLiteral("2.2."));
     Proteger([this] { bt_novoClick(); });
@@ -237,6 +243,11 @@ void Tform_produtos_store::Mostrar_Pagina(Pagina p) {
     case Fiscal: edit_CST->setFocus(); break;
     case Combo: edit_codigo_combo[0]->setFocus(); break;
     }
+}
+
+void Tform_produtos_store::reject() {
+    if (!digitacao_.Pode_Descartar()) return;
+    TFormCadastro::reject();
 }
 
 bool Tform_produtos_store::eventFilter(QObject *o, QEvent *e) {
@@ -311,6 +322,7 @@ void Tform_produtos_store::bt_novoClick() {
     combo_grupo->setCurrentIndex(i >= 0 ? i : (combo_grupo->count() > 0 ? 0 : -1));
     combo_grupoChange();
     iniciado_ = iniciado;
+    digitacao_.Marcar();
 }
 
 void Tform_produtos_store::combo_grupoChange() {
@@ -399,6 +411,7 @@ void Tform_produtos_store::edit_codigoExit() {
     semImagem_ = false;
     Codigo_Anterior = p->codigo;
     iniciado_ = iniciado;
+    digitacao_.Marcar();
 }
 
 void Tform_produtos_store::edit_codigo_barrasExit() {

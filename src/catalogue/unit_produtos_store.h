@@ -3,11 +3,13 @@
 // pages ("Principal", "NF-e / NFC-e", "Combo"). The promotion, availability, preparation, pause
 // and service-charge flags, the picture and the technical sheet are not offered: the window
 // carries them unseen, loads them and writes them back. Combo lines show quantity x today's price
-// and store the unit price. A new window at every opening.
+// and store the unit price. A new window at every opening. Esc, "Fechar" and closing the window ask
+// before a product typed and not saved is dropped.
 
 #include "catalogue/produtos.h"
 #include "catalogue/unit_cadastro.h"
 #include "catalogue/unit_procurar_produtos.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QByteArray>
 
@@ -86,6 +88,8 @@ public:
     // Today's price of combo line n's product (the unit price its total was computed from).
     Currency Unitario_Combo(int linha) const { return unitario_[linha]; }
 
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
@@ -100,4 +104,5 @@ private:
     bool podeGravar_ = true;
     bool podeExcluir_ = true;
     Currency unitario_[5];
+    TDigitacaoPendente digitacao_{*this};
 };

@@ -1,6 +1,7 @@
 // The Store edition's product register on a fresh database with the cloud copy on the test
 // MariaDB: new, edit, code change and delete, the code proposal, markup, combo lines, the NCM,
-// category defaults, the values it carries unseen, permissions and the product search.
+// category defaults, the values it carries unseen, permissions, the product search, and Esc on a
+// product typed and not saved.
 #include "apoio_produtos.h"
 
 #include "catalogue/imagens_produto.h"
@@ -20,6 +21,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -423,6 +426,127 @@ TEST_F(ProdutosStore, ProcurarECombosPelaBusca) {
     QTest::keyClick(f.edit_produto[2], Qt::Key_Return);
     EXPECT_FALSE(abriu);
     EXPECT_EQ(f.edit_codigo_combo[2]->text(), QString());
+}
+
+// Esc, "Fechar" and closing the window on a product typed and not saved ask first: "Não" keeps
+// the window with everything as typed, "Sim" closes it with nothing saved. Typing on another
+// tab and a combo line filled from its code count as well.
+TEST_F(ProdutosStore, FecharPerguntaAntesDeDescartarProdutoDigitado) {
+    using Fechar = std::function<void(Tform_produtos_store &)>;
+    const Fechar esc = [](Tform_produtos_store &f) { ProdutosTesteBase::esc(f); };
+    const Fechar botao = [](Tform_produtos_store &f) { f.bt_fechar->click(); };
+    const Fechar janela = [](Tform_produtos_store &f) { f.close(); };
+    executar(QStringLiteral("insert into produtos (codigo, cd_produto, nome, grupo, venda) values ('000010', 10, 'PÃO', 'Mercearia', 4.5)"));
+    struct Caso {
+        const char *nome;
+        std::function<void(Tform_produtos_store &)> digitar;
+        Fechar fechar;
+    } casos[] = {
+        {"nome, Esc", [](Tform_produtos_store &f) { QTest::keyClicks(f.edit_nome, QStringLiteral("ARROZ")); }, esc},
+        {"Preço1, Fechar", [](Tform_produtos_store &f) { QTest::keyClicks(f.edit_venda, QStringLiteral("7,5")); }, botao},
+        {"unidade KG, janela fechada", [](Tform_produtos_store &f) { f.op_unidade_KG->click(); }, janela},
+        {"categoria pelas setas, Esc", [](Tform_produtos_store &f) { QTest::keyClick(f.combo_grupo, Qt::Key_Down); }, esc},
+        {"CEST na aba NF-e, Esc",
+         [](Tform_produtos_store &f) {
+             f.Mostrar_Pagina(Tform_produtos_store::Fiscal);
+             QTest::keyClicks(f.edit_CEST, QStringLiteral("0300100"));
+         },
+         esc},
+        {"linha do combo, Esc",
+         [](Tform_produtos_store &f) {
+             f.Mostrar_Pagina(Tform_produtos_store::Combo);
+             QTest::keyClicks(f.edit_codigo_combo[0], QStringLiteral("10"));
+             QTest::keyClick(f.edit_codigo_combo[0], Qt::Key_Tab);
+             ASSERT_EQ(f.edit_produto[0]->text(), QStringLiteral("PÃO"));
+         },
+         esc},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        fecharPerguntando(c.digitar, c.fechar);
+    }
+}
+
+// Every tab visited and every field passed through with Tab is no typing: Esc closes at once.
+// Passing through rewrites boxes (an empty price shows "0,00", the proposed code "00001" shows
+// six digits, a combo line recomputes its total); a new product, a loaded one and a loaded combo.
+TEST_F(ProdutosStore, AbasEPassagemPelosCamposNaoSaoDigitacao) {
+    executar(QStringLiteral("update parametros set CODIGO_PRODUTO = null"));
+    executar(QStringLiteral("insert into produtos (codigo, cd_produto, nome, tipo, grupo, custo, lucro, venda, preco2, estoque, ncm, "
+                            "aliq_icms) values ('000010', 10, 'PÃO', 'Produto', 'Mercearia', 3, 50, 4.5, 5, 12, '19059090', 18)"));
+    executar(QStringLiteral("insert into produtos (codigo, cd_produto, nome, tipo, grupo, venda, combo_codigo1, combo_descricao1, "
+                            "combo_quant1, combo_total1) values ('000011', 11, 'CESTA', 'Combo', 'Mercearia', 8, '000010', 'PÃO', 2, 4.5)"));
+    for (const char *codigo : {"", "10", "11"}) {
+        SCOPED_TRACE(codigo);
+        dialogosTeste().limpar();
+        Tform_produtos_store f;
+        mostrar(f);
+        if (*codigo) carregar(f, QLatin1String(codigo));
+        else EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("00001"));
+        for (int aba = 0; aba < f.PageControl1->count(); ++aba) passarPelaAba(*f.PageControl1, aba);
+        if (!*codigo) {
+            EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000001"));
+            EXPECT_EQ(f.edit_custo->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(f.edit_venda->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(f.edit_preco2->text(), QStringLiteral("0,00"));
+        } else if (QLatin1String(codigo) == QLatin1String("11")) {
+            EXPECT_EQ(f.edit_valor[0]->text(), QStringLiteral("9,00"));
+        }
+        esc(f);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('\n').toStdString();
+    }
+}
+
+// Just saved, just loaded (by its code or by "Procurar"): nothing left to lose, Esc closes at
+// once. A loaded product changed asks, and "Sim" leaves the stored one as it was.
+TEST_F(ProdutosStore, SalvoOuCarregadoFechaSemPergunta) {
+    executar(QStringLiteral("update parametros set CODIGO_PRODUTO = null"));
+    dialogosTeste().limpar();
+    const QString codigo = QStringLiteral("000001");
+    {
+        Tform_produtos_store f;
+        mostrar(f);
+        QTest::keyClicks(f.edit_nome, QStringLiteral("ARROZ"));
+        QTest::keyClicks(f.edit_venda, QStringLiteral("25"));
+        QTest::keyClick(f.edit_venda, Qt::Key_Tab);
+        QTest::keyClick(&f, Qt::Key_F3);
+        ASSERT_EQ(col(QStringLiteral("nome"), codigo), QStringLiteral("ARROZ"));
+        esc(f);
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('\n').toStdString();
+    Tform_produtos_store g;
+    mostrar(g);
+    g.edit_codigo->selectAll();
+    QTest::keyClicks(g.edit_codigo, codigo);
+    QTest::keyClick(g.edit_codigo, Qt::Key_Tab);
+    ASSERT_EQ(g.edit_nome->text(), QStringLiteral("ARROZ"));
+    for (auto p : {Tform_produtos_store::Fiscal, Tform_produtos_store::Combo, Tform_produtos_store::Principal}) g.Mostrar_Pagina(p);
+    esc(g);
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('\n').toStdString();
+
+    Tform_produtos_store h;
+    mostrar(h);
+    Quando_Abrir<Tform_procurar_produtos>([](Tform_procurar_produtos &b) {
+        b.Edit1->setText(QStringLiteral("ARR"));
+        b.Buscar_ENTER();
+        b.DBGrid1DblClick();
+    });
+    QTest::keyClick(&h, Qt::Key_F4);
+    ASSERT_EQ(h.edit_nome->text(), QStringLiteral("ARROZ"));
+    esc(h);
+    EXPECT_FALSE(h.isVisible());
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('\n').toStdString();
+
+    mostrar(h);
+    QTest::keyClicks(h.edit_nome, QStringLiteral(" INTEGRAL"));
+    dialogosTeste().responder(true);
+    esc(h);
+    EXPECT_FALSE(h.isVisible());
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{kPerguntaSair});
+    EXPECT_EQ(col(QStringLiteral("nome"), codigo), QStringLiteral("ARROZ"));
 }
 
 } // namespace

@@ -35,13 +35,6 @@ protected:
         executar(QStringLiteral("delete from SQL_PENDENTE"));
     }
 
-    // The register shown and active, as the operator finds it.
-    void mostrar(Tform_produtos &f) {
-        f.show();
-        f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    }
-
     // A new product typed into the window and saved.
     void criar(Tform_produtos &f, const QString &nome, const QString &preco, const QString &estoque = QStringLiteral("5")) {
         f.edit_nome->setText(nome);
@@ -319,29 +312,12 @@ TEST_F(Produtos, TeclasPermissoesEOBotaoDoMenuPrincipal) {
     EXPECT_EQ(Tform_produtos::Aberto(), nullptr);
 }
 
-// Everything the window shows the operator: each box, choice and list line.
-QStringList conteudo(Tform_produtos &f) {
-    QStringList r;
-    for (QLineEdit *e : f.findChildren<QLineEdit *>()) r << e->objectName() + QLatin1Char('=') + e->text();
-    for (QAbstractButton *b : f.findChildren<QAbstractButton *>())
-        if (b->isCheckable()) r << b->text() + QLatin1Char('=') + QString::number(b->isChecked());
-    for (QComboBox *c : f.findChildren<QComboBox *>()) r << c->objectName() + QLatin1Char('=') + c->currentText();
-    for (QTableWidget *g : f.findChildren<QTableWidget *>())
-        for (int i = 0; i < g->rowCount(); ++i) r << g->objectName() + QLatin1Char('=') + g->item(i, 0)->text();
-    return r;
-}
-
-const QString kPerguntaSair = QStringLiteral("Os dados digitados não foram gravados. Deseja sair sem gravar?");
-
 // Esc, "Fechar" and closing the window on a product typed and not saved ask first: "Não" keeps
 // the window with everything as typed, "Sim" closes it with nothing saved. Typing on a tab shown
 // for the first time counts as well.
 TEST_F(Produtos, FecharPerguntaAntesDeDescartarProdutoDigitado) {
     using Fechar = std::function<void(Tform_produtos &)>;
-    const Fechar esc = [](Tform_produtos &f) {
-        QWidget *foco = QApplication::focusWidget();
-        QTest::keyClick(foco && foco->window() == &f ? foco : &f, Qt::Key_Escape);
-    };
+    const Fechar esc = [](Tform_produtos &f) { ProdutosTesteBase::esc(f); };
     const Fechar botao = [](Tform_produtos &f) { f.bt_fechar->click(); };
     const Fechar janela = [](Tform_produtos &f) { f.close(); };
     executar(QStringLiteral("insert into complemento_preco (codigo, descricao, preco) values ('000007', 'BACON EXTRA', 3)"));
@@ -370,22 +346,7 @@ TEST_F(Produtos, FecharPerguntaAntesDeDescartarProdutoDigitado) {
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        dialogosTeste().limpar();
-        Tform_produtos f;
-        mostrar(f);
-        c.digitar(f);
-        const QStringList digitado = conteudo(f);
-        dialogosTeste().responder(false);
-        c.fechar(f);
-        EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(dialogosTeste().textos(), QStringList{kPerguntaSair});
-        EXPECT_EQ(conteudo(f), digitado);
-        dialogosTeste().responder(true);
-        c.fechar(f);
-        EXPECT_FALSE(f.isVisible());
-        EXPECT_EQ(f.result(), QDialog::Rejected);
-        EXPECT_EQ(dialogosTeste().textos(), (QStringList{kPerguntaSair, kPerguntaSair}));
-        EXPECT_EQ(local(QStringLiteral("select count(*) from produtos")), QStringLiteral("0"));
+        fecharPerguntando(c.digitar, c.fechar);
     }
 }
 
@@ -414,24 +375,7 @@ TEST_F(Produtos, AbasEPassagemPelosCamposNaoSaoDigitacao) {
         EXPECT_TRUE(f.abas->isTabEnabled(c.aba));
         for (int aba = 0; aba < f.abas->count(); ++aba) {
             if (!f.abas->isTabEnabled(aba)) continue;
-            SCOPED_TRACE(f.abas->tabText(aba).toStdString());
-            f.abas->setCurrentIndex(aba);
-            QWidget *pagina = f.abas->widget(aba);
-            QWidget *primeiro = pagina->nextInFocusChain();
-            while (primeiro != pagina && !(primeiro->focusPolicy() & Qt::TabFocus && primeiro->isVisible() && primeiro->isEnabled()))
-                primeiro = primeiro->nextInFocusChain();
-            ASSERT_NE(primeiro, pagina);
-            primeiro->setFocus(Qt::TabFocusReason);
-            QSet<QWidget *> passados;
-            for (int i = 0; i < 200 && QApplication::focusWidget() && !passados.contains(QApplication::focusWidget()); ++i) {
-                passados << QApplication::focusWidget();
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            }
-            for (QLineEdit *e : pagina->findChildren<QLineEdit *>()) {
-                if (e->isVisible() && e->isEnabled() && !e->isReadOnly() && !qobject_cast<QComboBox *>(e->parentWidget())) {
-                    EXPECT_TRUE(passados.contains(e)) << e->objectName().toStdString();
-                }
-            }
+            passarPelaAba(*f.abas, aba);
         }
         if (!*c.codigo) {
             EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000001"));
@@ -439,7 +383,7 @@ TEST_F(Produtos, AbasEPassagemPelosCamposNaoSaoDigitacao) {
             EXPECT_EQ(f.edit_venda->text(), QStringLiteral("0,00"));
             EXPECT_EQ(f.edit_preco_app->text(), QStringLiteral("0,00"));
         }
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_Escape);
+        esc(f);
         EXPECT_FALSE(f.isVisible());
         EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('\n').toStdString();
     }
