@@ -89,6 +89,17 @@ QStringList Cortes(QWidget &janela) {
 // size comes from the window manager a moment after the window maps.
 bool Com_Moldura() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
+// How far a window's centre, frame included, lies from `meio`. Now and then the window system
+// tells Qt the frame's size while the window manager is still building it (a frame of a pixel),
+// and Qt keeps that answer: the frame is then read as the window with a title bar above it.
+int Desvio_Do_Centro(const QWidget &janela, const QPoint &meio) {
+    constexpr int kMeiaBarraDeTitulo = 12;
+    QRect f = janela.frameGeometry();
+    if (!f.contains(janela.geometry())) f = janela.geometry().adjusted(0, -2 * kMeiaBarraDeTitulo, 0, 0);
+    const QPoint centro = f.center();
+    return std::max(std::abs(centro.x() - meio.x()), std::abs(centro.y() - meio.y()));
+}
+
 QStringList Fora_Da_Tela(QWidget &janela) {
     if (!Com_Moldura()) return {};
     if (!QTest::qWaitForWindowExposed(&janela, kPrazoTeste)) return {nome(&janela) + QStringLiteral(" não apareceu")};
@@ -308,10 +319,7 @@ TEST_F(GeometriaTelas, CaixasDeMensagemLegiveisECentradas) {
         Quando_Abrir<QMessageBox>([&](QMessageBox &caixa) {
             falhas << Fora_Da_Tela(caixa);
             const QPoint meio = principal->frameGeometry().center();
-            const auto desvio = [&] {
-                const QPoint centro = caixa.frameGeometry().center();
-                return std::max(std::abs(centro.x() - meio.x()), std::abs(centro.y() - meio.y()));
-            };
+            const auto desvio = [&] { return Desvio_Do_Centro(caixa, meio); };
             // Under a window manager the box is centred again once its frame is known.
             if (Com_Moldura()) QTest::qWaitFor([&] { return desvio() <= 4; }, kPrazoTeste);
             Fotografar(caixa, QStringLiteral("geometria_caixa_mensagem.png"));
@@ -388,10 +396,7 @@ TEST_F(GeometriaTelas, DialogosCentradosInteirosESemTextosDeProjeto) {
     const auto verificar = [&](QWidget &janela, const QString &foto) {
         QStringList falhas = Fora_Da_Tela(janela);
         const QPoint meio = principal->frameGeometry().center();
-        const auto desvio = [&] {
-            const QPoint centro = janela.frameGeometry().center();
-            return std::max(std::abs(centro.x() - meio.x()), std::abs(centro.y() - meio.y()));
-        };
+        const auto desvio = [&] { return Desvio_Do_Centro(janela, meio); };
         if (Com_Moldura()) QTest::qWaitFor([&] { return desvio() <= 4; }, kPrazoTeste);
         Fotografar(janela, foto);
         falhas << Cortes(janela);
@@ -527,10 +532,7 @@ TEST_F(GeometriaTelas, DialogoCentradoContinuaNoCentroAoMudarDeTamanho) {
     d.setWindowTitle(QStringLiteral("Centrado"));
     d.resize(240, 120);
     Centrar_Janela(d);
-    const auto desvio = [&] {
-        const QPoint centro = d.frameGeometry().center(), meio = base.frameGeometry().center();
-        return std::max(std::abs(centro.x() - meio.x()), std::abs(centro.y() - meio.y()));
-    };
+    const auto desvio = [&] { return Desvio_Do_Centro(d, base.frameGeometry().center()); };
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     QTest::qWaitFor([&] { return desvio() <= 4; }, 5000);
