@@ -6,6 +6,7 @@
 #include "bancada/diario.h"
 #include "bancada/verificador.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/espera_trava.h"
 #include "shell/banco/esquema_upgrade.h"
 #include "shell/banco/modo_nuvem.h"
 #include "support/banco_teste.h"
@@ -426,6 +427,31 @@ TEST(BancadaEstacoes, TurnoCurtoComQuedasECortesMantemTodasAsRegras) {
     EXPECT_LE(r.figuras.maiorBloqueioMs, c.prazoReservaMs + TVerificador::kMargemBloqueioMs);
     EXPECT_EQ(r.figuras.reservasPerdidas, 0);
     EXPECT_TRUE(r.final.nuvemComparada);
+    for (int k = 0; k < kInvariantes; ++k) {
+        const auto i = static_cast<TInvariante>(k);
+        EXPECT_EQ(r.vistosDe(i), 0) << Nome_Invariante(i).toStdString();
+    }
+}
+
+// Held connections inside an open unit: the last workstation stops inside a launch, a closing's
+// save and a print claim once its unit took the table's rows, its network goes silent, and the
+// others keep launching and closing there. No launch and no step of a closing waits past the
+// bounded wait (and the margin), the table is free within the lease (and the wait and margin),
+// not before it ran out, and the silent workstation, whose connection the others ended, works
+// again once back: nothing of its held saves landed, nothing else failed.
+TEST(BancadaEstacoes, ConexaoRetidaDentroDeUmaGravacaoSoSeguraAMesaPeloPrazo) {
+    TConfigBancada c = configuracao(3, 20, 3, 0, 0);
+    c.retencoesNaUnidade = 3;
+    c.prazoReservaMs = 8000;
+    c.minimoLancamentos = 30;
+    const TRelatorioBancada r = Executar_Bancada(c);
+    std::fprintf(stderr, "%s\n", qPrintable(r.texto()));
+    ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+    EXPECT_EQ(r.figuras.retencoesNaUnidadeFeitas, 3);
+    // The lease, less at most the renewal's interval, was honoured before the table came free.
+    EXPECT_GE(r.figuras.maiorBloqueioMs, c.prazoReservaMs - c.prazoReservaMs / 4 - 1000);
+    EXPECT_LE(r.figuras.maiorBloqueioMs, c.prazoReservaMs + TVerificador::kMargemBloqueioMs + kEsperaTravaSegundos * 1000);
+    EXPECT_LE(r.figuras.maiorEsperaMs, TVerificador::kLimiteEsperaMs);
     for (int k = 0; k < kInvariantes; ++k) {
         const auto i = static_cast<TInvariante>(k);
         EXPECT_EQ(r.vistosDe(i), 0) << Nome_Invariante(i).toStdString();

@@ -221,6 +221,14 @@ void TTransacaoLocal::iniciar() {
     esquecerDe(this);
     if (!banco_.Connected())
         throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
+    if (banco_.conexao().transaction()) return;
+    const ErroBanco erro = Erro_Banco_De(QStringLiteral("iniciar transação"), banco_.conexao().lastError().text());
+    if (!erro.conexaoPerdida()) throw erro;
+    // The server ended this connection (another workstation ends one whose lease ran out while
+    // it held rows), or lost it: the next unit opens a new one with the same login, nothing of
+    // the last unit having been written. When the server does not answer either, the opening's
+    // error is the lost connection the caller reports.
+    banco_.Open();
     if (!banco_.conexao().transaction())
         throw Erro_Banco_De(QStringLiteral("iniciar transação"), banco_.conexao().lastError().text());
 }

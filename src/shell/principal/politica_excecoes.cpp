@@ -89,6 +89,12 @@ void TPoliticaExcecoes::Tratar(const std::exception &erro) noexcept {
                 !b->textoServidor().toUpper().contains(QStringLiteral("UNABLE TO COMPLETE NETWORK REQUEST TO HOST"))) {
                 // The embedded database reports a lost file or connection in other words.
                 if (perdido_) return;
+                // Only this connection was ended (the server answers a new one): what the
+                // operator did was not written, and the program carries on.
+                if (seguroBool(acoes_.Reconectar_Banco_Local, false)) {
+                    mostrar(b->mensagem());
+                    return;
+                }
                 servidorPerdido();
                 return;
             }
