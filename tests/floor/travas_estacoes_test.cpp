@@ -163,8 +163,9 @@ TEST(TravasEstacoes, MesaPresaPorOutraEstacaoEsperaPoucoEPassaQuandoElaSolta) {
 // Runs `acao` (a save) and, at the first statement whose text holds `gatilho` (its unit by then
 // holds the rows it took), says so and waits for the relay to go silent: that statement and the
 // rest of the save go into the silence. Its connection ended meanwhile, the save fails once the
-// relay lets go, with nothing of it written.
-void pararDentro(const char *gatilho, const std::function<bool()> &acao) {
+// relay lets go, with nothing of it written; `refeita`: the save runs again on a new connection
+// and goes through (the print after a launch, which the kitchen is owed).
+void pararDentro(const char *gatilho, const std::function<bool()> &acao, bool refeita = false) {
     bool parou = false;
     Observar_Comandos_Locais([&](const QString &sql) {
         if (parou || !sql.contains(QLatin1String(gatilho), Qt::CaseInsensitive)) return;
@@ -180,7 +181,7 @@ void pararDentro(const char *gatilho, const std::function<bool()> &acao) {
     }
     Observar_Comandos_Locais({});
     EXPECT_TRUE(parou);
-    EXPECT_FALSE(gravou);
+    EXPECT_EQ(gravou, refeita);
     SegundaEstacao::Sinalizar(QStringLiteral("caiu"));
 }
 
@@ -205,10 +206,13 @@ void estacaoSilenciosa() {
     estacaoSilenciosa();
     ASSERT_TRUE(lancar("000030").lancado);
     // The print claim, after its items are taken as being printed: the look at the combo rows.
+    // Back on the network, the claim runs again on a new connection and finds nothing to print:
+    // the other workstation cancelled the item meanwhile.
     VariaveisTicket v;
     v.IP_Estacao = kIpB;
-    pararDentro("select cd_desc from IMPRESSAO_ITENS_COMBO",
-                [&] { return Imprimir_Ultimos_Mesa(pedidoDaMesa(), v, false, LoteMesa::Novos).ok(); });
+    pararDentro(
+        "select cd_desc from IMPRESSAO_ITENS_COMBO", [&] { return Imprimir_Ultimos_Mesa(pedidoDaMesa(), v, false, LoteMesa::Novos).ok(); },
+        true);
 });
 
 struct CasoSilencio {
@@ -286,7 +290,8 @@ TEST(TravasEstacoes, EstacaoSemRedeNoMeioDeUmaGravacaoSoSeguraAMesaPeloPrazo) {
         EXPECT_EQ(mensagemDe([&] { return caso.acao(pedido); }), QString());
         EXPECT_FALSE(conectada());
 
-        // Back on the network, the silent save fails and nothing of it landed.
+        // Back on the network, the silent save fails (or, the print, finds nothing left to print)
+        // and nothing of it landed.
         rele.soltar();
         ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("caiu"))) << outra.saida();
         ASSERT_TRUE(outra.Terminar()) << outra.saida();
