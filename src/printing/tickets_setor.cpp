@@ -16,6 +16,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/principal/politica_excecoes.h"
+#include "shell/banco/dialeto_sql.h"
 #include "shell/banco/dm2.h"
 #include "shell/registro/gravar_registro.h"
 #include "shell/banco/erro_banco.h"
@@ -701,7 +702,7 @@ ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &bas
         // while its network was silent): nothing was claimed, and the items are still owed to
         // the kitchen, whoever closes the order meanwhile. The claim runs once more, on the
         // connection the next unit opens; a server that is gone fails it again.
-        if (!e.conexaoPerdida()) throw;
+        if (!Conexao_Encerrada_No_Servidor(e)) throw;
         itens.chaves.clear();
         combos_.chaves.clear();
         reivindicar({&itens, &combos_}, cd_pedido, base.IP_Estacao, {});

@@ -88,6 +88,10 @@ ErroBanco Erro_Banco_De(const QString &acao, const QString &textoDriver) {
     return montar(acao, textoDriver, perdida, conflito);
 }
 
+bool Conexao_Encerrada_No_Servidor(const ErroBanco &erro) {
+    return erro.conexaoPerdida() && contem(erro.textoServidor().toUpper(), {"CONNECTION SHUTDOWN", "INVALID DATABASE HANDLE", "NO ACTIVE CONNECTION"});
+}
+
 const TDialetoSql &Dialeto_Firebird() {
     static const TDialetoFirebird d;
     return d;

@@ -223,11 +223,11 @@ void TTransacaoLocal::iniciar() {
         throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
     if (banco_.conexao().transaction()) return;
     const ErroBanco erro = Erro_Banco_De(QStringLiteral("iniciar transação"), banco_.conexao().lastError().text());
-    if (!erro.conexaoPerdida()) throw erro;
+    if (!Conexao_Encerrada_No_Servidor(erro)) throw erro;
     // The server ended this connection (another workstation ends one whose lease ran out while
-    // it held rows), or lost it: the next unit opens a new one with the same login, nothing of
-    // the last unit having been written. When the server does not answer either, the opening's
-    // error is the lost connection the caller reports.
+    // it held rows): the next unit opens a new one with the same login, nothing of the last unit
+    // having been written. When the server takes none, the opening's error is the lost
+    // connection the caller reports.
     banco_.Open();
     if (!banco_.conexao().transaction())
         throw Erro_Banco_De(QStringLiteral("iniciar transação"), banco_.conexao().lastError().text());

@@ -41,8 +41,8 @@ public:
     // ApplicationEvents1Exception for an error with message M.
     void Tratar(const QString &mensagem) noexcept;
     // The same for a caught exception; a database error whose connection is gone counts as a
-    // lost local server whatever its text, unless the server takes a new connection at once:
-    // then the error's own message is shown and the program goes on.
+    // lost local server whatever its text, unless the server itself ended that connection and
+    // takes a new one at once: then the error's own message is shown and the program goes on.
     void Tratar(const std::exception &erro) noexcept;
     void Tratar_Atual() noexcept;  // inside a catch (...) block
 
