@@ -16,7 +16,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/principal/politica_excecoes.h"
-#include "shell/banco/dialeto_sql.h"
+#include "shell/banco/conexao_encerrada.h"
 #include "shell/banco/dm2.h"
 #include "shell/registro/gravar_registro.h"
 #include "shell/banco/erro_banco.h"

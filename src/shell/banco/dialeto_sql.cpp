@@ -1,5 +1,7 @@
 #include "shell/banco/dialeto_sql.h"
 
+#include "shell/banco/conexao_encerrada.h"
+
 #include <QSqlError>
 
 namespace {

@@ -1,4 +1,6 @@
 #include "shell/banco/dm2.h"
+
+#include "shell/banco/conexao_encerrada.h"
 #include "shell/banco/espera_trava.h"
 #include "shell/banco/aviso_criacao_banco.h"
 #include "shell/banco/comandos_preparados.h"

@@ -1,7 +1,7 @@
 #include "shell/principal/politica_excecoes.h"
 
 #include "shell/comum/dialogos.h"
-#include "shell/banco/dialeto_sql.h"
+#include "shell/banco/conexao_encerrada.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/registro/gravar_registro.h"
 #include "shell/comum/variaveis_globais.h"

@@ -1,4 +1,5 @@
 // The application-wide exception policy, and a database lost during a screen action.
+#include "shell/banco/conexao_encerrada.h"
 #include "shell/banco/dialeto_sql.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/modo_nuvem.h"
