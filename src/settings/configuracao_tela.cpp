@@ -579,8 +579,7 @@ TResultadoTela Gravar_Tela_Configuracao(TDM2 &dm, TGravacaoTela g, const TCarreg
     r.homologacao = Ler_Ini(ini, kIni_AMBIENTE).trimmed() == QLatin1String("1");
     // A SAT store issues no NFC-e: it is told what the test setting does to its CF-e, as at start.
     const QString teste = Variaveis().empresa.SAT_Ativado
-                              ? QStringLiteral("NF-e / SAT em homologação: os CF-e saem com o emitente de teste "
-                                               "(CNPJ 11.111.111/1111-11).")
+                              ? QStringLiteral("NF-e / SAT em homologação: ") + QString::fromUtf8(kAvisoSatHomologacao)
                               : QStringLiteral("NF-e / NFC-e em homologação");
     aviso(r.homologacao ? teste : QStringLiteral("Operação concluída."));
     return r;

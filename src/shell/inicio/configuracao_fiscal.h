@@ -25,6 +25,11 @@ struct TVarEmpresa;
 
 class TEmail;
 
+// What a SAT store in homologation is told, at start and when its settings are saved: the test
+// setting makes its CF-e go out with the test issuer.
+inline constexpr const char *kAvisoSatHomologacao =
+    "os CF-e saem com o emitente de teste (CNPJ 11.111.111/1111-11).";
+
 // Number formats of the receipt's item lines: a count of decimals or a mask.
 struct TCasasDecimais {
     TDetFormato Formato = TDetFormato::tdetInteger;

@@ -324,8 +324,7 @@ bool TInicializacao::Criar() {
         // A SAT store issues no NFC-e: it is told what its test setting does to its CF-e.
         if (teste)
             dialogos().informacao(v.empresa.SAT_Ativado
-                                      ? QStringLiteral("SAT em homologação: os CF-e saem com o emitente de teste "
-                                                       "(CNPJ 11.111.111/1111-11).")
+                                      ? QStringLiteral("SAT em homologação: ") + QString::fromUtf8(kAvisoSatHomologacao)
                                       : QStringLiteral("NFC-e em homologação"));
     }
     m.Nivel_Replicacao = Nivel_Replicacao_Configurado(Ini_Configuracoes(), Ini_Endereco());
