@@ -16,6 +16,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/principal/politica_excecoes.h"
+#include "shell/banco/conexao_encerrada.h"
 #include "shell/banco/dm2.h"
 #include "shell/registro/gravar_registro.h"
 #include "shell/banco/erro_banco.h"
@@ -694,7 +695,18 @@ ResultadoLote Imprimir_Ultimos_Mesa(qint64 cd_pedido, const VariaveisTicket &bas
     // items' tickets: the closing charged them, and the customer is owed them.
     Reivindicacao itens{QStringLiteral("mesas_descricao"), 0, kImpressaoEmCurso, false, {}};
     Reivindicacao combos_{QStringLiteral("IMPRESSAO_ITENS_COMBO"), 0, kImpressaoEmCurso, true, {}};
-    reivindicar({&itens, &combos_}, cd_pedido, base.IP_Estacao, {});
+    try {
+        reivindicar({&itens, &combos_}, cd_pedido, base.IP_Estacao, {});
+    } catch (const ErroBanco &e) {
+        // The server ended this workstation's connection under the claim (its lease ran out
+        // while its network was silent): nothing was claimed, and the items are still owed to
+        // the kitchen, whoever closes the order meanwhile. The claim runs once more, on the
+        // connection the next unit opens; a server that is gone fails it again.
+        if (!Conexao_Encerrada_No_Servidor(e)) throw;
+        itens.chaves.clear();
+        combos_.chaves.clear();
+        reivindicar({&itens, &combos_}, cd_pedido, base.IP_Estacao, {});
+    }
     if (quais == LoteMesa::Novos && itens.chaves.empty() && combos_.chaves.empty()) return {};
     const ReivindicacoesEmCurso emCurso({&itens, &combos_});
 

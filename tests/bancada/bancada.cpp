@@ -101,8 +101,13 @@ private:
     // Adds a check's cases to those seen; how many of each rule were new.
     std::map<TInvariante, int> guardar(const TVerificacao &v);
     void turno();
-    // One held connection of the last workstation, from its closing screen to the network's return.
-    bool reter();
+    // One held connection of the last workstation, from its closing screen (Nenhum) or from
+    // inside the open unit of a save, to the network's return.
+    bool reter(TSaveRetido save);
+    // The network's silence under the last workstation at `mesa` until another workstation got
+    // through there (or the limit and as much again passed), then its return once the save that
+    // went into the silence ended.
+    bool silenciar(TEstacaoControlada &e, int mesa, TSaveRetido save);
     void quedas();
     bool encerrar();
     void figuras();
@@ -128,7 +133,7 @@ bool TExecucao::prepararServidores() {
         r_.erro = QStringLiteral("servidor Firebird: ") + banco_->erro();
         return false;
     }
-    if (c_.retencoes > 0) rele_ = std::make_unique<ReleTcpTeste>(banco_->servidor().porta());
+    if (c_.retencoes > 0 || c_.retencoesNaUnidade > 0) rele_ = std::make_unique<ReleTcpTeste>(banco_->servidor().porta());
     nuvem_ = &mariadbServidor();
     if (!nuvem_->iniciado()) {
         r_.erro = QStringLiteral("servidor MariaDB: ") + nuvem_->erro();
@@ -190,6 +195,7 @@ bool TExecucao::iniciar(TEstacaoControlada &e) {
     p.host = end.host;
     p.porta = rele_ && e.numero == c_.processos ? rele_->porta() : end.porta;
     p.prazoReservaMs = c_.prazoReservaMs;
+    p.esperaTravaS = c_.esperaTravaS;
     p.caminho = end.caminho;
     p.usuario = banco_->servidor().usuario();
     p.portaNuvem = nuvem_->porta();
@@ -298,8 +304,16 @@ void TExecucao::turno() {
         const qint64 inicio = duracao * (i + 1) / (c_.cortes + 1);
         cortes.push_back({inicio, inicio + std::min<qint64>(duracao / (2 * (c_.cortes + 1)), 10000)});
     }
+    // The held connections, evenly through the shift: inside a launch, a closing's save and a
+    // print claim in turn, the closing screen's among them.
+    std::vector<TSaveRetido> saves;
+    for (int i = 0, k = 0; i < c_.retencoes || k < c_.retencoesNaUnidade;) {
+        if (k < c_.retencoesNaUnidade) saves.push_back(static_cast<TSaveRetido>(1 + k++ % 3));
+        if (i < c_.retencoes) saves.push_back(TSaveRetido::Nenhum), ++i;
+    }
     std::vector<qint64> retencoes;
-    for (int i = 0; i < c_.retencoes; ++i) retencoes.push_back(duracao * (2 * i + 1) / (2 * (c_.retencoes + 1)));
+    const auto n = static_cast<qint64>(saves.size());
+    for (qint64 i = 0; i < n; ++i) retencoes.push_back(duracao * (2 * i + 1) / (2 * (n + 1)));
     ordenar(TOrdemEstacao::Rodar);
     inicioTurno_ = QDateTime::currentMSecsSinceEpoch();
     QElapsedTimer t;
@@ -307,6 +321,8 @@ void TExecucao::turno() {
     while (t.elapsed() < duracao) {
         if (!retencoes.empty() && t.elapsed() >= retencoes.front()) {
             retencoes.erase(retencoes.begin());
+            const TSaveRetido save = saves.front();
+            saves.erase(saves.begin());
             // A cut does not last through a held connection (minutes with the program's lease:
             // a backlog no store builds in a cut); the shift, and the cuts still to come in it,
             // move past it.
@@ -317,7 +333,7 @@ void TExecucao::turno() {
                     dizer(QStringLiteral("nuvem de volta"));
                 }
             const qint64 antes = t.elapsed();
-            if (!r_.erro.isEmpty() || !reter()) return;
+            if (!r_.erro.isEmpty() || !reter(save)) return;
             const qint64 retida = t.elapsed() - antes;
             duracao += retida;
             for (Corte &k : cortes)
@@ -375,46 +391,72 @@ void TExecucao::turno() {
     dizer(QStringLiteral("turno verificado"));
 }
 
-bool TExecucao::reter() {
+bool TExecucao::reter(TSaveRetido save) {
     TEstacaoControlada &e = estacoes_.back();
     TBlocoEstado &b = e.estado->bloco();
+    const bool naTela = save == TSaveRetido::Nenhum;
+    const TFaseEstacao parada = naTela ? TFaseEstacao::Tela : TFaseEstacao::Retida;
     b.mesaNaTela.store(0);
-    b.pararNaTela.store(1);
+    if (naTela) b.pararNaTela.store(1);
+    else b.pararNaUnidade.store(static_cast<std::int32_t>(save));
+    const auto largar = [&b] {
+        b.pararNaTela.store(0);
+        b.pararNaUnidade.store(0);
+    };
     QElapsedTimer t;
     t.start();
-    while (e.estado->fase() != TFaseEstacao::Tela) {
+    // The table is written before the step is entered; every closing passes the screen's step.
+    while (e.estado->fase() != parada || b.mesaNaTela.load() == 0) {
         if (t.elapsed() > kPrazoTeste) {
-            b.pararNaTela.store(0);
-            r_.erro = QStringLiteral("a estação %1 não chegou a uma tela de fechamento").arg(e.numero);
+            largar();
+            r_.erro = QStringLiteral("a estação %1 não parou em %2").arg(e.numero).arg(Nome_Save_Retido(save));
             return false;
         }
-        if (!vigiar(TOrdemEstacao::Rodar)) return false;
+        if (!vigiar(TOrdemEstacao::Rodar)) {
+            largar();
+            return false;
+        }
         QThread::msleep(5);
     }
     const int mesa = b.mesaNaTela.load();
-    const qint64 prazo = c_.prazoReserva();
-    // First the operator stays at the screen past the lease and a renewal: the claim, renewed,
-    // keeps the table this workstation's (the check looks at who got through meanwhile).
-    TDiario(Arquivo_Diario(pasta_, e.numero)).escrever(QStringLiteral("TELA"), {QString::number(mesa)});
-    dizer(QStringLiteral("estação %1 na tela de fechamento da mesa %2").arg(e.numero).arg(mesa));
-    for (t.restart(); t.elapsed() < prazo + prazo / 4;) {
-        if (!vigiar(TOrdemEstacao::Rodar)) return false;
-        QThread::msleep(50);
+    if (naTela) {
+        // First the operator stays at the screen past the lease and a renewal: the claim,
+        // renewed, keeps the table this workstation's (the check looks at who got through
+        // meanwhile).
+        const qint64 prazo = c_.prazoReserva();
+        TDiario(Arquivo_Diario(pasta_, e.numero)).escrever(QStringLiteral("TELA"), {QString::number(mesa)});
+        dizer(QStringLiteral("estação %1 na tela de fechamento da mesa %2").arg(e.numero).arg(mesa));
+        for (t.restart(); t.elapsed() < prazo + prazo / 4;) {
+            if (!vigiar(TOrdemEstacao::Rodar)) {
+                largar();
+                return false;
+            }
+            QThread::msleep(50);
+        }
     }
+    return silenciar(e, mesa, save);
+}
+
+bool TExecucao::silenciar(TEstacaoControlada &e, int mesa, TSaveRetido save) {
+    TBlocoEstado &b = e.estado->bloco();
     // From here on, what the workstations write: whether another one got through to that table.
     std::map<int, qint64> posicoes;
     TDiarios novos;
     Ler_Diarios_Novos(pasta_, posicoes, novos);
     novos = TDiarios{};
     rele_->congelar();
-    TDiario(Arquivo_Diario(pasta_, e.numero)).escrever(QStringLiteral("CONGELADA"), {QString::number(mesa)});
-    // Its closing goes on into the silence, as the operator's key would send it.
+    TDiario(Arquivo_Diario(pasta_, e.numero))
+        .escrever(QStringLiteral("CONGELADA"), {QString::number(mesa), QString::number(static_cast<int>(save))});
+    // The save goes on into the silence, as the operator's key (or the program) would send it.
     b.pararNaTela.store(0);
-    dizer(QStringLiteral("rede da estação %1 em silêncio na tela de fechamento da mesa %2").arg(e.numero).arg(mesa));
+    b.pararNaUnidade.store(0);
+    dizer(QStringLiteral("rede da estação %1 em silêncio em %2 da mesa %3").arg(e.numero).arg(Nome_Save_Retido(save)).arg(mesa));
     // Past the checker's limit by as much again, so that a late release is still measured.
-    const qint64 espera = 2 * (prazo + TVerificador::kMargemBloqueioMs);
+    const qint64 espera =
+        2 * (c_.prazoReserva() + TVerificador::kMargemBloqueioMs + (save != TSaveRetido::Nenhum ? TVerificador::kLimiteEsperaMs : 0));
     bool ok = true;
-    for (t.restart(); t.elapsed() < espera;) {
+    QElapsedTimer t;
+    for (t.start(); t.elapsed() < espera;) {
         QThread::msleep(50);
         Ler_Diarios_Novos(pasta_, posicoes, novos);
         const std::vector<TBloqueioMedido> medidos = Medir_Bloqueios(novos);
@@ -425,9 +467,21 @@ bool TExecucao::reter() {
         }
     }
     rele_->soltar();
+    const qint64 silencio = t.elapsed();
+    // The network is back once the save that went into the silence ended (failed, its connection
+    // ended by another workstation, or went through): its journal line falls within the silence.
+    const std::uint32_t entradas = e.estado->entradas();
+    for (t.restart(); ok && t.elapsed() < kPrazoTeste;) {
+        const TFaseEstacao f = e.estado->fase();
+        if (e.estado->entradas() != entradas && (f == TFaseEstacao::Ociosa || f == TFaseEstacao::Pausada || f == TFaseEstacao::Replay)) break;
+        if (!e.viva()) break;
+        QThread::msleep(5);
+    }
     TDiario(Arquivo_Diario(pasta_, e.numero)).escrever(QStringLiteral("SOLTA"), {QString::number(mesa)});
+    if (ok && !vigiar(TOrdemEstacao::Rodar)) ok = false;
     ++r_.figuras.retencoesFeitas;
-    dizer(QStringLiteral("rede da estação %1 de volta depois de %2 s").arg(e.numero).arg(t.elapsed() / 1000));
+    if (save != TSaveRetido::Nenhum) ++r_.figuras.retencoesNaUnidadeFeitas;
+    dizer(QStringLiteral("rede da estação %1 de volta depois de %2 s").arg(e.numero).arg(silencio / 1000));
     return ok;
 }
 
@@ -539,9 +593,11 @@ void TExecucao::figuras() {
     }
     for (const TBloqueioMedido &b : Medir_Bloqueios(d))
         if (b.liberada) f.maiorBloqueioMs = std::max(f.maiorBloqueioMs, *b.liberada - b.congelada);
+    for (const TEsperaMedida &e : Medir_Esperas(d)) f.maiorEsperaMs = std::max(f.maiorEsperaMs, static_cast<qint64>(e.ms));
     // A workstation whose network never went silent should never lose a claim.
     for (const TFechamentoLido &x : d.fechamentos)
-        f.reservasPerdidas += (c_.retencoes == 0 || x.estacao != c_.processos) && x.mensagem.contains(QStringLiteral("liberado para outras estações"));
+        f.reservasPerdidas += (c_.retencoes + c_.retencoesNaUnidade == 0 || x.estacao != c_.processos) &&
+                              x.mensagem.contains(QStringLiteral("liberado para outras estações"));
     f.impressoes = static_cast<int>(d.impressoes.size());
     f.tickets = static_cast<int>(d.tickets.size());
     for (const TNuvemLida &n : d.nuvem) {
@@ -629,14 +685,24 @@ QString TRelatorioBancada::texto() const {
     t << QStringLiteral("Latência do lançamento no turno (%1 lançamentos): p50 %2, p99 %3, máximo %4")
              .arg(f.lancamentosTurno)
              .arg(ms(f.p50), ms(f.p99), ms(f.maximo));
-    if (config.retencoes > 0)
-        t << QStringLiteral("Conexões retidas: %1 (prazo da reserva %2 s, margem %3 s); maior bloqueio de mesa depois delas: %4; "
-                            "fechamentos de estações sem retenção recusados por reserva perdida: %5")
+    if (config.retencoes + config.retencoesNaUnidade > 0)
+        t << QStringLiteral("Conexões retidas: %1, %2 delas dentro de uma gravação aberta (prazo da reserva %3 s, margem %4 s; "
+                            "dentro de uma gravação mais a espera de %5 s); maior bloqueio de mesa depois delas: %6; "
+                            "fechamentos de estações sem retenção recusados por reserva perdida: %7")
                  .arg(f.retencoesFeitas)
+                 .arg(f.retencoesNaUnidadeFeitas)
                  .arg(config.prazoReserva() / 1000.0)
                  .arg(TVerificador::kMargemBloqueioMs / 1000.0)
+                 .arg(kEsperaTravaSegundos)
                  .arg(f.maiorBloqueioMs < 0 ? QStringLiteral("não medido") : ms(static_cast<double>(f.maiorBloqueioMs)))
                  .arg(f.reservasPerdidas);
+    t << QStringLiteral("Maior espera de um lançamento ou passo de fechamento fora das retenções: %1 (limite %2: espera de %3 s%4 e "
+                        "margem de %5 s)")
+             .arg(f.maiorEsperaMs < 0 ? QStringLiteral("nenhum") : ms(static_cast<double>(f.maiorEsperaMs)))
+             .arg(ms(static_cast<double>(TVerificador::kLimiteEsperaMs)))
+             .arg(kEsperaTravaSegundos)
+             .arg(config.esperaTravaS > 0 ? QStringLiteral(", as estações com %1 s").arg(config.esperaTravaS) : QString())
+             .arg(TVerificador::kMargemEsperaMs / 1000.0);
     std::map<TFaseEstacao, int> porFase, comCasos;
     std::map<TFaseEstacao, std::map<TInvariante, int>> novosPorFase;
     for (const TKill &k : kills) {

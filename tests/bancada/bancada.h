@@ -33,6 +33,15 @@ struct TConfigBancada {
     // launch or a closing done on that table, or the lease and the checker's margin passed; then
     // the network comes back. The shift lasts as much longer as they took.
     int retencoes = 0;
+    // Held connections inside an open unit: as many times, in turn inside a launch, a closing's
+    // save and a print claim, the last workstation stops once its unit took the table's rows,
+    // the relay goes silent, and the save goes on into the silence, its commit never reaching
+    // the server, until another workstation got through to that table (a closing, for a held
+    // print claim, which holds only the items) or the lease and the margins passed.
+    int retencoesNaUnidade = 0;
+    // Tests only: the workstations' bounded wait for another's rows, in seconds (0: the
+    // program's own); a wait far longer than the lease stands for no bound at all.
+    int esperaTravaS = 0;
     int prazoReservaMs = 0;   // the lease of a closing claim the workstations keep (0: the program's own)
     int prazoReserva() const { return prazoReservaMs > 0 ? prazoReservaMs : kPrazoReservaMs; }
     std::uint32_t semente = 0;  // 0: from the clock
@@ -56,7 +65,9 @@ struct TFigurasBancada {
     int replaysNuvem = 0, instrucoesReplicadas = 0;
     int cortesFeitos = 0, reinicios = 0;
     int retencoesFeitas = 0;
+    int retencoesNaUnidadeFeitas = 0;
     qint64 maiorBloqueioMs = -1;  // the longest a held connection's table stayed blocked (-1: none measured)
+    qint64 maiorEsperaMs = -1;    // the longest launch or closing step of a workstation not held
     int reservasPerdidas = 0;     // closings of workstations never held refused because their claim lapsed
 };
 

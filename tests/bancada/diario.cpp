@@ -96,6 +96,7 @@ void Ler_Diario(const QString &texto, int estacao, TDiarios &d) {
             f.etapa = campo(3);
             f.ms = campo(4).toDouble();
             f.mensagem = campo(5);
+            f.maiorPassoMs = campo(6).toDouble();
             d.fechamentos.push_back(f);
         } else if (tipo == QLatin1String("IMPR")) {
             TImpressaoLida p;
@@ -125,7 +126,7 @@ void Ler_Diario(const QString &texto, int estacao, TDiarios &d) {
         } else if (tipo == QLatin1String("TELA")) {
             d.retencoes.push_back({estacao, quando, campo(0).toInt(), TPassoRetencao::Tela});
         } else if (tipo == QLatin1String("CONGELADA")) {
-            d.retencoes.push_back({estacao, quando, campo(0).toInt(), TPassoRetencao::Congelada});
+            d.retencoes.push_back({estacao, quando, campo(0).toInt(), TPassoRetencao::Congelada, campo(1).toInt()});
         } else if (tipo == QLatin1String("SOLTA")) {
             d.retencoes.push_back({estacao, quando, campo(0).toInt(), TPassoRetencao::Solta});
         } else if (tipo == QLatin1String("AVISO")) {

@@ -55,6 +55,7 @@ struct TFechamentoLido {
     QString etapa;  // the step that refused or failed
     double ms = 0;
     QString mensagem;
+    double maiorPassoMs = 0;  // its longest step (F9, payment, final save), the screen's wait aside
 };
 
 struct TImpressaoLida {
@@ -88,13 +89,15 @@ struct TNuvemLida {
 
 // The controller's lines in a workstation's journal about its held connection: "TELA" when it
 // stopped at the closing screen of `mesa` (the table claimed), "CONGELADA" when the network under
-// it went silent there, "SOLTA" when the network came back.
+// it went silent there, "SOLTA" when the network came back. A silence inside an open unit has
+// no screen; its "CONGELADA" line names the save held (a TSaveRetido; none: the screen).
 enum class TPassoRetencao { Tela, Congelada, Solta };
 struct TRetencaoLida {
     int estacao = 0;
     qint64 quando = 0;
     int mesa = 0;
     TPassoRetencao passo = TPassoRetencao::Congelada;
+    int save = 0;
 };
 
 struct TDiarios {

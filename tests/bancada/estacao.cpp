@@ -10,6 +10,7 @@
 #include "shell/banco/banco_criacao.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/espera_trava.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
@@ -24,6 +25,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -89,6 +91,43 @@ void configurar(const TParametrosEstacao &p) {
 }
 
 QString ms(const QElapsedTimer &t) { return QString::number(static_cast<double>(t.nsecsElapsed()) / 1e6, 'f', 3); }
+QString ms(qint64 nanos) { return QString::number(static_cast<double>(nanos) / 1e6, 'f', 3); }
+
+// The statement of each save after which its open unit holds the table's rows: the launch's roll
+// of the print batch (the table's row taken by the opening), the closing's sold products (the
+// table and its items taken), the print claim's look at the combo rows (its items taken).
+const char *gatilhoDoSave(TSaveRetido s) {
+    switch (s) {
+    case TSaveRetido::Lancamento: return "update mesas_descricao set impressao = case";
+    case TSaveRetido::Fechamento: return "into produtos_vendidos";
+    case TSaveRetido::Impressao: return "select cd_desc from IMPRESSAO_ITENS_COMBO";
+    case TSaveRetido::Nenhum: break;
+    }
+    return nullptr;
+}
+
+// Runs a save; when the controller asked to hold that kind of save, the save stops at its
+// statement (its unit open, its rows taken, nothing committed) until let go, the message loop
+// standing as it does inside any save. A save that never reaches the statement (refused before)
+// runs as usual and the next one of its kind is held.
+template <class F> auto retendoNaUnidade(TEstadoCompartilhado &estado, TSaveRetido tipo, int mesa, F &&save) {
+    TBlocoEstado &b = estado.bloco();
+    if (b.pararNaUnidade.load() != static_cast<std::int32_t>(tipo)) return save();
+    const TFaseEstacao fase = estado.fase();
+    bool parou = false;
+    Observar_Comandos_Locais([&](const QString &sql) {
+        if (parou || !sql.contains(QLatin1String(gatilhoDoSave(tipo)), Qt::CaseInsensitive)) return;
+        parou = true;
+        b.mesaNaTela.store(mesa);
+        estado.entrar(TFaseEstacao::Retida);
+        while (b.pararNaUnidade.load() == static_cast<std::int32_t>(tipo) && estado.ordem() != TOrdemEstacao::Parar) ::usleep(1000);
+        estado.entrar(fase);
+    });
+    struct Fim {
+        ~Fim() { Observar_Comandos_Locais({}); }
+    } fim;
+    return save();
+}
 
 } // namespace
 
@@ -116,6 +155,7 @@ bool Ler_Parametros_Estacao(const QStringList &a, TParametrosEstacao &p, QString
         else if (c == QLatin1String("--fechar")) p.chanceFechamentoPorMil = v.toInt(&ok);
         else if (c == QLatin1String("--periodo-nuvem")) p.periodoNuvemMs = v.toInt(&ok);
         else if (c == QLatin1String("--prazo-reserva")) p.prazoReservaMs = v.toInt(&ok);
+        else if (c == QLatin1String("--espera-trava")) p.esperaTravaS = v.toInt(&ok);
         else ok = false;
         if (!ok) {
             if (erro) *erro = QStringLiteral("argumento inválido: %1 %2").arg(c, v);
@@ -137,7 +177,8 @@ QStringList Argumentos_Estacao(const TParametrosEstacao &p) {
                   QString::number(p.porta), QStringLiteral("--caminho"), p.caminho, QStringLiteral("--usuario"), p.usuario,
                   QStringLiteral("--mesas"), QString::number(p.mesas), QStringLiteral("--semente"), QString::number(p.semente),
                   QStringLiteral("--fechar"), QString::number(p.chanceFechamentoPorMil), QStringLiteral("--periodo-nuvem"),
-                  QString::number(p.periodoNuvemMs), QStringLiteral("--prazo-reserva"), QString::number(p.prazoReservaMs)};
+                  QString::number(p.periodoNuvemMs), QStringLiteral("--prazo-reserva"), QString::number(p.prazoReservaMs),
+                  QStringLiteral("--espera-trava"), QString::number(p.esperaTravaS)};
     if (p.portaNuvem > 0)
         a << QStringLiteral("--nuvem-porta") << QString::number(p.portaNuvem) << QStringLiteral("--nuvem-usuario") << p.usuarioNuvem
           << QStringLiteral("--nuvem-banco") << p.bancoNuvem;
@@ -156,6 +197,7 @@ int Executar_Estacao(const TParametrosEstacao &p) {
     Definir_Pasta_Programa(pastaPrograma);
     configurar(p);
     Definir_Prazo_Reserva_Teste(p.prazoReservaMs);
+    Definir_Espera_Trava_Teste(p.esperaTravaS);
     TDialogosEstacao dialogosEstacao(diario);
     definirDialogos(&dialogosEstacao);
     TImpressoraContadora impressora(diario);
@@ -198,8 +240,19 @@ int Executar_Estacao(const TParametrosEstacao &p) {
         // A step of a closing: the message loop runs between the steps, as the closing screen's
         // does; at the screen, when the controller asks, the workstation stays there (the table
         // claimed, its lease renewed) until let go.
-        const auto passo = [&estado](int mesa) {
-            return [&estado, mesa](TFaseEstacao f) {
+        // The longest step of the closing under way (the screen's wait for the operator aside):
+        // how long its F9, payment or final save waited.
+        QElapsedTimer passoAtual;
+        TFaseEstacao faseAtual = TFaseEstacao::Ociosa;
+        qint64 maiorPasso = 0;
+        const auto medirPasso = [&](TFaseEstacao proxima) {
+            if (passoAtual.isValid() && faseAtual != TFaseEstacao::Tela) maiorPasso = std::max(maiorPasso, passoAtual.nsecsElapsed());
+            faseAtual = proxima;
+            passoAtual.start();
+        };
+        const auto passo = [&estado, &medirPasso](int mesa) {
+            return [&estado, &medirPasso, mesa](TFaseEstacao f) {
+                medirPasso(f);
                 QCoreApplication::processEvents();
                 if (f == TFaseEstacao::Tela && estado.bloco().pararNaTela.load() != 0) {
                     estado.bloco().mesaNaTela.store(mesa);
@@ -209,6 +262,8 @@ int Executar_Estacao(const TParametrosEstacao &p) {
                         ::usleep(1000);
                     }
                 }
+                // The key that leaves the screen starts the payment's step.
+                if (f == TFaseEstacao::Tela) medirPasso(TFaseEstacao::Pagamento);
                 estado.entrar(f);
             };
         };
@@ -238,12 +293,15 @@ int Executar_Estacao(const TParametrosEstacao &p) {
                 dialogosEstacao.recentes.clear();
                 QElapsedTimer t;
                 t.start();
-                TResultadoOp r = Fechar_Mesa(mesa, passo(mesa));
+                passoAtual.invalidate();
+                maiorPasso = 0;
+                TResultadoOp r = retendoNaUnidade(estado, TSaveRetido::Fechamento, mesa, [&] { return Fechar_Mesa(mesa, passo(mesa)); });
+                medirPasso(TFaseEstacao::Ociosa);
                 estado.entrar(TFaseEstacao::Ociosa);
                 if (!r.semPedido) {
                     if (r.mensagem.isEmpty() && r.desfecho != TDesfechoOp::Feito) r.mensagem = dialogosEstacao.recentes.join(QStringLiteral(" | "));
                     diario.escrever(QStringLiteral("FECH"), {QString::number(mesa), QString::number(r.cd_pedido), Letra_Desfecho(r.desfecho),
-                                                             r.etapa, ms(t), r.mensagem});
+                                                             r.etapa, ms(t), r.mensagem, ms(maiorPasso)});
                     continue;
                 }
             }
@@ -253,7 +311,8 @@ int Executar_Estacao(const TParametrosEstacao &p) {
             estado.entrar(TFaseEstacao::Lancamento);
             QElapsedTimer t;
             t.start();
-            TResultadoOp r = Lancar(mesa, produto, marca, QStringLiteral("JOAO"));
+            TResultadoOp r = retendoNaUnidade(estado, TSaveRetido::Lancamento, mesa,
+                                              [&] { return Lancar(mesa, produto, marca, QStringLiteral("JOAO")); });
             const QString duracao = ms(t);
             if (r.mensagem.isEmpty() && r.desfecho != TDesfechoOp::Feito) r.mensagem = dialogosEstacao.recentes.join(QStringLiteral(" | "));
             diario.escrever(QStringLiteral("LANC"), {marca, QString::number(mesa), Letra_Desfecho(r.desfecho), QString::number(r.cd_pedido),
@@ -261,7 +320,7 @@ int Executar_Estacao(const TParametrosEstacao &p) {
             if (r.desfecho == TDesfechoOp::Feito) {
                 dialogosEstacao.recentes.clear();
                 estado.entrar(TFaseEstacao::Impressao);
-                TResultadoOp i = Imprimir_Ultimos(r.cd_pedido);
+                TResultadoOp i = retendoNaUnidade(estado, TSaveRetido::Impressao, mesa, [&] { return Imprimir_Ultimos(r.cd_pedido); });
                 if (i.mensagem.isEmpty() && i.desfecho != TDesfechoOp::Feito) i.mensagem = dialogosEstacao.recentes.join(QStringLiteral(" | "));
                 diario.escrever(QStringLiteral("IMPR"), {QString::number(r.cd_pedido), Letra_Desfecho(i.desfecho), i.mensagem});
             }

@@ -30,11 +30,12 @@ struct TParametrosEstacao {
     int chanceFechamentoPorMil = 125;  // of every operation, how many in a thousand close the table
     int periodoNuvemMs = 2000;         // the main window's periodic work
     int prazoReservaMs = 0;            // a closing claim's lease (0: the program's own)
+    int esperaTravaS = 0;              // the bounded wait for another's rows (0: the program's own)
 };
 
 // Reads the command line (--numero N --geracao G --pasta DIR --porta P --caminho PATH
 // --nuvem-porta P --nuvem-usuario U --nuvem-banco B --mesas M --semente X --fechar POR_MIL
-// --prazo-reserva MS) and
+// --prazo-reserva MS --espera-trava S) and
 // the two passwords from the environment (never on a command line that ps shows); false with the
 // reason when something is missing.
 bool Ler_Parametros_Estacao(const QStringList &argumentos, TParametrosEstacao &p, QString *erro);

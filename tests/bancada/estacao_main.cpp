@@ -5,10 +5,30 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <exception>
+
+namespace {
+
+// As the program's application does: what a handler of the message loop (a timer's, the lease
+// renewal's, a print job's) throws is told and the loop goes on, never out through Qt.
+class TAplicacaoEstacao final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receptor, QEvent *evento) override {
+        try {
+            return QApplication::notify(receptor, evento);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "erro num tratador do laço de mensagens: %s\n", e.what());
+            return false;
+        }
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TAplicacaoEstacao app(argc, argv);
     TParametrosEstacao p;
     QString erro;
     if (!Ler_Parametros_Estacao(app.arguments().mid(1), p, &erro)) {

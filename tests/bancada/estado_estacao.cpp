@@ -19,8 +19,19 @@ QString Nome_Fase(TFaseEstacao fase) {
     case TFaseEstacao::Pagamento: return QStringLiteral("pagamento");
     case TFaseEstacao::Fechamento: return QStringLiteral("fechamento");
     case TFaseEstacao::Replay: return QStringLiteral("nuvem");
+    case TFaseEstacao::Retida: return QStringLiteral("retida numa gravação");
     case TFaseEstacao::Pausada: return QStringLiteral("pausada");
     case TFaseEstacao::Encerrada: return QStringLiteral("encerrada");
+    }
+    return QStringLiteral("?");
+}
+
+QString Nome_Save_Retido(TSaveRetido s) {
+    switch (s) {
+    case TSaveRetido::Nenhum: return QStringLiteral("tela de fechamento");
+    case TSaveRetido::Lancamento: return QStringLiteral("lançamento");
+    case TSaveRetido::Fechamento: return QStringLiteral("fechamento");
+    case TSaveRetido::Impressao: return QStringLiteral("impressão");
     }
     return QStringLiteral("?");
 }

@@ -21,11 +21,16 @@ enum class TFaseEstacao : std::int32_t {
     Pagamento,    // the closing screen's payment save
     Fechamento,   // the closed order's save
     Replay,       // the periodic cloud work (reconnection, outbox replay)
+    Retida,       // stopped inside a save's open unit, its rows taken, as the controller asked
     Pausada,
     Encerrada,
 };
 inline constexpr int kFasesEstacao = static_cast<int>(TFaseEstacao::Encerrada) + 1;
 QString Nome_Fase(TFaseEstacao fase);
+
+// The saves a held connection may stop inside.
+enum class TSaveRetido : std::int32_t { Nenhum = 0, Lancamento, Fechamento, Impressao };
+QString Nome_Save_Retido(TSaveRetido s);
 
 enum class TOrdemEstacao : std::int32_t { Rodar = 0, Pausar = 1, Parar = 2 };
 
@@ -39,6 +44,10 @@ struct TBlocoEstado {
     // the workstation writes the table it stopped on.
     std::atomic<std::int32_t> pararNaTela;
     std::atomic<std::int32_t> mesaNaTela;
+    // The controller sets it to a TSaveRetido to have the workstation stop inside the open unit
+    // of its next save of that kind, once the unit took the table's rows (nothing committed), and
+    // clears it to let the save go on; the workstation writes the table in mesaNaTela.
+    std::atomic<std::int32_t> pararNaUnidade;
 };
 static_assert(std::atomic<std::int32_t>::is_always_lock_free && std::atomic<std::uint32_t>::is_always_lock_free,
               "the block is shared between processes");

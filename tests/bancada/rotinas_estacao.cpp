@@ -53,7 +53,7 @@ TDesfechoOp Classificar_Mensagem(const QString &mensagem) {
     static const char *kRecusas[] = {"status de conferência", "em fechamento",      "sendo fechad",     "já foi fechad",
                                      "já está fechad",        "fechada por outra",  "fechada em outra", "não está aberta",
                                      "não está mais aberta",  "mudou",              "mudaram",          "novos itens",
-                                     "itens foram alterados", "liberado para outras estações"};
+                                     "itens foram alterados", "liberado para outras estações", "sendo gravados em outra estação"};
     const QString m = mensagem.toLower();
     for (const char *r : kRecusas)
         if (m.contains(QString::fromUtf8(r))) return TDesfechoOp::Recusado;

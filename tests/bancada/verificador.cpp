@@ -35,6 +35,7 @@ QString Nome_Invariante(TInvariante i) {
     case TInvariante::FalhasDeGravacao: return QStringLiteral("outras operações que falharam");
     case TInvariante::MesasPresasAlemDoPrazo: return QStringLiteral("mesas presas além do prazo da reserva");
     case TInvariante::ReservasRenovadasTomadas: return QStringLiteral("mesas em fechamento renovado tomadas");
+    case TInvariante::EsperasAlemDoLimite: return QStringLiteral("lançamentos ou passos de fechamento além da espera");
     case TInvariante::EstacoesCaidas: return QStringLiteral("estações que caíram sozinhas");
     }
     return QStringLiteral("?");
@@ -166,19 +167,43 @@ std::vector<TBloqueioMedido> Medir_Bloqueios(const TDiarios &d) {
             if (s.passo == TPassoRetencao::Tela && s.quando <= c.quando && (!b.tela || s.quando > *b.tela)) b.tela = s.quando;
         }
         b.solta = solta != kNunca;
+        b.save = c.save;
         const auto passou = [&](int estacao, int mesa, qint64 inicio, qint64 fim) {
             if (estacao == c.estacao || mesa != c.mesa) return;
             if (b.tela && inicio > *b.tela && fim < c.quando && (!b.tomada || fim < *b.tomada)) b.tomada = fim;
             if (inicio <= c.quando || fim >= solta) return;
             if (!b.liberada || fim < *b.liberada) b.liberada = fim;
         };
-        for (const TLancamentoLido &l : d.lancamentos)
-            if (l.desfecho == TDesfechoOp::Feito) passou(l.estacao, l.mesa, l.quando - static_cast<qint64>(l.ms), l.quando);
+        // A held print claim holds the items only: launches go through, a closing waits.
+        if (c.save != static_cast<int>(TSaveRetido::Impressao))
+            for (const TLancamentoLido &l : d.lancamentos)
+                if (l.desfecho == TDesfechoOp::Feito) passou(l.estacao, l.mesa, l.quando - static_cast<qint64>(l.ms), l.quando);
         // A closing done after the silence took the claim over (the table was claimed when it began).
         for (const TFechamentoLido &f : d.fechamentos)
             if (f.desfecho == TDesfechoOp::Feito) passou(f.estacao, f.mesa, f.quando, f.quando);
         r.push_back(b);
     }
+    return r;
+}
+
+bool Na_Retencao(const TDiarios &d, int estacao, qint64 inicio, qint64 fim) {
+    for (const TRetencaoLida &c : d.retencoes) {
+        if (c.estacao != estacao || c.passo != TPassoRetencao::Congelada || fim < c.quando) continue;
+        qint64 solta = std::numeric_limits<qint64>::max();
+        for (const TRetencaoLida &r : d.retencoes)
+            if (r.estacao == estacao && r.passo == TPassoRetencao::Solta && r.quando >= c.quando) solta = std::min(solta, r.quando);
+        if (inicio <= solta) return true;
+    }
+    return false;
+}
+
+std::vector<TEsperaMedida> Medir_Esperas(const TDiarios &d) {
+    std::vector<TEsperaMedida> r;
+    for (const TLancamentoLido &l : d.lancamentos)
+        if (!Na_Retencao(d, l.estacao, l.quando - static_cast<qint64>(l.ms), l.quando)) r.push_back({l.estacao, l.quando, l.ms, l.marca});
+    for (const TFechamentoLido &f : d.fechamentos)
+        if (!Na_Retencao(d, f.estacao, f.quando - static_cast<qint64>(f.ms), f.quando))
+            r.push_back({f.estacao, f.quando, f.maiorPassoMs, QStringLiteral("fechamento da mesa %1").arg(f.mesa)});
     return r;
 }
 
@@ -193,9 +218,11 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
                         QStringLiteral("outra estação passou %1 ms depois da tela").arg(*b.tomada - *b.tela));
         if (b.liberada) {
             const qint64 bloqueio = *b.liberada - b.congelada;
+            // Rows held inside a unit are let go by the save whose wait ran out after the lease.
+            const qint64 limite = limiteBloqueioMs_ + (b.save != 0 ? kEsperaTravaSegundos * 1000 : 0);
             v.maiorBloqueioMs = std::max(v.maiorBloqueioMs, bloqueio);
-            if (bloqueio > limiteBloqueioMs_)
-                v.adicionar(TInvariante::MesasPresasAlemDoPrazo, caso, QStringLiteral("presa %1 ms (limite %2 ms)").arg(bloqueio).arg(limiteBloqueioMs_));
+            if (bloqueio > limite)
+                v.adicionar(TInvariante::MesasPresasAlemDoPrazo, caso, QStringLiteral("presa %1 ms (limite %2 ms)").arg(bloqueio).arg(limite));
         } else if (b.solta) {
             v.adicionar(TInvariante::MesasPresasAlemDoPrazo, caso, QStringLiteral("nenhuma outra estação lançou nem fechou nela até a rede voltar"));
         }
@@ -255,6 +282,17 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
     for (const auto &[marca, n] : tickets)
         if (!itens.count(marca)) v.adicionar(TInvariante::ComandasSemItem, marca);
 
+    // ---- No launch and no step of a closing waits past the bound.
+    for (const TEsperaMedida &e : Medir_Esperas(d))
+        if (e.ms > static_cast<double>(kLimiteEsperaMs))
+            v.adicionar(TInvariante::EsperasAlemDoLimite, casoDoDiario(e.estacao, e.quando, e.operacao),
+                        QStringLiteral("%1 ms (limite %2 ms)").arg(static_cast<qint64>(e.ms)).arg(kLimiteEsperaMs));
+    // The held workstation's own save in the silence may fail for the connection the others ended.
+    const auto falhaFora = [&](int estacao, qint64 quando, qint64 inicio, const QString &op, const QString &mensagem) {
+        if (Na_Retencao(d, estacao, inicio, quando) && mensagem.contains(QStringLiteral("conexão com o banco de dados foi perdida"))) return;
+        falha(v, estacao, quando, op, mensagem);
+    };
+
     // ---- Journals: launches reported done, failures, closings reported done.
     std::map<qint64, int> fechamentosFeitos;
     std::map<qint64, qint64> fechamentoNoDiario;  // order -> its first closing reported done
@@ -262,14 +300,17 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
         if (f.desfecho == TDesfechoOp::Feito && !fechamentoNoDiario.count(f.cd_pedido)) fechamentoNoDiario[f.cd_pedido] = f.quando;
     for (const TLancamentoLido &l : d.lancamentos) {
         if (l.desfecho == TDesfechoOp::Feito && !itens.count(l.marca)) v.adicionar(TInvariante::ItensPerdidos, l.marca);
-        if (l.desfecho == TDesfechoOp::Falhou) falha(v, l.estacao, l.quando, QStringLiteral("lançamento"), l.mensagem);
+        if (l.desfecho == TDesfechoOp::Falhou)
+            falhaFora(l.estacao, l.quando, l.quando - static_cast<qint64>(l.ms), QStringLiteral("lançamento"), l.mensagem);
     }
     for (const TFechamentoLido &f : d.fechamentos) {
         if (f.desfecho == TDesfechoOp::Feito) ++fechamentosFeitos[f.cd_pedido];
-        if (f.desfecho == TDesfechoOp::Falhou) falha(v, f.estacao, f.quando, QStringLiteral("fechamento (") + f.etapa + QLatin1Char(')'), f.mensagem);
+        if (f.desfecho == TDesfechoOp::Falhou)
+            falhaFora(f.estacao, f.quando, f.quando - static_cast<qint64>(f.ms), QStringLiteral("fechamento (") + f.etapa + QLatin1Char(')'),
+                      f.mensagem);
     }
     for (const TImpressaoLida &p : d.impressoes)
-        if (p.desfecho == TDesfechoOp::Falhou) falha(v, p.estacao, p.quando, QStringLiteral("impressão"), p.mensagem);
+        if (p.desfecho == TDesfechoOp::Falhou) falhaFora(p.estacao, p.quando, p.quando, QStringLiteral("impressão"), p.mensagem);
 
     // ---- Orders and what their rows add up to.
     for (auto q = ler(QStringLiteral("select cd_pedido, mesa, status, subtotal, taxa, total, data, hora, hora_fechamento from mesas"));

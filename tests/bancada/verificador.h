@@ -13,6 +13,7 @@
 
 #include "bancada/diario.h"
 #include "sales/reserva_fechamento.h"
+#include "shell/banco/espera_trava.h"
 
 #include <QSet>
 #include <QSqlDatabase>
@@ -47,6 +48,7 @@ enum class TInvariante {
     FalhasDeGravacao,           // any other failed launch, print or closing
     MesasPresasAlemDoPrazo,     // a table held by a silent workstation's closing longer than the lease (and the margin)
     ReservasRenovadasTomadas,   // a table another workstation got through to while its closing's claim was renewed
+    EsperasAlemDoLimite,        // a launch or a closing's step (F9, payment, final save) that took longer than the bounded wait and the margin
     EstacoesCaidas,             // a workstation that ended without being told to (or could not start)
 };
 inline constexpr int kInvariantes = static_cast<int>(TInvariante::EstacoesCaidas) + 1;
@@ -93,14 +95,36 @@ struct TBloqueioMedido {
     qint64 congelada = 0;
     std::optional<qint64> liberada;  // empty: nobody got through before the network came back
     bool solta = false;              // the network came back
+    int save = 0;                    // the save held open (a TSaveRetido), or 0: the closing screen
 };
 std::vector<TBloqueioMedido> Medir_Bloqueios(const TDiarios &diarios);
+
+// Whether an operation of `estacao` from `inicio` to `fim` ran while its network was silent (from
+// the silence to the network's return, which the controller writes once the save held ended).
+bool Na_Retencao(const TDiarios &diarios, int estacao, qint64 inicio, qint64 fim);
+
+// Every launch and every closing (its longest step) of a workstation whose network was not
+// silent meanwhile, with how long it took.
+struct TEsperaMedida {
+    int estacao = 0;
+    qint64 quando = 0;
+    double ms = 0;
+    QString operacao;
+};
+std::vector<TEsperaMedida> Medir_Esperas(const TDiarios &diarios);
 
 class TVerificador {
 public:
     // How long a table may stay blocked after its closing's workstation went silent: the lease
     // of a closing claim and a margin for another workstation to come to that table.
     static constexpr qint64 kMargemBloqueioMs = 5000;
+    // How long a launch, or a step of a closing, may take: the program's bounded wait for
+    // another workstation's rows (whatever wait the workstations were given) and a margin for a
+    // loaded machine to run the save itself and, after a wait that ran out, to end a silent
+    // holder and run the save again. A table held inside an open unit is free within the lease
+    // and that much: the save that finds the lease run out notices it at the end of its wait.
+    static constexpr qint64 kMargemEsperaMs = 5000;
+    static constexpr qint64 kLimiteEsperaMs = kEsperaTravaSegundos * 1000 + kMargemEsperaMs;
     explicit TVerificador(qint64 limiteBloqueioMs = kPrazoReservaMs + kMargemBloqueioMs) : limiteBloqueioMs_(limiteBloqueioMs) {}
 
     // Checks everything; with a cloud connection, the outbox is first replayed (through the

@@ -6,6 +6,7 @@
 #include "bancada/diario.h"
 #include "bancada/verificador.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/espera_trava.h"
 #include "shell/banco/esquema_upgrade.h"
 #include "shell/banco/modo_nuvem.h"
 #include "support/banco_teste.h"
@@ -385,6 +386,21 @@ TConfigBancada configuracao(int processos, int segundos, int mesas, int kills, i
     return c;
 }
 
+// A run of the harness, its report printed for whoever reads the test's output.
+TRelatorioBancada executar(const TConfigBancada &c) {
+    TRelatorioBancada r = Executar_Bancada(c);
+    std::fprintf(stderr, "%s\n", qPrintable(r.texto()));
+    return r;
+}
+
+// Every rule held at every check of the run.
+void todasAsRegras(const TRelatorioBancada &r) {
+    for (int k = 0; k < kInvariantes; ++k) {
+        const auto i = static_cast<TInvariante>(k);
+        EXPECT_EQ(r.vistosDe(i), 0) << Nome_Invariante(i).toStdString();
+    }
+}
+
 // The harness end to end, small: workstations start, launch, print and close on shared tables,
 // the cloud is cut and comes back, two of them are killed inside a save and start again, and the
 // checks run. The rules the program keeps today are held here; the short form below holds all.
@@ -392,8 +408,7 @@ TEST(BancadaEstacoes, EstacoesTrabalhamCaemEVoltamSemPerderNemDobrarItens) {
     TConfigBancada c = configuracao(2, 10, 4, 2, 1);
     c.minimoLancamentos = 20;
     c.minimoFechamentos = 3;
-    const TRelatorioBancada r = Executar_Bancada(c);
-    std::fprintf(stderr, "%s\n", qPrintable(r.texto()));
+    const TRelatorioBancada r = executar(c);
     ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
     EXPECT_GE(r.figuras.lancamentosFeitos, 20);
     EXPECT_GE(r.figuras.fechamentosFeitos, 3);
@@ -416,8 +431,7 @@ TEST(BancadaEstacoes, TurnoCurtoComQuedasECortesMantemTodasAsRegras) {
     // One held connection, with a lease short enough for the shift.
     c.retencoes = 1;
     c.prazoReservaMs = 8000;
-    const TRelatorioBancada r = Executar_Bancada(c);
-    std::fprintf(stderr, "%s\n", qPrintable(r.texto()));
+    const TRelatorioBancada r = executar(c);
     ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
     EXPECT_EQ(r.kills.size(), 20u);
     EXPECT_EQ(r.figuras.retencoesFeitas, 1);
@@ -426,10 +440,28 @@ TEST(BancadaEstacoes, TurnoCurtoComQuedasECortesMantemTodasAsRegras) {
     EXPECT_LE(r.figuras.maiorBloqueioMs, c.prazoReservaMs + TVerificador::kMargemBloqueioMs);
     EXPECT_EQ(r.figuras.reservasPerdidas, 0);
     EXPECT_TRUE(r.final.nuvemComparada);
-    for (int k = 0; k < kInvariantes; ++k) {
-        const auto i = static_cast<TInvariante>(k);
-        EXPECT_EQ(r.vistosDe(i), 0) << Nome_Invariante(i).toStdString();
-    }
+    todasAsRegras(r);
+}
+
+// Held connections inside an open unit: the last workstation stops inside a launch, a closing's
+// save and a print claim once its unit took the table's rows, its network goes silent, and the
+// others keep launching and closing there. No launch and no step of a closing waits past the
+// bounded wait (and the margin), the table is free within the lease (and the wait and margin),
+// not before it ran out, and the silent workstation, whose connection the others ended, works
+// again once back: nothing of its held saves landed, nothing else failed.
+TEST(BancadaEstacoes, ConexaoRetidaDentroDeUmaGravacaoSoSeguraAMesaPeloPrazo) {
+    TConfigBancada c = configuracao(3, 20, 3, 0, 0);
+    c.retencoesNaUnidade = 3;
+    c.prazoReservaMs = 8000;
+    c.minimoLancamentos = 30;
+    const TRelatorioBancada r = executar(c);
+    ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+    EXPECT_EQ(r.figuras.retencoesNaUnidadeFeitas, 3);
+    // The lease, less at most the renewal's interval, was honoured before the table came free.
+    EXPECT_GE(r.figuras.maiorBloqueioMs, c.prazoReservaMs - c.prazoReservaMs / 4 - 1000);
+    EXPECT_LE(r.figuras.maiorBloqueioMs, c.prazoReservaMs + TVerificador::kMargemBloqueioMs + kEsperaTravaSegundos * 1000);
+    EXPECT_LE(r.figuras.maiorEsperaMs, TVerificador::kLimiteEsperaMs);
+    todasAsRegras(r);
 }
 
 } // namespace

@@ -16,11 +16,13 @@
 #include "shell/banco/dm2.h"
 #include "shell/banco/espera_trava.h"
 #include "shell/comum/ini_file.h"
+#include "shell/principal/politica_excecoes.h"
 #include "support/base/prazo_teste.h"
 #include "support/firebird_servidor.h"
 #include "support/segunda_estacao.h"
 #include "support/servidor_tcp_teste.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
@@ -161,8 +163,9 @@ TEST(TravasEstacoes, MesaPresaPorOutraEstacaoEsperaPoucoEPassaQuandoElaSolta) {
 // Runs `acao` (a save) and, at the first statement whose text holds `gatilho` (its unit by then
 // holds the rows it took), says so and waits for the relay to go silent: that statement and the
 // rest of the save go into the silence. Its connection ended meanwhile, the save fails once the
-// relay lets go, with nothing of it written.
-void pararDentro(const char *gatilho, const std::function<bool()> &acao) {
+// relay lets go, with nothing of it written; `refeita`: the save runs again on a new connection
+// and goes through (the print after a launch, which the kitchen is owed).
+void pararDentro(const char *gatilho, const std::function<bool()> &acao, bool refeita = false) {
     bool parou = false;
     Observar_Comandos_Locais([&](const QString &sql) {
         if (parou || !sql.contains(QLatin1String(gatilho), Qt::CaseInsensitive)) return;
@@ -178,7 +181,7 @@ void pararDentro(const char *gatilho, const std::function<bool()> &acao) {
     }
     Observar_Comandos_Locais({});
     EXPECT_TRUE(parou);
-    EXPECT_FALSE(gravou);
+    EXPECT_EQ(gravou, refeita);
     SegundaEstacao::Sinalizar(QStringLiteral("caiu"));
 }
 
@@ -203,10 +206,13 @@ void estacaoSilenciosa() {
     estacaoSilenciosa();
     ASSERT_TRUE(lancar("000030").lancado);
     // The print claim, after its items are taken as being printed: the look at the combo rows.
+    // Back on the network, the claim runs again on a new connection and finds nothing to print:
+    // the other workstation cancelled the item meanwhile.
     VariaveisTicket v;
     v.IP_Estacao = kIpB;
-    pararDentro("select cd_desc from IMPRESSAO_ITENS_COMBO",
-                [&] { return Imprimir_Ultimos_Mesa(pedidoDaMesa(), v, false, LoteMesa::Novos).ok(); });
+    pararDentro(
+        "select cd_desc from IMPRESSAO_ITENS_COMBO", [&] { return Imprimir_Ultimos_Mesa(pedidoDaMesa(), v, false, LoteMesa::Novos).ok(); },
+        true);
 });
 
 struct CasoSilencio {
@@ -284,13 +290,137 @@ TEST(TravasEstacoes, EstacaoSemRedeNoMeioDeUmaGravacaoSoSeguraAMesaPeloPrazo) {
         EXPECT_EQ(mensagemDe([&] { return caso.acao(pedido); }), QString());
         EXPECT_FALSE(conectada());
 
-        // Back on the network, the silent save fails and nothing of it landed.
+        // Back on the network, the silent save fails (or, the print, finds nothing left to print)
+        // and nothing of it landed.
         rele.soltar();
         ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("caiu"))) << outra.saida();
         ASSERT_TRUE(outra.Terminar()) << outra.saida();
         EXPECT_EQ(valor(QString::fromLatin1(caso.rastro)), QStringLiteral("0"));
         EXPECT_EQ(valor(QStringLiteral("select trim(status) from mesas where cd_pedido = ?"), {pedido}), QStringLiteral("ABERTO"));
     }
+}
+
+// ---------------------------------------------------------------- a connection the server ended
+
+// The station whose connection the other one ends on the server, as a station does a silent
+// one's: between two saves, inside a launch's unit, inside a closing's final save, and while it
+// only waits with its lease timer ticking. Its errors reach the program's exception policy as
+// they reach it from the screens, with the main window's reconnection.
+[[maybe_unused]] const bool kEncerrada = SegundaEstacao::Registrar("ConexaoEncerrada", [] {
+    prepararEstacao(kIpB);
+    Iniciar_Renovacao_Estacao();
+    QStringList mostrado;
+    int encerrar = 0;
+    TAcoesPolitica acoes;
+    acoes.Mostrar = [&mostrado](const QString &m) { mostrado << m; };
+    acoes.Encerrar_Aplicacao = [&encerrar] { ++encerrar; };
+    acoes.Fechar_Banco_Local = [] { DM2->banco.Close(); };
+    acoes.Reconectar_Banco_Local = [] {
+        DM2->banco.Open();
+        return true;
+    };
+    Politica_Excecoes().Definir_Acoes(acoes);
+    Politica_Excecoes().Reiniciar();
+    // Each signal once: a signal given stays given.
+    const auto encerradaNoServidor = [](const QString &sinal) {
+        SegundaEstacao::Sinalizar(sinal);
+        EXPECT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("encerrada-") + sinal));
+    };
+
+    // Between two saves: the next launch opens a new connection and goes through.
+    encerradaNoServidor(QStringLiteral("ociosa"));
+    EXPECT_TRUE(lancar("000030").lancado);
+
+    // Inside a save's unit: the save fails, the operator reads why (from the policy when the
+    // save lets the error through, from the screen when it returns it), and nothing lands.
+    int vez = 0;
+    for (const auto &[gatilho, save] : std::vector<std::pair<const char *, std::function<QString()>>>{
+             {"update mesas_descricao set impressao = case", [] { return lancar("000020").mensagem; }},
+             {"into produtos_vendidos", [] { return fecharMesaEmDinheiro(pedidoDaMesa(), kMesa); }}}) {
+        bool parou = false;
+        Observar_Comandos_Locais([&, g = gatilho](const QString &sql) {
+            if (parou || !sql.contains(QLatin1String(g), Qt::CaseInsensitive)) return;
+            parou = true;
+            encerradaNoServidor(QStringLiteral("dentro-%1").arg(vez));
+        });
+        mostrado.clear();
+        QString lido;
+        Proteger([&, s = save] { lido = s(); });
+        Observar_Comandos_Locais({});
+        EXPECT_TRUE(parou) << gatilho;
+        lido = (mostrado + QStringList{lido}).join(QString()).trimmed();
+        EXPECT_TRUE(lido.startsWith(QStringLiteral("A conexão com o banco de dados foi perdida ("))) << gatilho << ": " << lido.toStdString();
+        SegundaEstacao::Sinalizar(QStringLiteral("falhou-%1").arg(vez));
+        EXPECT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("conferida-%1").arg(vez)));
+        ++vez;
+    }
+    EXPECT_FALSE(Politica_Excecoes().Servidor_Local_Perdido());
+    EXPECT_EQ(encerrar, 0);
+
+    // While it waits: the lease timer's renewal meets the ended connection, the program goes
+    // on, and the next renewal is made on a new connection.
+    SegundaEstacao::Sinalizar(QStringLiteral("esperando"));
+    EXPECT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("encerrada-esperando"), true));
+    EXPECT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("renovada"), true));
+    EXPECT_TRUE(lancar("000010").lancado);
+    Politica_Excecoes().Definir_Acoes({});
+    SegundaEstacao::Sinalizar(QStringLiteral("fim"));
+});
+
+TEST(TravasEstacoes, ConexaoEncerradaNoServidorDizQueCaiuNadaGravaEAEstacaoSegue) {
+    EsperaDeTeste espera;
+    BancoServidorTeste banco(QStringLiteral("travas_encerrada.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    preencher();
+    ASSERT_NO_FATAL_FAILURE(abrirMesa());
+    const qint64 pedido = pedidoDaMesa();
+    SegundaEstacao outra(QStringLiteral("ConexaoEncerrada"), banco);
+    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
+    // Every connection of the other workstation, as the server lists them.
+    const auto encerrar = [&](const QString &sinal) {
+        Executar_Comando(QStringLiteral("delete from mon$attachments where mon$system_flag = 0 and mon$attachment_id <> current_connection "
+                                        "and mon$remote_pid <> ?"),
+                         {static_cast<qint64>(QCoreApplication::applicationPid())});
+        outra.Dar_Sinal(QStringLiteral("encerrada-") + sinal);
+    };
+    // A signal that does not come: the other workstation's own account of why.
+    const auto sinal = [&](const QString &nome) {
+        if (outra.Esperar_Sinal(nome)) return true;
+        outra.Terminar();
+        ADD_FAILURE() << nome.toStdString() << ": " << outra.saida();
+        return false;
+    };
+    const auto itensDaOutra = [] { return valor(QStringLiteral("select count(*) from mesas_descricao where ip = ?"), {kIpB}); };
+
+    ASSERT_TRUE(sinal(QStringLiteral("ociosa")));
+    encerrar(QStringLiteral("ociosa"));
+    for (int vez = 0; vez < 2; ++vez) {
+        const QString dentro = QStringLiteral("dentro-%1").arg(vez);
+        ASSERT_TRUE(sinal(dentro));
+        encerrar(dentro);
+        ASSERT_TRUE(sinal(QStringLiteral("falhou-%1").arg(vez)));
+        // Only the launch between two saves landed; the table is still open, not paid.
+        EXPECT_EQ(itensDaOutra(), QStringLiteral("1"));
+        EXPECT_EQ(valor(QStringLiteral("select trim(status) from mesas where cd_pedido = ?"), {pedido}), QStringLiteral("ABERTO"));
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from produtos_vendidos")), QStringLiteral("0"));
+        outra.Dar_Sinal(QStringLiteral("conferida-%1").arg(vez));
+    }
+
+    ASSERT_TRUE(sinal(QStringLiteral("esperando")));
+    const auto renovadas = [] {
+        return valor(QStringLiteral("select count(*) from RENOVACOES_FECHAMENTO v join mon$attachments a on a.mon$attachment_id = v.CONEXAO "
+                                    "where a.mon$remote_pid <> ?"),
+                     {static_cast<qint64>(QCoreApplication::applicationPid())});
+    };
+    encerrar(QStringLiteral("esperando"));
+    QDeadlineTimer prazo(kPrazoTeste);
+    while (renovadas() != QStringLiteral("1") && !prazo.hasExpired()) QThread::msleep(100);
+    EXPECT_EQ(renovadas(), QStringLiteral("1"));
+    outra.Dar_Sinal(QStringLiteral("renovada"));
+    ASSERT_TRUE(sinal(QStringLiteral("fim")));
+    ASSERT_TRUE(outra.Terminar()) << outra.saida();
+    EXPECT_EQ(itensDaOutra(), QStringLiteral("2"));
 }
 
 } // namespace

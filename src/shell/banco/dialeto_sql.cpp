@@ -1,5 +1,7 @@
 #include "shell/banco/dialeto_sql.h"
 
+#include "shell/banco/conexao_encerrada.h"
+
 #include <QSqlError>
 
 namespace {
@@ -81,11 +83,15 @@ ErroBanco Erro_Banco_De(const QString &acao, const QString &textoDriver) {
     const QString t = textoDriver.toUpper();
     const bool perdida = contem(t, {"NETWORK REQUEST", "ERROR READING DATA", "ERROR WRITING DATA", "CONNECTION SHUTDOWN",
                                     "CONNECTION LOST", "CONNECTION REJECTED", "DATABASE SHUTDOWN", "NOT CONNECTED",
-                                    "CONNECTION IS NOT OPEN"});
+                                    "CONNECTION IS NOT OPEN", "INVALID DATABASE HANDLE", "NO ACTIVE CONNECTION"});
     // A wait for another transaction's row, ended by the server (a lock time-out) or not, is a
     // conflict; whether the whole wait ran out is told by Classificar_Espera.
     const bool conflito = contem(t, {"UPDATE CONFLICTS", "LOCK CONFLICT", "DEADLOCK", "CONCURRENT UPDATE", "LOCK TIME-OUT"});
     return montar(acao, textoDriver, perdida, conflito);
+}
+
+bool Conexao_Encerrada_No_Servidor(const ErroBanco &erro) {
+    return erro.conexaoPerdida() && contem(erro.textoServidor().toUpper(), {"CONNECTION SHUTDOWN", "INVALID DATABASE HANDLE", "NO ACTIVE CONNECTION"});
 }
 
 const TDialetoSql &Dialeto_Firebird() {

@@ -1,4 +1,6 @@
 #include "shell/banco/dm2.h"
+
+#include "shell/banco/conexao_encerrada.h"
 #include "shell/banco/espera_trava.h"
 #include "shell/banco/aviso_criacao_banco.h"
 #include "shell/banco/comandos_preparados.h"
@@ -221,6 +223,14 @@ void TTransacaoLocal::iniciar() {
     esquecerDe(this);
     if (!banco_.Connected())
         throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
+    if (banco_.conexao().transaction()) return;
+    const ErroBanco erro = Erro_Banco_De(QStringLiteral("iniciar transação"), banco_.conexao().lastError().text());
+    if (!Conexao_Encerrada_No_Servidor(erro)) throw erro;
+    // The server ended this connection (another workstation ends one whose lease ran out while
+    // it held rows): the next unit opens a new one with the same login, nothing of the last unit
+    // having been written. When the server takes none, the opening's error is the lost
+    // connection the caller reports.
+    banco_.Open();
     if (!banco_.conexao().transaction())
         throw Erro_Banco_De(QStringLiteral("iniciar transação"), banco_.conexao().lastError().text());
 }

@@ -1,6 +1,7 @@
 #include "shell/principal/politica_excecoes.h"
 
 #include "shell/comum/dialogos.h"
+#include "shell/banco/conexao_encerrada.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/registro/gravar_registro.h"
 #include "shell/comum/variaveis_globais.h"
@@ -89,6 +90,12 @@ void TPoliticaExcecoes::Tratar(const std::exception &erro) noexcept {
                 !b->textoServidor().toUpper().contains(QStringLiteral("UNABLE TO COMPLETE NETWORK REQUEST TO HOST"))) {
                 // The embedded database reports a lost file or connection in other words.
                 if (perdido_) return;
+                // Only this connection was ended by the server, which takes a new one: what
+                // the operator did was not written, and the program carries on.
+                if (Conexao_Encerrada_No_Servidor(*b) && seguroBool(acoes_.Reconectar_Banco_Local, false)) {
+                    mostrar(b->mensagem());
+                    return;
+                }
                 servidorPerdido();
                 return;
             }

@@ -20,6 +20,9 @@ struct TAcoesPolitica {
     std::function<void()> Mostrar_Sem_Internet;     // lb_sem_internet visible
     std::function<void()> Parar_Timers;             // timer_sleep_quenzo, Timer_Imprimir_ComandaEletronica
     std::function<void()> Fechar_Banco_Local;       // every dataset and the connection
+    // A new connection to the local database (true when the server took it): a connection the
+    // server ended, as another workstation ends a silent one's, is no lost server.
+    std::function<bool()> Reconectar_Banco_Local;
     std::function<void()> Encerrar_Aplicacao;       // ask the application to end
     std::function<void(const QString &)> Mostrar;   // plain message box; dialogos().aviso when empty
 };
@@ -38,7 +41,8 @@ public:
     // ApplicationEvents1Exception for an error with message M.
     void Tratar(const QString &mensagem) noexcept;
     // The same for a caught exception; a database error whose connection is gone counts as a
-    // lost local server whatever its text.
+    // lost local server whatever its text, unless the server itself ended that connection and
+    // takes a new one at once: then the error's own message is shown and the program goes on.
     void Tratar(const std::exception &erro) noexcept;
     void Tratar_Atual() noexcept;  // inside a catch (...) block
 

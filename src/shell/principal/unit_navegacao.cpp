@@ -121,6 +121,11 @@ TNavegacaoPrincipal::TNavegacaoPrincipal(Tform_principal &principal) : QObject(&
     a.Fechar_Banco_Local = [] {
         if (DM2) DM2->banco.Close();
     };
+    a.Reconectar_Banco_Local = [] {
+        if (!DM2 || DM2->IBTransaction1.InTransaction()) return false;
+        DM2->banco.Open();
+        return true;
+    };
     a.Encerrar_Aplicacao = [] { QCoreApplication::quit(); };
     Politica_Excecoes().Definir_Acoes(std::move(a));
 }

@@ -1,4 +1,7 @@
 // The application-wide exception policy, and a database lost during a screen action.
+#include "shell/banco/conexao_encerrada.h"
+#include "shell/banco/dialeto_sql.h"
+#include "shell/banco/erro_banco.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/operadores/unit_senha.h"
@@ -97,6 +100,46 @@ TEST_F(Politica, ServidorLocalPerdidoEncerraEDepoisSilencia) {
     EXPECT_EQ(r_.fechar_banco, 1);
     EXPECT_EQ(r_.encerrar, 1);
     EXPECT_EQ(r_.sem_internet, 0);
+}
+
+// A connection the server itself ended (another workstation ends a silent one's) is no lost
+// server when the server takes a new one: the error's own message, and the program goes on. A
+// network that stops answering, or a server that takes no new connection, ends it as before;
+// the network's case never waits for a new connection.
+TEST_F(Politica, ConexaoEncerradaNoServidorReconectaESegue) {
+    struct Caso {
+        const char *nome;
+        const char *textoServidor;
+        bool reconecta;
+        int tentativas;
+        bool segue;
+    };
+    const Caso casos[] = {
+        {"encerrada, reaberta", "connection shutdown Could not prepare statement", true, 1, true},
+        {"manipulador perdido, reaberta", "invalid database handle (no active connection) Could not start transaction", true, 1, true},
+        {"encerrada, servidor não aceita outra", "connection shutdown Could not prepare statement", false, 1, false},
+        {"rede que parou de responder", "Error reading data from the connection. Could not prepare statement", true, 0, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Registro r;
+        int tentativas = 0;
+        TAcoesPolitica a = acoes(r);
+        a.Reconectar_Banco_Local = [&] {
+            ++tentativas;
+            if (!c.reconecta) throw ErroBanco(QStringLiteral("sem servidor"), QStringLiteral("Unable to complete network request"), true);
+            return true;
+        };
+        TPoliticaExcecoes p(a);
+        const ErroBanco erro = Erro_Banco_De(QStringLiteral("preparar comando"), QString::fromLatin1(c.textoServidor));
+        ASSERT_TRUE(erro.conexaoPerdida());
+        p.Tratar(erro);
+        EXPECT_EQ(tentativas, c.tentativas);
+        EXPECT_EQ(p.Servidor_Local_Perdido(), !c.segue);
+        EXPECT_EQ(r.encerrar, c.segue ? 0 : 1);
+        EXPECT_EQ(r.mostrado, QStringList{c.segue ? erro.mensagem() : kMsgServidorLocalPerdido});
+        EXPECT_TRUE(erro.mensagem().startsWith(QStringLiteral("A conexão com o banco de dados foi perdida (preparar comando).")));
+    }
 }
 
 TEST_F(Politica, MensagensComOTituloDaAplicacao) {
