@@ -91,7 +91,10 @@ ErroBanco Erro_Banco_De(const QString &acao, const QString &textoDriver) {
 }
 
 bool Conexao_Encerrada_No_Servidor(const ErroBanco &erro) {
-    return erro.conexaoPerdida() && contem(erro.textoServidor().toUpper(), {"CONNECTION SHUTDOWN", "INVALID DATABASE HANDLE", "NO ACTIVE CONNECTION"});
+    // A write that fails at once found the socket closed by the other end: a network that went
+    // silent takes writes and only lets reads wait.
+    return erro.conexaoPerdida() && contem(erro.textoServidor().toUpper(), {"CONNECTION SHUTDOWN", "INVALID DATABASE HANDLE",
+                                                                            "NO ACTIVE CONNECTION", "ERROR WRITING DATA"});
 }
 
 const TDialetoSql &Dialeto_Firebird() {
