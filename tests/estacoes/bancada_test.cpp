@@ -252,7 +252,7 @@ TEST_F(LojaVerificada, CadaFalhaQuebraSuaRegra) {
          {I::ChavesRepetidas}},
         {"lançamento que falhou no gerador de chaves",
          [](LojaVerificada &t) {
-             t.diario += QStringLiteral("9\tLANC\tE1G0N3\t2\tX\t0\t0\t30000.0\tO registro está sendo alterado por outra "
+             t.diario += QStringLiteral("9\tLANC\tE1G0N3\t2\tX\t0\t0\t4000.0\tO registro está sendo alterado por outra "
                                         "estação (gerar chave CD_DESC). Tente novamente.\n");
          },
          {I::FalhasPorChave}},

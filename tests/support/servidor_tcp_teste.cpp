@@ -1,6 +1,7 @@
 #include "support/servidor_tcp_teste.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -106,6 +107,8 @@ void ReleTcpTeste::laco() {
             fds.push_back({b, POLLIN, 0});
         }
         if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
+        // A pair taken in this turn was not polled: it is read from the next turn on.
+        const size_t sondados = pares.size();
         if (fds[0].revents & POLLIN) {
             const int c = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
             const int s = c < 0 ? -1 : ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -121,13 +124,15 @@ void ReleTcpTeste::laco() {
             }
         }
         // Frozen meanwhile: what was read is still forwarded, nothing more is read.
-        for (size_t i = 0; i < pares.size() && !congelado_; ++i) {
+        for (size_t i = 0; i < sondados && !congelado_; ++i) {
             for (int lado = 0; lado < 2 && pares[i].first >= 0; ++lado) {
                 if (!(fds[1 + 2 * i + lado].revents & (POLLIN | POLLHUP | POLLERR))) continue;
                 const int de = lado == 0 ? pares[i].first : pares[i].second;
                 const int para = lado == 0 ? pares[i].second : pares[i].first;
                 char buf[65536];
-                const ssize_t n = ::read(de, buf, sizeof buf);
+                // Never a read that waits: the destructor joins this thread.
+                const ssize_t n = ::recv(de, buf, sizeof buf, MSG_DONTWAIT);
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
                 bool ok = n > 0;
                 for (ssize_t feito = 0; ok && feito < n;) {
                     const ssize_t w = ::write(para, buf + feito, size_t(n - feito));
