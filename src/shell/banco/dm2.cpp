@@ -217,6 +217,24 @@ QSqlDatabase TBancoLocal::Nova_Conexao(const QString &nome) const {
 
 // ---------------------------------------------------------------- TTransacaoLocal
 
+namespace {
+
+bool Servidor_Aceita_Conexao(const TBancoLocal &banco) {
+    const QString nome = novoNomeQt(QStringLiteral("banco_prova_"));
+    bool aceita = true;
+    try {
+        QSqlDatabase prova = banco.Nova_Conexao(nome);
+        Preparar_Chamada_Firebird();
+        prova.close();
+    } catch (const ErroBanco &) {
+        aceita = false;
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return aceita;
+}
+
+} // namespace
+
 void TTransacaoLocal::iniciar() {
     // A block begins with nothing kept: what is kept under this address belongs to another
     // block (or to a shared transaction gone with its data container).
@@ -228,8 +246,10 @@ void TTransacaoLocal::iniciar() {
     if (!Conexao_Encerrada_No_Servidor(erro)) throw erro;
     // The server ended this connection (another workstation ends one whose lease ran out while
     // it held rows): the next unit opens a new one with the same login, nothing of the last unit
-    // having been written. When the server takes none, the opening's error is the lost
-    // connection the caller reports.
+    // having been written. A server that went away whole ends its connections the same way: the
+    // connection then stays as it is, so that this statement and every one after it reports the
+    // lost server rather than a database closed on purpose.
+    if (!Servidor_Aceita_Conexao(banco_)) throw erro;
     banco_.Open();
     if (!banco_.conexao().transaction())
         throw Erro_Banco_De(QStringLiteral("iniciar transação"), banco_.conexao().lastError().text());
