@@ -90,14 +90,24 @@ QStringList Cortes(QWidget &janela) {
 bool Com_Moldura() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 // How far a window's centre, frame included, lies from `meio`. Now and then the window system
-// tells Qt the frame's size while the window manager is still building it (a frame of a pixel),
-// and Qt keeps that answer: the frame is then read as the window with a title bar above it.
+// tells Qt the frame while the window manager has placed it but not yet sized it (a frame of a
+// pixel), and Qt keeps that answer: the frame's corner is right, and its right side and bottom
+// are read as thick as its left side.
 int Desvio_Do_Centro(const QWidget &janela, const QPoint &meio) {
-    constexpr int kMeiaBarraDeTitulo = 12;
     QRect f = janela.frameGeometry();
-    if (!f.contains(janela.geometry())) f = janela.geometry().adjusted(0, -2 * kMeiaBarraDeTitulo, 0, 0);
+    const QRect g = janela.geometry();
+    if (!f.contains(g)) {
+        const int borda = g.left() - f.left();
+        f = QRect(f.topLeft(), QSize(g.width() + 2 * borda, g.bottom() + borda - f.top() + 1));
+    }
     const QPoint centro = f.center();
     return std::max(std::abs(centro.x() - meio.x()), std::abs(centro.y() - meio.y()));
+}
+
+// The window without its frame, for a report of one out of place.
+QString Janela_Sem_Moldura(const QWidget &janela) {
+    const QRect g = janela.geometry();
+    return QStringLiteral("  sem a moldura: %1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
 }
 
 QStringList Fora_Da_Tela(QWidget &janela) {
@@ -352,7 +362,8 @@ TEST_F(GeometriaTelas, CaixasDeMensagemLegiveisECentradas) {
                 falhas << QStringLiteral("caixa fora da tela");
             if (tela.contains(principal->frameGeometry()) && desvio() > 4) {
                 const QRect f = caixa.frameGeometry();
-                falhas << QStringLiteral("fora do centro: %1,%2 %3x%4 (centro %5,%6)").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(meio.x()).arg(meio.y());
+                falhas << QStringLiteral("fora do centro: %1,%2 %3x%4 (centro %5,%6)").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(meio.x()).arg(meio.y())
+                       << Janela_Sem_Moldura(caixa);
             }
             caixa.reject();
         });
@@ -405,7 +416,8 @@ TEST_F(GeometriaTelas, DialogosCentradosInteirosESemTextosDeProjeto) {
         if (tela.contains(principal->frameGeometry()) && desvio() > 4) {
             const QRect f = janela.frameGeometry();
             falhas << QStringLiteral("%1 fora do centro: %2,%3 %4x%5 (centro %6,%7)")
-                          .arg(nome(&janela)).arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(meio.x()).arg(meio.y());
+                          .arg(nome(&janela)).arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(meio.x()).arg(meio.y())
+                   << Janela_Sem_Moldura(janela);
         }
         return falhas;
     };

@@ -66,8 +66,13 @@ int larguraDoTitulo(const QWidget &janela, const QString &titulo) {
 // is reparented into its frame the window system reports the frame's extra size all on the right
 // and the bottom (the title bar's height below the window), and a move by those margins sends the
 // window up the screen.
+//
+// On a busy machine the frame may be read while the window manager has placed it but not yet
+// sized it (a frame of a pixel), and that reading stays: its left and top margins are the real
+// ones, and the frame's other sides are as thick as its left one.
 QMargins margensDaMoldura(const QWidget &janela) {
     const QMargins m = janela.windowHandle() ? janela.windowHandle()->frameMargins() : QMargins();
+    if ((m.right() < 0 || m.bottom() < 0) && m.left() >= 0 && m.top() >= m.left()) return {m.left(), m.top(), m.left(), m.left()};
     return m.top() >= m.bottom() && m.left() == m.right() ? m : QMargins();
 }
 
