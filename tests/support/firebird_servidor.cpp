@@ -11,6 +11,8 @@
 #include <QTcpServer>
 #include <QThread>
 
+#include <unistd.h>
+
 
 namespace {
 const char *kPastaFirebird = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
@@ -29,6 +31,41 @@ int portaLivre() {
     return p;
 }
 
+bool escreverConfiguracao(const QString &raiz, int porta) {
+    QFile conf(raiz + QStringLiteral("/firebird.conf"));
+    if (porta == 0 || !conf.open(QIODevice::WriteOnly)) return false;
+    conf.write(QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2/security3.fdb\n"
+                              "ServerMode = Super\nAuthServer = Srp\nUserManager = Srp\nWireCrypt = Enabled\n")
+                   .arg(porta)
+                   .arg(raiz)
+                   .toUtf8());
+    return true;
+}
+
+// Who listens on TCP `porta` of 127.0.0.1: the process `pid`, another one, or nobody yet. The
+// kernel's socket table gives the listening socket's inode, the process's descriptors its sockets.
+enum class Escuta { Nenhum, Processo, Outro };
+Escuta quemEscuta(qint64 pid, int porta) {
+    QFile f(QStringLiteral("/proc/net/tcp"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return Escuta::Nenhum;
+    f.readLine();  // the heading
+    QByteArray inode;
+    while (!f.atEnd() && inode.isEmpty()) {
+        const QList<QByteArray> c = f.readLine().simplified().split(' ');
+        bool ok = false;
+        if (c.size() >= 10 && c.at(3) == "0A" && c.at(1).mid(c.at(1).lastIndexOf(':') + 1).toInt(&ok, 16) == porta && ok) inode = c.at(9);
+    }
+    if (inode.isEmpty()) return Escuta::Nenhum;
+    const QString alvo = QStringLiteral("socket:[%1]").arg(QString::fromLatin1(inode));
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString &fd : fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)) {
+        char destino[64] = {};
+        if (::readlink(QFile::encodeName(fds.filePath(fd)).constData(), destino, sizeof destino - 1) > 0 && alvo == QLatin1String(destino))
+            return Escuta::Processo;
+    }
+    return Escuta::Outro;
+}
+
 QProcessEnvironment ambiente(const QString &raiz) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FIREBIRD"), raiz);
@@ -43,7 +80,11 @@ QProcessEnvironment ambiente(const QString &raiz) {
 ServidorFirebird::ServidorFirebird() : raiz_(QDir::tempPath() + QStringLiteral("/velkaro-fbsrv-XXXXXX")) {
     const QByteArray letras("abcdefghijkmnpqrstuvwxyz23456789");
     for (int i = 0; i < 16; ++i) senha_ += QLatin1Char(letras.at(QRandomGenerator::global()->bounded(letras.size())));
-    if (prepararConfiguracao()) iniciar();
+    if (!prepararConfiguracao()) return;
+    // The port was free when it was chosen; another test's server or connection may take it
+    // before this server binds it: the server then starts on another.
+    for (int vez = 0; vez < 3 && !iniciar() && portaTomada_; ++vez)
+        if (!escreverConfiguracao(raiz_.path(), porta_ = portaLivre())) break;
 }
 
 ServidorFirebird::~ServidorFirebird() { parar(); }
@@ -81,17 +122,10 @@ bool ServidorFirebird::prepararConfiguracao() {
             aliases.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
     }
     porta_ = portaLivre();
-    QFile conf(r + QStringLiteral("/firebird.conf"));
-    if (porta_ == 0 || !conf.open(QIODevice::WriteOnly)) {
+    if (!escreverConfiguracao(r, porta_)) {
         erro_ = QStringLiteral("no free port or config not writable");
         return false;
     }
-    conf.write(QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2/security3.fdb\n"
-                              "ServerMode = Super\nAuthServer = Srp\nUserManager = Srp\nWireCrypt = Enabled\n")
-                   .arg(porta_)
-                   .arg(r)
-                   .toUtf8());
-    conf.close();
 
     // The security database with the fixture's SYSDBA, made through the embedded engine.
     QProcess p;
@@ -130,10 +164,19 @@ bool ServidorFirebird::iniciar() {
     processo_ = std::move(p);
     QElapsedTimer t;
     t.start();
+    portaTomada_ = false;
     while (t.elapsed() < kPrazoTeste && processo_->state() == QProcess::Running) {
-        if (Servidor_Firebird_Responde(host(), porta_, 200)) {
+        // Only this server's own listener counts: a port taken meanwhile answers too.
+        const Escuta quem = quemEscuta(processo_->processId(), porta_);
+        if (quem == Escuta::Processo && Servidor_Firebird_Responde(host(), porta_, 200)) {
             erro_.clear();
             return true;
+        }
+        // The server may still be binding it; one that found its port taken gave up on its
+        // listener (a connection's own end may hold the port too, listening nowhere).
+        if ((quem == Escuta::Outro && t.elapsed() > 2000) || (quem == Escuta::Nenhum && t.elapsed() > 15000)) {
+            portaTomada_ = true;
+            break;
         }
         QThread::msleep(50);
     }

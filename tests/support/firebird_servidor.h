@@ -47,6 +47,7 @@ private:
     QString erro_;
     QString senha_;
     int porta_ = 0;
+    bool portaTomada_ = false;  // another process listened on the port the server was given
     std::unique_ptr<QProcess> processo_;
 };
 
