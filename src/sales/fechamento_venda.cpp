@@ -2,6 +2,8 @@
 
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "shell/banco/chave_primaria.h"
+#include "shell/banco/conexao_encerrada.h"
+#include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/variaveis_globais.h"
@@ -47,7 +49,8 @@ QString Falha_Do_Passo(const std::function<void()> &passo) {
     } catch (const ErroGravacao &e) {
         return e.mensagem();
     } catch (const ErroBanco &e) {
-        return e.mensagem();
+        const QString reaberta = Reabrir_Apos_Conexao_Encerrada(e, Mensagem_Conexao_Reaberta());
+        return reaberta.isEmpty() ? e.mensagem() : reaberta;
     } catch (const std::exception &e) {
         return QString::fromStdString(e.what());
     }

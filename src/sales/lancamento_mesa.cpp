@@ -423,6 +423,14 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
         Salao().Numero_Comanda_Mesa.clear();
         return recusar(e.motivo() == ErroFechamento::Motivo::Em_Fechamento ? emFechamento : e.mensagem(), "mesa", true);
     } catch (const ErroBanco &e) {
+        // The server ended this workstation's connection (another one ended it while this one
+        // was silent) or the network cut it: the server undid the unit. Opened again here, so
+        // that the operator is told what to do; a server gone whole goes on to the program's
+        // policy for a lost server. What the driver said goes to the log, not to the operator.
+        if (const QString perdido = Reabrir_Apos_Conexao_Encerrada(e, Mensagem_Lancamento_Perdido()); !perdido.isEmpty()) {
+            Salao().Numero_Comanda_Mesa.clear();
+            return recusar(perdido, "mesa", true);
+        }
         // Another workstation's save held the table past the bounded wait: the unit is undone.
         if (!Espera_Esgotada(e)) throw;
         Salao().Numero_Comanda_Mesa.clear();

@@ -73,12 +73,14 @@ QString chaveMantida(const QString &modulo, qint64 cd_pedido) {
 // A workstation that renews its connection's lease for as long as it runs, claims or not.
 bool g_renovaEstacao = false;
 
+const QString kSqlRenovarEstacao = QStringLiteral("update or insert into RENOVACOES_FECHAMENTO (CONEXAO, RENOVACAO) "
+                                                  "values (current_connection, current_timestamp) matching (CONEXAO)");
+
 void renovarEstacao() {
     if (!DM2) return;
     try {
         auto q = DM2->Nova_Consulta();
-        q->SetSQL(QStringLiteral("update or insert into RENOVACOES_FECHAMENTO (CONEXAO, RENOVACAO) "
-                                 "values (current_connection, current_timestamp) matching (CONEXAO)"));
+        q->SetSQL(kSqlRenovarEstacao);
         q->ExecSQL();
     } catch (const std::exception &) {
         // Cut off from the server: the lease lapses, and the other workstations may end this
@@ -144,6 +146,17 @@ bool encerrarDonoAbandonado(qint64 transacao) {
 
 void Iniciar_Renovacao_Estacao() {
     g_renovaEstacao = true;
+    // A connection opened again (after the server ended the last one, a network that blinked)
+    // would otherwise hold rows without a lease until the timer's next turn, and a workstation
+    // that goes silent meanwhile could never be ended: the lease starts with the connection, and
+    // a connection that cannot start it is not used.
+    if (DM2)
+        DM2->banco.Ao_Abrir([](QSqlDatabase &db) {
+            TConexaoDireta nova(db, Dialeto_Firebird());
+            TConsulta q(nova);
+            q.SetSQL(kSqlRenovarEstacao);
+            q.ExecSQL();
+        });
     renovarEstacao();
     renovarNoLaco();
 }
@@ -258,4 +271,8 @@ QString Mensagem_Reserva_Perdida(const QString &modulo) {
 QString Mensagem_Mesa_Sendo_Gravada() {
     return QStringLiteral("Os dados ") + Salao().Rotulo_Mesa +
            QStringLiteral(" estão sendo gravados em outra estação. Nada foi gravado; tente novamente.");
+}
+
+QString Mensagem_Lancamento_Perdido() {
+    return QStringLiteral("A conexão com o banco de dados foi perdida e o lançamento não foi gravado. Faça o lançamento de novo.");
 }

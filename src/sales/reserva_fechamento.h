@@ -111,3 +111,5 @@ QString Mensagem_Reserva_Perdida(const QString &modulo);
 // A change of a table refused because another workstation held its rows for the whole bounded
 // wait (a save still going on there): nothing was written.
 QString Mensagem_Mesa_Sendo_Gravada();
+// A launch cut off by the loss of this workstation's connection, which the server undid.
+QString Mensagem_Lancamento_Perdido();

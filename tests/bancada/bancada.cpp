@@ -103,7 +103,7 @@ private:
     void turno();
     // One held connection of the last workstation, from its closing screen (Nenhum) or from
     // inside the open unit of a save, to the network's return.
-    bool reter(TSaveRetido save);
+    bool reter(TSaveRetido save, bool piscar = false);
     // The network's silence under the last workstation at `mesa` until another workstation got
     // through there (or the limit and as much again passed), then its return once the save that
     // went into the silence ended.
@@ -133,7 +133,7 @@ bool TExecucao::prepararServidores() {
         r_.erro = QStringLiteral("servidor Firebird: ") + banco_->erro();
         return false;
     }
-    if (c_.retencoes > 0 || c_.retencoesNaUnidade > 0) rele_ = std::make_unique<ReleTcpTeste>(banco_->servidor().porta());
+    if (c_.retencoes > 0 || c_.retencoesNaUnidade > 0 || c_.piscadas > 0) rele_ = std::make_unique<ReleTcpTeste>(banco_->servidor().porta());
     nuvem_ = &mariadbServidor();
     if (!nuvem_->iniciado()) {
         r_.erro = QStringLiteral("servidor MariaDB: ") + nuvem_->erro();
@@ -306,10 +306,16 @@ void TExecucao::turno() {
     }
     // The held connections, evenly through the shift: inside a launch, a closing's save and a
     // print claim in turn, the closing screen's among them.
-    std::vector<TSaveRetido> saves;
-    for (int i = 0, k = 0; i < c_.retencoes || k < c_.retencoesNaUnidade;) {
-        if (k < c_.retencoesNaUnidade) saves.push_back(static_cast<TSaveRetido>(1 + k++ % 3));
-        if (i < c_.retencoes) saves.push_back(TSaveRetido::Nenhum), ++i;
+    // A blink before a launch stands apart from the plain launch.
+    struct Retencao {
+        TSaveRetido save;
+        bool piscar;
+    };
+    std::vector<Retencao> saves;
+    for (int i = 0, k = 0, p = 0; i < c_.retencoes || k < c_.retencoesNaUnidade || p < c_.piscadas;) {
+        if (k < c_.retencoesNaUnidade) saves.push_back({static_cast<TSaveRetido>(1 + k++ % 3), false});
+        if (i < c_.retencoes) saves.push_back({TSaveRetido::Nenhum, false}), ++i;
+        if (p < c_.piscadas) saves.push_back({TSaveRetido::Lancamento, true}), ++p;
     }
     std::vector<qint64> retencoes;
     const auto n = static_cast<qint64>(saves.size());
@@ -321,7 +327,7 @@ void TExecucao::turno() {
     while (t.elapsed() < duracao) {
         if (!retencoes.empty() && t.elapsed() >= retencoes.front()) {
             retencoes.erase(retencoes.begin());
-            const TSaveRetido save = saves.front();
+            const Retencao save = saves.front();
             saves.erase(saves.begin());
             // A cut does not last through a held connection (minutes with the program's lease:
             // a backlog no store builds in a cut); the shift, and the cuts still to come in it,
@@ -333,7 +339,7 @@ void TExecucao::turno() {
                     dizer(QStringLiteral("nuvem de volta"));
                 }
             const qint64 antes = t.elapsed();
-            if (!r_.erro.isEmpty() || !reter(save)) return;
+            if (!r_.erro.isEmpty() || !reter(save.save, save.piscar)) return;
             const qint64 retida = t.elapsed() - antes;
             duracao += retida;
             for (Corte &k : cortes)
@@ -391,20 +397,44 @@ void TExecucao::turno() {
     dizer(QStringLiteral("turno verificado"));
 }
 
-bool TExecucao::reter(TSaveRetido save) {
+bool TExecucao::reter(TSaveRetido save, bool piscar) {
     TEstacaoControlada &e = estacoes_.back();
     TBlocoEstado &b = e.estado->bloco();
     const bool naTela = save == TSaveRetido::Nenhum;
     const TFaseEstacao parada = naTela ? TFaseEstacao::Tela : TFaseEstacao::Retida;
     b.mesaNaTela.store(0);
+    if (piscar && !naTela) b.piscarAntes.store(1);
     if (naTela) b.pararNaTela.store(1);
     else b.pararNaUnidade.store(static_cast<std::int32_t>(save));
     const auto largar = [&b] {
+        b.piscarAntes.store(0);
         b.pararNaTela.store(0);
         b.pararNaUnidade.store(0);
     };
     QElapsedTimer t;
     t.start();
+    // The blink: the workstation stopped before its save, every connection it has is reset, and
+    // the save then opens a new one.
+    while (b.piscarAntes.load() != 0) {
+        if (t.elapsed() > kPrazoTeste) {
+            largar();
+            r_.erro = QStringLiteral("a estação %1 não parou antes de %2").arg(e.numero).arg(Nome_Save_Retido(save));
+            return false;
+        }
+        if (!vigiar(TOrdemEstacao::Rodar)) {
+            largar();
+            return false;
+        }
+        if (e.estado->fase() == TFaseEstacao::Piscando) {
+            rele_->reiniciar();
+            TDiario(Arquivo_Diario(pasta_, e.numero)).escrever(QStringLiteral("PISCOU"), {});
+            dizer(QStringLiteral("rede da estação %1 piscou antes de %2").arg(e.numero).arg(Nome_Save_Retido(save)));
+            ++r_.figuras.piscadasFeitas;
+            b.piscarAntes.store(0);
+            break;
+        }
+        QThread::msleep(1);
+    }
     // The table is written before the step is entered; every closing passes the screen's step.
     while (e.estado->fase() != parada || b.mesaNaTela.load() == 0) {
         if (t.elapsed() > kPrazoTeste) {
@@ -445,8 +475,21 @@ bool TExecucao::silenciar(TEstacaoControlada &e, int mesa, TSaveRetido save) {
     Ler_Diarios_Novos(pasta_, posicoes, novos);
     novos = TDiarios{};
     rele_->congelar();
+    // When the silent workstation's lease runs out, on the server's clock: its last renewal that
+    // reached the server, plus the lease. The checker does not charge the program for the time
+    // after it when no other workstation tried the table.
+    qint64 vence = -1;
+    try {
+        auto q = Abrir_Consulta(QStringLiteral("select min(datediff(millisecond from v.RENOVACAO to current_timestamp)) from "
+                                               "RENOVACOES_FECHAMENTO v join mon$attachments a on a.mon$attachment_id = v.CONEXAO "
+                                               "where a.mon$remote_pid = ?"),
+                                {e.processo->processId()});
+        if (!q->Eof() && !q->Fields(0).IsNull()) vence = c_.prazoReserva() - q->Fields(0).AsLargeInt();
+    } catch (const std::exception &) {
+    }
     TDiario(Arquivo_Diario(pasta_, e.numero))
-        .escrever(QStringLiteral("CONGELADA"), {QString::number(mesa), QString::number(static_cast<int>(save))});
+        .escrever(QStringLiteral("CONGELADA"), {QString::number(mesa), QString::number(static_cast<int>(save)),
+                                                vence < 0 ? QString() : QString::number(vence)});
     // The save goes on into the silence, as the operator's key (or the program) would send it.
     b.pararNaTela.store(0);
     b.pararNaUnidade.store(0);
@@ -460,7 +503,15 @@ bool TExecucao::silenciar(TEstacaoControlada &e, int mesa, TSaveRetido save) {
         QThread::msleep(50);
         Ler_Diarios_Novos(pasta_, posicoes, novos);
         const std::vector<TBloqueioMedido> medidos = Medir_Bloqueios(novos);
-        if (!medidos.empty() && medidos.back().liberada) break;
+        if (!medidos.empty() && medidos.back().liberada) {
+            dizer(QStringLiteral("mesa %1 livre %2 ms depois do silêncio; a reserva venceu %3 ms depois dele, e ninguém tentou a mesa "
+                                 "por %4 ms depois disso")
+                      .arg(mesa)
+                      .arg(*medidos.back().liberada - medidos.back().congelada)
+                      .arg(vence < 0 ? QStringLiteral("?") : QString::number(vence))
+                      .arg(medidos.back().ocioso));
+            break;
+        }
         if (!vigiar(TOrdemEstacao::Rodar)) {
             ok = false;
             break;
@@ -592,11 +643,11 @@ void TExecucao::figuras() {
         else ++f.fechamentosFalhos;
     }
     for (const TBloqueioMedido &b : Medir_Bloqueios(d))
-        if (b.liberada) f.maiorBloqueioMs = std::max(f.maiorBloqueioMs, *b.liberada - b.congelada);
+        if (b.liberada) f.maiorBloqueioMs = std::max(f.maiorBloqueioMs, *b.liberada - b.congelada - b.ocioso);
     for (const TEsperaMedida &e : Medir_Esperas(d)) f.maiorEsperaMs = std::max(f.maiorEsperaMs, static_cast<qint64>(e.ms));
     // A workstation whose network never went silent should never lose a claim.
     for (const TFechamentoLido &x : d.fechamentos)
-        f.reservasPerdidas += (c_.retencoes + c_.retencoesNaUnidade == 0 || x.estacao != c_.processos) &&
+        f.reservasPerdidas += (c_.retencoes + c_.retencoesNaUnidade + c_.piscadas == 0 || x.estacao != c_.processos) &&
                               x.mensagem.contains(QStringLiteral("liberado para outras estações"));
     f.impressoes = static_cast<int>(d.impressoes.size());
     f.tickets = static_cast<int>(d.tickets.size());
@@ -685,8 +736,8 @@ QString TRelatorioBancada::texto() const {
     t << QStringLiteral("Latência do lançamento no turno (%1 lançamentos): p50 %2, p99 %3, máximo %4")
              .arg(f.lancamentosTurno)
              .arg(ms(f.p50), ms(f.p99), ms(f.maximo));
-    if (config.retencoes + config.retencoesNaUnidade > 0)
-        t << QStringLiteral("Conexões retidas: %1, %2 delas dentro de uma gravação aberta (prazo da reserva %3 s, margem %4 s; "
+    if (config.retencoes + config.retencoesNaUnidade + config.piscadas > 0)
+        t << QStringLiteral("Conexões retidas: %1, %2 delas dentro de uma gravação aberta, %8 depois de a rede piscar (prazo da reserva %3 s, margem %4 s; "
                             "dentro de uma gravação mais a espera de %5 s); maior bloqueio de mesa depois delas: %6; "
                             "fechamentos de estações sem retenção recusados por reserva perdida: %7")
                  .arg(f.retencoesFeitas)
@@ -695,7 +746,8 @@ QString TRelatorioBancada::texto() const {
                  .arg(TVerificador::kMargemBloqueioMs / 1000.0)
                  .arg(kEsperaTravaSegundos)
                  .arg(f.maiorBloqueioMs < 0 ? QStringLiteral("não medido") : ms(static_cast<double>(f.maiorBloqueioMs)))
-                 .arg(f.reservasPerdidas);
+                 .arg(f.reservasPerdidas)
+                 .arg(f.piscadasFeitas);
     t << QStringLiteral("Maior espera de um lançamento ou passo de fechamento fora das retenções: %1 (limite %2: espera de %3 s%4 e "
                         "margem de %5 s)")
              .arg(f.maiorEsperaMs < 0 ? QStringLiteral("nenhum") : ms(static_cast<double>(f.maiorEsperaMs)))

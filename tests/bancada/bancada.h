@@ -39,6 +39,10 @@ struct TConfigBancada {
     // the server, until another workstation got through to that table (a closing, for a held
     // print claim, which holds only the items) or the lease and the margins passed.
     int retencoesNaUnidade = 0;
+    // Held connections after a blink: as many times, the last workstation's network blinks (every
+    // connection reset) just before a launch, whose unit opens a new connection, and goes silent
+    // inside that launch as above, before the lease timer's next turn.
+    int piscadas = 0;
     // Tests only: the workstations' bounded wait for another's rows, in seconds (0: the
     // program's own); a wait far longer than the lease stands for no bound at all.
     int esperaTravaS = 0;
@@ -66,6 +70,7 @@ struct TFigurasBancada {
     int cortesFeitos = 0, reinicios = 0;
     int retencoesFeitas = 0;
     int retencoesNaUnidadeFeitas = 0;
+    int piscadasFeitas = 0;
     qint64 maiorBloqueioMs = -1;  // the longest a held connection's table stayed blocked (-1: none measured)
     qint64 maiorEsperaMs = -1;    // the longest launch or closing step of a workstation not held
     int reservasPerdidas = 0;     // closings of workstations never held refused because their claim lapsed

@@ -1,6 +1,7 @@
 // The long form of the multi-workstation harness (scripts/bancada-estacoes):
 //   velkaro_bancada_estacoes --processos 8 --minutos 10 --mesas 24 --kills 100 [--cortes 5]
-//                            [--retencoes 1] [--retencoes-na-unidade 3] [--prazo-reserva MS]
+//                            [--retencoes 1] [--retencoes-na-unidade 3] [--piscadas 1]
+//                            [--prazo-reserva MS]
 //                            [--espera-trava S] [--segundos S] [--semente X]
 //                            [--pasta DIR] [--estacao PROGRAMA]
 // The held connections keep the program's own lease of a closing claim unless --prazo-reserva
@@ -28,6 +29,7 @@ int main(int argc, char **argv) {
     c.cortes = 5;
     c.retencoes = 1;
     c.retencoesNaUnidade = 3;
+    c.piscadas = 1;
     c.programaEstacao = QFileInfo(QApplication::applicationDirPath() + QStringLiteral("/velkaro_estacao")).absoluteFilePath();
     const QStringList a = app.arguments();
     for (qsizetype i = 1; i < a.size(); ++i) {
@@ -42,6 +44,7 @@ int main(int argc, char **argv) {
         else if (o == QLatin1String("--cortes")) c.cortes = v.toInt(&ok);
         else if (o == QLatin1String("--retencoes")) c.retencoes = v.toInt(&ok);
         else if (o == QLatin1String("--retencoes-na-unidade")) c.retencoesNaUnidade = v.toInt(&ok);
+        else if (o == QLatin1String("--piscadas")) c.piscadas = v.toInt(&ok);
         else if (o == QLatin1String("--espera-trava")) c.esperaTravaS = v.toInt(&ok);
         else if (o == QLatin1String("--prazo-reserva")) c.prazoReservaMs = v.toInt(&ok);
         else if (o == QLatin1String("--semente")) c.semente = v.toUInt(&ok);
@@ -52,7 +55,8 @@ int main(int argc, char **argv) {
             return 2;
         }
         if (!ok || c.processos < 1 || c.segundos < 1 || c.mesas < 1 || c.mesas > 270 || c.kills < 0 || c.cortes < 0 || c.retencoes < 0 ||
-            c.retencoesNaUnidade < 0 || c.esperaTravaS < 0 || c.prazoReservaMs < 0 || (c.retencoes + c.retencoesNaUnidade > 0 && c.processos < 2)) {
+            c.retencoesNaUnidade < 0 || c.piscadas < 0 || c.esperaTravaS < 0 || c.prazoReservaMs < 0 ||
+            (c.retencoes + c.retencoesNaUnidade + c.piscadas > 0 && c.processos < 2)) {
             std::fprintf(stderr, "valor inválido para %s: %s\n", qPrintable(o), qPrintable(v));
             return 2;
         }

@@ -126,7 +126,9 @@ void Ler_Diario(const QString &texto, int estacao, TDiarios &d) {
         } else if (tipo == QLatin1String("TELA")) {
             d.retencoes.push_back({estacao, quando, campo(0).toInt(), TPassoRetencao::Tela});
         } else if (tipo == QLatin1String("CONGELADA")) {
-            d.retencoes.push_back({estacao, quando, campo(0).toInt(), TPassoRetencao::Congelada, campo(1).toInt()});
+            bool lido = false;
+            const qint64 vence = campo(2).toLongLong(&lido);
+            d.retencoes.push_back({estacao, quando, campo(0).toInt(), TPassoRetencao::Congelada, campo(1).toInt(), lido ? vence : -1});
         } else if (tipo == QLatin1String("SOLTA")) {
             d.retencoes.push_back({estacao, quando, campo(0).toInt(), TPassoRetencao::Solta});
         } else if (tipo == QLatin1String("AVISO")) {

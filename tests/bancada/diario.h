@@ -98,6 +98,9 @@ struct TRetencaoLida {
     int mesa = 0;
     TPassoRetencao passo = TPassoRetencao::Congelada;
     int save = 0;
+    // Of the silence: how long after it the silent workstation's lease ran out, on the server's
+    // clock (-1: not known).
+    qint64 vence = -1;
 };
 
 struct TDiarios {

@@ -126,6 +126,12 @@ template <class F> auto retendoNaUnidade(TEstadoCompartilhado &estado, TSaveReti
     struct Fim {
         ~Fim() { Observar_Comandos_Locais({}); }
     } fim;
+    // No message loop meanwhile: the lease timer must not open the new connection before the save.
+    if (b.piscarAntes.load() != 0) {
+        estado.entrar(TFaseEstacao::Piscando);
+        while (b.piscarAntes.load() != 0 && estado.ordem() != TOrdemEstacao::Parar) ::usleep(1000);
+        estado.entrar(fase);
+    }
     return save();
 }
 

@@ -20,6 +20,7 @@ QString Nome_Fase(TFaseEstacao fase) {
     case TFaseEstacao::Fechamento: return QStringLiteral("fechamento");
     case TFaseEstacao::Replay: return QStringLiteral("nuvem");
     case TFaseEstacao::Retida: return QStringLiteral("retida numa gravação");
+    case TFaseEstacao::Piscando: return QStringLiteral("parada enquanto a rede pisca");
     case TFaseEstacao::Pausada: return QStringLiteral("pausada");
     case TFaseEstacao::Encerrada: return QStringLiteral("encerrada");
     }

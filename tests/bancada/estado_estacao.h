@@ -22,6 +22,7 @@ enum class TFaseEstacao : std::int32_t {
     Fechamento,   // the closed order's save
     Replay,       // the periodic cloud work (reconnection, outbox replay)
     Retida,       // stopped inside a save's open unit, its rows taken, as the controller asked
+    Piscando,     // stopped before a held save's first statement while the controller blinks its network
     Pausada,
     Encerrada,
 };
@@ -48,6 +49,10 @@ struct TBlocoEstado {
     // of its next save of that kind, once the unit took the table's rows (nothing committed), and
     // clears it to let the save go on; the workstation writes the table in mesaNaTela.
     std::atomic<std::int32_t> pararNaUnidade;
+    // With pararNaUnidade: the workstation first stops before that save's first statement until
+    // the controller clears it (the network blinked meanwhile), and the save opens a new
+    // connection.
+    std::atomic<std::int32_t> piscarAntes;
 };
 static_assert(std::atomic<std::int32_t>::is_always_lock_free && std::atomic<std::uint32_t>::is_always_lock_free,
               "the block is shared between processes");

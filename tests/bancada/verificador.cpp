@@ -181,6 +181,18 @@ std::vector<TBloqueioMedido> Medir_Bloqueios(const TDiarios &d) {
         // A closing done after the silence took the claim over (the table was claimed when it began).
         for (const TFechamentoLido &f : d.fechamentos)
             if (f.desfecho == TDesfechoOp::Feito) passou(f.estacao, f.mesa, f.quando, f.quando);
+        if (c.vence >= 0) {
+            const qint64 vence = c.quando + c.vence;
+            qint64 primeira = kNunca;
+            const auto tentou = [&](int estacao, int mesa, qint64 inicio) {
+                if (estacao != c.estacao && mesa == c.mesa && inicio >= vence - kEsperaTravaSegundos * 1000 && inicio < solta)
+                    primeira = std::min(primeira, inicio);
+            };
+            if (c.save != static_cast<int>(TSaveRetido::Impressao))
+                for (const TLancamentoLido &l : d.lancamentos) tentou(l.estacao, l.mesa, l.quando - static_cast<qint64>(l.ms));
+            for (const TFechamentoLido &f : d.fechamentos) tentou(f.estacao, f.mesa, f.quando - static_cast<qint64>(f.ms));
+            if (primeira != kNunca) b.ocioso = std::max<qint64>(0, primeira - vence);
+        }
         r.push_back(b);
     }
     return r;
@@ -217,12 +229,18 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
             v.adicionar(TInvariante::ReservasRenovadasTomadas, caso,
                         QStringLiteral("outra estação passou %1 ms depois da tela").arg(*b.tomada - *b.tela));
         if (b.liberada) {
-            const qint64 bloqueio = *b.liberada - b.congelada;
+            // What the program is answerable for: the time nobody tried the table after the lease
+            // ran out is the harness's pace on a machine that may be loaded.
+            const qint64 bloqueio = *b.liberada - b.congelada - b.ocioso;
             // Rows held inside a unit are let go by the save whose wait ran out after the lease.
             const qint64 limite = limiteBloqueioMs_ + (b.save != 0 ? kEsperaTravaSegundos * 1000 : 0);
             v.maiorBloqueioMs = std::max(v.maiorBloqueioMs, bloqueio);
             if (bloqueio > limite)
-                v.adicionar(TInvariante::MesasPresasAlemDoPrazo, caso, QStringLiteral("presa %1 ms (limite %2 ms)").arg(bloqueio).arg(limite));
+                v.adicionar(TInvariante::MesasPresasAlemDoPrazo, caso,
+                            QStringLiteral("presa %1 ms, %2 deles sem nenhuma tentativa depois do prazo (limite %3 ms)")
+                                .arg(bloqueio + b.ocioso)
+                                .arg(b.ocioso)
+                                .arg(limite));
         } else if (b.solta) {
             v.adicionar(TInvariante::MesasPresasAlemDoPrazo, caso, QStringLiteral("nenhuma outra estação lançou nem fechou nela até a rede voltar"));
         }

@@ -96,6 +96,10 @@ struct TBloqueioMedido {
     std::optional<qint64> liberada;  // empty: nobody got through before the network came back
     bool solta = false;              // the network came back
     int save = 0;                    // the save held open (a TSaveRetido), or 0: the closing screen
+    // After the lease ran out, how long no other workstation tried that table (the harness's own
+    // pace, not the program's): its first try that could end the silent one (begun no earlier
+    // than one bounded wait before the lease ran out) came that long after it. 0 when unknown.
+    qint64 ocioso = 0;
 };
 std::vector<TBloqueioMedido> Medir_Bloqueios(const TDiarios &diarios);
 

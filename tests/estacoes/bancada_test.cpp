@@ -452,11 +452,13 @@ TEST(BancadaEstacoes, TurnoCurtoComQuedasECortesMantemTodasAsRegras) {
 TEST(BancadaEstacoes, ConexaoRetidaDentroDeUmaGravacaoSoSeguraAMesaPeloPrazo) {
     TConfigBancada c = configuracao(3, 20, 3, 0, 0);
     c.retencoesNaUnidade = 3;
+    c.piscadas = 1;
     c.prazoReservaMs = 8000;
     c.minimoLancamentos = 30;
     const TRelatorioBancada r = executar(c);
     ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
-    EXPECT_EQ(r.figuras.retencoesNaUnidadeFeitas, 3);
+    EXPECT_EQ(r.figuras.retencoesNaUnidadeFeitas, 4);
+    EXPECT_EQ(r.figuras.piscadasFeitas, 1);
     // The lease, less at most the renewal's interval, was honoured before the table came free.
     EXPECT_GE(r.figuras.maiorBloqueioMs, c.prazoReservaMs - c.prazoReservaMs / 4 - 1000);
     EXPECT_LE(r.figuras.maiorBloqueioMs, c.prazoReservaMs + TVerificador::kMargemBloqueioMs + kEsperaTravaSegundos * 1000);

@@ -196,6 +196,15 @@ void estacaoSilenciosa() {
     pararDentro("update mesas_descricao set impressao = case", [] { return lancar("000030").lancado; });
 });
 
+// The network blinks (every connection reset) and the launch's unit opens a new connection; the
+// network then goes silent inside that unit, before the lease timer's next turn.
+[[maybe_unused]] const bool kPiscaNoLancamento = SegundaEstacao::Registrar("PiscaESilenciaNoLancamento", [] {
+    estacaoSilenciosa();
+    SegundaEstacao::Sinalizar(QStringLiteral("pronta"));
+    EXPECT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("piscou")));
+    pararDentro("update mesas_descricao set impressao = case", [] { return lancar("000030").lancado; });
+});
+
 [[maybe_unused]] const bool kNoFechamento = SegundaEstacao::Registrar("SilenciaNoFechamento", [] {
     estacaoSilenciosa();
     // The closing's final save, after the table's row is taken: its sold products.
@@ -222,6 +231,8 @@ struct CasoSilencio {
     std::function<QString(qint64 pedido)> acao;
     // What the silent workstation's save would have left had it landed.
     const char *rastro;
+    // Its network blinks once before the save.
+    bool pisca = false;
 };
 
 QString mensagemDe(const std::function<QString()> &f) {
@@ -237,6 +248,8 @@ TEST(TravasEstacoes, EstacaoSemRedeNoMeioDeUmaGravacaoSoSeguraAMesaPeloPrazo) {
     const std::vector<CasoSilencio> casos{
         {"SilenciaNoLancamento", [](qint64) { return lancamento("000030"); },
          "select count(*) from mesas_descricao where ip = '192.168.0.62'"},
+        {"PiscaESilenciaNoLancamento", [](qint64) { return lancamento("000030"); },
+         "select count(*) from mesas_descricao where ip = '192.168.0.62'", true},
         {"SilenciaNoFechamento", [](qint64 pedido) { return Limpar_Tentativa_Fechamento(pedido); },
          "select count(*) from produtos_vendidos"},
         {"SilenciaNaImpressao",
@@ -259,14 +272,25 @@ TEST(TravasEstacoes, EstacaoSemRedeNoMeioDeUmaGravacaoSoSeguraAMesaPeloPrazo) {
         outra.Conectar_Pela_Porta(rele.porta());
         ASSERT_TRUE(outra.Iniciar()) << outra.saida();
         outra.Largar();
+        if (caso.pisca) {
+            ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("pronta"))) << outra.saida();
+            rele.reiniciar();
+            outra.Dar_Sinal(QStringLiteral("piscou"));
+        }
         ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("dentro"))) << outra.saida();
         rele.congelar();
+        QElapsedTimer desdeSilencio;
+        desdeSilencio.start();
         outra.Dar_Sinal(QStringLiteral("silenciou"));
-        const QString silenciosa = valor(QStringLiteral("select CONEXAO from RENOVACOES_FECHAMENTO"));
-        ASSERT_FALSE(silenciosa.isEmpty());
+        // The silent workstation's connections, as the server lists them (this test's own run
+        // in this process).
         const auto conectada = [&] {
-            return valor(QStringLiteral("select count(*) from mon$attachments where mon$attachment_id = ?"), {silenciosa.toLongLong()}) ==
-                   QStringLiteral("1");
+            return valor(QStringLiteral("select count(*) from mon$attachments where mon$system_flag = 0 and mon$remote_pid <> ?"),
+                         {static_cast<qint64>(QCoreApplication::applicationPid())}) != QStringLiteral("0");
+        };
+        const auto recusada = [](const QString &recusa) {
+            return recusa == kSendoGravada || recusa == Mensagem_Mesa_Em_Fechamento() ||
+                   recusa.startsWith(QStringLiteral("Os dados estão sendo gravados em outra estação."));
         };
 
         // Its lease still runs: refused within the bounded wait (or at once, when its claim of
@@ -275,19 +299,18 @@ TEST(TravasEstacoes, EstacaoSemRedeNoMeioDeUmaGravacaoSoSeguraAMesaPeloPrazo) {
         relogio.start();
         const QString recusa = mensagemDe([&] { return caso.acao(pedido); });
         EXPECT_LT(relogio.elapsed(), kEsperaS * 1000 + 8000);
-        EXPECT_TRUE(recusa == kSendoGravada || recusa == Mensagem_Mesa_Em_Fechamento() ||
-                    recusa.startsWith(QStringLiteral("Os dados estão sendo gravados em outra estação.")))
-            << recusa.toStdString();
+        EXPECT_TRUE(recusada(recusa)) << recusa.toStdString();
         EXPECT_TRUE(conectada());
 
-        // Once its lease ran out, the same change ends the silent connection and goes through.
-        QDeadlineTimer prazo(kPrazoTeste);
-        while (valor(QStringLiteral("select count(*) from RENOVACOES_FECHAMENTO where "
-                                    "datediff(millisecond from RENOVACAO to current_timestamp) >= ?"),
-                     {kPrazoMs}) != QStringLiteral("1") &&
-               !prazo.hasExpired())
-            QThread::msleep(100);
-        EXPECT_EQ(mensagemDe([&] { return caso.acao(pedido); }), QString());
+        // Tried again and again, as the other workstation's operator would: refused while the
+        // lease runs, then the change ends the silent connection and goes through, within the
+        // lease and one bounded wait of the silence (and a margin for a loaded machine).
+        const qint64 limite = kPrazoMs + kEsperaS * 1000 + 8000;
+        QString ultima = recusa;
+        while (recusada(ultima) && desdeSilencio.elapsed() < limite + kEsperaS * 1000)
+            ultima = mensagemDe([&] { return caso.acao(pedido); });
+        EXPECT_EQ(ultima, QString());
+        EXPECT_LE(desdeSilencio.elapsed(), limite);
         EXPECT_FALSE(conectada());
 
         // Back on the network, the silent save fails (or, the print, finds nothing left to print)
@@ -331,12 +354,21 @@ TEST(TravasEstacoes, EstacaoSemRedeNoMeioDeUmaGravacaoSoSeguraAMesaPeloPrazo) {
     encerradaNoServidor(QStringLiteral("ociosa"));
     EXPECT_TRUE(lancar("000030").lancado);
 
-    // Inside a save's unit: the save fails, the operator reads why (from the policy when the
-    // save lets the error through, from the screen when it returns it), and nothing lands.
+    // Inside a save's unit: the save fails, the operator reads why in Portuguese only (from the
+    // policy when the save lets the error through, from the screen when it returns it) and that
+    // it was not saved, and nothing lands.
     int vez = 0;
-    for (const auto &[gatilho, save] : std::vector<std::pair<const char *, std::function<QString()>>>{
-             {"update mesas_descricao set impressao = case", [] { return lancar("000020").mensagem; }},
-             {"into produtos_vendidos", [] { return fecharMesaEmDinheiro(pedidoDaMesa(), kMesa); }}}) {
+    struct CasoEncerrada {
+        const char *gatilho;
+        std::function<QString()> save;
+        QString lido;
+    };
+    for (const auto &[gatilho, save, esperado] : std::vector<CasoEncerrada>{
+             {"update mesas_descricao set impressao = case", [] { return lancar("000020").mensagem; },
+              QStringLiteral("A conexão com o banco de dados foi perdida e o lançamento não foi gravado. Faça o lançamento de novo.")},
+             {"into produtos_vendidos", [] { return fecharMesaEmDinheiro(pedidoDaMesa(), kMesa); },
+              QStringLiteral("A conexão com o banco de dados foi perdida e já foi aberta de novo. A última gravação não foi feita; "
+                             "confira e faça de novo.")}}) {
         bool parou = false;
         Observar_Comandos_Locais([&, g = gatilho](const QString &sql) {
             if (parou || !sql.contains(QLatin1String(g), Qt::CaseInsensitive)) return;
@@ -349,7 +381,7 @@ TEST(TravasEstacoes, EstacaoSemRedeNoMeioDeUmaGravacaoSoSeguraAMesaPeloPrazo) {
         Observar_Comandos_Locais({});
         EXPECT_TRUE(parou) << gatilho;
         lido = (mostrado + QStringList{lido}).join(QString()).trimmed();
-        EXPECT_TRUE(lido.startsWith(QStringLiteral("A conexão com o banco de dados foi perdida ("))) << gatilho << ": " << lido.toStdString();
+        EXPECT_EQ(lido, esperado) << gatilho;
         SegundaEstacao::Sinalizar(QStringLiteral("falhou-%1").arg(vez));
         EXPECT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("conferida-%1").arg(vez)));
         ++vez;

@@ -89,6 +89,11 @@ ReleTcpTeste::~ReleTcpTeste() {
     if (socket_ >= 0) ::close(socket_);
 }
 
+void ReleTcpTeste::reiniciar() {
+    const int pedido = ++reinicios_;
+    while (reiniciosFeitos_.load() < pedido && thread_.joinable()) ::usleep(1000);
+}
+
 void ReleTcpTeste::laco() {
     std::vector<std::pair<int, int>> pares;  // client side, server side
     const auto fechar = [](std::pair<int, int> &p) {
@@ -97,6 +102,17 @@ void ReleTcpTeste::laco() {
         p = {-1, -1};
     };
     while (!parar_) {
+        if (const int pedidos = reinicios_.load(); pedidos != reiniciosFeitos_.load()) {
+            // Closed with no lingering: each side reads a reset, as after a network that blinked.
+            const linger reset{1, 0};
+            for (auto &p : pares) {
+                ::setsockopt(p.first, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                ::setsockopt(p.second, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                fechar(p);
+            }
+            pares.clear();
+            reiniciosFeitos_ = pedidos;
+        }
         if (congelado_) {
             ::usleep(10000);
             continue;

@@ -48,6 +48,9 @@ public:
     int porta() const { return porta_; }
     void congelar() { congelado_ = true; }
     void soltar() { congelado_ = false; }
+    // A blink of the network: every connection it carries is reset on both sides (the client and
+    // the server each read a reset); new connections go through as before. Returns once done.
+    void reiniciar();
 
 private:
     void laco();
@@ -57,5 +60,7 @@ private:
     int porta_ = 0;
     std::atomic<bool> parar_{false};
     std::atomic<bool> congelado_{false};
+    std::atomic<int> reinicios_{0};       // asked for
+    std::atomic<int> reiniciosFeitos_{0};  // done by the relay's thread
     std::thread thread_;
 };

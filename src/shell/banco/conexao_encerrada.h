@@ -7,3 +7,11 @@
 #include "shell/banco/erro_banco.h"
 
 bool Conexao_Encerrada_No_Servidor(const ErroBanco &erro);
+
+// What the operator reads after such a connection was opened again: in Portuguese only (the
+// driver's English goes to the log), and that the save it cut off was not made.
+QString Mensagem_Conexao_Reaberta();
+
+// The driver's own text of a database error, with the time, on the program's log (its standard
+// error), for whoever looks into a failure the operator was told of in other words.
+void Registrar_Erro_Banco(const ErroBanco &erro);

@@ -2,7 +2,10 @@
 
 #include "shell/banco/conexao_encerrada.h"
 
+#include <QDateTime>
 #include <QSqlError>
+
+#include <cstdio>
 
 namespace {
 
@@ -95,6 +98,16 @@ bool Conexao_Encerrada_No_Servidor(const ErroBanco &erro) {
     // silent takes writes and only lets reads wait.
     return erro.conexaoPerdida() && contem(erro.textoServidor().toUpper(), {"CONNECTION SHUTDOWN", "INVALID DATABASE HANDLE",
                                                                             "NO ACTIVE CONNECTION", "ERROR WRITING DATA"});
+}
+
+QString Mensagem_Conexao_Reaberta() {
+    return QStringLiteral("A conexão com o banco de dados foi perdida e já foi aberta de novo. "
+                          "A última gravação não foi feita; confira e faça de novo.");
+}
+
+void Registrar_Erro_Banco(const ErroBanco &erro) {
+    std::fprintf(stderr, "%s %s [%s]\n", qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))),
+                 qPrintable(erro.mensagem().simplified()), qPrintable(erro.textoServidor().simplified()));
 }
 
 const TDialetoSql &Dialeto_Firebird() {

@@ -169,9 +169,18 @@ void TBancoLocal::Open() {
     Preparar_Chamada_Firebird();
     Esquecer_Colunas_Consultas();
     if (!db_.open()) throw Erro_Banco_De(QStringLiteral("abrir %1").arg(nome_), db_.lastError().text());
+    if (!aoAbrir_) return;
+    try {
+        aoAbrir_(db_);
+    } catch (...) {
+        Close();
+        aberturaInterrompida_ = true;
+        throw;
+    }
 }
 
 void TBancoLocal::Close() {
+    aberturaInterrompida_ = false;
     // Statements prepared on the connection go before it does.
     if (!g_preparados.conexao.isEmpty() && g_preparados.conexao == nomeQt_) Descartar_Comandos_Preparados();
     if (!nomeLateral_.isEmpty()) {
@@ -239,8 +248,11 @@ void TTransacaoLocal::iniciar() {
     // A block begins with nothing kept: what is kept under this address belongs to another
     // block (or to a shared transaction gone with its data container).
     esquecerDe(this);
-    if (!banco_.Connected())
-        throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
+    if (!banco_.Connected()) {
+        if (!banco_.Abertura_Interrompida())
+            throw ErroBanco(QStringLiteral("O banco de dados não está conectado."), QStringLiteral("not connected"), true);
+        banco_.Open();
+    }
     if (banco_.conexao().transaction()) return;
     const ErroBanco erro = Erro_Banco_De(QStringLiteral("iniciar transação"), banco_.conexao().lastError().text());
     if (!Conexao_Encerrada_No_Servidor(erro)) throw erro;
@@ -744,6 +756,23 @@ bool TDM2::Conectar(const EnderecoBanco &endereco, const QString &usuario, const
 }
 
 std::unique_ptr<TConsulta> TDM2::Nova_Consulta() { return std::make_unique<TConsulta>(banco, IBTransaction1); }
+
+QString Reabrir_Apos_Conexao_Encerrada(const ErroBanco &erro, const QString &mensagem) {
+    if (!DM2 || !Conexao_Encerrada_No_Servidor(erro) || !DM2->Reabrir_Conexao_Encerrada()) return {};
+    Registrar_Erro_Banco(erro);
+    return mensagem;
+}
+
+bool TDM2::Reabrir_Conexao_Encerrada() {
+    if (IBTransaction1.InTransaction() || !Servidor_Aceita_Conexao(banco)) return false;
+    try {
+        SinaisRetidos retidos;
+        banco.Open();
+    } catch (const ErroBanco &) {
+        return false;
+    }
+    return true;
+}
 
 namespace {
 std::unique_ptr<TConsulta> preparada(const QString &sql, const QVariantList &parametros) {

@@ -123,6 +123,13 @@ public:
 
     // Opens the connection (character set UTF8); throws ErroBanco.
     void Open();
+    // Work run on the connection right after every opening, the first and each one made again
+    // after the server ended the last: what must be in place before any transaction of the new
+    // connection can hold a row (the workstation's lease). When it throws, the opening fails.
+    void Ao_Abrir(std::function<void(QSqlDatabase &)> trabalho) { aoAbrir_ = std::move(trabalho); }
+    // The last opening reached the server and its work after opening failed (the network went
+    // again at that moment): the connection was closed, and the next transaction opens it again.
+    bool Abertura_Interrompida() const { return aberturaInterrompida_; }
     void Close();
     bool Connected() const;
 
@@ -146,6 +153,8 @@ private:
     QString usuario_ = QStringLiteral("SYSDBA");
     QString senha_;
     QSqlDatabase db_;
+    std::function<void(QSqlDatabase &)> aoAbrir_;
+    bool aberturaInterrompida_ = false;
 };
 
 class TTransacaoLocal final : public TConexaoSql {
@@ -321,10 +330,21 @@ public:
 
     // A query bound to this container's connection and shared transaction.
     std::unique_ptr<TConsulta> Nova_Consulta();
+
+    // After the server ended this container's connection (Conexao_Encerrada_No_Servidor), with
+    // no block open: opens it again when the server takes a new connection. False when it does
+    // not (the server itself is gone) or a block is still open.
+    bool Reabrir_Conexao_Encerrada();
 };
 
 // The data container of the run; set by the start-up, null before it.
 extern TDM2 *DM2;
+
+// A save cut off because the server ended this workstation's connection (Conexao_Encerrada_No_
+// Servidor; nothing of it was written): the connection is opened again, the driver's text goes to
+// the log, and `mensagem` is what the operator reads. Empty when `erro` is no such case or the
+// server takes no new connection, which the program's policy for a lost server then meets.
+QString Reabrir_Apos_Conexao_Encerrada(const ErroBanco &erro, const QString &mensagem);
 
 // A select on the run's data container with its positional parameters, opened.
 std::unique_ptr<TConsulta> Abrir_Consulta(const QString &sql, const QVariantList &parametros = {});

@@ -93,7 +93,8 @@ void TPoliticaExcecoes::Tratar(const std::exception &erro) noexcept {
                 // Only this connection was ended by the server, which takes a new one: what
                 // the operator did was not written, and the program carries on.
                 if (Conexao_Encerrada_No_Servidor(*b) && seguroBool(acoes_.Reconectar_Banco_Local, false)) {
-                    mostrar(b->mensagem());
+                    Registrar_Erro_Banco(*b);
+                    mostrar(Mensagem_Conexao_Reaberta());
                     return;
                 }
                 servidorPerdido();
