@@ -137,7 +137,8 @@ TEST_F(Politica, ConexaoEncerradaNoServidorReconectaESegue) {
         EXPECT_EQ(tentativas, c.tentativas);
         EXPECT_EQ(p.Servidor_Local_Perdido(), !c.segue);
         EXPECT_EQ(r.encerrar, c.segue ? 0 : 1);
-        EXPECT_EQ(r.mostrado, QStringList{c.segue ? erro.mensagem() : kMsgServidorLocalPerdido});
+        // Portuguese only: the driver's words go to the log.
+        EXPECT_EQ(r.mostrado, QStringList{c.segue ? Mensagem_Conexao_Reaberta() : kMsgServidorLocalPerdido});
         EXPECT_TRUE(erro.mensagem().startsWith(QStringLiteral("A conexão com o banco de dados foi perdida (preparar comando).")));
     }
 }
