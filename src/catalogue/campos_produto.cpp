@@ -18,6 +18,14 @@ QString Texto_Armazenado(Currency v) {
     return t;
 }
 
+std::optional<TRecusaCodigoFiscal> Recusa_Codigos_Fiscais(const QString &cst, const QString &cfop) {
+    const QString c = cst.trimmed();
+    if (!c.isEmpty() && c.size() < 3) return TRecusaCodigoFiscal{true, QStringLiteral("CST inválido.")};
+    const QString f = cfop.trimmed();
+    if (!f.isEmpty() && f.size() < 4) return TRecusaCodigoFiscal{false, QStringLiteral("CFOP inválido.")};
+    return std::nullopt;
+}
+
 std::optional<QString> Conferir_Campos_Produto(const TCamposConferidos &c, const std::function<void()> &focarCodigo) {
     if (c.codigo->text().trimmed().isEmpty()) {
         dialogos().informacao(QStringLiteral("Informe o código."));

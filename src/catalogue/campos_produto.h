@@ -30,6 +30,16 @@ struct TCamposConferidos {
 // `focarCodigo`, each register selecting it its own way). The code, or nothing on a fault.
 std::optional<QString> Conferir_Campos_Produto(const TCamposConferidos &c, const std::function<void()> &focarCodigo);
 
+// The tax codes a product carries, and a category hands to its new products: a CST of three
+// characters or more (the origin digit, then the situation; or a CSOSN) and a CFOP of four or
+// more; an empty one passes. The first one refused, with "CST inválido." or "CFOP inválido.";
+// nothing when both pass.
+struct TRecusaCodigoFiscal {
+    bool cst = true;  // the CST is refused, else the CFOP
+    QString mensagem;
+};
+std::optional<TRecusaCodigoFiscal> Recusa_Codigos_Fiscais(const QString &cst, const QString &cfop);
+
 // False, with the operator told, when another product than `cd_produto` holds the code: saving
 // would overwrite that product.
 bool Codigo_Livre_Produto(const QString &codigo, qint64 cd_produto);

@@ -1,5 +1,6 @@
 #include "catalogue/unit_grupos.h"
 
+#include "catalogue/campos_produto.h"
 #include "catalogue/grupos.h"
 #include "catalogue/imagens_produto.h"
 #include "shell/comum/dialogos.h"
@@ -225,6 +226,15 @@ void Tform_grupos::bt_gravarClick() {
     if (nome.isEmpty()) {
         dialogos().informacao(QStringLiteral("Informe a descrição do grupo."));
         combo_grupo->setFocus();
+        return;
+    }
+    // The codes are the ones the product register takes: a category whose codes it would refuse
+    // would leave every new product of it unsaveable.
+    if (const auto recusa = Recusa_Codigos_Fiscais(edit_cst->text(), edit_cfop->text())) {
+        dialogos().informacao(recusa->mensagem);
+        QLineEdit *campo = recusa->cst ? edit_cst : edit_cfop;
+        campo->selectAll();
+        campo->setFocus();
         return;
     }
     if (chave_ != 0 && !dialogos().pergunta(QStringLiteral("Deseja salvar as alterações"))) return;

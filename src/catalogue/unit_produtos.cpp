@@ -624,12 +624,8 @@ void Tform_produtos::bt_gravarClick() {
     if (!conferido) return;
     const QString codigo = *conferido;
     const QString ncm = edit_ncm->text();
-    if (!edit_cst->text().trimmed().isEmpty() && edit_cst->text().trimmed().size() < 3) {
-        dialogos().informacao(QStringLiteral("CST inválido."));
-        return;
-    }
-    if (!edit_cfop->text().trimmed().isEmpty() && edit_cfop->text().trimmed().size() < 4) {
-        dialogos().informacao(QStringLiteral("CFOP inválido."));
+    if (const auto recusa = Recusa_Codigos_Fiscais(edit_cst->text(), edit_cfop->text())) {
+        dialogos().informacao(recusa->mensagem);
         return;
     }
     for (int n = 0; n < 5; ++n) {

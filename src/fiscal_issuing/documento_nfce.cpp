@@ -113,14 +113,10 @@ void impostos(TDetCollectionItem &det, QString c, bool simples) {
         }
     } else {
         icms.CSOSN = TdfeCSOSNIcms::csosnVazio;
-        if (!E_Numero(c)) {
-            const QString padrao = ini(kIni_CST_NFCE);
-            icms.CSOSN = E_Numero(padrao) ? SituacaoTributaria(padrao, true).CSOSN : TdfeCSOSNIcms::csosn102;
-        } else if (c.size() == 3) {
-            icms.CSOSN = SituacaoTributaria(c, true).CSOSN;
-        } else if (c.size() == 4) {
-            icms.CSOSN = SituacaoTributaria(c.mid(1, 3), true).CSOSN;
-        }
+        if (E_Numero(c) && c.size() == 3) icms.CSOSN = SituacaoTributaria(c, true).CSOSN;
+        else if (E_Numero(c) && c.size() == 4) icms.CSOSN = SituacaoTributaria(c.mid(1, 3), true).CSOSN;
+        // A code that names no CSOSN ("060" of the normal regime, no number) takes the default's.
+        if (icms.CSOSN == TdfeCSOSNIcms::csosnVazio) icms.CSOSN = CSOSN_Padrao(ini(kIni_CST_NFCE));
     }
     icms.orig = TdfeOrigemMercadoria::oeNacional;
     icms.modBC = TdfeDeterminacaoBaseIcms::dbiValorOperacao;

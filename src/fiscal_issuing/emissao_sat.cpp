@@ -119,6 +119,8 @@ void icmsItem(TICMS &icms, const QString &codigo, bool simples, const QString &p
         if (codigo.size() == 3) icms.CSOSN = SituacaoTributaria(codigo, true).CSOSN;
         else if (codigo.size() == 4) icms.CSOSN = SituacaoTributaria(codigo.mid(1, 3), true).CSOSN;
     }
+    // A code that names no CSOSN ("060" of the normal regime) takes the default's, else 102.
+    if (icms.CSOSN == TdfeCSOSNIcms::csosnVazio) icms.CSOSN = CSOSN_Padrao(padrao);
 }
 
 struct TProdutoSAT {

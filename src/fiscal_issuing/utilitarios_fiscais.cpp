@@ -93,6 +93,11 @@ TSituacaoTributaria SituacaoTributaria(const QString &codigo, bool simplesNacion
     return r;
 }
 
+TdfeCSOSNIcms CSOSN_Padrao(const QString &padrao) {
+    const TdfeCSOSNIcms c = E_Numero(padrao) ? SituacaoTributaria(padrao, true).CSOSN : TdfeCSOSNIcms::csosnVazio;
+    return c == TdfeCSOSNIcms::csosnVazio ? TdfeCSOSNIcms::csosn102 : c;
+}
+
 TSituacaoTributaria SituacaoTributaria(const QString &codigo) {
     return SituacaoTributaria(codigo, Ler_Ini(Ini_Configuracoes(), kIni_SIMPLES_NACIONAL) == QLatin1String("SIM"));
 }

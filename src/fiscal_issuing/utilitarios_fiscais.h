@@ -29,6 +29,11 @@ struct TSituacaoTributaria {
 TSituacaoTributaria SituacaoTributaria(const QString &codigo);
 // The same for a regime given by the caller.
 TSituacaoTributaria SituacaoTributaria(const QString &codigo, bool simplesNacional);
+// The CSOSN of an item in Simples Nacional whose own code names none (not a number, or a code of
+// the normal regime such as CST "060"): the one the workstation's default code `padrao` (INI
+// CST_NFe or CST_NFCE) names, else 102. An item is never sent without one: SEFAZ and the SAT
+// refuse a note whose ICMS group has no CSOSN.
+TdfeCSOSNIcms CSOSN_Padrao(const QString &padrao);
 
 // Approximate tax of one counter-sale item (pdv_descricao.cd_desc): its total times the national
 // rate of its product's NCM in IMPOSTO, or the program's default rate when the product, its NCM

@@ -90,6 +90,47 @@ TEST_F(Grupos, CriaCarregaERenomeiaComACascataDaJanelaFood) {
     EXPECT_EQ(contar(QStringLiteral("grupos"), QStringLiteral("grupo"), QStringLiteral("OUTRO")), 0);
 }
 
+// A category hands its CST and CFOP to the new products of it, and the product register refuses a
+// CST under three characters and a CFOP under four: both windows refuse them too, before
+// anything is written, new or loaded, and take what the product register takes.
+TEST_F(Grupos, CodigosFiscaisSeguemARegraDoCadastroDeProdutos) {
+    struct Caso {
+        const char *cst, *cfop, *mensagem;  // no message: saved
+    } casos[] = {
+        {"00", "5102", "CST inválido."}, {"0", "", "CST inválido."},   {" 60 ", "5102", "CST inválido."},
+        {"000", "510", "CFOP inválido."}, {"", "51", "CFOP inválido."}, {"000", "5102", nullptr},
+        {"0102", "5405", nullptr},        {"", "", nullptr},
+    };
+    for (const bool store : {false, true}) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(store ? "Store " : "Food ") + c.cst + "/" + c.cfop);
+            executar(QStringLiteral("delete from grupos"));
+            dialogosTeste().limpar();
+            std::unique_ptr<Tform_grupos> f = store ? std::make_unique<Tform_grupos_store>() : std::make_unique<Tform_grupos>();
+            f->edit_cst->setText(QString::fromUtf8(c.cst));
+            f->edit_cfop->setText(QString::fromUtf8(c.cfop));
+            novo(*f, QStringLiteral("BEBIDAS"));
+            if (c.mensagem) {
+                EXPECT_TRUE(dialogosTeste().disse(QString::fromUtf8(c.mensagem)));
+                EXPECT_EQ(local(QStringLiteral("select count(*) from grupos")), QStringLiteral("0"));
+                continue;
+            }
+            EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(local(QStringLiteral("select coalesce(trim(cst), '') || '/' || coalesce(trim(cfop), '') from grupos")),
+                      QString::fromUtf8(c.cst).trimmed() + QLatin1Char('/') + QString::fromUtf8(c.cfop));
+        }
+        // A loaded category changed to a code the products refuse keeps its codes, and nothing is asked.
+        std::unique_ptr<Tform_grupos> f = store ? std::make_unique<Tform_grupos_store>() : std::make_unique<Tform_grupos>();
+        escolher(*f, QStringLiteral("BEBIDAS"));
+        ASSERT_EQ(f->Chave(), local(QStringLiteral("select cd_grupo from grupos")).toLongLong());
+        dialogosTeste().limpar();
+        f->edit_cst->setText(QStringLiteral("00"));
+        f->bt_gravarClick();
+        EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("CST inválido.")});
+        EXPECT_EQ(local(QStringLiteral("select coalesce(trim(cst), '') from grupos")), QString());
+    }
+}
+
 TEST_F(Grupos, JanelaStoreLevaARenomeacaoSoAosProdutosEExcluiSoACategoria) {
     Tform_grupos_store f;
     novo(f, QStringLiteral("PIZZAS"));

@@ -209,6 +209,18 @@ TEST_F(DocumentoNFCe, MesaComTaxaDeServicoEDeliveryComTaxasEPizza) {
     EXPECT_EQ(entrega.pag.GetItem(0).xPag, "APLICATIVOS");
     EXPECT_EQ(entrega.pag.vTroco, Currency{});
 
+    // The esfiha's CST "060" is of the normal regime and names no CSOSN: it takes the default's
+    // ("CST:" of the settings), else 102, and the note is valid either way.
+    for (const auto &[padrao, csosn] : {std::pair{QString(), TdfeCSOSNIcms::csosn102}, std::pair{QStringLiteral("500"), TdfeCSOSNIcms::csosn500}}) {
+        SCOPED_TRACE(padrao.toStdString());
+        Gravar_Ini(Ini_Configuracoes(), kIni_CST_NFCE, padrao);
+        TNFe esfihas;
+        Montar_Documento_NFCe(esfihas, venda("COMANDA", 4));
+        escreverValido(esfihas);
+        ASSERT_GE(esfihas.Det.Count(), 1);
+        EXPECT_EQ(esfihas.Det.GetItem(0).Prod.cProd, "10");
+        EXPECT_EQ(esfihas.Det.GetItem(0).Imposto.ICMS.CSOSN, csosn);
+    }
 }
 
 TEST_F(DocumentoNFCe, VendasQueNaoFazemUmaNotaValidaParamComMensagem) {

@@ -396,7 +396,8 @@ TEST_F(EmissaoSAT, RegrasDosItensEDoConsumidor) {
     dfeCFe::TCFe simples;
     Montar_Venda_SAT(simples, v);
     EXPECT_EQ(simples.Det.GetItem(0).Imposto.ICMS.CSOSN, TdfeCSOSNIcms::csosn102);   // non-numeric code
-    EXPECT_EQ(simples.Det.GetItem(1).Imposto.ICMS.CSOSN, TdfeCSOSNIcms::csosnVazio);  // 060: at most 100
+    // 060 names no CSOSN: the SAT would refuse an item without one; it takes 102.
+    EXPECT_EQ(simples.Det.GetItem(1).Imposto.ICMS.CSOSN, TdfeCSOSNIcms::csosn102);
     EXPECT_EQ(simples.Det.GetItem(1).Imposto.PIS.CST, TdfeCstPis::pis49);
 }
 

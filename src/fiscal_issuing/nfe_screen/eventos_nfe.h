@@ -51,7 +51,7 @@ QString Gravar_Carta_Correcao_Nfe(const TNfeEvento &nota, const QString &numero,
 
 // The cancellation's answer kept on the note, whatever the operator decides.
 void Gravar_Resposta_Cancelamento_Nfe(qint64 cd_nota, const QByteArray &resposta);
-// The cancellation confirmed, in one unit: the stock of every item back, the note marked
+// The cancellation confirmed, in one unit: the stock the note took back, the note marked
 // cancelled with its reason, operator and sequence, its sold items, receipts and cash-book rows
 // removed (locally and in the cloud); its items and instalments stay.
 void Confirmar_Cancelamento_Nfe(const TNfeEvento &nota, const QString &justificativa);
@@ -68,6 +68,7 @@ TConsultaNfe Consultar_Nfe_Sefaz(TZARuNFe &motor, const QString &chave);
 // past it), so that it is neither deleted nor sent again.
 void Registrar_Nfe_Autorizada(qint64 cd_nota, const QString &chave);
 
-// Deletes a note never authorised, in one unit: the stock back and every row of the note gone.
+// Deletes a note never authorised, in one unit: the stock it took back and every row of the note
+// gone.
 // Refuses (ErroGravacao) a note that another workstation sent, authorised or removed meanwhile.
 void Excluir_Nfe(qint64 cd_nota);

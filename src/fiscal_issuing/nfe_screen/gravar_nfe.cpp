@@ -50,7 +50,8 @@ struct Contexto {
     qint64 n_caixa = Ler_Ini_Ou(Ini_Configuracoes(), kIni_N_CAIXA, QStringLiteral("001")).trimmed().toLongLong();
 };
 
-void gravarCabecalho(const TNfeParaGravar &n, const TVerificacaoNfe &v, qint64 cd, bool nova, qint64 pedido, const Contexto &c) {
+void gravarCabecalho(const TNfeParaGravar &n, const TVerificacaoNfe &v, qint64 cd, bool nova, qint64 pedido, bool baixaEstoque,
+                     const Contexto &c) {
     const QString &t = kNfe;
     if (nova) {
         for (const char *campo : {"cancelado", "nota_autorizada", "numero", "SEQ_EVENTO"}) par(t, campo, TValorSql::Inteiro(0));
@@ -87,6 +88,7 @@ void gravarCabecalho(const TNfeParaGravar &n, const TVerificacaoNfe &v, qint64 c
     par(t, "CD_EMPRESA", TValorSql::Inteiro(c.empresa));
     par(t, "operador", c.operador);
     par(t, "DATA_MOVIMENTO", c.movimento);
+    par(t, "BAIXOU_ESTOQUE", TValorSql::Inteiro(baixaEstoque ? 1 : 0));
     if (!chave(t, "cd_nota", cd, 0)) throw ErroGravacao(QStringLiteral("A NF-e não foi gravada."));
 }
 
@@ -97,6 +99,8 @@ struct Chaves {
 };
 
 void gravarItem(const QStringList &l, qint64 cd, bool vendas, const QDate &dataVenda, const Contexto &c, Chaves &chaves) {
+    // A note of a sales order is a sale the order counted: its goods, sold items and receipts are
+    // the order's, and leave the stock and the cash once, with it.
     const qint64 desc = chaves();
     const QString &t = kItens;
     par(t, "cd_nota", TValorSql::Inteiro(cd));
@@ -117,8 +121,8 @@ void gravarItem(const QStringList &l, qint64 cd, bool vendas, const QDate &dataV
     par(t, "cst", celula(l, 12));
     if (!chave(t, "CD_DESC", desc, 0)) throw ErroGravacao(QStringLiteral("O item da NF-e não foi gravado."));
 
-    Estoque_Saida(celula(l, 0).trimmed(), celula(l, 3).trimmed());
     if (!vendas) return;
+    Estoque_Saida(celula(l, 0).trimmed(), celula(l, 3).trimmed());
 
     const qint64 vend = chaves();
     const QString &v = kVendidos;
@@ -216,7 +220,10 @@ QString Mensagem_Recusa_Nfe(TRecusaNfe recusa) {
 
 void Desfazer_Efeitos_Nfe(qint64 cd_nota, TDesfazerNfe modo) {
     std::vector<std::pair<QString, Currency>> itens;
-    {
+    // Only what the note took goes back: a note of a sales order took nothing (the order did), and
+    // a note saved before that was recorded took its items as every note did then.
+    auto baixou = Abrir_Consulta(QStringLiteral("select coalesce(baixou_estoque, 1) from nfe where cd_nota = ?"), {cd_nota});
+    if (baixou->IsEmpty() || Ler_Inteiro(baixou->Fields(0).Value(), 1) != 0) {
         auto q = Abrir_Consulta(QStringLiteral("select codigo, quant from nfe_descricao where cd_nota = ? order by cd_desc"), {cd_nota});
         for (; !q->Eof(); q->Next()) itens.emplace_back(Ler_Texto(q->Fields(0).Value()).trimmed(), Ler_Moeda(q->Fields(1).Value()));
     }
@@ -264,8 +271,8 @@ qint64 TGravar_NFe::Gravar(const TNfeParaGravar &n) {
             par(QStringLiteral("orcamento"), "TRANSFORMOU_NOTA", TValorSql::Inteiro(1));
             if (!chave(QStringLiteral("orcamento"), "cd_orcamento", n.cd_orcamento, 0)) return false;
         }
-        gravarCabecalho(n, v, cd, nova, pedido, c);
         const bool vendas = pedido <= 0;
+        gravarCabecalho(n, v, cd, nova, pedido, vendas, c);
         const QDate dataVenda = n.data_venda.isValid() ? n.data_venda : c.servidor.date();
         const auto itens = std::count_if(n.itens.begin(), n.itens.end(), [](const QStringList &l) { return !celula(l, 0).trimmed().isEmpty(); });
         const int linhas = static_cast<int>(itens + static_cast<long>(n.parcelas.size())) * (vendas ? 2 : 1);

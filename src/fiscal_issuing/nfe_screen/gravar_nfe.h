@@ -7,8 +7,10 @@
 //
 // A new note takes its cd_nota from the key generator (counter CD_NFE), never from the highest
 // stored key, so two workstations saving at once get distinct notes. A note made from a sales
-// order keeps that order on its row (nfe.CD_PEDIDO): the order already counted its sale, so no
-// save of that note, first or later, writes sold items or receipts.
+// order keeps that order on its row (nfe.CD_PEDIDO): the order already counted its sale and took
+// its goods out of stock, so no save of that note, first or later, writes sold items or receipts
+// or moves stock. Each note records whether it took its items out of stock (nfe.BAIXOU_ESTOQUE),
+// and undoing it puts back only what it took.
 
 #include "fiscal_issuing/nfe_screen/nota_eletronica.h"
 
@@ -56,8 +58,8 @@ QString Peso_Itens_Nfe(const std::vector<QStringList> &itens);
 // The amount of a screen text; a text that is no number is 0.
 Currency Valor_Nfe(const QString &texto);
 
-// What undoing a note's effects leaves: its stock is always returned and its sold items, receipts
-// and cash-book rows removed; the rewrite also removes its items and instalments (rewritten after),
+// What undoing a note's effects leaves: the stock it took is returned (none for a note of a sales
+// order) and its sold items, receipts and cash-book rows removed; the rewrite also removes its items and instalments (rewritten after),
 // the deletion the note itself, the cancellation keeps both. Runs inside the caller's unit.
 enum class TDesfazerNfe { Regravar, Excluir, Cancelar };
 void Desfazer_Efeitos_Nfe(qint64 cd_nota, TDesfazerNfe modo);

@@ -16,10 +16,11 @@ std::vector<TNfeSalva> ler(const QString &sql, const QVariantList &parametros = 
         TNfeSalva n;
         n.cd_nota = Ler_Inteiro(q->Fields(0).Value());
         n.data = q->Fields(1).Value().toDate();
-        n.numero = Ler_Texto(q->Fields(2).Value()).trimmed();
         n.cliente = Ler_Texto(q->Fields(3).Value());
         n.total = Ler_Moeda(q->Fields(4).Value());
         n.chave = Ler_Texto(q->Fields(5).Value());
+        const qint64 numero = Numero_Nfe_Gravada(Ler_Inteiro(q->Fields(2).Value()), n.chave);
+        n.numero = numero > 0 ? QString::number(numero) : Ler_Texto(q->Fields(2).Value()).trimmed();
         r.push_back(n);
     }
     return r;
@@ -49,7 +50,10 @@ std::optional<std::vector<TNfeSalva>> Nfe_Salvas_Por_Numero(const QString &texto
     bool ok = false;
     const qint64 numero = t.toLongLong(&ok);
     if (t.isEmpty() || !ok) return std::nullopt;
-    return ler(kColunas + QStringLiteral(" where numero = ?"), {numero});
+    // A note waiting for SEFAZ's answer has its number only in its key.
+    return ler(kColunas + QStringLiteral(" where numero = ? or (coalesce(numero, 0) = 0 and char_length(trim(chave)) = 44 "
+                                         "and substring(trim(chave) from 26 for 9) = ?)"),
+               {numero, QStringLiteral("%1").arg(numero, 9, 10, QLatin1Char('0'))});
 }
 
 std::optional<std::vector<TNfeSalva>> Nfe_Salvas_Por_Data(const QString &inicio, const QString &fim) {

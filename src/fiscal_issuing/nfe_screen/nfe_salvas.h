@@ -15,14 +15,15 @@
 struct TNfeSalva {
     qint64 cd_nota = 0;
     QDate data;
-    QString numero, cliente, chave;
+    QString numero;  // Numero_Nfe_Gravada: a note waiting for SEFAZ shows the number of its key
+    QString cliente, chave;
     Currency total;
 };
 
 std::vector<TNfeSalva> Nfe_Salvas();
 // Notes whose customer holds `parte`, whatever its letter case; an empty text lists every note.
 std::vector<TNfeSalva> Nfe_Salvas_Por_Cliente(const QString &parte);
-// Notes of that number; nothing when the text is not a number.
+// Notes of that number (a waiting note's by its key); nothing when the text is not a number.
 std::optional<std::vector<TNfeSalva>> Nfe_Salvas_Por_Numero(const QString &texto);
 // Notes issued between the two dates (dd/mm/yyyy); nothing when either is not a valid date.
 std::optional<std::vector<TNfeSalva>> Nfe_Salvas_Por_Data(const QString &inicio, const QString &fim);

@@ -67,6 +67,15 @@ QString Numero_Nfe(Currency valor) {
 
 QString Cfop_Da_Natureza(const QString &itemNatureza) { return SomenteNumeros(itemNatureza.left(6)); }
 
+qint64 Numero_Nfe_Gravada(qint64 numero, const QString &chave) {
+    if (numero > 0) return numero;
+    // Only an authorisation writes nfe.numero; until then the number the note went out with is in
+    // its key.
+    const QString digitos = SomenteNumeros(chave.trimmed());
+    if (digitos.size() != 44) return 0;
+    return digitos.mid(25, 9).toLongLong();
+}
+
 std::optional<TNfeGravada> Ler_Nfe(qint64 cd_nota) {
     auto q = Abrir_Consulta(QStringLiteral("select * from nfe where cd_nota = ?"), {cd_nota});
     if (q->IsEmpty()) return std::nullopt;
@@ -75,7 +84,7 @@ std::optional<TNfeGravada> Ler_Nfe(qint64 cd_nota) {
     n.cd_cliente = inteiro(*q, "cd_cliente");
     n.vendedor = texto(*q, "vendedor");
     n.data = Ler_Data(q->FieldByName(QStringLiteral("data")).Value());
-    const qint64 numero = inteiro(*q, "numero");
+    const qint64 numero = Numero_Nfe_Gravada(inteiro(*q, "numero"), texto(*q, "chave"));
     n.numero = QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0'));
     n.natureza_operacao = texto(*q, "natureza_operacao");
     n.finalidade = static_cast<int>(inteiro(*q, "finalidade"));

@@ -56,6 +56,11 @@ QString Numero_Nfe(Currency valor);
 // The CFOP of a nature's list item: the digits of its first six characters.
 QString Cfop_Da_Natureza(const QString &itemNatureza);
 
+// The number of a saved note: the one SEFAZ authorised (nfe.numero), else, for a note built and
+// sent but still waiting for the authorisation, the number its access key carries (digits 26 to
+// 34); 0 for a note never built.
+qint64 Numero_Nfe_Gravada(qint64 numero, const QString &chave);
+
 // A saved note as its loader fills the screen.
 struct TNfeGravada {
     QString cliente, vendedor, natureza_operacao, status, chave, numero;

@@ -347,7 +347,7 @@ const std::vector<TabelaBase> kTabelas = {
      "frete_por_conta D_STRING, inf_complementar D_STRING, finalidade INTEGER, status D_STRING, chave "
      "D_STRING, SEQ_EVENTO INTEGER, XML BLOB_DADOS, XML_CANCELAMENTO BLOB_DADOS, XML_carta_correcao1 "
      "BLOB_DADOS, XML_carta_correcao2 BLOB_DADOS, XML_carta_correcao3 BLOB_DADOS, XML_carta_correcao4 "
-     "BLOB_DADOS, NUMERO INTEGER"},
+     "BLOB_DADOS, NUMERO INTEGER, BAIXOU_ESTOQUE INTEGER"},
     {"nfe_descricao", nullptr,
      "cd_nota INTEGER, cd_desc INTEGER, quant MOEDA, DESCRICAO D_STRING, TIPO D_STRING, INF_ADICIONAL "
      "D_STRING, CUSTO MOEDA, UNIDADE D_STRING, UNITARIO MOEDA, DESCONTO MOEDA, TOTAL MOEDA, icms_bc "

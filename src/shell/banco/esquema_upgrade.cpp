@@ -1087,6 +1087,11 @@ void versao38(Upgrade &u) {
         u.falhas.removeLast();
 }
 
+// Whether a saved NF-e took its items out of stock: a note made from a sales order does not (the
+// order did), one typed by hand does. The notes saved before the column existed took them all, so
+// an empty value counts as taken.
+void versao39(Upgrade &u) { u.coluna(QStringLiteral("nfe"), "BAIXOU_ESTOQUE", INT); }
+
 // The order-pad tables the maintenance tool drops, each with its history twin where it has one.
 constexpr const char *kTabelasComanda[] = {"COMANDA", "COMANDA_DESCRICAO", "COMANDA_RECEBIMENTO", "COMANDA_MOV"};
 
@@ -1186,6 +1191,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 34) versao34(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 35) versao35(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 38) versao38(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 39) versao39(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

@@ -21,7 +21,7 @@
 #include <QString>
 #include <QStringList>
 
-inline constexpr int kVersaoEsquemaAtual = 38;
+inline constexpr int kVersaoEsquemaAtual = 39;
 
 struct TContextoUpgrade {
     QString Nome_Computador;  // this computer's name; empty takes Nome_Computador()

@@ -409,7 +409,9 @@ TEST_F(NfeGravar, NotaDePedidoNaoGravaVendasNemAoSerRegravada) {
     EXPECT_EQ(valor(QStringLiteral("select count(*) from nfe_recebimento where cd_nota = ") + c), QStringLiteral("1"));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from produtos_vendidos")), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from recebimento")), QStringLiteral("0"));
-    EXPECT_EQ(valor(QStringLiteral("select estoque from produtos where codigo = '000010'")), QStringLiteral("98"));
+    // The order took the goods out of stock when it was saved; its note does not take them again.
+    EXPECT_EQ(valor(QStringLiteral("select estoque from produtos where codigo = '000010'")), QStringLiteral("100"));
+    EXPECT_EQ(valor(QStringLiteral("select baixou_estoque from nfe where cd_nota = ") + c), QStringLiteral("0"));
     // Opened later from the saved list (no order flag on screen) and saved again: still none.
     TNfeParaGravar de_novo = nota();
     de_novo.cd_nota = cd;
@@ -417,7 +419,7 @@ TEST_F(NfeGravar, NotaDePedidoNaoGravaVendasNemAoSerRegravada) {
     EXPECT_EQ(valor(QStringLiteral("select count(*) from produtos_vendidos")), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from recebimento")), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("select cd_pedido from nfe where cd_nota = ") + c), QStringLiteral("8"));
-    EXPECT_EQ(valor(QStringLiteral("select estoque from produtos where codigo = '000010'")), QStringLiteral("98"));
+    EXPECT_EQ(valor(QStringLiteral("select estoque from produtos where codigo = '000010'")), QStringLiteral("100"));
 }
 
 TEST_F(NfeGravar, ContadorDaNotaSegueAposAsGravadasNaAtualizacao) {

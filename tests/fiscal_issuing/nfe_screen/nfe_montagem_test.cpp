@@ -178,6 +178,12 @@ TEST_F(NfeMontagem, SituacaoTributariaEOrigem) {
                           Caso{QStringLiteral("SIM"), QStringLiteral("X"), {}, TdfeCSTIcms::cst00, TdfeCSOSNIcms::csosn102, N},
                           Caso{QStringLiteral("SIM"), QStringLiteral("X"), QStringLiteral("400"), TdfeCSTIcms::cst00,
                                TdfeCSOSNIcms::csosn400, N},
+                          // A code of the normal regime names no CSOSN: the default's, else 102.
+                          Caso{QStringLiteral("SIM"), QStringLiteral("060"), {}, TdfeCSTIcms::cst00, TdfeCSOSNIcms::csosn102, N},
+                          Caso{QStringLiteral("SIM"), QStringLiteral("060"), QStringLiteral("500"), TdfeCSTIcms::cst00,
+                               TdfeCSOSNIcms::csosn500, N},
+                          Caso{QStringLiteral("SIM"), QStringLiteral("X"), QStringLiteral("060"), TdfeCSTIcms::cst00,
+                               TdfeCSOSNIcms::csosn102, N},
                           Caso{QStringLiteral("NAO"), QStringLiteral("60"), {}, TdfeCSTIcms::cst60, vazio, N},
                           Caso{QStringLiteral("NAO"), QStringLiteral("540"), {}, TdfeCSTIcms::cst40,
                                vazio, TdfeOrigemMercadoria::oeNacionalConteudoImportacaoInferiorIgual40}}) {

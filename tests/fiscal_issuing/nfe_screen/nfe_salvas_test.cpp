@@ -165,6 +165,36 @@ TEST_F(NfeSalvas, EscolhidaCarregaNaTelaDaNFe) {
     EXPECT_EQ(f.edit_chave->text(), kChaveAutorizada);
 }
 
+// NF-e 000001 sent and waiting for SEFAZ's answer: only the authorisation writes nfe.numero, and
+// until then the list shows, finds and opens it by the number its key carries. A note never
+// built has no number yet.
+TEST_F(NfeSalvas, NotaAguardandoMostraONumeroDaSuaChave) {
+    Registrar_Telas_Emissao_Fiscal();
+    const QString chave = QStringLiteral("33261211222333000181550010000000011000000017");
+    executar(QStringLiteral("insert into nfe (cd_nota, cliente, data, numero, status, chave, total) values (13, 'ANA SOUZA', "
+                            "'2026-12-15', 0, 'Aguardando', '%1', 9)")
+                 .arg(chave));
+    Tform_nota_fiscal_eletronica f;
+    mostrar(f);
+    QStringList lista, busca;
+    auto t = aoAbrir<Tform_abrir_nota_eletronica>([&](Tform_abrir_nota_eletronica &d) {
+        lista = numeros(d);
+        d.edit_numero->setText(QStringLiteral("1"));
+        QTest::keyClick(d.edit_numero, Qt::Key_Return);
+        busca = numeros(d);
+        d.DBGrid1->setFocus();
+        QTest::keyClick(d.DBGrid1, Qt::Key_Return);
+    });
+    QTest::keyClick(f.edit_cliente, Qt::Key_F4);
+    EXPECT_TRUE(t.usado());
+    EXPECT_EQ(lista, (QStringList{QStringLiteral("1:ANA SOUZA"), QStringLiteral("0:X'); DELETE FROM nfe; -- 50%_OFF"),
+                                  QStringLiteral("123:PADARIA D'OURO"), QStringLiteral("4567:ANA SOUZA")}));
+    EXPECT_EQ(busca, QStringList{QStringLiteral("1:ANA SOUZA")});
+    EXPECT_EQ(Nota_Eletronica().Cd_Nota_Atual, 13);
+    EXPECT_EQ(f.edit_numero_dav->text(), QStringLiteral("000001"));
+    EXPECT_EQ(f.edit_status->text(), QStringLiteral("Aguardando"));
+}
+
 TEST_F(NfeSalvas, ModoDevolucaoSoDevolveAChave) {
     Tform_nota_fiscal_eletronica f;
     mostrar(f);
