@@ -151,7 +151,13 @@ void Tform_pizza_sabores::bt_gravarClick() {
         return;
     }
     if (combo_categoria->currentText().trimmed().isEmpty()) {
-        dialogos().informacao(QStringLiteral("Selecione a categoria."));
+        // An empty list is a store that has no pizza category yet: none can be chosen here, and
+        // the list is read again when the screen opens.
+        QString m = QStringLiteral("Selecione a categoria.");
+        if (combo_categoria->count() == 0)
+            m += QStringLiteral("\n\nNenhuma categoria de pizza está cadastrada. Cadastre a categoria em \"Cadastros (1)\" → "
+                                "\"Categorias\", marcando \"Categoria exclusiva sabores de pizza\", e abra esta tela de novo.");
+        dialogos().informacao(m);
         combo_categoria->setFocus();
         return;
     }

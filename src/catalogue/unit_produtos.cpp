@@ -721,6 +721,14 @@ void Tform_produtos::bt_gravarClick() {
     g.img115 = Forcar_Img115();
     if (!Gravar_Produto(p, g)) return;
     definirImagem(recorte);
+    // The kitchen tickets are routed by the product's category, and a launch says nothing of a
+    // product that goes to none: the one who saves it is told, once, where it is put right. A
+    // combo's components go by their own categories.
+    if (p.grupo.isEmpty() && p.tipo != QStringLiteral("Combo"))
+        dialogos().informacao(QStringLiteral("Produto gravado sem categoria: ele não sai em nenhuma comanda interna (cozinha, "
+                                             "bebidas ou outro setor). O setor é o \"Destino impressão comanda interna:\" da "
+                                             "categoria, cadastrada em \"Cadastros (1)\" → \"Categorias\"; depois escolha-a em "
+                                             "\"Categoria:\" deste produto e grave de novo."));
     bt_novoClick();
 }
 

@@ -408,9 +408,11 @@ TZARuSAT &SAT_Pronto(const QString &prefixo) {
         try {
             sat.SetInicializado(true);
         } catch (const std::exception &e) {
+            QString causa = QString::fromUtf8(e.what()).trimmed();
+            if (!causa.endsWith(QLatin1Char('.'))) causa += QLatin1Char('.');
             throw ErroEmissaoFiscal(prefixo + QStringLiteral(" O SAT não pôde ser inicializado (biblioteca \"%1\"): "
-                                                   "%2")
-                                        .arg(sat.CaminhoBiblioteca(), QString::fromUtf8(e.what())));
+                                                   "%2\n%3")
+                                        .arg(sat.CaminhoBiblioteca(), causa, QString::fromUtf8(kOndeEscolherBibliotecaSat)));
         }
     }
     return sat;

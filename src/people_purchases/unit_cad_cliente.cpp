@@ -44,7 +44,8 @@ Tform_cad_cliente::Tform_cad_cliente(QWidget *pai) : TFormCadastroPessoa(pai) {
     PageControl1->addTab(principal, QStringLiteral("Principal"));
 
     Edit_Codigo = caixa(QStringLiteral("Edit_Codigo"));
-    Edit_Codigo->setReadOnly(true);
+    // A customer's code typed here loads it, as the search does.
+    Ao_Sair(Edit_Codigo, [this] { Proteger([this] { edit_codigoDigitado(); }); });
     Edit_Nome = caixa(QStringLiteral("Edit_Nome"));
     edit_fantasia = caixa(QStringLiteral("edit_fantasia"));
     combo_classe = new QComboBox(this);
@@ -168,6 +169,11 @@ void Tform_cad_cliente::showEvent(QShowEvent *e) {
     TFormCadastroPessoa::showEvent(e);
     DBGrid_Todos->installEventFilter(this);
     bt_novoClick();
+    if (!codigoAoAbrir_.isEmpty()) {
+        Edit_Codigo->setText(codigoAoAbrir_);
+        codigoAoAbrir_.clear();
+        edit_codigoExit();
+    }
 }
 
 bool Tform_cad_cliente::eventFilter(QObject *objeto, QEvent *evento) {
@@ -200,6 +206,7 @@ void Tform_cad_cliente::bt_novoClick() {
     combo_classe->setCurrentIndex(0);
     combo_classeClick();
     Edit_Codigo->setText(Proximo_Codigo_Cliente());
+    codigoMostrado_ = Edit_Codigo->text();
     combo_taxa_entrega->clear();
     combo_taxa_entrega->addItems(Classes_Taxa_Entrega());
     if (combo_taxa_entrega->count() > 0) combo_taxa_entrega->setCurrentIndex(0);
@@ -249,6 +256,7 @@ void Tform_cad_cliente::edit_codigoExit() {
     if (!c) return;
     Pessoas().Cd_Cliente_Atual = c->cd_cliente;
     Edit_Codigo->setText(c->codigo);
+    codigoMostrado_ = c->codigo;
     Edit_Nome->setText(c->nome);
     edit_fantasia->setText(c->fantasia);
     const int classe = combo_classe->findText(c->classe);
@@ -287,7 +295,30 @@ void Tform_cad_cliente::edit_codigoExit() {
     edit_bairroClick();
 }
 
+void Tform_cad_cliente::edit_codigoDigitado() {
+    const QString codigo = Codigo_Seis(Edit_Codigo->text());
+    if (codigo == codigoMostrado_) {
+        Edit_Codigo->setText(codigoMostrado_);
+        return;
+    }
+    if (!codigo.isEmpty() && Ler_Cliente(codigo)) {
+        Edit_Codigo->setText(codigo);
+        edit_codigoExit();
+        return;
+    }
+    // Codes are the register's to give: one typed and nobody's is not taken for the customer on
+    // screen, whose own code comes back.
+    Edit_Codigo->setText(codigoMostrado_);
+    if (!codigo.isEmpty()) dialogos().aviso(QStringLiteral("Nenhum cliente tem o código %1.").arg(codigo), QStringLiteral("ATENÇÃO"));
+}
+
 void Tform_cad_cliente::bt_gravarClick() {
+    // F3 with a code just typed in the box: that code is dealt with first, and the operator sees
+    // what it loaded before anything is saved.
+    if (Codigo_Seis(Edit_Codigo->text()) != codigoMostrado_) {
+        edit_codigoDigitado();
+        return;
+    }
     edit_telefone->setText(SomenteNumeros(edit_telefone->text()));
     if (!E_Numero(edit_limite->text())) edit_limite->setText(QStringLiteral("0"));
     const auto exigir = [](QWidget *campo, const QString &texto, const QString &mensagem) {

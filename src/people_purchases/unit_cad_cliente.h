@@ -29,11 +29,17 @@ public:
     QTableWidget *DBGrid_Todos;
     QPushButton *Button2 = nullptr;
 
+    // The customer the register comes up with when it opens (a screen that has one on it, as the
+    // NF-e screen its note's); empty: a new customer.
+    void Abrir_Com_Cliente(const QString &codigo) { codigoAoAbrir_ = codigo; }
+
     void bt_novoClick();
     void bt_gravarClick();
     void bt_procurarClick();
     void bt_excluirClick();
     void edit_codigoExit();
+    // A code typed in the code box (Enter, or leaving it): loads that customer.
+    void edit_codigoDigitado();
     void edit_ufExit();
     void edit_bairroClick();
     void combo_classeClick();
@@ -50,4 +56,8 @@ protected:
 private:
     void carregarEnderecos();
     std::vector<TEnderecoCliente> enderecos_;
+    // The code of the customer on screen (the proposed one while it is new): what the code box
+    // goes back to when a typed code is nobody's.
+    QString codigoMostrado_;
+    QString codigoAoAbrir_;
 };

@@ -26,17 +26,25 @@ const QString kCodigoCouvert = QStringLiteral("999991");
 
 QString ini(const TChaveIni &chave) { return Ler_Ini(Ini_Configuracoes(), chave).trimmed(); }
 
-// The waiter rule is each workstation's own setting: a new station, whose settings file does not
-// hold it yet, asks for a registered waiter even where the server's does not, and its operator is
-// told where this station sets it.
+// The waiter rule is each workstation's own setting, and every refusal names both ways on: the
+// waiter's registration and the setting that lets this station launch without one. A new station,
+// whose settings file does not hold the rule yet, asks for a registered waiter even where the
+// server's does not, and its operator is also told why.
 QString mensagemGarcomNaoCadastrado() {
-    QString m = QStringLiteral("Garçom não cadastrado.");
+    QString m = QStringLiteral("Garçom não cadastrado.\n\n");
     static const QString ausente = QStringLiteral("\n");
     if (Ler_Ini_Ou(Ini_Configuracoes(), kIni_LANCAMENTO_SEM_GARCOM, ausente) == ausente)
-        m += QStringLiteral("\n\nEsta estação exige garçom cadastrado porque a regra do garçom é uma configuração de cada "
-                            "estação e ainda não foi definida nesta. Para aceitar lançamentos sem garçom, marque \"Aceitar "
-                            "lançamento em MESAS sem garçom\" em \"CONFIGURAÇÕES DO SISTEMA\", aba \"Mesas / Balcão / "
-                            "Comanda\", nesta estação.");
+        m += QStringLiteral("Esta estação exige garçom cadastrado porque a regra do garçom é uma configuração de cada estação e "
+                            "ainda não foi definida nesta. ");
+    else
+        m += QStringLiteral("Esta estação exige garçom cadastrado nos lançamentos em MESAS. ");
+    if (ini(kIni_GARCOM_MESA) == QLatin1String("SENHA"))
+        m += QStringLiteral("Confira a senha digitada: é a \"Senha:\" do grupo \"e-Comanda:\" do garçom em \"Cadastros (1)\" → "
+                            "\"Funcionários\" (função \"Garçom\"). ");
+    else
+        m += QStringLiteral("Cadastre o garçom em \"Cadastros (1)\" → \"Funcionários\", com a função \"Garçom\". ");
+    m += QStringLiteral("Para aceitar lançamentos sem garçom, marque \"Aceitar lançamento em MESAS sem garçom\" em \"CONFIGURAÇÕES "
+                        "DO SISTEMA\", aba \"Mesas / Balcão / Comanda\", nesta estação.");
     return m;
 }
 

@@ -151,7 +151,7 @@ void Tform_orcamento::bt_gravarClick() {
     }
     const auto vendedor = Vendedor_Por_Reduzido(combo_vendedor->currentText());
     if (!vendedor) {
-        dialogos().aviso(QStringLiteral("Vendedor não cadastrado."));
+        dialogos().aviso(Mensagem_Vendedor_Nao_Cadastrado());
         combo_vendedor->setFocus();
         return;
     }

@@ -9,6 +9,9 @@
 #include "catalogue/unit_cad_pizza_precos.h"
 #include "catalogue/unit_cad_pizza_sabores.h"
 #include "catalogue/unit_cad_pizza_tamanho.h"
+#include "catalogue/unit_grupos.h"
+#include "catalogue/unit_menu_cadastro.h"
+#include "shell/principal/navegacao.h"
 #include "shell/principal/registro_telas.h"
 #include "support/base/prazo_teste.h"
 #include "shell/registro/sql_pendente.h"
@@ -16,7 +19,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -450,6 +455,54 @@ TEST_F(Pizzas, ConferenciasDoCodigoDoNomeEDaCategoria) {
     f.bt_gravarClick();
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Selecione a categoria.")));
     EXPECT_EQ(local(QStringLiteral("select count(*) from pizza_sabores")), QStringLiteral("2"));
+}
+
+// A new store has no pizza category: the flavour is refused, and the refusal says where a category
+// is made, in the captions the main window, the registers menu and the category register show;
+// made there, the flavour reopened is saved under it.
+TEST_F(Pizzas, SaborSemCategoriaDizOndeSeCadastraACategoria) {
+    executar(QStringLiteral("delete from grupos"));
+    tamanho(QStringLiteral("Grande"), QStringLiteral("45"));
+    Tform_menu_cadastro menu;
+    Tform_grupos grupos;
+    const QString caminho = QStringLiteral("\"%1\" → \"%2\"").arg(Legenda_Botao(BotaoPrincipal::Cadastros), menu.bt_grupos->text());
+    const QString marca = QLatin1Char('"') + grupos.check_pizza->text() + QLatin1Char('"');
+    {
+        Tform_pizza_sabores f;
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        ASSERT_EQ(f.combo_categoria->count(), 0);
+        f.combo_sabor->setFocus();
+        QTest::keyClicks(f.combo_sabor, QStringLiteral("Napolitana"));
+        dialogosTeste().limpar();
+        QTest::keyClick(&f, Qt::Key_F3);
+        ASSERT_EQ(dialogosTeste().mensagens().size(), 1u) << dialogosTeste().textos().join('|').toStdString();
+        const QString m = dialogosTeste().mensagens().front().texto;
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Selecione a categoria."))) << m.toStdString();
+        EXPECT_TRUE(m.contains(caminho)) << m.toStdString();
+        EXPECT_TRUE(m.contains(marca)) << m.toStdString();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(local(QStringLiteral("select count(*) from pizza_sabores")), QStringLiteral("0"));
+    }
+    // Where the message says: a category of pizza flavours.
+    grupos.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grupos));
+    grupos.combo_grupo->setEditText(QStringLiteral("Tradicionais"));
+    QTest::mouseClick(grupos.check_pizza, Qt::LeftButton, {}, QPoint(8, grupos.check_pizza->height() / 2));
+    ASSERT_TRUE(grupos.check_pizza->isChecked());
+    QTest::keyClick(&grupos, Qt::Key_F3);
+    ASSERT_EQ(local(QStringLiteral("select trim(grupo) || '|' || categoria_pizza from grupos")), QStringLiteral("Tradicionais|1"));
+    // The flavour screen opened again offers it, and the flavour is saved.
+    dialogosTeste().limpar();
+    Tform_pizza_sabores f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(f.combo_categoria->currentText(), QStringLiteral("Tradicionais"));
+    f.combo_sabor->setFocus();
+    QTest::keyClicks(f.combo_sabor, QStringLiteral("Napolitana"));
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(local(QStringLiteral("select trim(sabor) || '|' || trim(categoria) from pizza_sabores")), QStringLiteral("Napolitana|Tradicionais"));
 }
 
 TEST_F(Pizzas, NomeComApostrofoEmTodaParte) {

@@ -2,8 +2,12 @@
 // delete, its checks and messages, prices and markup, LOG rows, the outbox, and the mended faults.
 #include "apoio_produtos.h"
 
+#include "catalogue/cadastro.h"
 #include "catalogue/produtos.h"
+#include "catalogue/unit_grupos.h"
+#include "catalogue/unit_menu_cadastro.h"
 #include "catalogue/unit_produtos.h"
+#include "shell/principal/navegacao.h"
 #include "shell/principal/registro_telas.h"
 
 #include <QAbstractButton>
@@ -387,6 +391,43 @@ TEST_F(Produtos, AbasEPassagemPelosCamposNaoSaoDigitacao) {
         EXPECT_FALSE(f.isVisible());
         EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('\n').toStdString();
     }
+}
+
+// A product saved without a category goes to no kitchen ticket, and a launch never says so: its save
+// tells the operator, once, where the ticket's sector is set, in the captions of the main window,
+// the registers menu and the category register. A product with a category, and a combo (whose
+// components go by their own categories), are saved without a word.
+TEST_F(Produtos, SemCategoriaAvisaQueNaoSaiNaComandaInternaEOndeSeAcerta) {
+    Tform_menu_cadastro menu;
+    Tform_grupos grupos;
+    const QString caminho = QStringLiteral("\"%1\" → \"%2\"").arg(Legenda_Botao(BotaoPrincipal::Cadastros), menu.bt_grupos->text());
+    QString setor;
+    for (QLabel *l : grupos.findChildren<QLabel *>())
+        if (l->text().startsWith(QStringLiteral("Destino impressão"))) setor = QLatin1Char('"') + l->text() + QLatin1Char('"');
+    ASSERT_FALSE(setor.isEmpty());
+    const auto gravar = [&](const QString &nome, const QString &tipo) {
+        dialogosTeste().limpar();
+        Tform_produtos f;
+        mostrar(f);
+        const QString codigo = f.edit_codigo->text();
+        f.combo_tipo->setCurrentIndex(f.combo_tipo->findText(tipo));
+        QTest::keyClicks(f.edit_nome, nome);
+        QTest::keyClick(&f, Qt::Key_F3);
+        EXPECT_EQ(col(QStringLiteral("trim(nome)"), Codigo_Seis_Digitos(codigo)), nome) << dialogosTeste().textos().join('|').toStdString();
+        return dialogosTeste().textos();
+    };
+    // With the store's categories, the first chosen.
+    EXPECT_TRUE(gravar(QStringLiteral("X-SALADA"), QStringLiteral("Produto")).isEmpty());
+    // A new store's: none yet.
+    executar(QStringLiteral("delete from grupos"));
+    const QStringList avisos = gravar(QStringLiteral("REFRIGERANTE"), QStringLiteral("Produto"));
+    ASSERT_EQ(avisos.size(), 1) << avisos.join('|').toStdString();
+    EXPECT_TRUE(avisos.front().startsWith(QStringLiteral("Produto gravado sem categoria: ele não sai em nenhuma comanda interna")))
+        << avisos.front().toStdString();
+    for (const QString &t : {caminho, setor, QStringLiteral("\"Categoria:\"")})
+        EXPECT_TRUE(avisos.front().contains(t)) << t.toStdString() << "\n" << avisos.front().toStdString();
+    EXPECT_EQ(local(QStringLiteral("select coalesce(trim(grupo), '') from produtos where nome = 'REFRIGERANTE'")), QString());
+    EXPECT_TRUE(gravar(QStringLiteral("COMBO FAMILIA"), QStringLiteral("Combo")).isEmpty());
 }
 
 // Just saved, just loaded: nothing left to lose, Esc closes at once. A loaded product changed

@@ -59,4 +59,33 @@ TEST_F(FechamentoComSAT, RecusaDoSATDesfazOFechamento) {
     EXPECT_EQ(valor(QStringLiteral("select nfce from mesas where cd_pedido = %1").arg(kPedido)), QString());
 }
 
+// A SAT library that does not load (a file that is not there, a library without one of the
+// device's functions): the closing is undone, and the operator reads which library failed and where
+// the library is chosen, in the captions of the system menu and of the settings screen.
+TEST_F(FechamentoComSAT, BibliotecaQueNaoCarregaDizOndeSeEscolhe) {
+    struct Caso {
+        const char *nome;
+        QString biblioteca, causa;
+    };
+    const Caso casos[] = {
+        {"arquivo que não existe", QStringLiteral("/nao/existe/libsat.so"), QStringLiteral("Arquivo não encontrado")},
+        {"biblioteca sem uma função", QStringLiteral(SAT_EMULADOR_SEM_EXTRAIR), QStringLiteral("ExtrairLogs")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        a->sat.NomeDLL = c.biblioteca;
+        dialogosTeste().limpar();
+        auto f = abrir(R("30"), {}, {}, {}, 1);
+        QTest::keyClick(f.get(), Qt::Key_F1);
+        EXPECT_EQ(f->result(), QDialog::Rejected);
+        const QStringList ditos = dialogosTeste().textos().filter(QStringLiteral("CF-e SAT NÃO EMITIDO"));
+        ASSERT_EQ(ditos.size(), 1) << dialogosTeste().textos().join('|').toStdString();
+        for (const QString &t : {c.biblioteca, c.causa, QStringLiteral("\"Sistema (7)\" → \"Configurações\""),
+                                 QStringLiteral("aba \"Configuração S@T\""), QStringLiteral("\"Localizar DLL SAT (…)\"")})
+            EXPECT_TRUE(ditos.front().contains(t)) << t.toStdString() << "\n" << ditos.front().toStdString();
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from recebimento")), QStringLiteral("0"));
+        EXPECT_EQ(valor(QStringLiteral("select nfce from mesas where cd_pedido = %1").arg(kPedido)), QString());
+    }
+}
+
 } // namespace

@@ -7,7 +7,9 @@
 #include "apoio_mapa.h"
 #include "cash_finance/apoio_caixa.h"
 #include "catalogue/busca_produtos.h"
+#include "catalogue/unit_menu_cadastro.h"
 #include "catalogue/unit_procurar_produtos.h"
+#include "people_purchases/unit_cad_funcionarios.h"
 #include "sales/salao.h"
 #include "sales/taxas.h"
 #include "floor/monitor_mesas.h"
@@ -15,9 +17,11 @@
 #include "floor/temporizador.h"
 #include "sales/unit_dialogos_salao.h"
 #include "floor/unit_mesas.h"
+#include "shell/comum/ini_file.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_selecionar_preco.h"
 #include "shell/operadores/usuarios.h"
+#include "shell/principal/navegacao.h"
 #include "support/base/prazo_teste.h"
 #include "support/dialogos_teste.h"
 
@@ -25,6 +29,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -181,10 +187,54 @@ TEST_F(LancamentoMapa, TextosHostisNaoMudamNenhumComando) {
         digitar(f->combo_Garcon, garcom);
         EXPECT_TRUE(foco(f->combo_Garcon));
     }
-    EXPECT_EQ(dialogosTeste().textos().count(QStringLiteral("Garçom não cadastrado.")), 3);
+    EXPECT_EQ(dialogosTeste().textos().filter(QRegularExpression(QStringLiteral("^Garçom não cadastrado\\.\\n"))).size(), 3)
+        << dialogosTeste().textos().join('|').toStdString();
     EXPECT_EQ(contar(QStringLiteral("select count(*) from mesas_descricao")), 0);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from mesas")), 1);  // the fixture's table only
     EXPECT_EQ(b.valor(QStringLiteral("select count(*) || '|' || sum(cd_produto) from produtos")), antes);
+}
+
+// Every refusal of the waiter rule names both ways on, whether this station's settings file holds
+// the rule yet or not (any save of the settings screen writes it): where waiters are registered, in
+// the captions of the main window, the registers menu and the employee register, and the setting
+// that lets this station launch without one. Nothing is launched.
+TEST_F(LancamentoMapa, GarcomNaoCadastradoDizSempreOndeSeCadastraEOndeSeDispensa) {
+    Tform_menu_cadastro menu;
+    Tform_cad_funcionarios cadastro;
+    const QString caminho =
+        QStringLiteral("\"%1\" → \"%2\"").arg(Legenda_Botao(BotaoPrincipal::Cadastros), menu.bt_funcionarios->text());
+    const QString funcao = QLatin1Char('"') + cadastro.op_funcao[0]->text() + QLatin1Char('"');
+    const QString regra = QStringLiteral("\"Aceitar lançamento em MESAS sem garçom\" em \"CONFIGURAÇÕES DO SISTEMA\", aba "
+                                         "\"Mesas / Balcão / Comanda\", nesta estação.");
+    const QString secao = QStringLiteral("velkarofood"), chave = QStringLiteral("LANCAMENTO_SEM_GARCOM");
+    ASSERT_FALSE(Ini_Configuracoes().ValueExists(secao, chave));
+    struct Caso {
+        const char *nome;
+        bool regraNoArquivo;
+        const char *modo, *garcom;
+        const char *trecho;  // what this case says besides the ways on
+    };
+    const Caso casos[] = {
+        {"estação nova", false, "CODIGO", "PEDRO", "ainda não foi definida nesta"},
+        {"regra gravada pela tela de configurações", true, "CODIGO", "PEDRO", "Cadastre o garçom"},
+        {"senha de ninguém", true, "SENHA", "9999", "Confira a senha digitada"},
+    };
+    f->Combo_Mesa->setEditText(QStringLiteral("12"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.regraNoArquivo) Ini_Configuracoes().WriteString(secao, chave, QStringLiteral("0"));
+        Ini_Configuracoes().WriteString(secao, QStringLiteral("GARCOM_MESA"), QLatin1String(c.modo));
+        f->edit_Codigo->setText(QStringLiteral("000012"));
+        f->edit_Unitario->setText(QStringLiteral("8,00"));
+        dialogosTeste().limpar();
+        digitar(f->combo_Garcon, QLatin1String(c.garcom));
+        ASSERT_EQ(dialogosTeste().mensagens().size(), 1u) << dialogosTeste().textos().join('|').toStdString();
+        const QString m = dialogosTeste().mensagens().front().texto;
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Garçom não cadastrado.\n\n"))) << m.toStdString();
+        for (const QString &t : {caminho, funcao, regra, QString::fromUtf8(c.trecho)}) EXPECT_TRUE(m.contains(t)) << t.toStdString() << "\n" << m.toStdString();
+        EXPECT_TRUE(foco(f->combo_Garcon));
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from mesas_descricao")), 0);
+    }
 }
 
 TEST_F(LancamentoMapa, CouvertDigitadoNaMesaAberta) {

@@ -137,7 +137,10 @@ TEST_F(LancamentoMesa, RecusasNaoGravamNada) {
         const int antesItens = itens(), antesMesas = mesas();
         const TResultadoLancamento r = Lancar_Item_Mesa(item(c.mesa, c.codigo, c.qtd, c.garcom));
         EXPECT_FALSE(r.lancado);
-        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+        // The refusal's first paragraph; the waiter's goes on with where to go on.
+        EXPECT_EQ(r.mensagem.section(QStringLiteral("\n\n"), 0, 0), QString::fromUtf8(c.mensagem));
+        if (r.foco == QLatin1String("garcom"))
+            EXPECT_TRUE(r.mensagem.contains(QStringLiteral("\"Aceitar lançamento em MESAS sem garçom\""))) << r.mensagem.toStdString();
         EXPECT_EQ(r.foco, QString::fromLatin1(c.foco));
         EXPECT_EQ(itens(), antesItens);
         EXPECT_EQ(mesas(), antesMesas);
@@ -145,7 +148,8 @@ TEST_F(LancamentoMesa, RecusasNaoGravamNada) {
 }
 
 // A new station's settings file does not hold the waiter rule yet: the refusal says that the rule is
-// this station's own setting and where it is set; once set there ("0"), the refusal is the short one.
+// this station's own setting and where it is set; once set there ("0", as any save of the settings
+// screen writes it), the refusal still says where waiters are registered and where the rule is set.
 TEST_F(LancamentoMesa, GarcomNaoCadastradoNumaEstacaoNovaDizOndeEstaRegraSeConfigura) {
     ASSERT_FALSE(b.pasta().ini().ValueExists(QStringLiteral("velkarofood"), QStringLiteral("LANCAMENTO_SEM_GARCOM")));
     b.pasta().definir(QStringLiteral("GARCOM_MESA"), QStringLiteral("CODIGO"));
@@ -159,7 +163,12 @@ TEST_F(LancamentoMesa, GarcomNaoCadastradoNumaEstacaoNovaDizOndeEstaRegraSeConfi
         EXPECT_TRUE(r.mensagem.contains(QString::fromUtf8(trecho))) << trecho;
     b.pasta().definir(QStringLiteral("LANCAMENTO_SEM_GARCOM"), QStringLiteral("0"));
     r = Lancar_Item_Mesa(item("12", "10", "1", "PEDRO"));
-    EXPECT_EQ(r.mensagem, QStringLiteral("Garçom não cadastrado."));
+    EXPECT_FALSE(r.lancado);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Garçom não cadastrado.\n\n"))) << r.mensagem.toStdString();
+    for (const char *trecho : {"\"Funcionários\"", "\"Aceitar lançamento em MESAS sem garçom\"", "\"CONFIGURAÇÕES DO SISTEMA\"",
+                               "\"Mesas / Balcão / Comanda\"", "nesta estação"})
+        EXPECT_TRUE(r.mensagem.contains(QString::fromUtf8(trecho))) << trecho;
+    EXPECT_FALSE(r.mensagem.contains(QStringLiteral("ainda não foi definida"))) << r.mensagem.toStdString();
     EXPECT_EQ(itens(), antes);
 }
 

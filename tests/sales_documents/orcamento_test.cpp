@@ -4,6 +4,8 @@
 // two workstations saving new quotes at once.
 #include "apoio_documentos.h"
 
+#include "catalogue/unit_menu_cadastro.h"
+#include "people_purchases/unit_cad_funcionarios.h"
 #include "sales_documents/orcamento.h"
 #include "sales_documents/unit_orcamento.h"
 #include "shell/banco/erro_banco.h"
@@ -11,11 +13,14 @@
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/principal/navegacao.h"
 #include "support/firebird_servidor.h"
 #include "support/janelas_teste.h"
 #include "support/segunda_estacao.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -239,7 +244,8 @@ TEST_F(Orcamento, RecusasDaGravacaoNadaEscrevem) {
         f.Invisiveis();
         QTest::keyClick(&f, Qt::Key_F3);
         ASSERT_FALSE(dialogosTeste().mensagens().empty());
-        EXPECT_EQ(dialogosTeste().mensagens().front().texto, c.mensagem);
+        // The refusal's first paragraph (the salesperson's goes on with where they are registered).
+        EXPECT_EQ(dialogosTeste().mensagens().front().texto.section(QStringLiteral("\n\n"), 0, 0), c.mensagem);
         EXPECT_EQ(QApplication::focusWidget(), c.foco);
         EXPECT_EQ(contar(QStringLiteral("select count(*) from orcamento")), 0);
         f.combo_vendedor->setEditable(false);
@@ -253,6 +259,52 @@ TEST_F(Orcamento, RecusasDaGravacaoNadaEscrevem) {
     QTest::keyClick(&f, Qt::Key_F3);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from orcamento")), 0);
     EXPECT_EQ(f.mfg->Celula(0, 1), QStringLiteral("MESA"));  // the screen as it was
+}
+
+// A new store has no salesperson: the quote is refused, and the refusal says where salespeople are
+// registered, in the captions of the main window, the registers menu and the employee register; one
+// registered there is offered when the screen opens again, and the quote is saved.
+TEST_F(Orcamento, SemVendedorCadastradoDizOndeSeCadastra) {
+    executar(QStringLiteral("delete from funcionarios"));
+    Tform_menu_cadastro menu;
+    Tform_cad_funcionarios cadastro;
+    const QString caminho =
+        QStringLiteral("\"%1\" → \"%2\"").arg(Legenda_Botao(BotaoPrincipal::Cadastros), menu.bt_funcionarios->text());
+    const QString funcao = QLatin1Char('"') + cadastro.op_funcao[2]->text() + QLatin1Char('"');
+    {
+        Tform_orcamento f;
+        mostrar(f);
+        ASSERT_EQ(f.combo_vendedor->count(), 0);
+        cliente(f, QStringLiteral("7"));
+        lancar(f, QStringLiteral("000020"), QStringLiteral("1"));
+        f.Invisiveis();
+        dialogosTeste().limpar();
+        QTest::keyClick(&f, Qt::Key_F3);
+        ASSERT_EQ(dialogosTeste().mensagens().size(), 1u) << dialogosTeste().textos().join('|').toStdString();
+        const QString m = dialogosTeste().mensagens().front().texto;
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Vendedor não cadastrado."))) << m.toStdString();
+        EXPECT_TRUE(m.contains(caminho)) << m.toStdString();
+        EXPECT_TRUE(m.contains(funcao)) << m.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), f.combo_vendedor);
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from orcamento")), 0);
+    }
+    // Registered where the message says.
+    cadastro.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cadastro));
+    cadastro.edit_nome->setText(QStringLiteral("PAULA"));
+    QTest::mouseClick(cadastro.op_funcao[2], Qt::LeftButton, {}, QPoint(8, cadastro.op_funcao[2]->height() / 2));
+    QTest::keyClick(&cadastro, Qt::Key_F3);
+    ASSERT_EQ(valor(QStringLiteral("select trim(reduzido) || '|' || trim(funcao) from funcionarios")), QStringLiteral("PAULA|VENDEDOR"));
+    dialogosTeste().limpar();
+    Tform_orcamento f;
+    mostrar(f);
+    ASSERT_EQ(f.combo_vendedor->count(), 1);
+    cliente(f, QStringLiteral("7"));
+    f.combo_vendedor->setCurrentIndex(0);
+    lancar(f, QStringLiteral("000020"), QStringLiteral("1"));
+    f.Invisiveis();
+    gravar(f, true);
+    EXPECT_EQ(valor(QStringLiteral("select trim(vendedor) from orcamento")), QStringLiteral("PAULA"));
 }
 
 TEST_F(Orcamento, LinhasManuaisMargemZeroEGradeQueCresce) {

@@ -7,15 +7,20 @@
 
 #include "fiscal_engine/telas/unit_selecionar_certificado.h"
 #include "online_orders/agendador.h"
+#include "sales/lancamento_mesa.h"
 #include "settings/linhas_configuracao.h"
+#include "shell/inicio/configuracao_fiscal.h"
 #include "support/base/pki_teste.h"
 #include "support/janelas_teste.h"
 #include "support/mariadb_servidor.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -451,6 +456,50 @@ TEST_F(Configuracoes, ModeloDoSatMudadoSemPedirReinicioEOIntegradorDizQueNaoFunc
     gravar();
     EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Operação concluída.")});
     EXPECT_EQ(ler(kIni_SAT_MODELO), QStringLiteral("1"));
+}
+
+// The ways on that send the operator to this screen name its own captions. The waiter rule, which a
+// save writes into the settings file even unchanged, refuses an unregistered waiter afterwards naming
+// the box and the tab where it is set; the SAT library's failure names the tab, the button and the
+// model's box.
+TEST_F(Configuracoes, CaminhosDasMensagensSaoOsTextosDaTela) {
+    abrir();
+    const auto aba = [&](QWidget *w) {
+        for (int i = 0; i < tela->PageControl1->count(); ++i)
+            if (tela->PageControl1->widget(i)->isAncestorOf(w)) return tela->PageControl1->tabText(i);
+        return QString();
+    };
+    const auto rotuloAoLado = [&](QWidget *w, const QString &inicio) {
+        for (QLabel *l : w->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            if (l->text().startsWith(inicio)) return l->text();
+        return QString();
+    };
+    QCheckBox *semGarcom = marca(QStringLiteral("op_sem_garcom"));
+    ASSERT_TRUE(semGarcom);
+    ASSERT_FALSE(semGarcom->isChecked());
+    ASSERT_FALSE(existe(QStringLiteral("LANCAMENTO_SEM_GARCOM")));
+    gravar();
+    ASSERT_EQ(ler(kIni_LANCAMENTO_SEM_GARCOM), QStringLiteral("0"));
+    executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, venda) values (1, '10', 'ESFIHA', 5)"));
+    TLancamentoMesa l;
+    l.mesa = QStringLiteral("12");
+    l.codigo = QStringLiteral("10");
+    l.quantidade = QStringLiteral("1");
+    l.garcom = QStringLiteral("PEDRO");
+    const TResultadoLancamento r = Lancar_Item_Mesa(l);
+    EXPECT_FALSE(r.lancado);
+    // The screen as the main window's entry names it.
+    const QString entrada = QStringLiteral("CONFIGURAÇÕES DO SISTEMA");
+    const QString garcom = QStringLiteral("\"%1\" em \"%2\", aba \"%3\"").arg(semGarcom->text(), entrada, aba(semGarcom));
+    EXPECT_TRUE(r.mensagem.contains(garcom)) << garcom.toStdString() << "\n" << r.mensagem.toStdString();
+
+    auto *dll = c<QPushButton>(QStringLiteral("bt_DLL"));
+    ASSERT_TRUE(dll);
+    const QString sat = QString::fromUtf8(kOndeEscolherBibliotecaSat);
+    for (const QString &t : {QStringLiteral("(\"%1\"), aba \"%2\"").arg(entrada, aba(dll)),
+                             QStringLiteral("botão \"%1(…)\"").arg(dll->text().section(QLatin1Char('('), 0, 0)),
+                             QStringLiteral("\"%1\" da mesma aba").arg(rotuloAoLado(dll, QStringLiteral("Modelo")))})
+        EXPECT_TRUE(sat.contains(t)) << t.toStdString() << "\n" << sat.toStdString();
 }
 
 // In homologation a SAT store is told what its CF-e become, not about an NFC-e it does not issue.

@@ -30,6 +30,7 @@ const QString kIgualSemCaixa = QStringLiteral("upper(%1) = upper(cast(? as varch
 TClienteNfe cliente(const TConsulta &q) {
     TClienteNfe c;
     c.cd_cliente = inteiro(q, "cd_cliente");
+    c.codigo = texto(q, "codigo");
     c.nome = texto(q, "nome");
     c.documento = texto(q, "classe") == QStringLiteral("Física") ? texto(q, "cpf") : texto(q, "cnpj");
     c.uf = texto(q, "uf");

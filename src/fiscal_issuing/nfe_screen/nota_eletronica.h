@@ -97,6 +97,7 @@ TTotaisNfe Somar_Itens_Nfe(const std::vector<QStringList> &itens);
 // A customer as the screen shows it: the CPF replaces the CNPJ for a natural person.
 struct TClienteNfe {
     qint64 cd_cliente = 0;
+    QString codigo;  // the register's code
     QString nome, documento, uf, email;
 };
 std::optional<TClienteNfe> Cliente_Nfe_Por_Nome(const QString &nome);

@@ -8,6 +8,7 @@
 #include "fiscal_issuing/nfe_screen/nota_eletronica.h"
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_venda_pagamento.h"
 #include "people_purchases/unit_campo_valor.h"
+#include "people_purchases/unit_cad_cliente.h"
 #include "people_purchases/unit_procurar_clientes.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
@@ -675,10 +676,25 @@ void Tform_nota_fiscal_eletronica::Panel17Click() { Registro_Telas().Abrir(QStri
 void Tform_nota_fiscal_eletronica::Panel24Click() { Registro_Telas().Abrir(QStringLiteral("Tform_abrir_pedido"), this); }
 
 void Tform_nota_fiscal_eletronica::Panel11Click() {
+    // The register comes up with the note's customer: the one on screen, found by its name as the
+    // save finds it, or the one a saved note was saved for when that name is no longer registered.
+    std::optional<TClienteNfe> c = Cliente_Nfe_Por_Nome(edit_cliente->text());
+    if (!c && Nota_Eletronica().Cd_Nota_Atual != 0)
+        if (const auto n = Ler_Nfe(Nota_Eletronica().Cd_Nota_Atual); n && n->cd_cliente > 0) c = Cliente_Nfe_Por_Codigo(n->cd_cliente);
     Tform_sombra *s = Sombra(3);
     if (s) s->show();
-    Registro_Telas().Abrir(QStringLiteral("Tform_cad_cliente"), this);
+    {
+        Tform_cad_cliente f(this);
+        if (c) f.Abrir_Com_Cliente(c->codigo);
+        f.exec();
+    }
     if (s) s->hide();
+    // What was put right there (its name, document or state) is what the note shows and saves.
+    if (const auto atual = c ? Cliente_Nfe_Por_Codigo(c->cd_cliente) : std::nullopt) {
+        edit_cliente->setText(atual->nome);
+        edit_cnpj->setText(atual->documento);
+        edit_uf->setText(atual->uf);
+    }
 }
 
 void Tform_nota_fiscal_eletronica::bt_cad_produtoClick() {

@@ -255,6 +255,12 @@ void Definir_Motores_Fiscais(const TMotoresFiscais *motores);
 
 // The SAT manager TZARuSAT (sat/device/zaru_sat.h).
 
+// Where the SAT library is chosen, as the settings screen shows it: the way on that follows each
+// failure to load the library.
+inline constexpr const char *kOndeEscolherBibliotecaSat =
+    "A biblioteca do SAT é escolhida em \"Sistema (7)\" → \"Configurações\" (\"CONFIGURAÇÕES DO SISTEMA\"), aba "
+    "\"Configuração S@T\", botão \"Localizar DLL SAT (…)\", e o modelo em \"Modelo S@T:\" da mesma aba.";
+
 // ---- Scale
 
 struct TDispositivoBalanca {

@@ -445,7 +445,14 @@ void TInicializacao::prepararSAT() {
         dialogos().informacao(QStringLiteral("O sistema esta configurado para SAT em modo EMULADOR, com isto o código de ativação fica fixo em 508264937"));
     try {
         Ajustar_SAT(Ini_Configuracoes(), e, c_.ZARuSAT1);
-        c_.ZARuSAT1.SetInicializado(true);
+        try {
+            c_.ZARuSAT1.SetInicializado(true);
+        } catch (const std::exception &erro) {
+            // The library named in the settings did not load: its message names the file, and
+            // the operator is told where another is chosen.
+            dialogos().aviso(QString::fromStdString(erro.what()) + QStringLiteral("\n\n") + QString::fromUtf8(kOndeEscolherBibliotecaSat));
+            return;
+        }
         if (!c_.ZARuSAT1.Inicializado()) dialogos().aviso(QStringLiteral("SAT não foi inicializado."));
     } catch (const std::exception &erro) {
         dialogos().aviso(QString::fromStdString(erro.what()));

@@ -14,6 +14,7 @@
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_venda_pagamento.h"
 #include "sales_documents/unit_abrir_documento.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -381,6 +382,80 @@ TEST_F(NfeTelaTeste, ClienteAchadoPorNomeCodigoOuPelaBusca) {
     EXPECT_TRUE(t.usado());
     EXPECT_EQ(f.edit_cliente->text(), QStringLiteral("PADARIA D'OURO"));
     EXPECT_EQ(f.edit_uf->text(), QStringLiteral("SP"));
+}
+
+// "Cadastro de Clientes" of the screen comes up with the note's customer, where what the note needs
+// is put right; its code box takes a typed code (Enter) and loads that customer, and gives back its
+// own code for one nobody has. What was changed there is what the note shows. A saved note whose
+// customer was renamed since opens the register on the customer it was saved for.
+TEST_F(NfeTelaTeste, CadastroDeClientesAbreComOClienteDaNotaECarregaOCodigoDigitado) {
+    Tform_nota_fiscal_eletronica f;
+    mostrar(f);
+    f.edit_cliente->setText(QStringLiteral("ana souza"));
+    QTest::keyClick(f.edit_cliente, Qt::Key_Return);
+    ASSERT_EQ(f.edit_cliente->text(), QStringLiteral("ANA SOUZA"));
+    const auto digitarCodigo = [](Tform_cad_cliente &c, const QString &codigo) {
+        c.Edit_Codigo->setFocus();
+        c.Edit_Codigo->selectAll();
+        QTest::keyClicks(c.Edit_Codigo, codigo);
+        QTest::keyClick(c.Edit_Codigo, Qt::Key_Return);
+    };
+    auto t = aoAbrir<Tform_cad_cliente>([&](Tform_cad_cliente &c) {
+        QApplication::setActiveWindow(&c);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+        EXPECT_EQ(c.Edit_Codigo->text(), QStringLiteral("000002"));
+        EXPECT_EQ(c.Edit_Nome->text(), QStringLiteral("ANA SOUZA"));
+        EXPECT_EQ(c.Mask_CPF->text(), QStringLiteral("111444777-35"));
+        // Another customer's code, typed.
+        digitarCodigo(c, QStringLiteral("1"));
+        EXPECT_EQ(c.Edit_Codigo->text(), QStringLiteral("000001"));
+        EXPECT_EQ(c.Edit_Nome->text(), QStringLiteral("PADARIA D'OURO"));
+        // Nobody's: the box gets its code back, the customer stays.
+        dialogosTeste().limpar();
+        digitarCodigo(c, QStringLiteral("99"));
+        EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Nenhum cliente tem o código 000099.")});
+        EXPECT_EQ(c.Edit_Codigo->text(), QStringLiteral("000001"));
+        EXPECT_EQ(c.Edit_Nome->text(), QStringLiteral("PADARIA D'OURO"));
+        // The note's customer again, its address put right and its name changed.
+        digitarCodigo(c, QStringLiteral("000002"));
+        ASSERT_EQ(c.Edit_Nome->text(), QStringLiteral("ANA SOUZA"));
+        c.Edit_Nome->setText(QStringLiteral("ANA SOUZA ME"));
+        c.Edit_Endereco->setText(QStringLiteral("RUA DO OUVIDOR"));
+        c.edit_numero->setText(QStringLiteral("50"));
+        c.combo_cidade->setEditText(QStringLiteral("Niterói"));
+        dialogosTeste().limpar();
+        dialogosTeste().responder(true);  // "Deseja salvar as alterações"
+        QTest::keyClick(&c, Qt::Key_F3);
+        EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Deseja salvar as alterações")});
+        QTest::keyClick(&c, Qt::Key_Escape);
+    });
+    f.Panel11->click();
+    EXPECT_TRUE(t.usado());
+    EXPECT_EQ(valor(QStringLiteral("select trim(nome) || '|' || trim(endereco) || '|' || trim(numero) || '|' || trim(cidade) from "
+                                   "clientes where cd_cliente = 2")),
+              QStringLiteral("ANA SOUZA ME|RUA DO OUVIDOR|50|Niterói"));
+    EXPECT_EQ(f.edit_cliente->text(), QStringLiteral("ANA SOUZA ME"));
+    EXPECT_EQ(f.edit_cnpj->text(), QStringLiteral("111444777-35"));  // as the register stores it
+    EXPECT_EQ(f.edit_uf->text(), QStringLiteral("RJ"));
+
+    // The saved note of the old name, saved for that customer.
+    executar(QStringLiteral("update nfe set cd_cliente = 2 where cd_nota = 7"));
+    f.bt_novoClick();
+    f.carregar_nota(7);
+    ASSERT_EQ(f.edit_cliente->text(), QStringLiteral("ANA SOUZA"));
+    QString aberto;
+    auto u = aoAbrir<Tform_cad_cliente>([&](Tform_cad_cliente &c) { aberto = c.Edit_Codigo->text() + QLatin1Char('|') + c.Edit_Nome->text(); });
+    f.Panel11->click();
+    EXPECT_EQ(aberto, QStringLiteral("000002|ANA SOUZA ME"));
+    EXPECT_EQ(f.edit_cliente->text(), QStringLiteral("ANA SOUZA ME"));
+
+    // A note without a registered customer: a new one.
+    f.bt_novoClick();
+    f.edit_cliente->setText(QStringLiteral("NINGUÉM"));
+    auto v = aoAbrir<Tform_cad_cliente>([&](Tform_cad_cliente &c) { aberto = c.Edit_Codigo->text() + QLatin1Char('|') + c.Edit_Nome->text(); });
+    f.Panel11->click();
+    EXPECT_EQ(aberto, QStringLiteral("000003|"));
+    EXPECT_EQ(f.edit_cliente->text(), QStringLiteral("NINGUÉM"));
 }
 
 TEST_F(NfeTelaTeste, TeclasDosPaineisEDoFormulario) {
