@@ -575,13 +575,31 @@ bool Tform_mesas::eventFilter(QObject *o, QEvent *e) {
     // either one reads the table typed.
     const bool caixaMesa = o == Combo_Mesa || o == Combo_Mesa->lineEdit();
     if (e->type() == QEvent::FocusOut && caixaMesa && criado_) {
+        selecionarAoSoltar_ = false;
         const auto razao = static_cast<QFocusEvent *>(e)->reason();
         if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason) Combo_MesaExit();
         return false;
     }
     if (e->type() == QEvent::FocusIn && caixaMesa) {
         QTimer::singleShot(0, Combo_Mesa->lineEdit(), &QLineEdit::selectAll);
+        selecionarAoSoltar_ = true;
         return false;
+    }
+    // Entering the box by the mouse selects the number too. The click's press puts the cursor
+    // where it lands, and under a window manager the focus (and the selection above) may come
+    // before the press: the release of the click that entered selects the number again, unless
+    // the operator dragged over part of it.
+    if (caixaMesa && selecionarAoSoltar_) {
+        if (e->type() == QEvent::KeyPress) {
+            selecionarAoSoltar_ = false;
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            selecionarAoSoltar_ = false;
+            QLineEdit *caixa = Combo_Mesa->lineEdit();
+            QTimer::singleShot(0, caixa, [caixa] {
+                if (!caixa->hasSelectedText()) caixa->selectAll();
+            });
+            return false;
+        }
     }
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
     auto *k = static_cast<QKeyEvent *>(e);

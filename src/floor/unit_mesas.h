@@ -149,6 +149,8 @@ private:
     std::map<QString, std::function<void()>> acoes_;
     std::map<QString, QPushButton *> botoes_;
     bool criado_ = false;
+    // The number box was just entered: the release of the click that entered it selects its text.
+    bool selecionarAoSoltar_ = false;
     // What Calcular_Total drew: the table ("000", empty when the box held no number) and its figures.
     QString mesaExibida_;
     TResumoMesa exibida_;

@@ -10,6 +10,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/registro_telas.h"
+#include "support/base/prazo_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/janelas_teste.h"
 
@@ -178,6 +179,54 @@ TEST_F(MapaTela, CaixaDoNumeroTotaisEGrade) {
     EXPECT_EQ(f->Combo_Mesa->currentText(), QStringLiteral("005"));
     EXPECT_EQ(Salao().Cd_Pedido_Mesa, 10);
     EXPECT_TRUE(f->edit_Codigo->hasFocus());
+    f->hide();
+}
+
+// Entering the number box selects its number, so that the table typed replaces it: by the keys,
+// by a click from another box, and by a click that brings the map back from another window (the
+// window manager gives the focus back before the click lands: typing 11 over 10 gave 1011).
+TEST_F(MapaTela, CliqueQueEntraNaCaixaDoNumeroSelecionaONumero) {
+    Tform_mesas *f = Form_Mesas();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kPrazoTeste));
+    // The map puts the focus in the box a moment after it shows.
+    QTRY_VERIFY_WITH_TIMEOUT(f->Combo_Mesa->hasFocus(), kPrazoTeste);
+    QLineEdit *numero = f->Combo_Mesa->lineEdit();
+    const QPoint noFim(numero->width() - 4, numero->height() / 2);
+    const auto digitarPorCima = [&](const QString &esperado) {
+        QTest::keyClicks(numero, QStringLiteral("11"));
+        const QString r = f->Combo_Mesa->currentText();
+        f->Combo_Mesa->setEditText(esperado);
+        return r;
+    };
+
+    // A click from the code box.
+    f->edit_Codigo->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(f->edit_Codigo->hasFocus(), kPrazoTeste);
+    f->Combo_Mesa->setEditText(QStringLiteral("10"));
+    QTest::mouseClick(numero, Qt::LeftButton, {}, noFim);
+    QCoreApplication::processEvents();  // what the click's handlers left for the event loop
+    EXPECT_EQ(numero->selectedText(), QStringLiteral("10"));
+    EXPECT_EQ(digitarPorCima(QStringLiteral("10")), QStringLiteral("11"));
+
+    // Back from another window: the focus comes back to the box first, then the click lands.
+    QWidget outra;
+    outra.setWindowTitle(QStringLiteral("outra"));
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra, kPrazoTeste));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kPrazoTeste));
+    QTRY_VERIFY_WITH_TIMEOUT(numero->hasSelectedText(), kPrazoTeste);
+    QTest::mouseClick(numero, Qt::LeftButton, {}, noFim);
+    QCoreApplication::processEvents();  // what the click's handlers left for the event loop
+    EXPECT_EQ(numero->selectedText(), QStringLiteral("10"));
+    EXPECT_EQ(digitarPorCima(QStringLiteral("10")), QStringLiteral("11"));
+
+    // A click inside a box already entered places the cursor, as in any box.
+    QTest::mouseClick(numero, Qt::LeftButton, {}, noFim);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(numero->hasSelectedText());
     f->hide();
 }
 

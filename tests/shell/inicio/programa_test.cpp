@@ -13,6 +13,7 @@
 #include "support/banco_teste.h"
 
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
@@ -22,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTreeView>
 
 #include <atomic>
 #include <cerrno>
@@ -29,6 +31,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -372,6 +375,62 @@ TEST(Programa, TextosDoQtEmPortugues) {
     EXPECT_EQ(cancelar, QStringLiteral("Cancelar"));
     QMessageBox ingles(QMessageBox::Question, QString(), QString(), QMessageBox::Yes);
     EXPECT_EQ(ingles.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Yes"));
+}
+
+// The file pickers (the SAT library's, the certificate's, a picture's) are Qt's own dialog: after
+// the start-up's set-up its folders, kinds of file, sizes and dates read in Portuguese as in
+// Brazil, whatever language the computer is set to (a store's computer set up in English, or with
+// none, showed "Folder" and "16 Dec 2026").
+TEST(Programa, SeletorDeArquivosEmPortugues) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("SAT")));
+    QFile biblioteca(pasta.filePath(QStringLiteral("libsat.so")));
+    ASSERT_TRUE(biblioteca.open(QIODevice::WriteOnly));
+    biblioteca.write(QByteArray(1536, '\x7f'));
+    ASSERT_TRUE(biblioteca.flush());
+    const QDateTime quando(QDate(2026, 12, 16), QTime(13, 25));
+    ASSERT_TRUE(biblioteca.setFileTime(quando, QFileDevice::FileModificationTime));
+    biblioteca.close();
+
+    ASSERT_TRUE(Carregar_Traducoes_Qt());
+    struct Linha {
+        QString tamanho, tipo, data;
+    };
+    std::map<QString, Linha> linhas;
+    QString rotuloNome;
+    {
+        QFileDialog d(nullptr, QStringLiteral("Biblioteca do S@T"), pasta.path(), QStringLiteral("Todos (*)"));
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        d.setViewMode(QFileDialog::Detail);
+        d.show();
+        auto *vista = d.findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(vista, nullptr);
+        const auto ler = [&] {
+            linhas.clear();
+            const QAbstractItemModel *m = vista->model();
+            const QModelIndex raiz = vista->rootIndex();
+            for (int i = 0; i < m->rowCount(raiz); ++i)
+                linhas[m->index(i, 0, raiz).data().toString()] = {m->index(i, 1, raiz).data().toString(), m->index(i, 2, raiz).data().toString(),
+                                                                  m->index(i, 3, raiz).data().toString()};
+            // The kind of a file comes a moment after its name.
+            return linhas.size() == 2 && !linhas[QStringLiteral("libsat.so")].tipo.isEmpty();
+        };
+        EXPECT_TRUE(QTest::qWaitFor(ler, kPrazoTeste));
+        if (auto *l = d.findChild<QLabel *>(QStringLiteral("fileNameLabel"))) rotuloNome = l->text();
+        d.reject();
+    }
+    Remover_Traducoes_Qt();
+    EXPECT_EQ(rotuloNome.remove(QLatin1Char('&')).toStdString(), "Nome do arquivo:");
+    const Linha sat = linhas[QStringLiteral("SAT")];
+    EXPECT_EQ(sat.tipo.toStdString(), "Pasta");
+    EXPECT_EQ(sat.tamanho.toStdString(), "");
+    const Linha so = linhas[QStringLiteral("libsat.so")];
+    EXPECT_EQ(so.data.toStdString(), "16/12/2026 13:25");
+    EXPECT_EQ(so.tamanho.toStdString(), "1,50 KiB");
+    EXPECT_EQ(so.tipo.toStdString(), "Biblioteca compartilhada");
+    // Taken out, the program's set-up leaves Qt's own texts as they were.
+    EXPECT_EQ(QLocale().name(), QLocale::system().name());
 }
 
 }  // namespace
