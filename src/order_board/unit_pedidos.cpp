@@ -313,7 +313,7 @@ QWidget *Tform_pedidos::montarAba(int aba) {
         linha->addStretch();
         Panel29 = botao(QStringLiteral("➜"), &Tform_pedidos::Panel20Click);
         Panel29->setObjectName(QStringLiteral("Panel29"));
-        Panel20 = botao(QStringLiteral("**INICIAR ENTREGA** para pedido(s) selelecionado(s)"), &Tform_pedidos::Panel20Click);
+        Panel20 = botao(QStringLiteral("**INICIAR ENTREGA** para pedido(s) selecionado(s)"), &Tform_pedidos::Panel20Click);
         Panel22 = botao(QStringLiteral("Status **INICIAR ENTREGA** para todos pedidos"), &Tform_pedidos::Panel22Click);
         linha->addWidget(Panel29);
         linha->addWidget(Panel20);
@@ -744,7 +744,7 @@ void Tform_pedidos::iniciarEntrega(bool todos) {
     {
         TGuardaAcao guarda(nullptr, Timer1);
         const QString pergunta = todos ? QStringLiteral("Atualizar status para **INICIAR ENTREGA** todos os pedidos?")
-                                       : QStringLiteral("Atualizar status para **INICIAR ENTREGA** pedido(s) selelecionado(s)?");
+                                       : QStringLiteral("Atualizar status para **INICIAR ENTREGA** pedido(s) selecionado(s)?");
         TItemEntregador entregador;
         if (dialogos().pergunta(pergunta, kAtencao) && escolherEntregador(&entregador)) {
             std::vector<qint64> pedidos;

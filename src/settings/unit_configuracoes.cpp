@@ -177,7 +177,7 @@ void Tform_configuracoes::montar() {
     {
         QGroupBox *g = grupo(t, QStringLiteral("App / Ifood: "), 370, 8, 630, 300);
         campo(g, "edit_ID_Loja", QStringLiteral("ID da loja:"), 10, 20, 400);
-        marca(g, "op_ifood_auto", QStringLiteral("Confirmar automáticamente recebimento dos pedidos ifood"), 10, 70, 600);
+        marca(g, "op_ifood_auto", QStringLiteral("Confirmar automaticamente recebimento dos pedidos ifood"), 10, 70, 600);
         marca(g, "check_desativar_ifood", QStringLiteral("Desativar ifood"), 10, 94, 300);
         QGroupBox *d = grupo(g, QStringLiteral("Ifood - Distribuido: "), 10, 124, 300, 166);
         Button1 = new QPushButton(QStringLiteral("1 - Solicitar autorização"), d);
@@ -218,7 +218,7 @@ void Tform_configuracoes::montar() {
     marca(t, "op_precoapp_igual_venda", QStringLiteral("Replicar Preço Venda para Preço Venda App em Cadastro de Produtos"), 510, 10);
     marca(t, "op_recebe_pedido_app", QStringLiteral("Este computador recebe pedidos APP "), 510, 34);
     marca(t, "op_atualizar_estoque_nuvem", QStringLiteral("Sincronizar estoque com banco de dados nas nuvens"), 510, 58);
-    marca(t, "op_auto_pedidos_app", QStringLiteral("Confirmar automáticamente recebimento dos pedidos link app delivery"), 510, 82);
+    marca(t, "op_auto_pedidos_app", QStringLiteral("Confirmar automaticamente recebimento dos pedidos link app delivery"), 510, 82);
     marca(t, "op_redimensionar_auto", QStringLiteral("Redimensionar imagem automaticamente em Cadastro de Produtos"), 510, 106);
     {
         QGroupBox *g = grupo(t, QStringLiteral("Qr Code PIX App Delivery:"), 510, 140, 480, 150);

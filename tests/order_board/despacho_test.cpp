@@ -103,7 +103,8 @@ TEST_F(Despacho, InicioDosSelecionadosDeixaOIfoodEAvisaUmaVez) {
     EXPECT_EQ(linhaNuvem(QStringLiteral("cd_pedido=903")), QStringLiteral("05 - SAIU PARA ENTREGA|1|12345678901"));
     EXPECT_EQ(dialogosTeste().textos().count(kMsgIfood), 1);
     EXPECT_EQ(dialogosTeste().tituloDe(kMsgIfood), QStringLiteral("ATENÇÃO"));
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Atualizar status para **INICIAR ENTREGA** pedido(s) selelecionado(s)?")));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Atualizar status para **INICIAR ENTREGA** pedido(s) selecionado(s)?")));
+    EXPECT_EQ(form->Panel20->Legenda(), QStringLiteral("**INICIAR ENTREGA** para pedido(s) selecionado(s)"));
     EXPECT_EQ(Quadro_Vars().Entregador_Escolhido, QStringLiteral("12345678901 - JOÃO"));
     EXPECT_EQ(form->modelos[Aba_Producao]->rowCount(), 1);
     esperarPronto();

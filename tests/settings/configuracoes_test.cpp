@@ -134,6 +134,16 @@ public:
 
 // ---- a save without touching a box
 
+// The options that confirm orders on arrival read in correct Portuguese ("automaticamente").
+TEST_F(Configuracoes, LegendasDaConfirmacaoAutomatica) {
+    abrir();
+    const std::pair<const char *, const char *> casos[] = {
+        {"op_ifood_auto", "Confirmar automaticamente recebimento dos pedidos ifood"},
+        {"op_auto_pedidos_app", "Confirmar automaticamente recebimento dos pedidos link app delivery"},
+    };
+    for (const auto &[nome, legenda] : casos) EXPECT_EQ(marca(QLatin1String(nome))->text().toStdString(), legenda);
+}
+
 TEST_F(Configuracoes, SemMexerArquivoVazioNadaMudaParaOsLeitores) {
     iniVazio();
     const auto antes = efeitos();

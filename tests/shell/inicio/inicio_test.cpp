@@ -333,6 +333,25 @@ TEST_F(InicioTeste, SatAtivadoComEmulador) {
     EXPECT_FALSE(texto.contains("12345678"));
 }
 
+// A SAT store whose library does not load at the start: the message names the file and where the
+// library and the model are chosen, and the program starts all the same, its SAT not initialised.
+TEST_F(InicioTeste, SatComBibliotecaQueNaoCarregaDizOndeSeEscolhe) {
+    prepararInstalacao();
+    ASSERT_NO_FATAL_FAILURE(Gravar_Empresa_Sat(pasta.arquivo(QStringLiteral("banco.fdb"))));
+    const QString biblioteca = pasta.arquivo(QStringLiteral("SAT/nao_existe.so"));
+    pasta.definir(QStringLiteral("SAT_MODELO"), QStringLiteral("1"));
+    pasta.definir(QStringLiteral("SAT_DLL"), biblioteca);
+    pasta.definir(QStringLiteral("SAT_ATIVAR_AUTO"), QStringLiteral("1"));
+    dialogosTeste().limpar();
+    ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
+    EXPECT_FALSE(principal->componentes().ZARuSAT1.Inicializado());
+    const QStringList ditos = dialogosTeste().textos().filter(QStringLiteral("Arquivo não encontrado: ") + biblioteca);
+    ASSERT_EQ(ditos.size(), 1) << dialogosTeste().textos().join('|').toStdString();
+    for (const char *t : {"\"Sistema (7)\" → \"Configurações\"", "aba \"Configuração S@T\"", "botão \"Localizar DLL SAT (…)\"",
+                          "\"Modelo S@T:\""})
+        EXPECT_TRUE(ditos.front().contains(QString::fromUtf8(t))) << t << "\n" << ditos.front().toStdString();
+}
+
 // The device's replies are UTF-8: a refused activation reads as the device wrote it, on the
 // screens and in the SAT log file (kept in the 8-bit page).
 TEST_F(InicioTeste, SatComCodigoErradoRespondeComAcentos) {
