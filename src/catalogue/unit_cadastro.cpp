@@ -1,6 +1,7 @@
 #include "catalogue/unit_cadastro.h"
 
 #include "catalogue/cadastro.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/principal/navegacao.h"
 
@@ -35,6 +36,10 @@ const char *const kAoSair = "velkaro_ao_sair";
 TFormCadastro::TFormCadastro(QWidget *pai) : QDialog(pai) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Centred over the screen it was opened from (the main window, or a screen as large as the
+    // register), whichever screen that is: a register opened from a screen no wider than 1024
+    // pixels (the NF-e's "Natureza da Operação") kept the corner Qt gave it.
+    Centrar_Janela(*this);
 }
 
 void TFormCadastro::Definir_Botoes(QPushButton *novo, QPushButton *gravar, QPushButton *procurar, QPushButton *excluir) {
@@ -126,13 +131,4 @@ void TFormCadastro::showEvent(QShowEvent *e) {
     QDialog::showEvent(e);
     // The window sees the keys before its controls.
     for (QWidget *w : findChildren<QWidget *>()) w->installEventFilter(this);
-    centralizar();
-}
-
-void TFormCadastro::centralizar() {
-    QWidget *p = parentWidget();
-    if (!p) return;
-    QWidget *janela = p->window();
-    if (janela->width() <= 1024) return;
-    move(janela->x() + left_centro(janela->width(), width()), janela->y() + top_centro(janela->height(), height()));
 }

@@ -39,8 +39,6 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
-    // Centres the window over the main window when that is wider than 1024 pixels.
-    void centralizar();
     // Handles F2..F5, Esc and Enter; true when the key was taken.
     bool tecla(QKeyEvent *e);
 

@@ -155,6 +155,8 @@ void Tform_confirmacao_lancamento::keyPressEvent(QKeyEvent *e) {
 
 Tform_selecionar_garcom::Tform_selecionar_garcom(QWidget *pai) : QDialog(pai) {
     setWindowTitle(QStringLiteral("ATENDENTE:"));
+    Caber_Titulo(*this);
+    Centrar_Janela(*this);
     auto *l = new QVBoxLayout(this);
     l->addWidget(titulo(QStringLiteral("ATENDENTE:"), this));
     combo_garcom = new QComboBox(this);

@@ -24,6 +24,9 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/principal/unit_navegacao.h"
 #include "shell/principal/registro_telas.h"
+#include "shell/inicio/unit_dados_empresa.h"
+#include "people_purchases/unit_cad_natureza_operacao.h"
+#include "support/lista_suspensa_teste.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -34,6 +37,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -528,6 +532,144 @@ TEST_F(GeometriaTelas, DialogosCentradosInteirosESemTextosDeProjeto) {
         Registro_Telas().Abrir(QStringLiteral("Tform_menu_sistema"), principal.get());
         EXPECT_TRUE(vista);
     }
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+}
+
+namespace {
+// Puts `tela` in the state a busy machine left some screens in: Qt read the screen's frame at the
+// screen's last move while the window manager had placed the frame but not yet sized it (a frame
+// of one pixel at the frame's corner), and keeps that reading for the screen, while the window
+// system's frame is right again. The window manager's answer of that moment is given through the
+// window's frame extents (the property the window manager writes), so that it comes every time,
+// and the right one is written back as the window manager does once the frame is built.
+bool Moldura_Lida_Cedo_Demais(QWidget &tela) {
+    const QMargins certa = tela.windowHandle()->frameMargins();
+    const auto gravar = [&](const QMargins &m) {
+        // Left, right, top, bottom, as the window manager writes them (unsigned 32-bit values).
+        const QString valores = QStringLiteral("%1,%2,%3,%4")
+                                    .arg(quint32(m.left())).arg(quint32(m.right())).arg(quint32(m.top())).arg(quint32(m.bottom()));
+        return QProcess::execute(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(tela.winId()), QStringLiteral("-f"),
+                                                           QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("32c"), QStringLiteral("-set"),
+                                                           QStringLiteral("_NET_FRAME_EXTENTS"), valores}) == 0;
+    };
+    const QMargins umPixel(certa.left(), certa.top(), 1 - tela.width() - certa.left(), 1 - tela.height() - certa.top());
+    if (!gravar(umPixel) || !QTest::qWaitFor([&] { return tela.windowHandle()->frameMargins() == umPixel; }, kPrazoTeste)) return false;
+    tela.move(tela.pos() + QPoint(1, 0));
+    if (!QTest::qWaitFor([&] { return tela.frameGeometry().width() == 1; }, kPrazoTeste)) return false;
+    return gravar(certa) && QTest::qWaitFor([&] { return tela.windowHandle()->frameMargins() == certa; }, kPrazoTeste);
+}
+} // namespace
+
+// The dialogs stores met at the screen's top left corner: a refusal of the dialogs service, a
+// register opened from a screen no wider than 1024 pixels (the NF-e's "Natureza da Operação") and
+// the waiter picker, each centred over the screen it was opened from, whatever frame Qt last read
+// for that screen; the waiter picker shows its caption whole, and the company screen stands over
+// it too.
+TEST_F(GeometriaTelas, DialogosCentradosSobreTelaDeMolduraLidaCedoDemais) {
+    if (!Com_Moldura()) GTEST_SKIP() << "só um gerenciador de janelas dá molduras às janelas";
+    entrar();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != principal.get()) w->hide();
+    // A screen as the NF-e's: 1024 x 768 without a frame, in the middle of the main window.
+    QDialog tela(principal.get(), Qt::Dialog | Qt::FramelessWindowHint);
+    tela.setWindowTitle(QStringLiteral("Nota Fiscal Eletrônica"));
+    tela.resize(1024, 768);
+    tela.move(170, 0);
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela, kPrazoTeste));
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela, kPrazoTeste));
+    ASSERT_TRUE(Moldura_Lida_Cedo_Demais(tela));
+    const QPoint meio = tela.geometry().center();
+    QStringList falhas;
+    const auto verificar = [&](QWidget &janela, const QString &foto) {
+        QStringList r = Fora_Da_Tela(janela);
+        const auto desvio = [&] { return Desvio_Do_Centro(janela, meio); };
+        QTest::qWaitFor([&] { return desvio() <= 4; }, kPrazoTeste);
+        Fotografar(janela, foto);
+        if (desvio() > 4) {
+            const QRect f = janela.frameGeometry();
+            r << QStringLiteral("%1 fora do centro: %2,%3 %4x%5 (centro %6,%7)")
+                     .arg(nome(&janela)).arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(meio.x()).arg(meio.y())
+              << Janela_Sem_Moldura(janela);
+        }
+        return r;
+    };
+    {
+        SCOPED_TRACE("recusa");
+        Quando_Abrir<QMessageBox>([&](QMessageBox &c) {
+            falhas << verificar(c, QStringLiteral("geometria_recusa_sobre_tela.png"));
+            c.reject();
+        });
+        TDialogosTela().aviso(QStringLiteral("Vendedor não cadastrado."));
+    }
+    {
+        SCOPED_TRACE("natureza de operação");
+        Quando_Abrir<Tform_cad_natureza_operacao>([&](Tform_cad_natureza_operacao &c) {
+            falhas << verificar(c, QStringLiteral("geometria_natureza_sobre_tela.png"));
+            c.reject();
+        });
+        Registro_Telas().Abrir(QStringLiteral("Tform_cad_natureza_operacao"), &tela);
+    }
+    {
+        SCOPED_TRACE("garçom");
+        Tform_selecionar_garcom g(&tela);
+        Quando_Abrir<Tform_selecionar_garcom>([&](Tform_selecionar_garcom &c) {
+            falhas << verificar(c, QStringLiteral("geometria_garcom.png")) << Titulo_Cortado(c);
+            c.reject();
+        });
+        g.exec();
+    }
+    {
+        SCOPED_TRACE("dados da empresa");
+        Tform_dados_empresa d(principal->inicializacao().armazem(), &tela);
+        Quando_Abrir<Tform_dados_empresa>([&](Tform_dados_empresa &c) {
+            falhas << verificar(c, QStringLiteral("geometria_dados_empresa.png"));
+            c.reject();
+        });
+        d.exec();
+    }
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+}
+
+// The company screen's state list drops below its box, as wide as the box and a few states tall,
+// and is driven by the mouse and the keys (a list laid over the box took the screen's height).
+TEST_F(GeometriaTelas, ListaDeEstadosDaEmpresaCaiAbaixoDaCaixa) {
+    entrar();
+    Tform_dados_empresa d(principal->inicializacao().armazem(), principal.get());
+    QStringList falhas;
+    Quando_Abrir<Tform_dados_empresa>([&](Tform_dados_empresa &c) {
+        QComboBox *uf = c.combo_uf;
+        for (const QString &escolhida : {QString(), QStringLiteral("RJ"), QStringLiteral("TO")}) {
+            uf->setCurrentIndex(uf->findText(escolhida));
+            uf->showPopup();
+            QWidget *lista = uf->view()->window();
+            if (!QTest::qWaitFor([&] { return lista->isVisible(); }, kPrazoTeste)) {
+                falhas << QStringLiteral("lista não abriu com \"%1\"").arg(escolhida);
+                continue;
+            }
+            const QRect caixa(uf->mapToGlobal(QPoint(0, 0)), uf->size());
+            const QRect l = lista->geometry();
+            const QString onde = QStringLiteral("com \"%1\" escolhida: lista em %2,%3 %4x%5, caixa em %6,%7 %8x%9")
+                                     .arg(escolhida).arg(l.x()).arg(l.y()).arg(l.width()).arg(l.height())
+                                     .arg(caixa.x()).arg(caixa.y()).arg(caixa.width()).arg(caixa.height());
+            // Below the box (or above it where the screen has no room below), never over it.
+            if (l.intersects(caixa.adjusted(1, 1, -1, -1))) falhas << QStringLiteral("sobre a caixa ") + onde;
+            if (std::abs(l.left() - caixa.left()) > 2) falhas << QStringLiteral("fora do alinhamento ") + onde;
+            if (l.height() > c.screen()->availableGeometry().height() / 2) falhas << QStringLiteral("alta demais ") + onde;
+            if (escolhida.isEmpty()) Fotografar(c, QStringLiteral("geometria_lista_uf.png"));
+            uf->hidePopup();
+            QTest::qWaitFor([&] { return !lista->isVisible(); }, kPrazoTeste);
+        }
+        // By the mouse and by the keys; Escape closes only the list.
+        uf->setCurrentIndex(0);
+        falhas << Clicar_Na_Lista(uf, uf->findText(QStringLiteral("RJ")), CliqueLista::Inteiro)
+               << Clicar_Na_Lista(uf, uf->findText(QStringLiteral("MG")), CliqueLista::PressionarSoltar)
+               << Teclar_Na_Lista(uf, uf->findText(QStringLiteral("SP"))) << Escapar_Da_Lista(uf);
+        falhas.removeAll(QString());
+        c.reject();
+    });
+    d.exec();
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
 }
 

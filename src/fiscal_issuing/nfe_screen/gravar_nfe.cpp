@@ -99,8 +99,6 @@ struct Chaves {
 };
 
 void gravarItem(const QStringList &l, qint64 cd, bool vendas, const QDate &dataVenda, const Contexto &c, Chaves &chaves) {
-    // A note of a sales order is a sale the order counted: its goods, sold items and receipts are
-    // the order's, and leave the stock and the cash once, with it.
     const qint64 desc = chaves();
     const QString &t = kItens;
     par(t, "cd_nota", TValorSql::Inteiro(cd));
@@ -121,6 +119,8 @@ void gravarItem(const QStringList &l, qint64 cd, bool vendas, const QDate &dataV
     par(t, "cst", celula(l, 12));
     if (!chave(t, "CD_DESC", desc, 0)) throw ErroGravacao(QStringLiteral("O item da NF-e não foi gravado."));
 
+    // A note of a sales order is a sale the order counted: its goods, sold items and receipts are
+    // the order's, and leave the stock and the cash once, with it.
     if (!vendas) return;
     Estoque_Saida(celula(l, 0).trimmed(), celula(l, 3).trimmed());
 

@@ -59,8 +59,9 @@ QString Peso_Itens_Nfe(const std::vector<QStringList> &itens);
 Currency Valor_Nfe(const QString &texto);
 
 // What undoing a note's effects leaves: the stock it took is returned (none for a note of a sales
-// order) and its sold items, receipts and cash-book rows removed; the rewrite also removes its items and instalments (rewritten after),
-// the deletion the note itself, the cancellation keeps both. Runs inside the caller's unit.
+// order) and its sold items, receipts and cash-book rows removed; the rewrite also removes its
+// items and instalments (rewritten after), the deletion the note itself, the cancellation keeps
+// both. Runs inside the caller's unit.
 enum class TDesfazerNfe { Regravar, Excluir, Cancelar };
 void Desfazer_Efeitos_Nfe(qint64 cd_nota, TDesfazerNfe modo);
 

@@ -76,6 +76,12 @@ QMargins margensDaMoldura(const QWidget &janela) {
     return m.top() >= m.bottom() && m.left() == m.right() ? m : QMargins();
 }
 
+// A window with its frame, from the frame the window system tells now. QWidget::frameGeometry()
+// keeps the frame read at the window's last move or resize: one read then, while the window
+// manager had placed the frame but not yet sized it, stays a frame of a pixel at the window's
+// corner, and a dialog centred over it went to the screen's top left corner.
+QRect comMoldura(const QWidget &janela) { return janela.geometry().marginsAdded(margensDaMoldura(janela)); }
+
 QRect areaDaTela(const QWidget &janela) {
     const QScreen *tela = janela.screen() ? janela.screen() : QGuiApplication::primaryScreen();
     return tela ? tela->availableGeometry() : QRect(0, 0, 1366, 768);
@@ -100,7 +106,7 @@ const QWidget *janelaDeBaixo(const QWidget &janela) {
 void centrar(QWidget &janela) {
     const QRect area = areaDaTela(janela);
     const QWidget *sob = janelaDeBaixo(janela);
-    const QRect sobre = sob ? sob->frameGeometry() : area;
+    const QRect sobre = sob ? comMoldura(*sob) : area;
     // The frame (title bar) is centred with the window once the window manager has drawn it. Its
     // margins, not frameGeometry(): that one holds the former size for a moment after a resize.
     const QMargins m = margensDaMoldura(janela);

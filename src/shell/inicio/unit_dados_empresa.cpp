@@ -1,6 +1,7 @@
 #include "shell/inicio/unit_dados_empresa.h"
 
 #include "shell/comum/dialogos.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/registro/empresa.h"
@@ -24,10 +25,15 @@ Tform_dados_empresa::Tform_dados_empresa(TArmazemMovimento &armazem, QWidget *pa
     setObjectName(QStringLiteral("form_dados_empresa"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(760, 560);
+    // Centred over the main window as the other dialogs, whatever small menu opened it.
+    Centrar_Janela(*this);
     setStyleSheet(QStringLiteral("QDialog{background:white;border:1px solid #888;}"
                                  "QLabel{color:#222;font:10pt 'Liberation Sans';}"
                                  "QLineEdit,QComboBox{font:11pt 'Liberation Sans';color:#111;background:white;"
                                  "border:1px solid #aaa;padding:2px;}"
+                                 // The state list drops below its box, a few states at a time;
+                                 // laid over the box, the 27 states took the screen's height.
+                                 "QComboBox{combobox-popup:0;}"
                                  "QPushButton{font:bold 11pt 'Liberation Sans';}"));
     auto *titulo = new QLabel(QStringLiteral("Dados da Empresa"), this);
     titulo->setGeometry(0, 0, 760, 50);
@@ -59,7 +65,9 @@ Tform_dados_empresa::Tform_dados_empresa(TArmazemMovimento &armazem, QWidget *pa
     auto *rotuloUf = new QLabel(QStringLiteral("UF"), this);
     rotuloUf->setGeometry(386, 310, 80, 20);
     combo_uf = new QComboBox(this);
+    combo_uf->setObjectName(QStringLiteral("combo_uf"));
     combo_uf->setGeometry(386, 330, 80, 30);
+    combo_uf->setMaxVisibleItems(10);
     combo_uf->addItem(QString());
     for (const char *uf : kUFs) combo_uf->addItem(QString::fromLatin1(uf));
     edit_codigo_cidade = campo(QStringLiteral("Código IBGE da cidade"), 478, 310, 258, 7);
@@ -129,10 +137,6 @@ void Tform_dados_empresa::bt_gravarClick() {
 
 void Tform_dados_empresa::showEvent(QShowEvent *e) {
     QDialog::showEvent(e);
-    if (QWidget *p = parentWidget()) {
-        QWidget *janela = p->window();
-        move(janela->x() + left_centro(janela->width(), width()), janela->y() + top_centro(janela->height(), height()));
-    }
     edit_fantasia->setFocus();
 }
 
