@@ -399,6 +399,12 @@ void Excluir_Funcionario(qint64 cd_funcionario) {
     });
 }
 
+QString Mensagem_Vendedor_Nao_Cadastrado() {
+    return QStringLiteral("Vendedor não cadastrado.\n\nOs vendedores são cadastrados em \"Cadastros (1)\" → \"Funcionários\", com a "
+                          "função \"Vendedor\", e aparecem em \"Vendedor\" desta tela quando ela é aberta de novo.");
+}
+
+
 // ---- Suppliers
 
 QString Proximo_Codigo_Fornecedor() { return proximoCodigoTexto(QStringLiteral("select max(codigo) from fornecedor")); }

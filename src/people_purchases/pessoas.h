@@ -109,6 +109,9 @@ QString Cpf_Funcionario(const QString &cpf, const QString &codigo);
 bool Gravar_Funcionario(TFuncionario &f);
 // Deleted locally and on the cloud copy (queued while the cloud is away).
 void Excluir_Funcionario(qint64 cd_funcionario);
+// "Vendedor não cadastrado." with where salespeople are registered: a new store has none to
+// choose, and the quote, the sales order and the NF-e all ask for one.
+QString Mensagem_Vendedor_Nao_Cadastrado();
 
 // ---- Suppliers
 

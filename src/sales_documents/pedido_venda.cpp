@@ -210,11 +210,6 @@ std::optional<qint64> Vendedor_Por_Reduzido(const QString &reduzido) {
     return q->Fields(0).AsLargeInt();
 }
 
-QString Mensagem_Vendedor_Nao_Cadastrado() {
-    return QStringLiteral("Vendedor não cadastrado.\n\nOs vendedores são cadastrados em \"Cadastros (1)\" → \"Funcionários\", com a "
-                          "função \"Vendedor\", e aparecem em \"Vendedor\" desta tela quando ela é aberta de novo.");
-}
-
 qint64 Proximo_Numero_Pedido() {
     // The order counter hands out the numbers; orders stored without it still count.
     auto q = Abrir_Consulta(QStringLiteral("select coalesce(max(cd_pedido), 0) from pedido_venda"));

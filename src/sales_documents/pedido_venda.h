@@ -76,8 +76,6 @@ std::optional<TClientePedido> Cliente_Pedido_Por_Codigo(const QString &codigo);
 QStringList Vendedores_Pedido();
 // The salesperson's key by the upper-cased short name (any employee's, as the saves look it up).
 std::optional<qint64> Vendedor_Por_Reduzido(const QString &reduzido);
-// "Vendedor não cadastrado." with where salespeople are registered: a new store has none to choose.
-QString Mensagem_Vendedor_Nao_Cadastrado();
 
 struct TProdutoPedido {
     QString codigo, nome, unidade, tipo;

@@ -1,5 +1,6 @@
 #include "sales_documents/unit_gravar_pedido.h"
 
+#include "people_purchases/pessoas.h"
 #include "people_purchases/procurar_clientes.h"
 #include "sales_documents/gravar_pedido.h"
 #include "sales_documents/unit_pedido_venda.h"
@@ -55,7 +56,7 @@ void Gravar_Pedido_Tela(Tform_pedido_venda &f) {
         f.edit_cliente->setFocus();
         return;
     case TFalhaPedido::Vendedor:
-        dialogos().aviso(QStringLiteral("Vendedor não cadastrado."), kAtencao);
+        dialogos().aviso(Mensagem_Vendedor_Nao_Cadastrado(), kAtencao);
         f.combo_vendedor->setFocus();
         return;
     case TFalhaPedido::SemItens:

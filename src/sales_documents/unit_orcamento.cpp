@@ -1,5 +1,6 @@
 #include "sales_documents/unit_orcamento.h"
 
+#include "people_purchases/pessoas.h"
 #include "sales_documents/orcamento.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"

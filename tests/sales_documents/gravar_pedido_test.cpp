@@ -271,10 +271,12 @@ TEST_F(GravarPedido, ChecagensERespostasNaoGravamNada) {
         bool comItem;
         const char *mensagem;
     };
+    // A new store has no salesperson: the refusal says where they are registered.
+    const char *kSemVendedor = "Vendedor não cadastrado.\n\nOs vendedores são cadastrados em \"Cadastros (1)\" → \"Funcionários\"";
     const Caso casos[] = {
         {"cliente desconhecido", QStringLiteral("ZECA"), QStringLiteral("CARLOS"), true, "Cliente não cadastrado."},
-        {"vendedor desconhecido", QStringLiteral("ana d'ávila"), QStringLiteral("PEDRO"), true, "Vendedor não cadastrado."},
-        {"sem vendedor", QStringLiteral("ANA D'ÁVILA"), QString(), true, "Vendedor não cadastrado."},
+        {"vendedor desconhecido", QStringLiteral("ana d'ávila"), QStringLiteral("PEDRO"), true, kSemVendedor},
+        {"sem vendedor", QStringLiteral("ANA D'ÁVILA"), QString(), true, kSemVendedor},
         {"grade vazia", QStringLiteral("ANA D'ÁVILA"), QStringLiteral("CARLOS"), false, "Adicione pelo menos um item a lista."},
     };
     for (const Caso &c : casos) {

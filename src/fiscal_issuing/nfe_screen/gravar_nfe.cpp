@@ -1,5 +1,6 @@
 #include "fiscal_issuing/nfe_screen/gravar_nfe.h"
 
+#include "people_purchases/pessoas.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
@@ -211,7 +212,7 @@ QString Mensagem_Recusa_Nfe(TRecusaNfe recusa) {
     case TRecusaNfe::Ja_Enviada: return QStringLiteral("NF-e já enviada.");
     case TRecusaNfe::Cancelada: return QStringLiteral("NF-e cancelada não pode ser gravada novamente.");
     case TRecusaNfe::Cliente_Nao_Cadastrado: return QStringLiteral("Cliente não cadastrado.");
-    case TRecusaNfe::Vendedor_Nao_Cadastrado: return QStringLiteral("Vendedor não cadastrado.");
+    case TRecusaNfe::Vendedor_Nao_Cadastrado: return Mensagem_Vendedor_Nao_Cadastrado();
     case TRecusaNfe::Sem_Itens: return QStringLiteral("Adicione pelo menos um item a lista.");
     case TRecusaNfe::Nenhuma: break;
     }

@@ -226,7 +226,9 @@ TEST_F(NfeGravar, RecusasNaoGravamNada) {
         {"cancelada", QStringLiteral(" Cancelado "), QStringLiteral("ANA SOUZA"), QStringLiteral("JOAO"), false,
          QStringLiteral("NF-e cancelada não pode ser gravada novamente.")},
         {"cliente", QString(), QStringLiteral("ANA SOUSA"), QStringLiteral("JOAO"), false, QStringLiteral("Cliente não cadastrado.")},
-        {"vendedor", QString(), QStringLiteral("ANA SOUZA"), QStringLiteral("JOAO DA SILVA"), false, QStringLiteral("Vendedor não cadastrado.")},
+        {"vendedor", QString(), QStringLiteral("ANA SOUZA"), QStringLiteral("JOAO DA SILVA"), false,
+         QStringLiteral("Vendedor não cadastrado.\n\nOs vendedores são cadastrados em \"Cadastros (1)\" → \"Funcionários\", com a função "
+                        "\"Vendedor\", e aparecem em \"Vendedor\" desta tela quando ela é aberta de novo.")},
         {"sem itens", QString(), QStringLiteral("ANA SOUZA"), QStringLiteral("ze"), true, QStringLiteral("Adicione pelo menos um item a lista.")},
     };
     const QString antes = retrato(7);
