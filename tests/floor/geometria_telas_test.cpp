@@ -8,6 +8,7 @@
 #include "shell/apoio/login_apoio.h"
 #include "floor/unit_mesas.h"
 #include "floor/unit_mesas_fim.h"
+#include "catalogue/unit_grupos.h"
 #include "catalogue/unit_produtos.h"
 #include "sales/pizza.h"
 #include "sales/unit_pizza.h"
@@ -40,9 +41,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+
+#include <optional>
 
 namespace {
 
@@ -670,6 +674,88 @@ TEST_F(GeometriaTelas, ListaDeEstadosDaEmpresaCaiAbaixoDaCaixa) {
         c.reject();
     });
     d.exec();
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+}
+
+namespace {
+// Where the window system shows the window (its corner on the screen), as xwininfo tells it.
+std::optional<QPoint> Posicao_Real(const QWidget &janela) {
+    QProcess x;
+    x.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(janela.winId())});
+    if (!x.waitForFinished(kPrazoTeste) || x.exitCode() != 0) return std::nullopt;
+    const QString saida = QString::fromLocal8Bit(x.readAllStandardOutput());
+    const auto valor = [&](const QString &rotulo) {
+        const QRegularExpressionMatch m = QRegularExpression(rotulo + QStringLiteral(":\\s*(-?\\d+)")).match(saida);
+        return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+    };
+    const auto x0 = valor(QStringLiteral("Absolute upper-left X")), y0 = valor(QStringLiteral("Absolute upper-left Y"));
+    if (!x0 || !y0) return std::nullopt;
+    return QPoint(*x0, *y0);
+}
+
+// Each list of a centred window without a frame opens at its box as the screen shows the box:
+// Qt places a drop-down by where it believes the window stands.
+QStringList Listas_Fora_Das_Caixas(QWidget &janela, const QList<QComboBox *> &caixas) {
+    QStringList r;
+    if (!QTest::qWaitForWindowExposed(&janela, kPrazoTeste)) return {nome(&janela) + QStringLiteral(" não apareceu")};
+    std::optional<QPoint> real;
+    // The window manager places the window a moment after it maps, and the centring settles it.
+    QTest::qWaitFor([&] { return (real = Posicao_Real(janela)) && *real == janela.mapToGlobal(QPoint(0, 0)); }, kPrazoTeste);
+    if (!real) return {nome(&janela) + QStringLiteral(": xwininfo não respondeu")};
+    const QPoint qt = janela.mapToGlobal(QPoint(0, 0));
+    if (qt != *real)
+        r << QStringLiteral("%1 na tela em %2,%3, para o Qt em %4,%5").arg(nome(&janela)).arg(real->x()).arg(real->y()).arg(qt.x()).arg(qt.y());
+    for (QComboBox *caixa : caixas) {
+        if (caixa->count() == 0) caixa->addItem(QStringLiteral("ITEM"));
+        caixa->showPopup();
+        QWidget *lista = caixa->view()->window();
+        if (!QTest::qWaitFor([&] { return lista->isVisible(); }, kPrazoTeste)) {
+            r << QStringLiteral("%1 não abriu").arg(nome(caixa));
+            continue;
+        }
+        const QRect naTela(*real + caixa->mapTo(&janela, QPoint(0, 0)), caixa->size());
+        const QRect l = lista->geometry();
+        // At the box's left side, over it or just below or above it.
+        if (std::abs(l.left() - naTela.left()) > 2 || l.top() > naTela.bottom() + 3 || l.bottom() < naTela.top() - 3)
+            r << QStringLiteral("%1 abriu em %2,%3 %4x%5, a caixa está em %6,%7 %8x%9")
+                     .arg(nome(caixa)).arg(l.x()).arg(l.y()).arg(l.width()).arg(l.height())
+                     .arg(naTela.x()).arg(naTela.y()).arg(naTela.width()).arg(naTela.height());
+        caixa->hidePopup();
+        QTest::qWaitFor([&] { return !lista->isVisible(); }, kPrazoTeste);
+    }
+    return r;
+}
+} // namespace
+
+// The registers and the company screen, frameless windows centred over the main window: their
+// lists open at their boxes (they opened shifted up and left by the window's own place when Qt
+// kept the corner it read while the window manager framed the window).
+TEST_F(GeometriaTelas, ListasDosCadastrosAbremNasCaixas) {
+    if (!Com_Moldura()) GTEST_SKIP() << "só sob um gerenciador de janelas a janela é posta pelo sistema de janelas";
+    entrar();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != principal.get()) w->hide();
+    // The registers open from the registers' menu, a window smaller than they are.
+    QDialog menu(principal.get());
+    menu.setWindowTitle(QStringLiteral("Cadastros"));
+    menu.resize(620, 470);
+    Centrar_Janela(menu);
+    menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, kPrazoTeste));
+    QStringList falhas;
+    for (int vez = 0; vez < 3; ++vez) {
+        Quando_Abrir<Tform_grupos>([&](Tform_grupos &c) {
+            falhas << Listas_Fora_Das_Caixas(c, {c.combo_grupo, c.combo_pag});
+            c.reject();
+        });
+        Registro_Telas().Abrir(QStringLiteral("Tform_grupos"), &menu);
+        Tform_dados_empresa d(principal->inicializacao().armazem(), principal.get());
+        Quando_Abrir<Tform_dados_empresa>([&](Tform_dados_empresa &c) {
+            falhas << Listas_Fora_Das_Caixas(c, {c.combo_uf});
+            c.reject();
+        });
+        d.exec();
+    }
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
 }
 

@@ -118,10 +118,30 @@ void centrar(QWidget &janela) {
     if (canto != janela.pos()) janela.move(canto);
 }
 
+// Brings Qt's idea of where a frameless window stands back to where it stands. Qt reads the
+// window's place from the window system when told the window moved, and a window moved before it
+// first showed (the centring does it then) is told once, and that answer may be read
+// while the window manager is still putting the window in its (invisible) frame, the frame's
+// passing corner is read, and nothing tells Qt again, as the window stands where it was asked to.
+// Qt's widgets keep the place asked for; QWindow, which places what opens off the window by it (a
+// list's drop-down), kept the corner read, and every list of the register opened shifted up and
+// left by the register's own place. Asking for the place again sets QWindow's idea right away.
+// Only for a window without a frame: its corner is the window's own, whatever the window manager
+// has read of its frame so far.
+void acertarPosicaoNoSistema(QWidget &janela) {
+    QWindow *nativa = janela.windowHandle();
+    if (!nativa || !nativa->handle() || !janela.isVisible() || !(janela.windowFlags() & Qt::FramelessWindowHint) ||
+        (janela.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QPoint pedida = janela.geometry().topLeft();
+    if (nativa->position() != pedida) nativa->setPosition(pedida);
+}
+
 // Keeps a window centred: at each showing and each change of size, and once more when the window
 // manager's frame is known (its margins then move the window's reported place). No event of the
 // window itself says when that is (on a busy machine the last one may come before it), so the
-// window is looked at for a moment after each showing until it stands still in its frame.
+// window is looked at for a moment after each showing until it stands still in its frame; a
+// frameless one all that moment, for Qt's idea of its place.
 class TCentralizador final : public QObject {
 public:
     explicit TCentralizador(QWidget *janela) : QObject(janela), janela_(janela) {
@@ -172,6 +192,7 @@ private:
             conferencia_.stop();
             return;
         }
+        acertarPosicaoNoSistema(*janela_);
         if (margensDaMoldura(*janela_).isNull()) return;
         const QPoint antes = janela_->pos();
         centrar(*janela_);
