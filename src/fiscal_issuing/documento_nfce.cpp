@@ -112,11 +112,7 @@ void impostos(TDetCollectionItem &det, QString c, bool simples) {
             icms.CST = SituacaoTributaria(c, false).CST;
         }
     } else {
-        icms.CSOSN = TdfeCSOSNIcms::csosnVazio;
-        if (E_Numero(c) && c.size() == 3) icms.CSOSN = SituacaoTributaria(c, true).CSOSN;
-        else if (E_Numero(c) && c.size() == 4) icms.CSOSN = SituacaoTributaria(c.mid(1, 3), true).CSOSN;
-        // A code that names no CSOSN ("060" of the normal regime, no number) takes the default's.
-        if (icms.CSOSN == TdfeCSOSNIcms::csosnVazio) icms.CSOSN = CSOSN_Padrao(ini(kIni_CST_NFCE));
+        icms.CSOSN = CSOSN_Do_Codigo(c, ini(kIni_CST_NFCE));
     }
     icms.orig = TdfeOrigemMercadoria::oeNacional;
     icms.modBC = TdfeDeterminacaoBaseIcms::dbiValorOperacao;

@@ -98,6 +98,13 @@ TdfeCSOSNIcms CSOSN_Padrao(const QString &padrao) {
     return c == TdfeCSOSNIcms::csosnVazio ? TdfeCSOSNIcms::csosn102 : c;
 }
 
+TdfeCSOSNIcms CSOSN_Do_Codigo(const QString &codigo, const QString &padrao) {
+    TdfeCSOSNIcms c = TdfeCSOSNIcms::csosnVazio;
+    if (E_Numero(codigo) && codigo.size() == 3) c = SituacaoTributaria(codigo, true).CSOSN;
+    else if (E_Numero(codigo) && codigo.size() == 4) c = SituacaoTributaria(codigo.mid(1, 3), true).CSOSN;
+    return c == TdfeCSOSNIcms::csosnVazio ? CSOSN_Padrao(padrao) : c;
+}
+
 TSituacaoTributaria SituacaoTributaria(const QString &codigo) {
     return SituacaoTributaria(codigo, Ler_Ini(Ini_Configuracoes(), kIni_SIMPLES_NACIONAL) == QLatin1String("SIM"));
 }

@@ -34,6 +34,10 @@ TSituacaoTributaria SituacaoTributaria(const QString &codigo, bool simplesNacion
 // CST_NFe or CST_NFCE) names, else 102. An item is never sent without one: SEFAZ and the SAT
 // refuse a note whose ICMS group has no CSOSN.
 TdfeCSOSNIcms CSOSN_Padrao(const QString &padrao);
+// The CSOSN of an item's code in Simples Nacional as the NF-e and the NFC-e read it: a code of three
+// digits, or of four (the origin first), names its own; any other, or one that names none, takes
+// CSOSN_Padrao(padrao).
+TdfeCSOSNIcms CSOSN_Do_Codigo(const QString &codigo, const QString &padrao);
 
 // Approximate tax of one counter-sale item (pdv_descricao.cd_desc): its total times the national
 // rate of its product's NCM in IMPOSTO, or the program's default rate when the product, its NCM

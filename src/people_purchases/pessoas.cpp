@@ -404,7 +404,6 @@ QString Mensagem_Vendedor_Nao_Cadastrado() {
                           "função \"Vendedor\", e aparecem em \"Vendedor\" desta tela quando ela é aberta de novo.");
 }
 
-
 // ---- Suppliers
 
 QString Proximo_Codigo_Fornecedor() { return proximoCodigoTexto(QStringLiteral("select max(codigo) from fornecedor")); }

@@ -142,10 +142,7 @@ void situacaoIcms(TICMS &icms, const QString &codigo, bool simples, int linha) {
         icms.CSOSN = TdfeCSOSNIcms::csosnVazio;
         return;
     }
-    if (codigo.size() == 3 && E_Numero(codigo)) icms.CSOSN = SituacaoTributaria(codigo, true).CSOSN;
-    else if (codigo.size() == 4 && E_Numero(codigo)) icms.CSOSN = SituacaoTributaria(codigo.mid(1, 3), true).CSOSN;
-    // A code that names no CSOSN ("060" of the normal regime, no number) takes the default's.
-    if (icms.CSOSN == TdfeCSOSNIcms::csosnVazio) icms.CSOSN = CSOSN_Padrao(ini(kIni_CST_NFe));
+    icms.CSOSN = CSOSN_Do_Codigo(codigo, ini(kIni_CST_NFe));
 }
 
 // What the build takes of a product, by its upper-cased code.

@@ -197,6 +197,14 @@ std::optional<TClienteNfe> Cliente_Nfe_Por_Nome(const QString &nome) {
 
 std::optional<TClienteNfe> Cliente_Nfe_Por_Codigo(qint64 cd_cliente) { return umCliente(QStringLiteral("cd_cliente = ?"), cd_cliente); }
 
+std::optional<TClienteNfe> Cliente_Da_Nota_Nfe(const QString &nome, qint64 cd_nota) {
+    if (auto c = Cliente_Nfe_Por_Nome(nome)) return c;
+    if (cd_nota == 0) return std::nullopt;
+    auto q = Abrir_Consulta(QStringLiteral("select cd_cliente from nfe where cd_nota = ?"), {cd_nota});
+    const qint64 cd_cliente = q->IsEmpty() ? 0 : Ler_Inteiro(q->Fields(0).Value());
+    return cd_cliente > 0 ? Cliente_Nfe_Por_Codigo(cd_cliente) : std::nullopt;
+}
+
 std::optional<TClienteNfe> Cliente_Nfe_Por_Codigo_Cadastro(const QString &codigo) {
     if (codigo.trimmed().isEmpty()) return std::nullopt;
     return umCliente(QStringLiteral("codigo = ?"), codigo.trimmed());

@@ -102,6 +102,10 @@ struct TClienteNfe {
 };
 std::optional<TClienteNfe> Cliente_Nfe_Por_Nome(const QString &nome);
 std::optional<TClienteNfe> Cliente_Nfe_Por_Codigo(qint64 cd_cliente);
+// The customer the customer register comes up with from the NF-e screen: the one named on screen,
+// found by its name as the save finds it, or the one the saved note `cd_nota` was saved for when
+// that name is no longer registered; nothing for a new customer.
+std::optional<TClienteNfe> Cliente_Da_Nota_Nfe(const QString &nome, qint64 cd_nota);
 // By the register's customer code (the code the customer search hands back).
 std::optional<TClienteNfe> Cliente_Nfe_Por_Codigo_Cadastro(const QString &codigo);
 // The customer whose CPF, else whose CNPJ, is `documento`.

@@ -676,11 +676,7 @@ void Tform_nota_fiscal_eletronica::Panel17Click() { Registro_Telas().Abrir(QStri
 void Tform_nota_fiscal_eletronica::Panel24Click() { Registro_Telas().Abrir(QStringLiteral("Tform_abrir_pedido"), this); }
 
 void Tform_nota_fiscal_eletronica::Panel11Click() {
-    // The register comes up with the note's customer: the one on screen, found by its name as the
-    // save finds it, or the one a saved note was saved for when that name is no longer registered.
-    std::optional<TClienteNfe> c = Cliente_Nfe_Por_Nome(edit_cliente->text());
-    if (!c && Nota_Eletronica().Cd_Nota_Atual != 0)
-        if (const auto n = Ler_Nfe(Nota_Eletronica().Cd_Nota_Atual); n && n->cd_cliente > 0) c = Cliente_Nfe_Por_Codigo(n->cd_cliente);
+    const std::optional<TClienteNfe> c = Cliente_Da_Nota_Nfe(edit_cliente->text(), Nota_Eletronica().Cd_Nota_Atual);
     Tform_sombra *s = Sombra(3);
     if (s) s->show();
     {
