@@ -12,6 +12,7 @@
 #include "people_purchases/unit_pagamento_nf_compra.h"
 #include "printing/visualizacao.h"
 #include "shell/comum/catalogo_ini.h"
+#include "support/base/prazo_teste.h"
 #include "support/janelas_teste.h"
 
 #include <QComboBox>
@@ -60,7 +61,10 @@ protected:
             // in the background; the choice is made as the operator's double click leaves it.
             const QFileInfo info(arquivo);
             d.setDirectory(info.absolutePath());
-            d.selectFile(info.fileName());
+            d.selectFile(info.absoluteFilePath());
+            // The folder model fills in the background: on a busy machine the choice names the
+            // file only once it has read the folder.
+            QTest::qWaitFor([&] { return d.selectedFiles() == QStringList{info.absoluteFilePath()}; }, kPrazoTeste);
             static_cast<QDialog &>(d).done(QDialog::Accepted);
         });
     }
