@@ -57,21 +57,20 @@ bool TSelecaoAoEntrar::eventFilter(QObject *alvo, QEvent *evento) {
     case QEvent::FocusIn: {
         if (alvo == entregando_) break;
         QLineEdit *caixa = caixaDe(alvo);
-        if (!caixa) break;
-        const Qt::FocusReason razao = static_cast<QFocusEvent *>(evento)->reason();
-        if (razao == Qt::MouseFocusReason) {
-            clicada_ = caixa;
-            break;
-        }
-        clicada_ = nullptr;
-        if (pelaTeclaOuPrograma(razao)) return entrarPeloTeclado(alvo, evento, caixa);
+        if (caixa && pelaTeclaOuPrograma(static_cast<QFocusEvent *>(evento)->reason()))
+            return entrarPeloTeclado(alvo, evento, caixa);
         break;
     }
+    case QEvent::MouseButtonPress:
+        clicada_ = static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton ? qobject_cast<QLineEdit *>(alvo) : nullptr;
+        break;
     case QEvent::MouseButtonRelease:
         if (clicada_ && alvo == clicada_.data()) {
             QLineEdit *caixa = clicada_;
             clicada_ = nullptr;
-            // A drag that selected part of the text keeps what it chose.
+            // A drag that selected part of the text keeps what it chose. The box may have held the
+            // focus already (a window that opens on its amount): the click is the operator's way
+            // into it all the same.
             if (!caixa->hasSelectedText() && caixa->hasFocus() && valorPreenchidoPeloPrograma(caixa))
                 selecionarTudo(caixa);
         }

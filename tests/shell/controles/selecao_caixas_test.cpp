@@ -174,17 +174,21 @@ TEST(SelecaoAoEntrar, CliqueSelecionaSoOValorPreenchidoPeloPrograma) {
     }
 }
 
-// A second click into a box that already holds the focus places the cursor even over an amount:
-// the operator is correcting one digit.
-TEST(SelecaoAoEntrar, CliqueNaCaixaQueJaTemOFocoPosicionaOCursor) {
+// A window that opens with the focus on its amount (the supply): the operator's click into it is
+// his way in all the same and takes the whole amount. Once he has typed, a click lands where he
+// clicked, to correct one digit.
+TEST(SelecaoAoEntrar, CliqueNaCaixaQueJaTemOFocoSeguraOValorDoProgramaMasNaoODigitado) {
     JanelaCaixas j;
     mostrar(j);
-    j.quantidade->setText(QStringLiteral("60,00"));
-    j.nome->setFocus();
-    QTest::mouseClick(j.quantidade, Qt::LeftButton, Qt::NoModifier, QPoint(j.quantidade->width() - 4, 15));
-    EXPECT_EQ(j.quantidade->selectedText(), QStringLiteral("60,00"));
-    QTest::mouseClick(j.quantidade, Qt::LeftButton, Qt::NoModifier, QPoint(j.quantidade->width() - 4, 15));
+    j.quantidade->setText(QStringLiteral("0,00"));
+    j.quantidade->setFocus();
+    const QPoint inicio(4, j.quantidade->height() / 2);
+    QTest::mouseClick(j.quantidade, Qt::LeftButton, Qt::NoModifier, inicio);
+    EXPECT_EQ(j.quantidade->selectedText(), QStringLiteral("0,00"));
+    digitar(QStringLiteral("50,25"));
+    EXPECT_EQ(j.quantidade->text(), QStringLiteral("50,25"));
+    QTest::mouseClick(j.quantidade, Qt::LeftButton, Qt::NoModifier, inicio);
     EXPECT_FALSE(j.quantidade->hasSelectedText());
     digitar(QStringLiteral("1"));
-    EXPECT_EQ(j.quantidade->text(), QStringLiteral("60,001"));
+    EXPECT_EQ(j.quantidade->text(), QStringLiteral("150,25"));
 }
