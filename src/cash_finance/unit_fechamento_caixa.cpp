@@ -4,6 +4,8 @@
 #include "cash_finance/movimento_caixa.h"
 #include "cash_finance/unit_tecla_valor.h"
 #include "shell/banco/movimento.h"
+#include "shell/comum/dialogos.h"
+#include "shell/controles/item_manual.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/pasta_programa.h"
@@ -36,8 +38,11 @@ QLineEdit *campo(QWidget *pai, const QString &nome, const QString &rotulo, int x
 } // namespace
 
 QString Reformatar_Valor(const QString &texto) {
+    if (texto.trimmed().isEmpty()) return QStringLiteral("0,00");
     const std::optional<Currency> v = E_Numero(texto) ? Texto_Para_Moeda(texto) : std::nullopt;
-    return v ? v->formatQ(2) : QStringLiteral("0,00");
+    // A count that is no number stays as typed, for the operator to see and correct: turned into
+    // 0,00 it would close the shift with nothing counted.
+    return v ? v->formatQ(2) : texto;
 }
 
 Tform_fechamento_caixa::Tform_fechamento_caixa(QWidget *parent) : QDialog(parent) {
@@ -161,6 +166,20 @@ bool Tform_fechamento_caixa::eventFilter(QObject *alvo, QEvent *evento) {
 }
 
 void Tform_fechamento_caixa::confirmar() {
+    // A count the keys let through but that is no number is refused before anything is asked:
+    // the closing cannot be done again, and the count would be saved as nothing.
+    const std::pair<QLineEdit *, QString> contagens[] = {{edit_dinheiro, QStringLiteral("Dinheiro R$")},
+                                                         {edit_debito, QStringLiteral("Débito R$")},
+                                                         {edit_credito, QStringLiteral("Crédito R$")},
+                                                         {edit_pix, QStringLiteral("Pix R$")}};
+    for (const auto &[caixa, rotulo] : contagens) {
+        const QString digitado = caixa->text().trimmed();
+        if (digitado.isEmpty() || E_Numero(digitado)) continue;
+        dialogos().informacao(Texto_Valor_Invalido(digitado, rotulo), QStringLiteral("ATENÇÃO"));
+        caixa->setFocus();
+        caixa->selectAll();
+        return;
+    }
     TDadosFechamento d;
     d.senha = edit_senha->text();
     d.obs = memo_obs->toPlainText();

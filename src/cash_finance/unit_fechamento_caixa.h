@@ -42,5 +42,6 @@ private:
 };
 
 // A counted amount as the field shows it after the operator leaves it: "##,##0.00" for a number
-// (thousands dots removed first), else "0,00".
+// (thousands dots removed first), "0,00" for an empty field, else the text as typed (refused on
+// "Confirmar").
 QString Reformatar_Valor(const QString &texto);

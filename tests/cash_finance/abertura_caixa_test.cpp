@@ -8,6 +8,7 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/registro/gravar_registro.h"
 #include "support/mariadb_servidor.h"
+#include "support/teclado_operador.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -163,10 +164,36 @@ TEST_F(AberturaCaixa, PerguntaRecusadaOuSenhaErradaNadaGravam) {
     EXPECT_EQ(abrir(QStringLiteral("ABC9"), QStringLiteral("10")), QDialog::Accepted);
 }
 
-TEST_F(AberturaCaixa, ValorQueNaoENumeroAbreComZero) {
-    EXPECT_EQ(abrir(QStringLiteral("1234"), QStringLiteral("1,2,3")), QDialog::Accepted);
+// A fund the keys let through but that is no number is told before anything is asked, and the
+// shift is not opened with nothing; an empty box opens with 0,00.
+TEST_F(AberturaCaixa, ValorQueNaoENumeroERecusadoEVazioAbreComZero) {
+    Tform_abertura_caixa f;
+    f.show();
+    f.edit_senha->setText(QStringLiteral("1234"));
+    f.edit_valor->setText(QStringLiteral("1,2,3"));
+    f.bt_confirmar->click();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("O valor \"1,2,3\" não é um número válido. Digite o valor novamente.")))
+        << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("Confirma a abertura")));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(contagem(QStringLiteral("CAIXA_ABERTURA")), QStringLiteral("0"));
+    f.close();
+    EXPECT_EQ(abrir(QStringLiteral("1234"), QString()), QDialog::Accepted);
     EXPECT_EQ(valorFinal, QStringLiteral("0,00"));
     EXPECT_EQ(valor(QStringLiteral("select VALOR from CAIXA_ABERTURA")), QStringLiteral("0"));
+}
+
+// The operator walks the screen with Tab from the password to "Confirmar": the fund typed is the
+// fund saved, the observation with it.
+TEST_F(AberturaCaixa, SenhaValorEObservacaoDigitadosComTab) {
+    Tform_abertura_caixa f;
+    Mostrar_Ativa(&f);
+    if (Focado() != f.edit_senha) Clicar_Caixa(f.edit_senha);
+    dialogosTeste().responder(true);
+    Teclar({QStringLiteral("1234"), QStringLiteral("<Tab>"), QStringLiteral("150,5"), QStringLiteral("<Tab>"), QStringLiteral("troco"),
+            QStringLiteral("<Tab>"), QStringLiteral("<Enter>")});
+    EXPECT_EQ(f.result(), QDialog::Accepted) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from CAIXA_ABERTURA")), QStringLiteral("150.5"));
 }
 
 TEST_F(AberturaCaixa, TeclasDoValorEDaObservacao) {

@@ -12,6 +12,7 @@
 #include "printing/saida_texto.h"
 #include "shell/comum/pasta_programa.h"
 #include "support/cups_teste.h"
+#include "support/teclado_operador.h"
 
 #include <QDir>
 #include <QLabel>
@@ -58,11 +59,11 @@ TEST_F(Fechamento, SenhasRecusadasEPerguntaNegadaNadaGravam) {
     for (const QString &senha : {QString(), QStringLiteral("   "), QStringLiteral("9999"), QStringLiteral("5678")}) {
         SCOPED_TRACE(senha.toStdString());
         dialogosTeste().limpar();
-        EXPECT_EQ(fechar(senha, {QStringLiteral("abc"), QStringLiteral("1.234,5")}, std::nullopt), QDialog::Rejected);
+        EXPECT_EQ(fechar(senha, {QString(), QStringLiteral("1.234,5")}, std::nullopt), QDialog::Rejected);
         EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Senha inválida."))) << dialogosTeste().textos().join('|').toStdString();
         EXPECT_EQ(dialogosTeste().tituloDe(QStringLiteral("Senha inválida.")), QStringLiteral("ATENÇÃO"));
         EXPECT_EQ(retrato(), QStringLiteral("0/ABERTO"));
-        // The amount rule ran before the password was checked.
+        // The amount rule ran before the password was checked: an empty count is 0,00.
         EXPECT_EQ(final, (QStringList{QStringLiteral("0,00"), QStringLiteral("1.234,5"), QStringLiteral("0,00"), QStringLiteral("0,00")}));
     }
     dialogosTeste().limpar();
@@ -96,7 +97,7 @@ TEST_F(Fechamento, TelaPedeAContagemSemOFundoDeCaixa) {
 TEST(FechamentoRegras, ValoresPerguntaEDiferenca) {
     const std::pair<QString, QString> valores[] = {{QStringLiteral("1.234,5"), QStringLiteral("1.234,50")},
                                                    {QStringLiteral("12"), QStringLiteral("12,00")},
-                                                   {QStringLiteral("abc"), QStringLiteral("0,00")},
+                                                   {QStringLiteral("1,2,3"), QStringLiteral("1,2,3")},
                                                    {QString(), QStringLiteral("0,00")},
                                                    {QStringLiteral("0,5"), QStringLiteral("0,50")}};
     for (const auto &[entrada, saida] : valores) EXPECT_EQ(Reformatar_Valor(entrada), saida) << entrada.toStdString();
@@ -196,7 +197,7 @@ TEST_F(Fechamento, FechaImprimeNaFilaESalvaPdfPelasDuasRegras) {
         q->ExecSQL();
     }
     const QStringList antes = cups.pdfs();
-    EXPECT_EQ(fechar(QStringLiteral("1234"), {QStringLiteral("200"), QStringLiteral("5,5"), QString(), QStringLiteral("x")}),
+    EXPECT_EQ(fechar(QStringLiteral("1234"), {QStringLiteral("200"), QStringLiteral("5,5"), QString(), QString()}),
               QDialog::Accepted);
     EXPECT_EQ(final, (QStringList{QStringLiteral("200,00"), QStringLiteral("5,50"), QStringLiteral("0,00"), QStringLiteral("0,00")}));
     EXPECT_TRUE(dialogosTeste().mensagens().empty() ||
@@ -232,4 +233,68 @@ TEST_F(Fechamento, FechaImprimeNaFilaESalvaPdfPelasDuasRegras) {
     ASSERT_TRUE(QFile::exists(configurado));
     // Shift 9 has no receipts: the system side is zero, not the earlier shifts'.
     EXPECT_TRUE(Texto_Do_Pdf(configurado, true).contains(QStringLiteral("Diferença: (-) R$ 0,00")));
+}
+
+// The four counts typed as a hurried operator does, from the password on, with the keys that move
+// between the boxes; F3 and "Sim" close the shift; the four counts are read back as saved.
+TEST_F(Fechamento, ContagensDigitadasComTabEnterEShiftTabChegamAsQuatroCaixas) {
+    db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), QStringLiteral("Nenhuma"));
+    struct Caso {
+        const char *nome;
+        QStringList passos;  // after a click into "Dinheiro R$"
+        QString gravado;     // dinheiro|debito|credito|pix
+    };
+    const std::vector<Caso> casos = {
+        {"Tab entre as quatro",
+         {QStringLiteral("237,05"), QStringLiteral("<Tab>"), QStringLiteral("0"), QStringLiteral("<Tab>"), QStringLiteral("84,24"),
+          QStringLiteral("<Tab>"), QStringLiteral("50,5")},
+         QStringLiteral("237.0500|0.0000|84.2400|50.5000")},
+        {"Enter entre as quatro",
+         {QStringLiteral("100"), QStringLiteral("<Enter>"), QStringLiteral("5"), QStringLiteral("<Enter>"), QStringLiteral("7.5"),
+          QStringLiteral("<Enter>"), QStringLiteral("1")},
+         QStringLiteral("100.0000|5.0000|7.5000|1.0000")},
+        // Back with Shift+Tab the count is selected and typed again whole.
+        {"Shift+Tab corrige o dinheiro",
+         {QStringLiteral("237,05"), QStringLiteral("<Tab>"), QStringLiteral("10"), QStringLiteral("<S-Tab>"), QStringLiteral("240")},
+         QStringLiteral("240.0000|10.0000|0.0000|0.0000")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        db.executar(QStringLiteral("delete from CAIXA_FECHAMENTO"));
+        db.executar(QStringLiteral("update parametros set caixa_status='ABERTO'"));
+        dialogosTeste().limpar();
+        Tform_fechamento_caixa f;
+        Mostrar_Ativa(&f);
+        ASSERT_EQ(Focado(), f.edit_senha);
+        Teclar({QStringLiteral("1234")});
+        Clicar_Caixa(f.edit_dinheiro);
+        Teclar(c.passos);
+        dialogosTeste().responder(true);
+        Teclar({QStringLiteral("<F3>")});
+        EXPECT_EQ(f.result(), QDialog::Accepted) << dialogosTeste().textos().join('|').toStdString();
+        EXPECT_EQ(valor(QStringLiteral("select dinheiro||'|'||debito||'|'||credito||'|'||pix from CAIXA_FECHAMENTO")), c.gravado);
+    }
+}
+
+// A count the keys let through but that is no number is refused with the box's name, nothing is
+// asked or written, and the count typed again closes the shift.
+TEST_F(Fechamento, ContagemQueNaoENumeroERecusadaEDigitadaDeNovo) {
+    db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), QStringLiteral("Nenhuma"));
+    Tform_fechamento_caixa f;
+    Mostrar_Ativa(&f);
+    Teclar({QStringLiteral("1234")});
+    Clicar_Caixa(f.edit_dinheiro);
+    Teclar({QStringLiteral("50"), QStringLiteral("<Tab>"), QStringLiteral("<Tab>"), QStringLiteral("<Tab>"), QStringLiteral("1,2,3"),
+            QStringLiteral("<F3>")});
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Pix R$: O valor \"1,2,3\" não é um número válido. Digite o valor novamente.")))
+        << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("Confirma o fechamento")));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(retrato(), QStringLiteral("0/ABERTO"));
+    EXPECT_EQ(Focado(), f.edit_pix);
+    dialogosTeste().responder(true);
+    Teclar({QStringLiteral("12,3"), QStringLiteral("<F3>")});
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(valor(QStringLiteral("select dinheiro||'|'||debito||'|'||credito||'|'||pix from CAIXA_FECHAMENTO")),
+              QStringLiteral("50.0000|0.0000|0.0000|12.3000"));
 }

@@ -12,6 +12,7 @@
 #include "shell/comum/pasta_programa.h"
 #include "support/cups_teste.h"
 #include "support/mariadb_servidor.h"
+#include "support/teclado_operador.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -150,7 +151,7 @@ TEST_F(FundoCaixa, ComprovanteImprimeEVisualizaComONomeDoMovimento) {
 
 TEST_F(FundoCaixa, ValorZeroBrancoOuInvalidoNadaGravaNemAbreNemImprime) {
     db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), QStringLiteral("impressora_que_nao_existe"));
-    for (const QString &digitado : {QStringLiteral("0"), QString(), QStringLiteral("0,00"), QStringLiteral("1,2,3")}) {
+    for (const QString &digitado : {QStringLiteral("0"), QString(), QStringLiteral("0,00")}) {
         SCOPED_TRACE(digitado.toStdString());
         EXPECT_TRUE(lancar(kLegendaSuprimento, digitado));  // closed all the same
         EXPECT_TRUE(lancar(kLegendaSangria, digitado));
@@ -170,6 +171,47 @@ TEST_F(FundoCaixa, ValorZeroBrancoOuInvalidoNadaGravaNemAbreNemImprime) {
     QTest::keyClick(f.edit_valor, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(valor(QStringLiteral("select count(*) from fundo_caixa")), QStringLiteral("0"));
+}
+
+// The screen opens on its "0,00", focused and selected; the operator clicks into it (at its left
+// end, where the cursor would land before the zero) and types the amount: that amount is stored.
+// One the keys let through but that is no number is told and typed again, never taken as none.
+TEST_F(FundoCaixa, CliqueNoValorPreenchidoEDigitacaoGravamOValorDigitado) {
+    db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), QStringLiteral("Nenhuma"));
+    struct Caso {
+        QString legenda, tabela;
+    } casos[] = {{kLegendaSuprimento, QStringLiteral("fundo_caixa")},
+                 {kLegendaSangria, QStringLiteral("sangria")},
+                 {kLegendaFundoCaixa, QStringLiteral("fundo_caixa")}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.legenda.toStdString());
+        db.executar(QStringLiteral("delete from ") + c.tabela);
+        dialogosTeste().limpar();
+        Tform_fundo_caixa f;
+        f.lb_texto->setText(c.legenda);
+        Mostrar_Ativa(&f);
+        ASSERT_EQ(Focado(), f.edit_valor);
+        Clicar_Caixa(f.edit_valor);
+        Teclar({QStringLiteral("50,2,5"), QStringLiteral("<Enter>")});
+        EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("O valor \"50,2,5\" não é um número válido. Digite o valor novamente.")))
+            << dialogosTeste().textos().join('|').toStdString();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from ") + c.tabela), QStringLiteral("0"));
+        ASSERT_EQ(Focado(), f.edit_valor);
+        Teclar({QStringLiteral("50,25"), QStringLiteral("<Enter>")});
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(valor(QStringLiteral("select list(valor) from ") + c.tabela), QStringLiteral("50.2500"));
+        // Clicked and typed straight away, the first time.
+        db.executar(QStringLiteral("delete from ") + c.tabela);
+        Tform_fundo_caixa g;
+        g.lb_texto->setText(c.legenda);
+        Mostrar_Ativa(&g);
+        Clicar_Caixa(g.edit_valor);
+        Teclar({QStringLiteral("50,25"), QStringLiteral("<Enter>")});
+        EXPECT_FALSE(g.isVisible());
+        EXPECT_EQ(valor(QStringLiteral("select list(valor) from ") + c.tabela), QStringLiteral("50.2500"));
+    }
+    EXPECT_EQ(valor(QStringLiteral("select list(trim(tipo)) from fundo_caixa")), QStringLiteral("Fundo de Caixa"));
 }
 
 TEST_F(FundoCaixa, MenuAbreCadaEntradaComSuaLegenda) {
@@ -240,6 +282,18 @@ TEST_F(Despesas, ConferenciasAntesDeGravar) {
         EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Informe o valor da despesa"))) << v.toStdString();
     }
     EXPECT_EQ(valor(QStringLiteral("select count(*) from despesas")), QStringLiteral("0"));
+}
+
+// An expense typed as the operator does: the description, Tab over the type, the value, Shift+Tab
+// and Tab again to retype it whole, F3: the value typed is the value saved.
+TEST_F(Despesas, DescricaoEValorDigitadosComTabEShiftTab) {
+    Tform_depesas f;
+    Mostrar_Ativa(&f);
+    Clicar_Caixa(f.combo_descricao->lineEdit());
+    Teclar({QStringLiteral("Gelo"), QStringLiteral("<Tab>"), QStringLiteral("<Tab>"), QStringLiteral("12,5"), QStringLiteral("<S-Tab>"),
+            QStringLiteral("<Tab>"), QStringLiteral("13"), QStringLiteral("<F3>")});
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Informações salvas."))) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select trim(descriminacao)||'|'||valor from despesas")), QStringLiteral("Gelo|13.0000"));
 }
 
 TEST_F(Despesas, SoAsDoOperadorEDoTurnoCarregarGravaOutraExcluirSoACarregada) {

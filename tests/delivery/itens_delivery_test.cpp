@@ -6,6 +6,7 @@
 #include "sales/unit_lancar_complemento_opcional.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/controles/unit_selecionar_preco.h"
+#include "support/teclado_operador.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,6 +179,67 @@ TEST_F(ItensDelivery, UnitarioVazioValeZeroEQuantidadeVaziaValeUm) {
     f.edit_codigo->setText(QStringLiteral("999999"));
     f.edit_unitarioEnter();
     EXPECT_EQ(f.Itens.ClientDataSet1.size(), 1u);
+}
+
+// The entry row walked by the operator's keys: the code, Enter to the observation, Enter to the
+// quantity's "1", typed over; with the unit price enabled, Enter to its price, typed over or after
+// a click into it. The item added is what was typed.
+TEST_F(ItensDelivery, QuantidadeEUnitarioDigitadosSobreOsValoresDaTela) {
+    struct Caso {
+        const char *nome;
+        bool unitario;          // HABILITAR_UNITARIO_DELIVERY
+        bool clicarUnitario;    // a click into the unit price (at its left end) before typing it
+        QStringList passos;     // from the quantity box on
+        QString linha;
+    };
+    const std::vector<Caso> casos = {
+        {"quantidade sem unitário", false, false, {QStringLiteral("2"), QStringLiteral("<Enter>")},
+         QStringLiteral("000018|SUCO\r\n|2|8,00|16,00|1")},
+        {"quantidade e unitário com Enter", true, false,
+         {QStringLiteral("2"), QStringLiteral("<Enter>"), QStringLiteral("7,00"), QStringLiteral("<Enter>")},
+         QStringLiteral("000018|SUCO\r\n|2|7,00|14,00|1")},
+        {"unitário depois de um clique", true, true, {QStringLiteral("1,5"), QStringLiteral("<Enter>")},
+         QStringLiteral("000018|SUCO\r\n|1,5|7,00|10,50|1")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Gravar_Ini(Ini_Configuracoes(), kIni_HABILITAR_UNITARIO_DELIVERY, c.unitario ? QStringLiteral("1") : QStringLiteral("0"));
+        Tform_delivery &f = abrir();
+        Mostrar_Ativa(&f);
+        Clicar_Caixa(f.edit_codigo);
+        Teclar({QStringLiteral("18"), QStringLiteral("<Enter>")});
+        ASSERT_EQ(Focado(), f.edit_observacao);
+        Teclar({QStringLiteral("<Enter>")});
+        ASSERT_EQ(Focado(), f.edit_quantidade);
+        Teclar(c.passos);
+        if (c.clicarUnitario) {
+            ASSERT_EQ(Focado(), f.edit_unitario);
+            Clicar_Caixa(f.edit_unitario);
+            Teclar({QStringLiteral("7,00"), QStringLiteral("<Enter>")});
+        }
+        EXPECT_EQ(linha(0), c.linha);
+        EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+        form.reset();
+    }
+}
+
+// A price the keys let through but that is no number ("8,007,00": typed after the price instead of
+// over it) is told and typed again; the item is never added at 0,00.
+TEST_F(ItensDelivery, UnitarioQueNaoENumeroERecusadoENaoEntraAZero) {
+    Gravar_Ini(Ini_Configuracoes(), kIni_HABILITAR_UNITARIO_DELIVERY, QStringLiteral("1"));
+    Tform_delivery &f = abrir();
+    Mostrar_Ativa(&f);
+    Clicar_Caixa(f.edit_codigo);
+    Teclar({QStringLiteral("18"), QStringLiteral("<Enter>"), QStringLiteral("<Enter>"), QStringLiteral("<Enter>")});
+    ASSERT_EQ(Focado(), f.edit_unitario);
+    f.edit_unitario->end(false);
+    Teclar({QStringLiteral("7,00"), QStringLiteral("<Enter>")});
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Unitário R$: O valor \"8,007,00\" não é um número válido.")))
+        << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_TRUE(f.Itens.ClientDataSet1.empty());
+    ASSERT_EQ(Focado(), f.edit_unitario);
+    Teclar({QStringLiteral("7,00"), QStringLiteral("<Enter>")});
+    EXPECT_EQ(linha(0), QStringLiteral("000018|SUCO\r\n|1|7,00|7,00|1"));
 }
 
 TEST_F(ItensDelivery, NomeCompletoPreencheComPrecoEOutroNomeAbreABusca) {

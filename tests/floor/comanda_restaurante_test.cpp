@@ -12,6 +12,7 @@
 #include "shell/banco/chave_primaria.h"
 #include "shell/principal/registro_telas.h"
 #include "support/dialogos_teste.h"
+#include "support/teclado_operador.h"
 
 #include <QLabel>
 #include <QDialog>
@@ -304,4 +305,37 @@ TEST_F(Comanda, TeclasDaTelaLancamNaComanda) {
     EXPECT_EQ(f.edit_comanda->text(), QStringLiteral("000"));
     EXPECT_EQ(f.lb_total->text(), QStringLiteral("TOTAL R$ 0,00"));
     EXPECT_EQ(Salao().Cd_Comanda_Atual, 0);
+}
+
+// The pad walked by the operator's keys: its number, Enter, the code, Enter, and the quantity typed
+// over the "1" the screen put there (or after a click into it), Enter launches. What is launched is
+// what was typed.
+TEST_F(Comanda, QuantidadeDigitadaSobreOUmDaCaixaEOQueSeLanca) {
+    struct Caso {
+        const char *nome;
+        QString comanda;
+        bool clicar;
+        QString quantidade, gravado;
+    };
+    const std::vector<Caso> casos = {
+        {"Enter e 2", QStringLiteral("12"), false, QStringLiteral("2"), QStringLiteral("2.00|25.00")},
+        {"clique e 1,5", QStringLiteral("13"), true, QStringLiteral("1,5"), QStringLiteral("1.50|18.75")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Tform_comanda_restaurante f;
+        Mostrar_Ativa(&f);
+        Clicar_Caixa(f.edit_comanda);
+        Teclar({c.comanda, QStringLiteral("<Enter>")});
+        ASSERT_EQ(Focado(), f.edit_codigo);
+        Teclar({QStringLiteral("10"), QStringLiteral("<Enter>")});
+        ASSERT_EQ(Focado(), f.edit_quantidade);
+        if (c.clicar) Clicar_Caixa(f.edit_quantidade, true);
+        Teclar({c.quantidade, QStringLiteral("<Enter>")});
+        EXPECT_EQ(v(QStringLiteral("select cast(d.quantidade as numeric(9,2)) || '|' || cast(d.total as numeric(9,2)) from "
+                                   "comanda_descricao d join comanda c on c.cd_pedido = d.cd_pedido where trim(c.numero) = '%1'")
+                        .arg(c.comanda.rightJustified(3, QLatin1Char('0')))),
+                  c.gravado);
+    }
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
 }

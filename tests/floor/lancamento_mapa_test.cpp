@@ -24,6 +24,7 @@
 #include "shell/principal/navegacao.h"
 #include "support/base/prazo_teste.h"
 #include "support/dialogos_teste.h"
+#include "support/teclado_operador.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -103,6 +104,52 @@ TEST_F(LancamentoMapa, CodigoPrecoGarcomConfirmacaoEImpressao) {
 
 // "Lançamento confirmado!" left open past the batch job's thirtieth tick: the job prints the new
 // item, and the launch's own print after OK finds it printed. One item, one ticket.
+// A launch walked by the operator's keys alone: the table number, Enter, the code, Enter, and the
+// quantity typed over the "1" the map put in "QUANT.:" (or after a click into it), Enter to the
+// waiter, his name over "SEM GARÇOM", Enter. What is launched is what was typed.
+TEST_F(LancamentoMapa, QuantidadeDigitadaSobreOUmDaCaixaEOQueSeLanca) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kPrazoTeste));
+    b.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, venda, grupo) values "
+                              "(51, '000013', 'CERVEJA LONG NECK', 9, 'BEBIDAS')"));
+    struct Caso {
+        const char *nome;
+        QString mesa;
+        bool clicar;  // a click into "QUANT.:" (at its right end) before typing
+        QString quantidade, gravado, confirmacao;
+    };
+    const std::vector<Caso> casos = {
+        {"Enter e 2", QStringLiteral("12"), false, QStringLiteral("2"), QStringLiteral("2.00|18.00"), QStringLiteral("2 CERVEJA LONG NECK")},
+        {"clique e 1,5", QStringLiteral("13"), true, QStringLiteral("1,5"), QStringLiteral("1.50|13.50"),
+         QStringLiteral("1,5 CERVEJA LONG NECK")},
+        {"Enter e 10", QStringLiteral("14"), false, QStringLiteral("10"), QStringLiteral("10.00|90.00"),
+         QStringLiteral("10 CERVEJA LONG NECK")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QString confirmacao;
+        Quando_Abrir<Tform_confirmacao_lancamento>([&](Tform_confirmacao_lancamento &j) {
+            confirmacao = j.lb_descricao->text();
+            QTest::keyClick(&j, Qt::Key_Return);
+        });
+        Clicar_Caixa(f->Combo_Mesa->lineEdit());
+        Teclar({c.mesa, QStringLiteral("<Enter>")});
+        ASSERT_EQ(Focado(), f->edit_Codigo);
+        Teclar({QStringLiteral("13"), QStringLiteral("<Enter>")});
+        ASSERT_EQ(Focado(), f->edit_Qtd);
+        EXPECT_EQ(f->edit_Qtd->selectedText(), QStringLiteral("1"));
+        if (c.clicar) Clicar_Caixa(f->edit_Qtd, true);
+        Teclar({c.quantidade, QStringLiteral("<Enter>"), QStringLiteral("<Enter>")});
+        ASSERT_TRUE(foco(f->combo_Garcon));
+        Teclar({QStringLiteral("JOAO"), QStringLiteral("<Enter>")});
+        EXPECT_TRUE(confirmacao.startsWith(c.confirmacao)) << confirmacao.toStdString();
+        EXPECT_EQ(b.valor(QStringLiteral("select cast(d.qtd as numeric(9,2)) || '|' || cast(d.total as numeric(9,2)) from mesas_descricao d "
+                                         "join mesas m on m.cd_pedido = d.cd_pedido where m.mesa = %1 and d.codigo = '000013'")
+                              .arg(c.mesa)),
+                  c.gravado);
+    }
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(LancamentoMapa, LoteComConfirmacaoAbertaEImpressaoDoLancamentoDaoUmaComanda) {
     TRelogioManual relogio;
     Reiniciar_Salao();

@@ -19,6 +19,7 @@
 #include "support/dialogos_teste.h"
 #include "support/modal_teste.h"
 #include "support/telas_teste.h"
+#include "support/teclado_operador.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +118,33 @@ TEST_F(Balcao, AsteriscoELancamentoNoEnter) {
     Limpar_Buffer_Balcao(kNomeEstacaoA);
     f->Fechamento();
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Adicione um item ao pedido antes de finalizar.")));
+}
+
+// The counter walked by the operator's keys: the code, Enter, and the quantity typed over the "1"
+// the screen put there (or after a click into it), Enter launches. What is sold is what was typed.
+TEST_F(Balcao, QuantidadeDigitadaSobreOUmDaCaixaEOQueSeVende) {
+    struct Caso {
+        const char *nome;
+        bool clicar;
+        QString quantidade, buffer;
+    };
+    const std::vector<Caso> casos = {
+        {"Enter e 2", false, QStringLiteral("2"), QStringLiteral("1:000010:2.00:25.00")},
+        {"clique e 1,5", true, QStringLiteral("1,5"), QStringLiteral("1:000010:1.50:18.75")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Limpar_Buffer_Balcao(kNomeEstacaoA);
+        auto f = tela();
+        Mostrar_Ativa(f.get());
+        Clicar_Caixa(f->edit_codigo);
+        Teclar({QStringLiteral("10"), QStringLiteral("<Enter>")});
+        ASSERT_EQ(Focado(), f->edit_quantidade);
+        if (c.clicar) Clicar_Caixa(f->edit_quantidade, true);
+        Teclar({c.quantidade, QStringLiteral("<Enter>")});
+        EXPECT_EQ(buffer(), c.buffer);
+    }
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
 }
 
 TEST_F(Balcao, OrcamentoCarregadoSubstituiOBufferEMarcaVendido) {

@@ -11,6 +11,11 @@ std::optional<QChar> Filtrar_Tecla_Valor(QChar tecla) {
     return std::nullopt;
 }
 
+QString Texto_Valor_Invalido(const QString &digitado, const QString &rotulo) {
+    const QString texto = QStringLiteral("O valor \"%1\" não é um número válido. Digite o valor novamente.").arg(digitado);
+    return rotulo.isEmpty() ? texto : rotulo + QStringLiteral(": ") + texto;
+}
+
 QString Formatar_Unitario(const QString &texto) {
     if (!E_Numero(texto)) return QStringLiteral("0,00");
     const std::optional<Currency> valor = Texto_Para_Moeda(texto);

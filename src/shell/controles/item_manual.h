@@ -24,6 +24,11 @@ std::optional<QChar> Filtrar_Tecla_Valor(QChar tecla);
 // Whether the filtered key is one the box handles itself rather than a character to insert.
 inline bool Tecla_Da_Caixa(QChar tecla) { return tecla == QChar(8) || tecla == QLatin1Char('\t'); }
 
+// What an amount box says of a text its keys let through that is no number ("1,2,3"), naming the
+// box when the screen has several. Such a text is refused where it would be saved, never taken as
+// 0,00.
+QString Texto_Valor_Invalido(const QString &digitado, const QString &rotulo = {});
+
 // The unit price when its box is left: a number is rewritten "##,##0.00", anything else "0,00".
 QString Formatar_Unitario(const QString &texto);
 
