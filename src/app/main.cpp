@@ -31,6 +31,7 @@
 #include "shell/principal/registro_telas.h"
 #include "shell/principal/unit_principal.h"
 #include "shell/operadores/unit_senha.h"
+#include "shell/controles/unit_selecao_caixas.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/inicio/unit_tela_servidor.h"
 #include "shell/comum/variaveis_globais.h"
@@ -51,6 +52,8 @@ int main(int argc, char *argv[]) {
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 10));
     // Qt's own buttons and dialogs (Yes/No, Cancel, the file dialogs) in Portuguese.
     Carregar_Traducoes_Qt();
+    // Every window's text boxes are entered the same way: see unit_selecao_caixas.h.
+    instalarSelecaoAoEntrar();
 
     TDialogosTela telas;
     definirDialogos(&telas);

@@ -1,6 +1,6 @@
 #pragma once
-// The amount boxes of the cash screens: "." becomes ",", digits, "," and backspace pass, anything
-// else is dropped.
+// The amount boxes of the cash screens: "." becomes ",", digits, "," and backspace pass, Tab and
+// Shift+Tab move between the boxes, anything else is dropped.
 
 class QKeyEvent;
 class QLineEdit;

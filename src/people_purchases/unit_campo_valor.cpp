@@ -10,7 +10,7 @@ bool TFiltroValor::eventFilter(QObject *alvo, QEvent *e) {
     auto *k = static_cast<QKeyEvent *>(e);
     const QString t = k->text();
     if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ||
-        k->key() == Qt::Key_Tab || k->key() == Qt::Key_Escape || (k->modifiers() & Qt::ControlModifier))
+        k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape || (k->modifiers() & Qt::ControlModifier))
         return false;
     auto *campo = qobject_cast<QLineEdit *>(alvo);
     if (!campo) return false;

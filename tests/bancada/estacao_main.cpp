@@ -1,6 +1,7 @@
 // A workstation of the multi-workstation harness, started by the controller (see estacao.h).
 
 #include "bancada/estacao.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QApplication>
 
@@ -29,6 +30,8 @@ public:
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TAplicacaoEstacao app(argc, argv);
+    // Its screens enter their boxes as the program's do.
+    instalarSelecaoAoEntrar();
     TParametrosEstacao p;
     QString erro;
     if (!Ler_Parametros_Estacao(app.arguments().mid(1), p, &erro)) {

@@ -4,6 +4,7 @@
 #include "support/dialogos_teste.h"
 #include "support/janelas_teste.h"
 #include "support/telas_teste.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,6 +48,8 @@ int main(int argc, char **argv) {
     }
     QApplication app(argc, argv);
     definirDialogos(&dialogosTeste());
+    // The program's start-up installs it too: screens under test enter their boxes as they do.
+    instalarSelecaoAoEntrar();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ReiniciarEstado);
     return RUN_ALL_TESTS();

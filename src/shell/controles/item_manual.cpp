@@ -5,7 +5,8 @@
 
 std::optional<QChar> Filtrar_Tecla_Valor(QChar tecla) {
     if (tecla == QLatin1Char('.')) return QLatin1Char(',');
-    if ((tecla >= QLatin1Char('0') && tecla <= QLatin1Char('9')) || tecla == QLatin1Char(',') || tecla == QChar(8))
+    if ((tecla >= QLatin1Char('0') && tecla <= QLatin1Char('9')) || tecla == QLatin1Char(',') || tecla == QChar(8) ||
+        tecla == QLatin1Char('\t'))
         return tecla;
     return std::nullopt;
 }

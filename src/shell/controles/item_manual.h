@@ -18,8 +18,11 @@ struct ItemManual {
 };
 
 // What a key typed in the quantity or unit-price box becomes: "." turns into ","; digits, ","
-// and backspace pass; anything else is dropped (no value).
+// pass; backspace and Tab pass too, for the box to handle as usual (Tab moves to the next box);
+// anything else is dropped (no value).
 std::optional<QChar> Filtrar_Tecla_Valor(QChar tecla);
+// Whether the filtered key is one the box handles itself rather than a character to insert.
+inline bool Tecla_Da_Caixa(QChar tecla) { return tecla == QChar(8) || tecla == QLatin1Char('\t'); }
 
 // The unit price when its box is left: a number is rewritten "##,##0.00", anything else "0,00".
 QString Formatar_Unitario(const QString &texto);

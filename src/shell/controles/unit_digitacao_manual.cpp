@@ -39,7 +39,7 @@ bool Tform_digitacao_manual::eventFilter(QObject *alvo, QEvent *evento) {
     if ((alvo == Edit_Qtd || alvo == edit_unitario) && !k->text().isEmpty()) {
         const std::optional<QChar> tecla = Filtrar_Tecla_Valor(k->text().at(0));
         if (!tecla) return true;
-        if (*tecla == QChar(8)) return false;
+        if (Tecla_Da_Caixa(*tecla)) return false;
         static_cast<QLineEdit *>(alvo)->insert(QString(*tecla));
         return true;
     }

@@ -1,0 +1,102 @@
+#include "shell/controles/unit_selecao_caixas.h"
+
+#include "shell/comum/funcoes.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace {
+
+// The text box that takes the typing when the object gets the focus: the box itself, or the box
+// inside a combo or a spin box that takes typing.
+QLineEdit *caixaDe(QObject *alvo) {
+    if (auto *caixa = qobject_cast<QLineEdit *>(alvo)) return caixa;
+    if (auto *combo = qobject_cast<QComboBox *>(alvo)) return combo->isEditable() ? combo->lineEdit() : nullptr;
+    if (qobject_cast<QAbstractSpinBox *>(alvo) && !qobject_cast<QDateTimeEdit *>(alvo))
+        return alvo->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+// Entered by a key or by the program. A popup closing (a list, a completer) hands the focus back to
+// the box the operator was typing in: that is no new entry.
+bool pelaTeclaOuPrograma(Qt::FocusReason razao) {
+    switch (razao) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+    case Qt::ActiveWindowFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A spin box keeps its own idea of the selection: it is asked, not its box.
+void selecionarTudo(QLineEdit *caixa) {
+    if (auto *giro = qobject_cast<QAbstractSpinBox *>(caixa->parentWidget())) giro->selectAll();
+    else caixa->selectAll();
+}
+
+} // namespace
+
+bool valorPreenchidoPeloPrograma(const QLineEdit *caixa) {
+    if (!caixa || caixa->isModified() || caixa->isReadOnly()) return false;
+    QString texto = caixa->text().trimmed();
+    if (texto.startsWith(QLatin1String("R$"))) texto = texto.mid(2).trimmed();
+    return !texto.isEmpty() && Texto_Para_Moeda(texto).has_value();
+}
+
+bool TSelecaoAoEntrar::eventFilter(QObject *alvo, QEvent *evento) {
+    switch (evento->type()) {
+    case QEvent::FocusIn: {
+        if (alvo == entregando_) break;
+        QLineEdit *caixa = caixaDe(alvo);
+        if (caixa && pelaTeclaOuPrograma(static_cast<QFocusEvent *>(evento)->reason()))
+            return entrarPeloTeclado(alvo, evento, caixa);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        clicada_ = static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton ? qobject_cast<QLineEdit *>(alvo) : nullptr;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (clicada_ && alvo == clicada_.data()) {
+            QLineEdit *caixa = clicada_;
+            clicada_ = nullptr;
+            // A drag that selected part of the text keeps what it chose. The box may have held the
+            // focus already (a window that opens on its amount): the click is the operator's way
+            // into it all the same.
+            if (!caixa->hasSelectedText() && caixa->hasFocus() && valorPreenchidoPeloPrograma(caixa))
+                selecionarTudo(caixa);
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(alvo, evento);
+}
+
+// The box's own focus handling runs first (a masked box moves its cursor to the first blank on a
+// Tab), then the whole text is selected; the event is not delivered a second time.
+bool TSelecaoAoEntrar::entrarPeloTeclado(QObject *alvo, QEvent *evento, QLineEdit *caixa) {
+    QObject *anterior = entregando_;
+    entregando_ = alvo;
+    QPointer<QLineEdit> viva(caixa);
+    QCoreApplication::sendEvent(alvo, evento);
+    entregando_ = anterior;
+    // The focus may have moved on inside the box's own handling (a window's filter reacting to it).
+    if (viva && viva->hasFocus()) selecionarTudo(viva);
+    return true;
+}
+
+void instalarSelecaoAoEntrar() {
+    static TSelecaoAoEntrar *instalada = nullptr;
+    if (instalada || !qApp) return;
+    instalada = new TSelecaoAoEntrar(qApp);
+    qApp->installEventFilter(instalada);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// How a text box is entered, for every window of the program at once: a box reached by the
+// keyboard (Enter, Tab, Shift+Tab, a shortcut) or given the focus by the program holds its whole
+// text selected, so that what the operator types replaces it; a click into a box holding an amount
+// the program put there (a default "1", "0,00", a prefilled price) selects it too, since the
+// operator clicked it to type a new amount; anywhere else a click places the cursor.
+//
+// One application-wide filter, installed once by the program's start-up (and by the tests' main),
+// so no window has to ask for it box by box.
+
+#include <QObject>
+#include <QPointer>
+
+class QLineEdit;
+
+class TSelecaoAoEntrar : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *alvo, QEvent *evento) override;
+
+private:
+    bool entrarPeloTeclado(QObject *alvo, QEvent *evento, QLineEdit *caixa);
+
+    // The box a mouse press has just landed in, selected on that press's release (the box's own
+    // press handler places the cursor after the focus arrives).
+    QPointer<QLineEdit> clicada_;
+    // The object whose focus event the filter is handing on itself, so it is not taken twice.
+    QObject *entregando_ = nullptr;
+};
+
+// Installs the rule on the running application (once; a second call does nothing).
+void instalarSelecaoAoEntrar();
+
+// Whether a click into the box selects its text: an amount set by the program, not typed.
+bool valorPreenchidoPeloPrograma(const QLineEdit *caixa);
