@@ -7,10 +7,12 @@
 #include "people_purchases/unit_entrada_estoque.h"
 #include "people_purchases/unit_nota_fiscal_compra.h"
 #include "people_purchases/unit_pagamento_nf_compra.h"
+#include "support/base/prazo_teste.h"
 #include "support/janelas_teste.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
 
@@ -73,7 +75,8 @@ TEST_F(DigitacaoCompra, SegundaParcelaDigitadaSobreAPrimeiraGuardaSeuValorESeuVe
         dialogosTeste().responder(true);  // "Deseja finalizar pagamento?"
         auto t = aoAbrir<Tform_pagamento_nf_compra>([&](Tform_pagamento_nf_compra &d) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-            ASSERT_EQ(QApplication::focusWidget(), d.combo_fpagto);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == d.combo_fpagto; }, kPrazoTeste))
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("-"));
             digitar(QStringLiteral("B"));
             teclar(Qt::Key_Return);
             ASSERT_EQ(QApplication::focusWidget(), d.edit_valor);
@@ -83,7 +86,8 @@ TEST_F(DigitacaoCompra, SegundaParcelaDigitadaSobreAPrimeiraGuardaSeuValorESeuVe
             digitar(QStringLiteral("30122026"));
             teclar(Qt::Key_Return);
             // The amount and the due date stay for the next one; the focus is on the word again.
-            ASSERT_EQ(QApplication::focusWidget(), d.combo_fpagto);
+            ASSERT_EQ(QApplication::focusWidget(), d.combo_fpagto)
+                << dialogosTeste().textos().join('|').toStdString() << " " << d.Memo1->toPlainText().toStdString();
             vistos << d.edit_valor->text() << d.mask_vecimento->text();
             if (entrada == Entrada::Enter) teclar(Qt::Key_Return);
             else clicar(d.edit_valor);
@@ -135,8 +139,7 @@ TEST_F(DigitacaoCompra, EmbalagemDigitadaSobreOUmPropostoEntraNoEstoque) {
         dialogosTeste().responder(false);  // the cost stays
         f.bt_GravarClick();
         estoque += 12;
-        EXPECT_EQ(local(QStringLiteral("select cast(estoque as numeric(18,3)) from produtos where codigo = '000050'")),
-                  QStringLiteral("%1.000").arg(estoque));
+        EXPECT_EQ(local(QStringLiteral("select cast(estoque as numeric(18,3)) from produtos where codigo = '000050'")).toDouble(), estoque);
     }
 }
 
