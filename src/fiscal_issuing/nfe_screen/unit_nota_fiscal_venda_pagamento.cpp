@@ -401,9 +401,7 @@ bool Tform_nota_fiscal_venda_pagamento::eventFilter(QObject *objeto, QEvent *eve
             }
             return QDialog::eventFilter(objeto, evento);
         }
-        if (objeto == combo_pagamento && !enter(k) && k->key() != Qt::Key_Up && k->key() != Qt::Key_Down && k->key() != Qt::Key_Tab &&
-            k->key() != Qt::Key_Backtab)
-            return true;
+        if (objeto == combo_pagamento && !enter(k) && k->key() != Qt::Key_Up && k->key() != Qt::Key_Down) return true;
         if (!enter(k)) return QDialog::eventFilter(objeto, evento);
         Proteger([&] {
             if (objeto == combo_frete || objeto == combo_lancamento) {

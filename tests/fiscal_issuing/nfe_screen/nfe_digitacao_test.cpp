@@ -1,6 +1,6 @@
 // The NF-e payment page typed as the operator types: an amount typed over the open amount the
 // page proposes, after Enter or a click, is the instalment; a line of no amount is refused and
-// never kept as 0,00; Tab leaves the payment form's list.
+// never kept as 0,00.
 #include "apoio_nfe_tela.h"
 
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_venda_pagamento.h"
@@ -80,22 +80,6 @@ TEST_F(NfeDigitacao, ParcelaSemValorEhRecusadaENaoFicaNaGrade) {
         EXPECT_EQ(QApplication::focusWidget(), d.Edit_Valor);
         EXPECT_TRUE(d.isVisible());
     }
-}
-
-// Tab and Shift+Tab leave the payment form's list, which takes no other typing.
-TEST_F(NfeDigitacao, TabSaiDaFormaDePagamento) {
-    Tform_nota_fiscal_venda_pagamento d;
-    d.Definir_Total(QStringLiteral("60,00"));
-    mostrar(d);
-    QTest::keyClick(d.combo_frete, Qt::Key_Return);
-    teclar(Qt::Key_Return);
-    teclar(Qt::Key_Return);
-    ASSERT_EQ(QApplication::focusWidget(), d.combo_pagamento);
-    teclar(Qt::Key_Tab);
-    EXPECT_NE(QApplication::focusWidget(), d.combo_pagamento);
-    d.combo_pagamento->setFocus(Qt::OtherFocusReason);
-    teclar(Qt::Key_Backtab);
-    EXPECT_NE(QApplication::focusWidget(), d.combo_pagamento);
 }
 
 } // namespace
