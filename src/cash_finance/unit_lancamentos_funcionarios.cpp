@@ -102,9 +102,13 @@ Tform_lancamentos_funcionarios::Tform_lancamentos_funcionarios(QWidget *parent) 
     connect(bt_lancar, &QPushButton::clicked, this, [this] { Proteger([this] { Lancar(); }); });
     connect(bt_visualizar, &QPushButton::clicked, this, [this] { Proteger([this] { Visualizar(); }); });
     connect(bt_fechar, &QPushButton::clicked, this, &QDialog::reject);
+    // A value that reads as no amount stays as typed, for "Lançar" to refuse: turned into 0,00
+    // here it was entered as 0,00 without a word.
     connect(edit_valor, &QLineEdit::editingFinished, this, [this] {
-        const std::optional<Currency> v = Texto_Para_Moeda(edit_valor->text().trimmed());
-        edit_valor->setText(v ? v->formatQ(2) : QStringLiteral("0,00"));
+        const QString t = edit_valor->text().trimmed();
+        const std::optional<Currency> v = Texto_Para_Moeda(t);
+        if (v) edit_valor->setText(v->formatQ(2));
+        else if (t.isEmpty()) edit_valor->setText(QStringLiteral("0,00"));
     });
     for (QWidget *w : findChildren<QWidget *>()) w->installEventFilter(this);
     montarGrade();

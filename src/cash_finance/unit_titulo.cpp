@@ -235,7 +235,13 @@ void TTelaTitulo::Gravar() {
     }
     // The value as shown keeps its thousands dots ("1.234.567,89"): it is read as an amount, not
     // by the single-dot test, so a large title is saved unchanged.
+    // An empty value is a title of 0,00; a typed one that reads as no amount is refused as it
+    // stands, never saved as 0,00.
     std::optional<Currency> valor = Texto_Para_Moeda(edit_valor->text().trimmed());
+    if (!valor && !edit_valor->text().trimmed().isEmpty()) {
+        invalido(edit_valor, QStringLiteral("Informe o valor do título."));
+        return;
+    }
     if (!valor) {
         edit_valor->setText(QStringLiteral("0,00"));
         valor = Currency();
@@ -270,12 +276,9 @@ void TTelaTitulo::Baixar() {
         invalido(edit_forma_pagto, QStringLiteral("Informe a forma de pagamento."));
         return;
     }
-    std::optional<Currency> valor = Texto_Para_Moeda(edit_valor_pago->text().trimmed());
-    if (!valor) {
-        edit_valor_pago->setText(QStringLiteral("0"));
-        valor = Currency();
-    }
-    if (*valor <= Currency()) {
+    // A paid value that reads as no amount is refused with the box as typed.
+    const std::optional<Currency> valor = Texto_Para_Moeda(edit_valor_pago->text().trimmed());
+    if (!valor || *valor <= Currency()) {
         invalido(edit_valor_pago, QStringLiteral("Informe o valor pago."));
         return;
     }

@@ -136,8 +136,9 @@ TEST_P(Titulos, CriaEditaBaixaGravaBaixadoEExclui) {
     tecla(*f, Qt::Key_F5);
     tecla(*f, Qt::Key_F6);
     EXPECT_TRUE(dialogosTeste().textos().isEmpty());
+    // Letters never reach the value; a title left without one is saved at 0,00.
     preencher(*f, QStringLiteral("2"), QStringLiteral("OUTRO"), QStringLiteral("01/04/2026"), QStringLiteral("abc"));
-    f->edit_valor->setText(QStringLiteral("abc"));
+    EXPECT_EQ(f->edit_valor->text(), QString());
     tecla(*f, Qt::Key_F3);
     EXPECT_EQ(valor(QStringLiteral("select %1 from %2").arg(d().chave, d().tabela)), QStringLiteral("2"));
     EXPECT_EQ(moeda(valor(QStringLiteral("select valor_titulo from %1").arg(d().tabela))), QStringLiteral("0,00"));

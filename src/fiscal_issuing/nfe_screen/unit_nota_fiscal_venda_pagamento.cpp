@@ -268,7 +268,13 @@ void Tform_nota_fiscal_venda_pagamento::Gravar_Linha() {
         return;
     }
     if (!E_Numero(Edit_Prazo->text().trimmed())) Edit_Prazo->setText(QStringLiteral("0"));
-    if (!E_Numero(Edit_Valor->text().trimmed())) Edit_Valor->setText(QStringLiteral("0,00"));
+    // A line of no amount pays nothing: kept, it stood in the grid and in the note as 0,00.
+    if (!E_Numero(Edit_Valor->text().trimmed()) || !(moeda(Edit_Valor->text()) > Currency())) {
+        dialogos().informacao(QStringLiteral("Informe o valor da parcela."), QStringLiteral("ATENÇÃO"));
+        Edit_Valor->setFocus();
+        Edit_Valor->selectAll();
+        return;
+    }
     if (combo_pagamento->currentText().trimmed().isEmpty()) {
         forma_recusada_ = true;
         dialogos().informacao(QStringLiteral("Selecione a forma de pagamento."), QStringLiteral("ATENÇÃO"));
