@@ -420,7 +420,7 @@ TZARuSAT &SAT_Pronto(const QString &prefixo) {
 
 // The receipt component the manager prints through: the program's, linked when none is.
 TZARuSATExtratoFortes &Extrato_Do_SAT(TZARuSAT &sat) {
-    if (auto *e = dynamic_cast<TZARuSATExtratoFortes *>(sat.Extrato)) return *e;
+    if (auto *e = dynamic_cast<TZARuSATExtratoFortes *>(sat.Extrato.get())) return *e;
     ZARuSATExtratoFortes1().SetZARuSAT(&sat);
     return ZARuSATExtratoFortes1();
 }

@@ -263,7 +263,7 @@ bool Relatorio::temElemento(const QString &n) const {
 
 bool Relatorio::temConteudo() const { return imprimirSemLinhas || !principal_ || !principal_->vazio(); }
 
-std::vector<const PecaPosta *> Disposicao::pecas(const QString &nome) const {
+std::vector<const PecaPosta *> Disposicao::pecas(const QString &nome) const & {
     std::vector<const PecaPosta *> r;
     for (const PaginaPosta &p : paginas)
         for (const PecaPosta &peca : p.pecas)

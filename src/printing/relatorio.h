@@ -297,8 +297,10 @@ struct Disposicao {
     double larguraUtilPx = 0;
     double margemEsquerdaPx = 0;
     bool vazia() const { return paginas.empty(); }
-    // Pieces by element name, over all pages (tests and diagnostics).
-    std::vector<const PecaPosta *> pecas(const QString &nome) const;
+    // Pieces by element name, over all pages (tests and diagnostics). They point into this
+    // layout, so a layout that is about to go (a temporary) is not asked for them.
+    std::vector<const PecaPosta *> pecas(const QString &nome) const &;
+    std::vector<const PecaPosta *> pecas(const QString &nome) const && = delete;
 };
 
 // Lays the report out. Needs a QGuiApplication (font metrics).

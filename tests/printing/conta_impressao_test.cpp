@@ -151,13 +151,16 @@ TEST(ContaImpressao, LogoGravadoAusenteOuInvalido) {
     // No stored logo: the bill prints without one.
     auto sem = Montar_Conta_Mesa(QStringLiteral("102"), true, v, Agora_Teste());
     ASSERT_TRUE(sem);
-    EXPECT_TRUE(Dispor_Relatorio(sem->RLReport1).pecas(QStringLiteral("img_logo")).empty());
+    const Disposicao semLogo = Dispor_Relatorio(sem->RLReport1);
+    EXPECT_TRUE(semLogo.pecas(QStringLiteral("img_logo")).empty());
 
     gravarLogo(banco, png());
     for (bool quarenta : {true, false}) {
         auto com = Montar_Conta_Mesa(QStringLiteral("102"), quarenta, v, Agora_Teste());
         ASSERT_TRUE(com);
-        const auto pecas = Dispor_Relatorio(com->RLReport1).pecas(QStringLiteral("img_logo"));
+        // The pieces point into the layout: it is kept while they are read.
+        const Disposicao d = Dispor_Relatorio(com->RLReport1);
+        const auto pecas = d.pecas(QStringLiteral("img_logo"));
         ASSERT_EQ(pecas.size(), 1u);
         EXPECT_EQ(pecas[0]->largura, 95);
         EXPECT_EQ(pecas[0]->altura, 80);
@@ -218,7 +221,8 @@ TEST(ContaImpressao, PixDaPreContaEDaContaFechada) {
     ASSERT_TRUE(dinheiro);
     EXPECT_FALSE(dinheiro->RLReport1.elemento(QStringLiteral("img_qrcode")).visivel);
     EXPECT_TRUE(v.Texto_Aux.isEmpty());
-    EXPECT_TRUE(Dispor_Relatorio(dinheiro->RLReport1).pecas(QStringLiteral("img_qrcode")).empty());
+    const Disposicao semQr = Dispor_Relatorio(dinheiro->RLReport1);
+    EXPECT_TRUE(semQr.pecas(QStringLiteral("img_qrcode")).empty());
 
     // Keys not all set: no QR code on the pre-bill either.
     banco.pasta().definir(QStringLiteral("PIX_CIDADE"), QStringLiteral("  "));

@@ -287,14 +287,16 @@ TEST(ReciboPdv, LogoIlegivelImprimeSemEleEFonteDoEndereco) {
         img.save(&buf, formato);
         gravarLogo(banco, bytes);
         const ReciboPdvMontado m = Montar_Recibo_Pdv(TipoReciboPdv::Comanda, QStringLiteral("301"), true, v, agora());
-        EXPECT_EQ(Dispor_Relatorio(*m.relatorio).pecas(QStringLiteral("img_logo_03")).size(), 1u) << formato;
+        const Disposicao d = Dispor_Relatorio(*m.relatorio);
+        EXPECT_EQ(d.pecas(QStringLiteral("img_logo_03")).size(), 1u) << formato;
     }
     EXPECT_TRUE(dialogosTeste().mensagens().empty());
 
     gravarLogo(banco, QByteArray("isto não é uma figura"));
     const ReciboPdvMontado m = Montar_Recibo_Pdv(TipoReciboPdv::Balcao, QStringLiteral("401"), true, v, agora());
     ASSERT_TRUE(m.form);
-    EXPECT_TRUE(Dispor_Relatorio(*m.relatorio).pecas(QStringLiteral("img_logo")).empty());
+    const Disposicao d = Dispor_Relatorio(*m.relatorio);
+    EXPECT_TRUE(d.pecas(QStringLiteral("img_logo")).empty());
     EXPECT_TRUE(linhas(m, true).join(QLatin1Char('\n')).contains(QStringLiteral("CALDO DE CANA")));
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("impresso sem ele")));
 

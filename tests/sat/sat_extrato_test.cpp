@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <memory>
 #include <stdexcept>
 
@@ -42,6 +44,75 @@ TEST(SatExtrato, LigacaoComOGerenciadorDosDoisLados) {
         TZARuSATExtratoClass c;
         c.SetZARuSAT(&sat2);
     }
+    EXPECT_EQ(sat2.Extrato, nullptr);
+    EXPECT_EQ(b.ZARuSAT(), nullptr);
+}
+
+// A receipt that notes, in a list that outlives it, every print it is asked for.
+class ExtratoAnotado : public TZARuSATExtratoClass {
+public:
+    explicit ExtratoAnotado(QStringList &pedidos) : pedidos_(pedidos) {}
+    using TZARuSATExtratoClass::ImprimirExtrato;
+    void ImprimirExtrato(dfeCFe::TCFe *c = nullptr) override {
+        TZARuSATExtratoClass::ImprimirExtrato(c);
+        pedidos_ << QString::fromStdString(CFe->infCFe.ID);
+    }
+
+private:
+    QStringList &pedidos_;
+};
+
+// The link made from either side, and either object destroyed first (a test's or a screen's own
+// receipt may die before the manager it was given to): the one left never reads nor calls the
+// other again.
+TEST(SatExtrato, QuemSaiPrimeiroDesligaOOutro) {
+    for (const bool pelaAtribuicao : {true, false}) {
+        for (const bool extratoPrimeiro : {true, false}) {
+            SCOPED_TRACE(std::string(pelaAtribuicao ? "sat.Extrato = &extrato" : "extrato.SetZARuSAT(&sat)")
+                         + (extratoPrimeiro ? ", o extrato sai primeiro" : ", o gerenciador sai primeiro"));
+            QStringList pedidos;
+            auto sat = std::make_unique<TZARuSAT>();
+            auto extrato = std::make_unique<ExtratoAnotado>(pedidos);
+            if (pelaAtribuicao) sat->Extrato = extrato.get();
+            else extrato->SetZARuSAT(sat.get());
+            ASSERT_EQ(sat->Extrato, extrato.get());
+            ASSERT_EQ(extrato->ZARuSAT(), sat.get());
+            sat->CFe.infCFe.ID = "CFe35240361099008000141599000026310001234567893";
+            sat->ImprimirExtrato();
+            EXPECT_EQ(pedidos, QStringList{QStringLiteral("CFe35240361099008000141599000026310001234567893")});
+
+            if (extratoPrimeiro) {
+                extrato.reset();
+                ASSERT_EQ(sat->Extrato, nullptr);
+                EXPECT_EQ(mensagem([&] { sat->ImprimirExtrato(); }), "Nenhum componente \"ZARuSATExtrato\" associado");
+                EXPECT_EQ(pedidos.size(), 1);
+                sat.reset();
+            } else {
+                sat.reset();
+                ASSERT_EQ(extrato->ZARuSAT(), nullptr);
+                EXPECT_EQ(mensagem([&] { extrato->ImprimirExtrato(); }), "Componente ZARuSAT não atribuído");
+                extrato.reset();
+            }
+        }
+    }
+}
+
+// Giving the manager a receipt by assignment moves the link as the receipt's SetZARuSAT does.
+TEST(SatExtrato, AtribuicaoNoGerenciadorMoveALigacao) {
+    TZARuSATExtratoClass a, b;
+    TZARuSAT sat1, sat2;
+    a.SetZARuSAT(&sat1);
+    // The receipt given to another manager no longer prints for the first.
+    sat2.Extrato = &a;
+    EXPECT_EQ(sat1.Extrato, nullptr);
+    EXPECT_EQ(sat2.Extrato, &a);
+    EXPECT_EQ(a.ZARuSAT(), &sat2);
+    // Another receipt given to the same manager takes the first one's place.
+    sat2.Extrato = &b;
+    EXPECT_EQ(a.ZARuSAT(), nullptr);
+    EXPECT_EQ(b.ZARuSAT(), &sat2);
+    // No receipt: both sides unlinked.
+    sat2.Extrato = nullptr;
     EXPECT_EQ(sat2.Extrato, nullptr);
     EXPECT_EQ(b.ZARuSAT(), nullptr);
 }

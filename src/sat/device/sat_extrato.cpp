@@ -24,19 +24,20 @@ TZARuSATExtratoClass *Extrato_SAT_Do_Programa() {
 
 TZARuSATExtratoClass::~TZARuSATExtratoClass() { SetZARuSAT(nullptr); }
 
+// The one place both pointers of the link are written.
 void TZARuSATExtratoClass::SetZARuSAT(TZARuSAT *sat) {
     if (sat == fZARuSAT) return;
-    if (fZARuSAT && fZARuSAT->Extrato == this) fZARuSAT->Extrato = nullptr;
+    if (fZARuSAT && fZARuSAT->Extrato.extrato_ == this) fZARuSAT->Extrato.extrato_ = nullptr;
     fZARuSAT = sat;
     if (sat) {
         // The manager had another receipt: that one no longer prints for it.
-        if (sat->Extrato && sat->Extrato != this) sat->Extrato->fZARuSAT = nullptr;
-        sat->Extrato = this;
+        if (TZARuSATExtratoClass *anterior = sat->Extrato.extrato_; anterior && anterior != this) anterior->fZARuSAT = nullptr;
+        sat->Extrato.extrato_ = this;
     }
 }
 
 void TZARuSATExtratoClass::prepararMensagemApp() {
-    const TZARuSATExtratoClass *ligado = fZARuSAT && fZARuSAT->Extrato ? fZARuSAT->Extrato : this;
+    const TZARuSATExtratoClass *ligado = fZARuSAT && fZARuSAT->Extrato.get() ? fZARuSAT->Extrato.get() : this;
     if (!ligado->MsgAppQRCode.isEmpty() || !CFe) return;
     MsgAppQRCode = CFe->ide.cUF == 35
                        ? kMsgAppQRCodeSP

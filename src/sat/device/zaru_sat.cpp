@@ -190,8 +190,14 @@ TZARuSAT::TZARuSAT() : fsBinding(std::make_unique<TZARuSATClass>(this, QStringLi
 
 TZARuSAT::~TZARuSAT() {
     carregadas().erase(this);
-    if (Extrato && Extrato->fZARuSAT == this) Extrato->fZARuSAT = nullptr;
+    Extrato = nullptr;
     fsBinding.reset();
+}
+
+TZARuSATLigacaoExtrato &TZARuSATLigacaoExtrato::operator=(TZARuSATExtratoClass *extrato) {
+    if (extrato) extrato->SetZARuSAT(&dono_);
+    else if (extrato_) extrato_->SetZARuSAT(nullptr);
+    return *this;
 }
 
 QString TZARuSAT::ModeloStr() const { return fsBinding->ModeloStr(); }

@@ -61,6 +61,27 @@ private:
     void *fpFuncoes[kTotal] = {};
 };
 
+// The manager's receipt component (not owned), which points back at the manager. Every change of
+// the link goes through the receipt's SetZARuSAT, so the two pointers always name each other and
+// whichever object goes first clears the other's: neither is left pointing at a destroyed one.
+class TZARuSATLigacaoExtrato {
+public:
+    explicit TZARuSATLigacaoExtrato(TZARuSAT &dono) : dono_(dono) {}
+    TZARuSATLigacaoExtrato(const TZARuSATLigacaoExtrato &) = delete;
+    TZARuSATLigacaoExtrato &operator=(const TZARuSATLigacaoExtrato &) = delete;
+    // Links the receipt to this manager (a null one unlinks the current receipt).
+    TZARuSATLigacaoExtrato &operator=(TZARuSATExtratoClass *extrato);
+
+    TZARuSATExtratoClass *get() const { return extrato_; }
+    operator TZARuSATExtratoClass *() const { return extrato_; }
+    TZARuSATExtratoClass *operator->() const { return extrato_; }
+
+private:
+    friend class TZARuSATExtratoClass;
+    TZARuSAT &dono_;
+    TZARuSATExtratoClass *extrato_ = nullptr;
+};
+
 class TZARuSAT : public TZARuSATDono {
 public:
     TZARuSAT();
@@ -87,8 +108,8 @@ public:
     int NumeroTentativasValidarSessao = 1;
 
     // The receipt component; not owned. A new manager starts with the program's receipt
-    // (Registrar_Extrato_SAT); the receipt's SetZARuSAT links another.
-    TZARuSATExtratoClass *Extrato = nullptr;
+    // (Registrar_Extrato_SAT); assigning another here, or the receipt's SetZARuSAT, links it.
+    TZARuSATLigacaoExtrato Extrato{*this};
 
     std::function<void(QByteArray &)> OnGetcodigoDeAtivacao;
     std::function<void(QByteArray &)> OnGetsignAC;
