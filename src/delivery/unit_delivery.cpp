@@ -707,7 +707,7 @@ void Tform_delivery::edit_unitarioEnter() {
         edit_codigo->selectAll();
         return;
     }
-    Add_Produto();
+    if (!Add_Produto()) return;
     StringGrid1->setFocus();
     edit_codigo->setFocus();
 }
@@ -726,7 +726,7 @@ void Tform_delivery::mostrarLinha(int linha) {
     }
 }
 
-void Tform_delivery::Add_Produto() {
+bool Tform_delivery::Add_Produto() {
     // An amount the keys let through but that is no number ("8,007,00") was meant as one: it is
     // told and typed again, never added as 0,00. An empty box keeps its old meaning below.
     const std::pair<QLineEdit *, QString> caixas[] = {{edit_quantidade, QStringLiteral("Quantidade")},
@@ -738,7 +738,7 @@ void Tform_delivery::Add_Produto() {
         QLineEdit *alvo = caixa->isEnabled() ? caixa : edit_quantidade;
         alvo->setFocus();
         alvo->selectAll();
-        return;
+        return false;
     }
     if (!Valor_Entrega(edit_unitario->text())) edit_unitario->setText(QStringLiteral("0"));
     if (!Valor_Entrega(edit_quantidade->text())) edit_quantidade->setText(QStringLiteral("1"));
@@ -756,6 +756,7 @@ void Tform_delivery::Add_Produto() {
     mostrarLinha(linha);
     limparEntrada();
     atualizarSubTotal();
+    return true;
 }
 
 void Tform_delivery::Receber_Um_Produto(const TItemUmProduto &item) {

@@ -110,7 +110,8 @@ public:
     void Buscar_Cliente();
     void Calcular_Total();
     Currency Calcular_SubTotal() const;
-    void Add_Produto();
+    // False when an amount box holds no number: told, and the box keeps the focus.
+    bool Add_Produto();
     void op_tx_entregaClick();
     // Timer step: date, store state and, while the board is open, its online-order panels.
     void timer_data_hora_Timer();

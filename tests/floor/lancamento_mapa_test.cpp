@@ -131,6 +131,9 @@ TEST_F(LancamentoMapa, QuantidadeDigitadaSobreOUmDaCaixaEOQueSeLanca) {
             confirmacao = j.lb_descricao->text();
             QTest::keyClick(&j, Qt::Key_Return);
         });
+        // Back on the map once the previous launch's confirmation has closed.
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f, kPrazoTeste));
         Clicar_Caixa(f->Combo_Mesa->lineEdit());
         Teclar({c.mesa, QStringLiteral("<Enter>")});
         ASSERT_EQ(Focado(), f->edit_Codigo);

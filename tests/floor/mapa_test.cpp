@@ -223,7 +223,8 @@ TEST_F(MapaTela, CliqueQueEntraNaCaixaDoNumeroSelecionaONumero) {
     EXPECT_EQ(numero->selectedText(), QStringLiteral("10"));
     EXPECT_EQ(digitarPorCima(QStringLiteral("10")), QStringLiteral("11"));
 
-    // A click inside a box already entered places the cursor, as in any box.
+    // A click inside a number the operator typed himself places the cursor, as in any box.
+    QTest::keyClicks(numero, QStringLiteral("12"));
     QTest::mouseClick(numero, Qt::LeftButton, {}, noFim);
     QCoreApplication::processEvents();
     EXPECT_FALSE(numero->hasSelectedText());
