@@ -6,10 +6,10 @@
 
 #include "catalogue/busca_produtos.h"
 #include "catalogue/unit_procurar_produtos.h"
+#include "support/busca_produto_teste.h"
 #include "support/janelas_teste.h"
 
 #include <QLineEdit>
-#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -18,27 +18,15 @@ class BuscaNoDelivery : public GravarEntregaTeste {};
 
 TEST_F(BuscaNoDelivery, ProdutoEscolhidoNaBuscaVaiAoPedidoGravado) {
     produto(5, QStringLiteral("000019"), QStringLiteral("SUCO DE UVA"), QStringLiteral("9"), QStringLiteral("0"));
-    enum class Escolha { Enter, DuploClique };
-    for (const Escolha escolha : {Escolha::Enter, Escolha::DuploClique}) {
-        SCOPED_TRACE(escolha == Escolha::Enter ? "Enter" : "duplo clique");
+    for (const EscolhaBusca escolha : {EscolhaBusca::Enter, EscolhaBusca::DuploClique}) {
+        SCOPED_TRACE(escolha == EscolhaBusca::Enter ? "Enter" : "duplo clique");
         Busca_Produto().Limpar();
         Tform_delivery &f = abrir();
         QStringList falhas;
         Quando_Abrir<Tform_procurar_produtos>([&](Tform_procurar_produtos &p) {
             if (p.Hint != kModoDelivery) falhas << QStringLiteral("modo \"%1\"").arg(p.Hint);
             if (p.Modelo->rowCount() != 2) falhas << QStringLiteral("%1 linhas listadas").arg(p.Modelo->rowCount());
-            QTest::keyClick(p.focusWidget(), Qt::Key_Down);
-            QTest::keyClick(p.DBGrid1, Qt::Key_Down);  // SUCO DE UVA, after SUCO
-            if (escolha == Escolha::Enter) {
-                QTest::keyClick(p.DBGrid1, Qt::Key_Return);
-            } else {
-                const QRect celula = p.DBGrid1->visualRect(p.Modelo->index(p.Linha_Atual(), 1));
-                QTest::mouseDClick(p.DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
-            }
-            if (p.isVisible()) {
-                falhas << QStringLiteral("a busca ficou aberta depois da escolha");
-                p.reject();
-            }
+            falhas << Escolher_Na_Busca(p, 1, escolha);  // SUCO DE UVA, after SUCO
         });
         f.edit_descricao->setFocus();
         QTest::keyClicks(f.edit_descricao, QStringLiteral("suc"));

@@ -12,20 +12,18 @@
 #include "floor/unit_pdv_comanda.h"
 #include "sales/salao.h"
 #include "sales/unit_dialogos_salao.h"
+#include "support/busca_produto_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/janelas_teste.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-enum class Escolha { Enter, DuploClique };
 
 class BuscaNasTelas : public ::testing::Test {
 protected:
@@ -58,26 +56,14 @@ protected:
 
     // Answers the search the screen opens: the rows of "X-" are listed, the operator goes down to
     // the second one (X-SALADA) and picks it; the search must then close.
-    static void escolherNaBusca(const QString &modo, Escolha escolha, QString *falha) {
+    static void escolherNaBusca(const QString &modo, EscolhaBusca escolha, QString *falha) {
         Quando_Abrir<Tform_procurar_produtos>([modo, escolha, falha](Tform_procurar_produtos &p) {
             QStringList r;
             if (p.Hint != modo) r << QStringLiteral("modo \"%1\", esperado \"%2\"").arg(p.Hint, modo);
             if (p.Edit1->text() != QStringLiteral("X-")) r << QStringLiteral("busca aberta com \"%1\"").arg(p.Edit1->text());
             if (p.Modelo->rowCount() != 2) r << QStringLiteral("%1 linhas listadas").arg(p.Modelo->rowCount());
-            QTest::keyClick(p.focusWidget(), Qt::Key_Down);  // from the box into the grid
-            if (p.focusWidget() != p.DBGrid1) r << QStringLiteral("a seta não levou à grade");
-            QTest::keyClick(p.DBGrid1, Qt::Key_Down);
-            if (p.Campo_Atual(QStringLiteral("CODIGO")) != QStringLiteral("000011")) r << QStringLiteral("linha errada");
-            if (escolha == Escolha::Enter) {
-                QTest::keyClick(p.DBGrid1, Qt::Key_Return);
-            } else {
-                const QRect celula = p.DBGrid1->visualRect(p.Modelo->index(p.Linha_Atual(), 1));
-                QTest::mouseDClick(p.DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
-            }
-            if (p.isVisible()) {
-                r << QStringLiteral("a busca ficou aberta depois da escolha");
-                p.reject();
-            }
+            if (p.Campo_Atual(QStringLiteral("CODIGO")) != QStringLiteral("000010")) r << QStringLiteral("primeira linha errada");
+            r << Escolher_Na_Busca(p, 1, escolha);  // X-SALADA
             *falha = r.join(QStringLiteral("; "));
         });
     }
@@ -89,14 +75,14 @@ TEST_F(BuscaNasTelas, ProdutoEscolhidoNaBuscaELancadoNaTela) {
     struct Caso {
         const char *nome;
         QString modo;
-        Escolha escolha;
+        EscolhaBusca escolha;
     } casos[] = {
-        {"mapa de mesas, Enter", kModoMesa, Escolha::Enter},
-        {"mapa de mesas, duplo clique", kModoMesa, Escolha::DuploClique},
-        {"balcão, Enter", kModoPdv, Escolha::Enter},
-        {"balcão, duplo clique", kModoPdv, Escolha::DuploClique},
-        {"comanda, Enter", kModoComanda, Escolha::Enter},
-        {"comanda, duplo clique", kModoComanda, Escolha::DuploClique},
+        {"mapa de mesas, Enter", kModoMesa, EscolhaBusca::Enter},
+        {"mapa de mesas, duplo clique", kModoMesa, EscolhaBusca::DuploClique},
+        {"balcão, Enter", kModoPdv, EscolhaBusca::Enter},
+        {"balcão, duplo clique", kModoPdv, EscolhaBusca::DuploClique},
+        {"comanda, Enter", kModoComanda, EscolhaBusca::Enter},
+        {"comanda, duplo clique", kModoComanda, EscolhaBusca::DuploClique},
     };
     int mesa = 20, comanda = 30;
     for (const Caso &c : casos) {
