@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 const char *const kMenu = "velkaro_menu";
