@@ -7,6 +7,7 @@
 
 #include "catalogue/busca_produtos.h"
 #include "catalogue/unit_procurar_produtos.h"
+#include "floor/telas.h"
 #include "floor/unit_comanda_restaurante.h"
 #include "floor/unit_mesas.h"
 #include "floor/unit_pdv_comanda.h"

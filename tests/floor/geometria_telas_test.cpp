@@ -26,6 +26,7 @@
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
+#include "shell/comum/variaveis_globais.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/unit_navegacao.h"
 #include "shell/principal/registro_telas.h"
@@ -41,6 +42,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QMap>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
