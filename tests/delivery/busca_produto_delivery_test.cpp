@@ -26,7 +26,7 @@ TEST_F(BuscaNoDelivery, ProdutoEscolhidoNaBuscaVaiAoPedidoGravado) {
         Quando_Abrir<Tform_procurar_produtos>([&](Tform_procurar_produtos &p) {
             if (p.Hint != kModoDelivery) falhas << QStringLiteral("modo \"%1\"").arg(p.Hint);
             if (p.Modelo->rowCount() != 2) falhas << QStringLiteral("%1 linhas listadas").arg(p.Modelo->rowCount());
-            falhas << Escolher_Na_Busca(p, 1, escolha);  // SUCO DE UVA, after SUCO
+            falhas << Escolher_Na_Busca(p, QStringLiteral("000019"), escolha);  // SUCO DE UVA, after SUCO
         });
         f.edit_descricao->setFocus();
         QTest::keyClicks(f.edit_descricao, QStringLiteral("suc"));

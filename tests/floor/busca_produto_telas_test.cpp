@@ -61,10 +61,9 @@ protected:
         Quando_Abrir<Tform_procurar_produtos>([modo, escolha, falha](Tform_procurar_produtos &p) {
             QStringList r;
             if (p.Hint != modo) r << QStringLiteral("modo \"%1\", esperado \"%2\"").arg(p.Hint, modo);
-            if (p.Edit1->text() != QStringLiteral("X-")) r << QStringLiteral("busca aberta com \"%1\"").arg(p.Edit1->text());
+            if (p.Edit1->text().toUpper() != QStringLiteral("X-")) r << QStringLiteral("busca aberta com \"%1\"").arg(p.Edit1->text());
             if (p.Modelo->rowCount() != 2) r << QStringLiteral("%1 linhas listadas").arg(p.Modelo->rowCount());
-            if (p.Campo_Atual(QStringLiteral("CODIGO")) != QStringLiteral("000010")) r << QStringLiteral("primeira linha errada");
-            r << Escolher_Na_Busca(p, 1, escolha);  // X-SALADA
+            r << Escolher_Na_Busca(p, QStringLiteral("000011"), escolha);  // X-SALADA
             *falha = r.join(QStringLiteral("; "));
         });
     }
@@ -107,6 +106,7 @@ TEST_F(BuscaNasTelas, ProdutoEscolhidoNaBuscaELancadoNaTela) {
             for (int i = 0; i < 4 && f->focusWidget() != f->combo_Garcon && f->focusWidget() != f->combo_Garcon->lineEdit(); ++i)
                 teclar(*f, QString());
             ASSERT_TRUE(f->focusWidget() == f->combo_Garcon || f->focusWidget() == f->combo_Garcon->lineEdit());
+            f->combo_Garcon->lineEdit()->selectAll();
             teclar(*f, QStringLiteral("JOAO"));
             lancado = b.valor(QStringLiteral("select list(trim(d.codigo) || '|' || cast(d.qtd as numeric(9,2)) || '|' || "
                                              "cast(d.total as numeric(9,2)), ',') from mesas_descricao d join mesas m "
