@@ -71,8 +71,10 @@ int TRegistroTelas::Abrir(const QString &classe, QWidget *pai) const {
     // A copy: the screen may register or remove screens while it is open.
     const TAbrirTela abrir = i->second;
     QWidget *menu = pai ? pai->window() : nullptr;
-    if (!menu || !menu->property(kMenu).toBool() || !menu->parentWidget()) return abrir(pai);
+    if (!menu || !menu->property(kMenu).toBool()) return abrir(pai);
+    // A menu over no window opens its screens over none: they must not go with the menu.
     QWidget *baixo = menu->parentWidget();
+    if (!baixo) return abrir(nullptr);
     TAcimaDoMenu acima(*menu, *baixo);
     return abrir(baixo);
 }
