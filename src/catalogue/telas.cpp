@@ -26,19 +26,11 @@ TAbrirTela cadastro() {
     };
 }
 
-// The opener is the window that asks (or one of its parents): it names its mode and takes the
-// answer.
-template <class Destino>
-Destino *destino(QWidget *pai) {
-    for (QWidget *w = pai; w; w = w->parentWidget())
-        if (auto *d = dynamic_cast<Destino *>(w)) return d;
-    return nullptr;
-}
-
 template <class Tela>
 TAbrirTela procura() {
     return [](QWidget *pai) {
-        TDestinoProcura *d = destino<TDestinoProcura>(pai);
+        // The opener names its mode and takes the answer.
+        TDestinoProcura *d = Abridor_Da_Busca<TDestinoProcura>(pai);
         Tela f(pai, d);
         if (d) f.Hint = d->Modo_Procura(QString::fromLatin1(Tela::staticMetaObject.className()));
         return f.exec();
@@ -58,9 +50,7 @@ void Registrar_Telas_Catalogo() {
     r.Registrar(QStringLiteral("Tform_menu_cadastro_pizza"), cadastro<Tform_menu_cadastro_pizza>());
     r.Registrar(QStringLiteral("Tform_complementos_opcionais"), cadastro<Tform_complementos_opcionais>());
     r.Registrar(QStringLiteral("Tform_procurar_produtos"), [](QWidget *pai) {
-        TDestinoBuscaProduto *d = destino<TDestinoBuscaProduto>(pai);
-        Tform_procurar_produtos f(pai, d);
-        if (d) f.Hint = d->Modo_Busca_Produto();
+        Tform_procurar_produtos f(pai);
         return f.exec();
     });
     r.Registrar(QStringLiteral("Tform_procurar_opcionais"), procura<Tform_procurar_opcionais>());

@@ -81,6 +81,14 @@ protected:
     bool centralizar();
 };
 
+// The opener a search answers: the window that opens it or one of that window's parents.
+template <class Destino>
+Destino *Abridor_Da_Busca(QWidget *pai) {
+    for (QWidget *w = pai; w; w = w->parentWidget())
+        if (auto *d = dynamic_cast<Destino *>(w)) return d;
+    return nullptr;
+}
+
 // Processes pending window events, selects the control's text and gives it the focus; a failure
 // here is no failure of the answer.
 void Selecionar_Controle(QWidget *controle);

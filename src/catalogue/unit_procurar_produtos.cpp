@@ -62,8 +62,9 @@ Tform_procurar_produtos::Tform_procurar_produtos(QWidget *pai, TDestinoBuscaProd
                     {QStringLiteral("ESTOQUE"), QStringLiteral("Estoque")},
                     {QStringLiteral("VALOR_HOJE"), QStringLiteral("Venda R$"), true}},
                    pai),
-      Destino(destino) {
+      Destino(destino ? destino : Abridor_Da_Busca<TDestinoBuscaProduto>(pai)) {
     setObjectName(QStringLiteral("form_procurar_produtos"));
+    if (Destino) Hint = Destino->Modo_Busca_Produto();
     resize(1024, 768);
     setWindowState(Qt::WindowMaximized);
     setStyleSheet(QStringLiteral("Tform_procurar_produtos{background:black;}"

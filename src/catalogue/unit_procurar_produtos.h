@@ -54,6 +54,9 @@ public:
 class Tform_procurar_produtos : public TFormProcura {
     Q_OBJECT
 public:
+    // The opener is `destino`, else the window that opens the search (or one of its parents). Its
+    // mode word is taken here, once, so that an opener cannot leave it out: a search without a
+    // known mode ignores every choice.
     explicit Tform_procurar_produtos(QWidget *pai = nullptr, TDestinoBuscaProduto *destino = nullptr);
 
     TDestinoBuscaProduto *Destino;

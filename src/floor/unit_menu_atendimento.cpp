@@ -60,6 +60,7 @@ TFormMenuAtendimento::TFormMenuAtendimento(const QString &titulo, int altura, QW
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(kLargura, altura);
     setObjectName(QStringLiteral("form_menu_atendimento"));
+    Marcar_Como_Menu(*this);
     setStyleSheet(QStringLiteral("QDialog#form_menu_atendimento { background: #0b2a5b; border: 1px solid #061a3a; }"));
     auto *titulo_ = new QLabel(titulo, this);
     titulo_->setGeometry(16, 8, 400, 30);
@@ -207,12 +208,9 @@ Tform_menu_atendimento::Tform_menu_atendimento(QWidget *pai)
     lb_mesas = entrada(QStringLiteral("(3) Mesas"), 2, [this] {
         portaoContingencia();
         if (!portaoCaixa()) return;
-        // The one tables map of the run (created at first use, then shown again): it must outlive
-        // this menu, so it is not made the menu's child.
-        Tform_sombra *s = Sombra(2);
-        if (s) s->show();
-        Registro_Telas().Abrir(QStringLiteral("Tform_mesas"), parentWidget());
-        if (s) s->hide();
+        // The one tables map of the run outlives this menu: the registry opens it over the window
+        // under the menu, as it opens every screen of a menu.
+        abrir(QStringLiteral("Tform_mesas"), 2);
     });
     lb_comanda = entrada(QStringLiteral("(4) Comanda"), 3, [this] {
         portaoContingencia();

@@ -165,7 +165,7 @@ void Tform_mesas::edit_CodigoKeyDown() {
             return;
         }
         Busca_Produto().Preparar(edit_Codigo->text());
-        Tform_procurar_produtos busca(this, this);
+        Tform_procurar_produtos busca(this);
         exibir(busca, 220);
         show();
         edit_Qtd->setFocus();

@@ -516,7 +516,7 @@ void TFormVendaComanda::Buscar_produto() {
 void TFormVendaComanda::Procurar_Produto() {
     if (tela_ == TTelaVenda::Comanda) edit_codigo->setFocus();
     Busca_Produto().Preparar(edit_codigo->text());
-    Tform_procurar_produtos busca(this, this);
+    Tform_procurar_produtos busca(this);
     Exibir(busca, 220);
     if (tela_ == TTelaVenda::Balcao) edit_codigo->selectAll();
 }

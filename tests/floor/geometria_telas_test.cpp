@@ -8,6 +8,9 @@
 #include "shell/apoio/login_apoio.h"
 #include "floor/unit_mesas.h"
 #include "floor/unit_mesas_fim.h"
+#include "floor/unit_comanda_restaurante.h"
+#include "floor/unit_menu_atendimento.h"
+#include "floor/unit_pdv_comanda.h"
 #include "catalogue/unit_grupos.h"
 #include "catalogue/unit_produtos.h"
 #include "sales/pizza.h"
@@ -23,6 +26,8 @@
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
+#include "shell/comum/variaveis_globais.h"
+#include "shell/principal/navegacao.h"
 #include "shell/principal/unit_navegacao.h"
 #include "shell/principal/registro_telas.h"
 #include "shell/inicio/unit_dados_empresa.h"
@@ -37,12 +42,14 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QMap>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextEdit>
 #include <QTest>
 #include <QWindow>
 
@@ -785,6 +792,120 @@ TEST_F(GeometriaTelas, DialogoCentradoContinuaNoCentroAoMudarDeTamanho) {
                                    .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())
                                    .arg(base.frameGeometry().center().x()).arg(base.frameGeometry().center().y())
                                    .toStdString();
+}
+
+namespace {
+// The client windows in the order the window manager stacks them, bottom first.
+QList<WId> Empilhamento() {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    if (!xprop.waitForFinished(kPrazoTeste)) return {};
+    QList<WId> r;
+    const QString saida = QString::fromLatin1(xprop.readAllStandardOutput());
+    for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).globalMatch(saida))
+        r << static_cast<WId>(m.captured().toULongLong(nullptr, 16));
+    return r;
+}
+
+// `cima` stands above `baixo` on the screen, as the window manager stacks them, and is the
+// active window; what is wrong otherwise. Offscreen there is no stacking to read.
+QStringList Acima_E_Ativa(QWidget &cima, QWidget &baixo) {
+    if (!Com_Moldura()) return {};
+    if (!QTest::qWaitForWindowExposed(&cima, kPrazoTeste)) return {nome(&cima) + QStringLiteral(" não apareceu")};
+    const auto acima = [&] {
+        const QList<WId> ordem = Empilhamento();
+        const qsizetype c = ordem.indexOf(cima.winId()), b = ordem.indexOf(baixo.winId());
+        return c >= 0 && b >= 0 && c > b;
+    };
+    QStringList r;
+    // The window manager stacks a window a moment after it maps; once there it must stay.
+    if (!QTest::qWaitFor(acima, kPrazoTeste)) r << nome(&cima) + QStringLiteral(" abaixo de ") + nome(&baixo);
+    if (!QTest::qWaitFor([&] { return cima.isActiveWindow(); }, kPrazoTeste)) r << nome(&cima) + QStringLiteral(" não é a janela ativa");
+    // What the window system told meanwhile (the focus given back, a window unmapped) is
+    // handled, and the order read again.
+    QCoreApplication::processEvents();
+    if (!acima()) r << nome(&cima) + QStringLiteral(" ficou abaixo de ") + nome(&baixo) + QStringLiteral(" depois de aparecer");
+    return r;
+}
+
+// The controls the operator must see lie wholly inside the screen.
+QStringList Fora_Da_Janela(QWidget &janela, std::initializer_list<QWidget *> controles) {
+    QStringList r;
+    for (QWidget *w : controles) {
+        const QRect g(w->mapTo(&janela, QPoint(0, 0)), w->size());
+        if (!w->isVisibleTo(&janela) || !janela.rect().contains(g))
+            r << nome(w) + QStringLiteral(" fora da janela %1x%2: %3,%4 %5x%6")
+                               .arg(janela.width()).arg(janela.height()).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+    }
+    return r;
+}
+} // namespace
+
+// The screens of the service menu ("Atendimento (4)"): the counter and the order pad opened from
+// it have the size they have when the main window opens them, their receipt, total and close
+// button inside; the tables map opened from it keeps its closing screen (F9) and the consumer's
+// CPF box above the menu, each the active window.
+TEST_F(GeometriaTelas, TelasDoMenuDeAtendimentoComSeuTamanhoEAcimaDoMenu) {
+    entrar();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != principal.get()) w->hide();
+    Variaveis().movimento.Movimento_Aberto = true;
+    executar(QStringLiteral("insert into mesas (cd_pedido, mesa, status, PED_ELETRONICO) values (1, 3, 'ABERTO', 0)"));
+    executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total, tx_servico, "
+                            "garcom, hora) values (1, 1, '000001', 'PARMEGIANA', 2, 45, 90, 9, 'ANA PAULA', '15:11:56')"));
+    // The size each screen has of its own, opened by the main window as its tiles open it.
+    QMap<QString, QSize> proprio;
+    aoAbrir<Tform_pdv_comanda>([&](Tform_pdv_comanda &f) { proprio[QStringLiteral("balcão")] = f.size(); });
+    Registro_Telas().Abrir(QStringLiteral("Tform_pdv_comanda"), principal.get());
+    aoAbrir<Tform_comanda_restaurante>([&](Tform_comanda_restaurante &f) { proprio[QStringLiteral("comanda")] = f.size(); });
+    Registro_Telas().Abrir(QStringLiteral("Tform_comanda_restaurante"), principal.get());
+    ASSERT_EQ(proprio.size(), 2);
+
+    QStringList falhas, vistas;
+    const auto tela = [&](const QString &qual, TFormVendaComanda &f) {
+        vistas << qual;
+        Fotografar(f, QStringLiteral("menu_atendimento_%1.png").arg(qual == QStringLiteral("balcão") ? QStringLiteral("balcao") : qual));
+        if (f.size() != proprio.value(qual))
+            falhas << QStringLiteral("%1 em %2x%3, aberta pela janela principal %4x%5")
+                          .arg(qual).arg(f.width()).arg(f.height()).arg(proprio.value(qual).width()).arg(proprio.value(qual).height());
+        falhas << Fora_Da_Janela(f, {f.ListBox1, f.lb_total, f.img_fechar});
+        f.reject();
+    };
+    aoAbrir<Tform_menu_atendimento>([&](Tform_menu_atendimento &menu) {
+        aoAbrir<Tform_pdv_comanda>([&](Tform_pdv_comanda &f) { tela(QStringLiteral("balcão"), f); });
+        QTest::mouseClick(menu.lb_pdv, Qt::LeftButton);
+        aoAbrir<Tform_comanda_restaurante>([&](Tform_comanda_restaurante &f) { tela(QStringLiteral("comanda"), f); });
+        QTest::mouseClick(menu.lb_comanda, Qt::LeftButton);
+        aoAbrir<Tform_mesas>([&](Tform_mesas &m) {
+            vistas << QStringLiteral("mesas");
+            falhas << Acima_E_Ativa(m, menu);
+            m.Combo_Mesa->setEditText(QStringLiteral("3"));
+            m.Combo_MesaExit();
+            aoAbrir<Tform_mesas_fim>([&](Tform_mesas_fim &fim) {
+                vistas << QStringLiteral("fechamento");
+                falhas << Acima_E_Ativa(fim, menu);
+                // The consumer's CPF box the closing asks for its NFC-e, as the fiscal issuing
+                // opens it: over its overlay, without a parent.
+                aoAbrir<Tform_cpf_cnpj>([&](Tform_cpf_cnpj &cpf) {
+                    vistas << QStringLiteral("CPF");
+                    falhas << Acima_E_Ativa(cpf, menu) << Acima_E_Ativa(cpf, fim);
+                    cpf.reject();
+                });
+                Identificar_Consumidor(1);
+                falhas << Acima_E_Ativa(fim, menu);
+                QTest::keyClick(&fim, Qt::Key_Escape);
+            });
+            QTest::keyClick(m.edit_Codigo, Qt::Key_F9);
+            m.reject();
+        });
+        QTest::mouseClick(menu.lb_mesas, Qt::LeftButton);
+        menu.reject();
+    });
+    nav->Clicar_Botao(BotaoPrincipal::Atendimento);
+    EXPECT_EQ(vistas, (QStringList{QStringLiteral("balcão"), QStringLiteral("comanda"), QStringLiteral("mesas"),
+                                   QStringLiteral("fechamento"), QStringLiteral("CPF")}))
+        << dialogosTeste().textos().join('\n').toStdString();
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
 }
 
 // The screens again under a window manager: this test runs the ones above in a process of its

@@ -3,7 +3,58 @@
 #include "shell/comum/dialogos.h"
 #include "shell/principal/navegacao.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QEvent>
+#include <QList>
+#include <QPointer>
+#include <QWindow>
+
+#include <utility>
+
+namespace {
+
+const char *const kMenu = "velkaro_menu";
+
+// While a screen opened from a menu is up, every window shown over the window under the menu
+// (the screen, and any window it opens over that same window) stands above the menu: the window
+// system is told the menu is the window it belongs to. Told otherwise, a window manager keeps
+// both over the window under them in whatever order, and raising the menu (a click on it, the
+// focus falling back to it) brought it above the screen and the screen's own dialogs. When the
+// screen is closed each window belongs to its own parent again (the tables map outlives the menu).
+class TAcimaDoMenu final : public QObject {
+public:
+    TAcimaDoMenu(QWidget &menu, QWidget &baixo) : menu_(&menu), baixo_(&baixo) { qApp->installEventFilter(this); }
+    ~TAcimaDoMenu() override {
+        qApp->removeEventFilter(this);
+        for (const QPointer<QWidget> &w : std::as_const(janelas_)) {
+            if (!w || !w->windowHandle()) continue;
+            QWidget *pai = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+            w->windowHandle()->setTransientParent(pai ? pai->windowHandle() : nullptr);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        // The show event comes before the window is mapped, so the window system learns the
+        // window's owner with the window itself.
+        if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
+        auto *w = static_cast<QWidget *>(o);
+        if (!w->isWindow() || w->parentWidget() != baixo_ || !menu_ || !menu_->windowHandle() || !w->windowHandle()) return false;
+        w->windowHandle()->setTransientParent(menu_->windowHandle());
+        if (!janelas_.contains(w)) janelas_ << w;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> menu_;
+    QPointer<QWidget> baixo_;
+    QList<QPointer<QWidget>> janelas_;
+};
+
+} // namespace
+
+void Marcar_Como_Menu(QWidget &menu) { menu.setProperty(kMenu, true); }
 
 void TRegistroTelas::Registrar(const QString &classe, TAbrirTela abrir) { telas_[classe] = std::move(abrir); }
 
@@ -19,7 +70,13 @@ int TRegistroTelas::Abrir(const QString &classe, QWidget *pai) const {
     }
     // A copy: the screen may register or remove screens while it is open.
     const TAbrirTela abrir = i->second;
-    return abrir(pai);
+    QWidget *menu = pai ? pai->window() : nullptr;
+    if (!menu || !menu->property(kMenu).toBool()) return abrir(pai);
+    // A menu over no window opens its screens over none: they must not go with the menu.
+    QWidget *baixo = menu->parentWidget();
+    if (!baixo) return abrir(nullptr);
+    TAcimaDoMenu acima(*menu, *baixo);
+    return abrir(baixo);
 }
 
 void TRegistroTelas::Limpar() { telas_.clear(); }

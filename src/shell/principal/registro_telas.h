@@ -33,6 +33,12 @@ private:
 
 TRegistroTelas &Registro_Telas();
 
+// Marks a menu: a small window over the window it was opened from, from which the operator opens
+// screens. A screen opened from it through the registry is opened over the window under the menu,
+// as when that window opens it, so that it takes its size and place from there (not from the
+// menu's few hundred pixels), and is kept above the menu while the menu is open.
+void Marcar_Como_Menu(QWidget &menu);
+
 // When a start-up step runs: after the main window's creation (settings read, databases open,
 // business day loaded) or after its show (cloud connected, schemas upgraded).
 enum class TFaseInicio { Criacao, Exibicao };
