@@ -44,7 +44,7 @@ TResultadoEncerrarDia Encerrar_Dia_Caixa(const std::function<bool()> &autorizar,
         dialogos().informacao(QString::fromUtf8(kMsgPendenciasEncerrar), QStringLiteral("ATENÇÃO"));
         return TResultadoEncerrarDia::Pendencias;
     }
-    if (!dialogos().pergunta(QString::fromUtf8(kPerguntaEncerrar), QStringLiteral("ATENÇÃO"))) return TResultadoEncerrarDia::Cancelado;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QString::fromUtf8(kPerguntaEncerrar), QStringLiteral("ATENÇÃO"))) return TResultadoEncerrarDia::Cancelado;
     if (!autorizar || !autorizar()) return TResultadoEncerrarDia::NaoAutorizado;
     if (antes) antes();
     const TServicosDia &s = Servicos_Dia();

@@ -133,7 +133,7 @@ TRetornoFechamento Fechar_Caixa(const TDadosFechamento &d) {
         return r;
     }
     const QDateTime servidor = Data_Servidor_Atual();
-    if (!dialogos().pergunta(Pergunta_Fechamento(servidor), kAtencao)) {
+    if (!dialogos().pergunta(BotaoPadrao::Nao, Pergunta_Fechamento(servidor), kAtencao)) {
         r.resultado = TResultadoFechamento::Recusada;
         return r;
     }

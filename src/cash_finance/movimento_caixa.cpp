@@ -133,7 +133,7 @@ TRetornoAbertura Abrir_Caixa(const TDadosAbertura &dados) {
     TRetornoAbertura r;
     r.valor = dados.valor;
     const QDateTime servidor = Data_Servidor_Atual();
-    if (!dialogos().pergunta(Pergunta_Abertura(servidor), QStringLiteral("ATENÇÃO"))) return r;
+    if (!dialogos().pergunta(BotaoPadrao::Sim, Pergunta_Abertura(servidor), QStringLiteral("ATENÇÃO"))) return r;
     if (!E_Numero(r.valor)) r.valor = QStringLiteral("0,00");
     const TVarOperador &op = Operador();
     // Login passwords are never empty: an empty pair means nobody logged in.

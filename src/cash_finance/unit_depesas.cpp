@@ -127,7 +127,7 @@ void Tform_depesas::Gravar() {
 
 void Tform_depesas::Excluir() {
     if (Despesa_Atual == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
     Excluir_Despesa(Despesa_Atual);
     Novo();
 }

@@ -213,7 +213,7 @@ void Tform_lancamentos_funcionarios::Excluir() {
     bool ok = false;
     const qint64 chave = item ? item->text().trimmed().toLongLong(&ok) : 0;
     if (!ok || chave == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), kAtencao)) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"), kAtencao)) return;
     Excluir_Lancamento_Funcionario(chave);
     Buscar();
 }

@@ -246,7 +246,7 @@ void TTelaTitulo::Gravar() {
         edit_valor->setText(QStringLiteral("0,00"));
         valor = Currency();
     }
-    if (Chave_Carregada != 0 && !dialogos().pergunta(QStringLiteral("Deseja salvar as alterações"), kAtencao)) return;
+    if (Chave_Carregada != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"), kAtencao)) return;
     TTitulo t;
     t.chave = Chave_Carregada;
     t.numero = edit_numero->text();
@@ -265,7 +265,7 @@ void TTelaTitulo::Gravar() {
 
 void TTelaTitulo::Baixar() {
     if (Chave_Carregada == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a baixa deste título?"), kAtencao)) return;
+    if (!dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Confirma a baixa deste título?"), kAtencao)) return;
     const std::optional<QDate> data = Texto_Para_Data(Mask_Data_Pagto->text());
     if (!data) {
         invalido(Mask_Data_Pagto, QStringLiteral("Informe a data de pagamento."));
@@ -288,7 +288,7 @@ void TTelaTitulo::Baixar() {
 
 void TTelaTitulo::Excluir() {
     if (Chave_Carregada == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), kAtencao)) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"), kAtencao)) return;
     Excluir_Titulo(tipo_, Chave_Carregada);
     bt_NovoClick();
 }

@@ -80,7 +80,7 @@ void Sair_Lucro_Produto(const TCamposPreco &c) {
 
 bool Excluir_Produto_Carregado(const QString &codigoCarregado, qint64 cd_produto) {
     if (cd_produto == 0) return false;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return false;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"))) return false;
     return Excluir_Produto(codigoCarregado, cd_produto);
 }
 

@@ -96,7 +96,7 @@ void Tform_pizza_precos::bt_gravarClick() {
         combo_tamanho->setFocus();
         return;
     }
-    if (chave_ != 0 && !dialogos().pergunta(QStringLiteral("Deseja salvar as alterações"))) return;
+    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
     TPrecoPizza p;
     p.cd_pizza = chave_;
     p.codigo = edit_codigo->text().trimmed();
@@ -111,7 +111,7 @@ void Tform_pizza_precos::bt_gravarClick() {
 
 void Tform_pizza_precos::bt_excluirClick() {
     if (chave_ == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"))) return;
     if (!Excluir_Preco_Pizza(chave_)) return;
     bt_novoClick();
 }

@@ -167,7 +167,7 @@ void Tform_pizza_sabores::bt_gravarClick() {
         memo_ingredientes->setFocus();
         return;
     }
-    if (chave_ != 0 && !dialogos().pergunta(QStringLiteral("Deseja salvar as alterações"))) return;
+    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
     TSaborPizza s;
     s.cd_sabor = chave_;
     s.codigo = edit_codigo->text();
@@ -181,7 +181,7 @@ void Tform_pizza_sabores::bt_gravarClick() {
 
 void Tform_pizza_sabores::bt_excluirClick() {
     if (chave_ == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"))) return;
     if (!Excluir_Sabor(chave_, nomeCarregado_, categoriaCarregada_)) return;
     bt_novoClick();
 }

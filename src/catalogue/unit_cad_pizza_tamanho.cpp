@@ -106,7 +106,7 @@ void Tform_pizza_tamanho::bt_gravarClick() {
     if (!Valor_Campo(edit_venda->text())) edit_venda->setText(QStringLiteral("0"));
     for (QLineEdit *e : edit_dias)
         if (!Valor_Campo(e->text())) e->setText(QStringLiteral("0"));
-    if (chave_ != 0 && !dialogos().pergunta(QStringLiteral("Deseja salvar as alterações"))) return;
+    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
     TTamanhoPizza t;
     t.cd_tamanho = chave_;
     t.tamanho = combo_tamanho->currentText().trimmed();
@@ -124,7 +124,7 @@ void Tform_pizza_tamanho::bt_gravarClick() {
 
 void Tform_pizza_tamanho::bt_excluirClick() {
     if (chave_ == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"))) return;
     // The loaded size goes, whatever the box was edited to.
     if (!Excluir_Tamanho(chave_, nomeCarregado_)) return;
     bt_novoClick();

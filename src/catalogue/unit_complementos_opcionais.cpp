@@ -150,7 +150,7 @@ void Tform_complementos_opcionais::bt_gravarClick() {
         combo_descricao->setFocus();
         return;
     }
-    if (Cd_Complemento_Atual != 0 && !dialogos().pergunta(QStringLiteral("Deseja salvar as alterações"))) return;
+    if (Cd_Complemento_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
     TComplemento c;
     c.cd_complemento = Cd_Complemento_Atual;
     c.codigo = edit_codigo->text().trimmed();
@@ -163,7 +163,7 @@ void Tform_complementos_opcionais::bt_gravarClick() {
 
 void Tform_complementos_opcionais::bt_excluirClick() {
     if (Cd_Complemento_Atual == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"))) return;
     if (!Excluir_Complemento(Cd_Complemento_Atual, edit_codigo->text().trimmed())) return;
     bt_novoClick();
 }

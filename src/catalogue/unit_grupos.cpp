@@ -237,7 +237,7 @@ void Tform_grupos::bt_gravarClick() {
         campo->setFocus();
         return;
     }
-    if (chave_ != 0 && !dialogos().pergunta(QStringLiteral("Deseja salvar as alterações"))) return;
+    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
     TCategoria c;
     c.cd_grupo = chave_;
     c.grupo = nome;
@@ -257,8 +257,8 @@ void Tform_grupos::bt_gravarClick() {
 
 void Tform_grupos::bt_excluirClick() {
     if (chave_ == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
-    const bool itens = !store_ && dialogos().pergunta(QStringLiteral("Confirma a exclusão dos produtos / pizzas deste grupo?"));
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"))) return;
+    const bool itens = !store_ && dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão dos produtos / pizzas deste grupo?"));
     if (!Excluir_Categoria(chave_, nomeCarregado_, itens, TCascataCategoria::ProdutosEPizzas)) return;
     bt_novoClick();
 }

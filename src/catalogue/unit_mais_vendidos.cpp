@@ -116,7 +116,7 @@ void Tform_mais_vendidos::Buscar_produto() {
 void Tform_mais_vendidos::Remover() {
     const int linha = DBGrid1->currentRow();
     if (DBGrid1->rowCount() == 0 || linha < 0 || !DBGrid1->item(linha, 0)) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"))) return;
     Excluir_Mais_Vendido(DBGrid1->item(linha, 0)->text().trimmed());
     FormShow();
 }

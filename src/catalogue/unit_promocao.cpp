@@ -346,7 +346,7 @@ void Tform_promocao::Responder_Busca_Produto(const QString &modo, const TProduto
 void Tform_promocao::Excluir_Linha() {
     const int linha = DBGrid_Aguardando->currentRow();
     if (DBGrid_Aguardando->rowCount() == 0 || linha < 0 || !DBGrid_Aguardando->item(linha, 0)) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"))) return;
     Excluir_Promocao(DBGrid_Aguardando->item(linha, 0)->data(Qt::UserRole).toLongLong());
     bt_novoClick();
 }

@@ -778,7 +778,7 @@ void Tform_delivery::Receber_Pizza(const TPizzaPronta &pizza) {
 
 void Tform_delivery::Excluir_Item(int linha) {
     if (linha < 0 || linha >= static_cast<int>(Itens.Grade.size()) || Itens.Grade[linha].vazia()) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
     if (Itens.Excluir(linha)) mostrarLinha(linha);
     atualizarSubTotal();
 }

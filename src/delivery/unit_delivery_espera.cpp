@@ -235,7 +235,7 @@ bool Tform_procurar_cliente_espera::Confirmar() {
     const QString bairro = edit_bairro->currentText().trimmed();
     if (Ler_Ini(Ini_Configuracoes(), kIni_CAD_CLIENTE_BAIRRO_CADASTRADO).trimmed() == QLatin1String("1") &&
         (bairro.isEmpty() || !Taxa_Bairro(bairro))) {
-        if (dialogos().pergunta(QStringLiteral("Bairro não cadastrado. Deseja cadastrar agora?"), kAtencao)) {
+        if (dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Bairro não cadastrado. Deseja cadastrar agora?"), kAtencao)) {
             Pessoas().Bairro_Novo = bairro;
             sobreSombra(4, [&] { return Registro_Telas().Abrir(QStringLiteral("Tform_cad_bairros"), this); });
             Pessoas().Bairro_Novo.clear();

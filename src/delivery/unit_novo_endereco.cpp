@@ -165,7 +165,7 @@ bool Tform_novo_endereco::Confirmar() {
     if (!exigir(edit_bairro, edit_bairro->currentText(), QStringLiteral("Informe o bairro."))) return false;
     TVarEntrega &en = Entrega();
     if (!Taxa_Bairro(edit_bairro->currentText()) &&
-        dialogos().pergunta(QStringLiteral("Bairro não cadastrado. Deseja cadastrar agora?"))) {
+        dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Bairro não cadastrado. Deseja cadastrar agora?"))) {
         Pessoas().Bairro_Novo = edit_bairro->currentText().trimmed();
         Tform_sombra *s = Sombra(3);
         if (s) s->show();
@@ -180,7 +180,7 @@ bool Tform_novo_endereco::Confirmar() {
         edit_taxa->setText(QStringLiteral("0,00"));
         taxa = Currency();
     }
-    if (*taxa <= Currency() && !dialogos().pergunta(QStringLiteral("Tem certeza que não haverá taxa de entrega?"))) {
+    if (*taxa <= Currency() && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Tem certeza que não haverá taxa de entrega?"))) {
         edit_taxa->setFocus();
         edit_taxa->selectAll();
         return false;

@@ -309,7 +309,7 @@ void Tform_selecionar_cliente::Procurar(const QString &teclado) {
 bool Tform_selecionar_cliente::verificarBairro() {
     const QString bairro = edit_bairro->currentText();
     if (bairro.trimmed().isEmpty() || Taxa_Bairro(bairro)) return true;
-    if (!dialogos().pergunta(QStringLiteral("Bairro não cadastrado. Deseja cadastrar agora?"), kAtencao)) {
+    if (!dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Bairro não cadastrado. Deseja cadastrar agora?"), kAtencao)) {
         edit_bairro->setFocus();
         edit_bairro->lineEdit()->selectAll();
         return false;
@@ -428,7 +428,7 @@ bool Tform_selecionar_cliente::bt_confirmarClick() {
     if (!Cliente_Identificado(chave, nome, edit_telefone->text(), Edit_Endereco->currentText(), edit_numero->text(),
                               edit_bairro->currentText()) &&
         !consumidor) {
-        if (dialogos().pergunta(QStringLiteral("Cliente não cadastrado. Deseja cadastra-lo?"), kAtencao)) {
+        if (dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Cliente não cadastrado. Deseja cadastra-lo?"), kAtencao)) {
             const qint64 nova = Proxima_Chave_Cliente();
             if (!registrar(nova)) return false;
             en.Cd_Cliente_Entrega = Codigo_Cliente(nova);

@@ -381,7 +381,7 @@ bool TEmissaoNFCe::emitirOnline() {
         const QString mensagem = QString::fromUtf8(e.what());
         if (mensagem.toUpper().contains(QLatin1String("DUPLICIDADE"))) {
             gravarArquivo(QStringLiteral("DUPLICIDADE"), QStringLiteral("NFCe_%1_%2.xml").arg(numero_).arg(horaArquivo()));
-            if (!dialogos().pergunta(QStringLiteral("Deseja incrementar nº da nota e tentar envio automático novamente?"
+            if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Deseja incrementar nº da nota e tentar envio automático novamente?"
                                                     "\n\nNúmero atual: %1")
                                          .arg(numero_),
                                      QStringLiteral("DUPLICIDADE DE NÚMERO")))
@@ -402,7 +402,7 @@ bool TEmissaoNFCe::emitirOnline() {
             // The engine's message is what the operator must see; the log is a trace.
         }
         if (mensagem.toUpper().contains(QLatin1String("TIMEOUT")) &&
-            dialogos().pergunta(QStringLiteral("Não houve reposta da Sefaz. Deseja entrar em modo contingência?"),
+            dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Não houve reposta da Sefaz. Deseja entrar em modo contingência?"),
                                 QStringLiteral("ATENÇÃO"))) {
             ::Emissao().Sefaz_Offline = true;
             offline_ = true;

@@ -438,7 +438,7 @@ void Tform_mesas::DBGrid1KeyDown() {
         if (linha < 0 || DBGrid1->rowCount() == 0) return;
         const qint64 cd_desc = DBGrid1->item(linha, 0)->data(Qt::UserRole).toLongLong();
         if (!Pedir_Autorizacao(QStringLiteral("3.1."), kSombraMapa, 255, this)) return;
-        if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), kAtencao)) return;
+        if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"), kAtencao)) return;
         const QString motivo = Pedir_Texto(QStringLiteral("Informe o motivo do cancelamento: ")).value_or(QString());
         std::optional<Currency> quantidade;
         while (!quantidade) {

@@ -219,7 +219,7 @@ void Tform_mesas_contas_fechadas::bt_imprimir_cupomClick() {
 void Tform_mesas_contas_fechadas::bt_cancelar_nfceClick() {
     TLinha l;
     if (!selecionada(&l)) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma o cancelamento da nota?"), kAtencao)) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma o cancelamento da nota?"), kAtencao)) return;
     if (l.contingencia) {
         dialogos().informacao(QStringLiteral("NFC-e emitida em contingência."), kAtencao);
         return;

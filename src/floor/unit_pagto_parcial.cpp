@@ -234,7 +234,7 @@ void Tform_pagto_parcial::Confirmar() {
 void Tform_pagto_parcial::DBGrid1KeyDown() {
     const int linha = DBGrid1->currentRow();
     if (DBGrid1->rowCount() == 0 || linha < 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), kAtencao)) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"), kAtencao)) return;
     Excluir_Pagamento_Parcial(DBGrid1->item(linha, 0)->data(Qt::UserRole).toLongLong());
     combo_mesaExit();
 }
@@ -384,7 +384,7 @@ void Tform_mesas_fechar_comanda::Edit1KeyDown() {
 void Tform_mesas_fechar_comanda::DBGrid1KeyDown() {
     const int linha = DBGrid1->currentRow();
     if (comandas.empty() || linha < 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), kAtencao)) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"), kAtencao)) return;
     comandas.erase(comandas.begin() + linha);
     mostrar();
 }

@@ -43,7 +43,7 @@ Tform_pdv_comanda::Tform_pdv_comanda(QWidget *pai) : TFormVendaComanda(pai, TTel
         Limpar_Form();
     });
     Definir_Painel(QStringLiteral("F2"), QStringLiteral("Limpar tela (F2)"), [this] {
-        if (!dialogos().pergunta(QStringLiteral("Confirma operação?"), kAtencao)) return;
+        if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma operação?"), kAtencao)) return;
         Limpar_Tela();
     });
     Definir_Painel(QStringLiteral("F3"), QStringLiteral("Buscar produto (F3)"), [this] { Procurar_Produto(); });

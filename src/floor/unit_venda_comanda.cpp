@@ -363,7 +363,7 @@ void TFormVendaComanda::Esc() {
         reject();
         return;
     }
-    if (!dialogos().pergunta(QStringLiteral("Deseja fechar o programa?"), kAtencao)) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Deseja fechar o programa?"), kAtencao)) return;
     reject();
     if (Encerrar_Programa) Encerrar_Programa();
 }

@@ -220,7 +220,7 @@ void Tform_clientes_app::bt_gravarClick() {
             return;
         }
     const qint64 id = Pedidos_Online_Vars().Cliente_App_Atual;
-    if (id != 0 && !dialogos().pergunta(QStringLiteral("Deseja salvar as alterações"), kAtencao)) return;
+    if (id != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"), kAtencao)) return;
     TClienteApp c;
     c.id = id;
     c.nome = edit_nome->text();
@@ -248,7 +248,7 @@ void Tform_clientes_app::bt_gravarClick() {
 
 void Tform_clientes_app::bt_excluirClick() {
     const qint64 id = Pedidos_Online_Vars().Cliente_App_Atual;
-    if (id == 0 || !dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), kAtencao)) return;
+    if (id == 0 || !dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"), kAtencao)) return;
     try {
         Excluir_Cliente_App(id);
     } catch (const ErroBanco &e) {

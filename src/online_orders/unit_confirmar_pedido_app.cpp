@@ -99,7 +99,7 @@ void Tform_confirmar_pedido_APP::Button2Click() {
         break;
     case TResultadoConfirmacaoApp::Importado:
         ctx.Pedido_Atual = QString::number(r.cd_entrega);
-        if (dialogos().pergunta(QStringLiteral("Deseja imprimir o pedido?"), QStringLiteral("ATENÇÃO"))) Imprimir_Recibo_Pedido_App(r.cd_entrega);
+        if (dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja imprimir o pedido?"), QStringLiteral("ATENÇÃO"))) Imprimir_Recibo_Pedido_App(r.cd_entrega);
         Imprimir_Comandas_Pedido_App(r.cd_entrega);
         break;
     case TResultadoConfirmacaoApp::Nao_Encontrado:
@@ -115,7 +115,7 @@ void Tform_confirmar_pedido_APP::bt_cancelarClick() {
         return;
     }
     if (!Pedir_Autorizacao(QStringLiteral("80.2."), 3, 255, this)) return;
-    if (!dialogos().pergunta(QStringLiteral("Tem certeza que deseja cancelar o pedido?"), QStringLiteral("ATENÇÃO"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Tem certeza que deseja cancelar o pedido?"), QStringLiteral("ATENÇÃO"))) return;
     bt_cancelar->setEnabled(false);
     try {
         if (!Cancelar_Pedido_App(numeroPedido()))

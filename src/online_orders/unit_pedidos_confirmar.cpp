@@ -99,7 +99,7 @@ void Tform_pedidos_confirmar::bt_confirmarClick() {
 void Tform_pedidos_confirmar::bt_cancelarClick() {
     if (!Pedir_Autorizacao(QStringLiteral("80.2."), 1, 255, this)) return;
     bt_cancelar->setEnabled(false);
-    if (!dialogos().pergunta(QStringLiteral("Tem certeza que deseja cancelar o pedido?"), QStringLiteral("ATENÇÃO"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Tem certeza que deseja cancelar o pedido?"), QStringLiteral("ATENÇÃO"))) return;
     const QString codigo = Escolher_Motivo_Cancelamento_Ifood(this);
     Canais().Texto_Teclado.clear();
     const QString pedido = Contexto_Pedido().Pedido_Atual;

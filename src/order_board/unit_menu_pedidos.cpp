@@ -274,7 +274,7 @@ void Tform_menu_pedidos::lb_cancelarClick() {
     }
     const auto liberar = [this] { lb_cancelar->setEnabled(true); };
     if (!Autorizar(QStringLiteral("30.2."))) return liberar();
-    if (!dialogos().pergunta(QStringLiteral("Tem certeza que deseja cancelar o pedido?"), QStringLiteral("ATENÇÃO"))) return liberar();
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Tem certeza que deseja cancelar o pedido?"), QStringLiteral("ATENÇÃO"))) return liberar();
     const QString orderid = Contexto_Pedido().Pedido_Atual;
     if (Feito_Por_Atual == Origem_Pedido::IFood && Ifood_Ativo()) {
         const QString codigo = Escolher_Motivo_Ifood();

@@ -510,7 +510,7 @@ void Tform_pedidos::Timer_ifoodTimer() {
 void Tform_pedidos::bt_confirmar_todosClick() {
     qint64 abertos = 0;
     if (!Proteger([&] { abertos = Contar_Pedidos_Quadro().ifood; }) || abertos == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Tem certeza que deseja confirmar todos os pedidos?"), kAtencao)) return;
+    if (!dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Tem certeza que deseja confirmar todos os pedidos?"), kAtencao)) return;
     {
         // The button comes back however the run ends: an iFood refusal stops it at that order.
         TGuardaAcao guarda(bt_confirmar_todos, nullptr);
@@ -524,7 +524,7 @@ void Tform_pedidos::bt_cancelar_todosClick() {
     if (!Autorizar(QStringLiteral("80.2."))) return;
     qint64 abertos = 0;
     if (!Proteger([&] { abertos = Contar_Pedidos_Quadro().ifood; }) || abertos == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Tem certeza que deseja cancelar todos os pedidos? "), kAtencao)) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Tem certeza que deseja cancelar todos os pedidos? "), kAtencao)) return;
     TGuardaAcao guarda(bt_cancelar_todos, nullptr);
     const QString codigo = Escolher_Motivo_Ifood();
     Canais().Texto_Teclado.clear();
@@ -746,7 +746,7 @@ void Tform_pedidos::iniciarEntrega(bool todos) {
         const QString pergunta = todos ? QStringLiteral("Atualizar status para **INICIAR ENTREGA** todos os pedidos?")
                                        : QStringLiteral("Atualizar status para **INICIAR ENTREGA** pedido(s) selecionado(s)?");
         TItemEntregador entregador;
-        if (dialogos().pergunta(pergunta, kAtencao) && escolherEntregador(&entregador)) {
+        if (dialogos().pergunta(BotaoPadrao::Sim, pergunta, kAtencao) && escolherEntregador(&entregador)) {
             std::vector<qint64> pedidos;
             if (todos) {
                 const TModeloPedidos *m = modelos[Aba_Producao];
@@ -780,7 +780,7 @@ void Tform_pedidos::bt_iniciar_entregaClick() {
 
 void Tform_pedidos::Panel31Click() {
     TGuardaAcao guarda(Panel31, Timer1);
-    if (dialogos().pergunta(QStringLiteral("Executar comando de **PEDIDO ENTREGUE** para todos os pedidos?"), kAtencao))
+    if (dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Executar comando de **PEDIDO ENTREGUE** para todos os pedidos?"), kAtencao))
         Proteger([] { Marcar_Todos_Entregues(); });
     Proteger([this] { Atualizar_Quadro(); });
 }
@@ -829,7 +829,7 @@ void Tform_pedidos::ctrlEnter(int aba) {
     case Aba_Atraso: {
         {
             TGuardaAcao guarda(nullptr, Timer1);
-            if (dialogos().pergunta(QStringLiteral("Executar comando de **PEDIDO PRONTO** entrega nº: %1?").arg(numero), kAtencao)) {
+            if (dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Executar comando de **PEDIDO PRONTO** entrega nº: %1?").arg(numero), kAtencao)) {
                 DS_Pedidos = m->Em(linha);
                 Proteger([cd] { Chamar_pedido_pronto(cd); });
             }
@@ -841,7 +841,7 @@ void Tform_pedidos::ctrlEnter(int aba) {
     case Aba_Aguardando_Saida: {
         {
             TGuardaAcao guarda(nullptr, Timer1);
-            if (dialogos().pergunta(
+            if (dialogos().pergunta(BotaoPadrao::Sim,
                     QStringLiteral("Executar comando de **INICIAR ENTREGA** Entregador: %1?").arg(cb_entregadores_aguardando->currentText()),
                     kAtencao))
                 bt_iniciar_entregaClick();
@@ -852,7 +852,7 @@ void Tform_pedidos::ctrlEnter(int aba) {
     case Aba_Saiu: {
         {
             TGuardaAcao guarda(nullptr, Timer1);
-            if (dialogos().pergunta(QStringLiteral("Executar comando de **PEDIDO ENTREGUE** entrega nº: %1?").arg(numero), kAtencao)) {
+            if (dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Executar comando de **PEDIDO ENTREGUE** entrega nº: %1?").arg(numero), kAtencao)) {
                 DS_Pedidos = m->Em(linha);
                 Proteger([cd] { Chamar_pedido_entregue(cd); });
             }

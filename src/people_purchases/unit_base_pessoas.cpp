@@ -93,7 +93,7 @@ void TFormCadastroPessoa::botoesPadrao(QBoxLayout *v, std::function<void()> novo
 }
 
 bool TFormCadastroPessoa::confirmarExclusao(qint64 atual) {
-    return atual != 0 && dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"));
+    return atual != 0 && dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"));
 }
 
 void TFormCadastroPessoa::campoUF(QLineEdit *uf, std::function<void()> aoSair) {

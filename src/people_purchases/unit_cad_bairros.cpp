@@ -99,7 +99,7 @@ void Tform_cad_bairros::Gravar() {
     }
     TBairro b;
     if (!editando_.isEmpty()) {
-        if (!dialogos().pergunta(QStringLiteral("Deseja salvar as alterações"))) return;
+        if (!dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
         b.codigo = editando_;
     } else {
         // The next code at the moment of saving: another workstation may have taken the one shown.
@@ -118,7 +118,7 @@ void Tform_cad_bairros::Gravar() {
 
 void Tform_cad_bairros::Excluir() {
     if (editando_.isEmpty()) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"))) return;
     const TResultadoBairro r = Excluir_Bairro(editando_);
     if (r.nuvem == TCopiaBairroNuvem::Falhou)
         dialogos().aviso(QStringLiteral("O bairro foi excluído, mas o aplicativo não foi atualizado: ") + r.erro);

@@ -340,7 +340,7 @@ void Tform_cad_cliente::bt_gravarClick() {
     // leads to the district register; an empty box is a customer without one.
     if (Ler_Ini(Ini_Configuracoes(), kIni_CAD_CLIENTE_BAIRRO_CADASTRADO) == QLatin1String("1") &&
         !edit_bairro->currentText().trimmed().isEmpty() && !Taxa_Bairro(edit_bairro->currentText()).has_value()) {
-        if (dialogos().pergunta(QStringLiteral("Bairro não cadastrado. Deseja cadastrar agora?"))) {
+        if (dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Bairro não cadastrado. Deseja cadastrar agora?"))) {
             // The district register reads the name the delivery screen hands it, under its own name.
             Pessoas().Bairro_Novo = edit_bairro->currentText();
             Tform_sombra *s = Sombra(2);
@@ -366,7 +366,7 @@ void Tform_cad_cliente::bt_gravarClick() {
         combo_cidade->setFocus();
         return;
     }
-    if (Pessoas().Cd_Cliente_Atual != 0 && !dialogos().pergunta(QStringLiteral("Deseja salvar as alterações"))) return;
+    if (Pessoas().Cd_Cliente_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
     TCliente c;
     c.cd_cliente = Pessoas().Cd_Cliente_Atual;
     c.codigo = Edit_Codigo->text();
@@ -420,7 +420,7 @@ void Tform_cad_cliente::Excluir_Endereco() {
     const int linha = DBGrid_Todos->currentRow();
     if (linha < 0 || linha >= static_cast<int>(enderecos_.size())) return;
     const qint64 desc = enderecos_[static_cast<size_t>(linha)].cd_desc;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
     Excluir_Endereco_Cliente(Pessoas().Cd_Cliente_Atual, desc);
     carregarEnderecos();
 }

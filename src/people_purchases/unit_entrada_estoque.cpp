@@ -208,14 +208,14 @@ void Tform_entrada_estoque::mostrarLinhas() {
 void Tform_entrada_estoque::Excluir_Linha() {
     const int r = DBGrid1->currentRow();
     if (r < 0 || r >= static_cast<int>(linhas_.size())) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
     linhas_.erase(linhas_.begin() + r);
     mostrarLinhas();
 }
 
 void Tform_entrada_estoque::bt_GravarClick() {
     if (linhas_.empty()) return;
-    const bool custo = dialogos().pergunta(QStringLiteral("Deseja atualizar preço de custo para novo custo médio?"), QStringLiteral("ATENÇÃO"));
+    const bool custo = dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Deseja atualizar preço de custo para novo custo médio?"), QStringLiteral("ATENÇÃO"));
     if (Gravar_Entrada(linhas_, custo) == 0) return;
     bt_NovoClick();
 }
@@ -277,7 +277,7 @@ void Tform_entrada_estoque_imprimir::bt_imprimirClick() {
 void Tform_entrada_estoque_imprimir::bt_cancelarClick() {
     const qint64 n = Numero_Da_Entrada(combo_entradas->currentText());
     if (n <= 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
     Cancelar_Entrada(n);
     Preencher();
 }

@@ -481,7 +481,7 @@ void Tform_nota_fiscal_compra::bt_gravarClick() {
     edit_total_nota->setText(moedaTexto(edit_total_nota->text()));
     if (!e.Pagamento_Informado && !pedirPagamento()) return;
     if (e.Obs_Nota_Compra.trimmed() == QStringLiteral("Observação da nota:")) e.Obs_Nota_Compra.clear();
-    if (e.Cd_Nota_Compra != 0 && !dialogos().pergunta(QStringLiteral("Deseja salvar as alterações?"))) return;
+    if (e.Cd_Nota_Compra != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
     if (Gravar_Nota_Compra(Nota_Na_Tela()) == 0) return;
     bt_novoClick();
 }
@@ -501,7 +501,7 @@ void Tform_nota_fiscal_compra::bt_forma_pagamentoClick() {
 void Tform_nota_fiscal_compra::bt_excluirClick() {
     const qint64 cd = Nota_Compra().Cd_Nota_Compra;
     if (cd == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"))) return;
     if (!Excluir_Nota_Compra(cd)) return;
     bt_novoClick();
 }

@@ -157,7 +157,7 @@ void Tform_pagamento_nf_compra::Adicionar_Parcela() {
     Calcular_Lancado();
     const Currency total = Texto_Para_Moeda(lb_total->toolTip()).value_or(Currency());
     const Currency lancado = Texto_Para_Moeda(p_lancado->toolTip()).value_or(Currency());
-    if (!(total > lancado) && dialogos().pergunta(QStringLiteral("Deseja finalizar pagamento?"))) bt_finalizarClick();
+    if (!(total > lancado) && dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja finalizar pagamento?"))) bt_finalizarClick();
 }
 
 void Tform_pagamento_nf_compra::bt_finalizarClick() {

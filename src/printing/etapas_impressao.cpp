@@ -28,7 +28,7 @@ bool Perguntar_Imprimir(bool &Imprimir_Sem_Perguntar) {
     const bool perguntar = !Imprimir_Sem_Perguntar && lerIni(kIni_PERGUNTAR_IMPRIMIR) == QLatin1String("1");
     Imprimir_Sem_Perguntar = false;
     if (!perguntar) return true;
-    return dialogos().pergunta(QStringLiteral("Deseja imprimir?"));
+    return dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja imprimir?"));
 }
 
 QString Impressora_Da_Chave(const TChaveIni &chave) { return lerIni(chave).trimmed(); }

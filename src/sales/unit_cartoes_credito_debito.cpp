@@ -81,7 +81,7 @@ void Tform_cartoes_credito_debito::Gravar() {
         combo_administradora->setFocus();
         return;
     }
-    if (chave_ != 0 && !dialogos().pergunta(QStringLiteral("Deseja salvar as alterações"), QStringLiteral("ATENÇÃO")))
+    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"), QStringLiteral("ATENÇÃO")))
         return;
     TCartao c;
     c.cd_desc = chave_;
@@ -97,7 +97,7 @@ void Tform_cartoes_credito_debito::Gravar() {
 
 void Tform_cartoes_credito_debito::Excluir() {
     if (chave_ == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
     Excluir_Cartao(chave_);
     Novo();
 }

@@ -347,7 +347,7 @@ void Tform_pizza::Escolher(int linha) {
     edit_sabor->setFocus();
     if (r.completa) {
         Label4->hide();
-        if (dialogos().pergunta(QStringLiteral("Todos sabores estão corretos?"), kAtencao)) Avancar();
+        if (dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Todos sabores estão corretos?"), kAtencao)) Avancar();
     }
 }
 

@@ -74,12 +74,12 @@ void Gravar_Pedido_Tela(Tform_pedido_venda &f) {
     const bool novo = d.Cd_Nota_Atual == 0;
     if (novo) {
         if (!f.Pedir_Pagamento()) return;
-        if (!dialogos().pergunta(QStringLiteral("Deseja finalizar o pedido?"), kAtencao)) {
+        if (!dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja finalizar o pedido?"), kAtencao)) {
             f.Abandonar_Pagamento();
             return;
         }
     } else {
-        if (!dialogos().pergunta(QStringLiteral("Deseja salvar as alterações?"), kAtencao)) return;
+        if (!dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"), kAtencao)) return;
         // Every save of a loaded order asks for its payment lines again.
         d.Total_Pedido_Venda = Currency();
         if (!f.Pedir_Pagamento()) return;
@@ -117,7 +117,7 @@ void Gravar_Pedido_Tela(Tform_pedido_venda &f) {
     if (r.valor_pix > Currency()) mostrarPix(f, r.numero, r.valor_pix);
 
     f.edit_cliente->setFocus();
-    if (dialogos().pergunta(QStringLiteral("Deseja imprimir?"), kAtencao)) {
+    if (dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja imprimir?"), kAtencao)) {
         f.Imprimir_Apos_Gravar = true;
         f.bt_imprimirClick();
     }
@@ -127,7 +127,7 @@ void Gravar_Pedido_Tela(Tform_pedido_venda &f) {
 void Cancelar_Pedido_Tela(Tform_pedido_venda &f) {
     const qint64 numero = Documentos().Cd_Nota_Atual;
     if (numero == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma cancelamento?"), kAtencao)) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma cancelamento?"), kAtencao)) return;
     const QString erro = Cancelar_Pedido_Venda(numero);
     if (!erro.isEmpty()) {
         dialogos().aviso(erro, kAtencao);

@@ -166,7 +166,7 @@ void Tform_orcamento::bt_gravarClick() {
         if (!E_Numero(c->text().trimmed())) c->setText(QStringLiteral("0,00"));
     for (TRotuloValor *r : {lb_tot_produtos, lb_tot_servico, lb_sub_total, lb_total, lb_lucro_porcento, lb_lucro_especie})
         if (!E_Numero(r->Hint.trimmed())) r->Hint = QStringLiteral("0,00");
-    if (!dialogos().pergunta(Cd_Nota_Atual != 0 ? QStringLiteral("Deseja salvar as alterações?")
+    if (!dialogos().pergunta(BotaoPadrao::Sim, Cd_Nota_Atual != 0 ? QStringLiteral("Deseja salvar as alterações?")
                                                 : QStringLiteral("Deseja finalizar o orçamento?")))
         return;
 
@@ -195,7 +195,7 @@ void Tform_orcamento::bt_gravarClick() {
     edit_numero_dav->setText(QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')));
 
     edit_cliente->setFocus();
-    if (dialogos().pergunta(QStringLiteral("Deseja imprimir?"))) {
+    if (dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja imprimir?"))) {
         Imprimir_Apos_Gravar = true;
         bt_imprimirClick();
     }
@@ -204,7 +204,7 @@ void Tform_orcamento::bt_gravarClick() {
 
 void Tform_orcamento::bt_excluirClick() {
     if (Cd_Nota_Atual == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"))) return;
     if (Excluir_Orcamento(Cd_Nota_Atual)) bt_novoClick();
 }
 

@@ -200,7 +200,7 @@ void Tform_1produto::bt_novoClick() {
     item.total = (p->venda * Valor_Pedido(qtd)).formatQ(2);
     destino_->Receber_Um_Produto(item);
     if (Hint == QLatin1String("1PROD")) {
-        if (dialogos().pergunta(QStringLiteral("Item adicionado. Deseja lançar outro produto?"), QStringLiteral("ATENÇÃO"))) {
+        if (dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Item adicionado. Deseja lançar outro produto?"), QStringLiteral("ATENÇÃO"))) {
             limparProduto();
             edit_quantidade->setText(QStringLiteral("1"));
             edit_codigo->clear();

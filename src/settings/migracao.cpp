@@ -36,7 +36,7 @@ QString digitos(const QString &t) {
 
 QString seisDigitos(qint64 n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
 
-bool perguntar(const QString &texto) { return dialogos().pergunta(texto, kTitulo); }
+bool perguntar(const QString &texto) { return dialogos().pergunta(BotaoPadrao::Nao, texto, kTitulo); }
 
 // One source connection, removed when done.
 class Fonte {

@@ -433,7 +433,7 @@ void Tform_configuracoes::codigoPizzaAlterado(int linha) {
 void Tform_configuracoes::excluirCodigoPizza() {
     const QTableWidgetItem *i = DBGrid_Aguardando->currentItem();
     if (!i || i->data(Qt::UserRole).toString().isEmpty()) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"))) return;
     Gravar_Codigo_Pizza(i->data(Qt::UserRole).toString(), QString());
     mostrarCodigosPizza();
 }

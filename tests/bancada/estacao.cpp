@@ -55,7 +55,7 @@ public:
     explicit TDialogosEstacao(TDiario &diario) : diario_(diario) {}
     void aviso(const QString &texto, const QString &) override { anotar(texto); }
     void informacao(const QString &texto, const QString &) override { anotar(texto); }
-    bool pergunta(const QString &texto, const QString &) override {
+    bool pergunta(BotaoPadrao, const QString &texto, const QString &) override {
         anotar(texto);
         return false;
     }

@@ -382,7 +382,7 @@ TEST_F(GeometriaTelas, CaixasDeMensagemLegiveisECentradas) {
             }
             caixa.reject();
         });
-        TDialogosTela().pergunta(texto);
+        TDialogosTela().pergunta(BotaoPadrao::Nao, texto);
         EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
     }
 }

@@ -1,5 +1,9 @@
 #include "support/dialogos_teste.h"
 
+#include "shell/comum/unit_dialogos.h"
+
+#include <QAbstractButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 void DialogosTeste::aviso(const QString &texto, const QString &titulo) { mensagens_.push_back({Mensagem::Aviso, texto, titulo}); }
@@ -7,8 +11,8 @@ void DialogosTeste::informacao(const QString &texto, const QString &titulo) {
     mensagens_.push_back({Mensagem::Informacao, texto, titulo});
 }
 
-bool DialogosTeste::pergunta(const QString &texto, const QString &titulo) {
-    mensagens_.push_back({Mensagem::Pergunta, texto, titulo});
+bool DialogosTeste::pergunta(BotaoPadrao padrao, const QString &texto, const QString &titulo) {
+    mensagens_.push_back({Mensagem::Pergunta, texto, titulo, padrao});
     if (respostas_.empty()) {
         ADD_FAILURE() << "pergunta sem resposta preparada: " << texto.toStdString();
         return false;
@@ -42,7 +46,40 @@ QString DialogosTeste::tituloDe(const QString &trecho) const {
     return {};
 }
 
+std::optional<BotaoPadrao> DialogosTeste::padraoDe(const QString &trecho) const {
+    for (const auto &m : mensagens_)
+        if (m.tipo == Mensagem::Pergunta && m.texto.contains(trecho)) return m.padrao;
+    return std::nullopt;
+}
+
 DialogosTeste &dialogosTeste() {
     static DialogosTeste d;
     return d;
+}
+
+EnterNaPergunta::EnterNaPergunta(Qt::Key tecla) : real_(std::make_unique<TDialogosTela>()) {
+    definirDialogos(real_.get());
+    tratador_ = Registrar_Tratador_Janela(
+        QStringLiteral("EnterNaPergunta"),
+        []() -> QWidget * {
+            // Only a question: a notice shown on the way is not the box this waits for.
+            auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            return m && m->isVisible() && m->icon() == QMessageBox::Question ? m : nullptr;
+        },
+        [this, tecla](QWidget *w) {
+            auto &m = *static_cast<QMessageBox *>(w);
+            feita_ = true;
+            texto_ = m.text();
+            auto *focado = qobject_cast<QAbstractButton *>(m.focusWidget());
+            foco_ = focado ? m.standardButton(focado) : QMessageBox::NoButton;
+            QTest::keyClick(m.focusWidget() ? m.focusWidget() : &m, tecla);
+            botao_ = m.clickedButton() ? m.standardButton(m.clickedButton()) : QMessageBox::NoButton;
+            if (m.isVisible()) m.reject();
+        },
+        UsoTratador::Opcional);
+}
+
+EnterNaPergunta::~EnterNaPergunta() {
+    tratador_.cancelar();
+    definirDialogos(&dialogosTeste());
 }

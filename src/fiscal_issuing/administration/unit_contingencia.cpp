@@ -129,7 +129,7 @@ void Tform_contingencia::bt_enviarClick() {
 }
 
 void Tform_contingencia::Enviar_em_Lote() {
-    const bool imprimir = dialogos().pergunta(QStringLiteral("Deseja imprimir?"), kAtencao);
+    const bool imprimir = dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Deseja imprimir?"), kAtencao);
     try {
         Enviar_Contingencia(imprimir, [this](int n) {
             setWindowTitle(QStringLiteral("Total de notas processadas: %1").arg(n));

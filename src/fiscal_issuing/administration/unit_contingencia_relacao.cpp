@@ -190,7 +190,7 @@ void Tform_contingencia_relacao::Reprocessar(int aba) {
         }
     } else {
         if (!falha.trimmed().isEmpty()) dialogos().aviso(falha, kAtencao);
-        if (dialogos().pergunta(QStringLiteral("Deseja visualizar o XML?"), kAtencao))
+        if (dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja visualizar o XML?"), kAtencao))
             Abrir_Arquivo(Caminho_Programa(QStringLiteral("temp.xml")));
     }
     Carregar(aba);
@@ -200,7 +200,7 @@ void Tform_contingencia_relacao::Reprocessar(int aba) {
 void Tform_contingencia_relacao::Deletar(int aba) {
     qint64 pedido = 0;
     if (!selecionado(aba, &pedido)) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), kAtencao)) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"), kAtencao)) return;
     try {
         Marcar_Contingencia(Tabela_Contingencia(abas_.at(static_cast<size_t>(aba)).modulo), pedido, 4);
     } catch (const ErroBanco &e) {

@@ -251,7 +251,7 @@ void Tform_pdv_notas::Panel6Click() {
     TVenda v;
     if (!vendaSelecionada(&v)) return;
     if (!Pedir_Autorizacao(QStringLiteral("4.1."), kSombra, 255, this)) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma o cancelamento da nota?"), kAtencao)) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma o cancelamento da nota?"), kAtencao)) return;
     if (v.contingencia) {
         dialogos().informacao(QStringLiteral("NFC-e emitida em contingência."), kAtencao);
         return;

@@ -115,7 +115,7 @@ void Tform_cad_transportadora::bt_gravarClick() {
         combo_nome->setFocus();
         return;
     }
-    if (codigo_ != 0 && !dialogos().pergunta(QStringLiteral("Deseja salvar as alterações"), QStringLiteral("ATENÇÃO"))) return;
+    if (codigo_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"), QStringLiteral("ATENÇÃO"))) return;
     TTransportadora t;
     t.cd_desc = codigo_;
     t.nome = nome;
@@ -134,7 +134,7 @@ void Tform_cad_transportadora::bt_gravarClick() {
 
 void Tform_cad_transportadora::bt_excluirClick() {
     if (codigo_ == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"), QStringLiteral("ATENÇÃO"))) return;
     if (!Excluir_Transportadora(codigo_)) return;
     bt_novoClick();
 }

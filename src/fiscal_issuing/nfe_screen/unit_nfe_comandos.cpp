@@ -129,9 +129,9 @@ void Gravar_Nfe_Tela(T &f) {
         if (!doOperador(e.NFe_Peso_Bruto) && !doOperador(e.NFe_Peso_Liquido)) e.NFe_Peso_Bruto = e.NFe_Peso_Liquido = pesoItens;
         e.NFe_Peso_Proposto = pesoItens;
         if (!pagamentoAceito(f)) return;
-        if (!dialogos().pergunta(QStringLiteral("Deseja finalizar a NF-e?"), kAtencao)) return;
+        if (!dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja finalizar a NF-e?"), kAtencao)) return;
     } else {
-        if (!dialogos().pergunta(QStringLiteral("Deseja salvar as alterações?"), kAtencao)) return;
+        if (!dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"), kAtencao)) return;
         if (!pagamentoAceito(f)) return;
     }
 
@@ -195,7 +195,7 @@ QString respostaOperador(T &f, const TRespostaEventoNfe &r, const QString &label
 }
 
 void excluir(T &f, const TNfeEvento &n) {
-    if (!dialogos().pergunta(QStringLiteral("Essa NF-e ainda não foi enviada. Deseja fazer a exclusão da mesma?"), kAtencao)) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Essa NF-e ainda não foi enviada. Deseja fazer a exclusão da mesma?"), kAtencao)) return;
     // A note left waiting may have been authorised after all: SEFAZ is asked before it goes.
     if (n.status == QLatin1String("Aguardando") && !n.chave.isEmpty()) {
         TConsultaNfe c;
@@ -231,7 +231,7 @@ void excluir(T &f, const TNfeEvento &n) {
 
 void cancelar(T &f, const TNfeEvento &n, const QString &status) {
     if (status != QLatin1String("Autorizado")) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma o cancelamento da NF-e?"), kAtencao)) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma o cancelamento da NF-e?"), kAtencao)) return;
     const auto justificativa = f.Pedir_Texto(QStringLiteral("WebServices Cancelamento"), QStringLiteral("Justificativa"), QString());
     if (!justificativa) return;
     if (justificativa->trimmed().size() < kJustificativaMinimaNfe) {
@@ -274,7 +274,7 @@ void Cancelar_Nfe_Tela(T &f) {
 
 void Carta_Correcao_Nfe_Tela(T &f) {
     if (Nota_Eletronica().Cd_Nota_Atual == 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a emissão da carta de correção?"), kAtencao)) return;
+    if (!dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Confirma a emissão da carta de correção?"), kAtencao)) return;
     const auto n = notaGravada();
     if (!n) return;
     const auto correcao = f.Pedir_Texto(QStringLiteral("WebServices Carta de Correção"), QStringLiteral("Correção a ser considerada"), QString());
@@ -311,7 +311,7 @@ void Carta_Correcao_Nfe_Tela(T &f) {
         dialogos().aviso(mensagemDe(e), kAtencao);
     }
     if (danfe) danfe->MostraPreview = previa;
-    if (dialogos().pergunta(QStringLiteral("Deseja fazer a consulta do registro do evento na nf-e?"), kAtencao)) {
+    if (dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja fazer a consulta do registro do evento na nf-e?"), kAtencao)) {
         f.bt_novo->setFocus();
         if (QClipboard *c = QGuiApplication::clipboard()) c->setText(f.edit_chave->text());
         Abrir_Arquivo(kPortalConsulta);

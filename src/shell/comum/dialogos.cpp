@@ -12,7 +12,7 @@ public:
         std::fprintf(stderr, "%s: %s\n", qPrintable(titulo.isEmpty() ? QStringLiteral("ATENÇÃO") : titulo), qPrintable(texto));
     }
     void informacao(const QString &texto, const QString & = {}) override { std::fprintf(stderr, "%s\n", qPrintable(texto)); }
-    bool pergunta(const QString &texto, const QString & = {}) override {
+    bool pergunta(BotaoPadrao, const QString &texto, const QString & = {}) override {
         std::fprintf(stderr, "%s (respondido: não)\n", qPrintable(texto));
         return false;
     }

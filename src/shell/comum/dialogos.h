@@ -6,6 +6,12 @@
 
 #include <QString>
 
+// The button of a question that Enter presses (the one holding the focus when the box opens).
+// Every caller names it: "Não" where Yes deletes, cancels, overwrites or ends something that
+// cannot be undone (or where the question's own rule wants it), "Sim" where Yes goes on along the
+// operator's road, so that Enter keeps an operator moving without ever destroying anything.
+enum class BotaoPadrao { Sim, Nao };
+
 class Dialogos {
 public:
     virtual ~Dialogos() = default;
@@ -14,8 +20,8 @@ public:
     virtual void aviso(const QString &texto, const QString &titulo = {}) = 0;
     // A plain piece of information ("Em desenvolvimento", "Backup concluído").
     virtual void informacao(const QString &texto, const QString &titulo = {}) = 0;
-    // A yes/no question; true for yes.
-    virtual bool pergunta(const QString &texto, const QString &titulo = {}) = 0;
+    // A yes/no question; true for yes. `padrao` is the button Enter presses.
+    virtual bool pergunta(BotaoPadrao padrao, const QString &texto, const QString &titulo = {}) = 0;
 };
 
 // The application's title ("VelkaroFood", or the reseller's name), the caption of the messages

@@ -267,9 +267,9 @@ void TDialogosTela::informacao(const QString &texto, const QString &titulo) {
     mostrar(QMessageBox::Information, titulo, texto, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool TDialogosTela::pergunta(const QString &texto, const QString &titulo) {
-    return mostrar(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+bool TDialogosTela::pergunta(BotaoPadrao padrao, const QString &texto, const QString &titulo) {
+    return mostrar(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No,
+                   padrao == BotaoPadrao::Sim ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString Perguntar_Texto(QWidget *pai, const QString &titulo, const QString &rotulo, const QString &padrao, bool *ok) {
@@ -422,5 +422,5 @@ bool TDigitacaoPendente::Pendente() const {
 }
 
 bool TDigitacaoPendente::Pode_Descartar() const {
-    return !Pendente() || dialogos().pergunta(kMsgSairSemGravar, kTitulo);
+    return !Pendente() || dialogos().pergunta(BotaoPadrao::Nao, kMsgSairSemGravar, kTitulo);
 }

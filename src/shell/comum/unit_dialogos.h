@@ -20,7 +20,7 @@ class TDialogosTela final : public Dialogos {
 public:
     void aviso(const QString &texto, const QString &titulo = {}) override;
     void informacao(const QString &texto, const QString &titulo = {}) override;
-    bool pergunta(const QString &texto, const QString &titulo = {}) override;
+    bool pergunta(BotaoPadrao padrao, const QString &texto, const QString &titulo = {}) override;
 };
 
 // A line of text asked of the operator, in a box at least as wide as its caption needs in the

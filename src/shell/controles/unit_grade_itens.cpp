@@ -128,7 +128,7 @@ void TGradeItens::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Delete) {
         const int linha = currentRow();
         const bool pergunta = linha >= 0 && (Perguntar_Linha_Vazia || !Celula(linha, colunaExclusao_).isEmpty());
-        if (pergunta && dialogos().pergunta(QStringLiteral("Confirma a exclusão?"),
+        if (pergunta && dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"),
                                             Perguntar_Linha_Vazia ? QStringLiteral("ATENÇÃO") : QString())) {
             Limpar_Linha(linha);
             setCurrentCell(linha, 0);

@@ -410,7 +410,7 @@ bool TInicializacao::abrirBancos() {
             if (recusa) pergunta = erro.mensagem();
             else if (p.Papel_Rede == QLatin1String("0")) pergunta = Motivo_Servidor_Ausente(ip, Endereco_Estacao(ip).porta);
             else pergunta = QStringLiteral("Não foi possível conectar com o ip local: ") + ip + QLatin1Char('.');
-            if (!dialogos().pergunta(pergunta + QStringLiteral("\n\nDeseja iniciar o assisente de configuração de rede?")))
+            if (!dialogos().pergunta(BotaoPadrao::Sim, pergunta + QStringLiteral("\n\nDeseja iniciar o assisente de configuração de rede?")))
                 return false;
             if (servicos_.Configurar_Rede) servicos_.Configurar_Rede();
             p.Papel_Rede = Ler_Ini(Ini_Configuracoes(), kIni_PAPEL_REDE).trimmed() == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");

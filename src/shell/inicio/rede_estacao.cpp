@@ -124,7 +124,7 @@ bool Conferir_Banco_Estacao(TDM2 &dm) {
     const QString anterior = Identidade_Banco_Estacao();
     if (!anterior.isEmpty() && anterior.compare(id, Qt::CaseInsensitive) != 0) {
         const QString antes = ini.ReadString(kSecaoIni, kChaveDescricao, {}).trimmed();
-        const bool seguir = dialogos().pergunta(
+        const bool seguir = dialogos().pergunta(BotaoPadrao::Nao,
             QStringLiteral("O servidor %1 abriu para esta estação outro banco de dados, não o da última vez.\n"
                            "Última vez: %2\nAgora: %3\n\n"
                            "Se outra loja foi instalada no servidor, ela pode ter tomado o nome \"%4\" em %5: "
@@ -266,7 +266,7 @@ void Publicar_Banco_Servidor(const QString &caminho) {
                            "Publicar em seu lugar o banco de dados desta pasta, %4?\n"
                            "Responda \"Não\" se %3 é o banco da loja em uso.")
                 .arg(Alias_Banco(), arquivo, atual, caminho);
-        if (!dialogos().pergunta(pergunta)) {
+        if (!dialogos().pergunta(BotaoPadrao::Nao, pergunta)) {
             dialogos().aviso(QStringLiteral("O banco de dados %1 não foi publicado: as estações continuam abrindo %2 pelo nome \"%3\" (%4).")
                                  .arg(caminho, atual, Alias_Banco(), arquivo));
             return;

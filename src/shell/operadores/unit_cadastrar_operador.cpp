@@ -209,7 +209,7 @@ void Tform_cadastrar_operador::Gravar() {
         edit_senha->setFocus();
         return;
     }
-    if (!novo && !dialogos().pergunta(QStringLiteral("Deseja salvar as alterações?"))) return;
+    if (!novo && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
     TDadosOperador d;
     d.cd_usuario = atual_;
     d.nome = combo_nome->currentText();
@@ -228,7 +228,7 @@ void Tform_cadastrar_operador::Gravar() {
 
 void Tform_cadastrar_operador::Excluir() {
     if (atual_ <= 0) return;
-    if (!dialogos().pergunta(QStringLiteral("Confirma a exclusão?"))) return;
+    if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"))) return;
     Excluir_Operador(atual_);
     Novo();
 }

@@ -227,7 +227,7 @@ TResultadoEncerrar Encerrar_Movimento(const TTelasEncerramento &telas) {
     }
 
     if (Variaveis().principal.Confirmar_Encerramento == 1 &&
-        !dialogos().pergunta(QStringLiteral("Após iniciar o encerramento do movimento, o processo não poderá ser revertido.\n\n"
+        !dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Após iniciar o encerramento do movimento, o processo não poderá ser revertido.\n\n"
                                             "Deseja continuar o fechamento do dia?")))
         return TResultadoEncerrar::Cancelado;
 

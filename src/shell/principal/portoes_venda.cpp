@@ -42,7 +42,7 @@ bool Caixa_Aberto() {
 
 void TPortoesVenda::Contingencia() {
     if (Notas_Contingencia_Pendentes() <= 0) return;
-    if (!dialogos().pergunta(kMsgContingenciaPendente)) return;
+    if (!dialogos().pergunta(BotaoPadrao::Sim, kMsgContingenciaPendente)) return;
     // The contingency screen reads it and sends the pending notes at once.
     Navegacao_Vars().Enviar_Contingencia_Agora = 1;
     if (servicos_.Abrir_Contingencia) servicos_.Abrir_Contingencia();

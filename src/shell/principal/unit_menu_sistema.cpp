@@ -110,7 +110,7 @@ int Tform_menu_sistema::abrir(const QString &tela, int opacidade) {
 void Tform_menu_sistema::gerarXml() {
     // Offline notes are issued in all four sale areas.
     if (Notas_Contingencia_Pendentes(true) > 0) {
-        if (!dialogos().pergunta(kMsgContingenciaPendente)) return;
+        if (!dialogos().pergunta(BotaoPadrao::Sim, kMsgContingenciaPendente)) return;
         Navegacao_Vars().Enviar_Contingencia_Agora = 1;
         abrir(QStringLiteral("Tform_contingencia"), 220);
     }

@@ -407,7 +407,7 @@ bool TNavegacaoPrincipal::eventFilter(QObject *o, QEvent *e) {
             }
         } else if (e->type() == QEvent::Close) {
             auto *c = static_cast<QCloseEvent *>(e);
-            if (Variaveis().principal.Programa_Ativo != 0 && !dialogos().pergunta(QStringLiteral("Deseja finalizar o sistema?"))) {
+            if (Variaveis().principal.Programa_Ativo != 0 && !dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Deseja finalizar o sistema?"))) {
                 c->ignore();
                 return true;
             }

@@ -84,6 +84,6 @@ TEST(DialogosTela, CaixaCabeTituloETextoEAbreSobreSuaJanela) {
     }
     // A question answers as the operator clicked.
     aoAbrir<QMessageBox>([](QMessageBox &m) { m.button(QMessageBox::Yes)->click(); });
-    EXPECT_TRUE(dialogos().pergunta(QStringLiteral("Confirma?")));
+    EXPECT_TRUE(dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma?")));
     definirDialogos(&dialogosTeste());
 }

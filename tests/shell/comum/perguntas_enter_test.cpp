@@ -1,0 +1,214 @@
+// Enter on a question presses the button its caller named, on the program's real message box: on
+// the road of a day (the pizza's flavours, the cash opening and closing, the day's close, a
+// deletion, ending the program) it goes on where going on is safe, and answers no where a yes
+// would delete or end something for good. The pizza builder walked with its own keys goes from
+// the last flavour to the hand-over with Enter on the question.
+
+#include "cash_finance/apoio_fechamento.h"
+
+#include "cash_finance/encerrar_dia.h"
+#include "cash_finance/unit_abertura_caixa.h"
+#include "cash_finance/unit_depesas.h"
+#include "cash_finance/unit_fechamento_caixa.h"
+#include "floor/unit_pdv_comanda.h"
+#include "sales/unit_pizza.h"
+#include "shell/comum/unit_dialogos.h"
+#include "support/dialogos_teste.h"
+#include "support/janelas_teste.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+QString nomeBotao(QMessageBox::StandardButton b) {
+    switch (b) {
+    case QMessageBox::Yes: return QStringLiteral("Sim");
+    case QMessageBox::No: return QStringLiteral("Não");
+    case QMessageBox::NoButton: return QStringLiteral("nenhum");
+    default: return QString::number(b);
+    }
+}
+
+} // namespace
+
+// The routine itself: the focus opens on the button asked for, and both Enter keys press it.
+TEST(PerguntaTela, EnterPressionaOBotaoPadraoDoChamador) {
+    struct Caso {
+        BotaoPadrao padrao;
+        Qt::Key tecla;
+        QMessageBox::StandardButton botao;
+    };
+    const Caso casos[] = {
+        {BotaoPadrao::Sim, Qt::Key_Return, QMessageBox::Yes},
+        {BotaoPadrao::Sim, Qt::Key_Enter, QMessageBox::Yes},
+        {BotaoPadrao::Nao, Qt::Key_Return, QMessageBox::No},
+        {BotaoPadrao::Nao, Qt::Key_Enter, QMessageBox::No},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.padrao == BotaoPadrao::Sim ? "Sim" : "Não") + (c.tecla == Qt::Key_Return ? " Return" : " Enter"));
+        EnterNaPergunta enter(c.tecla);
+        const bool sim = dialogos().pergunta(c.padrao, QStringLiteral("Confirma?"));
+        ASSERT_TRUE(enter.feita());
+        EXPECT_EQ(nomeBotao(enter.foco()), nomeBotao(c.botao));
+        EXPECT_EQ(nomeBotao(enter.pressionado()), nomeBotao(c.botao));
+        EXPECT_EQ(sim, c.botao == QMessageBox::Yes);
+    }
+}
+
+namespace {
+
+class PizzaDestino final : public TDestinoPizza {
+public:
+    std::vector<TPizzaPronta> recebidas;
+    QString Modulo_Pizza() const override { return QStringLiteral("PDV"); }
+    void Receber_Pizza(const TPizzaPronta &p) override { recebidas.push_back(p); }
+};
+
+// A day under way (MARIA's shift open, see DiaSemeado) in a store that sells pizza.
+class PerguntasDaEstrada : public DiaSemeado {
+protected:
+    void SetUp() override {
+        DiaSemeado::SetUp();
+        db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), QStringLiteral("Nenhuma"));
+        db.executar(QStringLiteral("insert into grupos (cd_grupo, grupo, categoria_pizza) values (1, 'TRADICIONAIS', 1)"));
+        db.executar(QStringLiteral("insert into pizza_tamanho (cd_tamanho, tamanho, fatias, qtd_sabor, venda) values (1, 'GRANDE', 8, '2', 42)"));
+        db.executar(QStringLiteral("insert into pizza_sabores_preco (cd_desc, codigo, sabor, tamanho, categoria, preco, adicional, ativo) "
+                                   "values (1, '000001', 'CALABRESA', 'GRANDE', 'TRADICIONAIS', 40, 0, 1)"));
+        db.executar(QStringLiteral("insert into pizza_sabores_preco (cd_desc, codigo, sabor, tamanho, categoria, preco, adicional, ativo) "
+                                   "values (2, '000002', 'MUSSARELA', 'GRANDE', 'TRADICIONAIS', 38, 0, 1)"));
+    }
+
+    // The flavour step as the operator works it: a flavour's code and Enter list it, Down goes
+    // into the list and Enter picks it; the search box has the focus again after each pick.
+    static void escolherSabores(Tform_pizza &p, std::initializer_list<const char *> codigos) {
+        for (const char *codigo : codigos) {
+            ASSERT_EQ(p.focusWidget(), p.edit_sabor);
+            QTest::keyClicks(p.focusWidget(), QString::fromLatin1(codigo));
+            QTest::keyClick(p.focusWidget(), Qt::Key_Return);
+            QTest::keyClick(p.focusWidget(), Qt::Key_Down);
+            ASSERT_EQ(p.focusWidget(), p.DBGrid_Aguardando);
+            QTest::keyClick(p.focusWidget(), Qt::Key_Return);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(PerguntasDaEstrada, EnterNasPerguntasDoDia) {
+    struct Caso {
+        const char *pergunta;              // how the question begins
+        QMessageBox::StandardButton enter;  // the button Enter presses
+        std::function<void()> caminho;      // drives the screen to the question and reads what the answer left
+    };
+    const Caso casos[] = {
+        {"Todos sabores estão corretos?", QMessageBox::Yes,
+         [&] {
+             // Yes runs "Avançar (F7)": the extras step opens.
+             bool adicionais = false;
+             PizzaDestino destino;
+             aoAbrir<Tform_tamanho>([&](Tform_tamanho &t) {
+                 aoAbrir<Tform_pizza>([&](Tform_pizza &p) {
+                     aoAbrir<Tform_adicionais_pizza>([&](Tform_adicionais_pizza &) { adicionais = true; }, UsoTratador::Opcional);
+                     escolherSabores(p, {"1", "2"});
+                 });
+                 QTest::keyClick(t.focusWidget(), Qt::Key_Return);
+             });
+             Lancar_Pizza(destino, nullptr);
+             EXPECT_TRUE(adicionais);
+         }},
+        {"Confirma o fechamento do caixa em: ", QMessageBox::No,
+         [&] {
+             Tform_fechamento_caixa f;
+             f.show();
+             f.edit_senha->setText(QStringLiteral("1234"));
+             f.edit_dinheiro->setText(QStringLiteral("80,00"));
+             f.memo_obs->setPlainText(QStringLiteral("ok"));
+             f.bt_confirmar->click();
+             EXPECT_EQ(valor(QStringLiteral("select count(*) from CAIXA_FECHAMENTO")), QStringLiteral("0"));
+             EXPECT_EQ(valor(QStringLiteral("select trim(caixa_status) from parametros")), QStringLiteral("ABERTO"));
+         }},
+        {"Após iniciar o encerramento do movimento", QMessageBox::No,
+         [&] {
+             EXPECT_EQ(Encerrar_Dia_Caixa([] { return true; }), TResultadoEncerrarDia::Cancelado);
+             EXPECT_EQ(armazem.Ler_Estado().movimento_aberto, 1);
+         }},
+        {"Confirma a exclusão?", QMessageBox::No,
+         [&] {
+             db.executar(QStringLiteral("insert into despesas (cd_desc, operador, cd_caixa, descriminacao, valor, tipo) "
+                                        "values (9001, 'MARIA', 8, 'Carvão', 30, 'GERAL')"));
+             Tform_depesas f;
+             f.show();
+             f.Escolher_Descricao(QStringLiteral("Carvão"));
+             ASSERT_EQ(f.Despesa_Atual, 9001);
+             QTest::keyClick(&f, Qt::Key_F5);
+             EXPECT_EQ(valor(QStringLiteral("select count(*) from despesas where cd_desc = 9001")), QStringLiteral("1"));
+         }},
+        {"Deseja fechar o programa?", QMessageBox::No,
+         [&] {
+             db.b().pasta().definir(QStringLiteral("MODO_PDV"), QStringLiteral("1"));
+             Tform_pdv_comanda f;
+             int encerrado = 0;
+             f.Encerrar_Programa = [&] { ++encerrado; };
+             f.show();
+             f.edit_codigo->setFocus();
+             QTest::keyClick(f.focusWidget(), Qt::Key_Escape);
+             EXPECT_TRUE(f.isVisible());
+             EXPECT_EQ(encerrado, 0);
+         }},
+        // Last: it needs the shift closed.
+        {"Confirma a abertura do caixa em: ", QMessageBox::Yes,
+         [&] {
+             db.executar(QStringLiteral("update parametros set caixa_status = 'FECHADO'"));
+             const QString antes = valor(QStringLiteral("select count(*) from CAIXA_ABERTURA"));
+             Tform_abertura_caixa f;
+             f.show();
+             f.edit_senha->setText(QStringLiteral("1234"));
+             f.edit_valor->setText(QStringLiteral("50,00"));
+             f.bt_confirmar->click();
+             EXPECT_EQ(f.result(), QDialog::Accepted);
+             EXPECT_EQ(valor(QStringLiteral("select count(*) from CAIXA_ABERTURA")).toInt(), antes.toInt() + 1);
+             EXPECT_EQ(valor(QStringLiteral("select trim(caixa_status) from parametros")), QStringLiteral("ABERTO"));
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.pergunta);
+        EnterNaPergunta enter;
+        c.caminho();
+        ASSERT_TRUE(enter.feita());
+        EXPECT_TRUE(enter.texto().startsWith(QString::fromUtf8(c.pergunta))) << enter.texto().toStdString();
+        EXPECT_EQ(nomeBotao(enter.pressionado()), nomeBotao(c.enter));
+    }
+}
+
+// The half-and-half pizza from the size to the hand-over with the builder's own keys: Enter on the
+// size, the flavours' codes, Enter on the question, F7 on the extras and on the last step.
+TEST_F(PerguntasDaEstrada, PizzaDoTamanhoAEntregaComEnterNaPergunta) {
+    PizzaDestino destino;
+    EnterNaPergunta enter;
+    bool fim = false;
+    aoAbrir<Tform_tamanho>([&](Tform_tamanho &t) {
+        aoAbrir<Tform_pizza>([&](Tform_pizza &p) {
+            aoAbrir<Tform_adicionais_pizza>([&](Tform_adicionais_pizza &a) {
+                aoAbrir<Tform_pizza_fim>([&](Tform_pizza_fim &f) {
+                    fim = true;
+                    QTest::keyClick(f.focusWidget(), Qt::Key_F7);
+                });
+                QTest::keyClick(a.focusWidget() ? a.focusWidget() : &a, Qt::Key_F7);
+            });
+            escolherSabores(p, {"1", "2"});
+        });
+        QTest::keyClick(t.focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(Lancar_Pizza(destino, nullptr));
+    EXPECT_EQ(enter.texto(), QStringLiteral("Todos sabores estão corretos?"));
+    EXPECT_TRUE(fim);
+    ASSERT_EQ(destino.recebidas.size(), 1u);
+    EXPECT_TRUE(destino.recebidas[0].texto.contains(QStringLiteral("CALABRESA | MUSSARELA"))) << destino.recebidas[0].texto.toStdString();
+}
