@@ -4,6 +4,7 @@
 #include "cash_finance/titulos.h"
 #include "cash_finance/unit_controles_financeiro.h"
 #include "cash_finance/unit_tecla_valor.h"
+#include "people_purchases/pessoas.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/operadores/unit_senha.h"
@@ -180,7 +181,12 @@ void Tform_lancamentos_funcionarios::Buscar() {
 
 void Tform_lancamentos_funcionarios::Lancar() {
     if (combo_funcionario->currentIndex() < 0) {
-        falha(combo_funcionario, QStringLiteral("Selecione o funcionário para o lançamento."));
+        QString m = QStringLiteral("Selecione o funcionário para o lançamento.");
+        // A store with no employee yet has nothing to choose: it is told where they are registered.
+        if (combo_funcionario->count() == 0)
+            m += QStringLiteral("\n\nNenhum funcionário cadastrado: os funcionários são cadastrados em ") + Onde_Cadastrar_Funcionario() +
+                 QLatin1Char('.');
+        falha(combo_funcionario, m);
         return;
     }
     const std::optional<QDate> dia = Texto_Para_Data(mask_data->text());

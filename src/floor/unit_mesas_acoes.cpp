@@ -232,7 +232,8 @@ void Tform_mesas::combo_GarconKeyDown() {
         QString linha = r.quantidade + QLatin1Char(' ') + lb_descricao->text() + QLatin1Char('\n');
         if (!edit_obs->text().trimmed().isEmpty()) linha += QLatin1Char('(') + edit_obs->text().trimmed() + QLatin1Char(')');
         confirma.lb_descricao->setText(linha);
-        confirma.Label1->setText(confirma.Label1->text() + QStringLiteral("\nGarçom: ") + r.garcom);
+        // A launch without a waiter (the store accepts them) has no waiter line to show.
+        if (!r.garcom.trimmed().isEmpty()) confirma.Label1->setText(confirma.Label1->text() + QStringLiteral("\nGarçom: ") + r.garcom);
         exibir(confirma, 220);
 
         edit_Codigo->clear();

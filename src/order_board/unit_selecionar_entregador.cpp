@@ -1,6 +1,7 @@
 #include "order_board/unit_selecionar_entregador.h"
 
 #include "order_board/quadro_pedidos.h"
+#include "people_purchases/pessoas.h"
 #include "shell/comum/dialogos.h"
 
 #include <QHBoxLayout>
@@ -49,7 +50,8 @@ void Tform_selecionar_entregador::showEvent(QShowEvent *e) {
 void Tform_selecionar_entregador::confirmar() {
     const int i = ListBox1->currentRow();
     if (i < 0 || i >= static_cast<int>(itens_.size())) {
-        dialogos().aviso(QStringLiteral("Nenhum entregador cadastrado."));
+        dialogos().aviso(QStringLiteral("Nenhum entregador cadastrado.\n\nOs entregadores são cadastrados em ") +
+                         Onde_Cadastrar_Funcionario(QStringLiteral("Entregador")) + QLatin1Char('.'));
         return;
     }
     escolhido_ = itens_[static_cast<size_t>(i)];

@@ -170,9 +170,12 @@ std::unordered_map<QString, TProdutoFornecedor> Produtos_Por_Codigo_Fornecedor()
     return r;
 }
 
-QString Mensagem_Item_Sem_Produto(const QString &xProd) {
+QString Mensagem_Item_Sem_Produto(const QString &xProd, const QString &codigoFornecedor) {
     return QStringLiteral("{ ") + xProd + QStringLiteral(" }\n\nnão está associado com nenhum produto em código de fornecedor no "
-                                                         "cadastro de produtos.");
+                                                         "cadastro de produtos.\n\nEscreva o código do fornecedor, ") +
+           codigoFornecedor +
+           QStringLiteral(", seguido de \";\" no campo \"Código fornecedores\" do produto em \"Cadastros (1)\" → \"Produtos\", grave o "
+                          "produto e importe o XML de novo.");
 }
 
 bool Exibir_Mensagem_Item_Xml() { return Ini_Ligada(Ini_Configuracoes(), kIni_op_exibir_msg_xml); }

@@ -109,8 +109,9 @@ QString Data_Xml_Para_Texto(const QString &valor);
 // An XML decimal as money; a text that is no number counts 0.
 Currency Valor_Xml(const QString &valor);
 
-// The message of an item without product match, and whether it is shown (INI op_exibir_msg_xml).
-QString Mensagem_Item_Sem_Produto(const QString &xProd);
+// The message of an item without product match (with where its supplier code is written and that
+// the XML is imported again), and whether it is shown (INI op_exibir_msg_xml).
+QString Mensagem_Item_Sem_Produto(const QString &xProd, const QString &codigoFornecedor);
 bool Exibir_Mensagem_Item_Xml();
 
 inline const QString kMensagemXmlNaoAutorizado = QStringLiteral("NF-e / XML não autorizado pela SEFAZ.");

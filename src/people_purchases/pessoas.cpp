@@ -399,9 +399,17 @@ void Excluir_Funcionario(qint64 cd_funcionario) {
     });
 }
 
-QString Mensagem_Vendedor_Nao_Cadastrado() {
-    return QStringLiteral("Vendedor não cadastrado.\n\nOs vendedores são cadastrados em \"Cadastros (1)\" → \"Funcionários\", com a "
-                          "função \"Vendedor\", e aparecem em \"Vendedor\" desta tela quando ela é aberta de novo.");
+QString Onde_Cadastrar_Funcionario(const QString &funcao) {
+    QString t = QStringLiteral("\"Cadastros (1)\" → \"Funcionários\"");
+    if (!funcao.isEmpty()) t += QStringLiteral(", com a função \"") + funcao + QLatin1Char('"');
+    return t;
+}
+
+QString Mensagem_Vendedor_Nao_Cadastrado(bool releAoGravar) {
+    const QString onde = QStringLiteral("Vendedor não cadastrado.\n\nOs vendedores são cadastrados em ") +
+                         Onde_Cadastrar_Funcionario(QStringLiteral("Vendedor"));
+    return onde + (releAoGravar ? QStringLiteral("; um vendedor cadastrado depois que esta tela abriu é encontrado ao gravar de novo.")
+                                : QStringLiteral(", e aparecem em \"Vendedor\" desta tela quando ela é aberta de novo."));
 }
 
 // ---- Suppliers

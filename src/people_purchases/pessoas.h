@@ -109,9 +109,13 @@ QString Cpf_Funcionario(const QString &cpf, const QString &codigo);
 bool Gravar_Funcionario(TFuncionario &f);
 // Deleted locally and on the cloud copy (queued while the cloud is away).
 void Excluir_Funcionario(qint64 cd_funcionario);
+// Where employees are registered, as the menus name it: "Cadastros (1)" → "Funcionários", and,
+// with a function, the register's "Função" choice (", com a função "Entregador"").
+QString Onde_Cadastrar_Funcionario(const QString &funcao = {});
 // "Vendedor não cadastrado." with where salespeople are registered: a new store has none to
-// choose, and the quote, the sales order and the NF-e all ask for one.
-QString Mensagem_Vendedor_Nao_Cadastrado();
+// choose, and the quote, the sales order and the NF-e all ask for one. `releAoGravar`: the screen
+// reads its salesperson list again at the save, so one registered meanwhile needs no reopening.
+QString Mensagem_Vendedor_Nao_Cadastrado(bool releAoGravar = false);
 
 // ---- Suppliers
 

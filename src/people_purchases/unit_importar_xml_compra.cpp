@@ -78,7 +78,7 @@ bool Importar_Xml_Na_Tela(Tform_nota_fiscal_compra &tela, const QString &arquivo
     const TNotaCompraXml xml = Montar_Nota_Compra(leitura.linhas);
     if (Exibir_Mensagem_Item_Xml())
         for (const TItemXmlCompra &i : xml.itens)
-            if (!i.associado) dialogos().informacao(Mensagem_Item_Sem_Produto(i.xProd));
+            if (!i.associado) dialogos().informacao(Mensagem_Item_Sem_Produto(i.xProd, i.colunas[3]));
     tela.Preencher_Nota(Nota_Compra_Do_Xml(xml));
     if (!xml.autorizada) dialogos().aviso(kMensagemXmlNaoAutorizado);
     if (!Fornecedor_Existe(xml.fornecedor)) {

@@ -186,6 +186,13 @@ void TTelaDocumentoItens::showEvent(QShowEvent *e) {
         const QString vendedor = Operador().Usuario_Vendedor.trimmed();
         if (!vendedor.isEmpty()) escolherVendedor(vendedor);
     });
+    // The screen opens new, with the operator's salesperson chosen: nothing typed yet.
+    marcarSemPendencia();
+}
+
+void TTelaDocumentoItens::reject() {
+    if (!digitacao_.Pode_Descartar()) return;
+    QDialog::reject();
 }
 
 void TTelaDocumentoItens::escolherVendedor(const QString &vendedor) {
@@ -195,6 +202,15 @@ void TTelaDocumentoItens::escolherVendedor(const QString &vendedor) {
         i = combo_vendedor->count() - 1;
     }
     combo_vendedor->setCurrentIndex(i);
+}
+
+void TTelaDocumentoItens::Reler_Vendedores() {
+    const bool vazia = combo_vendedor->count() == 0;
+    const QString escolhido = combo_vendedor->currentText().trimmed();
+    combo_vendedor->clear();
+    combo_vendedor->addItems(Vendedores_Pedido());
+    if (!escolhido.isEmpty()) escolherVendedor(escolhido);
+    else combo_vendedor->setCurrentIndex(vazia && combo_vendedor->count() > 0 ? 0 : -1);
 }
 
 void TTelaDocumentoItens::Config_Grid() { mfg->Montar(formato_.colunas, formato_.linhas, kColunaDescricao, kColunaCodigo); }

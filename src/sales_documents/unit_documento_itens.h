@@ -11,6 +11,7 @@
 #include "shell/controles/unit_digitacao_manual.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/controles/unit_grade_itens.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QDialog>
 
@@ -62,12 +63,19 @@ public:
     void Calcular_Total_Produto();
     void Panel11Click();
     void Panel16Click();
+    // The salesperson list read again, for a save that found no salesperson in the choice (one
+    // registered since the screen opened, here or on another station): the choice is kept, and a
+    // blank one over a list that was empty takes the first salesperson, as the customer's Enter does.
+    void Reler_Vendedores();
 
     // The grid lines as their cells hold them (every row, blank ones included).
     std::vector<TLinhaPedido> Linhas() const;
 
     void Responder_Busca_Produto(const QString &modo, const TProdutoEscolhido &produto) override;
     void Receber_Item_Manual(const ItemManual &item) override;
+
+    // Esc and "Fechar (ESC)" ask before a document typed and not saved is dropped.
+    void reject() override;
 
 protected:
     // What differs between the screens' shared parts.
@@ -106,6 +114,8 @@ protected:
     // first free row. Dates, number and Hints are the caller's.
     void carregarDocumento(const TPedidoSalvo &p);
     void proximoCampo(QWidget *de);
+    // The screen as it stands holds nothing unsaved: just cleared, loaded or saved.
+    void marcarSemPendencia() { digitacao_.Marcar(); }
     static int sobreSombra3(QDialog &dialogo);
     static int abrirSobreSombra3(const QString &tela, QWidget *pai);
 
@@ -136,4 +146,5 @@ private:
     std::vector<QComboBox *> soSetas_;
     QWidget *aposCtrlEnter_ = nullptr;
     bool mostrada_ = false;
+    TDigitacaoPendente digitacao_{*this};
 };

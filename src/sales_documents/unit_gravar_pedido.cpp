@@ -48,7 +48,11 @@ void mostrarPix(Tform_pedido_venda &f, qint64 numero, Currency valor) {
 
 void Gravar_Pedido_Tela(Tform_pedido_venda &f) {
     f.Calcular_Total_Produto();
-    const TChecagemPedido c = Checar_Pedido(f.edit_cliente->text(), f.combo_vendedor->currentText(), f.Linhas());
+    TChecagemPedido c = Checar_Pedido(f.edit_cliente->text(), f.combo_vendedor->currentText(), f.Linhas());
+    if (c.falha == TFalhaPedido::Vendedor) {
+        f.Reler_Vendedores();
+        c = Checar_Pedido(f.edit_cliente->text(), f.combo_vendedor->currentText(), f.Linhas());
+    }
     switch (c.falha) {
     case TFalhaPedido::Cliente:
         dialogos().aviso(QStringLiteral("Cliente não cadastrado."), kAtencao);
@@ -56,7 +60,7 @@ void Gravar_Pedido_Tela(Tform_pedido_venda &f) {
         f.edit_cliente->setFocus();
         return;
     case TFalhaPedido::Vendedor:
-        dialogos().aviso(Mensagem_Vendedor_Nao_Cadastrado(), kAtencao);
+        dialogos().aviso(Mensagem_Vendedor_Nao_Cadastrado(true), kAtencao);
         f.combo_vendedor->setFocus();
         return;
     case TFalhaPedido::SemItens:

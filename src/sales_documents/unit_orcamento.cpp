@@ -112,19 +112,7 @@ void Tform_orcamento::bt_novoClick() {
     combo_pagamento->clear();
     combo_pagamento->addItems({kPagamentoAVista, kPagamentoAPrazo});
     combo_pagamento->setCurrentIndex(0);
-    digitacao_.Marcar();
-}
-
-void Tform_orcamento::showEvent(QShowEvent *e) {
-    TTelaDocumentoItens::showEvent(e);
-    // The screen opens new, with the operator's salesperson chosen: nothing typed yet.
-    if (!aberta_) digitacao_.Marcar();
-    aberta_ = true;
-}
-
-void Tform_orcamento::reject() {
-    if (!digitacao_.Pode_Descartar()) return;
-    TTelaDocumentoItens::reject();
+    marcarSemPendencia();
 }
 
 void Tform_orcamento::carregar_nota(qint64 numero) {
@@ -138,7 +126,7 @@ void Tform_orcamento::carregar_nota(qint64 numero) {
     if (i >= 0) combo_pagamento->setCurrentIndex(i);
     edit_prazo_entrega->setText(o->prazo);
     edit_validade->setText(o->validade);
-    digitacao_.Marcar();
+    marcarSemPendencia();
 }
 
 void Tform_orcamento::bt_gravarClick() {
@@ -150,9 +138,13 @@ void Tform_orcamento::bt_gravarClick() {
         edit_cliente->setFocus();
         return;
     }
-    const auto vendedor = Vendedor_Por_Reduzido(combo_vendedor->currentText());
+    auto vendedor = Vendedor_Por_Reduzido(combo_vendedor->currentText());
     if (!vendedor) {
-        dialogos().aviso(Mensagem_Vendedor_Nao_Cadastrado());
+        Reler_Vendedores();
+        vendedor = Vendedor_Por_Reduzido(combo_vendedor->currentText());
+    }
+    if (!vendedor) {
+        dialogos().aviso(Mensagem_Vendedor_Nao_Cadastrado(true));
         combo_vendedor->setFocus();
         return;
     }

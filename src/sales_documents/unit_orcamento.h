@@ -7,7 +7,6 @@
 // (bt_novoClick, carregar_nota, Edit_CodigoExit, Lancar_GRID).
 
 #include "sales_documents/unit_documento_itens.h"
-#include "shell/comum/unit_dialogos.h"
 
 class QComboBox;
 
@@ -38,14 +37,4 @@ public:
     void bt_imprimirClick() override;
 
     QString Modo_Busca_Produto() const override { return kModoDav; }
-
-    // Esc and "Fechar (ESC)" ask before a quote typed and not saved is dropped.
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *e) override;
-
-private:
-    TDigitacaoPendente digitacao_{*this};
-    bool aberta_ = false;
 };

@@ -123,6 +123,7 @@ void Tform_pedido_venda::bt_novoClick() {
     Cd_Cliente_Pedido = 0;
     limparTela(Proximo_Numero_Pedido());
     mostrarTotal(lb_devolucao, Currency());
+    marcarSemPendencia();
 }
 
 void Tform_pedido_venda::aoAbrirEditor(int linha) {
@@ -162,6 +163,7 @@ void Tform_pedido_venda::carregar_nota(qint64 numero) {
     mostrarTotal(lb_devolucao, p->devolucao);
     d.Total_Pedido_Venda = p->total;
     ClientDataSet1 = p->pagamentos;
+    marcarSemPendencia();
 }
 
 void Tform_pedido_venda::carregar_nota_orcamento(qint64 numero) {
@@ -171,6 +173,8 @@ void Tform_pedido_venda::carregar_nota_orcamento(qint64 numero) {
     Cd_Orcamento_Origem = numero;
     carregarDocumento(*p);
     edit_emissao->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    // The quote's lines are kept with the quote: only what is typed over them is the order's own.
+    marcarSemPendencia();
 }
 
 void Tform_pedido_venda::aoPreencherLinha(int linha, const TLinhaPedido &l) { mfg->Definir_Celula(linha, kColunaOperacao, l.operacao); }

@@ -8,9 +8,11 @@
 #include "cash_finance/lancamentos_funcionarios.h"
 #include "cash_finance/unit_lancamentos_funcionarios.h"
 #include "cash_finance/unit_titulo.h"
+#include "catalogue/unit_menu_cadastro.h"
 #include "printing/recibo_dados.h"
 #include "shell/operadores/unit_senha.h"
 #include "shell/operadores/usuarios.h"
+#include "shell/principal/navegacao.h"
 #include "support/cups_teste.h"
 
 #include <QComboBox>
@@ -57,6 +59,34 @@ protected:
 };
 
 } // namespace
+
+// A store with no employee yet has none to choose: the refusal says where employees are
+// registered, in the captions of the main window, the registers menu and its button. With
+// employees registered it only asks for one to be chosen.
+TEST_F(Lancamentos, SemFuncionarioCadastradoDizOndeSeCadastra) {
+    Tform_menu_cadastro menu;
+    const QString caminho =
+        QStringLiteral("\"%1\" → \"%2\"").arg(Legenda_Botao(BotaoPrincipal::Cadastros), menu.bt_funcionarios->text());
+    const QString pedido = QStringLiteral("Selecione o funcionário para o lançamento.");
+    {
+        Tform_lancamentos_funcionarios f;
+        f.show();
+        ASSERT_GT(f.combo_funcionario->count(), 0);
+        f.bt_lancar->click();
+        EXPECT_EQ(dialogosTeste().textos(), QStringList{pedido});
+    }
+    executar(QStringLiteral("delete from funcionarios"));
+    dialogosTeste().limpar();
+    Tform_lancamentos_funcionarios f;
+    f.show();
+    ASSERT_EQ(f.combo_funcionario->count(), 0);
+    f.bt_lancar->click();
+    ASSERT_EQ(dialogosTeste().textos().size(), 1);
+    const QString m = dialogosTeste().textos().front();
+    EXPECT_TRUE(m.startsWith(pedido + QStringLiteral("\n\nNenhum funcionário cadastrado"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(caminho)) << m.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from lanc_funcionarios")), QStringLiteral("0"));
+}
 
 TEST_F(Lancamentos, LancaBuscaSaldoEValidacoes) {
     Tform_lancamentos_funcionarios f;

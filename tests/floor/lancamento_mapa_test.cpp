@@ -102,6 +102,30 @@ TEST_F(LancamentoMapa, CodigoPrecoGarcomConfirmacaoEImpressao) {
     EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
 }
 
+// A store that launches without a waiter: the confirmation has no "Garçom:" line when the waiter
+// box is empty, and keeps it when a waiter was typed all the same.
+TEST_F(LancamentoMapa, ConfirmacaoSemGarcomNaoTemLinhaDeGarcom) {
+    Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("LANCAMENTO_SEM_GARCOM"), QStringLiteral("1"));
+    f->Combo_Mesa->setEditText(QStringLiteral("12"));
+    const std::pair<QString, QString> casos[] = {{QString(), QStringLiteral("Lançamento confirmado!")},
+                                                 {QStringLiteral("JOAO"), QStringLiteral("Lançamento confirmado!\nGarçom: JOAO")}};
+    for (const auto &[garcom, esperado] : casos) {
+        SCOPED_TRACE(garcom.toStdString());
+        f->edit_Codigo->setText(QStringLiteral("000012"));
+        f->edit_Unitario->setText(QStringLiteral("8,00"));
+        QString confirmacao;
+        Quando_Abrir<Tform_confirmacao_lancamento>([&](Tform_confirmacao_lancamento &c) {
+            confirmacao = c.Label1->text() + QLatin1Char('/') + c.lb_descricao->text();
+            QTest::keyClick(&c, Qt::Key_Return);
+        });
+        SaidaTicketsTeste saida;
+        digitar(f->combo_Garcon, garcom);
+        EXPECT_EQ(confirmacao, esperado + QStringLiteral("/1 PASTEL\n"));
+    }
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from mesas_descricao")), 2);
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
+}
+
 // "Lançamento confirmado!" left open past the batch job's thirtieth tick: the job prints the new
 // item, and the launch's own print after OK finds it printed. One item, one ticket.
 // A launch walked by the operator's keys alone: the table number, Enter, the code, Enter, and the

@@ -5,6 +5,10 @@
 
 #include "order_board/apoio_quadro.h"
 
+#include "catalogue/unit_menu_cadastro.h"
+#include "people_purchases/unit_cad_funcionarios.h"
+#include "shell/principal/navegacao.h"
+
 #include "order_board/despacho.h"
 #include "order_board/unit_pedidos.h"
 #include "order_board/unit_selecionar_entregador.h"
@@ -276,15 +280,25 @@ TEST_F(Despacho, ListaDeEntregadoresVaziaERecusada) {
     EXPECT_EQ(avisos(), 2);
     EXPECT_EQ(status(104), QStringLiteral("4 - PRONTO"));
     esperarPronto();
-    // The picker with an empty list confirms nothing and stays open until "Voltar".
+    // The picker with an empty list confirms nothing and stays open until "Voltar"; it says where
+    // couriers are registered, in the captions of the main window, the registers menu and the
+    // employee register.
     Tform_selecionar_entregador f;
     Quando_Abrir<Tform_selecionar_entregador>([](Tform_selecionar_entregador &p) {
         p.bt_confirmar->click();
         EXPECT_TRUE(p.isVisible());
         p.bt_voltar->click();
     });
+    dialogosTeste().limpar();
     EXPECT_EQ(f.exec(), QDialog::Rejected);
-    EXPECT_EQ(avisos(), 3);
+    ASSERT_EQ(dialogosTeste().textos().size(), 1);
+    Tform_menu_cadastro menu;
+    Tform_cad_funcionarios cadastro;
+    const QString m = dialogosTeste().textos().front();
+    EXPECT_TRUE(m.startsWith(QStringLiteral("Nenhum entregador cadastrado.\n\n"))) << m.toStdString();
+    for (const QString &t : {QStringLiteral("\"%1\" → \"%2\"").arg(Legenda_Botao(BotaoPrincipal::Cadastros), menu.bt_funcionarios->text()),
+                             QStringLiteral("com a função \"%1\"").arg(cadastro.op_funcao[1]->text())})
+        EXPECT_TRUE(m.contains(t)) << t.toStdString() << "\n" << m.toStdString();
 }
 
 TEST_F(Despacho, TodosEntreguesEVoltaParaAguardando) {

@@ -4,6 +4,7 @@
 // start-up draws it.
 
 #include "people_purchases/procurar_clientes.h"
+#include "people_purchases/unit_cad_funcionarios.h"
 #include "sales_documents/pedido_venda.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
@@ -13,6 +14,8 @@
 #include "support/dialogos_teste.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -59,6 +62,17 @@ protected:
     QString valor(const QString &sql) { return banco_->valor(sql); }
     int contar(const QString &sql) { return valor(sql).toInt(); }
     BancoTeste &banco() { return *banco_; }
+
+    // A salesperson registered as the operator does it, on the employee register (its name and
+    // the function "Vendedor", then F3): the only employee of a store that had none.
+    void cadastrarVendedor(Tform_cad_funcionarios &cadastro, const QString &nome) {
+        cadastro.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&cadastro));
+        cadastro.edit_nome->setText(nome);
+        QTest::mouseClick(cadastro.op_funcao[2], Qt::LeftButton, {}, QPoint(8, cadastro.op_funcao[2]->height() / 2));
+        QTest::keyClick(&cadastro, Qt::Key_F3);
+        ASSERT_EQ(valor(QStringLiteral("select trim(reduzido) || '|' || trim(funcao) from funcionarios")), nome + QStringLiteral("|VENDEDOR"));
+    }
 
     // A saved order 5 (a sale, a return stored without operation) with two payment lines, and a
     // saved quote 9 of two lines.

@@ -323,6 +323,44 @@ TEST_F(GravarPedido, ChecagensERespostasNaoGravamNada) {
     EXPECT_EQ(Delivery().Cliente_Codigo_Selecionado, QStringLiteral("000007"));
 }
 
+// A new store opens the order with no salesperson to choose; one registered while the order is
+// open (here on the employee register, as the refusal says) is found by the next save, which reads
+// the list again: the order is saved with that salesperson, the screen never reopened.
+TEST_F(GravarPedido, VendedorCadastradoComOPedidoAbertoEEncontradoAoGravar) {
+    executar(QStringLiteral("delete from funcionarios"));
+    Tform_pedido_venda f;
+    mostrar(f);
+    ASSERT_EQ(f.combo_vendedor->count(), 0);
+    f.edit_cliente->setText(QStringLiteral("ANA D'ÁVILA"));
+    QTest::keyClick(f.edit_cliente, Qt::Key_Return);
+    lancar(f, QStringLiteral("000010"), QStringLiteral("2"));
+    f.Invisiveis();
+    QTest::keyClick(&f, Qt::Key_F3);
+    ASSERT_EQ(dialogosTeste().mensagens().size(), 1u) << dialogosTeste().textos().join('|').toStdString();
+    const QString recusa = dialogosTeste().mensagens().front().texto;
+    EXPECT_TRUE(recusa.startsWith(QStringLiteral("Vendedor não cadastrado.\n\n"))) << recusa.toStdString();
+    EXPECT_TRUE(recusa.contains(QStringLiteral("encontrado ao gravar de novo"))) << recusa.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), f.combo_vendedor);
+
+    Tform_cad_funcionarios cadastro;
+    ASSERT_NO_FATAL_FAILURE(cadastrarVendedor(cadastro, QStringLiteral("PAULA")));
+    cadastro.close();
+
+    mostrar(f);
+    dialogosTeste().limpar();
+    auto pagamento = aoAbrir<Tform_pedidos_pagamento>(
+        [](Tform_pedidos_pagamento &d) { linhaPagamento(d, QStringLiteral("0"), QStringLiteral("100,00"), 0); });
+    dialogosTeste().responder(true);   // "Deseja finalizar o pedido?"
+    dialogosTeste().responder(false);  // "Deseja imprimir?"
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_TRUE(dialogosTeste().textos().filter(QStringLiteral("Vendedor não cadastrado.")).isEmpty())
+        << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja finalizar o pedido?"))) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select trim(p.vendedor) || '|' || trim(f.reduzido) from pedido_venda p join funcionarios f on "
+                                   "f.cd_funcionario = p.cd_vendedor")),
+              QStringLiteral("PAULA|PAULA"));
+}
+
 TEST_F(GravarPedido, RegravarECancelarNoDiaAberto) {
     executar(QStringLiteral("insert into contas_receber (cd_creceber, numero, cd_pedido_venda, modulo) values (900, 'NP000001_PED', %1, "
                             "'PEDIDO_VENDA')")

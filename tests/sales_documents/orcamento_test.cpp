@@ -289,12 +289,7 @@ TEST_F(Orcamento, SemVendedorCadastradoDizOndeSeCadastra) {
         EXPECT_EQ(contar(QStringLiteral("select count(*) from orcamento")), 0);
     }
     // Registered where the message says.
-    cadastro.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cadastro));
-    cadastro.edit_nome->setText(QStringLiteral("PAULA"));
-    QTest::mouseClick(cadastro.op_funcao[2], Qt::LeftButton, {}, QPoint(8, cadastro.op_funcao[2]->height() / 2));
-    QTest::keyClick(&cadastro, Qt::Key_F3);
-    ASSERT_EQ(valor(QStringLiteral("select trim(reduzido) || '|' || trim(funcao) from funcionarios")), QStringLiteral("PAULA|VENDEDOR"));
+    ASSERT_NO_FATAL_FAILURE(cadastrarVendedor(cadastro, QStringLiteral("PAULA")));
     dialogosTeste().limpar();
     Tform_orcamento f;
     mostrar(f);

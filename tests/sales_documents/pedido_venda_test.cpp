@@ -269,6 +269,61 @@ TEST_F(PedidoVenda, CarregaPedidoSalvoEOrcamentoComoPedidoNovo) {
     EXPECT_EQ(f.lb_lucro_porcento->text(), QStringLiteral("150%"));
 }
 
+// Esc on an order with typed lines asks first, as the quote does ("Não" keeps the lines); Esc with
+// the line editor open only closes the editor; an order just opened, or loaded (a saved order, a
+// quote as a new order), closes at once.
+TEST_F(PedidoVenda, EscPerguntaAntesDeDescartarPedidoDigitado) {
+    const QString pergunta = QStringLiteral("Os dados digitados não foram gravados. Deseja sair sem gravar?");
+    pedidoEOrcamento();
+    const std::pair<const char *, std::function<void(Tform_pedido_venda &)>> semDigitacao[] = {
+        {"aberto", [](Tform_pedido_venda &) {}},
+        {"pedido carregado", [](Tform_pedido_venda &f) { f.bt_novoClick(); f.carregar_nota(5); }},
+        {"orçamento carregado", [](Tform_pedido_venda &f) { f.bt_novoClick(); f.carregar_nota_orcamento(9); }},
+    };
+    for (const auto &[nome, preparar] : semDigitacao) {
+        SCOPED_TRACE(nome);
+        dialogosTeste().limpar();
+        Tform_pedido_venda f;
+        mostrar(f);
+        preparar(f);
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_FALSE(dialogosTeste().disse(pergunta));
+    }
+
+    dialogosTeste().limpar();
+    Tform_pedido_venda f;
+    mostrar(f);
+    f.edit_cliente->setText(QStringLiteral("7"));
+    QTest::keyClick(f.edit_cliente, Qt::Key_Return);
+    lancar(f, QStringLiteral("000010"), QStringLiteral("2"));
+    ASSERT_EQ(f.mfg->Celula(0, 0), QStringLiteral("000010"));
+    ASSERT_TRUE(f.mfg->Editor_Visivel());
+    // Into the focused box, as the operator presses it.
+    const auto esc = [&f] {
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco && foco->window() == &f ? foco : static_cast<QWidget *>(&f), Qt::Key_Escape);
+    };
+    esc();
+    EXPECT_FALSE(f.mfg->Editor_Visivel());
+    EXPECT_FALSE(dialogosTeste().disse(pergunta));
+    // "Não": the screen stays with its line; the button asks the same.
+    dialogosTeste().responder(false);
+    esc();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(dialogosTeste().disse(pergunta));
+    EXPECT_EQ(linha(f, 0), (QStringList{"000010", "CADEIRA", "2", "50,00", "0,00", "100,00", "Saída", "30,00", "Produto"}));
+    dialogosTeste().limpar();
+    dialogosTeste().responder(false);
+    f.bt_fechar->click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(dialogosTeste().disse(pergunta));
+    // "Sim" drops it.
+    dialogosTeste().responder(true);
+    esc();
+    EXPECT_FALSE(f.isVisible());
+}
+
 TEST_F(PedidoVenda, F6EF8NadaFazemComPedidoNovoEGravarPedeOCliente) {
     Tform_pedido_venda f;
     mostrar(f);

@@ -246,7 +246,10 @@ ResultadoBackup TBackupNuvem::Fazer_Backup() {
     }
     const QString senha = senhaArquivo();
     if (senha.isEmpty()) {
-        r.mensagem = QStringLiteral("Informe a senha do arquivo de backup nas configurações antes de enviar o backup.");
+        // No settings screen has this box: the message names the file and the key to write.
+        r.mensagem = QStringLiteral("Informe a senha do arquivo de backup antes de enviar o backup. Nenhuma tela de configurações "
+                                    "a mostra: escreva no arquivo de configurações %1, seção [%2], a linha %3= seguida da senha.")
+                         .arg(QDir::toNativeSeparators(Arquivo_Ini_Configuracoes()), kSecaoIni, QString::fromLatin1(kIni_backup_senha_arquivo.nome));
         return r;
     }
     const ConfiguracaoFtp cfg = Ler_Configuracao_Ftp();

@@ -203,9 +203,10 @@ TEST_F(ImportarXmlCompra, SemProtocoloVariosItensDuplicatasECodigosComCuringas) 
         EXPECT_EQ(c[13], QLatin1String(e.cst));
     }
     EXPECT_EQ(n.itens[1].xProd, QStringLiteral("FERMENTO BIOLOGICO"));
-    EXPECT_EQ(Mensagem_Item_Sem_Produto(n.itens[1].xProd),
+    EXPECT_EQ(Mensagem_Item_Sem_Produto(n.itens[1].xProd, n.itens[1].colunas[3]),
               QStringLiteral("{ FERMENTO BIOLOGICO }\n\nnão está associado com nenhum produto em código de fornecedor no cadastro de "
-                             "produtos."));
+                             "produtos.\n\nEscreva o código do fornecedor, XYZ-9, seguido de \";\" no campo \"Código fornecedores\" do "
+                             "produto em \"Cadastros (1)\" → \"Produtos\", grave o produto e importe o XML de novo."));
 
     // The totals come from ICMSTot, not from the items.
     EXPECT_EQ(n.total_produtos, Currency::fromUnits(32));

@@ -149,7 +149,9 @@ TEST_F(ImportarXmlTela, SemProtocoloAvisaAbreCadastroDoEmitenteEAGravacaoOEncont
     const QStringList m = mensagens();
     ASSERT_EQ(m.size(), 2) << m.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(m[0], QStringLiteral("{ FERMENTO BIOLOGICO }\n\nnão está associado com nenhum produto em código de fornecedor no cadastro "
-                                   "de produtos."));
+                                   "de produtos.\n\nEscreva o código do fornecedor, XYZ-9, seguido de \";\" no campo \"Código "
+                                   "fornecedores\" do produto em \"Cadastros (1)\" → \"Produtos\", grave o produto e importe o XML de "
+                                   "novo."));
     EXPECT_EQ(m[1], QStringLiteral("NF-e / XML não autorizado pela SEFAZ."));
     EXPECT_EQ(local(QStringLiteral("select count(*) from fornecedor where nome = 'DISTRIBUIDORA SOROCABANA'")), QStringLiteral("1"));
 

@@ -157,7 +157,12 @@ TEST_F(BackupNuvemTest, SemSenhaDoArquivoNadaEEnviado) {
     banco.pasta().definir(QStringLiteral("backup_senha_arquivo"), QString());
     const ResultadoBackup r = backup.Fazer_Backup();
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("senha do arquivo de backup")));
+    // No settings screen has the box: the message names the file, its section and the key.
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Informe a senha do arquivo de backup"))) << r.mensagem.toStdString();
+    for (const QString &t : {QDir::toNativeSeparators(Arquivo_Ini_Configuracoes()), QStringLiteral("[velkarofood]"),
+                             QStringLiteral("backup_senha_arquivo=")})
+        EXPECT_TRUE(r.mensagem.contains(t)) << t.toStdString() << "\n" << r.mensagem.toStdString();
+    EXPECT_FALSE(r.mensagem.contains(QStringLiteral("nas configurações"))) << r.mensagem.toStdString();
     EXPECT_FALSE(QFile::exists(remoto()));
 }
 
