@@ -210,5 +210,8 @@ TEST_F(PerguntasDaEstrada, PizzaDoTamanhoAEntregaComEnterNaPergunta) {
     EXPECT_EQ(enter.texto(), QStringLiteral("Todos sabores estão corretos?"));
     EXPECT_TRUE(fim);
     ASSERT_EQ(destino.recebidas.size(), 1u);
-    EXPECT_TRUE(destino.recebidas[0].texto.contains(QStringLiteral("CALABRESA | MUSSARELA"))) << destino.recebidas[0].texto.toStdString();
+    const TPizzaPronta &pizza = destino.recebidas[0];
+    ASSERT_EQ(pizza.sabores.size(), 2u);
+    EXPECT_EQ(pizza.sabores[0].sabor + QLatin1Char('|') + pizza.sabores[1].sabor, QStringLiteral("CALABRESA|MUSSARELA"));
+    EXPECT_EQ(pizza.tamanho, QStringLiteral("GRANDE"));
 }
