@@ -125,12 +125,14 @@ TEST_F(PedidoVenda, LinhasPorCodigoComDevolucaoDescontosTotaisEMargem) {
     lancar(f, QStringLiteral("000020"), QStringLiteral("1"));
     EXPECT_EQ(f.mfg->Celula(1, 1), QStringLiteral("MESA"));
 
-    // Esc hides the editor first, then closes.
+    // Esc hides the editor first, then closes once the typed order may be dropped.
     ASSERT_TRUE(f.mfg->Editor_Visivel());
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_FALSE(f.mfg->Editor_Visivel());
     EXPECT_TRUE(f.isVisible());
+    dialogosTeste().responder(true);
     QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Os dados digitados não foram gravados. Deseja sair sem gravar?")));
     EXPECT_FALSE(f.isVisible());
 }
 
@@ -312,7 +314,7 @@ TEST_F(PedidoVenda, EscPerguntaAntesDeDescartarPedidoDigitado) {
     esc();
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(dialogosTeste().disse(pergunta));
-    EXPECT_EQ(linha(f, 0), (QStringList{"000010", "CADEIRA", "2", "50,00", "0,00", "100,00", "Saída", "30,00", "Produto"}));
+    EXPECT_EQ(linha(f, 0), (QStringList{"000010", "CADEIRA", "2", "50,00", "0", "100,00", "Saída", "30", "Produto"}));
     dialogosTeste().limpar();
     dialogosTeste().responder(false);
     f.bt_fechar->click();
