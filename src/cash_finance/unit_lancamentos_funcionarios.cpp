@@ -139,6 +139,9 @@ void Tform_lancamentos_funcionarios::montarGrade() {
                                     QStringLiteral("Valor R$"), QString(), QString(), QString()});
     const int larguras[] = {1160, 6450, 1400, 1400};
     for (int c = 0; c < 4; ++c) mfg->setColumnWidth(c, Twips_Para_Pixels(larguras[c]));
+    // The entry's key, module and order carry what deleting and reprinting read, not what the
+    // operator reads: they lie past the grid's right edge, so out of sight.
+    for (int c = 4; c < 7; ++c) mfg->setColumnHidden(c, true);
 }
 
 bool Tform_lancamentos_funcionarios::falha(QWidget *campo, const QString &mensagem) {

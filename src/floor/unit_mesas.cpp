@@ -123,12 +123,26 @@ public:
         p->fillRect(opcao.rect, selecionada ? opcao.palette.highlight() : opcao.palette.base());
         p->setPen(selecionada ? opcao.palette.highlightedText().color() : opcao.palette.text().color());
         p->setFont(opcao.font);
-        const QRect r = opcao.rect.adjusted(3, 1, -3, -1);
-        const int alinhamento = indice.data(Qt::TextAlignmentRole).toInt();
-        int flags = (alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
-        if (indice.column() == 1) flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
-        p->drawText(r, flags, indice.data(Qt::DisplayRole).toString());
+        const QRect r = opcao.rect.adjusted(kMargemX, kMargemY, -kMargemX, -kMargemY);
+        p->drawText(r, bandeiras(indice), indice.data(Qt::DisplayRole).toString());
         p->restore();
+    }
+    // The text as paint lays it out in the cell's width: a pizza's flavours and border and the
+    // extras of an item take the lines they need.
+    QSize sizeHint(const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override {
+        const QFontMetrics medidas(opcao.font);
+        const int largura = std::max(1, opcao.rect.width() - 2 * kMargemX);
+        const QRect r = medidas.boundingRect(QRect(0, 0, largura, QWIDGETSIZE_MAX), bandeiras(indice),
+                                             indice.data(Qt::DisplayRole).toString());
+        return {r.width() + 2 * kMargemX, r.height() + 2 * kMargemY};
+    }
+
+private:
+    static constexpr int kMargemX = 3, kMargemY = 1;
+    // The product and the waiter (launch time and name) wrap at their spaces; the figures stay on one line.
+    static int bandeiras(const QModelIndex &indice) {
+        if (indice.column() == 1 || indice.column() == 2) return Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+        return (indice.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
     }
 };
 
@@ -289,14 +303,12 @@ void Tform_mesas::montar() {
     QFont fg = DBGrid1->font();
     fg.setPointSize(13);
     DBGrid1->setFont(fg);
-    // The product column takes what the others leave: its flavours and extras need the room.
-    // The waiter's column holds the launch time and a waiter's usual name ("15:11:56 - ANA
-    // PAULA") in the grid's own font.
-    const int garcom = QFontMetrics(fg).horizontalAdvance(QStringLiteral("00:00:00 - ANA PAULA")) + 10;
-    const int larguras[] = {70, 0, garcom, 60, 100, 80, 90};
-    for (int c = 0; c < 7; ++c)
-        if (larguras[c] > 0) DBGrid1->horizontalHeader()->resizeSection(c, larguras[c]);
+    ajustarColunas();
     DBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(fg).height() + 4);
+    // A narrower product column wraps its text on more lines.
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int coluna, int, int) {
+        if (coluna == 1) ajustarAlturas();
+    });
     esquerda->addWidget(DBGrid1, 1);
 
     auto *totais = new QHBoxLayout;
@@ -451,15 +463,46 @@ void Tform_mesas::Calcular_Total() {
         celula(i, 5, Texto_Valor(item.tx_servico), Qt::AlignRight);
         celula(i, 6, Texto_Valor(item.total), Qt::AlignRight);
     }
-    // Items with flavours and extras need two lines.
-    const int altura = t.linhasAltas ? 40 : QFontMetrics(DBGrid1->font()).height() + 4;
-    DBGrid1->verticalHeader()->setDefaultSectionSize(altura);
+    // Items with flavours and extras need two lines, or as many as their text takes.
+    alturaLinha_ = t.linhasAltas ? 40 : QFontMetrics(DBGrid1->font()).height() + 4;
+    DBGrid1->verticalHeader()->setDefaultSectionSize(alturaLinha_);
     DBGrid1->horizontalHeader()->setFixedHeight(t.linhasAltas ? 20 : DBGrid1->horizontalHeader()->sizeHint().height());
-    for (int i = 0; i < DBGrid1->rowCount(); ++i) DBGrid1->setRowHeight(i, altura);
+    ajustarColunas();
+    ajustarAlturas();
     DBGrid1->setUpdatesEnabled(true);
     if (DBGrid1->rowCount() > 0) {
         DBGrid1->setCurrentCell(DBGrid1->rowCount() - 1, 0);
         DBGrid1->setCurrentCell(0, 0);
+    }
+}
+
+void Tform_mesas::ajustarColunas() {
+    QHeaderView *cabecalho = DBGrid1->horizontalHeader();
+    const QFontMetrics medidas(DBGrid1->font());
+    // The waiter's column holds the launch time and the waiter's name ("15:11:56 - ANA PAULA",
+    // "15:11:56 - SEM GARÇOM") in the grid's own font: as wide as the longest of the table, up to
+    // a third of the grid, past which it wraps; the product column takes what the others leave.
+    int garcom = medidas.horizontalAdvance(QStringLiteral("00:00:00 - ANA PAULA")) + 10;
+    for (int i = 0; i < DBGrid1->rowCount(); ++i)
+        if (const QTableWidgetItem *it = DBGrid1->item(i, 2)) garcom = std::max(garcom, medidas.horizontalAdvance(it->text()) + 10);
+    garcom = std::min(garcom, std::max(DBGrid1->viewport()->width() / 3, 200));
+    const int larguras[] = {70, 0, garcom, 60, 100, 80, 90};
+    for (int c = 0; c < 7; ++c)
+        // Nor narrower than its title.
+        if (larguras[c] > 0) cabecalho->resizeSection(c, std::max(larguras[c], cabecalho->sectionSizeHint(c)));
+}
+
+void Tform_mesas::ajustarAlturas() {
+    // Only the product and the waiter wrap; each measured in its column's width.
+    QStyleOptionViewItem opcao;
+    opcao.font = DBGrid1->font();
+    for (int i = 0; i < DBGrid1->rowCount(); ++i) {
+        int altura = alturaLinha_;
+        for (int coluna : {1, 2}) {
+            opcao.rect = QRect(0, 0, DBGrid1->columnWidth(coluna), 0);
+            altura = std::max(altura, DBGrid1->itemDelegate()->sizeHint(opcao, DBGrid1->model()->index(i, coluna)).height());
+        }
+        DBGrid1->setRowHeight(i, altura);
     }
 }
 

@@ -130,6 +130,10 @@ private:
     void acionar(const QString &tecla);
     void centralizar();
     void carregarGarcons();
+    // The grid's columns as wide as their titles and the waiters of the table need; each row as
+    // tall as its wrapped text, never below the table's row height.
+    void ajustarColunas();
+    void ajustarAlturas();
     void filtrarTecla(QObject *o, QKeyEvent *e, bool *consumida);
     void clicarMesa(const QString &legenda);
     void ligarAcoes();
@@ -149,6 +153,7 @@ private:
     std::map<QString, std::function<void()>> acoes_;
     std::map<QString, QPushButton *> botoes_;
     bool criado_ = false;
+    int alturaLinha_ = 0;
     // The number box was just entered: the release of the click that entered it selects its text.
     bool selecionarAoSoltar_ = false;
     // What Calcular_Total drew: the table ("000", empty when the box held no number) and its figures.

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +128,10 @@ TFormPesquisaPessoa::TFormPesquisaPessoa(const QString &tabela, const QString &d
     DBGrid1->setPalette(p);
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->setWordWrap(false);
+    // The name takes the width the code and the document leave: cut at the grid's default
+    // width it read "DISTRIBUID…" beside empty space. The document column holds a CNPJ whole.
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    DBGrid1->horizontalHeader()->resizeSection(2, DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 16);
     resize(800, 500);
     Abrir(Sql_Pesquisa_Todos(tabela_));
 }

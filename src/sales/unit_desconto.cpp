@@ -28,8 +28,12 @@ QString Calcular_Ajuste(const QString &base, const QString &porcento, const QStr
 
 TDialogoAjuste::TDialogoAjuste(const QString &palavra, QWidget *pai) : QDialog(pai) {
     setWindowTitle(palavra);
+    // Its own colours: the closing screens it opens over colour every dialog and label beneath
+    // them, and their dark text on this dark blue could not be read.
+    setStyleSheet(QStringLiteral("TDialogoAjuste { background: #0b2a5b; } QLabel { color: white; font-weight: bold; }"));
     auto *g = new QGridLayout(this);
     painel_ = new QLabel(palavra, this);
+    painel_->setStyleSheet(QStringLiteral("font-size: 14pt;"));
     painel_->setFocusPolicy(Qt::StrongFocus);
     painel_->setAlignment(Qt::AlignCenter);
     g->addWidget(painel_, 0, 0, 1, 3);

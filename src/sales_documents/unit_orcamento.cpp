@@ -25,7 +25,8 @@ std::vector<TColunaGrade> Tform_orcamento::Colunas_Grade() {
     const Qt::Alignment esquerda = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment geral = Qt::AlignRight | Qt::AlignVCenter;
     // Columns 0 to 7 fill the grid's width (the additional information gives up what the
-    // window's frame takes); the cost and the type lie past its right edge.
+    // window's frame takes). The cost and the type are the row's own data, kept out of sight as
+    // the sales order keeps them: shown they were columns without a title ("0", "Produto").
     return {{QStringLiteral("Código"), 1400, esquerda},
             {QStringLiteral("Descrição"), 4800, esquerda},
             {QStringLiteral("Inf. Adicional"), 3700, esquerda},
@@ -34,8 +35,8 @@ std::vector<TColunaGrade> Tform_orcamento::Colunas_Grade() {
             {QStringLiteral("Unit. R$"), 1000, geral},
             {QStringLiteral("Desc. R$"), 1000, geral},
             {QStringLiteral("Total R$"), 1140, geral},
-            {QString(), 1000, geral},
-            {QString(), 1000, geral}};
+            {QString(), 0, geral},
+            {QString(), 0, geral}};
 }
 
 Tform_orcamento::Tform_orcamento(QWidget *pai)

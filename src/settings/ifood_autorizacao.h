@@ -26,6 +26,6 @@ TResultadoIfood Solicitar_Autorizacao_Ifood();
 // verifier of the last request; the five authorisation values reloaded from the file.
 TResultadoIfood Validar_Autorizacao_Ifood(const QString &codigo);
 
-// "Gerar novo accessToken": IFOOD_TIPO "C" and a token by the client credentials in effect (the
+// "Gerar novo token de acesso": IFOOD_TIPO "C" and a token by the client credentials in effect (the
 // built-in pair of the centralized application takes over from the next start).
 TResultadoIfood Gerar_Token_Ifood();

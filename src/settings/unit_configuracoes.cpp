@@ -189,7 +189,7 @@ void Tform_configuracoes::montar() {
         Button2->setObjectName(QStringLiteral("Button2"));
         Button2->setGeometry(10, 120, 280, 32);
         QGroupBox *c = grupo(g, QStringLiteral("Ifood - Centralizado: "), 320, 124, 300, 70);
-        Button18 = new QPushButton(QStringLiteral("Gerar novo accessToken"), c);
+        Button18 = new QPushButton(QStringLiteral("Gerar novo token de acesso"), c);
         Button18->setObjectName(QStringLiteral("Button18"));
         Button18->setGeometry(10, 24, 280, 32);
     }

@@ -44,7 +44,7 @@ public:
     QPushButton *sbtnGetCert;
     QPushButton *Button1;   // "1 - Solicitar autorização"
     QPushButton *Button2;   // "2 - Validar"
-    QPushButton *Button18;  // "Gerar novo accessToken"
+    QPushButton *Button18;  // "Gerar novo token de acesso"
     // Tools (unit_configuracoes_ferramentas.cpp).
     QPushButton *Button10 = nullptr;           // "Alterar": the cloud database switch
     QPushButton *bt_carga_produtos = nullptr;  // "Carregar produtos+grupos nuvem"

@@ -356,7 +356,8 @@ TEST_F(LancamentoMapa, GradeComSaboresOpcoesEAdicionais) {
     EXPECT_EQ(produto(1), QStringLiteral("X-BURGER - Obs: SEM CEBOLA | 1 - PAO BRIOCHE | +R$3,50 BACON"));
     EXPECT_EQ(produto(2), QStringLiteral("PIZZA GRANDE CALABRESA | MUSSARELA +R$6,00 BORDA CATUPIRY"));
     EXPECT_EQ(f->DBGrid1->item(1, 4)->text(), QStringLiteral("23,50"));  // unit price with its extras
-    EXPECT_EQ(f->DBGrid1->rowHeight(0), 40);
+    // A table with extras has rows of 40 pixels at least, taller where the text wraps.
+    EXPECT_GE(f->DBGrid1->rowHeight(0), 40);
     Fotografar(*f, QStringLiteral("mesas_grade_pizza_adicionais.png"));
 }
 

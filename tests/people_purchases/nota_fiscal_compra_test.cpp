@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -395,11 +396,14 @@ TEST_F(NotaCompra, GradeCrescePassandoDe26ItensEEstreitaACodigoDoFornecedor) {
     mostrar(f);
     EXPECT_EQ(f.mfg->rowCount(), 26);
     EXPECT_EQ(f.mfg->columnCount(), 35);
-    EXPECT_EQ(f.mfg->columnWidth(3), 133);
+    // The supplier's code is 2000 twips wide, or its title's width where that is more, and narrows
+    // to 1740 twips when the grid grows, never below its title.
+    const int titulo = f.mfg->horizontalHeader()->sectionSizeHint(3);
+    EXPECT_EQ(f.mfg->columnWidth(3), std::max(133, titulo));
     EXPECT_EQ(f.mfg->columnWidth(14), 0);
     for (int i = 0; i < 27; ++i) item(f, QStringLiteral("10"), QStringLiteral("1"));
     EXPECT_EQ(f.mfg->rowCount(), 28);  // the 27th item and the free row the editor opened on
-    EXPECT_EQ(f.mfg->columnWidth(3), 116);
+    EXPECT_EQ(f.mfg->columnWidth(3), std::max(116, titulo));
     EXPECT_EQ(f.edit_total_nota->text(), QStringLiteral("810,00"));
 }
 

@@ -187,7 +187,7 @@ TEST_F(IfoodAutorizacao, FalhasMostramAMensagemENadaMudaAlemDoTipo) {
     const std::vector<Botao> botoes = {
         {"1 - Solicitar autorização", kUserCode, QStringLiteral("D"), [](Tform_configuracoes &t) { return t.Button1; }},
         {"2 - Validar", kToken, QStringLiteral("C"), [](Tform_configuracoes &t) { return t.Button2; }},
-        {"Gerar novo accessToken", kToken, QStringLiteral("C"), [](Tform_configuracoes &t) { return t.Button18; }},
+        {"Gerar novo token de acesso", kToken, QStringLiteral("C"), [](Tform_configuracoes &t) { return t.Button18; }},
     };
     struct Falha {
         const char *nome;

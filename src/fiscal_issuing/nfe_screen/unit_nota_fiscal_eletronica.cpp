@@ -48,7 +48,7 @@ namespace {
 Tform_nota_fiscal_eletronica *g_instancia = nullptr;
 
 constexpr int kLinhasItens = 22;
-constexpr int kColunaInfAdicional = 2;
+constexpr int kColunaDescricao = 1, kColunaInfAdicional = 2;
 
 bool enter(const QKeyEvent *k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 
@@ -154,6 +154,7 @@ Tform_nota_fiscal_eletronica::Tform_nota_fiscal_eletronica(QWidget *pai) : QDial
     // Items.
     mfg = new TGradeItens(this);
     mfg->setObjectName(QStringLiteral("mfg"));
+    mfg->Ajustar_Aos_Titulos(kColunaDescricao);
     v->addWidget(mfg, 1);
     Edit_Codigo = caixa(QStringLiteral("Edit_Codigo"), this);
     Edit_Descricao = caixa(QStringLiteral("Edit_Descricao"), this);

@@ -48,8 +48,9 @@ std::vector<TColunaGrade> colunas() {
                                    {QStringLiteral("Valor R$"), 1300},
                                    {QStringLiteral("Forma de Pagto"), 2300, centro},
                                    {QStringLiteral("Vencimento"), 1300, centro}};
-    for (int i = 4; i < 10; ++i) c.push_back({QString(), 0});
-    for (int i = 10; i < 20; ++i) c.push_back({QString(), 960});
+    // The cells past the due date are cleared with the line and hold nothing the operator
+    // reads: out of sight, not as untitled green columns beside the instalments.
+    for (int i = 4; i < 20; ++i) c.push_back({QString(), 0});
     return c;
 }
 

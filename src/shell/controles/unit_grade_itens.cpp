@@ -31,17 +31,62 @@ void TGradeItens::Montar(const std::vector<TColunaGrade> &colunas, int linhas, i
     QStringList titulos;
     for (const TColunaGrade &c : colunas) titulos << c.titulo;
     setHorizontalHeaderLabels(titulos);
+    twipsPedidos_.clear();
     for (int i = 0; i < static_cast<int>(colunas.size()); ++i) {
-        setColumnWidth(i, Pixels(colunas[static_cast<size_t>(i)].twips));
+        twipsPedidos_.push_back(colunas[static_cast<size_t>(i)].twips);
         if (QTableWidgetItem *h = horizontalHeaderItem(i)) h->setTextAlignment(colunas[static_cast<size_t>(i)].alinhamento);
     }
+    aplicarLarguras();
     if (rowCount() > 0) setCurrentCell(0, 0);
 }
 
 void TGradeItens::Definir_Largura_Twips(int coluna, int twips) {
     if (coluna < 0 || coluna >= static_cast<int>(colunas_.size())) return;
-    colunas_[static_cast<size_t>(coluna)].twips = twips;
-    setColumnWidth(coluna, Pixels(twips));
+    twipsPedidos_[static_cast<size_t>(coluna)] = twips;
+    aplicarLarguras();
+}
+
+void TGradeItens::Ajustar_Aos_Titulos(int colunaElastica) {
+    ajustarTitulos_ = true;
+    colunaElastica_ = colunaElastica;
+    aplicarLarguras();
+}
+
+void TGradeItens::aplicarLarguras() {
+    const int n = static_cast<int>(colunas_.size());
+    std::vector<int> pixels(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c) pixels[static_cast<size_t>(c)] = Pixels(twipsPedidos_[static_cast<size_t>(c)]);
+    if (ajustarTitulos_) {
+        // The layouts' widths were measured in another font: a title cut to its last letters
+        // ("CMS R$" for "ICMS R$") no longer says what the column holds.
+        QHeaderView *cabecalho = horizontalHeader();
+        int tomados = 0;
+        for (int c = 0; c < n; ++c) {
+            int &largura = pixels[static_cast<size_t>(c)];
+            if (c == colunaElastica_ || largura <= 0 || colunas_[static_cast<size_t>(c)].titulo.isEmpty()) continue;
+            const int precisa = cabecalho->sectionSizeHint(c);
+            if (precisa > largura) {
+                tomados += precisa - largura;
+                largura = precisa;
+            }
+        }
+        if (colunaElastica_ >= 0 && colunaElastica_ < n) {
+            int &largura = pixels[static_cast<size_t>(colunaElastica_)];
+            largura = std::max(largura - tomados, std::min(largura, cabecalho->sectionSizeHint(colunaElastica_)));
+        }
+    }
+    for (int c = 0; c < n; ++c) {
+        const int largura = pixels[static_cast<size_t>(c)];
+        // The entry boxes are laid by the twips: kept whole pixels so that they meet the columns.
+        colunas_[static_cast<size_t>(c)].twips =
+            largura == Pixels(twipsPedidos_[static_cast<size_t>(c)]) ? twipsPedidos_[static_cast<size_t>(c)] : largura * kTwipsPorPixel;
+        setColumnWidth(c, largura);
+    }
+}
+
+void TGradeItens::changeEvent(QEvent *e) {
+    QTableWidget::changeEvent(e);
+    if (ajustarTitulos_ && (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)) aplicarLarguras();
 }
 
 QString TGradeItens::Celula(int linha, int coluna) const {

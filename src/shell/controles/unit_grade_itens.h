@@ -37,6 +37,12 @@ public:
     const std::vector<TColunaGrade> &Colunas() const { return colunas_; }
     static int Pixels(int twips) { return twips / kTwipsPorPixel; }
     void Definir_Largura_Twips(int coluna, int twips);
+    // From now on every titled column is at least as wide as its title needs in the grid's own
+    // font, and `colunaElastica` gives up the pixels the others took (never below its own
+    // title), so that the row keeps its width; the entry boxes follow the columns. The widths
+    // asked for (by Montar and Definir_Largura_Twips) are kept and the rule is laid over them
+    // again at each change of widths, font or style.
+    void Ajustar_Aos_Titulos(int colunaElastica);
 
     QString Celula(int linha, int coluna) const;
     void Definir_Celula(int linha, int coluna, const QString &texto);
@@ -71,12 +77,17 @@ Q_SIGNALS:
     void linhaDuploClique(int linha);
 
 protected:
+    void changeEvent(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
 
 private:
+    void aplicarLarguras();
     std::vector<TColunaGrade> colunas_;
+    std::vector<int> twipsPedidos_;
+    bool ajustarTitulos_ = false;
+    int colunaElastica_ = -1;
     std::vector<QWidget *> caixas_;
     int colunaChave_ = 0, colunaExclusao_ = 0;
     bool editorVisivel_ = false;

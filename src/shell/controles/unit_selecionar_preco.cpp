@@ -18,7 +18,8 @@ Tform_selecionar_preco::Tform_selecionar_preco(QWidget *parent) : QDialog(parent
     bt_preco2 = new TBotaoPreco(this);
     bt_preco2->setGeometry(215, 85, 175, 110);
     for (TBotaoPreco *b : {bt_preco1, bt_preco2}) {
-        b->setAutoDefault(false);
+        // Enter presses the price button that has the focus, as a click does.
+        b->setAutoDefault(true);
         b->setStyleSheet(QStringLiteral("font: bold 22px 'Liberation Sans';"));
         connect(b, &QPushButton::clicked, this, [this, b] { escolher(b); });
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The two-price chooser: the caller sets the captions of bt_preco1 and bt_preco2 to "R$ " + price,
 // their Hint to the bare price and the form's Hint to the first price; the answer is the form's
-// Hint. It closes only by one of the two buttons.
+// Hint. It closes only by one of the two buttons, clicked or pressed by Enter while it has the focus.
 
 #include <QDialog>
 #include <QPushButton>

@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,16 +30,13 @@ QLabel *rotulo(QWidget *pai, const QString &texto, int x, int y) {
 Tform_cadastrar_operador::Tform_cadastrar_operador(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("form_cadastrar_operador"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(659, 495);
     setStyleSheet(QStringLiteral("Tform_cadastrar_operador { background: white; }"));
 
     auto *cabecalho = new QLabel(QStringLiteral("Cadastrar operador"), this);
-    cabecalho->setGeometry(0, 0, 659, 36);
     cabecalho->setAlignment(Qt::AlignCenter);
     cabecalho->setStyleSheet(QStringLiteral("background: #0b2a5b; color: white; font: bold 14pt 'Liberation Sans';"));
 
     auto *banda = new QFrame(this);
-    banda->setGeometry(0, 36, 659, 70);
     banda->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
     rotulo(banda, QStringLiteral("Usuário:"), 8, 4);
     combo_nome = new QComboBox(banda);
@@ -66,43 +66,71 @@ Tform_cadastrar_operador::Tform_cadastrar_operador(QWidget *parent) : QDialog(pa
 
     lista = new QScrollArea(this);
     lista->setObjectName(QStringLiteral("lista"));
-    lista->setGeometry(10, 110, 639, 320);
     lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *conteudo = new QWidget;
     const auto &tabela = Tabela_Permissoes();
-    const int largura = 620;
-    int y = 3;
-    for (std::size_t i = 0; i < tabela.size(); ++i) {
-        const TPermissao &p = tabela[i];
-        auto *linha = new QFrame(conteudo);
-        linha->setFrameShape(QFrame::HLine);
-        linha->setGeometry(0, y + 35, i == 0 ? largura - 130 : largura - 10, 1);
+    for (const TPermissao &p : tabela) {
         auto *c = new QCheckBox(p.nome_menu, conteudo);
         c->setToolTip(p.codigo);
         c->setObjectName(QStringLiteral("chk_") + p.codigo);
-        if (p.principal)
-            c->setGeometry(3, y, 185, 40);
-        else
-            c->setGeometry(p.left, y, 90, 40);
         connect(c, &QCheckBox::clicked, this, [this, c] { marcar(c); });
         caixas.push_back(c);
-        if (i + 1 < tabela.size() && tabela[i + 1].principal) y += 30;
     }
-    conteudo->setMinimumSize(largura, y + 45);
-    lista->setWidget(conteudo);
     img_selecionar_todos = new QPushButton(QStringLiteral("Marcar todos"), conteudo);
     img_selecionar_todos->setObjectName(QStringLiteral("img_selecionar_todos"));
-    img_selecionar_todos->setGeometry(522 - 10, 6, 99, 41);
     connect(img_selecionar_todos, &QPushButton::clicked, this, [this] {
         todos_ = !todos_;
         for (QCheckBox *c : caixas) c->setChecked(todos_);
     });
 
+    // The list keeps the table's arrangement (a main entry on the left of its line, its
+    // sub-entries in four columns at 250, 350, 450 and 550, the select-all at the top right,
+    // beside the first line's sub-entries), with the columns as wide as the captions need in the
+    // program's font: at the table's own 185 and 90 pixels "Fechar Conta" and "Cancelar Nota"
+    // were cut, "Bloquear" ran to the edge and the select-all lay over "Excluir".
+    int principal = 185, sub = 90;
+    for (std::size_t i = 0; i < tabela.size(); ++i) {
+        int &medida = tabela[i].principal ? principal : sub;
+        medida = std::max(medida, caixas[i]->sizeHint().width());
+    }
+    const int passo = std::max(sub, img_selecionar_todos->sizeHint().width()) + 10;
+    const int inicioSub = std::max(250, 3 + principal + 10);
+    const auto coluna = [&](int left) { return inicioSub + std::clamp((left - 250) / 100, 0, 3) * passo; };
+    const int largura = coluna(550) + passo;
+    int y = 3;
+    for (std::size_t i = 0; i < tabela.size(); ++i) {
+        const TPermissao &p = tabela[i];
+        if (p.principal) {
+            auto *linha = new QFrame(conteudo);
+            linha->setFrameShape(QFrame::HLine);
+            linha->setGeometry(0, y + 35, i == 0 ? coluna(550) - 10 : largura - 10, 1);
+            caixas[i]->setGeometry(3, y, principal, 40);
+        } else {
+            caixas[i]->setGeometry(coluna(p.left), y, passo - 10, 40);
+        }
+        if (i + 1 < tabela.size() && tabela[i + 1].principal) y += 30;
+    }
+    conteudo->setMinimumSize(largura, y + 45);
+    img_selecionar_todos->setGeometry(coluna(550), 6, passo - 10, 41);
+    img_selecionar_todos->raise();
+    lista->setWidget(conteudo);
+
+    // The whole list shows at once, on the usual store screen.
+    const int margem = 10;
+    const int larguraJanela = std::max(659, largura + 2 * lista->frameWidth() + lista->verticalScrollBar()->sizeHint().width() + 2 * margem);
+    const int alturaLista = conteudo->minimumHeight() + 2 * lista->frameWidth();
+    cabecalho->setGeometry(0, 0, larguraJanela, 36);
+    banda->setGeometry(0, 36, larguraJanela, 70);
+    lista->setGeometry(margem, 110, larguraJanela - 2 * margem, alturaLista);
+    const int topoBotoes = lista->geometry().bottom() + 11;
+    setFixedSize(larguraJanela, topoBotoes + 45 + margem);
+
     const QStringList acoes = {QStringLiteral("Voltar"), QStringLiteral("Novo"), QStringLiteral("Gravar"), QStringLiteral("Excluir")};
     QPushButton **destinos[] = {&bt_voltar, &bt_novo, &bt_gravar, &bt_excluir};
+    const int larguraBotao = (larguraJanela - 2 * margem - 3 * 10) / 4;
     for (int i = 0; i < 4; ++i) {
         auto *b = new QPushButton(acoes[i], this);
-        b->setGeometry(10 + i * 162, 440, 152, 45);
+        b->setGeometry(margem + i * (larguraBotao + 10), topoBotoes, larguraBotao, 45);
         b->setFocusPolicy(Qt::NoFocus);
         *destinos[i] = b;
     }
