@@ -129,9 +129,9 @@ TEST_F(DiaReaberto, RelatoriosDoDiaEDoPeriodoMostramCadaVendaDasDuasPartesUmaVez
     // Opened again on the same calendar date (closed early): a new business day of that date.
     ASSERT_EQ(abrirCaixa(), dia) << "the clock passed midnight between the two openings";
 
-    // After it: 2 pizzas on RITA's table, ANA COSTA's 3 juices by ZECA, a counter sale.
+    // After it: 2 pizzas on RITA's table, JOAO DA SILVA's 3 juices more by ZECA, a counter sale.
     mesa(QStringLiteral("2"));
-    entrega(QStringLiteral("13"), QStringLiteral("3"));
+    entrega(QStringLiteral("12"), QStringLiteral("3"));
     balcao();
     if (HasFatalFailure()) return;
     // The reports menu moves the day's payments and sold items as it opens.
@@ -166,7 +166,8 @@ TEST_F(DiaReaberto, RelatoriosDoDiaEDoPeriodoMostramCadaVendaDasDuasPartesUmaVez
         // Both orders listed, counted as a whole number, with their totals.
         for (const auto &gerar : {Relatorio_Pedidos_Delivery, Relatorio_Entregas_Entregador}) {
             ASSERT_TRUE(gerar(Periodo_De(p.ini, p.fim, QStringLiteral("ZECA"))));
-            contem(previas.ultimo(), {QStringLiteral("JOAO DA SILVA"), QStringLiteral("ANA COSTA"), QStringLiteral("Quantidade de Entregas: 2"),
+            EXPECT_EQ(previas.ultimo().count(QStringLiteral("JOAO DA SILVA")), 2) << previas.ultimo().toStdString();
+            contem(previas.ultimo(), {QStringLiteral("Quantidade de Entregas: 2"),
                                       QStringLiteral("Total Taxa Entrega R$ 15,00"), QStringLiteral("Total Geral R$ 79,00")},
                    p.nome + " entregas");
         }
