@@ -95,12 +95,6 @@ const QString kColsPedidos = QStringLiteral(
 const QString kColsPdv = QStringLiteral("CD_PEDIDO, NFCE, CANCELADO, DATA, VENDEDOR, CLIENTE, TOTAL, SUB_TOTAL");
 const QString kColsItensMesa = QStringLiteral("cd_pedido, garcom, codigo, nome, qtd, total, data_movimento");
 
-QString origem(const QString &ativa, const QString &historico, const QString &colunas, const TPeriodoRelatorio &p,
-               const QString &alias = QStringLiteral("t")) {
-    const TFonteDia fonte = Movida_Durante_O_Dia(ativa) ? TFonteDia::Ambos : Fonte_Do_Periodo(p.inicio, p.fim);
-    return Origem_Periodo(ativa, historico, colunas, fonte, alias);
-}
-
 } // namespace
 
 // ---- period and shared rules
@@ -123,28 +117,7 @@ std::optional<TPeriodoRelatorio> Periodo_Dos_Parametros() {
     return p;
 }
 
-TFonteDia Fonte_Do_Periodo(const QDate &inicio, const QDate &fim) {
-    const TVarMovimento &m = Variaveis().movimento;
-    if (!m.Movimento_Aberto || !m.Data_Movimento.isValid()) return TFonteDia::Historico;
-    const QDate dia = m.Data_Movimento.date();
-    if (inicio == dia && fim == dia) return TFonteDia::Ativo;
-    if (inicio <= dia && dia <= fim) return TFonteDia::Ambos;
-    return TFonteDia::Historico;
-}
-
-bool Movida_Durante_O_Dia(const QString &ativa) {
-    for (const char *t : {"produtos_vendidos", "recebimento", "livro_caixa"})
-        if (ativa.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-QString Origem_Periodo(const QString &ativa, const QString &historico, const QString &colunas, TFonteDia fonte,
-                       const QString &alias) {
-    switch (fonte) {
-    case TFonteDia::Historico: return QStringLiteral("(select %1 from %2) %3").arg(colunas, historico, alias);
-    case TFonteDia::Ativo: return QStringLiteral("(select %1 from %2) %3").arg(colunas, ativa, alias);
-    case TFonteDia::Ambos: break;
-    }
+QString Origem_Periodo(const QString &ativa, const QString &historico, const QString &colunas, const QString &alias) {
     return QStringLiteral("(select %1 from %2 union all select %1 from %3) %4").arg(colunas, ativa, historico, alias);
 }
 
@@ -194,7 +167,7 @@ bool Relatorio_Produtos_Vendidos(const TPeriodoRelatorio &p) {
     QString sql = QStringLiteral(
                       "select codigo, nome, min(est_atual) as est_atual, sum(total) as tot_venda, sum(quantidade) as tot_quant, "
                       "sum(custo_total) as tot_custo from %1 where data between :ini and :fim")
-                      .arg(origem(QStringLiteral("produtos_vendidos"), QStringLiteral("produtos_vendidos_mov"), kColsVendidos, p));
+                      .arg(Origem_Periodo(QStringLiteral("produtos_vendidos"), QStringLiteral("produtos_vendidos_mov"), kColsVendidos));
     const bool filtrar = operador != QLatin1String("TODOS");
     if (filtrar) sql += QStringLiteral(" and upper(operador)=:op");
     sql += QStringLiteral(" group by codigo, nome");
@@ -220,7 +193,7 @@ bool Produtos_Vendidos_40(const TPeriodoRelatorio &p) {
     f.Qy_Produtos_Vendidos.SetSQL(
         QStringLiteral("select codigo, nome, min(est_atual) as est_atual, sum(total) as tot_venda, sum(quantidade) as tot_quant, "
                        "sum(custo_total) as tot_custo from %1 where data between :ini and :fim group by codigo, nome")
-            .arg(origem(QStringLiteral("produtos_vendidos"), QStringLiteral("produtos_vendidos_mov"), kColsVendidos, p)));
+            .arg(Origem_Periodo(QStringLiteral("produtos_vendidos"), QStringLiteral("produtos_vendidos_mov"), kColsVendidos)));
     periodo(f.Qy_Produtos_Vendidos, p);
     f.Qy_Produtos_Vendidos.Open();
     const Currency venda = somar(f.Qy_Produtos_Vendidos, QStringLiteral("TOT_VENDA"));
@@ -251,7 +224,7 @@ bool Relatorio_Pizzas_Vendidas_Tamanho(const TPeriodoRelatorio &p) {
     f.qy_Pizza_Tamanho.SetSQL(
         QStringLiteral("select sum(quantidade) as quantidade, nome, data, sum(total) as total from %1 "
                        "where codigo='PIZZA' and data between :ini and :fim group by nome, data")
-            .arg(origem(QStringLiteral("produtos_vendidos"), QStringLiteral("produtos_vendidos_mov"), kColsVendidos, p)));
+            .arg(Origem_Periodo(QStringLiteral("produtos_vendidos"), QStringLiteral("produtos_vendidos_mov"), kColsVendidos)));
     periodo(f.qy_Pizza_Tamanho, p);
     f.qy_Pizza_Tamanho.Open();
     r.elemento(QStringLiteral("lb_total_geral_02")).definirTexto(moeda(somar(f.qy_Pizza_Tamanho, QStringLiteral("TOTAL"))));
@@ -289,8 +262,8 @@ bool Relatorio_Comissao_Garcom(const TPeriodoRelatorio &p) {
     f.Qy_Comissao_Garcom.SetSQL(
         QStringLiteral("select d.garcom, sum(d.total) as total from %1 inner join %2 on (m.cd_pedido=d.cd_pedido) "
                        "where m.data between :ini and :fim group by d.garcom")
-            .arg(origem(QStringLiteral("mesas_descricao"), QStringLiteral("MESAS_DESCRICAO_MOV"), kColsItensMesa, p, QStringLiteral("d")),
-                 origem(QStringLiteral("mesas"), QStringLiteral("MESAS_MOV"), QStringLiteral("cd_pedido, data"), p, QStringLiteral("m"))));
+            .arg(Origem_Periodo(QStringLiteral("mesas_descricao"), QStringLiteral("MESAS_DESCRICAO_MOV"), kColsItensMesa, QStringLiteral("d")),
+                 Origem_Periodo(QStringLiteral("mesas"), QStringLiteral("MESAS_MOV"), QStringLiteral("cd_pedido, data"), QStringLiteral("m"))));
     periodo(f.Qy_Comissao_Garcom, p);
     f.Qy_Comissao_Garcom.Open();
     Currency comissao;
@@ -312,7 +285,7 @@ bool Relatorio_Comissao_Garcom_Detalhado(const TPeriodoRelatorio &p) {
         q->Open();
         if (!q->IsEmpty()) percentual = q->Fields(0).AsCurrency();
     }
-    const QString tabela = origem(QStringLiteral("mesas_descricao"), QStringLiteral("mesas_descricao_mov"), kColsItensMesa, p);
+    const QString tabela = Origem_Periodo(QStringLiteral("mesas_descricao"), QStringLiteral("mesas_descricao_mov"), kColsItensMesa);
     f.Qy_Comissao_Garcom_Detalhado.SetSQL(
         QStringLiteral("select nome, codigo, sum(qtd) as qtd, sum(total) as total from %1 "
                        "where trim(garcom)=:g and data_movimento between :ini and :fim group by nome, codigo")
@@ -339,7 +312,7 @@ bool Relatorio_Comissao_Entregador(const TPeriodoRelatorio &p) {
         QStringLiteral("select FUNCIONARIOS.comissao, sum(t.tx_entrega) as taxa, sum(t.subtotal) as sub, t.ENTREGADOR_NOME from %1 "
                        "inner join FUNCIONARIOS on (FUNCIONARIOS.reduzido=t.ENTREGADOR_NOME) "
                        "where t.status<>:cancelado and t.data between :ini and :fim group by t.entregador_nome, FUNCIONARIOS.comissao")
-            .arg(origem(QStringLiteral("pedidos"), QStringLiteral("pedidos_mov"), kColsPedidos, p)));
+            .arg(Origem_Periodo(QStringLiteral("pedidos"), QStringLiteral("pedidos_mov"), kColsPedidos)));
     periodo(f.Qy_Comissao_Entregador, p);
     f.Qy_Comissao_Entregador.ParamByName(QStringLiteral("cancelado"), kCancelado);
     f.Qy_Comissao_Entregador.Open();
@@ -353,7 +326,7 @@ std::vector<TComissaoVendedor> Comissao_Vendedores(const TPeriodoRelatorio &p) {
     std::vector<TComissaoVendedor> linhas;
     auto vendedores = consulta(QStringLiteral("select reduzido, comissao from funcionarios where funcao='VENDEDOR'"));
     vendedores->Open();
-    const QString pdv = origem(QStringLiteral("pdv"), QStringLiteral("pdv_mov"), kColsPdv, p);
+    const QString pdv = Origem_Periodo(QStringLiteral("pdv"), QStringLiteral("pdv_mov"), kColsPdv);
     const auto soma = [&p](const QString &sql, const QString &nome) {
         auto q = consulta(sql, &p);
         q->ParamByName(QStringLiteral("v"), nome);
@@ -411,7 +384,7 @@ bool relatorioEntregas(const TPeriodoRelatorio &p, TEntregas tipo) {
     r.nome = titulo;
     r.elemento(QStringLiteral("lb_data")).definirTexto(entre(p));
     quadroFantasia(r, QStringLiteral("lb_fantasia"), QStringLiteral("img_logo"));
-    const QString tabela = origem(QStringLiteral("pedidos"), QStringLiteral("pedidos_mov"), kColsPedidos, p);
+    const QString tabela = Origem_Periodo(QStringLiteral("pedidos"), QStringLiteral("pedidos_mov"), kColsPedidos);
     QString filtroLinhas = QStringLiteral(" where t.data between :ini and :fim");
     if (tipo == TEntregas::Canceladas) filtroLinhas += QStringLiteral(" and t.status=:cancelado");
     if (filtrar) filtroLinhas += QStringLiteral(" and t.entregador_nome=:e");
@@ -433,8 +406,8 @@ bool relatorioEntregas(const TPeriodoRelatorio &p, TEntregas tipo) {
     f.Qy_Pedidos.Open();
     r.elemento(QStringLiteral("lb_total_taxa")).definirTexto(moeda(taxa));
     r.elemento(QStringLiteral("lb_total_geral")).definirTexto(moeda(sub + taxa));
-    if (tipo == TEntregas::DoEntregador)
-        r.elemento(QStringLiteral("lb_tot_entregas")).definirTexto(QString::number(f.Qy_Pedidos.RecordCount()));
+    // The orders listed, as a whole number: the layout's design text is a money "0,00".
+    r.elemento(QStringLiteral("lb_tot_entregas")).definirTexto(QString::number(f.Qy_Pedidos.RecordCount()));
     return mostrar(r);
 }
 
@@ -447,7 +420,7 @@ bool relatorioPdv(const TPeriodoRelatorio &p, bool cancelados) {
     const bool fiscal = Somente_Fiscal();
     // The stored XML itself is not needed here, only whether there is one.
     const QString cols = kColsPdv + QStringLiteral(", case when XML is null then 0 else 1 end as TEM_XML");
-    const QString tabela = origem(QStringLiteral("pdv"), QStringLiteral("PDV_mov"), cols, p);
+    const QString tabela = Origem_Periodo(QStringLiteral("pdv"), QStringLiteral("PDV_mov"), cols);
     QString condicao = QStringLiteral(" where t.CANCELADO=%1").arg(cancelados ? 1 : 0);
     if (fiscal) condicao += QStringLiteral(" and t.TEM_XML=1");
     condicao += QStringLiteral(" and t.data between :ini and :fim");
@@ -600,7 +573,6 @@ std::vector<TLinhaNFCe> Reunir_NFCe(const TPeriodoRelatorio &p, const std::funct
     Executar_Unidade([&] {
         lidas.clear();
         consulta(QStringLiteral("delete from RPT_NFCE"))->ExecSQL();
-        const TFonteDia fonte = Fonte_Do_Periodo(p.inicio, p.fim);
         // Status of a table order or a counter sale: only with a stored XML, by its cancelled flag.
         const QString statusVenda = QStringLiteral(
             "case when t.XML is null then '' when t.NFCE_CANCELADO=1 then 'Cancelado' when t.NFCE_CANCELADO=0 then 'Autorizado' "
@@ -608,13 +580,11 @@ std::vector<TLinhaNFCe> Reunir_NFCe(const TPeriodoRelatorio &p, const std::funct
         std::vector<QVariantList> linhas;
         reunir(QStringLiteral("select t.NFCE, t.DATA, t.SUBTOTAL, t.TOTAL, %1 from %2 where t.data between :ini and :fim")
                    .arg(statusVenda, Origem_Periodo(QStringLiteral("mesas"), QStringLiteral("mesas_mov"),
-                                                    QStringLiteral("NFCE, DATA, SUBTOTAL, TOTAL, XML, NFCE_CANCELADO"), fonte,
-                                                    QStringLiteral("t"))),
+                                                    QStringLiteral("NFCE, DATA, SUBTOTAL, TOTAL, XML, NFCE_CANCELADO"))),
                p, linhas);
         reunir(QStringLiteral("select t.NFCE, t.DATA, t.SUB_TOTAL, t.TOTAL, %1 from %2 where t.data between :ini and :fim")
                    .arg(statusVenda, Origem_Periodo(QStringLiteral("pdv"), QStringLiteral("PDV_MOV"),
-                                                    QStringLiteral("NFCE, DATA, SUB_TOTAL, TOTAL, XML, NFCE_CANCELADO"), fonte,
-                                                    QStringLiteral("t"))),
+                                                    QStringLiteral("NFCE, DATA, SUB_TOTAL, TOTAL, XML, NFCE_CANCELADO"))),
                p, linhas);
         // A delivery order: authorised with its XML while not cancelled, cancelled with its
         // cancellation XML; its total carries the fees.
@@ -624,8 +594,7 @@ std::vector<TLinhaNFCe> Reunir_NFCe(const TPeriodoRelatorio &p, const std::funct
                               "(case when t.XML_CANCELAMENTO is null then '' else 'Cancelado' end) "
                               "else (case when t.XML is null then '' else 'Autorizado' end) end from %1 where t.data between :ini and :fim")
                    .arg(Origem_Periodo(QStringLiteral("pedidos"), QStringLiteral("pedidos_mov"),
-                                       QStringLiteral("NFCE, DATA, SUBTOTAL, TX_ADICIONAIS, TX_ENTREGA, STATUS, XML, XML_CANCELAMENTO"), fonte,
-                                       QStringLiteral("t"))),
+                                       QStringLiteral("NFCE, DATA, SUBTOTAL, TX_ADICIONAIS, TX_ENTREGA, STATUS, XML, XML_CANCELAMENTO"))),
                p, linhas);
         if (!linhas.empty()) {
             auto ins = consulta(QStringLiteral("insert into RPT_NFCE(numero,data,cliente,sub_total,total,status) values (?,?,?,?,?,?)"));

@@ -6,9 +6,12 @@
 // without rows. Period bounds are bound as dates; outside texts (operator, waiter, courier and
 // customer names) as parameters.
 //
-// The open business day's rows live in the live tables until the day close moves them to their
-// `_mov` twins: a period before the open day reads the history, exactly the open day the live
-// tables, and a period that contains it both, so no report leaves the open day out.
+// A sale's rows live in the live tables until a move takes them to their `_mov` twins: the day
+// close for the tables, pads, counter sales and delivery orders, the archive move for the sold
+// items, payments and cash book. A business date closed and opened again keeps its rows in both,
+// and a close that leaves a delivery pending keeps the whole day live; every move copies and
+// deletes in one transaction, so a row is in exactly one of the two. Every report of a period
+// therefore reads both tables of each pair, whatever the period and the open day.
 
 #include "base/currency.h"
 
@@ -32,18 +35,11 @@ std::optional<TPeriodoRelatorio> Periodo_Dos_Parametros();
 // A period of two dates (tests, tools).
 TPeriodoRelatorio Periodo_De(const QDate &inicio, const QDate &fim, const QString &parametro = {});
 
-// Which rows a period reaches, by the business day this workstation has open.
-enum class TFonteDia { Historico, Ativo, Ambos };
-TFonteDia Fonte_Do_Periodo(const QDate &inicio, const QDate &fim);
-// The live tables whose rows only the archive move (Mover_Dados_Para_TabMov, run as the reports
-// menu, the cash closing and the movement summary open) takes to their twins, at any time of the
-// day and not at the day close: a day's rows of these may be in either table (each row in one),
-// so every period reads both.
-bool Movida_Durante_O_Dia(const QString &ativa);
-// The FROM text of a live table and its twin for a period: a derived table `alias` of the columns
-// named (or expressions over them) from the one table, or from both (both tables carry them).
-QString Origem_Periodo(const QString &ativa, const QString &historico, const QString &colunas, TFonteDia fonte,
-                       const QString &alias);
+// The FROM text of a live table and its twin: a derived table `alias` of the columns named (or
+// expressions over them) from the rows of both (both tables carry them). The period's condition
+// goes on the derived table.
+QString Origem_Periodo(const QString &ativa, const QString &historico, const QString &colunas,
+                       const QString &alias = QStringLiteral("t"));
 
 // Set only while the picker runs a report from F9: the counter-sale reports then list only the
 // sales that carry a fiscal XML.

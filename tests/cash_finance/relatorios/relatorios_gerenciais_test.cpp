@@ -1,6 +1,6 @@
 // The management reports on a store with two closed days and an open one: each generator's
-// rows, headers and totals on the text of its preview's PDF, the period rule (history, live or
-// both), the commission figures, the NFC-e gathering, empty periods and a start after the end,
+// rows, headers and totals on the text of its preview's PDF, the live and history tables read
+// together, the commission figures, the NFC-e gathering, empty periods and a start after the end,
 // hostile names, and an unreadable logo.
 
 #include "cash_finance/relatorios/apoio_relatorios.h"
@@ -21,27 +21,6 @@ void naoContem(const QString &texto, const QStringList &ausentes, const char *no
 }
 
 } // namespace
-
-TEST_F(Relatorios, PeriodoEscolheHistoricoAtivoOuAmbos) {
-    struct Caso {
-        const char *nome;
-        QDate ini, fim;
-        bool aberto;
-        TFonteDia esperado;
-    } casos[] = {
-        {"so o dia aberto", kAberto, kAberto, true, TFonteDia::Ativo},
-        {"antes do dia aberto", kAnteontem, kOntem, true, TFonteDia::Historico},
-        {"termina no dia aberto", kOntem, kAberto, true, TFonteDia::Ambos},
-        {"passa do dia aberto", kOntem, kAberto.addDays(3), true, TFonteDia::Ambos},
-        {"depois do dia aberto", kAberto.addDays(1), kAberto.addDays(2), true, TFonteDia::Historico},
-        {"dia fechado", kAberto, kAberto, false, TFonteDia::Historico},
-        {"inicio depois do fim", kAberto, kOntem, true, TFonteDia::Historico},
-    };
-    for (const Caso &c : casos) {
-        Variaveis().movimento.Movimento_Aberto = c.aberto;
-        EXPECT_EQ(Fonte_Do_Periodo(c.ini, c.fim), c.esperado) << c.nome;
-    }
-}
 
 TEST_F(Relatorios, DatasDoDialogoViramDatasSemAnoDeDoisDigitos) {
     Canais().Relatorio_Data_Inicial = QStringLiteral("28/02/1999");
@@ -154,11 +133,13 @@ TEST_F(Relatorios, PedidosDeliveryCanceladosEEntregasPorEntregador) {
     // Cancelled orders are listed but out of the totals; the open day's live order is in.
     contem(todos, {QStringLiteral("Relatório de Pedidos Delivery"), QStringLiteral("03/03/2026 a 05/03/2026"), QStringLiteral("CLIENTE 11"),
                    QStringLiteral("CLIENTE 12"), QStringLiteral("CLIENTE 14"), QStringLiteral("*** CANCELADO ***"),
-                   QStringLiteral("Total Taxa Entrega R$ 38,00"), QStringLiteral("Total Geral R$ 298,00")},
+                   QStringLiteral("Total Taxa Entrega R$ 38,00"), QStringLiteral("Total Geral R$ 298,00"),
+                   QStringLiteral("Quantidade de Entregas: 4")},
            "delivery");
     ASSERT_TRUE(Relatorio_Pedidos_Cancelados(Periodo_De(kAnteontem, kAberto)));
     contem(previas.ultimo(), {QStringLiteral("Relatório de Pedidos Cancelados"), QStringLiteral("CLIENTE 12"), QStringLiteral("CLIENTE 13"),
-                              QStringLiteral("Total Taxa Entrega R$ 10,00"), QStringLiteral("Total Geral R$ 75,00")},
+                              QStringLiteral("Total Taxa Entrega R$ 10,00"), QStringLiteral("Total Geral R$ 75,00"),
+                              QStringLiteral("Quantidade de Entregas: 2")},
            "cancelados");
     naoContem(previas.ultimo(), {QStringLiteral("CLIENTE 11")}, "cancelados");
 
