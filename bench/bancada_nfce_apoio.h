@@ -21,7 +21,7 @@ class DialogosMudosBench final : public Dialogos {
 public:
     void aviso(const QString &, const QString &) override {}
     void informacao(const QString &, const QString &) override {}
-    bool pergunta(const QString &, const QString &) override { return false; }
+    bool pergunta(BotaoPadrao, const QString &, const QString &) override { return false; }
 };
 
 struct BancadaMotoresNFCe {

@@ -203,7 +203,7 @@ class DialogosLoja final : public Dialogos {
 public:
     void aviso(const QString &texto, const QString &) override { ultimo = texto; }
     void informacao(const QString &texto, const QString &) override { ultimo = texto; }
-    bool pergunta(const QString &, const QString &) override { return sim; }
+    bool pergunta(BotaoPadrao, const QString &, const QString &) override { return sim; }
     bool sim = false;
     QString ultimo;
 };

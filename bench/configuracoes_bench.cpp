@@ -35,7 +35,7 @@ class DialogosMudos final : public Dialogos {
 public:
     void aviso(const QString &, const QString &) override {}
     void informacao(const QString &, const QString &) override {}
-    bool pergunta(const QString &, const QString &) override { return false; }
+    bool pergunta(BotaoPadrao, const QString &, const QString &) override { return false; }
 };
 
 // What the screen hands to the save when no box was touched.

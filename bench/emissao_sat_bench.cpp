@@ -19,7 +19,7 @@ class DialogosMudos final : public Dialogos {
 public:
     void aviso(const QString &, const QString &) override {}
     void informacao(const QString &, const QString &) override {}
-    bool pergunta(const QString &, const QString &) override { return false; }
+    bool pergunta(BotaoPadrao, const QString &, const QString &) override { return false; }
 };
 
 struct BancadaSAT {

@@ -22,7 +22,7 @@ class DialogosMudos final : public Dialogos {
 public:
     void aviso(const QString &t, const QString &) override { ultimo = t; }
     void informacao(const QString &, const QString &) override {}
-    bool pergunta(const QString &, const QString &) override { return false; }
+    bool pergunta(BotaoPadrao, const QString &, const QString &) override { return false; }
     QString ultimo;
 };
 
