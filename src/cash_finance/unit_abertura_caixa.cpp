@@ -4,9 +4,6 @@
 #include "cash_finance/movimento_caixa.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/banco/movimento.h"
-#include "shell/comum/dialogos.h"
-#include "shell/controles/item_manual.h"
-#include "shell/comum/funcoes.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
@@ -127,13 +124,7 @@ bool Tform_abertura_caixa::eventFilter(QObject *alvo, QEvent *evento) {
 
 void Tform_abertura_caixa::confirmar() {
     // A fund the keys let through but that is no number is told, not opened with as nothing.
-    const QString digitado = edit_valor->text().trimmed();
-    if (!digitado.isEmpty() && !E_Numero(digitado)) {
-        dialogos().informacao(Texto_Valor_Invalido(digitado), QStringLiteral("ATENÇÃO"));
-        edit_valor->setFocus();
-        edit_valor->selectAll();
-        return;
-    }
+    if (Recusar_Valor_Invalido({{edit_valor, QString()}})) return;
     TDadosAbertura d;
     d.senha = edit_senha->text();
     d.valor = edit_valor->text();

@@ -4,8 +4,6 @@
 #include "cash_finance/movimento_caixa.h"
 #include "cash_finance/unit_tecla_valor.h"
 #include "shell/banco/movimento.h"
-#include "shell/comum/dialogos.h"
-#include "shell/controles/item_manual.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/pasta_programa.h"
@@ -168,18 +166,11 @@ bool Tform_fechamento_caixa::eventFilter(QObject *alvo, QEvent *evento) {
 void Tform_fechamento_caixa::confirmar() {
     // A count the keys let through but that is no number is refused before anything is asked:
     // the closing cannot be done again, and the count would be saved as nothing.
-    const std::pair<QLineEdit *, QString> contagens[] = {{edit_dinheiro, QStringLiteral("Dinheiro R$")},
-                                                         {edit_debito, QStringLiteral("Débito R$")},
-                                                         {edit_credito, QStringLiteral("Crédito R$")},
-                                                         {edit_pix, QStringLiteral("Pix R$")}};
-    for (const auto &[caixa, rotulo] : contagens) {
-        const QString digitado = caixa->text().trimmed();
-        if (digitado.isEmpty() || E_Numero(digitado)) continue;
-        dialogos().informacao(Texto_Valor_Invalido(digitado, rotulo), QStringLiteral("ATENÇÃO"));
-        caixa->setFocus();
-        caixa->selectAll();
+    if (Recusar_Valor_Invalido({{edit_dinheiro, QStringLiteral("Dinheiro R$")},
+                                {edit_debito, QStringLiteral("Débito R$")},
+                                {edit_credito, QStringLiteral("Crédito R$")},
+                                {edit_pix, QStringLiteral("Pix R$")}}))
         return;
-    }
     TDadosFechamento d;
     d.senha = edit_senha->text();
     d.obs = memo_obs->toPlainText();

@@ -2,9 +2,6 @@
 
 #include "cash_finance/fundo_caixa.h"
 #include "cash_finance/unit_tecla_valor.h"
-#include "shell/comum/dialogos.h"
-#include "shell/controles/item_manual.h"
-#include "shell/comum/funcoes.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
 
@@ -69,13 +66,7 @@ bool Tform_fundo_caixa::eventFilter(QObject *alvo, QEvent *evento) {
 void Tform_fundo_caixa::confirmar() {
     // An amount the keys let through but that is no number ("50,250,00") was meant as one: it is
     // told and typed again, never taken as nothing. Zero or an empty box is the way out.
-    const QString digitado = edit_valor->text().trimmed();
-    if (!digitado.isEmpty() && !E_Numero(digitado)) {
-        dialogos().informacao(Texto_Valor_Invalido(digitado), QStringLiteral("ATENÇÃO"));
-        edit_valor->setFocus();
-        edit_valor->selectAll();
-        return;
-    }
+    if (Recusar_Valor_Invalido({{edit_valor, QString()}})) return;
     Proteger([this] {
         QString valor = edit_valor->text();
         if (Lancar_Movimento_Gaveta(lb_texto->text(), valor)) edit_valor->setText(valor);

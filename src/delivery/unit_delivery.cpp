@@ -28,7 +28,7 @@
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/unit_maps.h"
 #include "shell/comum/variaveis_globais.h"
-#include "shell/controles/item_manual.h"
+#include "cash_finance/unit_tecla_valor.h"
 #include "shell/controles/unit_selecionar_preco.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/controles/unit_teclado_alfa.h"
@@ -729,15 +729,14 @@ void Tform_delivery::mostrarLinha(int linha) {
 bool Tform_delivery::Add_Produto() {
     // An amount the keys let through but that is no number ("8,007,00") was meant as one: it is
     // told and typed again, never added as 0,00. An empty box keeps its old meaning below.
-    const std::pair<QLineEdit *, QString> caixas[] = {{edit_quantidade, QStringLiteral("Quantidade")},
-                                                      {edit_unitario, QStringLiteral("Unitário R$")}};
-    for (const auto &[caixa, rotulo] : caixas) {
-        const QString digitado = caixa->text().trimmed();
-        if (digitado.isEmpty() || Valor_Entrega(digitado)) continue;
-        dialogos().informacao(Texto_Valor_Invalido(digitado, rotulo), QStringLiteral("ATENÇÃO"));
-        QLineEdit *alvo = caixa->isEnabled() ? caixa : edit_quantidade;
-        alvo->setFocus();
-        alvo->selectAll();
+    if (QLineEdit *recusada = Recusar_Valor_Invalido({{edit_quantidade, QStringLiteral("Quantidade")},
+                                                      {edit_unitario, QStringLiteral("Unitário R$")}},
+                                                     [](const QString &t) { return Valor_Entrega(t).has_value(); })) {
+        // A price the operator may not change is typed again through the quantity.
+        if (!recusada->isEnabled()) {
+            edit_quantidade->setFocus();
+            edit_quantidade->selectAll();
+        }
         return false;
     }
     if (!Valor_Entrega(edit_unitario->text())) edit_unitario->setText(QStringLiteral("0"));
