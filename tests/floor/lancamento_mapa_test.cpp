@@ -111,8 +111,9 @@ TEST_F(LancamentoMapa, ConfirmacaoSemGarcomNaoTemLinhaDeGarcom) {
                                                  {QStringLiteral("JOAO"), QStringLiteral("Lançamento confirmado!\nGarçom: JOAO")}};
     for (const auto &[garcom, esperado] : casos) {
         SCOPED_TRACE(garcom.toStdString());
-        f->edit_Codigo->setText(QStringLiteral("000012"));
-        f->edit_Unitario->setText(QStringLiteral("8,00"));
+        Quando_Abrir<Tform_selecionar_preco>([](Tform_selecionar_preco &p) { p.bt_preco1->click(); });
+        digitar(f->edit_Codigo, QStringLiteral("12"));
+        ASSERT_EQ(f->lb_descricao->text(), QStringLiteral("PASTEL"));
         QString confirmacao;
         Quando_Abrir<Tform_confirmacao_lancamento>([&](Tform_confirmacao_lancamento &c) {
             confirmacao = c.Label1->text() + QLatin1Char('/') + c.lb_descricao->text();
