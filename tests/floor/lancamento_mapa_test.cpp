@@ -149,6 +149,7 @@ TEST_F(LancamentoMapa, QuantidadeDigitadaSobreOUmDaCaixaEOQueSeLanca) {
         {"Enter e 10", QStringLiteral("14"), false, QStringLiteral("10"), QStringLiteral("10.00|90.00"),
          QStringLiteral("10 CERVEJA LONG NECK")},
     };
+    SaidaTicketsTeste saida;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         QString confirmacao;
@@ -175,6 +176,7 @@ TEST_F(LancamentoMapa, QuantidadeDigitadaSobreOUmDaCaixaEOQueSeLanca) {
                               .arg(c.mesa)),
                   c.gravado);
     }
+    EXPECT_EQ(saida.rotas(), (QStringList{QStringLiteral("Bebidas@bar"), QStringLiteral("Bebidas@bar"), QStringLiteral("Bebidas@bar")}));
     EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
 }
 
