@@ -73,9 +73,11 @@ Tform_fechamento_caixa::Tform_fechamento_caixa(QWidget *parent) : QDialog(parent
     edit_credito = campo(grupo, QStringLiteral("edit_credito"), QStringLiteral("Crédito R$"), 20, 102, 130, 200, false);
     edit_pix = campo(grupo, QStringLiteral("edit_pix"), QStringLiteral("Pix R$"), 20, 138, 130, 200, false);
     for (QLineEdit *e : {edit_dinheiro, edit_debito, edit_credito, edit_pix}) e->setAlignment(Qt::AlignRight);
-    // The system's figure leaves the opening fund out: a drawer counted with it would show
-    // the fund as a difference.
-    lb_sem_fundo = new QLabel(QStringLiteral("Conte o dinheiro da gaveta sem o fundo de caixa (troco inicial)."), this);
+    // The system's figure is the shift's sales alone: a drawer counted as it stands would show the
+    // fund, the supplies, the withdrawals and the expenses as a difference.
+    lb_sem_fundo = new QLabel(QStringLiteral("Informe só o dinheiro das vendas: o da gaveta sem o fundo de caixa e os suprimentos, "
+                                             "somadas as sangrias e as despesas."),
+                              this);
     lb_sem_fundo->setObjectName(QStringLiteral("lb_sem_fundo"));
     lb_sem_fundo->setGeometry(20, 488, 470, 40);
     lb_sem_fundo->setWordWrap(true);

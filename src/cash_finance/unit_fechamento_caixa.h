@@ -16,7 +16,7 @@ public:
     explicit Tform_fechamento_caixa(QWidget *parent = nullptr);
 
     QLabel *lb_titulo;
-    QLabel *lb_sem_fundo;  // count the drawer without the opening fund
+    QLabel *lb_sem_fundo;  // what the cash count is compared with
     QLineEdit *edit_operador;
     QLineEdit *edit_data_hora;
     QLineEdit *edit_caixa;

@@ -80,15 +80,17 @@ TEST_F(Fechamento, SenhasRecusadasEPerguntaNegadaNadaGravam) {
     EXPECT_EQ(valor(QStringLiteral("select count(*) from CAIXA_FECHAMENTO")), QStringLiteral("0"));
 }
 
-// The system's figure leaves the opening fund out, so the screen tells the operator to count the
-// drawer without it, in a line that reads whole above the buttons.
+// The system's figure is the shift's sales alone, so the screen tells the operator what to count:
+// the drawer less the fund and the supplies, plus the withdrawals and the expenses, in a line that
+// reads whole above the buttons.
 TEST_F(Fechamento, TelaPedeAContagemSemOFundoDeCaixa) {
     Tform_fechamento_caixa f;
     f.show();
     auto *aviso = f.findChild<QLabel *>(QStringLiteral("lb_sem_fundo"));
     ASSERT_NE(aviso, nullptr);
     EXPECT_TRUE(aviso->isVisible());
-    EXPECT_EQ(aviso->text(), QStringLiteral("Conte o dinheiro da gaveta sem o fundo de caixa (troco inicial)."));
+    EXPECT_EQ(aviso->text(), QStringLiteral("Informe só o dinheiro das vendas: o da gaveta sem o fundo de caixa e os suprimentos, "
+                                             "somadas as sangrias e as despesas."));
     EXPECT_LE(aviso->heightForWidth(aviso->width()), aviso->height());
     EXPECT_LE(aviso->geometry().bottom(), f.bt_confirmar->geometry().top());
     EXPECT_TRUE(f.rect().contains(f.bt_voltar->geometry()));

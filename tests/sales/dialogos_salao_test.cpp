@@ -7,6 +7,7 @@
 #include "sales/unit_lancar_complemento_opcional.h"
 #include "shell/comum/variaveis_globais.h"
 #include "support/dialogos_teste.h"
+#include "support/teclado_operador.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,10 +75,26 @@ TEST(DialogosSalao, ConfirmacaoEGarcom) {
     }
     b.executar(QStringLiteral("insert into funcionarios (reduzido, funcao) values ('LIA', 'GARCOM')"));
     b.executar(QStringLiteral("insert into funcionarios (reduzido, funcao) values ('BIA', 'GARCOM')"));
-    Tform_selecionar_garcom g;
-    g.show();
-    QTest::mouseClick(g.bt_confirmar, Qt::LeftButton);
-    EXPECT_EQ(Salao().Garcom_Selecionado, QStringLiteral("BIA"));
+    {
+        Tform_selecionar_garcom g;
+        g.show();
+        QTest::mouseClick(g.bt_confirmar, Qt::LeftButton);
+        EXPECT_EQ(Salao().Garcom_Selecionado, QStringLiteral("BIA"));
+    }
+    // The operator's one Enter on the waiter the box offers, its name selected on entry (the
+    // combo's inline completer must not keep that Enter for itself); and a name typed over it.
+    const std::pair<QStringList, QString> teclas[] = {{{QStringLiteral("<Enter>")}, QStringLiteral("BIA")},
+                                                      {{QStringLiteral("LIA"), QStringLiteral("<Enter>")}, QStringLiteral("LIA")}};
+    for (const auto &[passos, garcom] : teclas) {
+        SCOPED_TRACE(passos.join(QLatin1Char(' ')).toStdString());
+        Salao().Garcom_Selecionado.clear();
+        Tform_selecionar_garcom g;
+        Mostrar_Ativa(&g);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return g.combo_garcom->lineEdit()->hasSelectedText(); }, kPrazoTeste));
+        Teclar(passos);
+        EXPECT_FALSE(g.isVisible());
+        EXPECT_EQ(Salao().Garcom_Selecionado, garcom);
+    }
 }
 
 // A pad with items, extras, reservations, monitor and combo rows; counter buffers of two

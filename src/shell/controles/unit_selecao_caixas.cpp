@@ -5,8 +5,10 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -43,6 +45,15 @@ void selecionarTudo(QLineEdit *caixa) {
     else caixa->selectAll();
 }
 
+// An inline completer takes Enter on a selected text as "keep the completion" and swallows the key.
+// The whole text selected on entry is no completion: let Enter reach the window, as it did before
+// the box was entered with its text selected (the waiter box confirms on one Enter).
+void soltarSelecaoDeEntradaNoEnter(QLineEdit *caixa) {
+    if (!caixa || !caixa->completer() || caixa->completer()->completionMode() != QCompleter::InlineCompletion) return;
+    if (caixa->selectionStart() == 0 && caixa->selectedText().size() == caixa->text().size() && !caixa->text().isEmpty())
+        caixa->deselect();
+}
+
 } // namespace
 
 bool valorPreenchidoPeloPrograma(const QLineEdit *caixa) {
@@ -59,6 +70,11 @@ bool TSelecaoAoEntrar::eventFilter(QObject *alvo, QEvent *evento) {
         QLineEdit *caixa = caixaDe(alvo);
         if (caixa && pelaTeclaOuPrograma(static_cast<QFocusEvent *>(evento)->reason()))
             return entrarPeloTeclado(alvo, evento, caixa);
+        break;
+    }
+    case QEvent::KeyPress: {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) soltarSelecaoDeEntradaNoEnter(caixaDe(alvo));
         break;
     }
     case QEvent::MouseButtonPress:
