@@ -23,11 +23,11 @@ QString Proposta_Codigo_Complemento() {
     return q->Fields(0).IsNull() ? QStringLiteral("000001") : seis(q->Fields(0).AsLargeInt() + 1);
 }
 
-std::optional<TComplemento> Ler_Complemento_Descricao(const QString &descricao) {
+std::optional<TComplementoCadastro> Ler_Complemento_Descricao(const QString &descricao) {
     if (descricao.trimmed().isEmpty()) return std::nullopt;
     auto q = abrir(QStringLiteral("select * from complemento_preco where upper(descricao) = ?"), {descricao.trimmed().toUpper()});
     if (q->IsEmpty()) return std::nullopt;
-    TComplemento c;
+    TComplementoCadastro c;
     c.cd_complemento = q->FieldByName(QStringLiteral("CD_COMPLEMENTO")).AsLargeInt();
     c.codigo = q->FieldByName(QStringLiteral("CODIGO")).AsString().trimmed();
     c.descricao = q->FieldByName(QStringLiteral("DESCRICAO")).AsString().trimmed();
@@ -43,7 +43,7 @@ std::optional<std::pair<QString, QString>> Ler_Complemento_Codigo(const QString 
     return std::make_pair(q->Fields(0).AsString().trimmed(), q->Fields(1).AsString().trimmed());
 }
 
-bool Gravar_Complemento(TComplemento &c) {
+bool Gravar_Complemento(TComplementoCadastro &c) {
     qint64 cd = c.cd_complemento;
     QString codigo = c.codigo;
     const bool ok = Executar_Unidade([&] {

@@ -151,7 +151,7 @@ void Tform_complementos_opcionais::bt_gravarClick() {
         return;
     }
     if (Cd_Complemento_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
-    TComplemento c;
+    TComplementoCadastro c;
     c.cd_complemento = Cd_Complemento_Atual;
     c.codigo = edit_codigo->text().trimmed();
     c.descricao = descricao;

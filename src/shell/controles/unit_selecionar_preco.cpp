@@ -23,6 +23,9 @@ Tform_selecionar_preco::Tform_selecionar_preco(QWidget *parent) : QDialog(parent
         b->setStyleSheet(QStringLiteral("font: bold 22px 'Liberation Sans';"));
         connect(b, &QPushButton::clicked, this, [this, b] { escolher(b); });
     }
+    // Named, not left to the window's first activation: an Enter typed as the chooser appears
+    // already goes to the first price.
+    bt_preco1->setFocus();
 }
 
 void Tform_selecionar_preco::escolher(TBotaoPreco *botao) {

@@ -5,6 +5,7 @@
 #include "printing/unit_monitor_producao.h"
 #include "shell/registro/monitor_producao.h"
 #include "support/firebird_servidor.h"
+#include "support/base/prazo_teste.h"
 #include "support/pasta_teste.h"
 
 #include <QLabel>
@@ -263,6 +264,8 @@ void estacaoMonitor() {
     dm.banco.Open();
     DM2 = &dm;
     const QString largada = qEnvironmentVariable("VELKARO_TESTE_MONITOR_LARGADA");
+    // Connected and waiting: the other side gives the start only now, however slow this start-up.
+    QFile(largada + QStringLiteral(".pronta")).open(QIODevice::WriteOnly);
     QElapsedTimer espera;
     espera.start();
     while (!QFile::exists(largada) && espera.elapsed() < 60000) QThread::usleep(500);
@@ -307,7 +310,10 @@ TEST(MonitorProducaoConcorrente, DuasEstacoesNuncaTiramAMesmaSequencia) {
     filho.setProcessChannelMode(QProcess::MergedChannels);
     filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EstacaoMonitor.*")});
     ASSERT_TRUE(filho.waitForStarted(10000));
-    QThread::msleep(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(largada + QStringLiteral(".pronta")) || filho.state() == QProcess::NotRunning; },
+                                kPrazoTeste))
+        << "a outra estação não ficou pronta";
+    ASSERT_TRUE(QFile::exists(largada + QStringLiteral(".pronta"))) << filho.readAll().toStdString();
     QFile(largada).open(QIODevice::WriteOnly);
     lancarMuitos(100000);
     ASSERT_TRUE(filho.waitForFinished(120000));
