@@ -64,6 +64,8 @@ Tform_visualizar_relatorio::Tform_visualizar_relatorio(const QByteArray &pdf, co
     // nothing is chosen, rather than whichever queue sorts first (a kitchen printer for an A4
     // report).
     combo_impressora_->setCurrentIndex(combo_impressora_->findText(QPrinterInfo::defaultPrinterName()));
+    // The empty box says what it waits for.
+    combo_impressora_->setPlaceholderText(QStringLiteral("Escolha a impressora"));
     combo_impressora_->setMinimumWidth(160);
     bt_imprimir_ = new QPushButton(QStringLiteral("Imprimir"), this);
     bt_imprimir_->setEnabled(combo_impressora_->count() > 0);

@@ -157,6 +157,58 @@ TEST(Visualizacao, PreviaDoRelatorioImprimePeloServico) {
     EXPECT_TRUE(Texto_Do_Pdf(saida).contains(QStringLiteral("COXINHA")));
 }
 
+// The preview's printer box: a print that has a printer of its own (a receipt, a kitchen ticket)
+// opens on it; one that has none (the A4 reports, which print where the system's default printer
+// is) opens on the system's default printer, and with no default on none, the empty box saying
+// what it waits for and "Imprimir" asking for a choice.
+TEST(Visualizacao, CaixaDeImpressoraDaPrevia) {
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
+    ReciboExemplo r;
+    r.item(QStringLiteral("1"), QStringLiteral("PIZZA"), QString(), QStringLiteral("40"));
+    struct Caso {
+        const char *nome;
+        QString propria;  // the printer the print belongs to (empty: none)
+        QString padrao;   // the system's default printer (empty: none)
+        QString escolhida;
+    } casos[] = {
+        {"recibo com impressora, sem padrão", cups.fila(), QString(), cups.fila()},
+        {"relatório A4, impressora padrão", QString(), cups.fila(), cups.fila()},
+        {"relatório A4, sem padrão", QString(), QString(), QString()},
+    };
+    TVisualizadorTela servico;
+    definirVisualizador(&servico);
+    const QByteArray lpdest = qgetenv("LPDEST");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        // The CUPS client's default for this user, as lpoptions -d or LPDEST set it.
+        if (c.padrao.isEmpty()) qunsetenv("LPDEST");
+        else qputenv("LPDEST", c.padrao.toUtf8());
+        ASSERT_EQ(QPrinterInfo::defaultPrinterName(), c.padrao);
+        dialogosTeste().limpar();
+        QString escolhida, espera;
+        aoAbrir<Tform_visualizar_relatorio>([&](Tform_visualizar_relatorio &tela) {
+            escolhida = tela.combo_impressora()->currentText();
+            espera = tela.combo_impressora()->placeholderText();
+            if (escolhida.isEmpty()) {
+                const int trabalhos = cups.trabalhos();
+                tela.bt_imprimir()->click();
+                EXPECT_EQ(cups.trabalhos(), trabalhos);
+            }
+            tela.bt_fechar()->click();
+        });
+        EXPECT_TRUE(Visualizar_Relatorio(*r.rel, c.propria));
+        EXPECT_EQ(escolhida, c.escolhida);
+        if (c.escolhida.isEmpty()) {
+            EXPECT_EQ(espera, QStringLiteral("Escolha a impressora"));
+            EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Escolha a impressora.")});
+        }
+    }
+    if (lpdest.isNull()) qunsetenv("LPDEST");
+    else qputenv("LPDEST", lpdest);
+    definirVisualizador(nullptr);
+}
+
 // "Salvar PDF" writes the shown PDF where the operator chose (".pdf" added when missing);
 // a place that cannot be written is told and leaves nothing.
 TEST(Visualizacao, SalvaComoPdf) {
