@@ -41,17 +41,8 @@ TEST_F(GeometriaCompra, TitulosDaNotaDeCompraInteirosComAsCaixasSobreAsColunas) 
                                            f.Edit_Qtd,      f.edit_unidade,   f.edit_unitario,      f.edit_desconto,
                                            f.edit_total,    f.edit_bc_icms,   f.edit_icms_aliquota, f.edit_icms_valor,
                                            f.edit_cfop,     f.edit_cst};
-    for (bool crescida : {false, true}) {
-        SCOPED_TRACE(crescida ? "grade crescida" : "grade nova");
-        // Past its last free row the grid grows and narrows the supplier's code.
-        if (crescida)
-            for (const int linhas = f.mfg->rowCount(); f.mfg->rowCount() == linhas;)
-                f.mfg->Definir_Celula(f.mfg->Proxima_Linha(), 1, QStringLiteral("X"));
-        EXPECT_EQ(Juntar(Titulos_Cortados(*f.mfg)), "");
-        f.mfg->Abrir_Editor(0);
-        EXPECT_EQ(Juntar(Caixas_Fora_Das_Colunas(*f.mfg, caixas)), "");
-        f.mfg->Fechar_Editor();
-    }
+    // Past its last free row the grid grows and narrows the supplier's code.
+    Conferir_Grade_Nova_E_Crescida(*f.mfg, caixas, false);
     Fotografar(f, QStringLiteral("geometria_nota_compra.png"));
 }
 

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 // The program's font (Liberation Sans 10, as main() sets it) for as long as the object lives.
 // Made before the screen, so that the screen lays itself out in it.
 class FonteDoPrograma {
@@ -95,6 +97,21 @@ inline QStringList Caixas_Fora_Das_Colunas(const TGradeItens &g, const std::vect
                      .arg(g.columnWidth(c));
     }
     return r;
+}
+
+// The item grid new and grown past its last free row (the growth changes the widths): its titles
+// whole, with `semTitulo` no shown column without a title, and the entry boxes over their columns.
+inline void Conferir_Grade_Nova_E_Crescida(TGradeItens &g, const std::vector<QWidget *> &caixas, bool semTitulo) {
+    for (bool crescida : {false, true}) {
+        SCOPED_TRACE(crescida ? "grade crescida" : "grade nova");
+        if (crescida)
+            for (const int linhas = g.rowCount(); g.rowCount() == linhas;) g.Definir_Celula(g.Proxima_Linha(), 1, QStringLiteral("X"));
+        EXPECT_EQ(Juntar(Titulos_Cortados(g)), "");
+        if (semTitulo) EXPECT_EQ(Juntar(Colunas_Sem_Titulo(g)), "");
+        g.Abrir_Editor(0);
+        EXPECT_EQ(Juntar(Caixas_Fora_Das_Colunas(g, caixas)), "");
+        g.Fechar_Editor();
+    }
 }
 
 // The contrast ratio of two colours as the web's accessibility rules reckon it (1 to 21).

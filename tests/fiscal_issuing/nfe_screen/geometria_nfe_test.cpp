@@ -26,18 +26,8 @@ TEST_F(GeometriaNfe, TitulosDosItensInteirosComAsCaixasSobreAsColunas) {
     const std::vector<QWidget *> caixas = {f.Edit_Codigo, f.Edit_Descricao, f.edit_inf_adicional, f.Edit_Qtd, f.edit_unidade,
                                            f.edit_unitario, f.edit_desconto, f.edit_total,
                                            f.edit_base_calc_icms, f.edit_aliquota_icms, f.edit_valor_icms, f.edit_cfop, f.edit_cst};
-    for (bool crescida : {false, true}) {
-        SCOPED_TRACE(crescida ? "grade crescida" : "grade nova");
-        // Past its last free row the grid grows and widens its additional information.
-        if (crescida)
-            for (const int linhas = f.mfg->rowCount(); f.mfg->rowCount() == linhas;)
-                f.mfg->Definir_Celula(f.mfg->Proxima_Linha(), 1, QStringLiteral("X"));
-        EXPECT_EQ(Juntar(Titulos_Cortados(*f.mfg)), "");
-        EXPECT_EQ(Juntar(Colunas_Sem_Titulo(*f.mfg)), "");
-        f.mfg->Abrir_Editor(0);
-        EXPECT_EQ(Juntar(Caixas_Fora_Das_Colunas(*f.mfg, caixas)), "");
-        f.mfg->Fechar_Editor();
-    }
+    // Past its last free row the grid grows and widens its additional information.
+    Conferir_Grade_Nova_E_Crescida(*f.mfg, caixas, true);
     // The description gave up only what the others took, never its own title.
     EXPECT_GE(f.mfg->columnWidth(1), f.mfg->horizontalHeader()->sectionSizeHint(1));
     Fotografar(f, QStringLiteral("geometria_nfe_itens.png"));
