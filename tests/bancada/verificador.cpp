@@ -183,15 +183,30 @@ std::vector<TBloqueioMedido> Medir_Bloqueios(const TDiarios &d) {
             if (f.desfecho == TDesfechoOp::Feito) passou(f.estacao, f.mesa, f.quando, f.quando);
         if (c.vence >= 0) {
             const qint64 vence = c.quando + c.vence;
+            const qint64 ate = b.liberada.value_or(solta);
             qint64 primeira = kNunca;
-            const auto tentou = [&](int estacao, int mesa, qint64 inicio) {
-                if (estacao != c.estacao && mesa == c.mesa && inicio >= vence - kEsperaTravaSegundos * 1000 && inicio < solta)
-                    primeira = std::min(primeira, inicio);
+            QStringList vistas;
+            const auto tentou = [&](int estacao, int mesa, qint64 inicio, qint64 fim, TDesfechoOp desfecho, const QString &o) {
+                if (estacao == c.estacao || mesa != c.mesa || inicio >= solta) return;
+                if (fim >= vence) primeira = std::min(primeira, std::max(inicio, vence));
+                if (fim >= vence - kEsperaTravaSegundos * 1000 && inicio <= ate)
+                    vistas << QStringLiteral("E%1 %2 %3..%4 ms %5")
+                                  .arg(estacao)
+                                  .arg(o)
+                                  .arg(inicio - vence, 0, 10)
+                                  .arg(fim - vence, 0, 10)
+                                  .arg(desfecho == TDesfechoOp::Feito      ? QStringLiteral("feito")
+                                       : desfecho == TDesfechoOp::Recusado ? QStringLiteral("recusado")
+                                                                           : QStringLiteral("falhou"));
             };
             if (c.save != static_cast<int>(TSaveRetido::Impressao))
-                for (const TLancamentoLido &l : d.lancamentos) tentou(l.estacao, l.mesa, l.quando - static_cast<qint64>(l.ms));
-            for (const TFechamentoLido &f : d.fechamentos) tentou(f.estacao, f.mesa, f.quando - static_cast<qint64>(f.ms));
-            if (primeira != kNunca) b.ocioso = std::max<qint64>(0, primeira - vence);
+                for (const TLancamentoLido &l : d.lancamentos)
+                    tentou(l.estacao, l.mesa, l.quando - static_cast<qint64>(l.ms), l.quando, l.desfecho, QStringLiteral("lançamento"));
+            for (const TFechamentoLido &f : d.fechamentos)
+                tentou(f.estacao, f.mesa, f.quando - static_cast<qint64>(f.ms), f.quando, f.desfecho, QStringLiteral("fechamento"));
+            // A table that came free before the lease ran out owes nothing to the harness's pace.
+            if (primeira != kNunca && (!b.liberada || *b.liberada >= vence)) b.ocioso = primeira - vence;
+            b.tentativas = vistas.join(QStringLiteral("; "));
         }
         r.push_back(b);
     }
@@ -237,10 +252,12 @@ TVerificacao TVerificador::Verificar(const TDiarios &d, std::optional<QSqlDataba
             v.maiorBloqueioMs = std::max(v.maiorBloqueioMs, bloqueio);
             if (bloqueio > limite)
                 v.adicionar(TInvariante::MesasPresasAlemDoPrazo, caso,
-                            QStringLiteral("presa %1 ms, %2 deles sem nenhuma tentativa depois do prazo (limite %3 ms)")
+                            QStringLiteral("presa %1 ms, %2 deles sem nenhuma tentativa depois do prazo (limite %3 ms); "
+                                           "tentativas desde uma espera antes do prazo: %4")
                                 .arg(bloqueio + b.ocioso)
                                 .arg(b.ocioso)
-                                .arg(limite));
+                                .arg(limite)
+                                .arg(b.tentativas.isEmpty() ? QStringLiteral("nenhuma") : b.tentativas));
         } else if (b.solta) {
             v.adicionar(TInvariante::MesasPresasAlemDoPrazo, caso, QStringLiteral("nenhuma outra estação lançou nem fechou nela até a rede voltar"));
         }

@@ -97,9 +97,15 @@ struct TBloqueioMedido {
     bool solta = false;              // the network came back
     int save = 0;                    // the save held open (a TSaveRetido), or 0: the closing screen
     // After the lease ran out, how long no other workstation tried that table (the harness's own
-    // pace, not the program's): its first try that could end the silent one (begun no earlier
-    // than one bounded wait before the lease ran out) came that long after it. 0 when unknown.
+    // pace, not the program's): its first try that could end the silent one came that long after
+    // it. Only a try still going when the lease ran out, or begun after, could: one refused
+    // before (the table's claim still alive, or a wait the server cut at a whole second) left the
+    // silent one as it was. 0 when unknown, or when the table came free before the lease ran out.
     qint64 ocioso = 0;
+    // The other workstations' tries at that table from one bounded wait before the lease ran out
+    // until it came free, each as "E2 lançamento +1200..+6150 ms recusado", times from the lease's
+    // end: what a report of a table held too long shows.
+    QString tentativas;
 };
 std::vector<TBloqueioMedido> Medir_Bloqueios(const TDiarios &diarios);
 

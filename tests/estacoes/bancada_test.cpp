@@ -290,6 +290,23 @@ TEST_F(LojaVerificada, CadaFalhaQuebraSuaRegra) {
                                       "200500\tFECH\t2\t101\tF\t\t40.0\t\n");
          },
          {I::MesasPresasAlemDoPrazo}},
+        // The lease runs out at 121000. A try refused before that left the silent one as it
+        // was: the time until the next try is the harness's pace. One still waiting when the
+        // lease ran out could have ended it: the time after it is the program's.
+        {"tentativa recusada antes do fim da reserva e a seguinte bem depois",
+         [](LojaVerificada &t) {
+             t.diario += QStringLiteral("1000\tCONGELADA\t2\t0\t120000\n200000\tSOLTA\t2\n");
+             t.outra = QStringLiteral("117020\tLANC\tE2G0N1\t2\tR\t101\t0\t20.0\tMesa em fechamento em outra estação.\n"
+                                      "140100\tLANC\tE2G0N1\t2\tF\t101\t3\t100.0\t\n");
+         },
+         {}},
+        {"tentativa que esperava quando a reserva venceu e a mesa livre bem depois",
+         [](LojaVerificada &t) {
+             t.diario += QStringLiteral("1000\tCONGELADA\t2\t0\t120000\n200000\tSOLTA\t2\n");
+             t.outra = QStringLiteral("122000\tLANC\tE2G0N1\t2\tR\t101\t0\t5000.0\tOs dados da MESA estão sendo gravados.\n"
+                                      "140100\tLANC\tE2G0N1\t2\tF\t101\t3\t100.0\t\n");
+         },
+         {I::MesasPresasAlemDoPrazo}},
         {"mesa tomada por outra estação enquanto a reserva era renovada",
          [](LojaVerificada &t) {
              t.diario += QStringLiteral("500\tTELA\t2\n1000\tCONGELADA\t2\n200000\tSOLTA\t2\n");
