@@ -193,8 +193,8 @@ std::vector<TBloqueioMedido> Medir_Bloqueios(const TDiarios &d) {
                     vistas << QStringLiteral("E%1 %2 %3..%4 ms %5")
                                   .arg(estacao)
                                   .arg(o)
-                                  .arg(inicio - vence, 0, 10)
-                                  .arg(fim - vence, 0, 10)
+                                  .arg(inicio - vence)
+                                  .arg(fim - vence)
                                   .arg(desfecho == TDesfechoOp::Feito      ? QStringLiteral("feito")
                                        : desfecho == TDesfechoOp::Recusado ? QStringLiteral("recusado")
                                                                            : QStringLiteral("falhou"));

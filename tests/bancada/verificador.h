@@ -103,7 +103,7 @@ struct TBloqueioMedido {
     // silent one as it was. 0 when unknown, or when the table came free before the lease ran out.
     qint64 ocioso = 0;
     // The other workstations' tries at that table from one bounded wait before the lease ran out
-    // until it came free, each as "E2 lançamento +1200..+6150 ms recusado", times from the lease's
+    // until it came free, each as "E2 lançamento -300..4650 ms recusado", times from the lease's
     // end: what a report of a table held too long shows.
     QString tentativas;
 };
