@@ -12,6 +12,7 @@
 
 #include "cash_finance/fechamento_caixa.h"
 #include "cash_finance/movimento_caixa.h"
+#include "cash_finance/relatorios_gerenciais.h"
 #include "cash_finance/resumo_movimento.h"
 #include "catalogue/busca_produtos.h"
 #include "floor/encerramento_mesa.h"
@@ -22,6 +23,7 @@
 #include "printing/saida_texto.h"
 #include "printing/tickets_comum.h"
 #include "printing/tickets_setor.h"
+#include "printing/visualizacao.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/comum/dialogos.h"
 #include "shell/inicio/inicializacao.h"
@@ -902,5 +904,100 @@ void BM_Caminho_Inicio_Janela_Principal(benchmark::State &state) {
     if (lojaEmUso()) lojaEmUso()->usar();
 }
 BENCHMARK(BM_Caminho_Inicio_Janela_Principal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+
+// ---- the period reports
+
+// What the report previews were handed: the size of the PDF, so that every run lays its report out whole.
+class PreviaPeriodo final : public Visualizador {
+public:
+    void visualizar(const QByteArray &pdf, const QString &) override { bytes = pdf.size(); }
+    qsizetype bytes = 0;
+};
+
+// The periods a store's owner asks for: argument 0 the open business day, 1 the 30 days before
+// it, 2 the whole year up to the open day.
+TPeriodoRelatorio periodoDaLoja(int qual, const QString &parametro = {}) {
+    const QDate dia = Armazem_Movimento()->Ler_Estado().data_movimento.date();
+    switch (qual) {
+    case 0: return Periodo_De(dia, dia, parametro);
+    case 1: return Periodo_De(dia.addDays(-30), dia.addDays(-1), parametro);
+    default: return Periodo_De(dia.addDays(-365), dia, parametro);
+    }
+}
+
+// A report generator to its preview's PDF, on store range(0) for period range(1).
+void medirRelatorio(benchmark::State &state, const std::function<bool(const TPeriodoRelatorio &)> &gerar,
+                    const QString &parametro = {}) {
+    PreviaPeriodo previa;
+    definirVisualizador(&previa);
+    Somente_Fiscal() = false;
+    medir(state, [&](int) {
+        previa.bytes = 0;
+        gerar(periodoDaLoja(static_cast<int>(state.range(1)), parametro));
+        return previa.bytes > 0;
+    });
+    definirVisualizador(nullptr);
+}
+
+#define BM_PERIODO(nome) BENCHMARK(nome)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->Iterations(3)
+
+void BM_Periodo_Comissao_Garcom(benchmark::State &state) { medirRelatorio(state, Relatorio_Comissao_Garcom); }
+BM_PERIODO(BM_Periodo_Comissao_Garcom);
+
+void BM_Periodo_Comissao_Entregador(benchmark::State &state) { medirRelatorio(state, Relatorio_Comissao_Entregador); }
+BM_PERIODO(BM_Periodo_Comissao_Entregador);
+
+void BM_Periodo_Pedidos_Delivery(benchmark::State &state) { medirRelatorio(state, Relatorio_Pedidos_Delivery); }
+BM_PERIODO(BM_Periodo_Pedidos_Delivery);
+
+void BM_Periodo_Entregas_Entregador(benchmark::State &state) {
+    medirRelatorio(state, Relatorio_Entregas_Entregador, QStringLiteral("JOAO"));
+}
+BM_PERIODO(BM_Periodo_Entregas_Entregador);
+
+void BM_Periodo_Comissao_Garcom_Detalhado(benchmark::State &state) {
+    medirRelatorio(state, Relatorio_Comissao_Garcom_Detalhado, QStringLiteral("GARCOM"));
+}
+BM_PERIODO(BM_Periodo_Comissao_Garcom_Detalhado);
+
+void BM_Periodo_Produtos_Vendidos(benchmark::State &state) { medirRelatorio(state, Relatorio_Produtos_Vendidos); }
+BM_PERIODO(BM_Periodo_Produtos_Vendidos);
+
+void BM_Periodo_Pizzas_Tamanho(benchmark::State &state) { medirRelatorio(state, Relatorio_Pizzas_Vendidas_Tamanho); }
+BM_PERIODO(BM_Periodo_Pizzas_Tamanho);
+
+void BM_Periodo_Produtos_Cancelados_Mesa(benchmark::State &state) { medirRelatorio(state, Produtos_Cancelados_Mesa_40); }
+BM_PERIODO(BM_Periodo_Produtos_Cancelados_Mesa);
+
+void BM_Periodo_Vendas_PDV(benchmark::State &state) { medirRelatorio(state, Relatorio_Pedidos_Vendas_PDV); }
+BM_PERIODO(BM_Periodo_Vendas_PDV);
+
+void BM_Periodo_Comissao_Vendedores(benchmark::State &state) { medirRelatorio(state, Relatorio_Comissao_Vendedores); }
+BM_PERIODO(BM_Periodo_Comissao_Vendedores);
+
+void BM_Periodo_NFCe_Emitidas(benchmark::State &state) { medirRelatorio(state, Relatorio_NFCe_Emitidas); }
+BM_PERIODO(BM_Periodo_NFCe_Emitidas);
+
+void BM_Periodo_Contas_Receber(benchmark::State &state) { medirRelatorio(state, Relatorio_Contas_Receber, QStringLiteral("TODOS")); }
+BM_PERIODO(BM_Periodo_Contas_Receber);
+
+void BM_Periodo_Contas_Recebidas(benchmark::State &state) { medirRelatorio(state, Relatorio_Contas_Recebidas); }
+BM_PERIODO(BM_Periodo_Contas_Recebidas);
+
+// The movement summary's report data (the screen's "Imprimir"), every operator.
+void BM_Periodo_Resumo_Movimento(benchmark::State &state) {
+    medir(state, [&](int) {
+        const TPeriodoRelatorio p = periodoDaLoja(static_cast<int>(state.range(1)));
+        TFiltroMovimento f;
+        f.inicial = p.inicio;
+        f.final = p.fim;
+        f.operador = kTodosOperadores;
+        const TRelatorioMovimento d = Dados_Relatorio_Movimento(f);
+        benchmark::DoNotOptimize(d.total_despesas);
+        return true;
+    });
+}
+BM_PERIODO(BM_Periodo_Resumo_Movimento);
 
 }  // namespace
