@@ -82,6 +82,8 @@ Currency Total_Apurado(const TApuracao &a) {
 
 QString Texto_Diferenca(Currency apurado, Currency sistema) {
     if (apurado > sistema) return QStringLiteral("Diferença: (+) R$ ") + (apurado - sistema).formatQ(2);
+    // A count that matches has no side to show.
+    if (apurado == sistema) return QStringLiteral("Diferença: R$ 0,00");
     return QStringLiteral("Diferença: (-) R$ ") + (sistema - apurado).formatQ(2);
 }
 
@@ -106,12 +108,14 @@ void Preencher_Apuracao(Relatorio &r, const TApuracao &a) {
     Colocar_Logo_Caixa(r, QStringLiteral("img_logo"));
 }
 
-QString Arquivo_Pdf_Apuracao(const QString &operador, const QDate &movimento) {
+QString Arquivo_Pdf_Apuracao(const QString &operador, const QDate &movimento, qint64 turno) {
     const QString configurado = Ler_Ini(Ini_Configuracoes(), kIni_PASTA_SALVAR_PDF).trimmed();
     if (!configurado.isEmpty()) return configurado;
-    return QDir(Caminho_Programa(QStringLiteral("PDF_Outros")))
-        .filePath(QStringLiteral("Apuracao_Caixa_") + operador + QStringLiteral("_") + movimento.toString(QStringLiteral("ddMMyyyy")) +
-                  QStringLiteral(".pdf"));
+    const QDir pasta(Caminho_Programa(QStringLiteral("PDF_Outros")));
+    const QString base = QStringLiteral("Apuracao_Caixa_") + operador + QStringLiteral("_") + movimento.toString(QStringLiteral("ddMMyyyy"));
+    const QString primeiro = pasta.filePath(base + QStringLiteral(".pdf"));
+    if (!QFileInfo::exists(primeiro)) return primeiro;
+    return pasta.filePath(base + QStringLiteral("_") + QString::number(turno) + QStringLiteral(".pdf"));
 }
 
 TRetornoFechamento Fechar_Caixa(const TDadosFechamento &d) {
@@ -179,7 +183,7 @@ TRetornoFechamento Fechar_Caixa(const TDadosFechamento &d) {
         Tform_imprimir_relatorios form;
         Preencher_Apuracao(form.RLReport4, a);
         Enviar_Ao_Destino(form.RLReport4, Impressora_Da_Chave(kIni_porta_imp_caixa), Destino_Impressao());
-        const QString arquivo = Arquivo_Pdf_Apuracao(turno.operador, movimento);
+        const QString arquivo = Arquivo_Pdf_Apuracao(turno.operador, movimento, turno.cd_caixa);
         QDir().mkpath(QFileInfo(arquivo).absolutePath());
         QString erro;
         if (Gerar_Pdf(form.RLReport4, arquivo, &erro) == ResultadoPdf::Gerado) r.pdf = arquivo;

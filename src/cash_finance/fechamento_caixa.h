@@ -40,15 +40,17 @@ struct TApuracao {
     QString obs;
 };
 Currency Total_Apurado(const TApuracao &a);
-// "Diferença: (+) R$ 20,00" when counted is above the system, else "Diferença: (-) R$ ..." with
-// what is missing (0,00 when equal).
+// "Diferença: (+) R$ 20,00" when counted is above the system, "Diferença: (-) R$ ..." with what
+// is missing when below, "Diferença: R$ 0,00" when they match.
 QString Texto_Diferenca(Currency apurado, Currency sistema);
 // Fills RLReport4 of the 40-column form (company block from the program's company values, the
 // logo when it can be read: an unreadable logo leaves the count without one).
 void Preencher_Apuracao(Relatorio &relatorio, const TApuracao &a);
 // PASTA_SALVAR_PDF when set (the whole file name), else PDF_Outros/Apuracao_Caixa_<opener>_<ddmmyyyy>.pdf
-// in the program folder.
-QString Arquivo_Pdf_Apuracao(const QString &operador, const QDate &movimento);
+// in the program folder; when an earlier closing of that opener and date (the cash opened again)
+// holds that name, the shift's number follows the date (..._<ddmmyyyy>_<shift>.pdf), so that no
+// closing's count replaces another's.
+QString Arquivo_Pdf_Apuracao(const QString &operador, const QDate &movimento, qint64 turno);
 
 // What the closing screen hands in.
 struct TDadosFechamento {

@@ -112,7 +112,7 @@ TEST(FechamentoRegras, ValoresPerguntaEDiferenca) {
               QStringLiteral("Confirma a abertura do caixa em: SÁBADO - 07/03/2026?"));
     EXPECT_EQ(Texto_Diferenca(Currency::fromUnits(100), Currency::fromUnits(80)), QStringLiteral("Diferença: (+) R$ 20,00"));
     EXPECT_EQ(Texto_Diferenca(Currency::fromUnits(80), Currency::fromUnits(100)), QStringLiteral("Diferença: (-) R$ 20,00"));
-    EXPECT_EQ(Texto_Diferenca(Currency::fromUnits(80), Currency::fromUnits(80)), QStringLiteral("Diferença: (-) R$ 0,00"));
+    EXPECT_EQ(Texto_Diferenca(Currency::fromUnits(80), Currency::fromUnits(80)), QStringLiteral("Diferença: R$ 0,00"));
 }
 
 TEST_F(Fechamento, TotaisDoSistemaSoDoTurnoFechadoDoOperador) {
@@ -164,7 +164,7 @@ TEST_F(Fechamento, ApuracaoEmQuarentaColunas) {
         QStringLiteral("Pix R$ 20,00"),
         QStringLiteral("Cortesia R$ 5,00"),
         QString(40, QLatin1Char('-')),
-        QStringLiteral("Diferença: (-) R$ 0,00"),
+        QStringLiteral("Diferença: R$ 0,00"),
         QStringLiteral("Obs.:"),
         QStringLiteral("faltou troco"),
         QStringLiteral("   ----------------------------------"),
@@ -234,7 +234,33 @@ TEST_F(Fechamento, FechaImprimeNaFilaESalvaPdfPelasDuasRegras) {
     EXPECT_EQ(fechar(QStringLiteral("1234"), {QStringLiteral("0")}), QDialog::Accepted);
     ASSERT_TRUE(QFile::exists(configurado));
     // Shift 9 has no receipts: the system side is zero, not the earlier shifts'.
-    EXPECT_TRUE(Texto_Do_Pdf(configurado, true).contains(QStringLiteral("Diferença: (-) R$ 0,00")));
+    EXPECT_TRUE(Texto_Do_Pdf(configurado, true).contains(QStringLiteral("Diferença: R$ 0,00")));
+}
+
+// The cash opened again on the same business date and closed a second time: each closing keeps
+// its own count on disk, the later one under its shift's number.
+TEST_F(Fechamento, DoisFechamentosDoMesmoDiaGuardamOsDoisPdfs) {
+    db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), QStringLiteral("Nenhuma"));
+    db.b().pasta().definir(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("NADA"));
+    const QDir pasta(Caminho_Programa(QStringLiteral("PDF_Outros")));
+    const QString primeiro = pasta.filePath(QStringLiteral("Apuracao_Caixa_MARIA_05032026.pdf"));
+    const QString segundo = pasta.filePath(QStringLiteral("Apuracao_Caixa_MARIA_05032026_9.pdf"));
+    EXPECT_EQ(fechar(QStringLiteral("1234"), {QStringLiteral("200")}), QDialog::Accepted);
+    ASSERT_TRUE(QFile::exists(primeiro)) << primeiro.toStdString();
+    EXPECT_FALSE(QFile::exists(segundo));
+
+    db.executar(QStringLiteral("update parametros set caixa_status='ABERTO', cd_caixa=9"));
+    EXPECT_EQ(fechar(QStringLiteral("1234"), {QStringLiteral("37,5")}), QDialog::Accepted);
+    EXPECT_EQ(retrato(), QStringLiteral("2/FECHADO"));
+    ASSERT_TRUE(QFile::exists(primeiro));
+    ASSERT_TRUE(QFile::exists(segundo)) << pasta.entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    const QString a = Texto_Do_Pdf(primeiro, true);
+    const QString b = Texto_Do_Pdf(segundo, true);
+    EXPECT_TRUE(a.contains(QStringLiteral("Dinheiro R$ 200,00"))) << a.toStdString();
+    EXPECT_FALSE(a.contains(QStringLiteral("Dinheiro R$ 37,50"))) << a.toStdString();
+    EXPECT_TRUE(b.contains(QStringLiteral("Dinheiro R$ 37,50"))) << b.toStdString();
+    EXPECT_TRUE(b.contains(QStringLiteral("DATA MOVIMENTO: 05/03/2026"))) << b.toStdString();
+    EXPECT_EQ(pasta.entryList({QStringLiteral("Apuracao_Caixa_*.pdf")}, QDir::Files).size(), 2);
 }
 
 // The four counts typed as a hurried operator does, from the password on, with the keys that move

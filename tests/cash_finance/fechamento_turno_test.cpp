@@ -132,7 +132,7 @@ protected:
         EXPECT_EQ(s.dinheiro, esperado) << s.dinheiro.formatQ(2).toStdString() << " / " << esperado.formatQ(2).toStdString();
         EXPECT_EQ(s.total(), s.dinheiro);
         // The drawer counted to the cent, its opening fund aside: no difference.
-        EXPECT_EQ(Texto_Diferenca(esperado, s.total()), QStringLiteral("Diferença: (-) R$ 0,00"));
+        EXPECT_EQ(Texto_Diferenca(esperado, s.total()), QStringLiteral("Diferença: R$ 0,00"));
     }
 };
 
