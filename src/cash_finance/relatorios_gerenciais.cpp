@@ -392,12 +392,15 @@ bool relatorioEntregas(const TPeriodoRelatorio &p, TEntregas tipo) {
     filtroTotais += tipo == TEntregas::Canceladas ? QStringLiteral(" and t.status=:cancelado") : QStringLiteral(" and t.status<>:cancelado");
     if (filtrar) filtroTotais += QStringLiteral(" and t.entregador_nome=:e");
 
-    auto totais = consulta(QStringLiteral("select sum(t.tx_entrega), sum(t.subtotal) from ") + tabela + filtroTotais, &p);
+    // The count is taken with the sums, so that it counts the orders they add up (a cancelled
+    // order is listed with its status, but is no delivery of the period).
+    auto totais = consulta(QStringLiteral("select sum(t.tx_entrega), sum(t.subtotal), count(*) from ") + tabela + filtroTotais, &p);
     totais->ParamByName(QStringLiteral("cancelado"), kCancelado);
     if (filtrar) totais->ParamByName(QStringLiteral("e"), entregador);
     totais->Open();
     const Currency taxa = totais->IsEmpty() ? Currency() : totais->Fields(0).AsCurrency();
     const Currency sub = totais->IsEmpty() ? Currency() : totais->Fields(1).AsCurrency();
+    const qint64 entregas = totais->IsEmpty() ? 0 : totais->Fields(2).AsLargeInt();
 
     f.Qy_Pedidos.SetSQL(QStringLiteral("select * from ") + tabela + filtroLinhas);
     periodo(f.Qy_Pedidos, p);
@@ -406,8 +409,8 @@ bool relatorioEntregas(const TPeriodoRelatorio &p, TEntregas tipo) {
     f.Qy_Pedidos.Open();
     r.elemento(QStringLiteral("lb_total_taxa")).definirTexto(moeda(taxa));
     r.elemento(QStringLiteral("lb_total_geral")).definirTexto(moeda(sub + taxa));
-    // The orders listed, as a whole number: the layout's design text is a money "0,00".
-    r.elemento(QStringLiteral("lb_tot_entregas")).definirTexto(QString::number(f.Qy_Pedidos.RecordCount()));
+    // As a whole number: the layout's design text is a money "0,00".
+    r.elemento(QStringLiteral("lb_tot_entregas")).definirTexto(QString::number(entregas));
     return mostrar(r);
 }
 

@@ -130,11 +130,12 @@ TEST_F(Relatorios, ComissoesPelasRegras) {
 TEST_F(Relatorios, PedidosDeliveryCanceladosEEntregasPorEntregador) {
     ASSERT_TRUE(Relatorio_Pedidos_Delivery(Periodo_De(kAnteontem, kAberto)));
     const QString todos = previas.ultimo();
-    // Cancelled orders are listed but out of the totals; the open day's live order is in.
+    // Cancelled orders are listed but out of the totals and of the count beside them; the open
+    // day's live order is in.
     contem(todos, {QStringLiteral("Relatório de Pedidos Delivery"), QStringLiteral("03/03/2026 a 05/03/2026"), QStringLiteral("CLIENTE 11"),
                    QStringLiteral("CLIENTE 12"), QStringLiteral("CLIENTE 14"), QStringLiteral("*** CANCELADO ***"),
-                   QStringLiteral("Total Taxa Entrega R$ 38,00"), QStringLiteral("Total Geral R$ 298,00"),
-                   QStringLiteral("Quantidade de Entregas: 4")},
+                   QStringLiteral("Quantidade de Entregas: 2"), QStringLiteral("Total Taxa Entrega R$ 38,00"),
+                   QStringLiteral("Total Geral R$ 298,00")},
            "delivery");
     ASSERT_TRUE(Relatorio_Pedidos_Cancelados(Periodo_De(kAnteontem, kAberto)));
     contem(previas.ultimo(), {QStringLiteral("Relatório de Pedidos Cancelados"), QStringLiteral("CLIENTE 12"), QStringLiteral("CLIENTE 13"),
@@ -143,15 +144,19 @@ TEST_F(Relatorios, PedidosDeliveryCanceladosEEntregasPorEntregador) {
            "cancelados");
     naoContem(previas.ultimo(), {QStringLiteral("CLIENTE 11")}, "cancelados");
 
-    // A courier whose name holds a quote: his two orders counted, his cancelled one out of the sums.
+    // A courier whose name holds a quote: both his orders listed, his cancelled one out of the sums
+    // and the count.
     ASSERT_TRUE(Relatorio_Entregas_Entregador(Periodo_De(kAnteontem, kAberto, QStringLiteral("JOAO D'AVILA"))));
-    contem(previas.ultimo(), {QStringLiteral("Entregas de: JOAO D'AVILA"), QStringLiteral("Quantidade de Entregas: 2"),
+    contem(previas.ultimo(), {QStringLiteral("CLIENTE 11"), QStringLiteral("CLIENTE 12")}, "joao");
+    contem(previas.ultimo(), {QStringLiteral("Entregas de: JOAO D'AVILA"), QStringLiteral("Quantidade de Entregas: 1"),
                               QStringLiteral("Total Taxa Entrega R$ 30,00"), QStringLiteral("Total Geral R$ 230,00")},
            "joao");
     naoContem(previas.ultimo(), {QStringLiteral("CLIENTE 14")}, "joao");
-    // No courier: every order, the one without courier too.
+    // No courier: every order listed, the cancelled one without courier too; the two delivered counted.
     ASSERT_TRUE(Relatorio_Entregas_Entregador(Periodo_De(kAnteontem, kAberto)));
-    contem(previas.ultimo(), {QStringLiteral("Quantidade de Entregas: 4")}, "todos");
+    contem(previas.ultimo(), {QStringLiteral("CLIENTE 13"), QStringLiteral("Quantidade de Entregas: 2"),
+                              QStringLiteral("Total Geral R$ 298,00")},
+           "todos");
     // Exactly the open day: the live table.
     ASSERT_TRUE(Relatorio_Entregas_Entregador(Periodo_De(kAberto, kAberto, QStringLiteral("ZECA"))));
     contem(previas.ultimo(), {QStringLiteral("Quantidade de Entregas: 1"), QStringLiteral("Total Geral R$ 68,00")}, "zeca");
