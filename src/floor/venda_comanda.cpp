@@ -288,10 +288,16 @@ QString Quantidade_Exibida(Currency quantidade) { return Quantidade_Exibida(Text
 
 QStringList Linhas_Item_Venda(int item, const QString &codigo, const QString &nome, const QString &quantidade,
                               Currency unitario, Currency total) {
-    return {QStringLiteral("%1").arg(item, 3, 10, QLatin1Char('0')) + QStringLiteral("  ") + Alinhar_Esquerda(codigo.trimmed(), 14) +
-                Alinhar_Direita(nome.trimmed(), 23),
-            Alinhar_Direita(quantidade, 15) + QStringLiteral("  x  ") + Alinhar_Esquerda(unitario.formatQ(2), 8) +
-                Alinhar_Direita(total.formatQ(2), 15)};
+    // A name longer than its 23 columns (a pizza's size, flavours and border, an item's note)
+    // goes on in the lines below it, right-aligned with it: none of it is cut.
+    QStringList nomes = Quebrar_Em_Colunas(nome, 23);
+    if (nomes.isEmpty()) nomes << QString();
+    QStringList r{QStringLiteral("%1").arg(item, 3, 10, QLatin1Char('0')) + QStringLiteral("  ") + Alinhar_Esquerda(codigo.trimmed(), 14) +
+                  Alinhar_Direita(nomes.takeFirst(), 23)};
+    for (const QString &n : nomes) r << Alinhar_Direita(n, 42);
+    r << Alinhar_Direita(quantidade, 15) + QStringLiteral("  x  ") + Alinhar_Esquerda(unitario.formatQ(2), 8) +
+             Alinhar_Direita(total.formatQ(2), 15);
+    return r;
 }
 
 // ---------------------------------------------------------------- order pads

@@ -97,7 +97,8 @@ QString Total_Linha(const QString &quantidade, const QString &unitario);
 
 // The header lines: trade name and phrase centred on 42 columns, dashes and the column titles.
 QStringList Cabecalho_Venda(const QString &fantasia, const QString &frase);
-// Lines A and B of one item (then the screen adds an empty line).
+// Lines A and B of one item (then the screen adds an empty line); a name wider than its columns
+// continues between them.
 QStringList Linhas_Item_Venda(int item, const QString &codigo, const QString &nome, const QString &quantidade,
                               Currency unitario, Currency total);
 // A stored quantity as the view shows it: "1,5" -> "1,500", ",5" -> "0,500", "12,5" stays.

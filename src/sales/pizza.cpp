@@ -193,8 +193,10 @@ QStringList Tamanhos_Pizza() { return Nomes_Tamanhos(); }
 std::optional<TTamanhoEscolha> Rotulos_Tamanho(const QString &tamanho) {
     const auto t = Ler_Tamanho(tamanho.trimmed());
     if (!t) return std::nullopt;
+    bool numero = false;
+    const int n = t->qtd_sabor.trimmed().toInt(&numero);
     return TTamanhoEscolha{t->tamanho.trimmed(), Texto_Quantidade(t->fatias) + QStringLiteral(" fatia(s)"),
-                           t->qtd_sabor.trimmed() + QStringLiteral(" sabores")};
+                           numero ? Texto_Sabores(n) : t->qtd_sabor.trimmed() + QStringLiteral(" sabores")};
 }
 
 QString Conferir_Qtd_Sabores(const QString &tamanho, const QString &qtdSabor) {
@@ -251,8 +253,11 @@ QString Texto_Linha_Sabor(const TSaborLista &s) {
 }
 
 QString Texto_Faltam(int restantes) {
-    if (restantes == 1) return QStringLiteral("Falta 1 sabor");
-    return QStringLiteral("Faltam %1 sabores").arg(restantes);
+    return (restantes == 1 ? QStringLiteral("Falta ") : QStringLiteral("Faltam ")) + Texto_Sabores(restantes);
+}
+
+QString Texto_Sabores(int quantidade) {
+    return quantidade == 1 ? QStringLiteral("1 sabor") : QStringLiteral("%1 sabores").arg(quantidade);
 }
 
 QString Imagem_Progresso(int qtd, int escolhidos) {
@@ -391,10 +396,15 @@ bool Gravar_Pizza_Balcao(const TPizzaPronta &p, int item, const QString &ipEstac
 }
 
 QStringList Linhas_Lista_Balcao(const TPizzaPronta &p) {
-    return {QStringLiteral("%1").arg(p.item, 3, 10, QLatin1Char('0')) + QStringLiteral("  ") + Alinhar_Esquerda(kPizza, 14) +
-                Alinhar_Direita(p.texto, 23),
-            Alinhar_Direita(p.quantidade, 15) + QStringLiteral("  x  ") + Alinhar_Esquerda(p.unitario, 8) +
-                Alinhar_Direita(Texto_Valor(p.total), 15)};
+    // The size, each flavour and the border on lines of their own, as the counter's list shows them.
+    QStringList nomes = Quebrar_Em_Colunas(p.texto, 23);
+    if (nomes.isEmpty()) nomes << QString();
+    QStringList r{QStringLiteral("%1").arg(p.item, 3, 10, QLatin1Char('0')) + QStringLiteral("  ") + Alinhar_Esquerda(kPizza, 14) +
+                  Alinhar_Direita(nomes.takeFirst(), 23)};
+    for (const QString &n : nomes) r << Alinhar_Direita(n, 42);
+    r << Alinhar_Direita(p.quantidade, 15) + QStringLiteral("  x  ") + Alinhar_Esquerda(p.unitario, 8) +
+             Alinhar_Direita(Texto_Valor(p.total), 15);
+    return r;
 }
 
 

@@ -82,7 +82,7 @@ void Reiniciar_Pedido_Pizza();
 struct TTamanhoEscolha {
     QString tamanho;
     QString fatias;    // "<fatias> fatia(s)"
-    QString sabores;   // "<qtd_sabor> sabores"
+    QString sabores;   // Texto_Sabores of qtd_sabor
 };
 QStringList Tamanhos_Pizza();
 // The labels of a size; no value when it is not registered.
@@ -105,6 +105,8 @@ std::vector<TSaborLista> Sabores_Codigo(const QString &texto, const QString &tam
 QString Texto_Linha_Sabor(const TSaborLista &s);
 // "Falta 1 sabor", "Faltam <r> sabores".
 QString Texto_Faltam(int restantes);
+// "1 sabor", "<n> sabores": every count of flavours the builder shows.
+QString Texto_Sabores(int quantidade);
 // The progress picture after k of n picks: "img_sabor_concluido", "img_<n>sabor_<k>" for 2 to 5
 // flavours; empty when the picture does not change.
 QString Imagem_Progresso(int qtd, int escolhidos);
@@ -191,7 +193,8 @@ TResultadoPizza Entregar_Pizza(TDestinoPizza &destino, const QString &quantidade
 // Counter buffer row of a pizza (PDV_DESCRICAO_TEMP, the counter-sale role keyed by ITEM and IP),
 // local only, in one unit; the counter screen calls it for its own pizza. False when refused.
 bool Gravar_Pizza_Balcao(const TPizzaPronta &p, int item, const QString &ipEstacao);
-// The counter list's two lines of an item: number, "PIZZA", text; quantity x unit price = total.
+// The counter list's lines of an item: number, "PIZZA", the text's first line; its other lines
+// (flavours, border, note) under it; quantity x unit price = total.
 QStringList Linhas_Lista_Balcao(const TPizzaPronta &p);
 // The pizza's flavours and extras appended to accumulated lists, each row tagged with `item`.
 void Acumular_Pizza(const TPizzaPronta &p, int item, std::vector<TPizzaAcumulada> &sabores,

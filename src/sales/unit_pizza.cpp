@@ -181,8 +181,8 @@ void Tform_tamanho::Avancar() {
         Exibir_Sobre_Sombra(q, kSombraPassos, kOpaco);
     }
     Tform_pizza f(this);
-    f.Label1->setText(QStringLiteral("Escolha ") + p.Qtd_Sabores + QStringLiteral(" sabores: PIZZA ") + p.Tamanho_Escolhido);
-    f.Label4->setText(QStringLiteral("Faltam ") + p.Qtd_Sabores + QStringLiteral(" sabores"));
+    f.Label1->setText(QStringLiteral("Escolha ") + Texto_Sabores(p.Qtd_Sabores.toInt()) + QStringLiteral(": PIZZA ") + p.Tamanho_Escolhido);
+    f.Label4->setText(Texto_Faltam(p.Qtd_Sabores.toInt()));
     f.lb_fatias->setText(p.Fatias);
     Exibir_Sobre_Sombra(f, kSombraPassos, kOpaco);
     if (f.Finalizada()) {
@@ -356,7 +356,7 @@ void Tform_pizza::Novo() {
     lb_preco->setText(QStringLiteral("R$ 0,00"));
     Image1->Definir(QString());
     Memo1->clear();
-    Label4->setText(QStringLiteral("Faltam ") + Pedido_Pizza().Qtd_Sabores + QStringLiteral(" sabores"));
+    Label4->setText(Texto_Faltam(Pedido_Pizza().Qtd_Sabores.toInt()));
     Label4->show();
 }
 

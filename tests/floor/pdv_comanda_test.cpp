@@ -354,6 +354,14 @@ TEST_F(Balcao, PizzaDoConstrutorEntraNoBufferEVaiAoMonitor) {
     ASSERT_TRUE(Entregar_Pizza(*f, QStringLiteral("2"), QString()).entregue);
     EXPECT_EQ(buffer(), QStringLiteral("1:000010:1.00:12.50,2:PIZZA:2.00:78.00"));
     EXPECT_EQ(f->lb_total->text(), QStringLiteral("TOTAL R$ 90,50"));
+    // The list shows every flavour under the size, as handed over and as drawn again from the buffer.
+    const QStringList pizza{QStringLiteral("002  PIZZA                    PIZZA GRANDE"),
+                            QStringLiteral("                                 CALABRESA"),
+                            QStringLiteral("                                 MUSSARELA")};
+    const auto mostraPizza = [&] { return f->Linhas().join(QLatin1Char('\n')).contains(pizza.join(QLatin1Char('\n'))); };
+    EXPECT_TRUE(mostraPizza()) << f->Linhas().join(QLatin1Char('\n')).toStdString();
+    f->Limpar_Form();
+    EXPECT_TRUE(mostraPizza()) << f->Linhas().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Venda_Comanda().Item_PDV, 2);
     EXPECT_EQ(Lancar_Item_Balcao(item("20", "1", "6,00")).item, 3);
     f->Fechamento();

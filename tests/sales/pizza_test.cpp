@@ -147,6 +147,8 @@ TEST_F(PizzaTeste, RotulosImagensMemoEEscolhaAlemDaConta) {
     EXPECT_EQ(Texto_Faltam(1), QStringLiteral("Falta 1 sabor"));
     EXPECT_EQ(Texto_Faltam(2), QStringLiteral("Faltam 2 sabores"));
     EXPECT_EQ(Texto_Faltam(0), QStringLiteral("Faltam 0 sabores"));
+    EXPECT_EQ(Texto_Sabores(1), QStringLiteral("1 sabor"));
+    EXPECT_EQ(Texto_Sabores(4), QStringLiteral("4 sabores"));
 
     montar("por_tamanho", 3, {});
     EXPECT_EQ(Valor_Pizza_Sabores(), Currency::fromUnits(42));
@@ -226,6 +228,8 @@ TEST_F(PizzaTeste, TamanhoSemSaboresOuContaQuebradaAvisam) {
     const auto r = Rotulos_Tamanho(QStringLiteral("grande"));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->sabores, QStringLiteral("2 sabores"));
+    // A size of one flavour is told in the singular.
+    EXPECT_EQ(Rotulos_Tamanho(QStringLiteral("BROTO"))->sabores, QStringLiteral("1 sabor"));
     EXPECT_EQ(Tamanhos_Pizza().size(), 4);
 }
 
@@ -332,9 +336,11 @@ TEST_F(PizzaTeste, BalcaoLinhaDoBufferPorEstacao) {
     EXPECT_EQ(Pedido_Pizza().Client_Pizza_Acumulado.size(), 2u);
 
     const QStringList linhas = Linhas_Lista_Balcao(p);
-    ASSERT_EQ(linhas.size(), 2);
-    EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("003  PIZZA         ")));
-    EXPECT_EQ(linhas[1], QStringLiteral("              3  x  39,00            117,00"));
+    // Both flavours shown, each on its line under the size.
+    EXPECT_EQ(linhas, QStringList({QStringLiteral("003  PIZZA                    PIZZA GRANDE"),
+                                   QStringLiteral("                                 CALABRESA"),
+                                   QStringLiteral("                                 MUSSARELA"),
+                                   QStringLiteral("              3  x  39,00            117,00")}));
 }
 
 TEST_F(PizzaTeste, MesaLivreAbertaTaxaMonitorERecusa) {

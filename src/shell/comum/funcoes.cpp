@@ -147,6 +147,24 @@ QString Alinhar_Direita(const QString &texto, int largura) {
     return QString(pad, u' ') + corte;
 }
 
+QStringList Quebrar_Em_Colunas(const QString &texto, int largura) {
+    QStringList r;
+    if (largura <= 0) return r;
+    QString t = texto;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString &paragrafo : t.split(QLatin1Char('\n'))) {
+        QString resto = paragrafo.simplified();
+        while (resto.size() > largura) {
+            qsizetype corte = resto.lastIndexOf(QLatin1Char(' '), largura);
+            if (corte <= 0) corte = resto.at(largura - 1).isHighSurrogate() ? largura - 1 : largura;
+            r << resto.left(corte).trimmed();
+            resto = resto.mid(corte).trimmed();
+        }
+        if (!resto.isEmpty()) r << resto;
+    }
+    return r;
+}
+
 QString Repetir_Texto(const QString &texto, int quantidade) {
     if (quantidade <= 0) return {};
     return texto.repeated(quantidade);

@@ -53,6 +53,10 @@ QString Maiusculas(const QString &texto);
 // less gives an empty text.
 QString Alinhar_Esquerda(const QString &texto, int largura);
 QString Alinhar_Direita(const QString &texto, int largura);
+// The lines of a text on a view of largura fixed-width columns: a new line at CR, LF or CR LF,
+// then at the last blank that fits (a word wider than the view is split); each line trimmed,
+// blank lines left out. Nothing of the text is lost, unlike Alinhar_*.
+QStringList Quebrar_Em_Colunas(const QString &texto, int largura);
 // The text quantidade times; empty for 0 or less.
 QString Repetir_Texto(const QString &texto, int quantidade);
 // True when every bit of mascara is set in valor.

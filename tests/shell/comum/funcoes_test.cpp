@@ -145,6 +145,27 @@ TEST(Funcoes, AlinhamentoEmColunasFixas) {
     EXPECT_EQ(Alinhar_Esquerda(QString(), 40), QString(40, u' '));
 }
 
+TEST(Funcoes, QuebraEmColunasNaoPerdeTexto) {
+    const QString cr(QChar(13)), lf(QChar(10));
+    const struct {
+        QString texto;
+        int largura;
+        QStringList linhas;
+    } casos[] = {
+        // A counter pizza: size, flavours and border each on its line.
+        {QStringLiteral("PIZZA MEDIA") + cr + QStringLiteral("MUSSARELA ") + cr + QStringLiteral("CALABRESA (+CATUPIRY)"), 23,
+         {QStringLiteral("PIZZA MEDIA"), QStringLiteral("MUSSARELA"), QStringLiteral("CALABRESA (+CATUPIRY)")}},
+        {QStringLiteral("PIZZA") + cr + lf + cr + QStringLiteral("OBS: SEM SAL") + cr, 23, {QStringLiteral("PIZZA"), QStringLiteral("OBS: SEM SAL")}},
+        {QStringLiteral("REFRIGERANTE LATA 350ML GUARANA"), 23, {QStringLiteral("REFRIGERANTE LATA 350ML"), QStringLiteral("GUARANA")}},
+        {QStringLiteral("ABCDEFGHIJ KL"), 4, {QStringLiteral("ABCD"), QStringLiteral("EFGH"), QStringLiteral("IJ"), QStringLiteral("KL")}},
+        {QStringLiteral("ab\U0001F600c"), 3, {QStringLiteral("ab"), QStringLiteral("\U0001F600c")}},  // a pair is never split
+        {QStringLiteral("SUCO"), 23, {QStringLiteral("SUCO")}},
+        {QStringLiteral("   "), 23, {}},
+        {QStringLiteral("SUCO"), 0, {}},
+    };
+    for (const auto &c : casos) EXPECT_EQ(Quebrar_Em_Colunas(c.texto, c.largura), c.linhas) << c.texto.toStdString();
+}
+
 TEST(Funcoes, RepeticaoEBits) {
     EXPECT_EQ(Repetir_Texto(QStringLiteral("*"), 4), QStringLiteral("****"));
     EXPECT_EQ(Repetir_Texto(QStringLiteral("-="), 3), QStringLiteral("-=-=-="));
