@@ -852,7 +852,8 @@ void Tform_pedidos::ctrlEnter(int aba) {
     case Aba_Saiu: {
         {
             TGuardaAcao guarda(nullptr, Timer1);
-            if (dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Executar comando de **PEDIDO ENTREGUE** entrega nº: %1?").arg(numero), kAtencao)) {
+            // A step of the road like the two before it, not a deletion: Enter goes on.
+            if (dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Executar comando de **PEDIDO ENTREGUE** entrega nº: %1?").arg(numero), kAtencao)) {
                 DS_Pedidos = m->Em(linha);
                 Proteger([cd] { Chamar_pedido_entregue(cd); });
             }

@@ -11,13 +11,16 @@
 #include "shell/apoio/inicio_apoio.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/registro_telas.h"
+#include "support/base/prazo_teste.h"
 #include "support/cups_teste.h"
+#include "support/dialogos_teste.h"
 #include "support/telas_teste.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -364,6 +367,38 @@ TEST_F(Quadro, CtrlEnterRodaAEtapaDeCadaAba) {
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_FALSE(Quadro_Vars().Pausa_Atualizacao);
     for (const auto &m : dialogosTeste().mensagens()) EXPECT_NE(m.tipo, DialogosTeste::Mensagem::Aviso) << m.texto.toStdString();
+}
+
+// The steps of the road answered with Enter on the program's own question box, as the operator
+// does: "Sim" is their default, so Enter moves the order on (the delivered step also posts a
+// pay-on-delivery order's receipts).
+TEST_F(Quadro, EnterNaPerguntaDaEtapaSegueComOPedido) {
+    struct Caso {
+        int aba;
+        const char *chave, *pergunta, *status;
+    };
+    const Caso casos[] = {
+        {Aba_Producao, "101", "Executar comando de **PEDIDO PRONTO** entrega nº: 3?", "4 - PRONTO"},
+        {Aba_Saiu, "107", "Executar comando de **PEDIDO ENTREGUE** entrega nº: 7?", "6 - PEDIDO ENTREGUE"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.pergunta);
+        // The board is the active window again once the earlier box is gone, as the window
+        // manager leaves it: the keys go to its grid.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kPrazoTeste));
+        linha(c.aba, QString::fromLatin1(c.chave));
+        {
+            EnterNaPergunta enter;
+            tecla(c.aba, Qt::Key_Return, Qt::ControlModifier);
+            ASSERT_TRUE(enter.feita());
+            EXPECT_EQ(enter.texto().remove(QStringLiteral("**")), QString::fromUtf8(c.pergunta).remove(QStringLiteral("**")));
+            EXPECT_EQ(enter.foco(), QMessageBox::Yes);
+            EXPECT_EQ(enter.pressionado(), QMessageBox::Yes);
+        }
+        EXPECT_EQ(status(QString::fromLatin1(c.chave).toLongLong()), QString::fromUtf8(c.status));
+    }
+    EXPECT_TRUE(form->Timer1->isActive());
 }
 
 TEST_F(Quadro, F1SelecionaTodosOsProntosEEscFechaDevolvendoOHint) {
