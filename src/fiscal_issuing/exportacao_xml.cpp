@@ -38,6 +38,10 @@ const TFonteXML kFontes[] = {
     {"COMANDA_mov", "NFCE", "NFCE_", "CANC_NFCE_", "CANCELADO", nullptr},
 };
 
+// The live twins of the sale sources (by their place in kFontes): the notes of the business day
+// still open, which the export leaves for after the day's close.
+const std::pair<int, const char *> kDiaAberto[] = {{0, "mesas"}, {1, "PDV"}, {3, "pedidos"}, {4, "COMANDA"}};
+
 bool existe(const TConsulta &q, const char *coluna) { return q.FieldExists(QString::fromLatin1(coluna)); }
 
 QByteArray blob(const TConsulta &q, const char *coluna) {
@@ -72,6 +76,31 @@ void gravar(const QString &caminho, const QByteArray &dados) {
 QString erroZip(zip_error_t *e) { return QString::fromUtf8(zip_error_strerror(e)); }
 
 QString doisDigitos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+// "1 nota emitida" / "3 notas emitidas".
+QString quantas(int n, const char *um, const char *varios) {
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? um : varios);
+}
+
+// What the month holds outside this run's files: the open day's notes, which reach the history
+// tables only at the day's close, and the offline notes never sent, which have no authorised XML.
+void contarForaDaExportacao(TResultadoExportacaoXML &r, const QDate &inicio, const QDate &fim) {
+    for (const auto &[i, aberta] : kDiaAberto) {
+        const TFonteXML &f = kFontes[i];
+        auto q = Abrir_Consulta(QStringLiteral("select * from %1 where data between ? and ?").arg(QLatin1String(aberta)), {inicio, fim});
+        for (; !q->Eof(); q->Next()) {
+            if (inteiro(*q, "NFCE_CONTINGENCIA") == 1) {
+                ++r.contingencia;
+                continue;
+            }
+            if (!blob(*q, cancelada(*q, f) ? "XML_CANCELAMENTO" : "XML").isEmpty()) ++r.diaAberto;
+        }
+        auto h = Abrir_Consulta(
+            QStringLiteral("select count(*) from %1 where data between ? and ? and nfce_contingencia = 1").arg(QLatin1String(f.tabela)),
+            {inicio, fim});
+        if (!h->Eof() && !h->Fields(0).IsNull()) r.contingenciaAnterior += h->Fields(0).AsInteger();
+    }
+}
 
 } // namespace
 
@@ -116,6 +145,38 @@ void Compactar_Pasta_Zip(const QString &pasta, const QString &arquivoZip) {
         if (zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 0) < 0) falhar(erroZip(zip_get_error(z)));
     }
     if (zip_close(z) < 0) falhar(erroZip(zip_get_error(z)));
+}
+
+bool Exportacao_XML_Completa(const TResultadoExportacaoXML &r) {
+    return r.documentos > 0 && r.diaAberto == 0 && r.contingencia == 0 && r.contingenciaAnterior == 0;
+}
+
+QString Mensagem_Exportacao_XML(const TResultadoExportacaoXML &r, int mes, int ano) {
+    const QString mesAno = doisDigitos(mes) + QLatin1Char('/') + QString::number(ano);
+    QString m;
+    if (r.documentos > 0)
+        m = QStringLiteral("Operação concluída com êxito.\n\n%1 em %2, %3 em %4.")
+                .arg(quantas(r.documentos, "arquivo XML gravado", "arquivos XML gravados"), QDir::toNativeSeparators(r.pasta),
+                     QString::fromUtf8(r.documentos == 1 ? "compactado" : "compactados"), QDir::toNativeSeparators(r.arquivoZip));
+    else
+        m = QStringLiteral("Nenhum arquivo XML foi gravado para %1.").arg(mesAno);
+    QStringList fora;
+    if (r.diaAberto > 0)
+        fora << quantas(r.diaAberto, "nota do dia ainda em aberto", "notas do dia ainda em aberto") +
+                    QStringLiteral(": entram no XML depois do encerramento do movimento.");
+    if (r.contingencia > 0)
+        fora << quantas(r.contingencia, "nota emitida em contingência e ainda não enviada", "notas emitidas em contingência e ainda não enviadas") +
+                    QStringLiteral(" à SEFAZ: envie em \"Sistema (7)\" → \"NFC-e contingência\", \"Enviar\"; depois do encerramento do "
+                                   "movimento entram no XML.");
+    if (r.contingenciaAnterior > 0)
+        fora << quantas(r.contingenciaAnterior, "nota de dia já encerrado emitida em contingência e nunca enviada",
+                        "notas de dias já encerrados emitidas em contingência e nunca enviadas") +
+                    QStringLiteral(": não têm XML autorizado; \"Sistema (7)\" → \"NFC-e contingência\" lista em log_cont.txt.");
+    if (!fora.isEmpty()) m += QStringLiteral("\n\nFicaram de fora:\n- ") + fora.join(QStringLiteral("\n- "));
+    else if (r.documentos == 0)
+        m += QStringLiteral("\n\nNão há nota autorizada nem cancelamento dos dias encerrados de %1.").arg(mesAno);
+    if (r.emailSemAnexo) m += QStringLiteral("\n\nO e-mail não foi enviado: não há arquivo para anexar.");
+    return m;
 }
 
 TResultadoExportacaoXML Exportar_XML_Mes(const TPedidoExportacaoXML &p) {
@@ -164,6 +225,7 @@ TResultadoExportacaoXML Exportar_XML_Mes(const TPedidoExportacaoXML &p) {
                 ++r.documentos;
             }
         }
+        contarForaDaExportacao(r, inicio, fim);
     } catch (const ErroBanco &e) {
         throw ErroExportacaoXML(e.mensagem());
     }
@@ -173,7 +235,9 @@ TResultadoExportacaoXML Exportar_XML_Mes(const TPedidoExportacaoXML &p) {
         throw ErroExportacaoXML(QStringLiteral("Não foi possível apagar o arquivo anterior %1.").arg(r.arquivoZip));
     Compactar_Pasta_Zip(r.pasta, r.arquivoZip);
 
-    if (p.enviarEmail) {
+    // An empty folder makes no archive: there is nothing to mail.
+    if (p.enviarEmail && !QFile::exists(r.arquivoZip)) r.emailSemAnexo = true;
+    else if (p.enviarEmail) {
         TEmail email(Configurar_Email());
         email.Limpar();
         const QString titulo = QStringLiteral("XML Mês ") + mm + QLatin1Char('/') + yyyy;

@@ -23,6 +23,11 @@ struct TResultadoExportacaoXML {
     QString arquivoZip;  // the archive
     QString relatorio;   // the gap report written, empty when there was no gap
     int documentos = 0;  // files written by this run (notes and cancellations)
+    // What the month holds that this run could not write, and why:
+    int diaAberto = 0;             // authorised notes (or cancellations) of the business day still open
+    int contingencia = 0;          // notes of the open day issued offline and not yet sent
+    int contingenciaAnterior = 0;  // notes of closed days issued offline and never sent
+    bool emailSemAnexo = false;    // the e-mail was asked, but no archive was made to attach: not sent
 };
 
 // A step that failed; the message is the operator's. Files written before it stay.
@@ -40,6 +45,12 @@ QString Relatorio_NFCe_Ausentes(const QList<int> &numeros);
 // Packs the files of `pasta` (not its sub-folders) into `arquivoZip` under their bare names,
 // deflated. Throws ErroExportacaoXML.
 void Compactar_Pasta_Zip(const QString &pasta, const QString &arquivoZip);
+
+// The end message: how many files were written and where, and what the month holds that was left
+// out, with the reason and the way on. "Operação concluída com êxito." only when files were written.
+QString Mensagem_Exportacao_XML(const TResultadoExportacaoXML &r, int mes, int ano);
+// Whether the end message is only good news (files written, nothing left out).
+bool Exportacao_XML_Completa(const TResultadoExportacaoXML &r);
 
 // Runs the export; the gap report, when there is one, is opened with the desktop's program.
 // Throws ErroExportacaoXML.

@@ -92,8 +92,9 @@ bool Tform_gerar_xml::Exportar(bool comEmail) {
     p.enviarEmail = comEmail;
     p.email1 = edit_email1->text();
     p.email2 = edit_email2->text();
+    TResultadoExportacaoXML r;
     try {
-        const TResultadoExportacaoXML r = Exportar_XML_Mes(p);
+        r = Exportar_XML_Mes(p);
         Memo1->clear();
         if (!r.relatorio.isEmpty()) {
             QFile f(r.relatorio);
@@ -103,6 +104,10 @@ bool Tform_gerar_xml::Exportar(bool comEmail) {
         dialogos().aviso(e.mensagem);
         return false;
     }
-    dialogos().informacao(QStringLiteral("Operação concluída com êxito."), QStringLiteral("ATENÇÃO"));
+    // Never a success over an empty folder: the message counts the files and names what the
+    // month holds that was left out.
+    const QString mensagem = Mensagem_Exportacao_XML(r, p.mes, p.ano);
+    if (Exportacao_XML_Completa(r)) dialogos().informacao(mensagem, QStringLiteral("ATENÇÃO"));
+    else dialogos().aviso(mensagem, QStringLiteral("ATENÇÃO"));
     return true;
 }

@@ -154,6 +154,83 @@ TEST_F(ExportacaoXML, PastaArquivosRelatorioEZipDoMes) {
     EXPECT_EQ(lerZip(zip()).size(), kArquivosMarco.size() + 1);
 }
 
+// The end message counts what was written and names what the month holds that was left out, with
+// the reason and the way on; a run that wrote nothing never says it succeeded.
+TEST_F(ExportacaoXML, MensagemFinalContaOsArquivosEOQueFicouDeFora) {
+    // May: only the open day's notes (one authorised, one offline and not sent yet) and an
+    // offline note a closed day left unsent. June: nothing at all.
+    const char *sql[] = {
+        "insert into mesas (cd_pedido, data, nfce, nfce_cancelado, xml) values (30, '2026-05-20', 40, 0, 'mesa-40')",
+        "insert into pdv (cd_pedido, data, nfce, nfce_cancelado, nfce_contingencia, xml_contingencia) values (31, '2026-05-20', 41, 0, 1, 'cont-41')",
+        "insert into pdv_mov (cd_pedido, data, nfce, nfce_cancelado, nfce_contingencia, xml_contingencia) values (32, '2026-05-19', 39, 0, 1, 'cont-39')",
+        // March's open day (a date closed and opened again): one authorised note still live.
+        "insert into pedidos (cd_entrega, data, nfce, status, xml) values (33, '2026-03-31', 42, '6 - PEDIDO ENTREGUE', 'ped-42')",
+    };
+    for (const char *q : sql) banco.executar(QString::fromUtf8(q));
+    const QString raiz = Caminho_Programa(QStringLiteral("XML_CONTADOR"));
+    const QString vias = QStringLiteral(" à SEFAZ: envie em \"Sistema (7)\" → \"NFC-e contingência\", \"Enviar\"; depois do encerramento "
+                                        "do movimento entram no XML.");
+    struct Caso {
+        const char *nome;
+        int mes;
+        DialogosTeste::Mensagem::Tipo tipo;
+        QString texto;
+        int arquivos;
+    };
+    const Caso casos[] = {
+        {"junho vazio", 6, DialogosTeste::Mensagem::Aviso,
+         QStringLiteral("Nenhum arquivo XML foi gravado para 06/2026.\n\nNão há nota autorizada nem cancelamento dos dias encerrados de "
+                        "06/2026."),
+         0},
+        {"maio so com o dia aberto e contingencia", 5, DialogosTeste::Mensagem::Aviso,
+         QStringLiteral("Nenhum arquivo XML foi gravado para 05/2026.\n\nFicaram de fora:\n"
+                        "- 1 nota do dia ainda em aberto: entram no XML depois do encerramento do movimento.\n"
+                        "- 1 nota emitida em contingência e ainda não enviada") +
+             vias +
+             QStringLiteral("\n- 1 nota de dia já encerrado emitida em contingência e nunca enviada: não têm XML autorizado; \"Sistema "
+                            "(7)\" → \"NFC-e contingência\" lista em log_cont.txt."),
+         0},
+        {"marco com arquivos", 3, DialogosTeste::Mensagem::Aviso,
+         QStringLiteral("Operação concluída com êxito.\n\n7 arquivos XML gravados em %1/XML_03_2026, compactados em %1/XML_03_2026.zip."
+                        "\n\nFicaram de fora:\n- 1 nota do dia ainda em aberto: entram no XML depois do encerramento do movimento.")
+             .arg(raiz),
+         7},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogosTeste().limpar();
+        f->combo_mes->setCurrentIndex(c.mes - 1);
+        f->bt_xml->click();
+        ASSERT_EQ(dialogosTeste().mensagens().size(), 1u) << dialogosTeste().textos().join('|').toStdString();
+        const DialogosTeste::Mensagem &m = dialogosTeste().mensagens().back();
+        EXPECT_EQ(m.texto.toStdString(), c.texto.toStdString());
+        EXPECT_EQ(m.tipo, c.tipo);
+        EXPECT_EQ(m.titulo, QStringLiteral("ATENÇÃO"));
+        const QString pasta = raiz + QStringLiteral("/XML_%1_2026").arg(c.mes, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files).size(), c.arquivos);
+        EXPECT_EQ(QFile::exists(pasta + QStringLiteral(".zip")), c.arquivos > 0);
+    }
+
+    // The open day closed (its notes in the history tables) and the offline ones gone: only the
+    // good news, as an information box.
+    banco.executar(QStringLiteral("delete from pedidos"));
+    dialogosTeste().limpar();
+    f->combo_mes->setCurrentIndex(2);
+    f->bt_xml->click();
+    ASSERT_EQ(dialogosTeste().mensagens().size(), 1u);
+    EXPECT_EQ(dialogosTeste().mensagens().back().tipo, DialogosTeste::Mensagem::Informacao);
+    EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("Ficaram de fora")));
+
+    // Asked to mail an empty month: nothing to attach, nothing sent, and said so.
+    dialogosTeste().limpar();
+    f->combo_mes->setCurrentIndex(5);
+    f->edit_email1->setText(QStringLiteral("contador@escritorio.com.br"));
+    f->bt_email->click();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("O e-mail não foi enviado: não há arquivo para anexar.")))
+        << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("êxito")));
+}
+
 TEST_F(ExportacaoXML, AnoEmBrancoNaoEscreveNada) {
     f->mask_ano->clear();
     f->bt_xml->click();
