@@ -259,11 +259,18 @@ bool Relatorio_Comissao_Garcom(const TPeriodoRelatorio &p) {
     Relatorio &r = f.RLReport3;
     quadroFantasia(r, QStringLiteral("lb_fantasia_04"), QStringLiteral("img_logo_04"));
     r.elemento(QStringLiteral("lb_periodo_04")).definirTexto(QStringLiteral("PERÍODO: ") + entre(p));
-    f.Qy_Comissao_Garcom.SetSQL(
-        QStringLiteral("select d.garcom, sum(d.total) as total from %1 inner join %2 on (m.cd_pedido=d.cd_pedido) "
-                       "where m.data between :ini and :fim group by d.garcom")
-            .arg(Origem_Periodo(QStringLiteral("mesas_descricao"), QStringLiteral("MESAS_DESCRICAO_MOV"), kColsItensMesa, QStringLiteral("d")),
-                 Origem_Periodo(QStringLiteral("mesas"), QStringLiteral("MESAS_MOV"), QStringLiteral("cd_pedido, data"), QStringLiteral("m"))));
+    // The items of the period's tables, whichever table of each pair holds the table and its
+    // items: each of the four pairs is joined on its own, so that the engine goes from the
+    // period's tables (by their date) to their items (by the order key). Two unions joined are
+    // read whole and hashed, the history's year with them.
+    QStringList pares;
+    for (const QLatin1String mesas : {QLatin1String("mesas"), QLatin1String("MESAS_MOV")})
+        for (const QLatin1String itens : {QLatin1String("mesas_descricao"), QLatin1String("MESAS_DESCRICAO_MOV")})
+            pares << QStringLiteral("select d.garcom, d.total from %1 m inner join %2 d on (m.cd_pedido=d.cd_pedido) "
+                                    "where m.data between :ini and :fim")
+                         .arg(mesas, itens);
+    f.Qy_Comissao_Garcom.SetSQL(QStringLiteral("select t.garcom, sum(t.total) as total from (%1) t group by t.garcom")
+                                    .arg(pares.join(QStringLiteral(" union all "))));
     periodo(f.Qy_Comissao_Garcom, p);
     f.Qy_Comissao_Garcom.Open();
     Currency comissao;

@@ -11,7 +11,12 @@
 // items, payments and cash book. A business date closed and opened again keeps its rows in both,
 // and a close that leaves a delivery pending keeps the whole day live; every move copies and
 // deletes in one transaction, so a row is in exactly one of the two. Every report of a period
-// therefore reads both tables of each pair, whatever the period and the open day.
+// therefore reads both tables of each pair, whatever the period and the open day: the period's
+// condition reaches each table of the pair (the engine carries a derived table's condition into
+// each part of its union), and each table is read through the index on its date, so a report of
+// the open day reads the history only for a date closed and opened again, and a past period only
+// its own days. A join goes between base tables, never between two unions (which the engine
+// would read whole and hash).
 
 #include "base/currency.h"
 

@@ -1092,6 +1092,22 @@ void versao38(Upgrade &u) {
 // an empty value counts as taken.
 void versao39(Upgrade &u) { u.coluna(QStringLiteral("nfe"), "BAIXOU_ESTOQUE", INT); }
 
+// The period reports (and the month's XML export) read the sales of a period by their date from
+// each live table and its history twin; the waiter commission goes from the period's tables to
+// their items by the order key, and the counter-sales list reads each sale's payments by its key.
+// Without these the history's year was read whole for a report of the open day. Made once for
+// every table (and column) the database has; a missing table gets them at its own creation.
+void indicesPeriodos(Upgrade &u) {
+    for (const Indice_Caminho &i : Indices_Periodos()) {
+        const QString tabela = QString::fromLatin1(i.tabela);
+        if (!u.temTabela(tabela) || !u.coluna(tabela, QString::fromLatin1(i.colunas))) continue;
+        const QByteArray definicao = QStringLiteral("%1 (%2)").arg(tabela, QLatin1String(i.colunas)).toLatin1();
+        criarIndice(u, i.nome, definicao.constData(), i.descendente);
+    }
+}
+
+void versao40(Upgrade &u) { indicesPeriodos(u); }
+
 // The order-pad tables the maintenance tool drops, each with its history twin where it has one.
 constexpr const char *kTabelasComanda[] = {"COMANDA", "COMANDA_DESCRICAO", "COMANDA_RECEBIMENTO", "COMANDA_MOV"};
 
@@ -1114,6 +1130,7 @@ void refazerComandas(Upgrade &u) {
     if (!u.falhas.isEmpty()) return;
     versao16(u);
     indicesCaminhoPrincipal(u);
+    indicesPeriodos(u);
     versao33(u);
 }
 
@@ -1127,6 +1144,46 @@ int lerVersao(Upgrade &u) {
 }
 
 } // namespace
+
+const std::vector<Indice_Caminho> &Indices_Periodos() {
+    static const std::vector<Indice_Caminho> lista = {
+        // Tables, counter sales, order pads and delivery orders by their date.
+        {"IDX_MESAS_DATA", "MESAS", "DATA"},
+        {"IDX_MESAS_MOV_DATA", "MESAS_MOV", "DATA"},
+        {"IDX_PDV_DATA", "PDV", "DATA"},
+        {"IDX_PDV_MOV_DATA", "PDV_MOV", "DATA"},
+        {"IDX_COMANDA_DATA", "COMANDA", "DATA"},
+        {"IDX_COMANDA_MOV_DATA", "COMANDA_MOV", "DATA"},
+        {"IDX_PEDIDOS_DATA", "PEDIDOS", "DATA"},
+        {"IDX_PEDIDOS_MOV_DATA", "PEDIDOS_MOV", "DATA"},
+        // A table's items by their order (the live table has its index since version 14) and by
+        // their business date.
+        {"IDX_MESAS_DESC_MOV_PEDIDO", "MESAS_DESCRICAO_MOV", "CD_PEDIDO"},
+        {"IDX_MESAS_DESC_DATA_MOV", "MESAS_DESCRICAO", "DATA_MOVIMENTO"},
+        {"IDX_MESAS_DESC_MOV_DATA_MOV", "MESAS_DESCRICAO_MOV", "DATA_MOVIMENTO"},
+        // A counter sale's payments in the history (the live table has its index).
+        {"IDX_PDV_RECEB_MOV_PEDIDO", "PDV_RECEBIMENTO_MOV", "CD_PEDIDO"},
+        // The sold items by their date.
+        {"IDX_PRODUTOS_VEND_DATA", "PRODUTOS_VENDIDOS", "DATA"},
+        {"IDX_PRODUTOS_VEND_MOV_DATA", "PRODUTOS_VENDIDOS_MOV", "DATA"},
+        // The other records a period report reads by date: cancelled items, titles by due and
+        // settlement date, NF-e, sales orders and quotes, the NFC-e attempts' log, the cash moves.
+        {"IDX_ITENS_EXCLUIDOS_DATA_MOV", "ITENS_EXCLUIDOS", "DATA_MOVIMENTO"},
+        {"IDX_CONTAS_RECEBER_VENC", "CONTAS_RECEBER", "DATA_VENCIMENTO"},
+        {"IDX_CONTAS_RECEBER_RECEBIDO", "CONTAS_RECEBER", "RECEBIDO_DATA"},
+        {"IDX_CONTAS_PAGAR_VENC", "CONTAS_PAGAR", "DATA_VENCIMENTO"},
+        {"IDX_CONTAS_PAGAR_RECEBIDO", "CONTAS_PAGAR", "RECEBIDO_DATA"},
+        {"IDX_NFE_DATA", "NFE", "DATA"},
+        {"IDX_PEDIDO_VENDA_DATA", "PEDIDO_VENDA", "DATA"},
+        {"IDX_ORCAMENTO_DATA", "ORCAMENTO", "DATA"},
+        {"IDX_RELACAO_NFCE_DATA", "RELACAO_NFCE", "DATA_EMISSAO"},
+        {"IDX_SANGRIA_DATA", "SANGRIA", "DATA"},
+        {"IDX_DESPESAS_DATA_MOV", "DESPESAS", "DATA_MOVIMENTO"},
+        {"IDX_FUNDO_CAIXA_DATA", "FUNDO_CAIXA", "DATA"},
+        {"IDX_CAIXA_ABERTURA_MOVIMENTO", "CAIXA_ABERTURA", "MOVIMENTO"},
+    };
+    return lista;
+}
 
 const QStringList &Tabelas_Criadas_Pelo_Upgrade() {
     static const QStringList lista = {
@@ -1192,6 +1249,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 35) versao35(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 38) versao38(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 39) versao39(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 40) versao40(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

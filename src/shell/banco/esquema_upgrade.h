@@ -16,12 +16,13 @@
 // server's address stored as this workstation's IP becomes its computer name, a null
 // parametros.cd_nota_pendente becomes 0, and a customer without a trade name gets the name.
 
+#include "shell/banco/esquema_base.h"
 #include "shell/banco/esquema_upgrade_mysql.h"
 
 #include <QString>
 #include <QStringList>
 
-inline constexpr int kVersaoEsquemaAtual = 39;
+inline constexpr int kVersaoEsquemaAtual = 40;
 
 struct TContextoUpgrade {
     QString Nome_Computador;  // this computer's name; empty takes Nome_Computador()
@@ -43,3 +44,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contexto);
 
 // The tables that the upgrade creates (a database of the earliest layout has only the others).
 const QStringList &Tabelas_Criadas_Pelo_Upgrade();
+
+// The indexes the period reports read by (a live table's and its history twin's date, the
+// history items' order key): version 40 adds them to a database made before.
+const std::vector<Indice_Caminho> &Indices_Periodos();
