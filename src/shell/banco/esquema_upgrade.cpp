@@ -1100,7 +1100,11 @@ void versao39(Upgrade &u) { u.coluna(QStringLiteral("nfe"), "BAIXOU_ESTOQUE", IN
 void indicesPeriodos(Upgrade &u) {
     for (const Indice_Caminho &i : Indices_Periodos()) {
         const QString tabela = QString::fromLatin1(i.tabela);
-        if (!u.temTabela(tabela) || !u.coluna(tabela, QString::fromLatin1(i.colunas))) continue;
+        if (!u.temTabela(tabela)) continue;
+        bool colunas = true;
+        for (const QString &c : QString::fromLatin1(i.colunas).split(QLatin1Char(',')))
+            colunas = colunas && u.coluna(tabela, c.trimmed());
+        if (!colunas) continue;
         const QByteArray definicao = QStringLiteral("%1 (%2)").arg(tabela, QLatin1String(i.colunas)).toLatin1();
         criarIndice(u, i.nome, definicao.constData(), i.descendente);
     }
@@ -1181,6 +1185,9 @@ const std::vector<Indice_Caminho> &Indices_Periodos() {
         {"IDX_DESPESAS_DATA_MOV", "DESPESAS", "DATA_MOVIMENTO"},
         {"IDX_FUNDO_CAIXA_DATA", "FUNDO_CAIXA", "DATA"},
         {"IDX_CAIXA_ABERTURA_MOVIMENTO", "CAIXA_ABERTURA", "MOVIMENTO"},
+        // An employee's ledger of a period (every table and delivery adds its waiter's and courier's
+        // entries).
+        {"IDX_LANC_FUNC_FUNCIONARIO_DATA", "LANC_FUNCIONARIOS", "FUNCIONARIO, DATA"},
     };
     return lista;
 }

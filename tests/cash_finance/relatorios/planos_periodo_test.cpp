@@ -5,7 +5,9 @@
 
 #include "cash_finance/relatorios/apoio_relatorios.h"
 
+#include "cash_finance/lancamentos_funcionarios.h"
 #include "cash_finance/resumo_movimento.h"
+#include "fiscal_issuing/exportacao_xml.h"
 #include "shell/banco/esquema_upgrade.h"
 #include "support/plano_firebird.h"
 
@@ -80,7 +82,7 @@ TEST_F(PlanosPeriodo, CadaRelatorioDoPeriodoLeSoPorIndice) {
                               << sql.toStdString();
         }
 
-    // The movement summary of the cash menu, every operator.
+    // The movement summary of the cash menu (every operator) and an employee's ledger.
     for (const auto &[ini, fim] : periodos) {
         const auto inteiras = lidasInteiras([&] {
             TFiltroMovimento f;
@@ -88,11 +90,24 @@ TEST_F(PlanosPeriodo, CadaRelatorioDoPeriodoLeSoPorIndice) {
             f.final = fim;
             f.operador = kTodosOperadores;
             Dados_Relatorio_Movimento(f);
+            Lancamentos_Funcionario(QStringLiteral("ANA"), ini, fim);
+            Saldo_Funcionario(QStringLiteral("ANA"), ini, fim);
         });
         for (const auto &[sql, tabelas] : inteiras)
-            ADD_FAILURE() << "resumo do movimento: " << tabelas.join(QStringLiteral(", ")).toStdString() << " lidas inteiras em\n"
+            ADD_FAILURE() << "resumo do movimento e extrato: " << tabelas.join(QStringLiteral(", ")).toStdString() << " lidas inteiras em\n"
                           << sql.toStdString();
     }
+
+    // The month's XML export for the accountant.
+    const auto inteiras = lidasInteiras([&] {
+        TPedidoExportacaoXML p;
+        p.mes = kAberto.month();
+        p.ano = kAberto.year();
+        Exportar_XML_Mes(p);
+    });
+    EXPECT_GT(lidos, 4);
+    for (const auto &[sql, tabelas] : inteiras)
+        ADD_FAILURE() << "XML do mês: " << tabelas.join(QStringLiteral(", ")).toStdString() << " lidas inteiras em\n" << sql.toStdString();
 }
 
 // The waiter commission joins each table of the period with its items whichever of the two

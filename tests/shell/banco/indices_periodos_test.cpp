@@ -18,11 +18,18 @@ TContextoUpgrade contexto() {
     return c;
 }
 
-// "TABLE(COLUMN)" of an index, as the catalogue holds it; empty when there is no such index.
+// "TABLE(COLUMN, COLUMN)" of an index, as the catalogue holds it; empty when there is no such index.
 QString definicao(BancoTeste &b, const char *indice) {
-    return b.valor(QStringLiteral("select trim(i.rdb$relation_name) || '(' || trim(s.rdb$field_name) || ')' from rdb$indices i "
-                                  "join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name where i.rdb$index_name = '%1'")
-                       .arg(QLatin1String(indice)));
+    auto q = b.dm().Nova_Consulta();
+    q->SetSQL(QStringLiteral("select trim(i.rdb$relation_name), trim(s.rdb$field_name) from rdb$indices i join rdb$index_segments s "
+                             "on s.rdb$index_name = i.rdb$index_name where i.rdb$index_name = ? order by s.rdb$field_position"));
+    q->AddParam(QLatin1String(indice));
+    q->Open();
+    if (q->Eof()) return {};
+    const QString tabela = q->Fields(0).AsString();
+    QStringList colunas;
+    for (; !q->Eof(); q->Next()) colunas << q->Fields(1).AsString();
+    return tabela + QLatin1Char('(') + colunas.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 // Every row of a table, each as its values' text, in a stable order.
