@@ -4,6 +4,8 @@
 #include "shell/banco/leitura.h"
 #include "shell/comum/funcoes.h"
 
+#include <algorithm>
+
 namespace {
 
 TEstadoNfe g_estado;
@@ -146,6 +148,10 @@ std::optional<TDocumentoNfe> Ler_Documento_Nfe(TOrigemNfe origem, qint64 numero,
     TDocumentoNfe d;
     d.cliente = texto(*q, "cliente");
     d.vendedor = texto(*q, "vendedor");
+    const Currency descontoPorcento = moeda(*q, "desconto_porcento"), descontoEspecie = moeda(*q, "desconto_especie");
+    d.acrescimo = moeda(*q, "acrescimo");
+    // The document's own sums: its percentage discount is taken from its sales less its returns.
+    Currency vendas, devolucoes;
     auto i = Abrir_Consulta(orcamento ? QStringLiteral("select * from orcamento_descricao where cd_orcamento = ? order by cd_desc")
                                       : QStringLiteral("select * from pedido_venda_descricao where cd_pedido = ? order by cd_desc"),
                             {numero});
@@ -174,9 +180,63 @@ std::optional<TDocumentoNfe> Ler_Documento_Nfe(TOrigemNfe origem, qint64 numero,
             l[kColunaPesoNfe] = d.pesoUltimo;
         }
         if (l[11].isEmpty()) l[11] = cfopNatureza;
+        if (!orcamento && texto(*i, "operacao") == QStringLiteral("Entrada")) devolucoes += total;
+        else vendas += total;
         d.itens.push_back(l);
     }
+    // As the sales order and the quote work it out: four decimals, then the amount; the note
+    // takes it in cents, as the document's total shows it.
+    const Currency desconto = ((vendas - devolucoes) / 100 * descontoPorcento + descontoEspecie).rounded(2);
+    if (desconto > Currency()) d.desconto = Ratear_Desconto_Nfe(d.itens, desconto);
+    if (d.acrescimo < Currency()) d.acrescimo = Currency();
     return d;
+}
+
+Currency Ratear_Desconto_Nfe(std::vector<QStringList> &itens, Currency desconto) {
+    const auto valor = [](const QString &t) { return Texto_Para_Moeda(t.trimmed()).value_or(Currency()); };
+    struct Parte {
+        size_t linha;
+        std::int64_t base, cota;  // cents
+        __int128 resto;
+    };
+    std::vector<Parte> partes;
+    std::int64_t soma = 0;
+    for (size_t k = 0; k < itens.size(); ++k) {
+        const QStringList &l = itens[k];
+        if (l.size() < 9 || l[1].trimmed().isEmpty()) continue;
+        const std::int64_t base = valor(l[7]).rounded(2).raw() / 100;
+        if (base <= 0) continue;
+        partes.push_back({k, base, 0, 0});
+        soma += base;
+    }
+    std::int64_t total = std::min<std::int64_t>(desconto.rounded(2).raw() / 100, soma);
+    if (total <= 0 || soma <= 0) return Currency();
+    std::int64_t dado = 0;
+    for (Parte &p : partes) {
+        const __int128 produto = static_cast<__int128>(total) * p.base;
+        p.cota = static_cast<std::int64_t>(produto / soma);
+        p.resto = produto % soma;
+        dado += p.cota;
+    }
+    // The cents the rounding down left go to the largest remainders, the first item first.
+    std::vector<Parte *> ordem;
+    for (Parte &p : partes) ordem.push_back(&p);
+    std::stable_sort(ordem.begin(), ordem.end(), [](const Parte *a, const Parte *b) { return a->resto > b->resto; });
+    for (size_t k = 0; dado < total && k < ordem.size(); ++k) {
+        if (ordem[k]->cota >= ordem[k]->base) continue;
+        ++ordem[k]->cota;
+        ++dado;
+    }
+    for (const Parte &p : partes) {
+        if (p.cota == 0) continue;
+        QStringList &l = itens[p.linha];
+        const Currency cota = Currency::fromCents(p.cota);
+        const Currency liquido = valor(l[7]) - cota;
+        l[6] = Moeda_Nfe(valor(l[6]) + cota);
+        l[7] = Moeda_Nfe(liquido);
+        l[8] = Moeda_Nfe(liquido);
+    }
+    return Currency::fromCents(dado);
 }
 
 TTotaisNfe Somar_Itens_Nfe(const std::vector<QStringList> &itens) {

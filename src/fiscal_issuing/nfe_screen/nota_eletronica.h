@@ -81,12 +81,26 @@ std::optional<TNfeGravada> Ler_Nfe(qint64 cd_nota);
 // of the nature selected on screen, for the items whose product has none; `cstPadrao` the CST of
 // a product whose own is no number.
 enum class TOrigemNfe { Orcamento, Pedido };
+// The document's own discount (its percentage of the net lines, as the document computes it,
+// plus its amount, in cents) and its surcharge are what the customer was charged besides the
+// lines: the note carries them so that it adds up to what the customer pays. The discount is
+// already spread over the items' discount cells (Ratear_Desconto_Nfe); the surcharge is the
+// note's other expenses.
 struct TDocumentoNfe {
     QString cliente, vendedor;
     std::vector<QStringList> itens;
     QString pesoUltimo;  // the weight of the last item found in the register
+    Currency desconto, acrescimo;
 };
 std::optional<TDocumentoNfe> Ler_Documento_Nfe(TOrigemNfe origem, qint64 numero, const QString &cfopNatureza, const QString &cstPadrao);
+
+// Spreads `desconto` over the items (rows with a description and a positive net total, cell 7)
+// in proportion to their net totals, in whole cents, the cents left by the rounding going to the
+// largest remainders: each row's discount cell (6) grows by its share, its net total (7) and ICMS
+// base (8) shrink by it. The shares add up to `desconto` exactly (the NF-e's item discounts must
+// add up to the note's), none takes an item below zero; a discount above the items' net sum is
+// cut to it. Returns the discount spread.
+Currency Ratear_Desconto_Nfe(std::vector<QStringList> &itens, Currency desconto);
 
 // The note's totals from its items (quantity, unit price, discount cells) and the total boxes.
 struct TTotaisNfe {

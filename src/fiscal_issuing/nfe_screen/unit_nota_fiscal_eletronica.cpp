@@ -598,6 +598,8 @@ void Tform_nota_fiscal_eletronica::novaNotaDeDocumento(bool orcamento, qint64 nu
     edit_emissao->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     for (const QStringList &item : d->itens) escreverLinha(PROCURAR_LINHA(), item);
     if (!d->pesoUltimo.isEmpty()) e.Peso_Item = d->pesoUltimo;
+    // The document's surcharge is charged to the customer too: it goes out as other expenses.
+    edit_outras_despesas->setText(Moeda_Nfe(d->acrescimo));
     Calcular_Total_Produto();
     edit_clienteExit();
 }
