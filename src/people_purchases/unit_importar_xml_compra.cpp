@@ -89,15 +89,27 @@ bool Importar_Xml_Na_Tela(Tform_nota_fiscal_compra &tela, const QString &arquivo
     return true;
 }
 
-void Importar_Xml_Compra(Tform_nota_fiscal_compra &tela) {
-    tela.bt_novoClick();
-    QFileDialog d(&tela, QStringLiteral("Selecione o arquivo"));
+QString Escolher_Arquivo_Xml_No_Dialogo(QWidget *pai) {
+    QFileDialog d(pai, QStringLiteral("Selecione o arquivo"));
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setFileMode(QFileDialog::ExistingFile);
     d.setNameFilter(QStringLiteral("*.xml"));
     d.selectFile(QStringLiteral("*.xml"));
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-    Importar_Xml_Na_Tela(tela, d.selectedFiles().constFirst());
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().constFirst();
+}
+
+TEscolhaArquivoXml &Escolha_Arquivo_Xml_Compra() {
+    static TEscolhaArquivoXml escolha = &Escolher_Arquivo_Xml_No_Dialogo;
+    return escolha;
+}
+
+void Importar_Xml_Compra(Tform_nota_fiscal_compra &tela) {
+    tela.bt_novoClick();
+    const TEscolhaArquivoXml &escolher = Escolha_Arquivo_Xml_Compra();
+    const QString arquivo = escolher ? escolher(&tela) : Escolher_Arquivo_Xml_No_Dialogo(&tela);
+    if (arquivo.isEmpty()) return;
+    Importar_Xml_Na_Tela(tela, arquivo);
 }
 
 void Registrar_Nota_Compra_Xml() {

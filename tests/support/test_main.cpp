@@ -1,6 +1,7 @@
-// Main of every test executable: an offscreen application (screens are driven with QTest)
-// and the answerable dialogs service.
+// Main of every test executable: a home folder of its own, an offscreen application (screens are
+// driven with QTest) and the answerable dialogs service.
 
+#include "support/base/casa_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/janelas_teste.h"
 #include "support/telas_teste.h"
@@ -35,6 +36,8 @@ class ReiniciarEstado : public ::testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char **argv) {
+    // Before anything reads the environment: the user's home and its settings stay out of reach.
+    const CasaTeste casa;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The in-process database engine keeps its lock tables in one folder per user; test
     // programs running side by side (ctest -j) never share a database file, so each gets a lock

@@ -1,4 +1,5 @@
-// The import on the purchase screen: the file dialog of "Importar XML", the grid, header, totals
+// The import on the purchase screen: the file "Importar XML" asks for (answered by the test, and
+// once through the real file dialog, typed as the operator does), the grid, header, totals
 // and instalments it fills, the messages, the supplier register prefilled for an unknown issuer
 // (and the invoice's save finding it), bad files leaving the screen cleared, a second import
 // replacing the first, and the list and print of "Abrir (F4)" and "Imprimir (F6)".
@@ -12,10 +13,11 @@
 #include "people_purchases/unit_pagamento_nf_compra.h"
 #include "printing/visualizacao.h"
 #include "shell/comum/catalogo_ini.h"
-#include "support/base/prazo_teste.h"
+#include "support/dialogo_arquivo_teste.h"
 #include "support/janelas_teste.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <utility>
 
 namespace {
 
@@ -40,6 +44,17 @@ protected:
         produto(2, "MUSSARELA", "XX-1;MUS-500;");
         produto(3, "MOLHO DA CASA", "ABC_1;");
         produto(4, "AZEITONA", "AAA;P%2;");
+        // The button asks the test for its file: the file dialog's folder model fills in the
+        // background, which no test should wait on (its one test below types the name instead).
+        Escolha_Arquivo_Xml_Compra() = [this](QWidget *pai) {
+            EXPECT_NE(qobject_cast<Tform_nota_fiscal_compra *>(pai), nullptr);
+            ++pedidosDeArquivo;
+            return std::exchange(proximoArquivo, QString());
+        };
+    }
+    void TearDown() override {
+        Escolha_Arquivo_Xml_Compra() = &Escolher_Arquivo_Xml_No_Dialogo;
+        PessoasTeste::TearDown();
     }
     void produto(int cd, const char *nome, const char *codigos) {
         executar(QStringLiteral("insert into produtos (codigo, cd_produto, nome, codigo_fornecedores, tipo, estoque) values ('%1', %2, "
@@ -53,21 +68,10 @@ protected:
                      .arg(cd)
                      .arg(QStringLiteral("%1").arg(cd, 6, 10, QLatin1Char('0')), QLatin1String(nome)));
     }
-    // The file dialog of the button answers with this file.
-    static void escolherArquivo(const QString &arquivo) {
-        aoAbrir<QFileDialog>([arquivo](QFileDialog &d) {
-            EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecione o arquivo"));
-            // The dialog's own accept would look the file up in its folder model, which fills
-            // in the background; the choice is made as the operator's double click leaves it.
-            const QFileInfo info(arquivo);
-            d.setDirectory(info.absolutePath());
-            d.selectFile(info.absoluteFilePath());
-            // The folder model fills in the background: on a busy machine the choice names the
-            // file only once it has read the folder.
-            QTest::qWaitFor([&] { return d.selectedFiles() == QStringList{info.absoluteFilePath()}; }, kPrazoTeste);
-            static_cast<QDialog &>(d).done(QDialog::Accepted);
-        });
-    }
+    // The next click of the button is answered with this file (empty: the operator gave up).
+    void escolherArquivo(const QString &arquivo) { proximoArquivo = arquivo; }
+    QString proximoArquivo;
+    int pedidosDeArquivo = 0;
     static QStringList linha(const Tform_nota_fiscal_compra &t, int r) {
         QStringList c;
         for (int k = 0; k < 14; ++k) c << t.mfg->Celula(r, k);
@@ -191,9 +195,10 @@ TEST_F(ImportarXmlTela, MensagemDeItemDesligadaESegundaImportacaoSubstitui) {
     EXPECT_TRUE(t.mfg->Linha_Livre(1));
     EXPECT_EQ(Nota_Compra().ClientDataSet_nf_compra.size(), 1u);
 
-    // A cancelled file dialog leaves the screen cleared.
-    aoAbrir<QFileDialog>([](QFileDialog &d) { d.reject(); });
+    // A file dialog given up leaves the screen cleared.
+    escolherArquivo(QString());
     t.bt_importar->click();
+    EXPECT_EQ(pedidosDeArquivo, 3);
     EXPECT_TRUE(t.edit_numero->text().isEmpty());
     EXPECT_TRUE(t.mfg->Linha_Livre(0));
     EXPECT_TRUE(Nota_Compra().ClientDataSet_nf_compra.empty());
@@ -227,6 +232,40 @@ TEST_F(ImportarXmlTela, ObservacaoLongaCortadaNaColunaEANotaGrava) {
     t.bt_gravarClick();
     EXPECT_EQ(local(QStringLiteral("select char_length(trim(observacao)) from nota_fiscal_compra")), QStringLiteral("250"));
     EXPECT_EQ(local(QStringLiteral("select char_length(trim(inf_adicional)) from nota_fiscal_compra_descricao")), QStringLiteral("250"));
+}
+
+// The program's own file dialog, as the operator uses it: the file's full name typed into
+// "Nome do arquivo" and "Abrir". Neither the folder the dialog shows nor its listing matter, so
+// nothing waits on the folder model's background reading.
+TEST_F(ImportarXmlTela, DialogoDeArquivoRealComONomeDigitado) {
+    fornecedor(7, "LATICINIOS DOURO LTDA");
+    Escolha_Arquivo_Xml_Compra() = &Escolher_Arquivo_Xml_No_Dialogo;
+    Tform_nota_fiscal_compra t;
+    t.show();
+    const QString arquivo = QFileInfo(fixture("nfe_autorizada_um_item.xml")).absoluteFilePath();
+    bool aberto = false;
+    aoAbrir<QFileDialog>([&](QFileDialog &d) {
+        aberto = true;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecione o arquivo"));
+        EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(d.nameFilters(), QStringList{QStringLiteral("*.xml")});
+        EXPECT_TRUE(Escolher_Arquivo_No_Dialogo(d, arquivo));
+    });
+    t.bt_importar->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(t.edit_numero->text(), QStringLiteral("4567"));
+    EXPECT_EQ(t.mfg->Celula(0, 0), QStringLiteral("000002"));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(QLatin1Char('|')).toStdString();
+
+    // "Cancelar" leaves the screen cleared.
+    aoAbrir<QFileDialog>([](QFileDialog &d) {
+        auto *botoes = d.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        ASSERT_NE(botoes, nullptr);
+        botoes->button(QDialogButtonBox::Cancel)->click();
+    });
+    t.bt_importar->click();
+    EXPECT_TRUE(t.edit_numero->text().isEmpty());
+    EXPECT_TRUE(t.mfg->Linha_Livre(0));
 }
 
 TEST_F(ImportarXmlTela, ArquivosRuinsAvisamEDeixamATelaLimpa) {

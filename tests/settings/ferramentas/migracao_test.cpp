@@ -7,6 +7,7 @@
 #include "settings/unit_configuracoes.h"
 #include "shell/banco/banco_criacao.h"
 #include "support/base/prazo_teste.h"
+#include "support/dialogo_arquivo_teste.h"
 #include "support/janelas_teste.h"
 
 #include <QFile>
@@ -315,8 +316,7 @@ TEST_F(Migracao, BotoesPedemOCodigoDeMigracao) {
     codigo(QStringLiteral("5678"));
     Quando_Abrir<QFileDialog>([arquivo](QFileDialog &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecione o arquivo"));
-        d.selectFile(arquivo);
-        static_cast<QDialog &>(d).accept();
+        EXPECT_TRUE(Escolher_Arquivo_No_Dialogo(d, arquivo));
     });
     responder({false, false, true, false});
     t.Button8->click();

@@ -14,6 +14,7 @@
 #include "printing/visualizacao.h"
 #include "support/cups_teste.h"
 #include "support/base/prazo_teste.h"
+#include "support/dialogo_arquivo_teste.h"
 #include "support/janelas_teste.h"
 #include "support/servidor_smtp.h"
 
@@ -239,8 +240,7 @@ TEST_F(OutrasFerramentas, VisualizarXmlDaNotaPelosComponentesDeImpressao) {
         Quando_Abrir<QFileDialog>([arquivo](QFileDialog &d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecione a NFE"));
             if (arquivo.isEmpty()) return d.reject();
-            d.selectFile(arquivo);
-            static_cast<QDialog &>(d).accept();
+            EXPECT_TRUE(Escolher_Arquivo_No_Dialogo(d, arquivo));
         });
     };
     const auto textoPdf = [&](const QByteArray &pdf) {
@@ -311,8 +311,7 @@ TEST_F(OutrasFerramentas, BibliotecaSatCanceladaEAtualizadorIndisponivel) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     Quando_Abrir<QFileDialog>([&](QFileDialog &d) {
-        d.selectFile(biblioteca);
-        static_cast<QDialog &>(d).accept();
+        EXPECT_TRUE(Escolher_Arquivo_No_Dialogo(d, biblioteca));
     });
     tela->Button25->click();
     EXPECT_EQ(tela->bt_DLL->property("Hint").toString(), biblioteca);
