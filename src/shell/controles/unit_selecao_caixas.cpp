@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <vector>
+
 namespace {
 
 // The text box that takes the typing when the object gets the focus: the box itself, or the box
@@ -68,8 +70,10 @@ bool TSelecaoAoEntrar::eventFilter(QObject *alvo, QEvent *evento) {
     case QEvent::FocusIn: {
         if (alvo == entregando_) break;
         QLineEdit *caixa = caixaDe(alvo);
-        if (caixa && pelaTeclaOuPrograma(static_cast<QFocusEvent *>(evento)->reason()))
-            return entrarPeloTeclado(alvo, evento, caixa);
+        const Qt::FocusReason razao = static_cast<QFocusEvent *>(evento)->reason();
+        if (caixa && pelaTeclaOuPrograma(razao)) return entrarPeloTeclado(alvo, evento, caixa);
+        // The press that gave the focus is delivered after it: it is told that it entered the box.
+        if (auto *clicada = qobject_cast<QLineEdit *>(alvo); clicada && razao == Qt::MouseFocusReason) focadaPeloClique_ = clicada;
         break;
     }
     case QEvent::KeyPress: {
@@ -79,6 +83,8 @@ bool TSelecaoAoEntrar::eventFilter(QObject *alvo, QEvent *evento) {
     }
     case QEvent::MouseButtonPress:
         clicada_ = static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton ? qobject_cast<QLineEdit *>(alvo) : nullptr;
+        clicadaEntrando_ = clicada_ && focadaPeloClique_ == clicada_;
+        focadaPeloClique_ = nullptr;
         break;
     case QEvent::MouseButtonRelease:
         if (clicada_ && alvo == clicada_.data()) {
@@ -87,8 +93,10 @@ bool TSelecaoAoEntrar::eventFilter(QObject *alvo, QEvent *evento) {
             // A drag that selected part of the text keeps what it chose. The box may have held the
             // focus already (a window that opens on its amount): the click is the operator's way
             // into it all the same.
-            if (!caixa->hasSelectedText() && caixa->hasFocus() && valorPreenchidoPeloPrograma(caixa))
-                selecionarTudo(caixa);
+            if (!caixa->hasSelectedText() && caixa->hasFocus()) {
+                if (!caixa->inputMask().isEmpty()) entrarPeloCliqueComMascara(caixa, clicadaEntrando_);
+                else if (valorPreenchidoPeloPrograma(caixa)) selecionarTudo(caixa);
+            }
         }
         break;
     default:
@@ -108,6 +116,78 @@ bool TSelecaoAoEntrar::entrarPeloTeclado(QObject *alvo, QEvent *evento, QLineEdi
     // The focus may have moved on inside the box's own handling (a window's filter reacting to it).
     if (viva && viva->hasFocus()) selecionarTudo(viva);
     return true;
+}
+
+// ---------------------------------------------------------------- masked boxes (dates, CPF, hours)
+//
+// A masked box types over its positions from the cursor on: a click past the text or in the middle
+// of a date would send the digits nowhere or into the year. The click is therefore taken as the
+// operator's way into the whole box.
+
+namespace {
+
+// The box's text positions that take typing, read from its mask as the box reads it: the mask
+// runs up to its first ";" (what follows is the blank character); "<", ">", "!" only change case
+// and "[", "]", "{", "}" are reserved, none of them a position; a backslash makes the next character
+// a separator.
+std::vector<bool> posicoesDeEntrada(const QString &mascara, QChar *lacuna) {
+    const int corte = mascara.indexOf(QLatin1Char(';'));
+    const QString m = corte < 0 ? mascara : mascara.left(corte);
+    *lacuna = corte >= 0 && corte + 1 < mascara.size() ? mascara.at(corte + 1) : QLatin1Char(' ');
+    static const QString kEntrada = QStringLiteral("AaNnXx90Dd#HhBb");
+    static const QString kSemPosicao = QStringLiteral("<>![]{}");
+    std::vector<bool> entrada;
+    bool escapar = false;
+    for (const QChar c : m) {
+        if (escapar) {
+            entrada.push_back(false);
+            escapar = false;
+        } else if (c == QLatin1Char('\\')) {
+            escapar = true;
+        } else if (!kSemPosicao.contains(c)) {
+            entrada.push_back(kEntrada.contains(c));
+        }
+    }
+    return entrada;
+}
+
+// Where the box's first unfilled position is (-1: none), and whether any position is filled.
+struct TLacunasMascara {
+    int primeira = -1;
+    bool algumaPreenchida = false;
+};
+
+TLacunasMascara lacunasDaMascara(const QLineEdit *caixa) {
+    QChar lacuna;
+    const std::vector<bool> entrada = posicoesDeEntrada(caixa->inputMask(), &lacuna);
+    const QString exibido = caixa->displayText();
+    TLacunasMascara r;
+    for (int i = 0; i < int(entrada.size()) && i < exibido.size(); ++i) {
+        if (!entrada[size_t(i)]) continue;
+        if (exibido.at(i) == lacuna) {
+            if (r.primeira < 0) r.primeira = i;
+        } else {
+            r.algumaPreenchida = true;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+// A click that enters the box from elsewhere takes what it holds whole (a date the program
+// proposed, or the one kept from the last instalment), and so does a click into what the program
+// put there, so the date or the digits typed replace it. A click into what the operator is typing
+// never leaves the cursor past the first blank (an empty box: its first position), so nothing typed
+// falls off the end of the mask; before the first blank it places the cursor to mend one figure.
+void TSelecaoAoEntrar::entrarPeloCliqueComMascara(QLineEdit *caixa, bool entrando) {
+    if (caixa->isReadOnly()) return;
+    const TLacunasMascara lacunas = lacunasDaMascara(caixa);
+    if (lacunas.algumaPreenchida && (entrando || !caixa->isModified())) {
+        caixa->selectAll();
+        return;
+    }
+    if (lacunas.primeira >= 0 && caixa->cursorPosition() > lacunas.primeira) caixa->setCursorPosition(lacunas.primeira);
 }
 
 void instalarSelecaoAoEntrar() {
