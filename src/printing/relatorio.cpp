@@ -562,7 +562,9 @@ private:
         for (const Elemento &e : b.elementos) {
             if (!e.visivel || e.tipo != TipoElemento::Texto) continue;
             const QString texto = textoElemento(e, linha);
-            const FonteRelatorio fonte = e.encolher ? fonteQueCabe(texto, e.fonte, e.largura) : e.fonte;
+            // A line that does not wrap is never printed wider than its element: past it, it
+            // would run over the paper's edge or its neighbour.
+            const FonteRelatorio fonte = e.encolher || !e.quebra ? fonteQueCabe(texto, e.fonte, e.largura) : e.fonte;
             TextoMedido t{&e, quebrar(texto, fonte, e.largura, e.quebra), metricas(fonte).height(), 0, fonte};
             const double alturaTexto = t.alturaLinha * static_cast<double>(t.linhas.size());
             t.altura = e.cresce ? std::max(e.altura, alturaTexto) : (e.altura > 0 ? e.altura : alturaTexto);

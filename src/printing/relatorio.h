@@ -90,7 +90,8 @@ struct Elemento {
     bool quebra = false;  // memo: wraps at its width and starts a new line at CR, LF or CR LF
     bool cresce = false;  // grows downwards with its lines (and its band with it)
     // Text: a line wider than the element is printed in a smaller size (down to 8 px) rather
-    // than running over its neighbour or wrapping.
+    // than running over its neighbour or wrapping. A text that does not wrap (quebra off) always
+    // does so: a label or field never prints past its width, nor past the paper's edge.
     bool encolher = false;
 
     // Picture: stretched to the rectangle, or drawn at its size (centred if asked).

@@ -9,8 +9,14 @@
 #include "cash_finance/form_imprimir_relatorios.h"
 #include "cash_finance/resumo_movimento.h"
 #include "cash_finance/unit_movimento_caixa.h"
+#include "cash_finance/fechamento_caixa.h"
+#include "printing/saida_pdf.h"
 #include "printing/saida_texto.h"
 #include "support/cups_teste.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -37,7 +43,60 @@ const QString kMariaNaoFiscal = QStringLiteral("130,00|15,00|10,00|20,00|0,00|0,
 const QString kMariaFiscal = QStringLiteral("50,00|0,00|40,00|0,00|0,00|13,00|0,00|0,00|0,00|0,00|103,00");
 const QString kZeros = QStringLiteral("0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00");
 
+// The page's width and the rightmost and leftmost word edges of a PDF (pdftotext -bbox, points).
+struct BordasPdf {
+    double largura = 0, esquerda = 1e9, direita = 0;
+    QString texto;
+};
+BordasPdf bordas(const QString &pdf) {
+    BordasPdf b;
+    QProcess pr;
+    pr.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    pr.waitForFinished(-1);
+    const QString html = QString::fromUtf8(pr.readAllStandardOutput());
+    b.largura = QRegularExpression(QStringLiteral("<page width=\"([0-9.]+)\"")).match(html).captured(1).toDouble();
+    const QRegularExpression palavra(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\""));
+    for (auto it = palavra.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        b.esquerda = std::min(b.esquerda, m.captured(1).toDouble());
+        b.direita = std::max(b.direita, m.captured(2).toDouble());
+    }
+    b.texto = Texto_Do_Pdf(pdf, true);
+    return b;
+}
+
 } // namespace
+
+// The roll reports on paper: the period's both dates and the titles whole, every word inside the
+// printable width.
+TEST_F(Movimento, PeriodoETitulosInteirosDentroDoPapel) {
+    Variaveis().empresa.var_empresa_fantasia = QStringLiteral("PIZZARIA BOA");
+    QTemporaryDir pasta;
+    Tform_imprimir_relatorios form;
+    Preencher_Relatorio_Movimento(form.RLReport1, Dados_Relatorio_Movimento({kDia, kDia, QStringLiteral("MARIA")}), QStringLiteral("MARIA"),
+                                  QStringLiteral("PERÍODO MOVIMENTO: 17/12/2026 a 17/12/2026"));
+    TApuracao a;
+    a.operador = QStringLiteral("MARIA");
+    a.dinheiro = QStringLiteral("10,00");
+    Preencher_Apuracao(form.RLReport4, a);
+    const struct {
+        Relatorio *relatorio;
+        QStringList inteiros;
+    } casos[] = {
+        {&form.RLReport1, {QStringLiteral("PERÍODO MOVIMENTO: 17/12/2026 a 17/12/2026"), QStringLiteral("Relatório de Fechamento de Caixa")}},
+        {&form.RLReport4, {QStringLiteral("APURAÇÃO DE CAIXA")}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.relatorio->nome.toStdString());
+        const QString arquivo = pasta.filePath(c.relatorio->nome + QStringLiteral(".pdf"));
+        ASSERT_EQ(Gerar_Pdf(*c.relatorio, arquivo), ResultadoPdf::Gerado);
+        const BordasPdf b = bordas(arquivo);
+        for (const QString &t : c.inteiros) EXPECT_TRUE(b.texto.contains(t)) << t.toStdString() << "\n" << b.texto.toStdString();
+        ASSERT_GT(b.largura, 100);
+        // An 80 mm printer does not reach the paper's last millimetre.
+        EXPECT_LE(b.direita, b.largura - 72.0 / 25.4) << "words up to " << b.direita << " of " << b.largura;
+    }
+}
 
 TEST_F(Movimento, TotaisPorOperadorPeriodoEFiltroFiscal) {
     const QDate d = kDia;
