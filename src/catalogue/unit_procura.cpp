@@ -1,6 +1,7 @@
 #include "catalogue/unit_procura.h"
 
 #include "catalogue/cadastro.h"
+#include "shell/banco/leitura.h"
 #include "shell/controles/unit_botao_comando.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/politica_excecoes.h"
@@ -81,6 +82,14 @@ QVariant TModeloConsulta::data(const QModelIndex &indice, int papel) const {
             const auto m = v.typeId() == QMetaType::QString ? Currency::parseSql(v.toString().toStdString())
                                                             : std::optional(Currency::fromRaw(std::llround(v.toDouble() * Currency::Scale)));
             if (m) return m->formatQ(2);
+        }
+        // Any other number (a stock, a quantity) as the program writes numbers: a decimal comma,
+        // its places as stored, no trailing zeros ("28,5", "12", "1.250,75").
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+            QString t = Ler_Moeda(v).formatQ(4);
+            while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+            if (t.endsWith(QLatin1Char(','))) t.chop(1);
+            return t;
         }
         return v.toString().trimmed();
     }

@@ -23,7 +23,7 @@ public:
     struct Coluna {
         QString campo;
         QString titulo;
-        bool valor = false;  // money: "##,##0.00", right-aligned
+        bool valor = false;  // money: "##,##0.00", right-aligned; other numbers "28,5"
     };
     TModeloConsulta(std::vector<Coluna> colunas, QObject *pai);
     ~TModeloConsulta() override;

@@ -137,6 +137,26 @@ TEST_F(BuscaProdutos, PrimeiraAberturaPresetELembrada) {
     }
 }
 
+// The stock and the price as the program writes numbers: a decimal comma, never "28.5".
+TEST_F(BuscaProdutos, EstoqueEPrecoComVirgula) {
+    const struct {
+        const char *codigo, *estoque, *mostrado;
+    } casos[] = {{"000001", "28.5", "28,5"}, {"000002", "12", "12"}, {"000012", "1250.75", "1.250,75"}, {"000013", "-3.125", "-3,125"},
+                 {"ABC1", "0", "0"}};
+    for (const auto &c : casos)
+        executar(QStringLiteral("update produtos set estoque = %1 where codigo = '%2'").arg(QLatin1String(c.estoque), QLatin1String(c.codigo)));
+    AberturaGravada a;
+    Tform_procurar_produtos f(nullptr, &a);
+    f.show();
+    for (const auto &c : casos) {
+        const int linha = f.Modelo->Localizar(QStringLiteral("CODIGO"), QLatin1String(c.codigo));
+        ASSERT_GE(linha, 0) << c.codigo;
+        EXPECT_EQ(f.Modelo->data(f.Modelo->index(linha, 2), Qt::DisplayRole).toString(), QLatin1String(c.mostrado)) << c.codigo;
+    }
+    EXPECT_EQ(f.Modelo->data(f.Modelo->index(f.Modelo->Localizar(QStringLiteral("CODIGO"), QStringLiteral("000012")), 3), Qt::DisplayRole),
+              QStringLiteral("12,00"));
+}
+
 TEST_F(BuscaProdutos, BuscaEnter) {
     AberturaGravada a;
     Tform_procurar_produtos f(nullptr, &a);
