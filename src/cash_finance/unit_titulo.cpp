@@ -246,7 +246,7 @@ void TTelaTitulo::Gravar() {
         edit_valor->setText(QStringLiteral("0,00"));
         valor = Currency();
     }
-    if (Chave_Carregada != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"), kAtencao)) return;
+    if (Chave_Carregada != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"), kAtencao)) return;
     TTitulo t;
     t.chave = Chave_Carregada;
     t.numero = edit_numero->text();

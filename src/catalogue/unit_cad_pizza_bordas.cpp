@@ -90,7 +90,7 @@ void Tform_pizza_bordas::bt_gravarClick() {
         return;
     }
     if (!Valor_Campo(edit_preco->text())) edit_preco->setText(QStringLiteral("0,00"));
-    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
+    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
     TBorda b;
     b.cd_borda = chave_;
     b.forma_selecao = op_group->isChecked() ? QStringLiteral("GROUP") : op_quant->isChecked() ? QStringLiteral("QUANT") : QStringLiteral("CHECK");

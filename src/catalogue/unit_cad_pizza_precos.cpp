@@ -96,7 +96,7 @@ void Tform_pizza_precos::bt_gravarClick() {
         combo_tamanho->setFocus();
         return;
     }
-    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
+    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
     TPrecoPizza p;
     p.cd_pizza = chave_;
     p.codigo = edit_codigo->text().trimmed();

@@ -167,7 +167,7 @@ void Tform_pizza_sabores::bt_gravarClick() {
         memo_ingredientes->setFocus();
         return;
     }
-    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
+    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
     TSaborPizza s;
     s.cd_sabor = chave_;
     s.codigo = edit_codigo->text();

@@ -106,7 +106,7 @@ void Tform_pizza_tamanho::bt_gravarClick() {
     if (!Valor_Campo(edit_venda->text())) edit_venda->setText(QStringLiteral("0"));
     for (QLineEdit *e : edit_dias)
         if (!Valor_Campo(e->text())) e->setText(QStringLiteral("0"));
-    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
+    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
     TTamanhoPizza t;
     t.cd_tamanho = chave_;
     t.tamanho = combo_tamanho->currentText().trimmed();

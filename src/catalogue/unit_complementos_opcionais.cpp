@@ -150,7 +150,7 @@ void Tform_complementos_opcionais::bt_gravarClick() {
         combo_descricao->setFocus();
         return;
     }
-    if (Cd_Complemento_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
+    if (Cd_Complemento_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
     TComplementoCadastro c;
     c.cd_complemento = Cd_Complemento_Atual;
     c.codigo = edit_codigo->text().trimmed();

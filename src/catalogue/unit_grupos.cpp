@@ -237,7 +237,7 @@ void Tform_grupos::bt_gravarClick() {
         campo->setFocus();
         return;
     }
-    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
+    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
     TCategoria c;
     c.cd_grupo = chave_;
     c.grupo = nome;

@@ -661,7 +661,7 @@ void Tform_produtos::bt_gravarClick() {
         edit_codigo->setFocus();
         return;
     }
-    if (Cd_Produto_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
+    if (Cd_Produto_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
 
     TProduto p;
     p.codigo = codigo;

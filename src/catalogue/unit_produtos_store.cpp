@@ -503,7 +503,7 @@ void Tform_produtos_store::bt_gravarClick() {
     }
     Calcular_Total_Combo();
     edit_custoExit(nullptr);
-    if (Cd_Produto_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
+    if (Cd_Produto_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
 
     TProduto p;
     p.codigo = codigo;

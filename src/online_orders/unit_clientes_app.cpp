@@ -220,7 +220,7 @@ void Tform_clientes_app::bt_gravarClick() {
             return;
         }
     const qint64 id = Pedidos_Online_Vars().Cliente_App_Atual;
-    if (id != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"), kAtencao)) return;
+    if (id != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"), kAtencao)) return;
     TClienteApp c;
     c.id = id;
     c.nome = edit_nome->text();

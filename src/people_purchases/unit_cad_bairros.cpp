@@ -99,7 +99,7 @@ void Tform_cad_bairros::Gravar() {
     }
     TBairro b;
     if (!editando_.isEmpty()) {
-        if (!dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
+        if (!dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
         b.codigo = editando_;
     } else {
         // The next code at the moment of saving: another workstation may have taken the one shown.

@@ -366,7 +366,7 @@ void Tform_cad_cliente::bt_gravarClick() {
         combo_cidade->setFocus();
         return;
     }
-    if (Pessoas().Cd_Cliente_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
+    if (Pessoas().Cd_Cliente_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
     TCliente c;
     c.cd_cliente = Pessoas().Cd_Cliente_Atual;
     c.codigo = Edit_Codigo->text();

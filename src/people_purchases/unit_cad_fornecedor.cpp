@@ -109,7 +109,7 @@ void Tform_cad_fornecedor::bt_gravarClick() {
         return;
     }
     if (edit_reduzido->text().trimmed().isEmpty()) edit_reduzido->setText(edit_nome->text());
-    if (Pessoas().Cd_Fornecedor_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
+    if (Pessoas().Cd_Fornecedor_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
     TFornecedor f;
     f.cd_fornecedor = Pessoas().Cd_Fornecedor_Atual;
     f.codigo = edit_codigo->text();

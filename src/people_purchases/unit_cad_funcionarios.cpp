@@ -175,7 +175,7 @@ void Tform_cad_funcionarios::bt_gravarClick() {
         return;
     }
     if (edit_reduzido->text().trimmed().isEmpty()) edit_reduzido->setText(edit_nome->text());
-    if (Pessoas().Cd_Funcionario_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
+    if (Pessoas().Cd_Funcionario_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
     TFuncionario f;
     f.cd_funcionario = Pessoas().Cd_Funcionario_Atual;
     f.codigo = edit_codigo->text();

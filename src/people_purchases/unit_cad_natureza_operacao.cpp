@@ -72,7 +72,7 @@ void Tform_cad_natureza_operacao::bt_gravarClick() {
         edit_cfop->setFocus();
         return;
     }
-    if (Pessoas().Cd_Natureza_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"))) return;
+    if (Pessoas().Cd_Natureza_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
     TNatureza n;
     n.codigo = Pessoas().Cd_Natureza_Atual;
     n.descricao = combo_natureza->currentText();

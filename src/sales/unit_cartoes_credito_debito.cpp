@@ -81,7 +81,7 @@ void Tform_cartoes_credito_debito::Gravar() {
         combo_administradora->setFocus();
         return;
     }
-    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"), QStringLiteral("ATENÇÃO")))
+    if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"), QStringLiteral("ATENÇÃO")))
         return;
     TCartao c;
     c.cd_desc = chave_;

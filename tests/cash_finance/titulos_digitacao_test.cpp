@@ -84,7 +84,7 @@ TEST_F(TitulosDigitacao, ValorDoTituloDigitadoSobreOCarregadoETabSaiDaCaixa) {
     EXPECT_EQ(QApplication::focusWidget(), f.edit_valor);
     dialogosTeste().responder(true);
     teclar(Qt::Key_F3);
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações")));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações?")));
     EXPECT_EQ(moeda(coluna(QStringLiteral("valor_titulo"))), QStringLiteral("180,00"));
 }
 

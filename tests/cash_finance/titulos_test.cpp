@@ -81,7 +81,7 @@ TEST_P(Titulos, CriaEditaBaixaGravaBaixadoEExclui) {
     dialogosTeste().responder(true);
     f->edit_numero->setText(QStringLiteral("NF 10/2"));
     tecla(*f, Qt::Key_F3);
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações")));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações?")));
     EXPECT_EQ(coluna(QStringLiteral("numero"), chave), QStringLiteral("NF 10/2"));
     EXPECT_EQ(moeda(coluna(QStringLiteral("valor_titulo"), chave)), QStringLiteral("1.234.567,89"));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from %1").arg(d().tabela)), QStringLiteral("1"));

@@ -73,7 +73,7 @@ TEST_F(Grupos, CriaCarregaERenomeiaComACascataDaJanelaFood) {
     f.combo_grupo->setEditText(QStringLiteral("PIZZAS SALGADAS"));
     dialogosTeste().responder(true);
     f.bt_gravarClick();
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações")));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações?")));
     EXPECT_EQ(local(QStringLiteral("select count(*) from grupos")), QStringLiteral("1"));
     EXPECT_EQ(contar(QStringLiteral("produtos"), QStringLiteral("grupo"), QStringLiteral("PIZZAS SALGADAS")), 1);
     EXPECT_EQ(contar(QStringLiteral("pizza_sabores"), QStringLiteral("categoria"), QStringLiteral("PIZZAS SALGADAS")), 1);

@@ -221,7 +221,7 @@ TEST_F(Pizzas, RenomearTamanhoChegaATodasAsTabelasQueONomeiam) {
     f.combo_tamanho->setEditText(QStringLiteral("Gigante"));
     dialogosTeste().responder(true);
     f.bt_gravarClick();
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações")));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações?")));
     EXPECT_EQ(local(QStringLiteral("select count(*) from pizza_sabores_preco")).toInt(), precosAntes);
     for (const char *sql : {"select count(*) from pizza_sabores_preco where tamanho = 'Gigante'", "select count(*) from pizza_bordas where tamanho = 'Gigante'",
                             "select count(*) from pizza_categoria_tamanho where tamanho = 'Gigante'",

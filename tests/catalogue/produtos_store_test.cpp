@@ -107,7 +107,7 @@ TEST_F(ProdutosStore, NovoEditarTrocarCodigoEExcluir) {
     f.edit_estoque_atual->setText(QStringLiteral("8"));
     dialogosTeste().responder(true);
     f.bt_gravarClick();
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações")));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações?")));
     EXPECT_EQ(produtos(), 1);
     EXPECT_EQ(col(QStringLiteral("cd_produto"), QStringLiteral("000777")), cd);
     EXPECT_EQ(nuvemValor(QStringLiteral("select count(*) from produtos")).toInt(), 1);

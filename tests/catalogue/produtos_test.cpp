@@ -104,7 +104,7 @@ TEST_F(Produtos, NovoEditarTrocarCodigoEExcluir) {
     f.edit_codigo->setText(QStringLiteral("000777"));
     dialogosTeste().responder(true);
     f.bt_gravarClick();
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações")));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações?")));
     EXPECT_EQ(local(QStringLiteral("select count(*) from produtos")), QStringLiteral("1"));
     EXPECT_EQ(col(QStringLiteral("cd_produto"), QStringLiteral("000777")), cd);
     EXPECT_EQ(col(QStringLiteral("tributo"), QStringLiteral("000777")), QStringLiteral("T1"));

@@ -111,7 +111,7 @@ TEST_F(ClientesAppTeste, CarregarGravarExcluir) {
     f.edit_whats->setText(QStringLiteral("(81) 9 8888-7777"));
     dialogosTeste().responder(true);
     f.bt_gravarClick();
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações")));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações?")));
     EXPECT_EQ(nuvem(QStringLiteral("select concat(nome,'|',bairro,'|',cidade,'|',telefone,'|',mac) from app_site_clientetemp where id=") + maria),
               QStringLiteral("MARIA DAS DORES|BOA VIAGEM|Olinda|81988887777|20"));
     EXPECT_EQ(Pedidos_Online_Vars().Cliente_App_Atual, 0);

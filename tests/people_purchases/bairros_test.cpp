@@ -80,7 +80,7 @@ TEST_F(CadastroBairros, NovoInsereEscolhidoAtualizaEExcluir) {
     c.edit_valor->setText(QStringLiteral("1.234,5"));
     dialogosTeste().responder(false);
     c.Gravar();
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações")));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações?")));
     EXPECT_EQ(c.Bairro_Editando(), QStringLiteral("02")) << "no: nothing saved, the district stays loaded";
     dialogosTeste().responder(true);
     c.Gravar();

@@ -81,7 +81,7 @@ TEST_F(Funcionarios, NovoGravaCarregaAlteraEExcluiComANuvem) {
     f.edit_reduzido->setText(QStringLiteral("MARIAZINHA"));
     dialogosTeste().responder(false);
     f.bt_gravarClick();
-    EXPECT_EQ(dialogosTeste().mensagens().back().texto, QStringLiteral("Deseja salvar as alterações"));
+    EXPECT_EQ(dialogosTeste().mensagens().back().texto, QStringLiteral("Deseja salvar as alterações?"));
     EXPECT_TRUE(linha(QStringLiteral("000002")).contains(QStringLiteral("|MARIA|")));
     dialogosTeste().responder(true);
     f.bt_gravarClick();

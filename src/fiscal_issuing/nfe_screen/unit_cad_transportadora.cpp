@@ -115,7 +115,7 @@ void Tform_cad_transportadora::bt_gravarClick() {
         combo_nome->setFocus();
         return;
     }
-    if (codigo_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações"), QStringLiteral("ATENÇÃO"))) return;
+    if (codigo_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"), QStringLiteral("ATENÇÃO"))) return;
     TTransportadora t;
     t.cd_desc = codigo_;
     t.nome = nome;

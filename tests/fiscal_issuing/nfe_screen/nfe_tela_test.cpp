@@ -426,7 +426,7 @@ TEST_F(NfeTelaTeste, CadastroDeClientesAbreComOClienteDaNotaECarregaOCodigoDigit
         dialogosTeste().limpar();
         dialogosTeste().responder(true);  // "Deseja salvar as alterações"
         QTest::keyClick(&c, Qt::Key_F3);
-        EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Deseja salvar as alterações")});
+        EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Deseja salvar as alterações?")});
         QTest::keyClick(&c, Qt::Key_Escape);
     });
     f.Panel11->click();

@@ -58,7 +58,7 @@ TEST_F(Transportadora, NovaGravadaAlteradaECarregadaPeloNome) {
     f.combo_nome->setEditText(QStringLiteral("RÁPIDO OESTE LTDA"));
     dialogosTeste().responder(false);
     QTest::keyClick(&f, Qt::Key_F3);
-    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações")));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja salvar as alterações?")));
     EXPECT_EQ(valor(QStringLiteral("select nome from transportadora")), QStringLiteral("RÁPIDO D'OESTE"));
     dialogosTeste().responder(true);
     QTest::keyClick(&f, Qt::Key_F3);
