@@ -248,13 +248,20 @@ private:
 };
 
 // The box sits over whatever screen is active; its own plain style keeps the text readable
-// whatever colours that screen's style sheet gives its labels.
+// whatever colours that screen's style sheet gives its labels, and its text and buttons in the
+// program's own font: a screen's sheet (the pizza registers' bold buttons) would otherwise reach
+// them and squeeze "Sim" and "Não" into buttons sized for another font.
 int mostrar(QMessageBox::Icon icone, const QString &titulo, const QString &texto, QMessageBox::StandardButtons botoes,
             QMessageBox::StandardButton padrao) {
     TCaixaMensagem caixa(icone, titulo.isEmpty() ? kTitulo : titulo, texto, botoes, janelaDeReferencia(nullptr));
     caixa.setDefaultButton(padrao);
-    caixa.setStyleSheet(QStringLiteral("QMessageBox { background: #f0f0f0; }"
-                                       "QLabel { color: black; background: transparent; border: none; }"));
+    const QFont programa = QApplication::font();
+    const QString fonte = QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-weight: normal; font-style: normal;")
+                              .arg(programa.family())
+                              .arg(programa.pointSizeF());
+    caixa.setStyleSheet(QStringLiteral("QMessageBox { background: #f0f0f0; border: none; }"
+                                       "QLabel { color: black; background: transparent; border: none; ") +
+                        fonte + QStringLiteral(" }QPushButton { ") + fonte + QStringLiteral(" min-width: 72px; }"));
     return caixa.exec();
 }
 } // namespace

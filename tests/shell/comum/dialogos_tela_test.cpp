@@ -87,3 +87,39 @@ TEST(DialogosTela, CaixaCabeTituloETextoEAbreSobreSuaJanela) {
     EXPECT_TRUE(dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma?")));
     definirDialogos(&dialogosTeste());
 }
+
+// Over a window whose style sheet gives buttons and labels a font of their own (the pizza
+// registers), the question's "Sim" and "Não" keep the program's font and their whole width.
+TEST(DialogosTela, BotoesDaPerguntaNaFonteDoProgramaSobreQualquerTela) {
+    TDialogosTela real;
+    definirDialogos(&real);
+    QDialog janela;
+    janela.setStyleSheet(QStringLiteral("QDialog{background:white;border:1px solid #777;}"
+                                        "QLabel,QCheckBox,QRadioButton{font:10pt 'Liberation Sans';color:#222;}"
+                                        "QPushButton{font:bold 14pt 'Liberation Sans';}"));
+    janela.setGeometry(60, 50, 700, 600);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    QApplication::setActiveWindow(&janela);
+    const QFont programa = QApplication::font();
+    int vistos = 0;
+    aoAbrir<QMessageBox>([&](QMessageBox &m) {
+        for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No}) {
+            QAbstractButton *botao = m.button(b);
+            ASSERT_TRUE(botao);
+            SCOPED_TRACE(botao->text().toStdString());
+            EXPECT_FALSE(botao->font().bold());
+            EXPECT_EQ(botao->font().pointSizeF(), programa.pointSizeF());
+            EXPECT_EQ(botao->font().family(), programa.family());
+            // Its caption and the room the style keeps around it.
+            EXPECT_GE(botao->width(), botao->sizeHint().width());
+            EXPECT_GE(botao->width(), QFontMetrics(botao->font()).horizontalAdvance(botao->text().remove(QLatin1Char('&'))) + 16);
+            ++vistos;
+        }
+        if (auto *l = m.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) EXPECT_EQ(l->font().pointSizeF(), programa.pointSizeF());
+        m.button(QMessageBox::No)->click();
+    });
+    EXPECT_FALSE(dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?")));
+    EXPECT_EQ(vistos, 2);
+    definirDialogos(&dialogosTeste());
+}
