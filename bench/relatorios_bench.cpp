@@ -1,6 +1,7 @@
 // The management reports on embedded Firebird: the products-sold report over a month of
-// 100,000 sold-item rows, from the query to the preview's PDF (target under 1 s), and the NFC-e
-// gathering of 10,000 documents of the period (target under 3 s). Milliseconds.
+// 100,000 sold-item rows, from the query to the preview's PDF (target under 1 s), the month's
+// 2,000 delivery orders on the roll, and the NFC-e gathering of 10,000 documents of the period
+// (target under 3 s). Milliseconds.
 
 #include "cash_finance/relatorios_gerenciais.h"
 #include "printing/visualizacao.h"
@@ -90,7 +91,20 @@ void BM_Reunir_NFCe_Mes(benchmark::State &state) {
     }
 }
 
+// The month's 2,000 delivery orders listed on the 73 mm roll, to the preview's PDF.
+void BM_Relatorio_Pedidos_Delivery_Mes(benchmark::State &state) {
+    bancoRelatorios();
+    PreviaBench previa;
+    definirVisualizador(&previa);
+    for (auto _ : state) {
+        if (!Relatorio_Pedidos_Delivery(marco())) state.SkipWithError("sem relatório");
+        benchmark::DoNotOptimize(previa.bytes);
+    }
+    definirVisualizador(nullptr);
+}
+
 } // namespace
 
+BENCHMARK(BM_Relatorio_Pedidos_Delivery_Mes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Relatorio_Produtos_Vendidos_Mes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Reunir_NFCe_Mes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -3,11 +3,17 @@
 #include "printing/relatorio.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
 
 namespace {
 
@@ -15,32 +21,77 @@ QPageSize tamanhoPagina(const PaginaPosta &p) {
     return QPageSize(QSizeF(p.largura_mm, p.altura_mm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
 }
 
-void desenharTexto(QPainter &pintor, const PecaPosta &p) {
+// The fonts of one painting run, each made once with its metrics on the run's device, and the
+// widths of the texts measured in it. A long list (a year of orders on the roll) draws the same
+// few fonts and captions in every band: building a font and its metrics for every piece, and
+// measuring every caption again, cost more than drawing them.
+class FontesDaPintura {
+public:
+    explicit FontesDaPintura(QPainter &pintor) : pintor_(pintor) {}
+
+    struct Fonte {
+        QFont qt;
+        QFontMetricsF metricas;
+        QHash<QString, double> larguras;
+        double largura(const QString &texto) {
+            const auto it = larguras.constFind(texto);
+            if (it != larguras.constEnd()) return *it;
+            const double l = metricas.horizontalAdvance(texto);
+            // Captions and repeated values are what repeats; the cache stays bounded for a run
+            // of distinct texts.
+            if (larguras.size() < 20000) larguras.insert(texto, l);
+            return l;
+        }
+    };
+
+    // The piece's font, set on the painter when it is not the one in use.
+    Fonte &usar(const FonteRelatorio &f) {
+        const Chave chave{std::lround(f.tamanho_px * 100), f.negrito, static_cast<int>(f.familia), f.italico, f.sublinhado};
+        auto it = fontes_.find(chave);
+        if (it == fontes_.end()) {
+            const QFont qt = Fonte_Qt(f);
+            it = fontes_.emplace(chave, std::make_unique<Fonte>(Fonte{qt, QFontMetricsF(qt, pintor_.device()), {}})).first;
+        }
+        if (atual_ != it->second.get()) {
+            pintor_.setFont(it->second->qt);
+            atual_ = it->second.get();
+        }
+        return *it->second;
+    }
+
+private:
+    using Chave = std::tuple<long, bool, int, bool, bool>;
+    QPainter &pintor_;
+    std::map<Chave, std::unique_ptr<Fonte>> fontes_;
+    const Fonte *atual_ = nullptr;
+};
+
+void desenharTexto(QPainter &pintor, FontesDaPintura &fontes, const PecaPosta &p) {
     if (p.corFundo.isValid()) pintor.fillRect(QRectF(p.x, p.y, p.largura, p.altura), p.corFundo);
-    const QFont fonte = Fonte_Qt(p.fonte);
-    pintor.setFont(fonte);
-    pintor.setPen(p.cor.isValid() ? p.cor : QColor(Qt::black));
-    const QFontMetricsF fm(fonte, pintor.device());
+    FontesDaPintura::Fonte &fonte = fontes.usar(p.fonte);
+    const QColor cor = p.cor.isValid() ? p.cor : QColor(Qt::black);
+    if (pintor.pen().color() != cor || pintor.pen().style() != Qt::SolidLine || pintor.pen().widthF() != 1.0) pintor.setPen(cor);
+    const QFontMetricsF &fm = fonte.metricas;
     for (const LinhaPosta &l : p.linhas) {
         const double base = l.y + fm.ascent();
         if (l.justificar) {
             const QStringList palavras = l.texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (palavras.size() > 1) {
                 double ocupado = 0;
-                for (const QString &w : palavras) ocupado += fm.horizontalAdvance(w);
+                for (const QString &w : palavras) ocupado += fonte.largura(w);
                 const double folga = (p.largura - ocupado) / static_cast<double>(palavras.size() - 1);
                 double x = p.x;
                 for (const QString &w : palavras) {
                     pintor.drawText(QPointF(x, base), w);
-                    x += fm.horizontalAdvance(w) + folga;
+                    x += fonte.largura(w) + folga;
                 }
                 continue;
             }
         }
-        const double largura = fm.horizontalAdvance(l.texto);
+        if (l.texto.isEmpty()) continue;
         double x = p.x;
-        if (p.alinhamento == Alinhamento::Direita) x = p.x + p.largura - largura;
-        else if (p.alinhamento == Alinhamento::Centro) x = p.x + (p.largura - largura) / 2.0;
+        if (p.alinhamento == Alinhamento::Direita) x = p.x + p.largura - fonte.largura(l.texto);
+        else if (p.alinhamento == Alinhamento::Centro) x = p.x + (p.largura - fonte.largura(l.texto)) / 2.0;
         pintor.drawText(QPointF(x, base), l.texto);
     }
 }
@@ -99,6 +150,7 @@ bool Pintar_Disposicao(const Disposicao &d, QPagedPaintDevice &dispositivo) {
     // Pictures keep their pixels (the QR code must stay sharp); text and rules are vectors.
     pintor.setRenderHint(QPainter::SmoothPixmapTransform, false);
     pintor.setPen(Qt::black);
+    FontesDaPintura fontes(pintor);
     for (size_t i = 0; i < d.paginas.size(); ++i) {
         const PaginaPosta &pagina = d.paginas[i];
         if (i > 0) {
@@ -107,7 +159,7 @@ bool Pintar_Disposicao(const Disposicao &d, QPagedPaintDevice &dispositivo) {
         }
         for (const PecaPosta &p : pagina.pecas) {
             switch (p.tipo) {
-            case TipoElemento::Texto: desenharTexto(pintor, p); break;
+            case TipoElemento::Texto: desenharTexto(pintor, fontes, p); break;
             case TipoElemento::Imagem: desenharImagem(pintor, p); break;
             case TipoElemento::Regua: desenharRegua(pintor, p); break;
             case TipoElemento::Quadro: desenharQuadro(pintor, p); break;
