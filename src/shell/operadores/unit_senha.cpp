@@ -47,7 +47,11 @@ Tform_senha::Tform_senha(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("form_senha"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(367, 201);
-    setStyleSheet(QStringLiteral("Tform_senha { background: white; }"));
+    // Painted whole and framed: over a white screen its bare white looked like a hole through
+    // which the screen's own boxes showed.
+    setAttribute(Qt::WA_StyledBackground);
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("Tform_senha { background: white; border: 2px solid #0b2a5b; }"));
     auto *cabecalho = new QLabel(QStringLiteral("Informe a senha"), this);
     cabecalho->setGeometry(0, 0, 367, 41);
     cabecalho->setAlignment(Qt::AlignCenter);

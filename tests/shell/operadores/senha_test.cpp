@@ -91,4 +91,22 @@ TEST_F(Senha, EscFechaENadaDevolveOTexto) {
     EXPECT_TRUE(dialogosTeste().mensagens().empty());
 }
 
+// Drawn whole over any screen: every pixel of the prompt painted, its edges framed in the header's
+// blue, its body white.
+TEST_F(Senha, DesenhadaInteiraComMoldura) {
+    Tform_senha f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const QImage img = f.grab().toImage();
+    ASSERT_EQ(img.size(), f.size() * f.devicePixelRatio());
+    const QColor azul(0x0b, 0x2a, 0x5b);
+    const int w = img.width(), h = img.height();
+    for (const QPoint p : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, h - 1), QPoint(5, h - 1), QPoint(w - 6, h - 1)})
+        EXPECT_EQ(img.pixelColor(p).rgb(), azul.rgb()) << p.x() << "," << p.y();
+    for (const QPoint p : {QPoint(w / 2, h - 20), QPoint(20, 60), QPoint(w - 20, h - 20)}) {
+        EXPECT_EQ(img.pixelColor(p).rgb(), QColor(Qt::white).rgb()) << p.x() << "," << p.y();
+        EXPECT_EQ(img.pixelColor(p).alpha(), 255);
+    }
+}
+
 }  // namespace
