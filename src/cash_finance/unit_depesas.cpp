@@ -4,6 +4,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "cash_finance/unit_tecla_valor.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 
 #include <QComboBox>
@@ -111,7 +112,8 @@ void Tform_depesas::Gravar() {
         combo_descricao->setFocus();
         return;
     }
-    if (!E_Numero(edit_valor->text())) edit_valor->setText(QStringLiteral("0"));
+    if (Recusar_Valor_Invalido({{edit_valor, QStringLiteral("Valor R$")}})) return;
+    if (edit_valor->text().trimmed().isEmpty()) edit_valor->setText(QStringLiteral("0"));
     const Currency valor = Texto_Para_Moeda(edit_valor->text()).value_or(Currency());
     if (valor <= Currency()) {
         dialogos().informacao(QStringLiteral("Informe o valor da despesa"), QStringLiteral("ATENÇÃO"));

@@ -8,6 +8,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 
 #include <QGroupBox>

@@ -7,6 +7,7 @@
 #include "people_purchases/pessoas.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/operadores/unit_senha.h"
 #include "shell/principal/politica_excecoes.h"
 
@@ -201,6 +202,9 @@ void Tform_lancamentos_funcionarios::Lancar() {
         falha(edit_historico, QStringLiteral("Informe o histórico do lançamento."));
         return;
     }
+    if (Recusar_Valor_Invalido({{edit_valor, QStringLiteral("Valor R$")}},
+                               [](const QString &t) { return Texto_Para_Moeda(t).has_value(); }))
+        return;
     if (edit_valor->text().trimmed().isEmpty()) edit_valor->setText(QStringLiteral("0,00"));
     const std::optional<Currency> valor = Texto_Para_Moeda(edit_valor->text().trimmed());
     if (!valor || *valor < Currency()) {

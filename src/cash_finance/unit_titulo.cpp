@@ -8,6 +8,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_sombra.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
 
@@ -237,11 +238,9 @@ void TTelaTitulo::Gravar() {
     // by the single-dot test, so a large title is saved unchanged.
     // An empty value is a title of 0,00; a typed one that reads as no amount is refused as it
     // stands, never saved as 0,00.
+    const auto montante = [](const QString &t) { return Texto_Para_Moeda(t).has_value(); };
+    if (Recusar_Valor_Invalido({{edit_valor, QStringLiteral("Valor Título R$")}}, montante)) return;
     std::optional<Currency> valor = Texto_Para_Moeda(edit_valor->text().trimmed());
-    if (!valor && !edit_valor->text().trimmed().isEmpty()) {
-        invalido(edit_valor, QStringLiteral("Informe o valor do título."));
-        return;
-    }
     if (!valor) {
         edit_valor->setText(QStringLiteral("0,00"));
         valor = Currency();
@@ -265,6 +264,10 @@ void TTelaTitulo::Gravar() {
 
 void TTelaTitulo::Baixar() {
     if (Chave_Carregada == 0) return;
+    // A mistyped paid value is refused by name before the settlement is even asked for.
+    if (Recusar_Valor_Invalido({{edit_valor_pago, QStringLiteral("Valor Pago R$")}},
+                               [](const QString &t) { return Texto_Para_Moeda(t).has_value(); }))
+        return;
     if (!dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Confirma a baixa deste título?"), kAtencao)) return;
     const std::optional<QDate> data = Texto_Para_Data(Mask_Data_Pagto->text());
     if (!data) {
@@ -276,7 +279,7 @@ void TTelaTitulo::Baixar() {
         invalido(edit_forma_pagto, QStringLiteral("Informe a forma de pagamento."));
         return;
     }
-    // A paid value that reads as no amount is refused with the box as typed.
+    // An empty or zero paid value settles nothing.
     const std::optional<Currency> valor = Texto_Para_Moeda(edit_valor_pago->text().trimmed());
     if (!valor || *valor <= Currency()) {
         invalido(edit_valor_pago, QStringLiteral("Informe o valor pago."));

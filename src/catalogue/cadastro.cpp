@@ -25,8 +25,9 @@ std::optional<Currency> Valor_Campo(const QString &texto) {
 Currency Valor_Ou_Zero(const QString &texto) { return Valor_Campo(texto).value_or(Currency()); }
 
 QString Formatar_Valor(const QString &texto, const QString &padrao) {
+    if (texto.trimmed().isEmpty()) return padrao;
     const auto v = Valor_Campo(texto);
-    return v ? v->formatQ(2) : padrao;
+    return v ? v->formatQ(2) : texto.trimmed();
 }
 
 QString Filtrar_Valor_Digitado(const QString &texto) {

@@ -16,7 +16,8 @@ class TConsulta;
 // any other text comes back trimmed and unchanged.
 QString Codigo_Seis_Digitos(const QString &codigo);
 
-// "##,##0.00" of the amount a money box holds; `padrao` when it holds no number.
+// "##,##0.00" of the amount a money box holds; `padrao` when it is empty. A text that is no number
+// ("12,0012,00") is kept as typed, for the save to refuse it by name rather than store 0,00.
 QString Formatar_Valor(const QString &texto, const QString &padrao = QStringLiteral("0,00"));
 // The amount a money box holds (thousands dots allowed); no value when it is not a number.
 std::optional<Currency> Valor_Campo(const QString &texto);

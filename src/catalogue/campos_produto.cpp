@@ -62,8 +62,9 @@ bool Codigo_Livre_Produto(const QString &codigo, qint64 cd_produto) {
 
 void Sair_Preco_Produto(const TCamposPreco &c, QLineEdit *campo) {
     if (campo) campo->setText(Formatar_Valor(campo->text()));
+    // A mistyped amount stays for the save to refuse; only an empty box means 0,00.
     for (QLineEdit *e : {c.venda, c.custo, c.lucro})
-        if (!Valor_Campo(e->text())) e->setText(QStringLiteral("0,00"));
+        if (e->text().trimmed().isEmpty()) e->setText(QStringLiteral("0,00"));
     const Currency custo = Valor_Ou_Zero(c.custo->text());
     const Currency lucro = Valor_Ou_Zero(c.lucro->text());
     if (Valor_Ou_Zero(c.venda->text()).isZero() && lucro > Currency())

@@ -4,6 +4,7 @@
 #include "catalogue/pizzas.h"
 #include "catalogue/unit_pizza_comum.h"
 #include "shell/comum/dialogos.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 
 using namespace pizza_tela;
@@ -40,7 +41,7 @@ void Tform_alterar_preco_pizza::bt_gravarClick() {
         combo_categoria->setFocus();
         return;
     }
-    if (!Valor_Campo(edit_preco->text())) edit_preco->setText(QStringLiteral("0,00"));
+    if (Recusar_Valor_Invalido({{edit_preco, QStringLiteral("Preço R$")}})) return;
     const Currency preco = Valor_Ou_Zero(edit_preco->text());
     if (preco == Currency()) {
         dialogos().informacao(QStringLiteral("Informe o valor."));

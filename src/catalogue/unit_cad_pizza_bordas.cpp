@@ -4,6 +4,7 @@
 #include "catalogue/pizzas.h"
 #include "catalogue/unit_pizza_comum.h"
 #include "shell/comum/dialogos.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 
 #include <QButtonGroup>
@@ -89,7 +90,8 @@ void Tform_pizza_bordas::bt_gravarClick() {
         combo_borda->setFocus();
         return;
     }
-    if (!Valor_Campo(edit_preco->text())) edit_preco->setText(QStringLiteral("0,00"));
+    if (Recusar_Valor_Invalido({{edit_preco, QStringLiteral("Preço R$")}})) return;
+    if (edit_preco->text().trimmed().isEmpty()) edit_preco->setText(QStringLiteral("0,00"));
     if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
     TBorda b;
     b.cd_borda = chave_;

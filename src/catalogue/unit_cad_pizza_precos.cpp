@@ -5,6 +5,7 @@
 #include "catalogue/unit_pizza_comum.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
 
@@ -84,6 +85,10 @@ void Tform_pizza_precos::bt_gravarClick() {
         combo_tamanho->setFocus();
         return;
     }
+    const char *const dias[7] = {"Segunda R$", "Terça R$", "Quarta R$", "Quinta R$", "Sexta R$", "Sábado R$", "Domingo R$"};
+    std::vector<CaixaValor> valores;
+    for (int i = 0; i < 7; ++i) valores.emplace_back(edit_dias[i], QString::fromUtf8(dias[i]));
+    if (Recusar_Valor_Invalido(valores)) return;
     for (QLineEdit *e : {edit_custo, edit_venda}) e->setText(Formatar_Valor(e->text()));
     for (QLineEdit *e : edit_dias) e->setText(Formatar_Valor(e->text()));
     if (!Sabor_Cadastrado(combo_sabor->currentText())) {

@@ -4,6 +4,7 @@
 #include "catalogue/unit_pizza_comum.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 
 #include <QButtonGroup>
@@ -167,6 +168,13 @@ void Tform_pizza_sabores::bt_gravarClick() {
         memo_ingredientes->setFocus();
         return;
     }
+    // A price per size typed into the grid that is no number is refused in its cell, never kept as 0,00.
+    if (Recusar_Valor_Invalido(DBGrid_Aguardando, 1, 2, [this](int l, int c) {
+            const QTableWidgetItem *t = DBGrid_Aguardando->item(l, 0);
+            return (c == 1 ? QStringLiteral("Preço R$") : QStringLiteral("Adicional R$")) + QStringLiteral(" do tamanho ") +
+                   (t ? t->text().trimmed() : QString());
+        }))
+        return;
     if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
     TSaborPizza s;
     s.cd_sabor = chave_;

@@ -4,6 +4,7 @@
 #include "catalogue/pizzas.h"
 #include "catalogue/unit_pizza_comum.h"
 #include "shell/comum/dialogos.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
 
@@ -102,10 +103,15 @@ void Tform_pizza_tamanho::bt_gravarClick() {
         combo_tamanho->setFocus();
         return;
     }
-    if (!Valor_Campo(edit_fatias->text())) edit_fatias->setText(QStringLiteral("1"));
-    if (!Valor_Campo(edit_venda->text())) edit_venda->setText(QStringLiteral("0"));
+    const char *const dias[7] = {"Segunda R$", "Terça R$", "Quarta R$", "Quinta R$", "Sexta R$", "Sábado R$", "Domingo R$"};
+    std::vector<CaixaValor> valores{{edit_fatias, QStringLiteral("Quantidade Fatias")}, {edit_venda, QStringLiteral("Preço a partir R$")}};
+    for (int i = 0; i < 7; ++i) valores.emplace_back(edit_dias[i], QStringLiteral("Promoção ") + QString::fromUtf8(dias[i]));
+    if (Recusar_Valor_Invalido(valores)) return;
+    // Empty boxes keep their meaning: one slice, no price, no promotion.
+    if (edit_fatias->text().trimmed().isEmpty()) edit_fatias->setText(QStringLiteral("1"));
+    if (edit_venda->text().trimmed().isEmpty()) edit_venda->setText(QStringLiteral("0"));
     for (QLineEdit *e : edit_dias)
-        if (!Valor_Campo(e->text())) e->setText(QStringLiteral("0"));
+        if (e->text().trimmed().isEmpty()) e->setText(QStringLiteral("0"));
     if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
     TTamanhoPizza t;
     t.cd_tamanho = chave_;

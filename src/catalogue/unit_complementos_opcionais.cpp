@@ -5,6 +5,7 @@
 #include "catalogue/imagens_produto.h"
 #include "catalogue/unit_procurar_opcionais.h"
 #include "shell/comum/dialogos.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
 
@@ -143,7 +144,8 @@ void Tform_complementos_opcionais::Carregar() {
 }
 
 void Tform_complementos_opcionais::bt_gravarClick() {
-    if (!Valor_Campo(edit_preco->text())) edit_preco->setText(QStringLiteral("0,00"));
+    if (Recusar_Valor_Invalido({{edit_preco, QStringLiteral("Preço R$")}})) return;
+    if (edit_preco->text().trimmed().isEmpty()) edit_preco->setText(QStringLiteral("0,00"));
     const QString descricao = combo_descricao->currentText().trimmed();
     if (descricao.isEmpty()) {
         dialogos().informacao(QStringLiteral("Informe a descrição."));

@@ -14,6 +14,7 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/unit_limpar_campos.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
@@ -566,7 +567,7 @@ void Tform_produtos::Sair_Preco(QLineEdit *campo) { Sair_Preco_Produto({edit_cus
 
 void Tform_produtos::edit_vendaExit() {
     Sair_Preco(edit_venda);
-    if (!Valor_Campo(edit_preco_app->text())) edit_preco_app->setText(QStringLiteral("0,00"));
+    if (edit_preco_app->text().trimmed().isEmpty()) edit_preco_app->setText(QStringLiteral("0,00"));
     if (Valor_Ou_Zero(edit_preco_app->text()).isZero()) edit_preco_app->setText(edit_venda->text());
 }
 
@@ -575,7 +576,7 @@ void Tform_produtos::edit_lucroExit() { Sair_Lucro_Produto({edit_custo, edit_luc
 void Tform_produtos::Calcular_Combo() {
     std::array<TLinhaCombo, 5> linhas;
     for (int n = 0; n < 5; ++n) {
-        if (!Valor_Campo(edit_combo_quant[n]->text())) edit_combo_quant[n]->setText(QStringLiteral("0"));
+        if (edit_combo_quant[n]->text().trimmed().isEmpty()) edit_combo_quant[n]->setText(QStringLiteral("0"));
         linhas[n].quant = Valor_Ou_Zero(edit_combo_quant[n]->text());
         linhas[n].unitario = Valor_Ou_Zero(edit_combo_unitario[n]->text());
     }
@@ -612,6 +613,27 @@ void Tform_produtos::bt_sugerirClick() {
 
 void Tform_produtos::bt_gravarClick() {
     Mostrar_Aba(Principal);
+    // A combo line whose product is gone is cleared below, whatever its boxes hold.
+    std::vector<CaixaValor> valores{{edit_custo, QStringLiteral("Custo R$")},
+                                    {edit_lucro, QStringLiteral("Lucro %")},
+                                    {edit_venda, QStringLiteral("Preço1 R$")},
+                                    {edit_preco2, QStringLiteral("Preço2 R$")},
+                                    {edit_preco_app, QStringLiteral("Preço App R$")},
+                                    {edit_estoque, QStringLiteral("Est. Atual")},
+                                    {edit_estoque_minimo, QStringLiteral("Est. Mínimo")},
+                                    {edit_estoque_maximo, QStringLiteral("Est. Máximo")},
+                                    {edit_validade2, QStringLiteral("Dias validade pesável")},
+                                    {edit_aliq_icms, QStringLiteral("Alíquota ICMS")},
+                                    {edit_icms_desonerado, QStringLiteral("ICMS Desonerado %")},
+                                    {edit_mva, QStringLiteral("MVA %")},
+                                    {edit_peso, QStringLiteral("Peso")}};
+    if (combo_tipo->currentText() == QStringLiteral("Combo"))
+        for (int n = 0; n < 5; ++n) {
+            const QString i = QString::number(n + 1);
+            valores.emplace_back(edit_combo_quant[n], QStringLiteral("Quant. do produto ") + i);
+            valores.emplace_back(edit_combo_unitario[n], QStringLiteral("Unitário R$ do produto ") + i);
+        }
+    if (Recusar_Valor_Invalido(valores)) return;
     for (QLineEdit *q : edit_combo_quant)
         if (!Valor_Campo(q->text()) || Valor_Ou_Zero(q->text()) <= Currency()) q->setText(QStringLiteral("1"));
     for (QLineEdit *e : {edit_custo, edit_lucro, edit_venda, edit_preco2, edit_estoque, edit_estoque_minimo, edit_estoque_maximo,

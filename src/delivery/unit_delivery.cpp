@@ -32,6 +32,7 @@
 #include "shell/controles/unit_selecionar_preco.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/controles/unit_teclado_alfa.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/registro_telas.h"
 #include "shell/registro/gravar_registro.h"

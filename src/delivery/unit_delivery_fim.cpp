@@ -22,6 +22,7 @@
 #include "shell/comum/unit_dialogos.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_sombra.h"
+#include "shell/controles/unit_valor_invalido.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -213,7 +214,19 @@ void Tform_delivery_fim::Cedula(const QString &valor) {
     atualizar();
 }
 
+bool Tform_delivery_fim::entradaRecusada() {
+    // Checked before any tender: "12,0,5" is no amount, and taken as nothing it paid the whole bill.
+    const QString entrada = Valor_Texto(pag_.Entrada()) || pag_.Entrada().trimmed().isEmpty() ? pag_.Visor() : pag_.Entrada();
+    if (!Recusar_Valor_Invalido(entrada, QStringLiteral("Valor recebido"), p_display,
+                                [](const QString &t) { return Valor_Texto(t).has_value(); }))
+        return false;
+    pag_.Descartar_Entrada();
+    atualizar();
+    return true;
+}
+
 void Tform_delivery_fim::bt_maisClick() {
+    if (entradaRecusada()) return;
     pag_.Mais();
     atualizar();
 }
@@ -238,7 +251,7 @@ void Tform_delivery_fim::Lancar_Pagto(const QString &fpagto, const QString &band
 }
 
 void Tform_delivery_fim::tender(const QString &fpagto, QPushButton *tile) {
-    if (pag_.Faltam() <= Currency()) return;
+    if (pag_.Faltam() <= Currency() || entradaRecusada()) return;
     tile->setEnabled(false);
     pag_.Preparar_Valor();
     Lancar_Pagto(fpagto);
@@ -251,6 +264,7 @@ void Tform_delivery_fim::bt_OKClick() { tender(QStringLiteral("DINHEIRO"), bt_OK
 void Tform_delivery_fim::bt_aplicativosClick() { tender(QStringLiteral("APLICATIVOS"), bt_aplicativos); }
 
 void Tform_delivery_fim::bt_creditoClick() {
+    if (entradaRecusada()) return;
     if (pag_.Faltam() <= Currency()) return;
     bt_credito->setEnabled(false);
     Tform_selecionar_cartao c(this);
@@ -262,6 +276,7 @@ void Tform_delivery_fim::bt_creditoClick() {
 }
 
 void Tform_delivery_fim::bt_pixClick() {
+    if (entradaRecusada()) return;
     if (pag_.Faltam() <= Currency()) return;
     bt_pix->setEnabled(false);
     const Currency valor = pag_.Preparar_Valor();
@@ -274,18 +289,21 @@ void Tform_delivery_fim::bt_pixClick() {
 }
 
 void Tform_delivery_fim::bt_ticketClick() {
+    if (entradaRecusada()) return;
     if (pag_.Faltam() <= Currency()) return;
     pag_.Preparar_Valor();
     Lancar_Pagto(QStringLiteral("TICKET"));
 }
 
 void Tform_delivery_fim::bt_cortesiaClick() {
+    if (entradaRecusada()) return;
     if (pag_.Faltam() <= Currency()) return;
     pag_.Preparar_Valor();
     Lancar_Pagto(QStringLiteral("CORTESIA"));
 }
 
 void Tform_delivery_fim::bt_nota_pendenteClick() {
+    if (entradaRecusada()) return;
     if (pag_.Faltam() <= Currency()) return;
     Tform_selecionar_cliente_funcionario escolha(this);
     escolha.Hint = QStringLiteral("NOTA_PENDENTE_MESA");

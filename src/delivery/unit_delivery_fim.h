@@ -85,6 +85,8 @@ private:
     void abrirTotal(Currency total);
     void atualizar();
     bool exibirModal(QDialog &d);
+    // A keypad entry that is no number, refused by name and dropped; true when refused.
+    bool entradaRecusada();
 
     TPagamento pag_;
 };

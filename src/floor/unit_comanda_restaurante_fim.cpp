@@ -17,6 +17,7 @@
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_sombra.h"
+#include "shell/controles/unit_valor_invalido.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -162,8 +163,14 @@ void TFormFechamentoBalcao::proximo() {
     edit_recebido->selectAll();
 }
 
+bool TFormFechamentoBalcao::recebidoRecusado() {
+    return Recusar_Valor_Invalido({{edit_recebido, QStringLiteral("RECEBIDO R$")}}, [](const QString &t) { return Valor_Texto(t).has_value(); });
+}
+
 void TFormFechamentoBalcao::Lancar_forma_pagto(const QString &fpagto) {
     if (ocupado_ || Finalizado()) return;
+    // A received amount that is no number is refused, never paid as the whole bill.
+    if (recebidoRecusado()) return;
     ocupado_ = true;
     pag_.Limpar();
     if (Valor_Texto(edit_recebido->text())) pag_.Cedula(edit_recebido->text().trimmed());
@@ -225,7 +232,7 @@ void TFormFechamentoBalcao::concluir() {
 }
 
 void TFormFechamentoBalcao::Cartao() {
-    if (ocupado_ || Finalizado()) return;
+    if (ocupado_ || Finalizado() || recebidoRecusado()) return;
     Tform_selecionar_cartao c(this);
     if (!exibirModal(c)) return;
     bandeira_ = Fechamento().Bandeira_Cartao;
@@ -234,7 +241,7 @@ void TFormFechamentoBalcao::Cartao() {
 }
 
 void TFormFechamentoBalcao::Nota_Pendente() {
-    if (ocupado_ || Finalizado() || pag_.Faltam() <= Currency()) return;
+    if (ocupado_ || Finalizado() || pag_.Faltam() <= Currency() || recebidoRecusado()) return;
     Tform_selecionar_cliente_funcionario escolha(this);
     escolha.Hint = kNotaPendenteMesa;
     if (!exibirModal(escolha)) return;

@@ -82,6 +82,8 @@ private:
     void concluir();
     void proximo();
     bool exibirModal(QDialog &d);
+    // The received amount refused by name when it is no number; true when refused.
+    bool recebidoRecusado();
 
     TPagamento pag_;
     TResultadoBalcao resultado_;

@@ -17,6 +17,7 @@
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_sombra.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/registro/gravar_registro.h"
 
 #include <QGridLayout>
@@ -228,7 +229,19 @@ void Tform_mesas_fim::Cedula(const QString &valor) {
     atualizar();
 }
 
+bool Tform_mesas_fim::entradaRecusada() {
+    // Checked before any tender: "12,0,5" is no amount, and taken as nothing it paid the whole bill.
+    const QString entrada = Valor_Texto(pag_.Entrada()) || pag_.Entrada().trimmed().isEmpty() ? pag_.Visor() : pag_.Entrada();
+    if (!Recusar_Valor_Invalido(entrada, QStringLiteral("Valor recebido"), p_display,
+                                [](const QString &t) { return Valor_Texto(t).has_value(); }))
+        return false;
+    pag_.Descartar_Entrada();
+    atualizar();
+    return true;
+}
+
 void Tform_mesas_fim::bt_maisClick() {
+    if (entradaRecusada()) return;
     pag_.Mais();
     atualizar();
 }
@@ -276,7 +289,7 @@ void Tform_mesas_fim::Disparar_impressao() {
 }
 
 bool Tform_mesas_fim::tender(const QString &fpagto, QPushButton *tile) {
-    if (ocupado_) return false;
+    if (ocupado_ || entradaRecusada()) return false;
     ocupado_ = true;
     tile->setEnabled(false);
     pag_.Preparar_Valor();
@@ -294,6 +307,7 @@ void Tform_mesas_fim::bt_debitoClick() {
 }
 
 void Tform_mesas_fim::bt_creditoClick() {
+    if (entradaRecusada()) return;
     if (pag_.Faltam() <= Currency() || ocupado_) return;
     ocupado_ = true;
     bt_credito->setEnabled(false);
@@ -310,6 +324,7 @@ void Tform_mesas_fim::bt_creditoClick() {
 }
 
 void Tform_mesas_fim::bt_pixClick() {
+    if (entradaRecusada()) return;
     if (pag_.Faltam() <= Currency() || ocupado_) return;
     ocupado_ = true;
     bt_pix->setEnabled(false);
@@ -324,18 +339,21 @@ void Tform_mesas_fim::bt_pixClick() {
 }
 
 void Tform_mesas_fim::bt_ticketClick() {
+    if (entradaRecusada()) return;
     if (pag_.Faltam() <= Currency()) return;
     pag_.Preparar_Valor();
     Lancar_Pagto(QStringLiteral("TICKET"));
 }
 
 void Tform_mesas_fim::bt_cortesiaClick() {
+    if (entradaRecusada()) return;
     if (pag_.Faltam() <= Currency()) return;
     pag_.Preparar_Valor();
     Lancar_Pagto(QStringLiteral("CORTESIA"));
 }
 
 void Tform_mesas_fim::bt_nota_pendenteClick() {
+    if (entradaRecusada()) return;
     if (pag_.Faltam() <= Currency()) return;
     Tform_selecionar_cliente_funcionario escolha(this);
     escolha.Hint = kNotaPendenteMesa;

@@ -97,6 +97,8 @@ private:
     void ajuste(bool desconto);
     void atualizar();
     bool exibirModal(QDialog &d);
+    // A keypad entry that is no number, refused by name and dropped; true when refused.
+    bool entradaRecusada();
 
     TPagamento pag_;
     qint64 cd_pedido_ = 0;

@@ -10,6 +10,7 @@
 #include "shell/banco/erro_banco.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 
 #include <QComboBox>
@@ -68,7 +69,8 @@ QComboBox *comboFormas(QWidget *pai) {
 }
 
 // Amount and number boxes: digits, backspace and the comma only ("." becomes ","); an amount box
-// selects its text on entry and is rewritten "##,##0.00" (or "0,00") on exit. True: consumed.
+// selects its text on entry and is rewritten "##,##0.00" on exit ("0,00" when empty; a mistyped
+// amount stays as typed, for the confirmation to refuse it by name). True: consumed.
 bool filtrarCaixa(QLineEdit *caixa, QEvent *e, bool valor) {
     if (e->type() == QEvent::FocusIn && valor) {
         QTimer::singleShot(0, caixa, &QLineEdit::selectAll);
@@ -77,7 +79,7 @@ bool filtrarCaixa(QLineEdit *caixa, QEvent *e, bool valor) {
     if (e->type() == QEvent::FocusOut && valor) {
         const QString t = caixa->text().trimmed();
         const auto v = E_Numero(t) ? Texto_Para_Moeda(Tirar_Pontos_Valor(t)) : std::nullopt;
-        caixa->setText(Texto_Valor(v.value_or(Currency{})));
+        if (v || t.isEmpty()) caixa->setText(Texto_Valor(v.value_or(Currency{})));
         return false;
     }
     if (e->type() != QEvent::KeyPress) return false;
@@ -103,6 +105,9 @@ bool escolherBandeira(const QString &forma, QWidget *pai) {
     Tform_selecionar_cartao f(pai);
     return Exibir_Sobre_Sombra(f, kSombraPagamento, 250) == QDialog::Accepted;
 }
+
+// Whether an amount text reads as the boxes below read it.
+bool valorLegivel(const QString &t) { return E_Numero(t.trimmed()) && Texto_Para_Moeda(Tirar_Pontos_Valor(t.trimmed())).has_value(); }
 
 std::optional<Currency> valorCaixa(const QLineEdit *caixa) {
     const QString t = caixa->text().trimmed();
@@ -206,6 +211,7 @@ void Tform_pagto_parcial::combo_mesaExit() {
 }
 
 void Tform_pagto_parcial::Confirmar() {
+    if (Recusar_Valor_Invalido({{edit_valor, QStringLiteral("Valor R$")}}, [](const QString &t) { return valorLegivel(t); })) return;
     const TChecagemParcial c = Checar_Pagamento_Parcial(combo_mesa->currentText(), edit_valor->text());
     if (c.focoValor) {
         edit_valor->setText(QStringLiteral("0,00"));
@@ -479,6 +485,9 @@ void Tform_pagto_comanda::Preparar(const std::vector<TComandaMesa> &pads, Curren
 }
 
 void Tform_pagto_comanda::edit_valorKeyDown() {
+    if (Recusar_Valor_Invalido({{edit_valor, QStringLiteral("Valor para lançar na mesa R$")}},
+                               [](const QString &t) { return valorLegivel(t); }))
+        return;
     const auto valor = valorCaixa(edit_valor);
     if (!valor) return;
     const QString forma = combo_forma_pagto->currentText();

@@ -6,6 +6,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/unit_limpar_campos.h"
+#include "shell/controles/unit_valor_invalido.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -85,6 +86,7 @@ void Tform_cad_bairros::Escolher_Nome(const QString &nome) {
 }
 
 void Tform_cad_bairros::Gravar() {
+    if (Recusar_Valor_Invalido({{edit_valor, QStringLiteral("Valor R$")}})) return;
     std::optional<Currency> valor = E_Numero(edit_valor->text().trimmed()) ? Texto_Para_Moeda(edit_valor->text().trimmed()) : std::nullopt;
     if (!valor) {
         edit_valor->setText(QStringLiteral("0,00"));

@@ -11,6 +11,7 @@
 #include "shell/comum/unit_maps.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_sombra.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
@@ -320,7 +321,8 @@ void Tform_cad_cliente::bt_gravarClick() {
         return;
     }
     edit_telefone->setText(SomenteNumeros(edit_telefone->text()));
-    if (!E_Numero(edit_limite->text())) edit_limite->setText(QStringLiteral("0"));
+    if (Recusar_Valor_Invalido({{edit_limite, QStringLiteral("Limite R$")}, {edit_credito_icms, QStringLiteral("Crédito ICMS %")}})) return;
+    if (edit_limite->text().trimmed().isEmpty()) edit_limite->setText(QStringLiteral("0"));
     const auto exigir = [](QWidget *campo, const QString &texto, const QString &mensagem) {
         if (!texto.trimmed().isEmpty()) return true;
         dialogos().aviso(mensagem, QStringLiteral("ATENÇÃO"));
@@ -334,8 +336,8 @@ void Tform_cad_cliente::bt_gravarClick() {
     if (!exigir(edit_numero, edit_numero->text(), QStringLiteral("Informe o número do endereço."))) return;
     if (!exigir(edit_uf, edit_uf->text(), QStringLiteral("Informe a UF do cliente."))) return;
     if (!exigir(combo_cidade, combo_cidade->currentText(), QStringLiteral("Informe a cidade do cliente."))) return;
-    if (!E_Numero(edit_credito_icms->text())) edit_credito_icms->setText(QStringLiteral("0"));
-    if (!E_Numero(edit_limite->text())) edit_limite->setText(QStringLiteral("0"));
+    if (edit_credito_icms->text().trimmed().isEmpty()) edit_credito_icms->setText(QStringLiteral("0"));
+    if (edit_limite->text().trimmed().isEmpty()) edit_limite->setText(QStringLiteral("0"));
     // The district is not among the required fields: only a district typed and not registered
     // leads to the district register; an empty box is a customer without one.
     if (Ler_Ini(Ini_Configuracoes(), kIni_CAD_CLIENTE_BAIRRO_CADASTRADO) == QLatin1String("1") &&

@@ -3,6 +3,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
 
@@ -168,7 +169,8 @@ void Tform_cad_funcionarios::bt_gravarClick() {
         return;
     }
     edit_codigo->setText(Codigo_Seis(edit_codigo->text()));
-    if (!E_Numero(edit_comissao->text())) edit_comissao->setText(QStringLiteral("0"));
+    if (Recusar_Valor_Invalido({{edit_comissao, QStringLiteral("Comissão %")}})) return;
+    if (edit_comissao->text().trimmed().isEmpty()) edit_comissao->setText(QStringLiteral("0"));
     if (edit_nome->text().trimmed().isEmpty()) {
         dialogos().aviso(QStringLiteral("Informe o nome do funcionário."));
         edit_nome->setFocus();

@@ -5,6 +5,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_sombra.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
 
@@ -22,6 +23,11 @@
 namespace {
 // The value of a quantity or money box; zero when it holds no number.
 Currency numero(const QLineEdit *e) { return E_Numero(e->text()) ? Texto_Para_Moeda(e->text()).value_or(Currency()) : Currency(); }
+// Whether an amount box is empty: an empty box means 0 (or one package), a mistyped one is left for
+// the line's Enter to refuse.
+bool vazia(const QLineEdit *e) { return e->text().trimmed().isEmpty(); }
+// An empty package box, or one of zero or less, counts one package.
+bool semEmbalagem(const QLineEdit *e) { return vazia(e) || (E_Numero(e->text()) && numero(e) <= Currency()); }
 // A quantity shown plainly: no thousands separator, no trailing zeros.
 QString simples(Currency c) {
     QString t = c.formatQ(4).remove(QLatin1Char('.'));
@@ -155,29 +161,35 @@ void Tform_entrada_estoque::Responder_Busca_Produto(const QString &, const TProd
 }
 
 void Tform_entrada_estoque::edit_quantExit() {
-    if (!E_Numero(edit_quant->text())) edit_quant->setText(QStringLiteral("0"));
-    if (!E_Numero(edit_qtd_embalagem->text()) || numero(edit_qtd_embalagem) <= Currency()) edit_qtd_embalagem->setText(QStringLiteral("1"));
+    if (vazia(edit_quant)) edit_quant->setText(QStringLiteral("0"));
+    if (semEmbalagem(edit_qtd_embalagem)) edit_qtd_embalagem->setText(QStringLiteral("1"));
     edit_quant_total->setText(simples(numero(edit_quant) * numero(edit_qtd_embalagem)));
     calular_custo_medio();
 }
 
 void Tform_entrada_estoque::calular_custo_medio() {
-    if (!E_Numero(edit_quant->text())) edit_quant->setText(QStringLiteral("0"));
-    if (!E_Numero(edit_unitario->text())) edit_unitario->setText(QStringLiteral("0"));
+    if (vazia(edit_quant)) edit_quant->setText(QStringLiteral("0"));
+    if (vazia(edit_unitario)) edit_unitario->setText(QStringLiteral("0"));
     const Currency embalagem = numero(edit_qtd_embalagem) > Currency() ? numero(edit_qtd_embalagem) : Currency::fromUnits(1);
     const auto media = Custo_Medio(Estoque_Produto_Atual, Custo_Produto_Atual, numero(edit_quant) * embalagem, numero(edit_unitario));
     edit_custo_medio->setText(media ? Texto_Custo_Medio(*media) : QString());
 }
 
 void Tform_entrada_estoque::edit_unitarioEnter() {
-    if (!E_Numero(edit_quant->text())) edit_quant->setText(QStringLiteral("0"));
+    // A line is added only of amounts that are numbers: a mistyped cost taken as 0,00 would drag
+    // the product's average cost down.
+    if (Recusar_Valor_Invalido({{edit_quant, QStringLiteral("Quant.")},
+                                {edit_qtd_embalagem, QStringLiteral("Qtd. embalagem")},
+                                {edit_unitario, QStringLiteral("Custo Unit. R$")}}))
+        return;
+    if (vazia(edit_quant)) edit_quant->setText(QStringLiteral("0"));
     if (numero(edit_quant) <= Currency()) {
         dialogos().aviso(QStringLiteral("Informe a quantidade."), QStringLiteral("ATENÇÃO"));
         edit_quant->setFocus();
         return;
     }
-    if (!E_Numero(edit_qtd_embalagem->text()) || numero(edit_qtd_embalagem) <= Currency()) edit_qtd_embalagem->setText(QStringLiteral("1"));
-    if (!E_Numero(edit_unitario->text())) edit_unitario->setText(QStringLiteral("0,00"));
+    if (semEmbalagem(edit_qtd_embalagem)) edit_qtd_embalagem->setText(QStringLiteral("1"));
+    if (vazia(edit_unitario)) edit_unitario->setText(QStringLiteral("0,00"));
     const auto p = lerProduto();
     if (!p) return;
     edit_quantExit();

@@ -8,6 +8,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_sombra.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
 
@@ -33,9 +34,12 @@ namespace {
 constexpr int kLinhasGrade = 26;  // item rows before the grid grows
 constexpr int kColunaCodigo = 0, kColunaDescricao = 1, kColunaFornecedor = 3, kColunaQtd = 4;
 
+// An amount box's text as "##,##0.00"; an empty one is 0,00, and a mistyped one is left as typed for
+// the item's Enter or the save to refuse, never rewritten to 0,00.
 QString moedaTexto(const QString &t) {
     const QString s = t.trimmed();
-    return E_Numero(s) ? Texto_Para_Moeda(s).value_or(Currency()).formatQ(2) : QStringLiteral("0,00");
+    if (s.isEmpty()) return QStringLiteral("0,00");
+    return E_Numero(s) ? Texto_Para_Moeda(s).value_or(Currency()).formatQ(2) : s;
 }
 
 bool enter(const QKeyEvent *k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
@@ -327,6 +331,14 @@ void Tform_nota_fiscal_compra::Adicionar_Item() {
         Edit_Descricao->setFocus();
         return;
     }
+    if (Recusar_Valor_Invalido({{Edit_Qtd, QStringLiteral("Qtd.")},
+                                {edit_unitario, QStringLiteral("Unit. R$")},
+                                {edit_desconto, QStringLiteral("Desc. R$")},
+                                {edit_total, QStringLiteral("Total R$")},
+                                {edit_bc_icms, QStringLiteral("BC Icms R$")},
+                                {edit_icms_aliquota, QStringLiteral("ICMS %")},
+                                {edit_icms_valor, QStringLiteral("Valor ICMS R$")}}))
+        return;
     const std::pair<QLineEdit *, const char *> padroes[] = {{Edit_Qtd, "0"},         {edit_unitario, "0,00"}, {edit_desconto, "0"},
                                                             {edit_total, "0,00"},    {edit_bc_icms, "0,00"},  {edit_icms_aliquota, "0"},
                                                             {edit_icms_valor, "0"}};
@@ -476,9 +488,20 @@ void Tform_nota_fiscal_compra::bt_gravarClick() {
         mask_entrada->setFocus();
         return;
     }
+    if (Recusar_Valor_Invalido({{edit_frete, QStringLiteral("Valor Frete R$")},
+                                {edit_seguro, QStringLiteral("Seguro R$")},
+                                {edit_desconto_total, QStringLiteral("Desconto R$")},
+                                {edit_outras_despesas, QStringLiteral("Outras Despesas R$")},
+                                {edit_bc_icms_total, QStringLiteral("Base Cálc. ICMS R$")},
+                                {edit_valor_icms_total, QStringLiteral("Valor ICMS R$")},
+                                {edit_bc_icms_sub_total, QStringLiteral("Base Cálc. ICMS Sub. R$")},
+                                {edit_icms_sub_valor, QStringLiteral("Valor ICMS Sub. R$")},
+                                {edit_total_produtos, QStringLiteral("Total Produtos R$")},
+                                {edit_total_nota, QStringLiteral("Total Nota R$")}}))
+        return;
     for (QLineEdit *c : {edit_frete, edit_seguro, edit_desconto_total, edit_outras_despesas, edit_bc_icms_total, edit_valor_icms_total,
                          edit_bc_icms_sub_total, edit_icms_sub_valor, edit_total_produtos, edit_total_nota})
-        if (!E_Numero(c->text().trimmed())) c->setText(QStringLiteral("0,00"));
+        if (c->text().trimmed().isEmpty()) c->setText(QStringLiteral("0,00"));
     edit_total_nota->setText(moedaTexto(edit_total_nota->text()));
     if (!e.Pagamento_Informado && !pedirPagamento()) return;
     if (e.Obs_Nota_Compra.trimmed() == QStringLiteral("Observação da nota:")) e.Obs_Nota_Compra.clear();

@@ -4,6 +4,7 @@
 #include "people_purchases/unit_campo_valor.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
+#include "shell/controles/unit_valor_invalido.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -20,10 +21,12 @@ namespace {
 
 QString moedaTexto(Currency c) { return c.formatQ(2); }
 
-// A money box left: "##,##0.00" of a number, "0,00" of anything else.
+// A money box left: "##,##0.00" of a number, "0,00" when empty; a mistyped amount stays as typed
+// for the instalment's Enter to refuse.
 void formatarValor(QLineEdit *e) {
     const QString t = e->text().trimmed();
-    e->setText(E_Numero(t) ? moedaTexto(Texto_Para_Moeda(t).value_or(Currency())) : QStringLiteral("0,00"));
+    if (t.isEmpty()) e->setText(QStringLiteral("0,00"));
+    else if (E_Numero(t)) e->setText(moedaTexto(Texto_Para_Moeda(t).value_or(Currency())));
 }
 
 QLabel *painel(const QString &nome, const QString &texto, QWidget *pai) {
@@ -136,7 +139,8 @@ void Tform_pagamento_nf_compra::Calcular_Lancado() {
 }
 
 void Tform_pagamento_nf_compra::Adicionar_Parcela() {
-    if (!E_Numero(edit_valor->text().trimmed())) edit_valor->setText(QStringLiteral("0,00"));
+    if (Recusar_Valor_Invalido({{edit_valor, QStringLiteral("Valor R$")}})) return;
+    if (edit_valor->text().trimmed().isEmpty()) edit_valor->setText(QStringLiteral("0,00"));
     const Currency valor = Texto_Para_Moeda(edit_valor->text()).value_or(Currency());
     if (!(valor > Currency())) {
         dialogos().informacao(QStringLiteral("Informe o valor."));

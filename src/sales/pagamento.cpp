@@ -45,6 +45,11 @@ void TPagamento::Mais() {
     visor_ = Texto_Valor(soma_);
 }
 
+void TPagamento::Descartar_Entrada() {
+    edit_.clear();
+    visor_ = soma_.isZero() ? QString() : Texto_Valor(soma_);
+}
+
 void TPagamento::Limpar() {
     soma_ = Currency();
     edit_.clear();

@@ -67,6 +67,9 @@ public:
     void Limpar();
     const QString &Entrada() const { return edit_; }    // Edit1
     const QString &Visor() const { return visor_; }     // p_display
+    // The entry typed is dropped after it was refused as no number ("12,0,5"): the display shows
+    // the "+" sum again, and the next digits start a new amount.
+    void Descartar_Entrada();
     Currency Soma() const { return soma_; }             // var_soma
 
     // ---- Tenders

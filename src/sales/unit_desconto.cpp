@@ -4,6 +4,7 @@
 #include "shell/comum/canais_dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_teclado_alfa.h"
+#include "shell/controles/unit_valor_invalido.h"
 
 #include <memory>
 
@@ -93,6 +94,9 @@ bool TDialogoAjuste::eventFilter(QObject *alvo, QEvent *e) {
     case QEvent::KeyPress: {
         const int k = static_cast<QKeyEvent *>(e)->key();
         if (k != Qt::Key_Return && k != Qt::Key_Enter) break;
+        if (Recusar_Valor_Invalido({{campo, painel_->text() + (porcento ? QStringLiteral(" %") : QStringLiteral(" R$"))}},
+                                   [](const QString &t) { return Valor_Texto(t).has_value(); }))
+            return true;
         if (porcento) {
             const auto v = Valor_Texto(campo->text());
             if (v && *v != Currency())
@@ -122,6 +126,11 @@ void TDialogoAjuste::keyPressEvent(QKeyEvent *e) {
 }
 
 void TDialogoAjuste::done(int resultado) {
+    // A confirmed discount or surcharge that is no number is refused by name, the dialog stays.
+    if (resultado == QDialog::Accepted &&
+        Recusar_Valor_Invalido({{edit_desconto_porcento, painel_->text() + QStringLiteral(" %")},
+                                {edit_desconto_real, painel_->text() + QStringLiteral(" R$")}}))
+        return;
     for (QLineEdit *c : {edit_desconto_porcento, edit_desconto_real})
         if (!E_Numero(c->text())) c->setText(QStringLiteral("0"));
     Hint = Calcular_Ajuste(Hint, edit_desconto_porcento->text(), edit_desconto_real->text());

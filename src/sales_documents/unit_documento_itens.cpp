@@ -12,6 +12,7 @@
 #include "shell/controles/unit_botao_comando.h"
 #include "shell/controles/unit_selecionar_preco.h"
 #include "shell/controles/unit_sombra.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
@@ -336,8 +337,10 @@ void TTelaDocumentoItens::Responder_Busca_Produto(const QString &, const TProdut
 void TTelaDocumentoItens::Edit_QtdChange() { edit_total->setText(Total_Linha_Pedido(Edit_Qtd->text(), edit_unitario->text())); }
 
 void TTelaDocumentoItens::edit_unitarioExit() {
-    edit_unitario->setText(Texto_Moeda(edit_unitario->text()));
-    if (!E_Numero(Edit_Qtd->text().trimmed())) Edit_Qtd->setText(QStringLiteral("0"));
+    // A mistyped price or quantity stays as typed for the line's launch to refuse by name.
+    if (E_Numero(edit_unitario->text().trimmed()) || edit_unitario->text().trimmed().isEmpty())
+        edit_unitario->setText(Texto_Moeda(edit_unitario->text()));
+    if (Edit_Qtd->text().trimmed().isEmpty()) Edit_Qtd->setText(QStringLiteral("0"));
     Edit_QtdChange();
 }
 
@@ -357,6 +360,10 @@ void TTelaDocumentoItens::Lancar_GRID() {
         Edit_Descricao->setFocus();
         return;
     }
+    if (Recusar_Valor_Invalido({{Edit_Qtd, QStringLiteral("Qtd.")},
+                                {edit_unitario, QStringLiteral("Unit. R$")},
+                                {edit_desconto, QStringLiteral("Desc. R$")}}))
+        return;
     const std::pair<QLineEdit *, const char *> padroes[] = {
         {Edit_Qtd, "0"}, {edit_unitario, "0,00"}, {edit_desconto, "0"}, {edit_total, "0,00"}};
     for (const auto &[c, p] : padroes)
@@ -419,9 +426,16 @@ std::vector<TLinhaPedido> TTelaDocumentoItens::Linhas() const {
     return l;
 }
 
+bool TTelaDocumentoItens::Rodape_Recusado() {
+    return Recusar_Valor_Invalido({{edit_desconto_porcento, QStringLiteral("Desconto %")},
+                                   {edit_desconto_especie, QStringLiteral("Desconto R$")},
+                                   {edit_acrescimo_especie, QStringLiteral("Acréscimo R$")}}) != nullptr;
+}
+
 void TTelaDocumentoItens::Calcular_Total_Produto() {
+    // Only an empty box means 0,00: a mistyped one stays for the save to refuse.
     for (QLineEdit *c : {edit_desconto_porcento, edit_desconto_especie, edit_acrescimo_especie})
-        if (!E_Numero(c->text().trimmed())) c->setText(QStringLiteral("0,00"));
+        if (c->text().trimmed().isEmpty()) c->setText(QStringLiteral("0,00"));
     const TTotaisPedido t = ::Calcular_Total_Produto(Linhas(), Valor_Pedido(edit_desconto_porcento->text()),
                                                      Valor_Pedido(edit_desconto_especie->text()), Valor_Pedido(edit_acrescimo_especie->text()));
     mostrarTotal(lb_sub_total, t.vendas);

@@ -61,6 +61,8 @@ public:
     void edit_unitarioExit();
     void Lancar_GRID();
     void Calcular_Total_Produto();
+    // The footer's discount and surcharge refused by name when one is no number; true when refused.
+    bool Rodape_Recusado();
     void Panel11Click();
     void Panel16Click();
     // The salesperson list read again, for a save that found no salesperson in the choice (one

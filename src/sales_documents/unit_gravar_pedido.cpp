@@ -47,6 +47,7 @@ void mostrarPix(Tform_pedido_venda &f, qint64 numero, Currency valor) {
 } // namespace
 
 void Gravar_Pedido_Tela(Tform_pedido_venda &f) {
+    if (f.Rodape_Recusado()) return;
     f.Calcular_Total_Produto();
     TChecagemPedido c = Checar_Pedido(f.edit_cliente->text(), f.combo_vendedor->currentText(), f.Linhas());
     if (c.falha == TFalhaPedido::Vendedor) {

@@ -155,8 +155,9 @@ void Tform_orcamento::bt_gravarClick() {
         mfgDblClick();
         return;
     }
+    if (Rodape_Recusado()) return;
     for (QLineEdit *c : {edit_desconto_porcento, edit_desconto_especie, edit_acrescimo_especie})
-        if (!E_Numero(c->text().trimmed())) c->setText(QStringLiteral("0,00"));
+        if (c->text().trimmed().isEmpty()) c->setText(QStringLiteral("0,00"));
     for (TRotuloValor *r : {lb_tot_produtos, lb_tot_servico, lb_sub_total, lb_total, lb_lucro_porcento, lb_lucro_especie})
         if (!E_Numero(r->Hint.trimmed())) r->Hint = QStringLiteral("0,00");
     if (!dialogos().pergunta(BotaoPadrao::Sim, Cd_Nota_Atual != 0 ? QStringLiteral("Deseja salvar as alterações?")

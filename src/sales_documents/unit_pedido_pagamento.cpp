@@ -9,6 +9,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_sombra.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 
 #include <QApplication>
@@ -172,7 +173,7 @@ void Tform_pedidos_pagamento::MFG_FPagtoDblClick() {
 }
 
 void Tform_pedidos_pagamento::Edit_PrazoExit() {
-    if (!E_Numero(Edit_Prazo->text().trimmed())) Edit_Prazo->setText(QStringLiteral("0"));
+    if (Edit_Prazo->text().trimmed().isEmpty()) Edit_Prazo->setText(QStringLiteral("0"));
     mask_emissao->setText(QDate::currentDate().addDays(diasNumero(Edit_Prazo->text())).toString(kFormato));
 }
 
@@ -205,8 +206,9 @@ void Tform_pedidos_pagamento::Lancar_Linha() {
         mask_emissao->setFocus();
         return;
     }
-    if (!E_Numero(Edit_Prazo->text().trimmed())) Edit_Prazo->setText(QStringLiteral("0"));
-    if (!E_Numero(Edit_Valor->text().trimmed())) Edit_Valor->setText(QStringLiteral("0,00"));
+    if (Recusar_Valor_Invalido({{Edit_Prazo, QStringLiteral("Prazo")}, {Edit_Valor, QStringLiteral("Valor R$")}})) return;
+    if (Edit_Prazo->text().trimmed().isEmpty()) Edit_Prazo->setText(QStringLiteral("0"));
+    if (Edit_Valor->text().trimmed().isEmpty()) Edit_Valor->setText(QStringLiteral("0,00"));
     const QString forma = combo_pagamento->currentText().trimmed();
     if (forma.isEmpty()) {
         forma_recusada_ = true;
@@ -342,7 +344,9 @@ bool Tform_pedidos_pagamento::eventFilter(QObject *objeto, QEvent *evento) {
         if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return QDialog::eventFilter(objeto, evento);
         Proteger([&] {
             if (objeto == Edit_Prazo) Edit_PrazoExit();
-            else if (objeto == Edit_Valor) Edit_Valor->setText(Texto_Moeda(Edit_Valor->text()));
+            // A mistyped amount stays as typed for the line's launch to refuse by name.
+            else if (objeto == Edit_Valor && (E_Numero(Edit_Valor->text().trimmed()) || Edit_Valor->text().trimmed().isEmpty()))
+                Edit_Valor->setText(Texto_Moeda(Edit_Valor->text()));
         });
     } else if (evento->type() == QEvent::FocusIn) {
         // The focus coming back from the box's own list is no entry: refilling the list there

@@ -13,6 +13,7 @@
 #include "support/cups_teste.h"
 #include "support/mariadb_servidor.h"
 #include "support/teclado_operador.h"
+#include "shell/controles/item_manual.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -279,7 +280,10 @@ TEST_F(Despesas, ConferenciasAntesDeGravar) {
     for (const QString &v : {QStringLiteral("0"), QStringLiteral("abc"), QString()}) {
         dialogosTeste().limpar();
         gravar(f, QStringLiteral("Gelo"), v);
-        EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Informe o valor da despesa"))) << v.toStdString();
+        // A value that is no number is refused by the box's name; none or zero asks for one.
+        EXPECT_TRUE(dialogosTeste().disse(v == QLatin1String("abc") ? Texto_Valor_Invalido(v, QStringLiteral("Valor R$"))
+                                                                   : QStringLiteral("Informe o valor da despesa")))
+            << v.toStdString();
     }
     EXPECT_EQ(valor(QStringLiteral("select count(*) from despesas")), QStringLiteral("0"));
 }

@@ -14,6 +14,7 @@
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/navegacao.h"
 #include "support/cups_teste.h"
+#include "shell/controles/item_manual.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -114,7 +115,7 @@ TEST_F(Lancamentos, LancaBuscaSaldoEValidacoes) {
     lancar(f, QStringLiteral("10/03/2026"), QStringLiteral("X"), kDebito, QStringLiteral("1,2,3"));
     EXPECT_EQ(dialogosTeste().textos(), (QStringList{QStringLiteral("Informe a data do lançamento."),
                                                      QStringLiteral("Informe o histórico do lançamento."),
-                                                     QStringLiteral("Informe o valor para o lançamento.")}));
+                                                     Texto_Valor_Invalido(QStringLiteral("1,2,3"), QStringLiteral("Valor R$"))}));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from lanc_funcionarios")), QStringLiteral("0"));
 
     // Debits of 30,00 and a credit of 10,00: the balance is negative. A blank value is 0,00.

@@ -8,6 +8,7 @@
 #include "cash_finance/titulos.h"
 #include "cash_finance/unit_lancamentos_funcionarios.h"
 #include "cash_finance/unit_titulo.h"
+#include "shell/controles/item_manual.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -99,7 +100,7 @@ TEST_F(TitulosDigitacao, ValorQueNaoEhNumeroEhRecusadoComoDigitado) {
     digitar(QStringLiteral("1,2,3"));
     dialogosTeste().limpar();
     teclar(Qt::Key_F3);
-    EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Informe o valor do título.")});
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{Texto_Valor_Invalido(QStringLiteral("1,2,3"), QStringLiteral("Valor Título R$"))});
     EXPECT_EQ(QApplication::focusWidget(), f.edit_valor);
     EXPECT_EQ(f.edit_valor->text(), QStringLiteral("1,2,3"));
     EXPECT_EQ(moeda(coluna(QStringLiteral("valor_titulo"))), QStringLiteral("200,50"));
@@ -109,9 +110,10 @@ TEST_F(TitulosDigitacao, ValorQueNaoEhNumeroEhRecusadoComoDigitado) {
     f.edit_valor_pago->setFocus(Qt::TabFocusReason);
     digitar(QStringLiteral("5,,5"));
     dialogosTeste().limpar();
-    dialogosTeste().responder(true);
     teclar(Qt::Key_F6);
-    EXPECT_EQ(dialogosTeste().textos(), (QStringList{QStringLiteral("Confirma a baixa deste título?"), QStringLiteral("Informe o valor pago.")}));
+    // Refused by name before the settlement is asked for.
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{Texto_Valor_Invalido(QStringLiteral("5,,5"), QStringLiteral("Valor Pago R$"))});
+    EXPECT_EQ(QApplication::focusWidget(), f.edit_valor_pago);
     EXPECT_EQ(f.edit_valor_pago->text(), QStringLiteral("5,,5"));
     EXPECT_EQ(coluna(QStringLiteral("pago")), QStringLiteral("0"));
 }
@@ -149,7 +151,7 @@ TEST_F(TitulosDigitacao, LancamentoDoFuncionarioDigitadoComTab) {
             EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join('|').toStdString();
             EXPECT_EQ(moeda(valor(QStringLiteral("select valor from lanc_funcionarios where historico = 'VALE'"))), QString::fromLatin1(c.gravado));
         } else {
-            EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Informe o valor para o lançamento.")});
+            EXPECT_EQ(dialogosTeste().textos(), QStringList{Texto_Valor_Invalido(QString::fromLatin1(c.valor), QStringLiteral("Valor R$"))});
             EXPECT_EQ(f.edit_valor->text(), QString::fromLatin1(c.valor));
             EXPECT_EQ(valor(QStringLiteral("select count(*) from lanc_funcionarios")), QStringLiteral("0"));
         }

@@ -8,6 +8,7 @@
 #include "cash_finance/unit_titulo.h"
 #include "people_purchases/unit_cad_fornecedor.h"
 #include "people_purchases/unit_procurar_clientes.h"
+#include "shell/controles/item_manual.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -184,8 +185,9 @@ TEST_P(Titulos, MensagensDeValidacao) {
          f->edit_forma_pagto},
         {QStringLiteral("10/03/2026"), QStringLiteral("DINHEIRO"), QStringLiteral("0,00"), QStringLiteral("Informe o valor pago."),
          f->edit_valor_pago},
-        {QStringLiteral("10/03/2026"), QStringLiteral("DINHEIRO"), QStringLiteral("x"), QStringLiteral("Informe o valor pago."),
-         f->edit_valor_pago},
+        // A paid value that is no number is refused by name before the question.
+        {QStringLiteral("10/03/2026"), QStringLiteral("DINHEIRO"), QStringLiteral("x"),
+         Texto_Valor_Invalido(QStringLiteral("x"), QStringLiteral("Valor Pago R$")), f->edit_valor_pago},
     };
     for (const Baixa &b : baixas) {
         f->procurar_titulo(QStringLiteral("7"));
@@ -193,9 +195,11 @@ TEST_P(Titulos, MensagensDeValidacao) {
         f->Mask_Data_Pagto->setText(b.data);
         f->edit_forma_pagto->setEditText(b.forma);
         f->edit_valor_pago->setText(b.pago);
-        dialogosTeste().responder(true);
+        const bool recusado = b.mensagem.contains(QStringLiteral("não é um número válido"));
+        if (!recusado) dialogosTeste().responder(true);
         tecla(*f, Qt::Key_F6);
-        EXPECT_EQ(dialogosTeste().textos(), (QStringList{QStringLiteral("Confirma a baixa deste título?"), b.mensagem}));
+        EXPECT_EQ(dialogosTeste().textos(),
+                  recusado ? QStringList{b.mensagem} : (QStringList{QStringLiteral("Confirma a baixa deste título?"), b.mensagem}));
         EXPECT_EQ(f->focusWidget(), b.foco) << b.mensagem.toStdString();
     }
     EXPECT_EQ(valor(QStringLiteral("select pago from %1").arg(d().tabela)), QStringLiteral("0"));

@@ -583,7 +583,8 @@ TEST_F(NotaCompra, TeclasDaTela) {
     f.edit_seguro->setText(QStringLiteral("abc"));
     f.edit_seguro->setFocus();
     QTest::keyClick(f.edit_seguro, Qt::Key_Return);
-    EXPECT_EQ(f.edit_seguro->text(), QStringLiteral("0,00"));
+    // A text that is no number stays as typed, for the save to refuse it by name.
+    EXPECT_EQ(f.edit_seguro->text(), QStringLiteral("abc"));
     dialogosTeste().limpar();
     QTest::keyClick(f.edit_total_nota, Qt::Key_Return);
     EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Fornecedor não cadastrado.")});

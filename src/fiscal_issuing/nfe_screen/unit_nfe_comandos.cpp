@@ -91,6 +91,7 @@ void Gravar_Nfe_Tela(T &f) {
         selecionar(f.edit_cliente);
         return;
     }
+    if (f.Totais_Recusados()) return;
     f.Calcular_Total_Produto();
     const TVerificacaoNfe v = Verificar_Nfe(status, f.edit_cliente->text(), f.combo_vendedor->currentText(), f.Itens());
     switch (v.recusa) {

@@ -17,6 +17,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_selecionar_preco.h"
 #include "shell/controles/unit_sombra.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/inicio/configuracao_fiscal.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
@@ -68,7 +69,12 @@ QComboBox *combo(const QString &nome, QWidget *pai) {
 
 Currency moeda(const QString &t) { return Texto_Para_Moeda(t.trimmed()).value_or(Currency()); }
 
-void saidaValor(QLineEdit *e) { e->setText(Moeda_Nfe(e->text())); }
+// An amount box left: rewritten "##,##0.00", "0,00" when empty; a mistyped amount stays as typed for
+// the line's launch or the save to refuse by name.
+void saidaValor(QLineEdit *e) {
+    const QString t = e->text().trimmed();
+    if (t.isEmpty() || E_Numero(t)) e->setText(Moeda_Nfe(e->text()));
+}
 
 // Only the operator leaving a box runs its exit rule, not a message or another window taking the focus.
 bool saidaDoOperador(QEvent *evento) {
@@ -342,6 +348,13 @@ void Tform_nota_fiscal_eletronica::Lancar_GRID() {
         foco->setFocus();
     };
     if (Edit_Descricao->text().trimmed().isEmpty()) return falha(QStringLiteral("Informe a descrição do item."), Edit_Descricao);
+    if (Recusar_Valor_Invalido({{Edit_Qtd, QStringLiteral("Qtd.")},
+                                {edit_unitario, QStringLiteral("Unit. R$")},
+                                {edit_desconto, QStringLiteral("Desc. R$")},
+                                {edit_base_calc_icms, QStringLiteral("BC. Icms R$")},
+                                {edit_aliquota_icms, QStringLiteral("ICMS %")},
+                                {edit_valor_icms, QStringLiteral("ICMS R$")}}))
+        return;
     const std::pair<QLineEdit *, const char *> padroes[] = {{Edit_Qtd, "0"},           {edit_unitario, "0,00"},      {edit_desconto, "0"},
                                                             {edit_total, "0,00"},      {edit_base_calc_icms, "0,00"}, {edit_aliquota_icms, "0"},
                                                             {edit_valor_icms, "0,00"}};
@@ -349,7 +362,6 @@ void Tform_nota_fiscal_eletronica::Lancar_GRID() {
         if (c->text().trimmed().isEmpty()) c->setText(QLatin1String(p));
     const Currency qtd = moeda(Edit_Qtd->text()), unitario = moeda(edit_unitario->text());
     edit_total->setText(Moeda_Nfe(qtd * unitario - moeda(edit_desconto->text())));
-    if (!E_Numero(edit_base_calc_icms->text().trimmed())) edit_base_calc_icms->setText(QStringLiteral("0"));
     if (moeda(edit_base_calc_icms->text()).isZero()) edit_base_calc_icms->setText(edit_total->text());
     if (qtd.isZero()) return falha(QStringLiteral("Informe a quantidade."), Edit_Qtd);
     if (unitario.isZero()) return falha(QStringLiteral("Informe o valor unitário."), edit_unitario);
@@ -436,7 +448,7 @@ void Tform_nota_fiscal_eletronica::Responder_Busca_Produto(const QString &, cons
 void Tform_nota_fiscal_eletronica::Calcular_Linha() {
     const QString q = Edit_Qtd->text().trimmed(), u = edit_unitario->text().trimmed();
     QString total = E_Numero(q) && E_Numero(u) ? Moeda_Nfe(moeda(q) * moeda(u)) : QStringLiteral("0,00");
-    if (!E_Numero(edit_desconto->text().trimmed())) {
+    if (edit_desconto->text().trimmed().isEmpty()) {
         const QSignalBlocker b(edit_desconto);
         edit_desconto->setText(QStringLiteral("0,00"));
     }
@@ -446,7 +458,7 @@ void Tform_nota_fiscal_eletronica::Calcular_Linha() {
 
 void Tform_nota_fiscal_eletronica::edit_unitarioExit() {
     saidaValor(edit_unitario);
-    if (!E_Numero(Edit_Qtd->text().trimmed())) {
+    if (Edit_Qtd->text().trimmed().isEmpty()) {
         const QSignalBlocker b(Edit_Qtd);
         Edit_Qtd->setText(QStringLiteral("0"));
     }
@@ -510,9 +522,11 @@ void Tform_nota_fiscal_eletronica::Calcular_Total_Produto() {
     const TTotaisNfe t = Somar_Itens_Nfe(Itens());
     edit_total_produtos->setText(Moeda_Nfe(t.produtos));
     Definir_Hint(edit_total_produtos, edit_total_produtos->text());
-    for (QLineEdit *e : {edit_bc_icms_total, edit_valor_icms_total, edit_bc_icms_sub_total, edit_total_produtos, edit_icms_sub_valor,
-                         edit_frete, edit_seguro, edit_outras_despesas})
-        if (!E_Numero(e->text().trimmed())) e->setText(QStringLiteral("0,00"));
+    // Only an empty box means 0,00: a mistyped one stays for the save to refuse.
+    for (QLineEdit *e : {edit_bc_icms_total, edit_valor_icms_total, edit_bc_icms_sub_total, edit_icms_sub_valor, edit_frete,
+                         edit_seguro, edit_outras_despesas})
+        if (e->text().trimmed().isEmpty()) e->setText(QStringLiteral("0,00"));
+    if (!E_Numero(edit_total_produtos->text().trimmed())) edit_total_produtos->setText(QStringLiteral("0,00"));
     const Currency total = moeda(edit_total_produtos->text()) + moeda(edit_icms_sub_valor->text()) + moeda(edit_frete->text()) +
                            moeda(edit_seguro->text()) + moeda(edit_outras_despesas->text()) - t.descontos;
     edit_total_nota->setText(Moeda_Nfe(total));
@@ -718,7 +732,18 @@ void Tform_nota_fiscal_eletronica::bt_cad_naturezaClick() {
     combo_natureza->setCurrentIndex(i >= 0 ? i : (combo_natureza->count() > 0 ? 0 : -1));
 }
 
+bool Tform_nota_fiscal_eletronica::Totais_Recusados() {
+    return Recusar_Valor_Invalido({{edit_seguro, QStringLiteral("Seguro R$")},
+                                   {edit_frete, QStringLiteral("Valor Frete R$")},
+                                   {edit_bc_icms_total, QStringLiteral("Base Cálc. ICMS R$")},
+                                   {edit_valor_icms_total, QStringLiteral("Valor ICMS R$")},
+                                   {edit_outras_despesas, QStringLiteral("Outras Despesas R$")},
+                                   {edit_bc_icms_sub_total, QStringLiteral("Base Cálc. ICMS Sub. R$")},
+                                   {edit_icms_sub_valor, QStringLiteral("Valor ICMS Sub. R$")}}) != nullptr;
+}
+
 void Tform_nota_fiscal_eletronica::bt_forma_pagamentoClick() {
+    if (Totais_Recusados()) return;
     TEstadoNfe &e = Nota_Eletronica();
     if (e.Cd_Nota_Atual == 0) bt_gravarClick();
     if (e.Cd_Nota_Atual == 0) return;
@@ -876,7 +901,7 @@ bool Tform_nota_fiscal_eletronica::eventFilter(QObject *objeto, QEvent *evento) 
             else if (objeto == Edit_Qtd) Calcular_Linha();
             else if (objeto == edit_unitario) edit_unitarioExit();
             else if (objeto == edit_aliquota_icms) {
-                if (!E_Numero(edit_aliquota_icms->text().trimmed())) edit_aliquota_icms->setText(QStringLiteral("0"));
+                if (edit_aliquota_icms->text().trimmed().isEmpty()) edit_aliquota_icms->setText(QStringLiteral("0"));
             } else if (objeto == edit_base_calc_icms || objeto == edit_valor_icms || objeto == edit_seguro || objeto == edit_frete ||
                        objeto == edit_bc_icms_total || objeto == edit_valor_icms_total || objeto == edit_outras_despesas ||
                        objeto == edit_bc_icms_sub_total || objeto == edit_icms_sub_valor) {

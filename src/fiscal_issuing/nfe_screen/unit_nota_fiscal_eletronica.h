@@ -69,6 +69,8 @@ public:
     void carregar_nota_orcamento(qint64 cd_orcamento);
     void carregar_nota_pedido(qint64 cd_pedido);
     void Calcular_Total_Produto();
+    // The typed totals (freight, insurance, taxes) refused by name when one is no number; true when refused.
+    bool Totais_Recusados();
     // The grid's item rows, kColunasNfe cells each (empty rows included).
     std::vector<QStringList> Itens() const;
 

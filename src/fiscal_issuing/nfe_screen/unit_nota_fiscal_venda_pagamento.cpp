@@ -8,6 +8,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_sombra.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 
 #include <QComboBox>
@@ -232,13 +233,15 @@ void Tform_nota_fiscal_venda_pagamento::MFG_FPagtoDblClick() {
 }
 
 void Tform_nota_fiscal_venda_pagamento::Edit_PrazoExit() {
-    if (!E_Numero(Edit_Prazo->text().trimmed())) Edit_Prazo->setText(QStringLiteral("0"));
+    if (Edit_Prazo->text().trimmed().isEmpty()) Edit_Prazo->setText(QStringLiteral("0"));
     mask_emissao->setText(hoje(Edit_Prazo->text().trimmed().toInt()));
 }
 
 void Tform_nota_fiscal_venda_pagamento::Edit_ValorExit() {
+    // A mistyped amount stays as typed for the line's launch to refuse by name.
     const QString t = Edit_Valor->text().trimmed();
-    Edit_Valor->setText(E_Numero(t) ? moeda(t).formatQ(2) : QStringLiteral("0,00"));
+    if (t.isEmpty()) Edit_Valor->setText(QStringLiteral("0,00"));
+    else if (E_Numero(t)) Edit_Valor->setText(moeda(t).formatQ(2));
 }
 
 void Tform_nota_fiscal_venda_pagamento::combo_pagamentoEnter() {
@@ -268,7 +271,8 @@ void Tform_nota_fiscal_venda_pagamento::Gravar_Linha() {
         mask_emissao->setFocus();
         return;
     }
-    if (!E_Numero(Edit_Prazo->text().trimmed())) Edit_Prazo->setText(QStringLiteral("0"));
+    if (Recusar_Valor_Invalido({{Edit_Prazo, QStringLiteral("Prazo")}, {Edit_Valor, QStringLiteral("Valor R$")}})) return;
+    if (Edit_Prazo->text().trimmed().isEmpty()) Edit_Prazo->setText(QStringLiteral("0"));
     // A line of no amount pays nothing: kept, it stood in the grid and in the note as 0,00.
     if (!E_Numero(Edit_Valor->text().trimmed()) || !(moeda(Edit_Valor->text()) > Currency())) {
         dialogos().informacao(QStringLiteral("Informe o valor da parcela."), QStringLiteral("ATENÇÃO"));
