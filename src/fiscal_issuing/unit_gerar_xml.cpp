@@ -6,6 +6,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/controles/unit_sombra.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -65,6 +66,7 @@ Tform_gerar_xml::Tform_gerar_xml(QWidget *parent) : QDialog(parent, Qt::Frameles
         bt_email->setEnabled(true);
     });
     connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+    Colocar_Faixa_Titulo(*this);
 }
 
 void Tform_gerar_xml::showEvent(QShowEvent *e) {

@@ -7,6 +7,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/controles/unit_sombra.h"
 #include "shell/inicio/configuracao_fiscal.h"
 #include "shell/operadores/unit_senha.h"
 
@@ -61,6 +62,7 @@ Tform_inutilizar_nota::Tform_inutilizar_nota(QWidget *parent) : QDialog(parent, 
     });
     connect(Panel7, &QPushButton::clicked, this, [this] { Confirmar(); });
     connect(Panel3, &QPushButton::clicked, this, &QDialog::reject);
+    Colocar_Faixa_Titulo(*this);
 }
 
 void Tform_inutilizar_nota::showEvent(QShowEvent *e) {

@@ -3,6 +3,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/controles/qrcode_caixa.h"
+#include "shell/controles/unit_sombra.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 
 Tform_gerar_qrcode::Tform_gerar_qrcode(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint) {
+    setWindowTitle(QStringLiteral("Gerar QR Code"));
     setFixedSize(499, 407);
     setStyleSheet(QStringLiteral("Tform_gerar_qrcode { background: white; } QLabel { color: black; }"));
     auto *rotulo = new QLabel(QStringLiteral("Texto:"), this);
@@ -25,6 +27,7 @@ Tform_gerar_qrcode::Tform_gerar_qrcode(QWidget *parent) : QDialog(parent, Qt::Fr
         return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar QR Code"), QString(),
                                             QStringLiteral("Bitmap (*.bmp)"), nullptr);
     };
+    Colocar_Faixa_Titulo(*this);
 }
 
 void Tform_gerar_qrcode::gerar() {

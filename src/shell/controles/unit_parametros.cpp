@@ -43,7 +43,12 @@ Tform_parametros::Tform_parametros(QWidget *parent) : QDialog(parent, Qt::Framel
     bt_procurar->setGeometry(306, 147, 38, 30);
     bt_confirmar = new QPushButton(QStringLiteral("Confirmar"), this);
     bt_confirmar->setGeometry(20, 260, 324, 50);
-    for (QPushButton *b : {bt_procurar, bt_confirmar}) b->setAutoDefault(false);
+    bt_procurar->setAutoDefault(false);
+    // Enter's last stop: drawn as the dialog's default button, so that the operator sees where
+    // Enter went, and pressed by the next Enter.
+    bt_confirmar->setAutoDefault(true);
+    bt_confirmar->setDefault(true);
+    combo_parametro1->installEventFilter(this);
     connect(bt_procurar, &QPushButton::clicked, this, [this] {
         if (Hint == QLatin1String("CLIENTES") && Procurar_Clientes) Procurar_Clientes(combo_parametro1);
     });
@@ -68,7 +73,10 @@ bool Tform_parametros::eventFilter(QObject *alvo, QEvent *evento) {
         const int k = static_cast<QKeyEvent *>(evento)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             if (alvo == edit_data_inicial) edit_data_final->setFocus();
-            else if (alvo == edit_data_final) bt_confirmar->setFocus();
+            else if (alvo == edit_data_final && combo_parametro1->isVisible() && combo_parametro1->isEnabled())
+                combo_parametro1->setFocus();
+            else if (alvo == edit_data_final || alvo == combo_parametro1) bt_confirmar->setFocus();
+            else return QDialog::eventFilter(alvo, evento);
             return true;
         }
     }

@@ -4,11 +4,14 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 std::array<std::unique_ptr<Tform_sombra>, 7> g_sombras;
@@ -71,4 +74,24 @@ int Exibir_Sobre_Sombra(QDialog &d, int numero) {
 
 void Liberar_Sombras() {
     for (auto &s : g_sombras) s.reset();
+}
+
+void Colocar_Faixa_Titulo(QDialog &janela, int altura) {
+    std::vector<QWidget *> conteudo;
+    int livre = altura;  // the room the layout already left free at the top
+    for (QObject *o : janela.children())
+        if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow()) {
+            conteudo.push_back(w);
+            livre = std::min(livre, w->y());
+        }
+    const int descer = altura - std::max(livre, 0);
+    for (QWidget *w : conteudo) w->move(w->x(), w->y() + descer);
+    const QSize tamanho = janela.size();
+    if (janela.minimumSize() == janela.maximumSize()) janela.setFixedSize(tamanho.width(), tamanho.height() + descer);
+    else janela.resize(tamanho.width(), tamanho.height() + descer);
+    auto *faixa = new QLabel(janela.windowTitle(), &janela);
+    faixa->setObjectName(QStringLiteral("lb_titulo_janela"));
+    faixa->setGeometry(0, 0, janela.width(), altura);
+    faixa->setAlignment(Qt::AlignCenter);
+    faixa->setStyleSheet(QStringLiteral("background: #0b2a5b; color: white; font: bold 14pt 'Liberation Sans';"));
 }

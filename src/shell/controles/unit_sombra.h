@@ -33,3 +33,8 @@ Tform_sombra *Sombra(int numero);
 void Liberar_Sombras();
 // Runs a dialog modally over overlay `numero` (shown before, hidden after); its modal result.
 int Exibir_Sobre_Sombra(QDialog &d, int numero);
+// A window without a title bar shows its caption in a band across its top, as the program's
+// other such windows do: the band (object name "lb_titulo_janela") takes `altura` pixels at the
+// top; what the window held moves down as far as the room its layout left there falls short, and
+// the window grows by as much. The caption is the window's title.
+void Colocar_Faixa_Titulo(QDialog &janela, int altura = 40);

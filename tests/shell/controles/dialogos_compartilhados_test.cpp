@@ -6,6 +6,8 @@
 #include "shell/comum/pix.h"
 #include "shell/controles/qrcode_caixa.h"
 #include "shell/controles/unit_digitacao_manual.h"
+#include "fiscal_issuing/unit_gerar_xml.h"
+#include "fiscal_issuing/unit_inutilizar_nota.h"
 #include "shell/controles/unit_gerar_qrcode.h"
 #include "shell/comum/unit_maps.h"
 #include "shell/controles/unit_parametros.h"
@@ -313,7 +315,30 @@ TEST_F(ParametrosTest, EnterMovesFromStartDateToEndDateToConfirm) {
     EXPECT_TRUE(f.edit_data_final->hasFocus());
     QTest::keyClick(f.edit_data_final, Qt::Key_Return);
     EXPECT_TRUE(f.bt_confirmar->hasFocus());
+    EXPECT_TRUE(f.bt_confirmar->isDefault());
     EXPECT_TRUE(f.isVisible());
+    // The next Enter confirms.
+    QTest::keyClick(f.bt_confirmar, Qt::Key_Return);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(Canais().Relatorio_Data_Final, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+// A report filtered by an operator: Enter goes from the end date to the list, then to Confirmar.
+TEST_F(ParametrosTest, EnterPassaPelaListaQuandoOFiltroEstaEmUso) {
+    f.hide();
+    f.combo_parametro1->setEnabled(true);
+    f.combo_parametro1->addItem(QStringLiteral("MARIA"));
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(f.edit_data_inicial, Qt::Key_Return);
+    QTest::keyClick(f.edit_data_final, Qt::Key_Return);
+    EXPECT_TRUE(f.combo_parametro1->hasFocus());
+    QTest::keyClick(f.combo_parametro1, Qt::Key_Return);
+    EXPECT_TRUE(f.bt_confirmar->hasFocus());
+    QTest::keyClick(f.bt_confirmar, Qt::Key_Return);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(Canais().Relatorio_Parametro1, QStringLiteral("MARIA"));
 }
 
 TEST_F(ParametrosTest, InvalidDatesAreRefusedAndTheDialogStaysOpen) {
@@ -359,3 +384,31 @@ TEST_F(ParametrosTest, CustomerSearchOnlyWithTheClientesTag) {
 }  // namespace
 
 #include "dialogos_compartilhados_test.moc"
+
+// The windows without a title bar say what they are in a band across their top, above
+// everything they hold.
+TEST(FaixaTitulo, JanelasSemBarraDizemSeuTitulo) {
+    Tform_inutilizar_nota inutilizar;
+    Tform_gerar_xml xml;
+    Tform_gerar_qrcode qrcode;
+    const struct {
+        QDialog *janela;
+        const char *titulo;
+    } casos[] = {{&inutilizar, "Inutilizar NFC-e / NF-e"}, {&xml, "Gerar XML"}, {&qrcode, "Gerar QR Code"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.titulo);
+        QDialog &j = *c.janela;
+        EXPECT_EQ(j.windowTitle(), QString::fromUtf8(c.titulo));
+        auto *faixa = j.findChild<QLabel *>(QStringLiteral("lb_titulo_janela"));
+        ASSERT_TRUE(faixa);
+        EXPECT_EQ(faixa->text(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(faixa->geometry(), QRect(0, 0, j.width(), faixa->height()));
+        EXPECT_GE(faixa->height(), faixa->sizeHint().height());
+        for (QWidget *w : j.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w != faixa && !w->isWindow() && !w->isHidden()) {
+                EXPECT_GE(w->y(), faixa->height()) << w->metaObject()->className() << " " << w->objectName().toStdString();
+                EXPECT_LE(w->geometry().bottom(), j.height()) << w->metaObject()->className();
+            }
+    }
+}
+
