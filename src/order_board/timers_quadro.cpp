@@ -65,10 +65,15 @@ int Baixar_Entregas_App() {
     return feitas;
 }
 
-TContadoresQuadro Contar_Pedidos_Quadro() {
+TContadoresQuadro Contar_Pedidos_Saida() {
     TContadoresQuadro c;
     c.prontos = contar(QStringLiteral("select count(*) as tot from pedidos where status = '4 - PRONTO'"));
     c.aguardando = contar(QStringLiteral("select count(*) as tot from pedidos where status = '4.1 - AGUARDANDO INICIO ENTREGA'"));
+    return c;
+}
+
+TContadoresQuadro Contar_Pedidos_Quadro() {
+    TContadoresQuadro c = Contar_Pedidos_Saida();
     if (const auto q = Nuvem_Quadro_Consultar(QStringLiteral("select count(*) as tot from app_pedidos where status = ?"), {Status_App::Aguardando}))
         c.app = q->Fields(0).AsLargeInt();
     c.ifood = contar(QStringLiteral("select count(*) as tot from ifood_pedidos where status = '1 - ABERTO'"));

@@ -23,6 +23,8 @@ struct TContadoresQuadro {
     qint64 ifood = 0;
 };
 TContadoresQuadro Contar_Pedidos_Quadro();
+// Only the two counters of the orders leaving (ready, waiting to leave), from the local database.
+TContadoresQuadro Contar_Pedidos_Saida();
 
 // The cloud store's pause, or none while the cloud is not available.
 struct TPausaApp {

@@ -459,9 +459,7 @@ void Tform_pedidos::Timer2Timer() {
     });
 }
 
-void Tform_pedidos::Timer_ifoodTimer() {
-    TContadoresQuadro c;
-    if (!Proteger([&] { c = Contar_Pedidos_Quadro(); })) return;
+void Tform_pedidos::mostrarContadoresSaida(const TContadoresQuadro &c) {
     // paineis: iFood, App, waiting to leave, ready.
     const auto mostrar = [](TPainelBotao *p, const QString &legenda, qint64 n) {
         p->setText(QStringLiteral("%1 (%2)").arg(legenda).arg(n));
@@ -469,6 +467,12 @@ void Tform_pedidos::Timer_ifoodTimer() {
     };
     mostrar(paineis[3], QStringLiteral("Pedidos prontos"), c.prontos);
     mostrar(paineis[2], QStringLiteral("Aguardando saída"), c.aguardando);
+}
+
+void Tform_pedidos::Timer_ifoodTimer() {
+    TContadoresQuadro c;
+    if (!Proteger([&] { c = Contar_Pedidos_Quadro(); })) return;
+    mostrarContadoresSaida(c);
     bool piscou = false;
     Tform_delivery *delivery = Form_Delivery();
     const auto piscarDelivery = [&] {
@@ -610,6 +614,8 @@ void Tform_pedidos::Atualizar_Aba(int aba) {
     g->horizontalHeader()->setFixedHeight(kAlturaTitulo);
     const int linha = m->Linha(chave);
     if (linha >= 0) g->setCurrentIndex(m->index(linha, coluna));
+    // The header's counters of these lists say what the lists now hold, not what the last tick saw.
+    if (aba == Aba_Prontos || aba == Aba_Aguardando_Saida) mostrarContadoresSaida(Contar_Pedidos_Saida());
 }
 
 void Tform_pedidos::Atualizar_Quadro() {
@@ -730,7 +736,9 @@ void Tform_pedidos::bt_confirmar_entregadorClick() {
         TGuardaAcao guarda(bt_confirmar_entregador, Timer1);
         const int i = cb_entregadores->currentIndex();
         if (i < 0 || i >= static_cast<int>(entregadores_.size())) {
-            dialogos().aviso(QStringLiteral("Selecione o entregador na lista."), kAtencao);
+            // With none registered there is nothing to pick: say where couriers are registered.
+            dialogos().aviso(entregadores_.empty() ? Mensagem_Sem_Entregador() : QStringLiteral("Selecione o entregador na lista."),
+                             kAtencao);
             return;
         }
         const std::vector<qint64> pedidos = pedidosSelecionados(Aba_Prontos);

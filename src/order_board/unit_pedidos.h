@@ -7,6 +7,7 @@
 
 #include "order_board/despacho.h"
 #include "order_board/quadro_pedidos.h"
+#include "order_board/timers_quadro.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -164,6 +165,8 @@ private:
     void iniciarEntrega(bool todos);
     void atualizarLoja();
     void lerPausa();
+    // "Pedidos prontos (n)" and "Aguardando saída (n)", each shown while its count is above 0.
+    void mostrarContadoresSaida(const TContadoresQuadro &c);
 
     std::unique_ptr<TConsulta> qy_localizar_;
     std::shared_ptr<TConsulta> ds_linha_;  // the order opened from a grid, read whole

@@ -102,6 +102,26 @@ TEST_F(TimersQuadro, ContadoresPiscamEPaginaInicial) {
     EXPECT_EQ(form->modelos[Aba_Prontos]->Linha(QStringLiteral("104")), -1);
 }
 
+// A list reloaded by a step (an order made ready, one sent to wait for its courier) brings the
+// header's counter with it, without waiting for the counters' tick.
+TEST_F(TimersQuadro, ContadoresAcompanhamAsListasRecarregadas) {
+    form->Timer_ifoodTimer();
+    ASSERT_EQ(form->paineis[3]->text(), QStringLiteral("Pedidos prontos (2)"));
+    ASSERT_EQ(form->paineis[2]->text(), QStringLiteral("Aguardando saída (1)"));
+    pedido(140, 40, QStringLiteral("4 - PRONTO"));
+    form->Atualizar_Aba(Aba_Prontos);
+    EXPECT_EQ(form->paineis[3]->text(), QStringLiteral("Pedidos prontos (3)"));
+    EXPECT_TRUE(form->paineis[3]->isVisible());
+    db.executar(QStringLiteral("update pedidos set status='4.1 - AGUARDANDO INICIO ENTREGA' where cd_entrega=140"));
+    form->Atualizar_Aba(Aba_Aguardando_Saida);
+    EXPECT_EQ(form->paineis[3]->text(), QStringLiteral("Pedidos prontos (2)"));
+    EXPECT_EQ(form->paineis[2]->text(), QStringLiteral("Aguardando saída (2)"));
+    db.executar(QStringLiteral("update pedidos set status='6 - PEDIDO ENTREGUE' where status starting with '4'"));
+    form->Atualizar_Quadro();
+    EXPECT_FALSE(form->paineis[3]->isVisible());
+    EXPECT_FALSE(form->paineis[2]->isVisible());
+}
+
 TEST_F(TimersQuadro, ConfirmarTodosComErroDoIfood) {
     Variaveis().ifood.Ifood_Ativo = true;
     dialogosTeste().responder(false);
