@@ -348,9 +348,9 @@ std::optional<TFuncionario> Ler_Funcionario(const QString &codigo) {
     return f;
 }
 
-QString Cpf_Funcionario(const QString &cpf, const QString &codigo) {
+QString Cpf_Funcionario(const QString &cpf) {
     QString d = SomenteNumeros(cpf);
-    if (d.isEmpty()) d = SomenteNumeros(codigo);
+    if (d.isEmpty()) return {};
     d = d.right(11).rightJustified(11, QLatin1Char('0'));
     return d.left(9) + QLatin1Char('-') + d.mid(9);
 }
@@ -365,7 +365,7 @@ bool Gravar_Funcionario(TFuncionario &f) {
         gravar(t, QStringLiteral("nome"), f.nome);
         gravar(t, QStringLiteral("comissao"), Texto_Para_Moeda(f.comissao).value_or(Currency()));
         gravar(t, QStringLiteral("reduzido"), f.reduzido);
-        gravar(t, QStringLiteral("cpf"), f.cpf);
+        gravar(t, QStringLiteral("cpf"), Cpf_Funcionario(f.cpf));
         gravar(t, QStringLiteral("rg"), f.rg);
         gravar(t, QStringLiteral("cep"), f.cep);
         gravar(t, QStringLiteral("endereco"), f.endereco);

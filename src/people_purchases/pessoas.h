@@ -104,8 +104,9 @@ struct TFuncionario {
 // max(codigo) + 1 in six digits, "00001" for an empty table.
 QString Proximo_Codigo_Funcionario();
 std::optional<TFuncionario> Ler_Funcionario(const QString &codigo);
-// The CPF of an employee: the typed digits, or the code's, as eleven digits with the dash.
-QString Cpf_Funcionario(const QString &cpf, const QString &codigo);
+// The CPF of an employee: the typed digits as eleven digits with the dash; empty when none were
+// typed (an employee without a CPF keeps none, rather than one made of the code's digits).
+QString Cpf_Funcionario(const QString &cpf);
 bool Gravar_Funcionario(TFuncionario &f);
 // Deleted locally and on the cloud copy (queued while the cloud is away).
 void Excluir_Funcionario(qint64 cd_funcionario);

@@ -162,7 +162,7 @@ void Tform_cad_funcionarios::edit_codigoExit() {
 }
 
 void Tform_cad_funcionarios::bt_gravarClick() {
-    Mask_CPF->setText(SomenteNumeros(Cpf_Funcionario(Mask_CPF->text(), edit_codigo->text())));
+    Mask_CPF->setText(SomenteNumeros(Cpf_Funcionario(Mask_CPF->text())));
     if (edit_codigo->text().trimmed().isEmpty()) {
         dialogos().aviso(QStringLiteral("Informe o código."));
         edit_codigo->setFocus();

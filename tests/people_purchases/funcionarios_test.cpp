@@ -24,12 +24,31 @@ protected:
         f.edit_reduzido->setText(apelido);
     }
     QString linha(const QString &codigo) {
-        return local(QStringLiteral("select cd_funcionario || '|' || trim(nome) || '|' || trim(reduzido) || '|' || trim(cpf) || '|' || "
+        return local(QStringLiteral("select cd_funcionario || '|' || trim(nome) || '|' || trim(reduzido) || '|' || coalesce(trim(cpf), '') || '|' || "
                                     "coalesce(cast(comissao as numeric(9,2)), '') || '|' || trim(funcao) || '|' || excluir_ecomanda || "
                                     "fechar_conta_ecomanda || cad_produtos || '|' || trim(senha) from funcionarios where codigo = '%1'")
                          .arg(codigo));
     }
 };
+
+// The CPF as stored: typed digits as eleven with the dash; nothing typed (the empty mask's "-")
+// stays empty rather than becoming "000000000-01" from the code.
+TEST_F(Funcionarios, CpfVazioFicaVazio) {
+    const struct {
+        const char *digitado, *gravado;
+    } casos[] = {{"", ""}, {"-", ""}, {"         -  ", ""}, {"12345678909", "123456789-09"}, {"123.456.789-09", "123456789-09"},
+                 {"5", "000000000-05"}};
+    for (const auto &c : casos) EXPECT_EQ(Cpf_Funcionario(QString::fromUtf8(c.digitado)), QString::fromUtf8(c.gravado)) << c.digitado;
+    TFuncionario f;
+    f.codigo = QStringLiteral("000001");
+    f.nome = QStringLiteral("ANA");
+    f.reduzido = QStringLiteral("ANA");
+    f.cpf = QStringLiteral("-");
+    ASSERT_TRUE(Gravar_Funcionario(f));
+    EXPECT_EQ(local(QStringLiteral("select coalesce(trim(cpf), '') from funcionarios where codigo = '000001'")), QString());
+    ASSERT_TRUE(Ler_Funcionario(QStringLiteral("000001")));
+    EXPECT_EQ(Ler_Funcionario(QStringLiteral("000001"))->cpf.trimmed(), QString());
+}
 
 TEST_F(Funcionarios, NovoGravaCarregaAlteraEExcluiComANuvem) {
     Tform_cad_funcionarios f;
@@ -54,11 +73,13 @@ TEST_F(Funcionarios, NovoGravaCarregaAlteraEExcluiComANuvem) {
     f.edit_senha->setText(QStringLiteral("4321"));
     f.check_fechar_conta->setChecked(true);
     f.bt_gravarClick();
-    // Code 000001, key 1, the code as CPF, the name as nickname, a commission that is no number as 0.
-    EXPECT_EQ(linha(QStringLiteral("000001")), QStringLiteral("1|João D'Ávila|João D'Ávila|000000000-01|0.00|GARCOM|010|4321"));
-    EXPECT_EQ(nuvemValor(QStringLiteral("select concat(cd_funcionario,'|',nome,'|',cpf,'|',funcao,'|',fechar_conta_ecomanda) from "
+    // Code 000001, key 1, no CPF typed and none made up (the code's digits are no CPF), the name as
+    // nickname, a commission that is no number as 0.
+    EXPECT_EQ(linha(QStringLiteral("000001")), QStringLiteral("1|João D'Ávila|João D'Ávila||0.00|GARCOM|010|4321"));
+    EXPECT_EQ(nuvemValor(QStringLiteral("select concat(cd_funcionario,'|',nome,'|',coalesce(cpf,''),'|',funcao,'|',fechar_conta_ecomanda) from "
                                         "funcionarios")).toString(),
-              QStringLiteral("1|João D'Ávila|000000000-01|GARCOM|1"));
+              QStringLiteral("1|João D'Ávila||GARCOM|1"));
+    EXPECT_EQ(f.Mask_CPF->text().remove(QLatin1Char('-')).trimmed(), QString());
     // Back to New with the next code.
     EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000002"));
     EXPECT_EQ(Pessoas().Cd_Funcionario_Atual, 0);
