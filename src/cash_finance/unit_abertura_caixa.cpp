@@ -7,7 +7,7 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
-#include "cash_finance/unit_tecla_valor.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "shell/controles/unit_valor_invalido.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"

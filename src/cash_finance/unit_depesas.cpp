@@ -3,7 +3,7 @@
 #include "cash_finance/fundo_caixa.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
-#include "cash_finance/unit_tecla_valor.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 

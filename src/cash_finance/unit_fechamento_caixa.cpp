@@ -2,7 +2,7 @@
 
 #include "cash_finance/fechamento_caixa.h"
 #include "cash_finance/movimento_caixa.h"
-#include "cash_finance/unit_tecla_valor.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "shell/banco/movimento.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/funcoes.h"

@@ -1,7 +1,7 @@
 #include "cash_finance/unit_fundo_caixa.h"
 
 #include "cash_finance/fundo_caixa.h"
-#include "cash_finance/unit_tecla_valor.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "shell/controles/unit_valor_invalido.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"

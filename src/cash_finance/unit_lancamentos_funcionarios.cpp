@@ -3,7 +3,7 @@
 #include "cash_finance/lancamentos_funcionarios.h"
 #include "cash_finance/titulos.h"
 #include "cash_finance/unit_controles_financeiro.h"
-#include "cash_finance/unit_tecla_valor.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "people_purchases/pessoas.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"

@@ -2,7 +2,7 @@
 
 #include "cash_finance/unit_abrir_contas.h"
 #include "cash_finance/unit_controles_financeiro.h"
-#include "cash_finance/unit_tecla_valor.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "people_purchases/unit_procurar_clientes.h"
 #include "people_purchases/unit_cad_fornecedor.h"
 #include "shell/comum/dialogos.h"

@@ -2,6 +2,7 @@
 
 #include "catalogue/cadastro.h"
 #include "shell/comum/unit_dialogos.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/principal/navegacao.h"
 
@@ -11,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -58,8 +58,6 @@ void TFormCadastro::Ao_Sair(QWidget *w, std::function<void()> aoSair) {
 }
 
 void TFormCadastro::Campo_Numerico(QLineEdit *e, std::function<void()> aoSair) {
-    static const QRegularExpression numero(QStringLiteral("[0-9.,]*"));
-    e->setValidator(new QRegularExpressionValidator(numero, e));
     e->setProperty("velkaro_valor", true);
     e->installEventFilter(this);
     Ao_Sair(e, std::move(aoSair));
@@ -107,15 +105,7 @@ bool TFormCadastro::eventFilter(QObject *objeto, QEvent *evento) {
     if (evento->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(evento);
         if (tecla(k)) return true;
-        if (objeto->property("velkaro_valor").toBool()) {
-            auto *e = static_cast<QLineEdit *>(objeto);
-            if (k->text() == QLatin1String(".")) {
-                e->insert(QStringLiteral(","));
-                return true;
-            }
-            const QString t = k->text();
-            if (!t.isEmpty() && t.at(0).isPrint() && Filtrar_Valor_Digitado(t) != t) return true;
-        }
+        if (objeto->property("velkaro_valor").toBool() && Tecla_Valor(static_cast<QLineEdit *>(objeto), k)) return true;
     } else if (evento->type() == QEvent::FocusOut) {
         const QVariant v = objeto->property(kAoSair);
         if (v.isValid()) (*reinterpret_cast<std::function<void()> *>(v.value<quintptr>()))();

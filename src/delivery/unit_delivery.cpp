@@ -6,7 +6,7 @@
 #include "delivery/gravar_entrega.h"
 #include "people_purchases/bairros.h"
 #include "people_purchases/procurar_clientes.h"
-#include "people_purchases/unit_campo_valor.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "delivery/unit_enderecos.h"
 #include "delivery/unit_novo_endereco.h"
 #include "sales/unit_pizza.h"
@@ -28,7 +28,6 @@
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/unit_maps.h"
 #include "shell/comum/variaveis_globais.h"
-#include "cash_finance/unit_tecla_valor.h"
 #include "shell/controles/unit_selecionar_preco.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/controles/unit_teclado_alfa.h"
@@ -208,8 +207,8 @@ void Tform_delivery::montar() {
     edit_unitario = new QLineEdit(this);
     edit_total = new QLineEdit(this);
     edit_total->setEnabled(false);
-    TFiltroValor::Instalar(edit_quantidade);
-    TFiltroValor::Instalar(edit_unitario);
+    Filtrar_Teclas(edit_quantidade);
+    Filtrar_Teclas(edit_unitario);
     const QLineEdit *entrada[] = {edit_codigo, edit_descricao, edit_observacao, edit_quantidade, edit_unitario, edit_total};
     for (int i = 0; i < 6; ++i) g->addWidget(const_cast<QLineEdit *>(entrada[i]), 1, i);
     g->setColumnStretch(1, 4);

@@ -3,7 +3,7 @@
 #include "people_purchases/bairros.h"
 #include "delivery/entrega.h"
 #include "people_purchases/pessoas.h"
-#include "people_purchases/unit_campo_valor.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
@@ -69,7 +69,7 @@ Tform_novo_endereco::Tform_novo_endereco(QWidget *pai) : QDialog(pai) {
     edit_complemento = linha();
     edit_recebedor = linha();
     edit_taxa = linha();
-    TFiltroValor::Instalar(edit_taxa);
+    Filtrar_Teclas(edit_taxa);
     edit_taxa->installEventFilter(this);
     f->addRow(QStringLiteral("Endereço:"), Edit_Endereco);
     f->addRow(QStringLiteral("Número:"), edit_numero);

@@ -18,6 +18,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/controles/unit_valor_invalido.h"
+#include "shell/controles/unit_filtro_teclas.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -349,13 +350,7 @@ bool TFormFechamentoBalcao::eventFilter(QObject *alvo, QEvent *e) {
     if (alvo == edit_recebido && e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (tecla(k)) return true;
-        const QString t = k->text();
-        if (t == QLatin1String(".")) {
-            edit_recebido->insert(QStringLiteral(","));
-            return true;
-        }
-        // Digits, the decimal comma and the editing keys only.
-        if (t.size() == 1 && t[0].isPrint() && !t[0].isDigit() && t != QLatin1String(",")) return true;
+        if (Tecla_Valor(edit_recebido, k)) return true;
     }
     return QDialog::eventFilter(alvo, e);
 }

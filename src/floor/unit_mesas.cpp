@@ -13,6 +13,7 @@
 #include "shell/controles/unit_sombra.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/politica_excecoes.h"
+#include "shell/controles/unit_filtro_teclas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -602,15 +603,8 @@ bool Tform_mesas::FormKeyDown(QKeyEvent *e) {
 void Tform_mesas::filtrarTecla(QObject *o, QKeyEvent *e, bool *consumida) {
     *consumida = false;
     const bool numerica = o == Combo_Mesa || o == Combo_Mesa->lineEdit() || o == edit_Qtd || o == edit_Unitario;
-    if (!numerica || e->text().isEmpty()) return;
-    const QChar c = e->text().at(0);
-    if (c == QLatin1Char('\b') || c.isDigit() || c == QLatin1Char(',')) return;
-    if (c.isPrint()) {
-        *consumida = true;
-        if (c == QLatin1Char('.')) {
-            if (auto *le = qobject_cast<QLineEdit *>(o == Combo_Mesa ? Combo_Mesa->lineEdit() : o)) le->insert(QStringLiteral(","));
-        }
-    }
+    if (!numerica) return;
+    *consumida = Tecla_Valor(qobject_cast<QLineEdit *>(o == Combo_Mesa ? Combo_Mesa->lineEdit() : o), e);
 }
 
 bool Tform_mesas::eventFilter(QObject *o, QEvent *e) {

@@ -12,6 +12,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
+#include "shell/controles/unit_filtro_teclas.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -83,12 +84,7 @@ bool filtrarCaixa(QLineEdit *caixa, QEvent *e, bool valor) {
         return false;
     }
     if (e->type() != QEvent::KeyPress) return false;
-    const auto *k = static_cast<QKeyEvent *>(e);
-    if (k->text().isEmpty()) return false;
-    const QChar c = k->text().at(0);
-    if (c == QLatin1Char('\b') || c.isDigit() || c == QLatin1Char(',') || !c.isPrint()) return false;
-    if (c == QLatin1Char('.')) caixa->insert(QStringLiteral(","));
-    return true;
+    return Tecla_Valor(caixa, static_cast<QKeyEvent *>(e));
 }
 
 // The payment method box changes with the arrow keys only.

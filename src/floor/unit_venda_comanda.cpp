@@ -17,6 +17,7 @@
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
 #include "shell/comum/unit_dialogos.h"
+#include "shell/controles/unit_filtro_teclas.h"
 
 #include <QApplication>
 #include <QFile>
@@ -405,16 +406,7 @@ void TFormVendaComanda::keyPressEvent(QKeyEvent *e) {
 }
 
 void TFormVendaComanda::filtrarNumero(QLineEdit *e, QKeyEvent *k, bool *consumida) {
-    const QString t = k->text();
-    if (t.isEmpty() || k->modifiers() & Qt::ControlModifier) return;
-    const QChar c = t.at(0);
-    if (c == QLatin1Char('.')) {
-        e->insert(QStringLiteral(","));
-        *consumida = true;
-        return;
-    }
-    if (c.isDigit() || c == QLatin1Char(',') || c == QChar(8) || !c.isPrint()) return;
-    *consumida = true;
+    *consumida = Tecla_Valor(e, k);
 }
 
 void TFormVendaComanda::recalcular() {

@@ -2,7 +2,7 @@
 
 #include "people_purchases/bairros.h"
 #include "people_purchases/pessoas.h"
-#include "people_purchases/unit_campo_valor.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/unit_limpar_campos.h"
@@ -29,7 +29,7 @@ Tform_cad_bairros::Tform_cad_bairros(QWidget *pai) : QDialog(pai) {
     combo_bairro->setEditable(true);
     combo_bairro->setInsertPolicy(QComboBox::NoInsert);
     edit_valor = new QLineEdit(this);
-    TFiltroValor::Instalar(edit_valor);
+    Filtrar_Teclas(edit_valor);
     edit_tempo = new QLineEdit(this);
     f->addRow(QStringLiteral("Código:"), edit_codigo);
     f->addRow(QStringLiteral("Nome do bairro:"), combo_bairro);

@@ -3,6 +3,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
@@ -108,8 +109,7 @@ void Tform_cad_funcionarios::showEvent(QShowEvent *e) {
 bool Tform_cad_funcionarios::eventFilter(QObject *objeto, QEvent *evento) {
     // The order pads take digits only.
     if (objeto == edit_senha && evento->type() == QEvent::KeyPress) {
-        const QString t = static_cast<QKeyEvent *>(evento)->text();
-        if (!t.isEmpty() && t.at(0).isPrint() && !t.at(0).isDigit()) {
+        if (Tecla_Valor(edit_senha, static_cast<QKeyEvent *>(evento), RegraTeclas::Digitos)) {
             dialogos().informacao(QStringLiteral("Informe somente números."));
             return true;
         }

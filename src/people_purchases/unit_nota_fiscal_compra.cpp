@@ -3,7 +3,7 @@
 
 #include "catalogue/busca_produtos.h"
 #include "people_purchases/unit_cad_fornecedor.h"
-#include "people_purchases/unit_campo_valor.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "people_purchases/unit_pagamento_nf_compra.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
@@ -202,7 +202,7 @@ Tform_nota_fiscal_compra::Tform_nota_fiscal_compra(QWidget *pai) : QDialog(pai) 
     for (QLineEdit *e : {edit_unitario, edit_desconto, edit_total, edit_bc_icms, edit_icms_aliquota, edit_icms_valor, Edit_Qtd, edit_frete,
                          edit_seguro, edit_desconto_total, edit_outras_despesas, edit_bc_icms_total, edit_valor_icms_total,
                          edit_bc_icms_sub_total, edit_icms_sub_valor, edit_total_produtos})
-        TFiltroValor::Instalar(e);
+        Filtrar_Teclas(e);
     connect(Edit_Qtd, &QLineEdit::textChanged, this, [this] { Edit_QtdChange(); });
 
     ordemCampos_ = {edit_fornecedor, edit_numero, edit_serie, combo_natureza};

@@ -1,7 +1,7 @@
 #include "people_purchases/unit_pagamento_nf_compra.h"
 
 #include "people_purchases/nota_compra.h"
-#include "people_purchases/unit_campo_valor.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_valor_invalido.h"
@@ -61,7 +61,7 @@ Tform_pagamento_nf_compra::Tform_pagamento_nf_compra(QWidget *pai) : QDialog(pai
     edit_valor = new QLineEdit(QStringLiteral("0,00"), this);
     edit_valor->setObjectName(QStringLiteral("edit_valor"));
     edit_valor->setAlignment(Qt::AlignRight);
-    TFiltroValor::Instalar(edit_valor);
+    Filtrar_Teclas(edit_valor);
     mask_vecimento = new QLineEdit(this);
     mask_vecimento->setObjectName(QStringLiteral("mask_vecimento"));
     mask_vecimento->setInputMask(QStringLiteral("99/99/9999;_"));

@@ -7,6 +7,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/unit_dialogos.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "shell/controles/unit_sombra.h"
 
 #include <QApplication>
@@ -70,9 +71,8 @@ Tform_qtd_couvert::Tform_qtd_couvert(QWidget *pai) : QDialog(pai) {
 
 bool Tform_qtd_couvert::eventFilter(QObject *o, QEvent *e) {
     if (o == edit_qtd && e->type() == QEvent::KeyPress) {
-        const QString t = static_cast<QKeyEvent *>(e)->text();
-        // Digits and backspace only: neither the point nor the comma.
-        if (!t.isEmpty() && t.at(0).isPrint() && !t.at(0).isDigit()) return true;
+        // Digits only: neither the point nor the comma.
+        if (Tecla_Valor(edit_qtd, static_cast<QKeyEvent *>(e), RegraTeclas::Digitos)) return true;
     }
     return QDialog::eventFilter(o, e);
 }

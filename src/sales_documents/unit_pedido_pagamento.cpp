@@ -2,7 +2,7 @@
 #include "shell/controles/unit_botao_comando.h"
 
 #include "people_purchases/procurar_clientes.h"
-#include "people_purchases/unit_campo_valor.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "sales_documents/nota_pendente.h"
 #include "sales_documents/unit_nota_pendente_carne.h"
 #include "sales_documents/unit_pedido_venda.h"
@@ -99,7 +99,7 @@ Tform_pedidos_pagamento::Tform_pedidos_pagamento(QWidget *pai, std::vector<TPaga
     connect(MFG_FPagto, &TGradeItens::linhaDuploClique, this, [this](int linha) {
         if (linha >= 0) Proteger([this] { MFG_FPagtoDblClick(); });
     });
-    TFiltroValor::Instalar(Edit_Valor);
+    Filtrar_Teclas(Edit_Valor);
 
     auto *h = new QHBoxLayout;
     const auto botao = [this, h](const QString &nome, const QString &texto, auto acao) {
@@ -324,9 +324,7 @@ bool Tform_pedidos_pagamento::eventFilter(QObject *objeto, QEvent *evento) {
             }
             return QDialog::eventFilter(objeto, evento);
         }
-        if (objeto == Edit_Prazo && !enter(k) && !k->text().isEmpty() && k->key() != Qt::Key_Backspace && !k->text().at(0).isDigit() &&
-            tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab)
-            return true;
+        if (objeto == Edit_Prazo && Tecla_Valor(Edit_Prazo, k, RegraTeclas::Digitos)) return true;
         if (objeto == combo_pagamento && !enter(k) && tecla != Qt::Key_Up && tecla != Qt::Key_Down && tecla != Qt::Key_Tab &&
             tecla != Qt::Key_Backtab)
             return true;

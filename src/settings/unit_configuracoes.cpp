@@ -9,6 +9,7 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/unit_dialogos.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "shell/principal/politica_excecoes.h"
 
 #include <QCheckBox>
@@ -578,17 +579,7 @@ bool Tform_configuracoes::eventFilter(QObject *o, QEvent *e) {
             return false;
         return true;
     }
-    if (o->property("filtro_numerico").toBool()) {
-        const QString texto = k->text();
-        if (texto.isEmpty() || k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        const QChar c = texto.at(0);
-        if (c == QLatin1Char('\b') || c.isDigit() || c == QLatin1Char(',')) return false;
-        if (c.category() == QChar::Other_Control) return false;  // Enter, Tab, Esc go on as keys
-        if (c == QLatin1Char('.')) {
-            if (auto *l = qobject_cast<QLineEdit *>(o)) l->insert(QStringLiteral(","));
-        }
-        return true;
-    }
+    if (o->property("filtro_numerico").toBool()) return Tecla_Valor(qobject_cast<QLineEdit *>(o), k);
     return QDialog::eventFilter(o, e);
 }
 

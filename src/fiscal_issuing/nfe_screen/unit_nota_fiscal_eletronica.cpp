@@ -7,7 +7,7 @@
 #include "fiscal_issuing/nfe_screen/email_nfe.h"
 #include "fiscal_issuing/nfe_screen/nota_eletronica.h"
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_venda_pagamento.h"
-#include "people_purchases/unit_campo_valor.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "people_purchases/unit_cad_cliente.h"
 #include "people_purchases/unit_procurar_clientes.h"
 #include "shell/comum/catalogo_ini.h"
@@ -263,7 +263,7 @@ Tform_nota_fiscal_eletronica::Tform_nota_fiscal_eletronica(QWidget *pai) : QDial
     for (QLineEdit *e : {Edit_Qtd, edit_unitario, edit_desconto, edit_base_calc_icms, edit_aliquota_icms, edit_valor_icms, edit_seguro,
                          edit_frete, edit_bc_icms_total, edit_valor_icms_total, edit_outras_despesas, edit_bc_icms_sub_total,
                          edit_icms_sub_valor, edit_total_produtos})
-        TFiltroValor::Instalar(e);
+        Filtrar_Teclas(e);
     connect(Edit_Qtd, &QLineEdit::textChanged, this, [this] { Calcular_Linha(); });
     connect(edit_desconto, &QLineEdit::textChanged, this, [this] { Calcular_Linha(); });
 

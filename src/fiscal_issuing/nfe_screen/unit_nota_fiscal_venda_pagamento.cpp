@@ -4,7 +4,7 @@
 #include "fiscal_issuing/nfe_screen/nota_eletronica.h"
 #include "fiscal_issuing/nfe_screen/transportadoras.h"
 #include "fiscal_issuing/nfe_screen/unit_cad_transportadora.h"
-#include "people_purchases/unit_campo_valor.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_sombra.h"
@@ -23,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -88,9 +87,9 @@ Tform_nota_fiscal_venda_pagamento::Tform_nota_fiscal_venda_pagamento(QWidget *pa
     MFG_FPagto->setObjectName(QStringLiteral("MFG_FPagto"));
     v->addWidget(MFG_FPagto, 1);
     Edit_Prazo = caixa(QStringLiteral("Edit_Prazo"), this);
-    Edit_Prazo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), Edit_Prazo));
+    Filtrar_Teclas(Edit_Prazo, RegraTeclas::Digitos);
     Edit_Valor = caixa(QStringLiteral("Edit_Valor"), this);
-    TFiltroValor::Instalar(Edit_Valor);
+    Filtrar_Teclas(Edit_Valor);
     combo_pagamento = new QComboBox(this);
     combo_pagamento->setObjectName(QStringLiteral("combo_pagamento"));
     combo_pagamento->setEditable(false);

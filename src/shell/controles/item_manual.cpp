@@ -3,14 +3,6 @@
 #include "base/currency.h"
 #include "shell/comum/funcoes.h"
 
-std::optional<QChar> Filtrar_Tecla_Valor(QChar tecla) {
-    if (tecla == QLatin1Char('.')) return QLatin1Char(',');
-    if ((tecla >= QLatin1Char('0') && tecla <= QLatin1Char('9')) || tecla == QLatin1Char(',') || tecla == QChar(8) ||
-        tecla == QLatin1Char('\t'))
-        return tecla;
-    return std::nullopt;
-}
-
 QString Texto_Valor_Invalido(const QString &digitado, const QString &rotulo) {
     const QString texto = QStringLiteral("O valor \"%1\" não é um número válido. Digite o valor novamente.").arg(digitado);
     return rotulo.isEmpty() ? texto : rotulo + QStringLiteral(": ") + texto;

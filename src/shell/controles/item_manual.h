@@ -1,8 +1,7 @@
 #pragma once
-// The rules of the manual item entry of the quote and sales-order grids: what the amount boxes
-// accept, how a unit price is rewritten when the box is left, and the item handed to the grid.
+// The rules of the manual item entry of the quote and sales-order grids: what an amount that is no
+// number is told, how a unit price is rewritten when the box is left, and the item handed to the grid.
 
-#include <QChar>
 #include <QString>
 
 #include <optional>
@@ -16,13 +15,6 @@ struct ItemManual {
     QString desconto;   // "0"
     QString total;      // quantity x unit price, "##,##0.00"
 };
-
-// What a key typed in the quantity or unit-price box becomes: "." turns into ","; digits, ","
-// pass; backspace and Tab pass too, for the box to handle as usual (Tab moves to the next box);
-// anything else is dropped (no value).
-std::optional<QChar> Filtrar_Tecla_Valor(QChar tecla);
-// Whether the filtered key is one the box handles itself rather than a character to insert.
-inline bool Tecla_Da_Caixa(QChar tecla) { return tecla == QChar(8) || tecla == QLatin1Char('\t'); }
 
 // What an amount box says of a text its keys let through that is no number ("1,2,3"), naming the
 // box when the screen has several. Such a text is refused where it would be saved, never taken as

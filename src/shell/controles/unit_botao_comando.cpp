@@ -1,5 +1,6 @@
 #include "shell/controles/unit_botao_comando.h"
 
+#include "shell/controles/unit_filtro_teclas.h"
 #include "shell/principal/politica_excecoes.h"
 
 #include <QBoxLayout>
@@ -27,12 +28,17 @@ QPushButton *Botao_Comando(QWidget *tela, QBoxLayout *linha, const QString &nome
 void Proximo_Campo(const std::vector<QWidget *> &ordem, QWidget *de) {
     auto it = std::find(ordem.begin(), ordem.end(), de);
     if (it == ordem.end()) return;
-    for (++it; it != ordem.end(); ++it)
-        if ((*it)->isVisible() && (*it)->isEnabled() && (*it)->focusPolicy() != Qt::NoFocus) {
-            (*it)->setFocus();
-            if (auto *l = qobject_cast<QLineEdit *>(*it)) l->selectAll();
-            return;
-        }
+    const auto entrar = [](QWidget *w) {
+        w->setFocus();
+        if (auto *l = qobject_cast<QLineEdit *>(w)) l->selectAll();
+    };
+    for (auto proximo = std::next(it); proximo != ordem.end(); ++proximo)
+        if (Aceita_Digitacao(*proximo)) return entrar(*proximo);
+    // The order's last field is its last stop even when it only shows a value (a total whose
+    // Enter saves the screen); a read-only box before it is only passed over.
+    QWidget *ultimo = ordem.back();
+    if (ultimo != de && ultimo->isVisible() && ultimo->isEnabled() && (ultimo->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+        entrar(ultimo);
 }
 
 void Digitar_Maiusculas(QLineEdit *e) {

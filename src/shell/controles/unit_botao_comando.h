@@ -22,8 +22,10 @@ enum class EstiloBotaoComando {
 QPushButton *Botao_Comando(QWidget *tela, QBoxLayout *linha, const QString &nome, const QString &texto, int altura,
                            EstiloBotaoComando estilo, std::function<void()> acao);
 
-// From `de`, the focus goes to the next field of `ordem` that is visible, enabled and takes the
-// focus; a line edit gets its text selected. Nothing when `de` is not in `ordem` or is its last.
+// From `de`, the focus goes to the next field of `ordem` the operator can type into (shown,
+// enabled, taking the focus and not read-only: a box that only shows a value is passed over); a
+// line edit gets its text selected. The order's last field, a Tab stop, is reached even when it only
+// shows a value (Enter there finishes the screen). Nothing when `de` is not in `ordem` or is its last.
 void Proximo_Campo(const std::vector<QWidget *> &ordem, QWidget *de);
 
 // What is typed in `e` shows in capitals, the cursor staying where it was (the filters of the

@@ -1,6 +1,7 @@
 #include "shell/controles/unit_digitacao_manual.h"
 
 #include "shell/comum/dialogos.h"
+#include "shell/controles/unit_filtro_teclas.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,13 +37,7 @@ bool Tform_digitacao_manual::eventFilter(QObject *alvo, QEvent *evento) {
         else if (alvo == edit_unitario) confirmar();
         return true;
     }
-    if ((alvo == Edit_Qtd || alvo == edit_unitario) && !k->text().isEmpty()) {
-        const std::optional<QChar> tecla = Filtrar_Tecla_Valor(k->text().at(0));
-        if (!tecla) return true;
-        if (Tecla_Da_Caixa(*tecla)) return false;
-        static_cast<QLineEdit *>(alvo)->insert(QString(*tecla));
-        return true;
-    }
+    if (alvo == Edit_Qtd || alvo == edit_unitario) return Tecla_Valor(static_cast<QLineEdit *>(alvo), k);
     return QDialog::eventFilter(alvo, evento);
 }
 

@@ -11,6 +11,9 @@ TGradeItens::TGradeItens(QWidget *pai) : QTableWidget(pai) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Cells are never edited in place: Tab leaves the grid, and Tab in the entry boxes laid over
+    // it goes on to the next box (the shell's rule) instead of moving the current column.
+    setTabKeyNavigation(false);
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(kAlturaLinha);
     verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);

@@ -1,6 +1,7 @@
 #include "shell/controles/unit_selecao_caixas.h"
 
 #include "shell/comum/funcoes.h"
+#include "shell/controles/unit_filtro_teclas.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -77,6 +78,8 @@ bool TSelecaoAoEntrar::eventFilter(QObject *alvo, QEvent *evento) {
         break;
     }
     case QEvent::KeyPress: {
+        // Tab and Shift+Tab go to the neighbouring box before any window's filter or grid takes them.
+        if (Tab_Entre_Caixas(alvo, static_cast<QKeyEvent *>(evento))) return true;
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) soltarSelecaoDeEntradaNoEnter(caixaDe(alvo));
         break;

@@ -1,6 +1,7 @@
 #include "shell/operadores/unit_cadastrar_operador.h"
 
 #include "shell/comum/dialogos.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "shell/banco/dm2.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/operadores/usuarios.h"
@@ -170,13 +171,8 @@ void Tform_cadastrar_operador::keyPressEvent(QKeyEvent *e) {
 
 bool Tform_cadastrar_operador::eventFilter(QObject *o, QEvent *e) {
     if ((o == edit_senha || o == edit_conferencia) && e->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        const QString t = k->text();
-        const bool controle = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
-                              k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Left ||
-                              k->key() == Qt::Key_Right || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Escape ||
-                              t.isEmpty();
-        if (!controle && !(t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9'))) {
+        // A character other than a digit is dropped, and the operator told why.
+        if (Tecla_Valor(static_cast<QLineEdit *>(o), static_cast<QKeyEvent *>(e), RegraTeclas::Digitos)) {
             dialogos().aviso(QStringLiteral("Informe somente números."));
             return true;
         }

@@ -1,6 +1,7 @@
 #include "shell/operadores/unit_login.h"
 
 #include "shell/comum/dialogos.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "shell/comum/funcoes.h"
 #include "shell/banco/movimento.h"
 #include "shell/principal/politica_excecoes.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTimer>
 
@@ -34,7 +34,7 @@ QLineEdit *campo(QWidget *pai, const QString &nome, int y, bool senha) {
     e->setGeometry(130, y, 220, 30);
     if (senha) {
         e->setEchoMode(QLineEdit::Password);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+        Filtrar_Teclas(e, RegraTeclas::Digitos);
     }
     return e;
 }
