@@ -1,5 +1,6 @@
 // A click into a masked date box, then the date typed, as the operator does: the employee ledger's
-// "Data:", which the screen fills with today, clicked at its end and in its middle; the movement
+// "Data:", which the screen fills with today, clicked at its end and in its middle, and clicked
+// again for the next entry once the screen has handed the focus back to it; the movement
 // report's empty period dates clicked right of the mask and at the left edge. The ledger's entry
 // is read back from the database; the report's totals are those of the period typed.
 
@@ -53,6 +54,29 @@ protected:
         return valor(QStringLiteral("select list(data || ':' || trim(historico) || ':' || cast(valor as numeric(9,2))) from LANC_FUNCIONARIOS"));
     }
 
+    // Two entries in a row: after the first, the screen hands the focus back to its date box,
+    // which still holds the first one's date; the second date is typed after a click into it.
+    // Returns the dates saved.
+    QString lancamentoSeguinte(Onde onde, const QDate &primeiro, const QDate &segundo) {
+        db.executar(QStringLiteral("delete from LANC_FUNCIONARIOS"));
+        Tform_lancamentos_funcionarios f;
+        Mostrar_Ativa(&f);
+        f.combo_funcionario->setCurrentText(QStringLiteral("ZE"));
+        int n = 0;
+        for (const QDate &dia : {primeiro, segundo}) {
+            clicar(f.mask_data, onde);
+            EXPECT_EQ(Focado(), f.mask_data);
+            Teclar({dia.toString(QStringLiteral("ddMMyyyy"))});
+            clicar(f.edit_historico, Onde::Esquerda);
+            Teclar({QStringLiteral("VALE %1").arg(++n)});
+            clicar(f.edit_valor, Onde::Esquerda);
+            Teclar({QStringLiteral("10,00")});
+            QTest::mouseClick(f.bt_lancar, Qt::LeftButton);
+            EXPECT_EQ(Focado(), f.mask_data);
+        }
+        return valor(QStringLiteral("select list(data || ':' || trim(historico), ' ') from (select * from LANC_FUNCIONARIOS order by cd_desc)"));
+    }
+
     // The period typed after a click into each empty date box; returns the totals shown.
     QString periodo(Onde inicial, Onde final) {
         Tform_movimento_caixa f;
@@ -92,6 +116,10 @@ TEST_F(CliqueMascaraCaixa, DataDigitadaAposUmCliqueEAGravadaOuAFiltrada) {
     const std::vector<Caso> casos = {
         {"lançamento de funcionário, clique no fim da data", [&] { return lancamento(Onde::Fim, dia); }, lancado},
         {"lançamento de funcionário, clique no meio da data", [&] { return lancamento(Onde::Meio, dia); }, lancado},
+        {"lançamento seguinte, clique no meio da data que a tela devolveu",
+         [&] { return lancamentoSeguinte(Onde::Meio, dia, dia.addDays(-1)); },
+         dia.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(":VALE 1 ") + dia.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) +
+             QStringLiteral(":VALE 2")},
         {"movimento do caixa, datas vazias: à direita e na borda esquerda", [&] { return periodo(Onde::Fim, Onde::Esquerda); },
          doPeriodo},
         {"movimento do caixa, datas vazias: na borda esquerda e no meio", [&] { return periodo(Onde::Esquerda, Onde::Meio); },

@@ -70,24 +70,24 @@ bool TSelecaoAoEntrar::eventFilter(QObject *alvo, QEvent *evento) {
     switch (evento->type()) {
     case QEvent::FocusIn: {
         if (alvo == entregando_) break;
+        // However the focus came (a key, the program, the click being handled), nothing has been
+        // typed into the box since.
+        if (qobject_cast<QLineEdit *>(alvo)) digitada_ = nullptr;
         QLineEdit *caixa = caixaDe(alvo);
-        const Qt::FocusReason razao = static_cast<QFocusEvent *>(evento)->reason();
-        if (caixa && pelaTeclaOuPrograma(razao)) return entrarPeloTeclado(alvo, evento, caixa);
-        // The press that gave the focus is delivered after it: it is told that it entered the box.
-        if (auto *clicada = qobject_cast<QLineEdit *>(alvo); clicada && razao == Qt::MouseFocusReason) focadaPeloClique_ = clicada;
+        if (caixa && pelaTeclaOuPrograma(static_cast<QFocusEvent *>(evento)->reason()))
+            return entrarPeloTeclado(alvo, evento, caixa);
         break;
     }
     case QEvent::KeyPress: {
         // Tab and Shift+Tab go to the neighbouring box before any window's filter or grid takes them.
         if (Tab_Entre_Caixas(alvo, static_cast<QKeyEvent *>(evento))) return true;
+        anotarDigitacao(alvo, static_cast<QKeyEvent *>(evento));
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) soltarSelecaoDeEntradaNoEnter(caixaDe(alvo));
         break;
     }
     case QEvent::MouseButtonPress:
         clicada_ = static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton ? qobject_cast<QLineEdit *>(alvo) : nullptr;
-        clicadaEntrando_ = clicada_ && focadaPeloClique_ == clicada_;
-        focadaPeloClique_ = nullptr;
         break;
     case QEvent::MouseButtonRelease:
         if (clicada_ && alvo == clicada_.data()) {
@@ -97,7 +97,7 @@ bool TSelecaoAoEntrar::eventFilter(QObject *alvo, QEvent *evento) {
             // focus already (a window that opens on its amount): the click is the operator's way
             // into it all the same.
             if (!caixa->hasSelectedText() && caixa->hasFocus()) {
-                if (!caixa->inputMask().isEmpty()) entrarPeloCliqueComMascara(caixa, clicadaEntrando_);
+                if (!caixa->inputMask().isEmpty()) entrarPeloCliqueComMascara(caixa, digitada_ != caixa);
                 else if (valorPreenchidoPeloPrograma(caixa)) selecionarTudo(caixa);
             }
         }
@@ -178,19 +178,29 @@ TLacunasMascara lacunasDaMascara(const QLineEdit *caixa) {
 
 } // namespace
 
-// A click that enters the box from elsewhere takes what it holds whole (a date the program
-// proposed, or the one kept from the last instalment), and so does a click into what the program
-// put there, so the date or the digits typed replace it. A click into what the operator is typing
-// never leaves the cursor past the first blank (an empty box: its first position), so nothing typed
-// falls off the end of the mask; before the first blank it places the cursor to mend one figure.
+// A click into a box not typed in since it got the focus takes what it holds whole (a date the
+// program proposed, the one kept from the last instalment or the last entry, the box the window
+// handed the focus back to), so the date or the digits typed replace it. A click into what the
+// operator is typing never leaves the cursor past the first blank (an empty box: its first
+// position), so nothing typed falls off the end of the mask; before the first blank it places the
+// cursor to mend one figure.
 void TSelecaoAoEntrar::entrarPeloCliqueComMascara(QLineEdit *caixa, bool entrando) {
     if (caixa->isReadOnly()) return;
     const TLacunasMascara lacunas = lacunasDaMascara(caixa);
-    if (lacunas.algumaPreenchida && (entrando || !caixa->isModified())) {
+    if (lacunas.algumaPreenchida && entrando) {
         caixa->selectAll();
         return;
     }
     if (lacunas.primeira >= 0 && caixa->cursorPosition() > lacunas.primeira) caixa->setCursorPosition(lacunas.primeira);
+}
+
+// A character, Backspace or Delete in a masked box: the operator is typing there.
+void TSelecaoAoEntrar::anotarDigitacao(QObject *alvo, const QKeyEvent *tecla) {
+    auto *caixa = qobject_cast<QLineEdit *>(alvo);
+    if (!caixa || caixa->inputMask().isEmpty()) return;
+    const QString texto = tecla->text();
+    if (tecla->key() == Qt::Key_Backspace || tecla->key() == Qt::Key_Delete || (!texto.isEmpty() && texto.at(0).isPrint()))
+        digitada_ = caixa;
 }
 
 void instalarSelecaoAoEntrar() {

@@ -4,9 +4,8 @@
 // text selected, so that what the operator types replaces it; a click into a box holding an amount
 // the program put there (a default "1", "0,00", a prefilled price) selects it too, since the
 // operator clicked it to type a new amount. A masked box (a date, a CPF) holding a value is taken
-// whole by a click that enters it, or that lands on what the program put there; else the click
-// never leaves the cursor past its first blank, so what is typed lands whole. Anywhere else a
-// click places the cursor.
+// whole by a click unless the operator is typing in it; else the click never leaves the cursor
+// past its first blank, so what is typed lands whole. Anywhere else a click places the cursor.
 //
 // One application-wide filter, installed once by the program's start-up (and by the tests' main),
 // so no window has to ask for it box by box.
@@ -14,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QKeyEvent;
 class QLineEdit;
 
 class TSelecaoAoEntrar : public QObject {
@@ -26,16 +26,15 @@ protected:
 private:
     bool entrarPeloTeclado(QObject *alvo, QEvent *evento, QLineEdit *caixa);
     // A click into a box with an input mask (dates, CPF, hours), on the button's release;
-    // `entrando`: the click gave the box the focus.
+    // `entrando`: nothing was typed into the box since it got the focus.
     static void entrarPeloCliqueComMascara(QLineEdit *caixa, bool entrando);
+    void anotarDigitacao(QObject *alvo, const QKeyEvent *tecla);
 
     // The box a mouse press has just landed in, selected on that press's release (the box's own
     // press handler places the cursor after the focus arrives).
     QPointer<QLineEdit> clicada_;
-    // The box the last click gave the focus to (Qt hands the focus over before the press), and
-    // whether the press in `clicada_` entered it so.
-    QPointer<QLineEdit> focadaPeloClique_;
-    bool clicadaEntrando_ = false;
+    // The masked box the operator has typed into since it got the focus.
+    QPointer<QLineEdit> digitada_;
     // The object whose focus event the filter is handing on itself, so it is not taken twice.
     QObject *entregando_ = nullptr;
 };
