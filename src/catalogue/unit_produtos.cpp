@@ -568,7 +568,8 @@ void Tform_produtos::Sair_Preco(QLineEdit *campo) { Sair_Preco_Produto({edit_cus
 void Tform_produtos::edit_vendaExit() {
     Sair_Preco(edit_venda);
     if (edit_preco_app->text().trimmed().isEmpty()) edit_preco_app->setText(QStringLiteral("0,00"));
-    if (Valor_Ou_Zero(edit_preco_app->text()).isZero()) edit_preco_app->setText(edit_venda->text());
+    // The app price follows a price, never a mistyped one.
+    if (Valor_Ou_Zero(edit_preco_app->text()).isZero() && Valor_Campo(edit_venda->text())) edit_preco_app->setText(edit_venda->text());
 }
 
 void Tform_produtos::edit_lucroExit() { Sair_Lucro_Produto({edit_custo, edit_lucro, edit_venda}); }

@@ -9,6 +9,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/unit_limpar_campos.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
@@ -477,9 +478,23 @@ void Tform_produtos_store::Button1Click() { Abrir_Exportar_Balanca(this); }
 
 void Tform_produtos_store::bt_gravarClick() {
     Mostrar_Pagina(Principal);
+    if (Recusar_Valor_Invalido({{edit_custo, QStringLiteral("Custo R$")},
+                                {edit_lucro, QStringLiteral("Lucro %")},
+                                {edit_venda, QStringLiteral("Preço1 R$")},
+                                {edit_preco2, QStringLiteral("Preço2 R$")},
+                                {edit_estoque_atual, QStringLiteral("Est. Atual")},
+                                {edit_estoque_minimo, QStringLiteral("Est. Mínimo")},
+                                {edit_estoque_maximo, QStringLiteral("Est. Máximo")},
+                                {edit_dias_validade_pesavel, QStringLiteral("Dias validade pesável")},
+                                {edit_aliquota, QStringLiteral("Alíquota ICMS")},
+                                {edit_icms_desonerado, QStringLiteral("ICMS Desonerado %")},
+                                {edit_mva, QStringLiteral("MVA %")},
+                                {edit_peso, QStringLiteral("Peso")}}))
+        return;
+    // Only an empty box means 0.
     for (QLineEdit *e : {edit_custo, edit_lucro, edit_venda, edit_preco2, edit_estoque_atual, edit_estoque_minimo, edit_estoque_maximo,
                          edit_aliquota, edit_icms_desonerado, edit_mva, edit_peso, edit_dias_validade_pesavel})
-        if (!Valor_Campo(e->text())) e->setText(QStringLiteral("0"));
+        if (e->text().trimmed().isEmpty()) e->setText(QStringLiteral("0"));
     if (!Valor_Campo(edit_preco_promocao->text())) edit_preco_promocao->setText(QStringLiteral("0,00"));
 
     const auto conferido = Conferir_Campos_Produto({edit_codigo, edit_nome, edit_unidade, edit_ncm, op_unidade_OUTRA->isChecked()},

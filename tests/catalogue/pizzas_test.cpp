@@ -139,10 +139,11 @@ TEST_F(Pizzas, NovoTamanhoSemeiaOsSaboresSemTocarOsPrecosExistentes) {
     ambos(QStringLiteral("insert into pizza_sabores_preco (cd_desc, sabor, tamanho, preco) values (900, 'ATUM', 'BROTO', 99)"));
     Tform_pizza_tamanho f;
     f.combo_tamanho->setEditText(QStringLiteral("Broto"));
-    f.edit_fatias->setText(QStringLiteral("abc"));
+    // Empty boxes keep their meaning: one slice, no price, no promotion.
+    f.edit_fatias->clear();
     f.edit_venda->clear();
     f.edit_dias[5]->setText(QStringLiteral("25,50"));
-    f.edit_dias[0]->setText(QStringLiteral("x"));
+    f.edit_dias[0]->clear();
     f.op[2]->setChecked(true);
     f.edit_descricao->setText(QStringLiteral("4 Fatias"));
     f.bt_gravarClick();
@@ -728,7 +729,7 @@ TEST_F(Pizzas, PrecosPorDiaGravaRecusaProcuraEExclui) {
     EXPECT_EQ(local(QStringLiteral("select count(*) from pizza_preco")), QStringLiteral("0"));
     f.combo_tamanho->setEditText(QStringLiteral("Grande"));
     f.edit_dias[0]->setText(QStringLiteral("30"));
-    f.edit_dias[6]->setText(QStringLiteral("abc"));
+    f.edit_dias[6]->clear();
     f.bt_gravarClick();
     EXPECT_EQ(local(QStringLiteral("select cd_pizza || '|' || trim(codigo) || '|' || trim(sabor) || '|' || seg || '|' || dom || '|' || venda from pizza_preco")),
               QStringLiteral("1|000001|calabresa|30.0000|0.0000|0.0000"));

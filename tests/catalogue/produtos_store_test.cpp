@@ -178,7 +178,7 @@ TEST_F(ProdutosStore, MargemEPrecos) {
         {"10,00", "50,0", "20,00", "venda", "20,00", "100,0"},  // a price recomputes the markup
         {"10,00", "30", "15,00", "lucro", "13,00", "30,00"},  // leaving the markup sets the price
         {"0,00", "7,5", "10,00", "custo", "10,00", "7,5"},    // cost 0: the markup box keeps its text
-        {"abc", "", "x", "custo", "0,00", "0,0"},             // letters become 0,00
+        {"abc", "", "x", "custo", "x", "0,0"},                // a text that is no number stays for the save to refuse
     };
     for (const Caso &c : casos) {
         Tform_produtos_store f;

@@ -192,7 +192,7 @@ TEST_F(Produtos, PrecosEMargem) {
         {"10", "50", "12,00", "custo", "12,00", "20,0"},    // a set price only recomputes the markup
         {"0", "7,0", "12,00", "custo", "12,00", "7,0"},     // cost 0: markup unchanged
         {"8", "25", "0", "lucro", "10,00", "25,00"},        // leaving the markup
-        {"abc", "x", "9,9", "venda", "9,90", "0,00"},       // letters become 0,00
+        {"abc", "x", "9,9", "venda", "9,90", "x"},          // a text that is no number stays for the save to refuse
     };
     for (const Caso &c : casos) {
         Tform_produtos f;

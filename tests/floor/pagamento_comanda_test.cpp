@@ -14,6 +14,7 @@
 #include "shell/operadores/unit_senha.h"
 #include "shell/operadores/usuarios.h"
 #include "support/dialogos_teste.h"
+#include "shell/controles/item_manual.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -125,7 +126,8 @@ TEST_F(PagamentoComanda, ParcialRecusasCartaoCanceladoEExclusao) {
     QTest::keyClick(mapa->edit_Codigo, Qt::Key_F10);
     EXPECT_EQ(visto, (QStringList{QStringLiteral("012"), QStringLiteral("013"), QStringLiteral("Total R$ 42,00"),
                                   QStringLiteral("Informe o valor do pagamento parcial/0,00"),
-                                  QStringLiteral("Informe o valor do pagamento parcial/0,00"),
+                                  // A text that is no number is refused by its box's name and kept to be typed again.
+                                  Texto_Valor_Invalido(QStringLiteral("abc"), QStringLiteral("Valor R$")) + QStringLiteral("/abc"),
                                   QStringLiteral("Informe o valor do pagamento parcial/0,00"), QStringLiteral("Mesa: 014 fechada."),
                                   QStringLiteral("0"), QStringLiteral("012"), QStringLiteral("0,00"), QStringLiteral("2"),
                                   QStringLiteral("CARTÃO - VISA"), QStringLiteral("1")}));

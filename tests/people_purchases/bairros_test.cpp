@@ -8,6 +8,7 @@
 #include "people_purchases/pessoas.h"
 #include "people_purchases/unit_cad_bairros.h"
 #include "shell/banco/modo_nuvem.h"
+#include "shell/controles/item_manual.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -66,9 +67,14 @@ TEST_F(CadastroBairros, NovoInsereEscolhidoAtualizaEExcluir) {
     c.edit_valor->setText(QStringLiteral("3"));
     c.Gravar();
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Informe a descrição.")));
-    // New state: a new district even with a name already registered; a fee that is no number is 0,00.
+    // A fee that is no number is refused by its box's name, nothing written.
     c.combo_bairro->setEditText(QStringLiteral("CENTRO"));
-    c.edit_valor->setText(QStringLiteral("x"));
+    c.edit_valor->setText(QStringLiteral("7,5,0"));
+    c.Gravar();
+    EXPECT_TRUE(dialogosTeste().disse(Texto_Valor_Invalido(QStringLiteral("7,5,0"), QStringLiteral("Valor R$"))));
+    EXPECT_EQ(bairros(), QStringLiteral("01|CENTRO|7,50|30 min\n02|JARDIM|9,00|45 min"));
+    // New state: a new district even with a name already registered; an empty fee is 0,00.
+    c.edit_valor->clear();
     c.Gravar();
     EXPECT_EQ(bairros(), QStringLiteral("01|CENTRO|7,50|30 min\n02|JARDIM|9,00|45 min\n03|CENTRO|0,00|"));
     EXPECT_EQ(Entrega().Entrega_Bairro, QStringLiteral("CENTRO"));

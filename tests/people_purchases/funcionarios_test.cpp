@@ -5,6 +5,7 @@
 #include "sales/lancamento_mesa.h"
 #include "people_purchases/unit_cad_funcionarios.h"
 #include "shell/principal/registro_telas.h"
+#include "shell/controles/item_manual.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,12 +70,17 @@ TEST_F(Funcionarios, NovoGravaCarregaAlteraEExcluiComANuvem) {
     EXPECT_EQ(local(QStringLiteral("select count(*) from funcionarios")), QStringLiteral("0"));
 
     preencher(f, QStringLiteral("João D'Ávila"));
-    f.edit_comissao->setText(QStringLiteral("abc"));
+    f.edit_comissao->setText(QStringLiteral("2,,5"));
     f.edit_senha->setText(QStringLiteral("4321"));
     f.check_fechar_conta->setChecked(true);
     f.bt_gravarClick();
+    // A commission that is no number is refused by its box's name, nothing written.
+    EXPECT_EQ(dialogosTeste().mensagens().back().texto, Texto_Valor_Invalido(QStringLiteral("2,,5"), QStringLiteral("Comissão %")));
+    EXPECT_EQ(local(QStringLiteral("select count(*) from funcionarios")), QStringLiteral("0"));
+    f.edit_comissao->clear();
+    f.bt_gravarClick();
     // Code 000001, key 1, no CPF typed and none made up (the code's digits are no CPF), the name as
-    // nickname, a commission that is no number as 0.
+    // nickname, an empty commission as 0.
     EXPECT_EQ(linha(QStringLiteral("000001")), QStringLiteral("1|João D'Ávila|João D'Ávila||0.00|GARCOM|010|4321"));
     EXPECT_EQ(nuvemValor(QStringLiteral("select concat(cd_funcionario,'|',nome,'|',coalesce(cpf,''),'|',funcao,'|',fechar_conta_ecomanda) from "
                                         "funcionarios")).toString(),

@@ -4,6 +4,7 @@
 #include "apoio_nfe_tela.h"
 
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_venda_pagamento.h"
+#include "shell/controles/item_manual.h"
 
 #include <QComboBox>
 
@@ -75,7 +76,11 @@ TEST_F(NfeDigitacao, ParcelaSemValorEhRecusadaENaoFicaNaGrade) {
         teclar(Qt::Key_Return);
         ASSERT_EQ(QApplication::focusWidget(), d.mask_emissao);
         teclar(Qt::Key_Return);
-        EXPECT_EQ(dialogosTeste().textos(), QStringList{QStringLiteral("Informe o valor da parcela.")});
+        // Zero asks for the amount; a text that is no number is refused by the box's name.
+        const QString zero = QStringLiteral("0");
+        EXPECT_EQ(dialogosTeste().textos(), QStringList{QString::fromLatin1(valor) == zero
+                                                            ? QStringLiteral("Informe o valor da parcela.")
+                                                            : Texto_Valor_Invalido(QString::fromLatin1(valor), QStringLiteral("Valor R$"))});
         EXPECT_TRUE(d.MFG_FPagto->Linha_Livre(0));
         EXPECT_EQ(QApplication::focusWidget(), d.Edit_Valor);
         EXPECT_TRUE(d.isVisible());

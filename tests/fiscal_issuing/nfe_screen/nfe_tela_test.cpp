@@ -13,6 +13,7 @@
 #include "shell/principal/registro_telas.h"
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_venda_pagamento.h"
 #include "sales_documents/unit_abrir_documento.h"
+#include "shell/controles/item_manual.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -126,8 +127,13 @@ TEST_F(NfeTelaTeste, TotaisSomamItensEZeramCaixasComLetras) {
     f.edit_seguro->setText(QStringLiteral("1.000,00"));
     f.edit_icms_sub_valor->setText(QStringLiteral("0,50"));
     f.Calcular_Total_Produto();
-    EXPECT_EQ(f.edit_frete->text(), QStringLiteral("0,00"));
+    // A freight that is no number stays as typed (the total counts nothing for it) and the save
+    // refuses it by its box's name.
+    EXPECT_EQ(f.edit_frete->text(), QStringLiteral("abc"));
     EXPECT_EQ(f.edit_total_nota->text(), QStringLiteral("1.025,00"));
+    dialogosTeste().limpar();
+    EXPECT_TRUE(f.Totais_Recusados());
+    EXPECT_TRUE(dialogosTeste().disse(Texto_Valor_Invalido(QStringLiteral("abc"), QStringLiteral("Valor Frete R$"))));
     EXPECT_EQ(Tform_nota_fiscal_eletronica::Hint(f.edit_total_nota), QStringLiteral("1.025,00"));
     EXPECT_EQ(Tform_nota_fiscal_eletronica::Hint(f.edit_total_produtos), QStringLiteral("25,50"));
 }
@@ -315,9 +321,9 @@ TEST_F(NfeTelaTeste, EntradaDoItemBuscaCodigoPrecoEFazAConta) {
     EXPECT_EQ(f.edit_total->text(), QStringLiteral("20,00"));
     f.edit_desconto->setText(QStringLiteral("1,0"));
     EXPECT_EQ(f.edit_total->text(), QStringLiteral("19,00"));
-    // A discount of letters becomes 0,00.
+    // A discount of letters stays as typed for the line's launch to refuse; the total counts nothing for it.
     f.edit_desconto->setText(QStringLiteral("x"));
-    EXPECT_EQ(f.edit_desconto->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(f.edit_desconto->text(), QStringLiteral("x"));
     EXPECT_EQ(f.edit_total->text(), QStringLiteral("20,00"));
     // The ICMS value from base and rate when its box is entered.
     f.edit_aliquota_icms->setText(QStringLiteral("18"));
