@@ -2,7 +2,7 @@
 
 #include "catalogue/busca_produtos.h"
 #include "people_purchases/procurar_clientes.h"
-#include "shell/controles/unit_filtro_teclas.h"
+#include "people_purchases/unit_campo_valor.h"
 #include "people_purchases/unit_procurar_clientes.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
@@ -91,6 +91,8 @@ TTelaDocumentoItens::TTelaDocumentoItens(QWidget *pai, TFormato formato) : QDial
 
     // Items.
     mfg = new TGradeItens(this);
+    // Every title whole and the row within the window ("Opera…" and "Sa…" were cut at its right).
+    mfg->Ajustar_Aos_Titulos(kColunaDescricao);
     mfg->setObjectName(QStringLiteral("mfg"));
     layout_->addWidget(mfg, 1);
     Edit_Codigo = caixa(QStringLiteral("Edit_Codigo"), this);
@@ -132,7 +134,7 @@ TTelaDocumentoItens::TTelaDocumentoItens(QWidget *pai, TFormato formato) : QDial
     lb_total->setMinimumWidth(160);
 
     for (QLineEdit *e : {Edit_Qtd, edit_unitario, edit_desconto, edit_desconto_porcento, edit_desconto_especie, edit_acrescimo_especie})
-        Filtrar_Teclas(e);
+        TFiltroValor::Instalar(e);
     connect(Edit_Qtd, &QLineEdit::textChanged, this, [this] { Edit_QtdChange(); });
 }
 

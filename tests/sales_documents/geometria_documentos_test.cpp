@@ -4,6 +4,7 @@
 #include "../shell/apoio/inicio_apoio.h"
 #include "apoio_documentos.h"
 #include "sales_documents/unit_orcamento.h"
+#include "sales_documents/unit_pedido_venda.h"
 #include "support/geometria_teste.h"
 
 #include <QLineEdit>
@@ -38,3 +39,19 @@ TEST_F(GeometriaDocumentos, OrcamentoSoMostraColunasComTituloEGuardaCustoETipo) 
     EXPECT_EQ(f.lb_lucro_especie->text(), QStringLiteral("R$ 40,00"));
     Fotografar(f, QStringLiteral("geometria_orcamento.png"));
 }
+
+// The sales order over a 1366 x 768 main window (its window stays 1024 wide): every title whole
+// ("Opera…" was cut) and every titled column inside the grid's width, the description still
+// wide enough for a product's name, also once the grid grows.
+TEST_F(GeometriaDocumentos, PedidoDeVendaComTodasAsColunasNaVista) {
+    QWidget principal;
+    principal.resize(1366, 768);
+    principal.show();
+    Tform_pedido_venda f(&principal);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    Conferir_Grade_Nova_E_Crescida(*f.mfg, {}, true, true);
+    Fotografar(f, QStringLiteral("geometria_pedido_venda.png"));
+}
+

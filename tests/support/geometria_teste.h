@@ -80,6 +80,32 @@ inline QStringList Colunas_Sem_Titulo(const QTableView &grade) {
     return r;
 }
 
+// Titled columns standing (partly) past the grid's visible width, the grid scrolled to its left.
+inline QStringList Colunas_Fora_Da_Vista(const QTableView &grade) {
+    QStringList r;
+    int x = 0;
+    for (int c = 0; c < grade.model()->columnCount(); ++c) {
+        if (grade.isColumnHidden(c)) continue;
+        x += grade.columnWidth(c);
+        if (Coluna_Mostrada(grade, c) && !Titulo_Coluna(grade, c).isEmpty() && x > grade.viewport()->width())
+            r << QStringLiteral("%1: \"%2\" termina em %3 px, a vista tem %4")
+                     .arg(grade.objectName(), Titulo_Coluna(grade, c))
+                     .arg(x)
+                     .arg(grade.viewport()->width());
+    }
+    return r;
+}
+
+// A column narrower than a usual product name needs ("QUEIJO …" said nothing of the line).
+inline QStringList Coluna_Estreita_Para_Nome(const QTableView &grade, int coluna) {
+    const int precisa = grade.fontMetrics().horizontalAdvance(QStringLiteral("QUEIJO MUSSARELA KG")) + 6;
+    if (grade.columnWidth(coluna) >= precisa) return {};
+    return {QStringLiteral("%1: \"%2\" com %3 px, um nome de produto precisa de %4")
+                .arg(grade.objectName(), Titulo_Coluna(grade, coluna))
+                .arg(grade.columnWidth(coluna))
+                .arg(precisa)};
+}
+
 // The entry boxes of a grid typed line by line, open over a row, each over its column: as far
 // from the grid's left edge and one pixel wider (the grid scrolled to its left edge).
 inline QStringList Caixas_Fora_Das_Colunas(const TGradeItens &g, const std::vector<QWidget *> &caixas) {
@@ -101,12 +127,17 @@ inline QStringList Caixas_Fora_Das_Colunas(const TGradeItens &g, const std::vect
 
 // The item grid new and grown past its last free row (the growth changes the widths): its titles
 // whole, with `semTitulo` no shown column without a title, and the entry boxes over their columns.
-inline void Conferir_Grade_Nova_E_Crescida(TGradeItens &g, const std::vector<QWidget *> &caixas, bool semTitulo) {
+// With `naVista` every titled column of the new grid within its visible width (a grown grid may
+// widen a column past it, as the screen asks); the description (column 1) always wide enough for
+// a product's name.
+inline void Conferir_Grade_Nova_E_Crescida(TGradeItens &g, const std::vector<QWidget *> &caixas, bool semTitulo, bool naVista = false) {
     for (bool crescida : {false, true}) {
         SCOPED_TRACE(crescida ? "grade crescida" : "grade nova");
         if (crescida)
             for (const int linhas = g.rowCount(); g.rowCount() == linhas;) g.Definir_Celula(g.Proxima_Linha(), 1, QStringLiteral("X"));
         EXPECT_EQ(Juntar(Titulos_Cortados(g)), "");
+        if (naVista && !crescida) EXPECT_EQ(Juntar(Colunas_Fora_Da_Vista(g)), "");
+        EXPECT_EQ(Juntar(Coluna_Estreita_Para_Nome(g, 1)), "");
         if (semTitulo) EXPECT_EQ(Juntar(Colunas_Sem_Titulo(g)), "");
         g.Abrir_Editor(0);
         EXPECT_EQ(Juntar(Caixas_Fora_Das_Colunas(g, caixas)), "");

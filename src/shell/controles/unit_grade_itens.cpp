@@ -75,16 +75,44 @@ void TGradeItens::aplicarLarguras() {
         }
         if (colunaElastica_ >= 0 && colunaElastica_ < n) {
             int &largura = pixels[static_cast<size_t>(colunaElastica_)];
-            largura = std::max(largura - tomados, std::min(largura, cabecalho->sectionSizeHint(colunaElastica_)));
+            // Never narrower than its title nor than a usual product's name: "QUEIJO …" said
+            // nothing of the line.
+            const int piso = std::max(cabecalho->sectionSizeHint(colunaElastica_),
+                                      fontMetrics().horizontalAdvance(QStringLiteral("QUEIJO MUSSARELA KG")) + 6);
+            largura = std::max(largura - tomados, std::min(largura, piso));
+            // The row up to its last titled column fits the grid's visible width when it can
+            // ("Operação", "CST" stood past the right edge on a 1024-pixel window): the elastic
+            // column gives up the excess, down to its floor, or takes the room left free.
+            ajustarAVista_ = std::min(largura, piso);
         }
     }
-    for (int c = 0; c < n; ++c) {
-        const int largura = pixels[static_cast<size_t>(c)];
+    const auto definir = [this](int c, int largura) {
         // The entry boxes are laid by the twips: kept whole pixels so that they meet the columns.
         colunas_[static_cast<size_t>(c)].twips =
             largura == Pixels(twipsPedidos_[static_cast<size_t>(c)]) ? twipsPedidos_[static_cast<size_t>(c)] : largura * kTwipsPorPixel;
         setColumnWidth(c, largura);
-    }
+    };
+    for (int c = 0; c < n; ++c) definir(c, pixels[static_cast<size_t>(c)]);
+    // The row up to its last titled column fits the grid's visible width when it can ("Operação",
+    // "CST" stood past the right edge of a 1024-pixel window): the elastic column gives up the
+    // excess, down to its floor, or takes the room left free. Measured on the columns as the
+    // header laid them (a section is never narrower than the header allows).
+    if (!ajustarTitulos_ || colunaElastica_ < 0 || colunaElastica_ >= n || !isVisible() || viewport()->width() <= 0) return;
+    int ultima = -1, soma = 0;
+    for (int c = 0; c < n; ++c)
+        if (!colunas_[static_cast<size_t>(c)].titulo.isEmpty() && columnWidth(c) > 0 && !isColumnHidden(c)) ultima = c;
+    for (int c = 0; c <= ultima; ++c)
+        if (!isColumnHidden(c)) soma += columnWidth(c);
+    const int atual = columnWidth(colunaElastica_);
+    const int nova = std::max(ajustarAVista_, atual + viewport()->width() - soma);
+    if (ultima >= 0 && nova != atual) definir(colunaElastica_, nova);
+}
+
+void TGradeItens::resizeEvent(QResizeEvent *e) {
+    QTableWidget::resizeEvent(e);
+    // The visible width changed (the window laid out, a scroll bar came or went): the row is
+    // fitted to it again.
+    if (ajustarTitulos_) aplicarLarguras();
 }
 
 void TGradeItens::changeEvent(QEvent *e) {

@@ -38,10 +38,12 @@ public:
     static int Pixels(int twips) { return twips / kTwipsPorPixel; }
     void Definir_Largura_Twips(int coluna, int twips);
     // From now on every titled column is at least as wide as its title needs in the grid's own
-    // font, and `colunaElastica` gives up the pixels the others took (never below its own
-    // title), so that the row keeps its width; the entry boxes follow the columns. The widths
-    // asked for (by Montar and Definir_Largura_Twips) are kept and the rule is laid over them
-    // again at each change of widths, font or style.
+    // font, and `colunaElastica` gives up the pixels the others took, so that the row up to its
+    // last titled column fits the grid's visible width (taking the room left free when there is
+    // some); the elastic column never goes below its title nor a usual product name's width, past
+    // which the row scrolls. The entry boxes follow the columns. The widths asked for (by Montar
+    // and Definir_Largura_Twips) are kept and the rule is laid over them again at each change of
+    // widths, font, style or visible width.
     void Ajustar_Aos_Titulos(int colunaElastica);
 
     QString Celula(int linha, int coluna) const;
@@ -78,6 +80,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
@@ -88,6 +91,7 @@ private:
     std::vector<int> twipsPedidos_;
     bool ajustarTitulos_ = false;
     int colunaElastica_ = -1;
+    int ajustarAVista_ = 0;  // the elastic column's floor when the row is fitted to the grid's width
     std::vector<QWidget *> caixas_;
     int colunaChave_ = 0, colunaExclusao_ = 0;
     bool editorVisivel_ = false;

@@ -27,7 +27,7 @@ TEST_F(GeometriaNfe, TitulosDosItensInteirosComAsCaixasSobreAsColunas) {
                                            f.edit_unitario, f.edit_desconto, f.edit_total,
                                            f.edit_base_calc_icms, f.edit_aliquota_icms, f.edit_valor_icms, f.edit_cfop, f.edit_cst};
     // Past its last free row the grid grows and widens its additional information.
-    Conferir_Grade_Nova_E_Crescida(*f.mfg, caixas, true);
+    Conferir_Grade_Nova_E_Crescida(*f.mfg, caixas, true, true);
     // The description gave up only what the others took, never its own title.
     EXPECT_GE(f.mfg->columnWidth(1), f.mfg->horizontalHeader()->sectionSizeHint(1));
     Fotografar(f, QStringLiteral("geometria_nfe_itens.png"));
