@@ -2,7 +2,7 @@
 
 #include "catalogue/busca_produtos.h"
 #include "people_purchases/procurar_clientes.h"
-#include "people_purchases/unit_campo_valor.h"
+#include "shell/controles/unit_filtro_teclas.h"
 #include "people_purchases/unit_procurar_clientes.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
@@ -134,7 +134,7 @@ TTelaDocumentoItens::TTelaDocumentoItens(QWidget *pai, TFormato formato) : QDial
     lb_total->setMinimumWidth(160);
 
     for (QLineEdit *e : {Edit_Qtd, edit_unitario, edit_desconto, edit_desconto_porcento, edit_desconto_especie, edit_acrescimo_especie})
-        TFiltroValor::Instalar(e);
+        Filtrar_Teclas(e);
     connect(Edit_Qtd, &QLineEdit::textChanged, this, [this] { Edit_QtdChange(); });
 }
 
