@@ -4,6 +4,8 @@
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_eletronica.h"
 #include "shell/principal/navegacao.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -83,8 +85,11 @@ Tform_abrir_nota_eletronica::Tform_abrir_nota_eletronica(QWidget *pai) : QDialog
                     {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Informação adicional"), QStringLiteral("Quant."),
                      QStringLiteral("Unid."), QStringLiteral("Unitário R$"), QStringLiteral("Desc. R$"), QStringLiteral("Total R$")},
                     this);
+    // The figures and the code as wide as their titles and values, so that the description
+    // takes the room ("REFRIGERAN…" was all a 900-pixel window left it).
+    for (int c : {0, 3, 4, 5, 6, 7}) DBGrid2->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     DBGrid2->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    DBGrid2->setColumnWidth(2, 170);
+    DBGrid2->setColumnWidth(2, std::max(140, DBGrid2->horizontalHeader()->sectionSizeHint(2)));
     v->addWidget(DBGrid2, 2);
     auto *rodape = new QLabel(QStringLiteral("Enter ou duplo clique: abrir a nota   |   Esc: fechar"), this);
     v->addWidget(rodape);

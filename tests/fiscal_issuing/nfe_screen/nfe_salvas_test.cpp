@@ -7,6 +7,7 @@
 #include "fiscal_issuing/nfe_screen/unit_abrir_nota_eletronica.h"
 #include "fiscal_issuing/telas.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -56,6 +57,22 @@ TEST_F(NfeSalvas, ListaAsMaisNovasPrimeiroComOsItensDaSelecionada) {
     d.DBGrid1->setCurrentCell(1, 0);
     EXPECT_EQ(d.DBGrid2->rowCount(), 0);
     EXPECT_TRUE(d.edit_cliente->hasFocus());
+}
+
+// A usual product name reads whole in the items of the selected note, every title too.
+TEST_F(NfeSalvas, DescricaoDoItemInteira) {
+    executar(QStringLiteral("update nfe_descricao set descricao = 'REFRIGERANTE LATA 350ML GUARANA' where cd_nota = 12"));
+    Tform_abrir_nota_eletronica d;
+    mostrar(d);
+    ASSERT_EQ(d.DBGrid2->rowCount(), 1);
+    const QString nome = d.DBGrid2->item(0, 1)->text();
+    EXPECT_EQ(nome, QStringLiteral("REFRIGERANTE LATA 350ML GUARANA"));
+    EXPECT_GE(d.DBGrid2->columnWidth(1), d.DBGrid2->fontMetrics().horizontalAdvance(nome) + 6);
+    QHeaderView *h = d.DBGrid2->horizontalHeader();
+    for (int c = 0; c < d.DBGrid2->columnCount(); ++c) EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << c;
+    int soma = 0;
+    for (int c = 0; c < d.DBGrid2->columnCount(); ++c) soma += d.DBGrid2->columnWidth(c);
+    EXPECT_LE(soma, d.DBGrid2->viewport()->width());
 }
 
 TEST_F(NfeSalvas, BuscaPorClienteTomaOTextoComoLetras) {
