@@ -7,6 +7,7 @@
 #include "sales_documents/unit_nota_pendente_carne.h"
 #include "sales_documents/unit_pedido_venda.h"
 #include "shell/comum/dialogos.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/controles/unit_valor_invalido.h"
@@ -67,6 +68,9 @@ Tform_pedidos_pagamento::Tform_pedidos_pagamento(QWidget *pai, std::vector<TPaga
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setStyleSheet(QStringLiteral("Tform_pedidos_pagamento { background: rgb(236, 240, 241); border: 1px solid rgb(52, 73, 94); }"));
     resize(560, 420);
+    // Centred over the sales order at every showing where the window system also knows it: a
+    // position it never learnt put the payment list at the screen's top left.
+    Centrar_Janela(*this);
     auto *v = new QVBoxLayout(this);
     auto *titulo = new QLabel(QStringLiteral("Forma de Pagamento"), this);
     titulo->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: rgb(52, 73, 94);"));
@@ -140,7 +144,6 @@ void Tform_pedidos_pagamento::showEvent(QShowEvent *e) {
     QDialog::showEvent(e);
     if (mostrada_) return;
     mostrada_ = true;
-    if (QWidget *tela = parentWidget() ? parentWidget()->window() : nullptr) move(tela->geometry().center() - rect().center());
     Linha_Edicao = -1;
     Config_Grid_FPagto();
     const Currency pedido = Documentos().Total_Pedido_Venda;

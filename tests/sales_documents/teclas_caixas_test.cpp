@@ -207,3 +207,29 @@ TEST_F(TeclasCaixas, TeclasDeEdicaoNasCaixasDeValorDaDigitacaoManual) {
 }
 
 } // namespace
+
+// The payment form's list opens under its box, over the sales order, and the NF-e's payment
+// dialog always in one place: centred over the window it was opened from.
+TEST_F(DocumentosTeste, ListaDaFormaDePagamentoAbreSobSuaCaixa) {
+    QWidget principal;
+    principal.setGeometry(20, 20, 760, 560);  // inside the test screen, so that the centring is not clamped
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
+    std::vector<TPagamentoPedido> parcelas;
+    Tform_pedidos_pagamento d(&principal, parcelas);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_LE((d.frameGeometry().center() - principal.frameGeometry().center()).manhattanLength(), 4) << d.x() << "," << d.y();
+    d.MFG_FPagto->Abrir_Editor(0);
+    ASSERT_TRUE(d.combo_pagamento->isVisible());
+    d.combo_pagamento->setFocus();
+    d.combo_pagamento->showPopup();
+    QWidget *lista = d.combo_pagamento->view()->window();
+    ASSERT_TRUE(lista && lista->isVisible());
+    const QRect caixa(d.combo_pagamento->mapToGlobal(QPoint(0, 0)), d.combo_pagamento->size());
+    const QRect aberta = lista->geometry();
+    EXPECT_LE(std::abs(aberta.left() - caixa.left()), 4) << aberta.left() << " / " << caixa.left();
+    EXPECT_TRUE(aberta.top() >= caixa.top() - aberta.height() - 4 && aberta.top() <= caixa.bottom() + 4)
+        << aberta.top() << " / " << caixa.top();
+    d.combo_pagamento->hidePopup();
+}

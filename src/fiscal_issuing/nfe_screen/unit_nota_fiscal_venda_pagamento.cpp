@@ -6,6 +6,7 @@
 #include "fiscal_issuing/nfe_screen/unit_cad_transportadora.h"
 #include "shell/controles/unit_filtro_teclas.h"
 #include "shell/comum/dialogos.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/controles/unit_valor_invalido.h"
@@ -60,6 +61,9 @@ Tform_nota_fiscal_venda_pagamento::Tform_nota_fiscal_venda_pagamento(QWidget *pa
     setObjectName(QStringLiteral("form_nota_fiscal_venda_pagamento"));
     setWindowTitle(QStringLiteral("Forma de pagamento / Transporte"));
     resize(900, 640);
+    // Every showing centred over the NF-e, framed by the window manager or not: it opened in two
+    // different places.
+    Centrar_Janela(*this);
     auto *v = new QVBoxLayout(this);
     lb_total = new QLabel(QStringLiteral("TOTAL R$ 0,00"), this);
     lb_total->setObjectName(QStringLiteral("lb_total"));

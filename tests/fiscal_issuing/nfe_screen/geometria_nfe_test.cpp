@@ -41,3 +41,24 @@ TEST_F(GeometriaNfe, PaginaDePagamentoSoMostraColunasComTitulo) {
     EXPECT_EQ(Juntar(Titulos_Cortados(*d.MFG_FPagto)), "");
     Fotografar(d, QStringLiteral("geometria_nfe_pagamento.png"));
 }
+
+// The payment dialog opens in one place, centred over the NF-e, at its first showing and again.
+TEST_F(GeometriaNfe, PagamentoAbreSempreNoMesmoLugar) {
+    QWidget nota;
+    nota.setGeometry(0, 0, 800, 600);  // the test screen's size
+    nota.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&nota));
+    Tform_nota_fiscal_venda_pagamento d(&nota);
+    d.resize(700, 500);  // so that it fits the test screen and is centred, not clamped
+    QPoint primeira;
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        d.Definir_Total(QStringLiteral("100,00"));
+        mostrar(d);
+        EXPECT_LE((d.frameGeometry().center() - nota.frameGeometry().center()).manhattanLength(), 4) << d.x() << "," << d.y();
+        if (vez == 0) primeira = d.pos();
+        else EXPECT_EQ(d.pos(), primeira);
+        d.hide();
+    }
+}
+
