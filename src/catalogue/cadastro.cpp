@@ -30,16 +30,6 @@ QString Formatar_Valor(const QString &texto, const QString &padrao) {
     return v ? v->formatQ(2) : texto.trimmed();
 }
 
-QString Filtrar_Valor_Digitado(const QString &texto) {
-    QString r;
-    for (QChar c : texto) {
-        if (c == QLatin1Char('.')) c = QLatin1Char(',');
-        if (c.isDigit() && c.unicode() < 128) r += c;
-        else if (c == QLatin1Char(',')) r += c;
-    }
-    return r;
-}
-
 bool Codigo_Nome_Arquivo(const QString &codigo) {
     static const QRegularExpression permitido(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9_.-]*$"));
     return permitido.match(codigo).hasMatch() && !codigo.contains(QLatin1String(".."));

@@ -24,9 +24,6 @@ std::optional<Currency> Valor_Campo(const QString &texto);
 // The amount, or zero when the box holds no number.
 Currency Valor_Ou_Zero(const QString &texto);
 
-// A text keeps only digits and "," (a "." becomes ","): what a money box lets through.
-QString Filtrar_Valor_Digitado(const QString &texto);
-
 // A product code that can name a picture file (here and on the FTP server): letters, digits,
 // "_", "-" and "." without "..". Other codes are never used as file names.
 bool Codigo_Nome_Arquivo(const QString &codigo);
