@@ -38,6 +38,11 @@ Tform_selecionar_entregador::Tform_selecionar_entregador(QWidget *pai) : QDialog
     connect(bt_voltar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+QString Mensagem_Sem_Entregador() {
+    return QStringLiteral("Nenhum entregador cadastrado.\n\nOs entregadores são cadastrados em ") +
+           Onde_Cadastrar_Funcionario(QStringLiteral("Entregador")) + QLatin1Char('.');
+}
+
 void Tform_selecionar_entregador::showEvent(QShowEvent *e) {
     QDialog::showEvent(e);
     ListBox1->clear();
@@ -50,8 +55,7 @@ void Tform_selecionar_entregador::showEvent(QShowEvent *e) {
 void Tform_selecionar_entregador::confirmar() {
     const int i = ListBox1->currentRow();
     if (i < 0 || i >= static_cast<int>(itens_.size())) {
-        dialogos().aviso(QStringLiteral("Nenhum entregador cadastrado.\n\nOs entregadores são cadastrados em ") +
-                         Onde_Cadastrar_Funcionario(QStringLiteral("Entregador")) + QLatin1Char('.'));
+        dialogos().aviso(Mensagem_Sem_Entregador());
         return;
     }
     escolhido_ = itens_[static_cast<size_t>(i)];

@@ -12,6 +12,10 @@
 class QListWidget;
 class QPushButton;
 
+// "Nenhum entregador cadastrado." and where couriers are registered: what every courier choice
+// says when the register holds none.
+QString Mensagem_Sem_Entregador();
+
 class Tform_selecionar_entregador : public QDialog {
     Q_OBJECT
 public:

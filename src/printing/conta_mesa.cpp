@@ -9,6 +9,8 @@
 #include "shell/comum/funcoes.h"
 #include "shell/banco/leitura.h"
 
+#include <algorithm>
+
 namespace {
 
 // First value of a one-column select on the order key, as money (none or null: zero).
@@ -67,6 +69,7 @@ std::unique_ptr<TRelatorioContaMesa> Montar_Conta_Mesa(const QString &n_pedido, 
         somaDoPedido(QStringLiteral("select total from ") + itens + QStringLiteral(" where codigo = '999991' and cd_pedido = :chave"), chave);
 
     const QString status = existe ? campo("STATUS").AsString().trimmed() : QString();
+    Currency parcialPago;
     if (status != QLatin1String("FECHADO")) {
         r.elemento(QStringLiteral("lb_data_hora")).definirTexto(Texto_Data_Hora(agora));
         auto somas = DM2->Nova_Consulta();
@@ -79,8 +82,9 @@ std::unique_ptr<TRelatorioContaMesa> Montar_Conta_Mesa(const QString &n_pedido, 
             somaDoPedido(QStringLiteral("select sum(valor) as tot from PAGTO_PARCIAL where cd_pedido = :chave"), chave);
         valor(r, "lb_sub", tot - couvert);
         valor(r, "lb_taxa", tx);
-        valor(r, "lb_desconto", parcial);
+        valor(r, "lb_desconto", Currency());
         valor(r, "lb_acrescimo", Currency());
+        parcialPago = parcial;
         valor(r, "lb_troco", Currency());
         const QString total = (tot + tx - parcial).formatQ(2);
         r.elemento(QStringLiteral("lb_total")).definirTexto(total);
@@ -95,12 +99,23 @@ std::unique_ptr<TRelatorioContaMesa> Montar_Conta_Mesa(const QString &n_pedido, 
     } else {
         const QDateTime quando(campo("DATA").AsDate(), campo("HORA").AsTime());
         r.elemento(QStringLiteral("lb_data_hora")).definirTexto(Texto_Data_Hora(quando));
-        valor(r, "lb_taxa", campo("TAXA").AsCurrency());
-        valor(r, "lb_sub", campo("SUBTOTAL").AsCurrency() - couvert);
-        valor(r, "lb_desconto", campo("DESCONTO").AsCurrency());
-        valor(r, "lb_acrescimo", campo("ACRESCIMO").AsCurrency());
+        const Currency subtotal = campo("SUBTOTAL").AsCurrency(), taxa = campo("TAXA").AsCurrency();
+        const Currency total = campo("TOTAL").AsCurrency();
+        valor(r, "lb_taxa", taxa);
+        valor(r, "lb_sub", subtotal - couvert);
+        // The stored DESCONTO holds the partial payments together with the discount given at the
+        // closing. The partial payments are among the table's payment rows, which add up to the
+        // amount charged at the closing plus them: the bill shows them on their own line and
+        // the discount (or surcharge) as what was given.
+        const Currency pagos = somaDoPedido(QStringLiteral("select sum(valor) from ") + Tabela_Venda(QStringLiteral("mesas_recebimento")) +
+                                                QStringLiteral(" where cd_pedido = :chave"),
+                                            chave);
+        parcialPago = std::max(Currency(), pagos - total);
+        const Currency ajuste = subtotal + taxa - parcialPago - total;
+        valor(r, "lb_desconto", std::max(Currency(), ajuste));
+        valor(r, "lb_acrescimo", std::max(Currency(), -ajuste));
         valor(r, "lb_troco", campo("TROCO").AsCurrency());
-        valor(r, "lb_total", campo("TOTAL").AsCurrency());
+        valor(r, "lb_total", total);
         r.elemento(QStringLiteral("lb_forma_pagamento"))
             .definirTexto(BUSCAR_FPAGTO_MESA(QString::number(chave), v.Valor_Pix_Pagamentos));
         if (Chaves_Pix_Preenchidas() && v.Valor_Pix_Pagamentos > Currency())
@@ -135,6 +150,9 @@ std::unique_ptr<TRelatorioContaMesa> Montar_Conta_Mesa(const QString &n_pedido, 
     const bool comCouvert = couvert > Currency();
     r.elemento(QStringLiteral("lb_couvert")).definirVisivel(comCouvert);
     r.elemento(QStringLiteral("lb_couvert_valor")).definirVisivel(comCouvert).definirTexto(couvert.formatQ(2));
+    const bool comParcial = parcialPago > Currency();
+    r.elemento(QStringLiteral("RLLabel_pagto_parcial")).definirVisivel(comParcial);
+    r.elemento(QStringLiteral("lb_pagto_parcial")).definirVisivel(comParcial).definirTexto(parcialPago.formatQ(2));
 
     form->tb_Parametros.Open();
     const QByteArray logo = form->tb_Parametros.IsEmpty() ? QByteArray() : form->tb_Parametros.valor(0, QStringLiteral("LOGO_40COL")).toByteArray();

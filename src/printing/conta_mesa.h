@@ -2,7 +2,8 @@
 // The customer's bill of a table order on the cashier's receipt printer, 40 or 32 columns.
 // While the table is open it prints as a pre-bill ("* * * PRÉ-CONTA * * *") worked out from
 // the launched items and the partial payments; once the table is "FECHADO" it prints the totals
-// and payments that the closing stored. The table's status chooses; the callers' pre_conta flag
+// and payments that the closing stored. Partial payments print on their own line ("Pagamento
+// Parcial R$"), never as discount, although the closing stores them in DESCONTO. The table's status chooses; the callers' pre_conta flag
 // is not consulted. Nothing is written to the database.
 //
 // Database errors (a key that is not a number among them) are thrown as ErroBanco to the

@@ -58,7 +58,8 @@ void montarConta(Relatorio &r, bool quarenta, TRelatorioContaMesa &f) {
                   {"Taxa Serviço R$", "RLLabel_taxa", "lb_taxa"},
                   {"Desconto R$", "RLLabel_desconto", "lb_desconto"},
                   {"Acréscimo R$", "RLLabel_acrescimo", "lb_acrescimo"},
-                  {"Couvert R$", "lb_couvert", "lb_couvert_valor"}};
+                  {"Couvert R$", "lb_couvert", "lb_couvert_valor"},
+                  {"Pagamento Parcial R$", "RLLabel_pagto_parcial", "lb_pagto_parcial"}};
     for (const auto &l : linhas) {
         s.rotulo(QString::fromUtf8(l.slotLegenda), 0, y, xv, QString::fromUtf8(l.legenda), FonteRelatorio::px(13));
         s.rotulo(QString::fromUtf8(l.slotValor), xv, y, wv, QStringLiteral("0,00"), FonteRelatorio::px(13), Alinhamento::Direita);

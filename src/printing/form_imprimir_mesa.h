@@ -27,8 +27,9 @@ public:
     ConsultaRelatorio tb_Parametros;
 
     // Slots: lb_numero_pedido, img_logo, lb_fantasia, lb_endereco, lb_data_hora, RLLabel5,
-    // lb_sub, lb_taxa, lb_desconto, lb_acrescimo, lb_couvert with lb_couvert_valor, lb_total,
-    // lb_troco, lb_forma_pagto, lb_forma_pagamento, lb_msg, img_qrcode.
+    // lb_sub, lb_taxa, lb_desconto, lb_acrescimo, lb_couvert with lb_couvert_valor,
+    // RLLabel_pagto_parcial with lb_pagto_parcial, lb_total, lb_troco, lb_forma_pagto,
+    // lb_forma_pagamento, lb_msg, img_qrcode.
     Relatorio RLReport1;
 
     // The calculation handlers of the two item datasets.

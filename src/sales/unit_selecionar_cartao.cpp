@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 Tform_selecionar_cartao::Tform_selecionar_cartao(QWidget *pai) : QDialog(pai) {
@@ -30,6 +31,26 @@ void Tform_selecionar_cartao::showEvent(QShowEvent *e) {
     QDialog::showEvent(e);
     Carregar();
     combo_administradora->setFocus();
+    // An empty list says at once where cards are registered, before an Esc takes the operator
+    // back to a closing whose next Enter pays in cash; with none registered then, no card is
+    // chosen.
+    if (combo_administradora->count() == 0)
+        QTimer::singleShot(0, this, [this] {
+            if (cadastrando_ || !isVisible() || combo_administradora->count() > 0) return;
+            cadastrarCartao();
+            if (combo_administradora->count() == 0) reject();
+        });
+}
+
+void Tform_selecionar_cartao::cadastrarCartao() {
+    // One register at a time: an Enter that got there first is the operator's way there.
+    if (cadastrando_) return;
+    cadastrando_ = true;
+    dialogos().informacao(kMsgCadastreCartao, QStringLiteral("ATENÇÃO"));
+    Tform_cartoes_credito_debito cadastro(this);
+    cadastro.exec();
+    cadastrando_ = false;
+    Carregar();
 }
 
 void Tform_selecionar_cartao::Confirmar() {
@@ -39,10 +60,7 @@ void Tform_selecionar_cartao::Confirmar() {
         accept();
         return;
     }
-    dialogos().informacao(kMsgCadastreCartao, QStringLiteral("ATENÇÃO"));
-    Tform_cartoes_credito_debito cadastro(this);
-    cadastro.exec();
-    Carregar();
+    cadastrarCartao();
 }
 
 void Tform_selecionar_cartao::keyPressEvent(QKeyEvent *e) {

@@ -1,7 +1,8 @@
 #pragma once
 // The card operator chooser of a CARTÃO tender: Enter answers OK with Fechamento().Bandeira_Cartao
-// set; Esc closes without OK and leaves it as it was. With no operator registered it sends the
-// operator to the card register and lists what was registered there.
+// set; Esc closes without OK and leaves it as it was. With no operator registered it says where
+// cards are registered as soon as it opens, opens the card register and lists what was registered
+// there; still none: it closes without OK.
 
 #include <QDialog>
 
@@ -23,4 +24,9 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    // kMsgCadastreCartao, the register, the list read again.
+    void cadastrarCartao();
+    bool cadastrando_ = false;
 };

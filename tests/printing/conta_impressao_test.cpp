@@ -272,9 +272,12 @@ TEST(ContaImpressao, CasosDaConta) {
         auto f = Montar_Conta_Mesa(QStringLiteral("103"), true, v, Agora_Teste());
         Relatorio &r = f->RLReport1;
         const struct { const char *slot, *valor; } esperados[] = {
-            {"lb_sub", "100,00"}, {"lb_taxa", "10,00"}, {"lb_desconto", "30,00"},
-            {"lb_acrescimo", "0,00"}, {"lb_total", "80,00"}, {"lb_troco", "0,00"}};
+            {"lb_sub", "100,00"}, {"lb_taxa", "10,00"}, {"lb_desconto", "0,00"},
+            {"lb_acrescimo", "0,00"}, {"lb_pagto_parcial", "30,00"}, {"lb_total", "80,00"}, {"lb_troco", "0,00"}};
         for (const auto &e : esperados) EXPECT_EQ(r.elemento(QString::fromLatin1(e.slot)).texto, QString::fromLatin1(e.valor)) << e.slot;
+        // The partial payments are paid, not given: their own line, no discount.
+        EXPECT_TRUE(r.elemento(QStringLiteral("lb_pagto_parcial")).visivel);
+        EXPECT_TRUE(texto(*f).contains(QStringLiteral("Pagamento Parcial R$"))) << texto(*f).toStdString();
         EXPECT_EQ(r.elemento(QStringLiteral("lb_forma_pagto")).texto, QStringLiteral("* * * PRÉ-CONTA * * *"));
         EXPECT_TRUE(r.elemento(QStringLiteral("lb_forma_pagamento")).texto.isEmpty());
         // No cover: its line is hidden.

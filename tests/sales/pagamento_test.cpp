@@ -206,6 +206,8 @@ TEST_F(Cartoes, EscolhaSemCartaoLevaAoCadastroELista) {
 // a screen's style sheet reaches the dialogs it opens): each label's text stands out from the
 // background under it.
 TEST_F(Cartoes, DialogosDeCartaoLegiveisSobreTelaEscura) {
+    // A card in the list: the chooser stays as it opened (an empty one sends to the register).
+    Gravar_Cartao({0, QStringLiteral("VISA"), 0, Currency(), 30});
     QDialog tela;
     tela.setStyleSheet(QStringLiteral("QDialog{background:#1c2833;}"));
     tela.resize(800, 600);
