@@ -380,6 +380,8 @@ void Tform_delivery::bt_novoClick() {
     limparEntrada();
     resetarGrade();
     edit_codigo->setFocus();
+    // A new order (at the opening, after a store or a hold): nothing typed yet.
+    digitacao_.Marcar();
 }
 
 void Tform_delivery::limparEntrada() {
@@ -892,6 +894,7 @@ bool Tform_delivery::eventFilter(QObject *alvo, QEvent *e) {
 }
 
 void Tform_delivery::reject() {
+    if (!digitacao_.Pode_Descartar()) return;
     TVarEntrega &en = Entrega();
     if (Salao().Modulo_Pizza == QLatin1String("DELIVERY")) {
         en.Client_Adicionais_Acumulado.clear();
@@ -1020,6 +1023,8 @@ void Tform_delivery::Carregar_Pedido(const QString &orderid) {
     }
     Salao().Item_Delivery = ultimo + 1;
     atualizarSubTotal();
+    // The stored order as it stands: only a change of it is typing.
+    digitacao_.Marcar();
 }
 
 // ---------------------------------------------------------------- orders on hold

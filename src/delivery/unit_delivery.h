@@ -8,6 +8,7 @@
 #include "delivery/itens_entrega.h"
 #include "sales/pizza.h"
 #include "sales/produto_touch.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -153,6 +154,8 @@ public:
     // The single-product dialog's item: written into the item boxes, then Add_Produto.
     void Receber_Um_Produto(const TItemUmProduto &item) override;
 
+    // Esc and "Fechar": an order typed (customer, items, note) or taken up from the hold and not
+    // stored is dropped only after the question ("Não", its default, keeps it).
     void reject() override;
 
 protected:
@@ -177,6 +180,7 @@ private:
     int abrirTela(const QString &classe, int sombra);
     void setCorPedidos(int cor);
     int corPedidos_ = 10440704;
+    TDigitacaoPendente digitacao_{*this};
 };
 
 // The delivery screen while it is open (null otherwise).

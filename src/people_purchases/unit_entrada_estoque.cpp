@@ -125,6 +125,13 @@ void Tform_entrada_estoque::bt_NovoClick() {
     linhas_.clear();
     mostrarLinhas();
     limparEntrada();
+    // A new entry, at the opening and after a save: nothing typed yet.
+    digitacao_.Marcar();
+}
+
+void Tform_entrada_estoque::reject() {
+    if (!digitacao_.Pode_Descartar()) return;
+    TFormCadastroPessoa::reject();
 }
 
 void Tform_entrada_estoque::edit_codigoExit() {

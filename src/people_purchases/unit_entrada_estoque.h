@@ -4,6 +4,7 @@
 #include "catalogue/unit_procurar_produtos.h"
 #include "people_purchases/entrada_estoque.h"
 #include "people_purchases/unit_base_pessoas.h"
+#include "shell/comum/unit_dialogos.h"
 
 class QComboBox;
 class QTableWidget;
@@ -38,6 +39,10 @@ public:
     QString Modo_Busca_Produto() const override { return QStringLiteral("ENTRADA_ESTOQUE"); }
     void Responder_Busca_Produto(const QString &modo, const TProdutoEscolhido &produto) override;
 
+    // Esc and "Fechar (ESC)": lines or boxes typed and not saved are dropped only after the
+    // question ("Não", its default, keeps them).
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -49,6 +54,7 @@ private:
     // The product of the code box becomes the current one (boxes, stock and cost).
     std::optional<TProdutoEntrada> lerProduto();
     std::vector<TLinhaEntrada> linhas_;
+    TDigitacaoPendente digitacao_{*this};
 };
 
 class Tform_entrada_estoque_imprimir : public QDialog {

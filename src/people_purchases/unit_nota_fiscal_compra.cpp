@@ -204,6 +204,11 @@ Tform_nota_fiscal_compra::Tform_nota_fiscal_compra(QWidget *pai) : QDialog(pai) 
                          edit_bc_icms_sub_total, edit_icms_sub_valor, edit_total_produtos})
         Filtrar_Teclas(e);
     connect(Edit_Qtd, &QLineEdit::textChanged, this, [this] { Edit_QtdChange(); });
+    // An empty amount box and one the line's arithmetic wrote "0,00" into hold the same.
+    for (QLineEdit *e : {edit_unitario, edit_desconto, edit_total, edit_bc_icms, edit_icms_aliquota, edit_icms_valor, Edit_Qtd, edit_frete,
+                         edit_seguro, edit_desconto_total, edit_outras_despesas, edit_bc_icms_total, edit_valor_icms_total,
+                         edit_bc_icms_sub_total, edit_icms_sub_valor, edit_total_produtos, edit_total_nota})
+        digitacao_.Comparar_Como_Valor(e);
 
     ordemCampos_ = {edit_fornecedor, edit_numero, edit_serie, combo_natureza};
     for (QWidget *w : editor) ordemCampos_.push_back(w);
@@ -264,6 +269,13 @@ void Tform_nota_fiscal_compra::bt_novoClick() {
     combo_natureza->addItems(Naturezas_Entrada());
     if (combo_natureza->count() > 0) combo_natureza->setCurrentIndex(0);
     edit_fornecedor->setFocus();
+    // A new note (at the opening, after a save or a deletion): nothing typed yet.
+    digitacao_.Marcar();
+}
+
+void Tform_nota_fiscal_compra::reject() {
+    if (!digitacao_.Pode_Descartar()) return;
+    QDialog::reject();
 }
 
 void Tform_nota_fiscal_compra::mfgDblClick() {
@@ -607,6 +619,8 @@ void Tform_nota_fiscal_compra::carregar_nota(qint64 cd_nota) {
         const QStringList c = i.Celulas();
         for (int k = 0; k < c.size(); ++k) mfg->Definir_Celula(r, k, c[k]);
     }
+    // The saved note as it is stored: nothing typed yet.
+    digitacao_.Marcar();
 }
 
 void Tform_nota_fiscal_compra::Preencher_Nota(const TNotaCompra &n, const QString &aviso) {

@@ -7,6 +7,7 @@
 #include "catalogue/unit_procurar_produtos.h"
 #include "people_purchases/nota_compra.h"
 #include "people_purchases/unit_base_pessoas.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/controles/unit_grade_itens.h"
 
 #include <QDialog>
@@ -82,6 +83,10 @@ public:
     QString Modo_Pesquisa(const QString &tela) const override;
     void Responder_Pesquisa(const QString &tela, const QString &modo, const QString &codigo, const QString &nome) override;
 
+    // Esc (once the item boxes are closed) and "Fechar (ESC)": a note typed, changed or imported
+    // and not saved is dropped only after the question ("Não", its default, keeps it).
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -94,4 +99,5 @@ private:
     void proximoCampo(QWidget *de);
     std::vector<QWidget *> ordemCampos_;
     bool mostrada_ = false;
+    TDigitacaoPendente digitacao_{*this};
 };

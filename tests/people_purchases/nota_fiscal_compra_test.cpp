@@ -602,12 +602,15 @@ TEST_F(NotaCompra, TeclasDaTela) {
     dialogosTeste().limpar();
     QTest::keyClick(&f, Qt::Key_F5);
     EXPECT_TRUE(dialogosTeste().textos().isEmpty());
-    // Esc: the editor first, then the screen.
+    // Esc: the editor first, then the screen, which asks before it drops the typed amounts.
     QTest::keyClick(f.combo_natureza, Qt::Key_Return);
     QTest::keyClick(f.Edit_Codigo, Qt::Key_Escape);
     EXPECT_FALSE(f.mfg->Editor_Visivel());
     EXPECT_TRUE(f.isVisible());
+    dialogosTeste().limpar();
+    dialogosTeste().responder(true);
     QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(dialogosTeste().disse(kMsgSairSemGravar));
     EXPECT_FALSE(f.isVisible());
 }
 

@@ -273,6 +273,11 @@ Tform_nota_fiscal_eletronica::Tform_nota_fiscal_eletronica(QWidget *pai) : QDial
                     edit_icms_sub_valor, edit_total_produtos};
     for (QWidget *w : ordemCampos_) w->installEventFilter(this);
     mfg->installEventFilter(this);
+    // An empty amount box and one the line's arithmetic wrote "0,00" into hold the same.
+    for (QLineEdit *e : {Edit_Qtd, edit_unitario, edit_desconto, edit_total, edit_base_calc_icms, edit_aliquota_icms, edit_valor_icms,
+                         edit_seguro, edit_frete, edit_bc_icms_total, edit_valor_icms_total, edit_outras_despesas, edit_bc_icms_sub_total,
+                         edit_icms_sub_valor, edit_total_produtos, edit_total_nota, edit_total_desconto})
+        digitacao_.Comparar_Como_Valor(e);
 
     Pedir_Texto = [this](const QString &titulo, const QString &pergunta, const QString &padrao) -> std::optional<QString> {
         bool ok = false;
@@ -301,6 +306,13 @@ void Tform_nota_fiscal_eletronica::showEvent(QShowEvent *e) {
     }
     QWidget *principal = parentWidget() ? parentWidget()->window() : nullptr;
     if (principal && principal->width() > 1024) move(principal->geometry().center() - rect().center());
+    // A new note with the operator's salesperson: nothing typed yet.
+    digitacao_.Marcar();
+}
+
+void Tform_nota_fiscal_eletronica::reject() {
+    if (!digitacao_.Pode_Descartar()) return;
+    QDialog::reject();
 }
 
 // ---------------------------------------------------------------- grid
@@ -586,6 +598,8 @@ void Tform_nota_fiscal_eletronica::carregar_nota(qint64 cd_nota) {
     } else {
         edit_clienteExit();
     }
+    // The saved note as it is stored: only a change of it is typing.
+    digitacao_.Marcar();
 }
 
 void Tform_nota_fiscal_eletronica::novaNotaDeDocumento(bool orcamento, qint64 numero) {
@@ -670,6 +684,7 @@ void Tform_nota_fiscal_eletronica::bt_novoClick() {
     for (QLineEdit *c : {edit_total_produtos, edit_total_nota, edit_total_desconto}) Definir_Hint(c, QStringLiteral("0,00"));
     edit_numero_dav->clear();
     edit_unitario->setEnabled(Ler_Ini(Ini_Configuracoes(), kIni_HABILITAR_CAMPO_UNITARIO_NFE).trimmed() == QStringLiteral("1"));
+    digitacao_.Marcar();
 }
 
 void Tform_nota_fiscal_eletronica::bt_gravarClick() {

@@ -9,6 +9,7 @@
 // plus one, 0 while the boxes hold a new item.
 
 #include "catalogue/unit_procurar_produtos.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/controles/unit_grade_itens.h"
 
 #include <QDialog>
@@ -110,6 +111,11 @@ public:
     QString Modo_Busca_Produto() const override { return kModoNfe; }
     void Responder_Busca_Produto(const QString &modo, const TProdutoEscolhido &produto) override;
 
+    // Esc (once the item boxes are closed) and "Fechar (ESC)": a note typed, changed or loaded
+    // from a quote or an order and not saved is dropped only after the question ("Não", its
+    // default, keeps it).
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -123,4 +129,5 @@ private:
     void proximoCampo(QWidget *de);
     std::vector<QWidget *> ordemCampos_;
     bool mostrada_ = false;
+    TDigitacaoPendente digitacao_{*this};
 };

@@ -1,8 +1,9 @@
 // An NF-e made from a sales order or a quote adds up to what the customer pays: the document's
 // discount (percentage and amount) spread over the items' discounts, whose sum is the note's
 // discount, and its surcharge as the note's other expenses. The document is chosen on the NF-e
-// screen's own lists ("Abrir Pedido", "Abrir Orçamento (F7)"); the note is built and checked
-// against the official schema, then saved through "Gravar (F3)" and read back from the database.
+// screen's own lists ("Abrir Pedido", "Abrir Orçamento (F7)"); the note is saved through "Gravar
+// (F3)", read back from the database, opened again, built and checked against the official
+// schema. And a note loaded that way is not dropped by Esc without the question.
 #include "apoio_gerar_nfe.h"
 
 #include "fiscal_issuing/nfe_screen/gravar_nfe.h"
@@ -13,6 +14,8 @@
 #include "sales_documents/pedido_venda.h"
 #include "sales_documents/unit_abrir_documento.h"
 #include "shell/comum/funcoes.h"
+#include "shell/comum/unit_dialogos.h"
+#include "support/dialogos_teste.h"
 #include "shell/operadores/usuarios.h"
 
 using namespace apoio_gerar_nfe;
@@ -222,6 +225,31 @@ TEST_F(NfeDoDocumento, OrcamentoComDescontoEAcrescimoViraNotaDoSeuTotal) {
     QString cd;
     EXPECT_EQ(gravarNaTela(total, &cd), QStringLiteral("58.57|1.93|2.50|1.93|58.57"));
     conferirNota(cd, total, m("1.93"), m("2.50"));
+}
+
+// A note loaded from an order and not saved is typing like any other: Esc asks first, and the
+// question's Enter ("Não") keeps it. Saved, the screen is new again and Esc closes it at once.
+TEST_F(NfeDoDocumento, NotaDoPedidoNaoSaiNoEscSemPerguntar) {
+    Currency total;
+    const qint64 n = pedido({linhaDoc("000030", "AZEITONA", "10", "3,50", "0,00")}, "10", "0", "0", &total);
+    escolher<Tform_abrir_pedido>(n, [this] { f->Panel24->click(); });
+    ASSERT_EQ(f->edit_total_nota->text(), QStringLiteral("31,50"));
+    {
+        EnterNaPergunta enter;
+        QTest::keyClick(f->edit_cliente, Qt::Key_Escape);
+        ASSERT_TRUE(enter.feita());
+        EXPECT_EQ(enter.texto(), kMsgSairSemGravar);
+        EXPECT_EQ(enter.pressionado(), QMessageBox::No);
+    }
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->edit_total_nota->text(), QStringLiteral("31,50"));
+    EXPECT_EQ(f->mfg->Celula(0, 1), QStringLiteral("AZEITONA"));
+    QString cd;
+    gravarNaTela(total, &cd);
+    dialogosTeste().limpar();
+    QTest::keyClick(f->edit_cliente, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(dialogosTeste().disse(kMsgSairSemGravar));
 }
 
 // The spread by itself: shares in cents that add up, never past an item, a discount above the

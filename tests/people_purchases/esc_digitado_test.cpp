@@ -1,0 +1,175 @@
+// Esc on the stock entry and on the purchase note with typed lines asks before it drops them, as
+// the sales order and the quote do: the question's Enter is "Não", which keeps the lines; "Sim"
+// closes and nothing was stored. A screen just opened, saved or holding a saved note unchanged
+// closes at once.
+
+#include "apoio_pessoas.h"
+
+#include "people_purchases/unit_entrada_estoque.h"
+#include "people_purchases/unit_nota_fiscal_compra.h"
+#include "people_purchases/unit_pagamento_nf_compra.h"
+#include "shell/comum/unit_dialogos.h"
+#include "support/dialogos_teste.h"
+#include "support/janelas_teste.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+class EscDigitado : public PessoasTeste {
+protected:
+    void SetUp() override {
+        PessoasTeste::SetUp();
+        if (HasFatalFailure()) return;
+        executar(QStringLiteral("insert into produtos (codigo, cd_produto, nome, unidade, estoque, custo, tipo) values "
+                                "('000010', 10, 'QUEIJO MUSSARELA', 'KG', 10, 2, 'Produto')"));
+        executar(QStringLiteral("insert into fornecedor (cd_fornecedor, codigo, nome) values (1, '000001', 'DISTRIBUIDORA D''ÁVILA')"));
+        executar(QStringLiteral("insert into natureza_operacao (codigo, cfop, descricao, tipo) values (2, '1102', 'COMPRA PARA "
+                                "COMERCIALIZAÇÃO', 'ENTRADA')"));
+        dialogosTeste().limpar();
+    }
+    static void mostrar(QWidget &f) {
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    }
+    // Esc pressed into the focused box and the program's question answered with Enter.
+    static void escComEnter(QWidget &f) {
+        EnterNaPergunta enter;
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco && foco->window() == &f ? foco : &f, Qt::Key_Escape);
+        ASSERT_TRUE(enter.feita());
+        EXPECT_EQ(enter.texto(), kMsgSairSemGravar);
+        EXPECT_EQ(enter.foco(), QMessageBox::No);
+        EXPECT_EQ(enter.pressionado(), QMessageBox::No);
+    }
+    QString estoque() { return local(QStringLiteral("select cast(estoque as numeric(18,2)) from produtos where codigo = '000010'")); }
+};
+
+TEST_F(EscDigitado, EntradaDeEstoqueComLinhasPerguntaAntesDeFechar) {
+    {
+        Tform_entrada_estoque f;
+        mostrar(f);
+        QTest::keyClick(f.edit_codigo, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(dialogosTeste().mensagens().empty());
+    }
+    Tform_entrada_estoque f;
+    mostrar(f);
+    f.edit_codigo->setText(QStringLiteral("10"));
+    f.edit_codigoExit();
+    f.edit_quant->setText(QStringLiteral("5"));
+    f.edit_quantExit();
+    f.edit_unitario->setText(QStringLiteral("3,00"));
+    f.edit_unitario->setFocus();
+    QTest::keyClick(f.edit_unitario, Qt::Key_Return);
+    ASSERT_EQ(f.Linhas().size(), 1u);
+    ASSERT_EQ(f.DBGrid1->rowCount(), 1);
+
+    escComEnter(f);
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_EQ(f.Linhas().size(), 1u);
+    EXPECT_EQ(f.DBGrid1->item(0, 1)->text(), QStringLiteral("QUEIJO MUSSARELA"));
+
+    // "Fechar (ESC)" asks the same; "Sim" leaves, and the stock never saw the line.
+    dialogosTeste().limpar();
+    dialogosTeste().responder(true);
+    f.bt_fechar->click();
+    EXPECT_TRUE(dialogosTeste().disse(kMsgSairSemGravar));
+    EXPECT_EQ(dialogosTeste().padraoDe(kMsgSairSemGravar), BotaoPadrao::Nao);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(estoque(), QStringLiteral("10"));
+    EXPECT_EQ(local(QStringLiteral("select count(*) from entrada_estoque")), QStringLiteral("0"));
+
+    // Saved: the screen is new again and closes at once.
+    Tform_entrada_estoque g;
+    mostrar(g);
+    g.edit_codigo->setText(QStringLiteral("10"));
+    g.edit_codigoExit();
+    g.edit_quant->setText(QStringLiteral("5"));
+    g.edit_quantExit();
+    g.edit_unitario->setText(QStringLiteral("3,00"));
+    g.edit_unitarioEnter();
+    dialogosTeste().limpar();
+    dialogosTeste().responder(false);  // "Deseja atualizar preço de custo…?"
+    g.bt_GravarClick();
+    ASSERT_EQ(estoque(), QStringLiteral("15"));
+    QTest::keyClick(g.edit_codigo, Qt::Key_Escape);
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_FALSE(dialogosTeste().disse(kMsgSairSemGravar));
+}
+
+TEST_F(EscDigitado, NotaDeCompraComItensPerguntaAntesDeFechar) {
+    {
+        Tform_nota_fiscal_compra f;
+        mostrar(f);
+        QTest::keyClick(f.edit_fornecedor, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(dialogosTeste().mensagens().empty());
+    }
+    Tform_nota_fiscal_compra f;
+    mostrar(f);
+    f.edit_fornecedor->setText(QStringLiteral("DISTRIBUIDORA D'ÁVILA"));
+    f.edit_numero->setText(QStringLiteral("4521"));
+    f.edit_serie->setText(QStringLiteral("1"));
+    f.mask_emissao->setText(QStringLiteral("01/12/2026"));
+    f.mask_entrada->setText(QStringLiteral("03/12/2026"));
+    QTest::keyClick(f.combo_natureza, Qt::Key_Return);
+    ASSERT_TRUE(f.mfg->Editor_Visivel());
+    f.Edit_Codigo->setText(QStringLiteral("000010"));
+    f.Edit_CodigoExit();
+    f.Edit_Qtd->setText(QStringLiteral("4"));
+    f.edit_unitario->setText(QStringLiteral("25,00"));
+    f.edit_cfopEnter();
+    f.edit_cst->setText(QStringLiteral("060"));
+    QTest::keyClick(f.edit_cst, Qt::Key_Return);
+    ASSERT_EQ(f.mfg->Celula(0, 1), QStringLiteral("QUEIJO MUSSARELA"));
+
+    // The first Esc closes the item boxes; the next one asks, and Enter keeps the note.
+    QTest::keyClick(f.Edit_Codigo, Qt::Key_Escape);
+    ASSERT_FALSE(f.mfg->Editor_Visivel());
+    EXPECT_FALSE(dialogosTeste().disse(kMsgSairSemGravar));
+    escComEnter(f);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.mfg->Celula(0, 1), QStringLiteral("QUEIJO MUSSARELA"));
+    EXPECT_EQ(f.edit_numero->text(), QStringLiteral("4521"));
+
+    // Saved, then opened again: unchanged, it closes at once.
+    auto pagamento = aoAbrir<Tform_pagamento_nf_compra>([](Tform_pagamento_nf_compra &d) {
+        d.combo_fpagto->setCurrentIndex(0);
+        d.edit_valor->setText(QStringLiteral("100,00"));
+        d.mask_vecimento->setText(QStringLiteral("03/01/2027"));
+        QTest::keyClick(d.mask_vecimento, Qt::Key_Return);
+    });
+    dialogosTeste().limpar();
+    dialogosTeste().responder(true);  // "Deseja finalizar pagamento?"
+    f.bt_gravarClick();
+    EXPECT_TRUE(pagamento.usado());
+    const QString nota = local(QStringLiteral("select max(cd_nota) from nota_fiscal_compra"));
+    ASSERT_FALSE(nota.isEmpty()) << dialogosTeste().textos().join('|').toStdString();
+    f.bt_novoClick();
+    f.carregar_nota(nota.toLongLong());
+    ASSERT_EQ(f.edit_numero->text(), QStringLiteral("4521"));
+    dialogosTeste().limpar();
+    QTest::keyClick(f.edit_fornecedor, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(dialogosTeste().disse(kMsgSairSemGravar));
+
+    // A changed one asks; "Sim" drops the change, the stored note stays as it was.
+    mostrar(f);
+    f.bt_novoClick();
+    f.carregar_nota(nota.toLongLong());
+    f.edit_numero->setText(QStringLiteral("9999"));
+    dialogosTeste().limpar();
+    dialogosTeste().responder(true);
+    f.bt_fechar->click();
+    EXPECT_TRUE(dialogosTeste().disse(kMsgSairSemGravar));
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(local(QStringLiteral("select trim(numero) from nota_fiscal_compra where cd_nota = ") + nota), QStringLiteral("4521"));
+}
+
+} // namespace
