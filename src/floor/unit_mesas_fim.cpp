@@ -313,6 +313,8 @@ void Tform_mesas_fim::bt_creditoClick() {
     bt_credito->setEnabled(false);
     Tform_selecionar_cartao c(this);
     if (!exibirModal(c)) {
+        // No card chosen (none registered yet, or Esc): F2 stays at hand for the next try.
+        bt_credito->setEnabled(true);
         ocupado_ = false;
         return;
     }

@@ -132,6 +132,8 @@ TEST_F(ContaParcialCartao, F2SemCartaoCadastradoDizOndeCadastrar) {
         QTest::keyClick(&f, Qt::Key_F2);
         faltaDepois = f.p_falta->text();
         EXPECT_TRUE(f.Pagamento().Linhas().empty());
+        // F2 is there for the next try, once a card is registered.
+        EXPECT_TRUE(f.bt_credito->isEnabled());
         EXPECT_TRUE(cadastro.usado());
         QTest::keyClick(&f, Qt::Key_Escape);
     });
