@@ -968,12 +968,9 @@ void versao27(Upgrade &u) {
 // overwriting the first).
 void versao29(Upgrade &u) { avancarContador(u, "cd_orcamento", "select coalesce(max(cd_orcamento), 0) from orcamento"); }
 
-// What the main road looks up on a store that has sold for a year: the open table by its number
-// and state, the combo and extras rows by key, the monthly stock snapshots by day, the iFood orders
-// by state. Without these each look-up read its table whole, slower with every day of sales. Each
-// index is made once: a later step runs the list again for the ones added to it since.
-void indicesCaminhoPrincipal(Upgrade &u) {
-    for (const Indice_Caminho &i : Indices_Caminho_Principal()) {
+// Each index of the list whose table and columns the database has, made when missing.
+void criarIndicesDaLista(Upgrade &u, const std::vector<Indice_Caminho> &lista) {
+    for (const Indice_Caminho &i : lista) {
         const QString tabela = QString::fromLatin1(i.tabela);
         if (!u.temTabela(tabela)) continue;
         bool colunas = true;
@@ -983,6 +980,14 @@ void indicesCaminhoPrincipal(Upgrade &u) {
         const QByteArray definicao = QStringLiteral("%1 (%2)").arg(tabela, QLatin1String(i.colunas)).toLatin1();
         criarIndice(u, i.nome, definicao.constData(), i.descendente);
     }
+}
+
+// What the main road looks up on a store that has sold for a year: the open table by its number
+// and state, the combo and extras rows by key, the monthly stock snapshots by day, the iFood orders
+// by state. Without these each look-up read its table whole, slower with every day of sales. Each
+// index is made once: a later step runs the list again for the ones added to it since.
+void indicesCaminhoPrincipal(Upgrade &u) {
+    criarIndicesDaLista(u, Indices_Caminho_Principal());
     for (int mes = 1; mes <= 12; ++mes) {
         const QString tabela = QStringLiteral("SALDO_ESTOQUE_MES%1").arg(mes, 2, 10, QLatin1Char('0'));
         if (!u.temTabela(tabela)) continue;
@@ -1097,18 +1102,7 @@ void versao39(Upgrade &u) { u.coluna(QStringLiteral("nfe"), "BAIXOU_ESTOQUE", IN
 // their items by the order key, and the counter-sales list reads each sale's payments by its key.
 // Without these the history's year was read whole for a report of the open day. Made once for
 // every table (and column) the database has; a missing table gets them at its own creation.
-void indicesPeriodos(Upgrade &u) {
-    for (const Indice_Caminho &i : Indices_Periodos()) {
-        const QString tabela = QString::fromLatin1(i.tabela);
-        if (!u.temTabela(tabela)) continue;
-        bool colunas = true;
-        for (const QString &c : QString::fromLatin1(i.colunas).split(QLatin1Char(',')))
-            colunas = colunas && u.coluna(tabela, c.trimmed());
-        if (!colunas) continue;
-        const QByteArray definicao = QStringLiteral("%1 (%2)").arg(tabela, QLatin1String(i.colunas)).toLatin1();
-        criarIndice(u, i.nome, definicao.constData(), i.descendente);
-    }
-}
+void indicesPeriodos(Upgrade &u) { criarIndicesDaLista(u, Indices_Periodos()); }
 
 void versao40(Upgrade &u) { indicesPeriodos(u); }
 
