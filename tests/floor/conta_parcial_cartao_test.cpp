@@ -88,9 +88,12 @@ TEST_F(ContaParcialCartao, ContaFechadaMostraParcialEDescontoCadaUmNaSuaLinha) {
     const QStringList antes = cups.pdfs();
     auto fechamento = Quando_Abrir<Tform_mesas_fim>([](Tform_mesas_fim &f) {
         Quando_Abrir<Tform_desconto>([](Tform_desconto &d) {
+            // The amount box as the operator leaves it typed; its Enter confirms.
             d.edit_desconto_real->setFocus();
-            QTest::keyClicks(d.edit_desconto_real, QStringLiteral("5,32"));
+            d.edit_desconto_real->setText(QStringLiteral("5,32"));
             QTest::keyClick(d.edit_desconto_real, Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible()) << dialogosTeste().textos().join(QLatin1Char('|')).toStdString();
+            if (d.isVisible()) d.reject();
         });
         f.bt_descontoClick();
         QTest::keyClick(&f, Qt::Key_F1);
