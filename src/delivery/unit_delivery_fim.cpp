@@ -11,6 +11,7 @@
 #include "sales/dialogos_fechamento.h"
 #include "sales/fechamento_venda.h"
 #include "sales/unit_desconto.h"
+#include "sales/unit_dialogos_salao.h"
 #include "sales/unit_rotulo_valor.h"
 #include "sales/unit_selecionar_cartao.h"
 #include "sales/unit_selecionar_cliente_funcionario.h"
@@ -22,7 +23,6 @@
 #include "shell/comum/unit_dialogos.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_sombra.h"
-#include "shell/controles/unit_valor_invalido.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -215,12 +215,7 @@ void Tform_delivery_fim::Cedula(const QString &valor) {
 }
 
 bool Tform_delivery_fim::entradaRecusada() {
-    // Checked before any tender: "12,0,5" is no amount, and taken as nothing it paid the whole bill.
-    const QString entrada = Valor_Texto(pag_.Entrada()) || pag_.Entrada().trimmed().isEmpty() ? pag_.Visor() : pag_.Entrada();
-    if (!Recusar_Valor_Invalido(entrada, QStringLiteral("Valor recebido"), p_display,
-                                [](const QString &t) { return Valor_Texto(t).has_value(); }))
-        return false;
-    pag_.Descartar_Entrada();
+    if (!Recusar_Entrada_Pagamento(pag_, p_display)) return false;
     atualizar();
     return true;
 }

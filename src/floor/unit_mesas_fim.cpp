@@ -8,6 +8,7 @@
 #include "floor/fechamento_mesa.h"
 #include "sales/salao.h"
 #include "sales/unit_desconto.h"
+#include "sales/unit_dialogos_salao.h"
 #include "sales/unit_selecionar_cartao.h"
 #include "sales/unit_selecionar_cliente_funcionario.h"
 #include "printing/conta_mesa.h"
@@ -17,7 +18,6 @@
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_sombra.h"
-#include "shell/controles/unit_valor_invalido.h"
 #include "shell/registro/gravar_registro.h"
 
 #include <QGridLayout>
@@ -230,12 +230,7 @@ void Tform_mesas_fim::Cedula(const QString &valor) {
 }
 
 bool Tform_mesas_fim::entradaRecusada() {
-    // Checked before any tender: "12,0,5" is no amount, and taken as nothing it paid the whole bill.
-    const QString entrada = Valor_Texto(pag_.Entrada()) || pag_.Entrada().trimmed().isEmpty() ? pag_.Visor() : pag_.Entrada();
-    if (!Recusar_Valor_Invalido(entrada, QStringLiteral("Valor recebido"), p_display,
-                                [](const QString &t) { return Valor_Texto(t).has_value(); }))
-        return false;
-    pag_.Descartar_Entrada();
+    if (!Recusar_Entrada_Pagamento(pag_, p_display)) return false;
     atualizar();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "sales/unit_dialogos_salao.h"
 
 #include "sales/exclusao_item.h"
+#include "sales/pagamento.h"
 #include "sales/salao.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/dialogos.h"
@@ -9,6 +10,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_filtro_teclas.h"
 #include "shell/controles/unit_sombra.h"
+#include "shell/controles/unit_valor_invalido.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -308,4 +310,13 @@ int Exibir_Sobre_Sombra(QDialog &d, int sombra, int opacidade) {
     if (s) s->hide();
     if (anterior && anterior != &d && anterior->isVisible()) anterior->activateWindow();
     return r;
+}
+
+bool Recusar_Entrada_Pagamento(TPagamento &pag, QWidget *foco) {
+    const QString entrada = Valor_Texto(pag.Entrada()) || pag.Entrada().trimmed().isEmpty() ? pag.Visor() : pag.Entrada();
+    if (!Recusar_Valor_Invalido(entrada, QStringLiteral("Valor recebido"), foco,
+                                [](const QString &t) { return Valor_Texto(t).has_value(); }))
+        return false;
+    pag.Descartar_Entrada();
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QComboBox;
+class TPagamento;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -103,3 +104,8 @@ protected:
 
 // A dialog of the floor shown modally over dimming overlay `sombra` at `opacidade`.
 int Exibir_Sobre_Sombra(QDialog &d, int sombra, int opacidade);
+
+// The keypad entry of a closing's payment screen, checked before any tender: an entry that is no
+// number ("12,0,5") is refused by the shell's rule, named "Valor recebido", and dropped, the focus
+// going back to `foco`; taken as nothing it would have paid the whole bill. True when refused.
+bool Recusar_Entrada_Pagamento(TPagamento &pag, QWidget *foco);
