@@ -287,6 +287,14 @@ bool Tform_comanda_restaurante::eventFilter(QObject *o, QEvent *e) {
     if (o == edit_comanda && e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & Qt::ControlModifier)) {
+            // Without a pad number there is nothing a product could go onto. An Enter here is one
+            // more than the closing before took (the closing's questions are answered with Enter,
+            // often ahead of the screen): it keeps the box, so the next pad number lands in it
+            // and not in "Código", where it would be searched as a product.
+            if (edit_comanda->text().trimmed().isEmpty()) {
+                edit_comanda->selectAll();
+                return true;
+            }
             Focar(edit_codigo);
             return true;
         }
