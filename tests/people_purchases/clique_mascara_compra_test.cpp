@@ -2,6 +2,7 @@
 // second instalment, whose due date the dialog keeps from the first, clicked at its end and in its
 // middle; the customer's empty CPF clicked right of its mask and at its left edge. What was typed
 // is what the database holds.
+#include "apoio_nota_compra.h"
 #include "apoio_pessoas.h"
 
 #include "people_purchases/unit_cad_cliente.h"
@@ -47,21 +48,8 @@ protected:
         executar(QStringLiteral("delete from nota_fiscal_compra"));
         Tform_nota_fiscal_compra f;
         Mostrar_Ativa(&f);
-        f.edit_fornecedor->setText(QStringLiteral("DISTRIBUIDORA"));
-        f.edit_numero->setText(QStringLiteral("77"));
-        f.edit_serie->setText(QStringLiteral("1"));
-        f.mask_emissao->setText(QStringLiteral("01/12/2026"));
-        f.mask_entrada->setText(QStringLiteral("03/12/2026"));
-        QTest::keyClick(f.combo_natureza, Qt::Key_Return);
-        EXPECT_TRUE(f.mfg->Editor_Visivel());
-        f.Edit_Codigo->setText(QStringLiteral("40"));
-        f.Edit_CodigoExit();
-        f.Edit_Qtd->setText(QStringLiteral("1"));
-        f.edit_cfopEnter();
-        f.edit_cst->setText(QStringLiteral("060"));
-        QTest::keyClick(f.edit_cst, Qt::Key_Return);
-        f.mfg->Fechar_Editor();
-        EXPECT_EQ(f.edit_total_nota->text(), QStringLiteral("89,95"));
+        Preencher_Nota_Compra_Um_Item(f);
+        if (HasFatalFailure()) return {};
 
         QString antesDoClique;
         dialogosTeste().responder(true);  // "Deseja finalizar pagamento?"

@@ -1,6 +1,7 @@
 // Amounts typed over what a box already holds, as the operator types them: into the focused box,
 // after an Enter or a click, on the purchase invoice's instalments and on the stock entry; what
 // was saved is read back from the database.
+#include "apoio_nota_compra.h"
 #include "apoio_pessoas.h"
 
 #include "people_purchases/nota_compra.h"
@@ -55,21 +56,7 @@ TEST_F(DigitacaoCompra, SegundaParcelaDigitadaSobreAPrimeiraGuardaSeuValorESeuVe
         dialogosTeste().limpar();
         Tform_nota_fiscal_compra f;
         mostrar(f);
-        f.edit_fornecedor->setText(QStringLiteral("DISTRIBUIDORA"));
-        f.edit_numero->setText(QStringLiteral("77"));
-        f.edit_serie->setText(QStringLiteral("1"));
-        f.mask_emissao->setText(QStringLiteral("01/12/2026"));
-        f.mask_entrada->setText(QStringLiteral("03/12/2026"));
-        QTest::keyClick(f.combo_natureza, Qt::Key_Return);
-        ASSERT_TRUE(f.mfg->Editor_Visivel());
-        f.Edit_Codigo->setText(QStringLiteral("40"));
-        f.Edit_CodigoExit();
-        f.Edit_Qtd->setText(QStringLiteral("1"));
-        f.edit_cfopEnter();
-        f.edit_cst->setText(QStringLiteral("060"));
-        QTest::keyClick(f.edit_cst, Qt::Key_Return);
-        f.mfg->Fechar_Editor();
-        ASSERT_EQ(f.edit_total_nota->text(), QStringLiteral("89,95"));
+        ASSERT_NO_FATAL_FAILURE(Preencher_Nota_Compra_Um_Item(f));
 
         QStringList vistos;
         dialogosTeste().responder(true);  // "Deseja finalizar pagamento?"
