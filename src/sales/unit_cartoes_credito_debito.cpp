@@ -4,6 +4,8 @@
 #include "sales/pagamento.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/unit_dialogos.h"
+#include "shell/controles/unit_filtro_teclas.h"
+#include "shell/controles/unit_valor_invalido.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -24,6 +26,7 @@ Tform_cartoes_credito_debito::Tform_cartoes_credito_debito(QWidget *pai) : QDial
     combo_tipo = new QComboBox(this);
     combo_tipo->addItems({QStringLiteral("1 - CRÉDITO"), QStringLiteral("2 - DÉBITO")});
     edit_taxa = new QLineEdit(this);
+    Filtrar_Teclas(edit_taxa);
     edit_dias = new QLineEdit(this);
     f->addRow(QStringLiteral("Administradora:"), combo_administradora);
     f->addRow(QStringLiteral("Tipo Cartão:"), combo_tipo);
@@ -81,6 +84,9 @@ void Tform_cartoes_credito_debito::Gravar() {
         combo_administradora->setFocus();
         return;
     }
+    // An empty fee is none; a mistyped one is typed again, not saved as 0.
+    if (Recusar_Valor_Invalido({{edit_taxa, QStringLiteral("Taxa Adm. %")}}, [](const QString &t) { return Valor_Texto(t).has_value(); }))
+        return;
     if (chave_ != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"), QStringLiteral("ATENÇÃO")))
         return;
     TCartao c;

@@ -148,6 +148,14 @@ TEST_F(Cartoes, CadastroGravaAlteraEExclui) {
     f.edit_taxa->setText(QStringLiteral("2,5"));
     f.edit_dias->setText(QStringLiteral("0"));
     QTest::keyClick(&f, Qt::Key_F3);
+    // A fee the keys let through but that is no number is refused by its box's name, nothing saved.
+    f.combo_administradora->setEditText(QStringLiteral("AMEX"));
+    f.edit_taxa->setText(QStringLiteral("2,5,0"));
+    f.Gravar();
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Taxa Adm. %: O valor \"2,5,0\" não é um número válido. Digite o valor novamente.")))
+        << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from cadastro_cartoes where administradora = 'AMEX'")), QStringLiteral("0"));
+    f.edit_taxa->clear();
     f.combo_administradora->setEditText(QStringLiteral("ELO DÉBITO"));
     f.combo_tipo->setCurrentIndex(1);
     f.edit_dias->setText(QStringLiteral("x"));
