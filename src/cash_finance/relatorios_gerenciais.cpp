@@ -10,6 +10,7 @@
 #include "printing/form_rpt_delivery.h"
 #include "printing/visualizacao.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/erro_banco.h"
 #include "shell/comum/canais_dialogos.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/funcoes.h"
@@ -19,6 +20,9 @@
 namespace {
 
 const QString kCancelado = QStringLiteral("3 - CANCELADO");
+
+// The waiter names the commission report groups by without carrying the column's full width.
+constexpr int kLarguraNomeGarcom = 60;
 
 QString hoje() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 QString moeda(Currency c) { return c.formatQ(2); }
@@ -263,16 +267,28 @@ bool Relatorio_Comissao_Garcom(const TPeriodoRelatorio &p) {
     // items: each of the four pairs is joined on its own, so that the engine goes from the
     // period's tables (by their date) to their items (by the order key). Two unions joined are
     // read whole and hashed, the history's year with them.
-    QStringList pares;
-    for (const QLatin1String mesas : {QLatin1String("mesas"), QLatin1String("MESAS_MOV")})
-        for (const QLatin1String itens : {QLatin1String("mesas_descricao"), QLatin1String("MESAS_DESCRICAO_MOV")})
-            pares << QStringLiteral("select d.garcom, d.total from %1 m inner join %2 d on (m.cd_pedido=d.cd_pedido) "
-                                    "where m.data between :ini and :fim")
-                         .arg(mesas, itens);
-    f.Qy_Comissao_Garcom.SetSQL(QStringLiteral("select t.garcom, sum(t.total) as total from (%1) t group by t.garcom")
-                                    .arg(pares.join(QStringLiteral(" union all "))));
+    const auto comando = [](const QString &garcom) {
+        QStringList pares;
+        for (const QLatin1String mesas : {QLatin1String("mesas"), QLatin1String("MESAS_MOV")})
+            for (const QLatin1String itens : {QLatin1String("mesas_descricao"), QLatin1String("MESAS_DESCRICAO_MOV")})
+                pares << QStringLiteral("select %3 as garcom, d.total from %1 m inner join %2 d on (m.cd_pedido=d.cd_pedido) "
+                                        "where m.data between :ini and :fim")
+                             .arg(mesas, itens, garcom);
+        return QStringLiteral("select t.garcom, sum(t.total) as total from (%1) t group by t.garcom").arg(pares.join(QStringLiteral(" union all ")));
+    };
+    // A year's items are grouped by the waiter's name: carried at the column's full width (1000
+    // bytes) the sort took most of the report's time. Names are short; one longer than the
+    // narrow key makes the engine refuse the cast, and the report is grouped at full width.
+    f.Qy_Comissao_Garcom.SetSQL(comando(QStringLiteral("cast(d.garcom as varchar(%1))").arg(kLarguraNomeGarcom)));
     periodo(f.Qy_Comissao_Garcom, p);
-    f.Qy_Comissao_Garcom.Open();
+    try {
+        f.Qy_Comissao_Garcom.Open();
+    } catch (const ErroBanco &e) {
+        if (e.conexaoPerdida()) throw;
+        f.Qy_Comissao_Garcom.SetSQL(comando(QStringLiteral("d.garcom")));
+        periodo(f.Qy_Comissao_Garcom, p);
+        f.Qy_Comissao_Garcom.Open();
+    }
     Currency comissao;
     for (const LinhaDados &l : f.Qy_Comissao_Garcom.dados.buscarTodas()) comissao += Calc_Comissao_Garcom(l);
     r.elemento(QStringLiteral("lb_total_comissao_garcom")).definirTexto(QStringLiteral("Total Comissão R$ ") + moeda(comissao));

@@ -1106,6 +1106,9 @@ void indicesPeriodos(Upgrade &u) { criarIndicesDaLista(u, Indices_Periodos()); }
 
 void versao40(Upgrade &u) { indicesPeriodos(u); }
 
+// The list grew after version 40 was out: a store of that version gets the new ones.
+void versao41(Upgrade &u) { indicesPeriodos(u); }
+
 // The order-pad tables the maintenance tool drops, each with its history twin where it has one.
 constexpr const char *kTabelasComanda[] = {"COMANDA", "COMANDA_DESCRICAO", "COMANDA_RECEBIMENTO", "COMANDA_MOV"};
 
@@ -1157,6 +1160,9 @@ const std::vector<Indice_Caminho> &Indices_Periodos() {
         // A table's items by their order (the live table has its index since version 14) and by
         // their business date.
         {"IDX_MESAS_DESC_MOV_PEDIDO", "MESAS_DESCRICAO_MOV", "CD_PEDIDO"},
+        // The closed tables by their order: a live item whose table went to the history is
+        // found from the few live items, not from the year of closed tables.
+        {"IDX_MESAS_MOV_PEDIDO", "MESAS_MOV", "CD_PEDIDO"},
         {"IDX_MESAS_DESC_DATA_MOV", "MESAS_DESCRICAO", "DATA_MOVIMENTO"},
         {"IDX_MESAS_DESC_MOV_DATA_MOV", "MESAS_DESCRICAO_MOV", "DATA_MOVIMENTO"},
         // A counter sale's payments in the history (the live table has its index).
@@ -1251,6 +1257,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 38) versao38(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 39) versao39(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 40) versao40(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 41) versao41(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

@@ -84,6 +84,24 @@ TEST_F(Relatorios, ComissoesPelasRegras) {
                               QStringLiteral("Total Comissão R$ 23,00")},
            "garcons");
 
+    // A waiter's name longer than the report's narrow grouping key is still summed whole and
+    // apart from another that shares its first 60 letters.
+    const QString longo = QStringLiteral("GARCOM DE NOME MUITO COMPRIDO QUE PASSA DOS SESSENTA CARACTERES ");
+    x(QStringLiteral("insert into mesas_mov (cd_pedido, data, data_movimento, subtotal, total) values (9, %1, %1, 70, 70)").arg(d(kOntem)));
+    x(QStringLiteral("insert into mesas_descricao_mov (cd_pedido, garcom, codigo, nome, qtd, total, data_movimento) "
+                     "values (9, '%1A', '10', 'SUCO', 1, 30, %2)")
+          .arg(longo, d(kOntem)));
+    x(QStringLiteral("insert into mesas_descricao_mov (cd_pedido, garcom, codigo, nome, qtd, total, data_movimento) "
+                     "values (9, '%1B', '10', 'SUCO', 1, 40, %2)")
+          .arg(longo, d(kOntem)));
+    ASSERT_TRUE(Relatorio_Comissao_Garcom(Periodo_De(kOntem, kAberto)));
+    contem(previas.ultimo(), {QStringLiteral("ANA"), QStringLiteral("150,00"), QStringLiteral("30,00"), QStringLiteral("40,00"),
+                              QStringLiteral("Total Comissão R$ 30,00")},
+           "garcons de nome longo");
+    naoContem(previas.ultimo(), {QStringLiteral("70,00")}, "garcons de nome longo");
+    x(QStringLiteral("delete from mesas_descricao_mov where cd_pedido=9"));
+    x(QStringLiteral("delete from mesas_mov where cd_pedido=9"));
+
     struct Caso {
         const char *nome;
         QDate ini, fim;

@@ -112,3 +112,18 @@ TEST(IndicesPeriodos, BancoNovoJaOsTem) {
     ASSERT_TRUE(Criar_Campos_Novos(contexto()).falhas.isEmpty());
     for (const Indice_Caminho &i : Indices_Periodos()) EXPECT_FALSE(definicao(b, i.nome).isEmpty()) << i.nome;
 }
+
+TEST(IndicesPeriodos, LojaDaVersao40GanhaAsMesasFechadasPorPedido) {
+    BancoTeste b;
+    ASSERT_TRUE(Criar_Campos_Novos(contexto()).falhas.isEmpty());
+    b.executar(QStringLiteral("DROP INDEX IDX_MESAS_MOV_PEDIDO"));
+    b.executar(QStringLiteral("delete from VERSAO_ESQUEMA"));
+    b.executar(QStringLiteral("insert into VERSAO_ESQUEMA (VERSAO) values (40)"));
+    b.executar(QStringLiteral("insert into mesas_mov (cd_pedido, data, data_movimento, subtotal, total) values (7, '2026-03-02', '2026-03-02', 9, 9)"));
+    const QStringList antes = linhas(b.dm(), QStringLiteral("MESAS_MOV"));
+    const TResultadoUpgrade r = Criar_Campos_Novos(contexto());
+    EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.versaoAnterior, 40);
+    EXPECT_EQ(definicao(b, "IDX_MESAS_MOV_PEDIDO"), QStringLiteral("MESAS_MOV(CD_PEDIDO)"));
+    EXPECT_EQ(linhas(b.dm(), QStringLiteral("MESAS_MOV")), antes);
+}
