@@ -20,6 +20,8 @@
 #include "floor/fechamento_mesa.h"
 #include "order_board/quadro_pedidos.h"
 #include "order_board/timers_quadro.h"
+#include "printing/relatorio.h"
+#include "printing/saida_pdf.h"
 #include "printing/saida_texto.h"
 #include "printing/tickets_comum.h"
 #include "printing/tickets_setor.h"
@@ -908,11 +910,18 @@ BENCHMARK(BM_Caminho_Inicio_Janela_Principal)->Arg(0)->Arg(1)->Unit(benchmark::k
 
 // ---- the period reports
 
-// What the report previews were handed: the size of the PDF, so that every run lays its report out whole.
+// What the report previews were handed: the laid-out pages the screen paints as they come into
+// view (its PDF is written only when saved), so that every run lays its report out whole.
 class PreviaPeriodo final : public Visualizador {
 public:
-    void visualizar(const QByteArray &pdf, const QString &) override { bytes = pdf.size(); }
-    qsizetype bytes = 0;
+    void visualizar(const QByteArray &pdf, const QString &) override { paginas = pdf.isEmpty() ? 0 : 1; }
+    bool visualizarDisposicao(const Relatorio &, std::shared_ptr<const Disposicao> d, const QString &) override {
+        paginas = static_cast<qsizetype>(d->paginas.size());
+        ultima = std::move(d);
+        return true;
+    }
+    qsizetype paginas = 0;
+    std::shared_ptr<const Disposicao> ultima;
 };
 
 // The periods a store's owner asks for: argument 0 the open business day, 1 the 30 days before
@@ -933,9 +942,9 @@ void medirRelatorio(benchmark::State &state, const std::function<bool(const TPer
     definirVisualizador(&previa);
     Somente_Fiscal() = false;
     medir(state, [&](int) {
-        previa.bytes = 0;
+        previa.paginas = 0;
         gerar(periodoDaLoja(static_cast<int>(state.range(1)), parametro));
-        return previa.bytes > 0;
+        return previa.paginas > 0;
     });
     definirVisualizador(nullptr);
 }
@@ -950,6 +959,19 @@ BM_PERIODO(BM_Periodo_Comissao_Entregador);
 
 void BM_Periodo_Pedidos_Delivery(benchmark::State &state) { medirRelatorio(state, Relatorio_Pedidos_Delivery); }
 BM_PERIODO(BM_Periodo_Pedidos_Delivery);
+
+// The same list saved as a PDF from its preview ("Salvar PDF"): the layout written out whole.
+void BM_Periodo_Pedidos_Delivery_Pdf(benchmark::State &state) {
+    PreviaPeriodo previa;
+    definirVisualizador(&previa);
+    medir(state, [&](int) {
+        previa.ultima.reset();
+        Relatorio_Pedidos_Delivery(periodoDaLoja(static_cast<int>(state.range(1))));
+        return previa.ultima && !Pdf_Da_Disposicao(*previa.ultima, QStringLiteral("Relatório de Pedidos Delivery")).isEmpty();
+    });
+    definirVisualizador(nullptr);
+}
+BM_PERIODO(BM_Periodo_Pedidos_Delivery_Pdf);
 
 void BM_Periodo_Entregas_Entregador(benchmark::State &state) {
     medirRelatorio(state, Relatorio_Entregas_Entregador, QStringLiteral("JOAO"));

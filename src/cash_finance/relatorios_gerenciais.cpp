@@ -21,8 +21,12 @@ namespace {
 
 const QString kCancelado = QStringLiteral("3 - CANCELADO");
 
-// The waiter names the commission report groups by without carrying the column's full width.
-constexpr int kLarguraNomeGarcom = 60;
+// The waiter names (in bytes) the commission report groups by without carrying the column's full
+// width.
+constexpr int kBytesNomeGarcom = 60;
+// The same for the products of a waiter's detailed report.
+constexpr int kBytesNomeProduto = 160;
+constexpr int kBytesCodigoProduto = 60;
 
 QString hoje() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 QString moeda(Currency c) { return c.formatQ(2); }
@@ -93,11 +97,16 @@ bool mostrar(Relatorio &r) {
 
 // Columns each generator reads from a live table and its twin.
 const QString kColsVendidos = QStringLiteral("codigo, nome, est_atual, total, quantidade, custo_total, operador, data");
-const QString kColsPedidos = QStringLiteral(
-    "STATUS, CLIENTE, RUA, NUMERO, COMPLEMENTO, CIDADE, TELEFONE, SUBTOTAL, TX_ENTREGA, TX_ADICIONAIS, NUMERO_ENTREGA, DATA, "
-    "ENTREGADOR_NOME");
+// What the delivery list shows of each order, its texts without the columns' padding: a year's
+// orders carried their blanks (13 columns of 250 letters) from the engine to the list.
+const QString kColsPedidosLista = QStringLiteral(
+    "trim(trailing from STATUS) as STATUS, trim(trailing from CLIENTE) as CLIENTE, trim(trailing from RUA) as RUA, "
+    "trim(trailing from NUMERO) as NUMERO, trim(trailing from COMPLEMENTO) as COMPLEMENTO, trim(trailing from CIDADE) as CIDADE, "
+    "trim(trailing from TELEFONE) as TELEFONE, SUBTOTAL, TX_ENTREGA, TX_ADICIONAIS, NUMERO_ENTREGA, DATA, "
+    "trim(trailing from ENTREGADOR_NOME) as ENTREGADOR_NOME");
+// What the delivery totals and the couriers' commission add up and filter by.
+const QString kColsPedidosTotais = QStringLiteral("STATUS, SUBTOTAL, TX_ENTREGA, DATA, ENTREGADOR_NOME");
 const QString kColsPdv = QStringLiteral("CD_PEDIDO, NFCE, CANCELADO, DATA, VENDEDOR, CLIENTE, TOTAL, SUB_TOTAL");
-const QString kColsItensMesa = QStringLiteral("cd_pedido, garcom, codigo, nome, qtd, total, data_movimento");
 
 } // namespace
 
@@ -267,25 +276,29 @@ bool Relatorio_Comissao_Garcom(const TPeriodoRelatorio &p) {
     // items: each of the four pairs is joined on its own, so that the engine goes from the
     // period's tables (by their date) to their items (by the order key). Two unions joined are
     // read whole and hashed, the history's year with them.
-    const auto comando = [](const QString &garcom) {
+    const auto comando = [](const QString &garcom, const QString &nome) {
         QStringList pares;
         for (const QLatin1String mesas : {QLatin1String("mesas"), QLatin1String("MESAS_MOV")})
             for (const QLatin1String itens : {QLatin1String("mesas_descricao"), QLatin1String("MESAS_DESCRICAO_MOV")})
                 pares << QStringLiteral("select %3 as garcom, d.total from %1 m inner join %2 d on (m.cd_pedido=d.cd_pedido) "
                                         "where m.data between :ini and :fim")
                              .arg(mesas, itens, garcom);
-        return QStringLiteral("select t.garcom, sum(t.total) as total from (%1) t group by t.garcom").arg(pares.join(QStringLiteral(" union all ")));
+        return QStringLiteral("select %2 as garcom, sum(t.total) as total from (%1) t group by t.garcom")
+            .arg(pares.join(QStringLiteral(" union all ")), nome);
     };
     // A year's items are grouped by the waiter's name: carried at the column's full width (1000
-    // bytes) the sort took most of the report's time. Names are short; one longer than the
-    // narrow key makes the engine refuse the cast, and the report is grouped at full width.
-    f.Qy_Comissao_Garcom.SetSQL(comando(QStringLiteral("cast(d.garcom as varchar(%1))").arg(kLarguraNomeGarcom)));
+    // bytes) and compared letter by letter, the sort took most of the report's time. The key
+    // is the name's bytes, narrow, and the few grouped names are read back as text. Names are
+    // short; one longer than the key makes the engine refuse the cast, and the report is
+    // grouped at full width.
+    f.Qy_Comissao_Garcom.SetSQL(comando(QStringLiteral("cast(d.garcom as varchar(%1) character set none)").arg(kBytesNomeGarcom),
+                                        QStringLiteral("cast(t.garcom as varchar(%1) character set utf8)").arg(kBytesNomeGarcom)));
     periodo(f.Qy_Comissao_Garcom, p);
     try {
         f.Qy_Comissao_Garcom.Open();
     } catch (const ErroBanco &e) {
         if (e.conexaoPerdida()) throw;
-        f.Qy_Comissao_Garcom.SetSQL(comando(QStringLiteral("d.garcom")));
+        f.Qy_Comissao_Garcom.SetSQL(comando(QStringLiteral("d.garcom"), QStringLiteral("t.garcom")));
         periodo(f.Qy_Comissao_Garcom, p);
         f.Qy_Comissao_Garcom.Open();
     }
@@ -308,18 +321,38 @@ bool Relatorio_Comissao_Garcom_Detalhado(const TPeriodoRelatorio &p) {
         q->Open();
         if (!q->IsEmpty()) percentual = q->Fields(0).AsCurrency();
     }
-    const QString tabela = Origem_Periodo(QStringLiteral("mesas_descricao"), QStringLiteral("mesas_descricao_mov"), kColsItensMesa);
-    f.Qy_Comissao_Garcom_Detalhado.SetSQL(
-        QStringLiteral("select nome, codigo, sum(qtd) as qtd, sum(total) as total from %1 "
-                       "where trim(garcom)=:g and data_movimento between :ini and :fim group by nome, codigo")
-            .arg(tabela));
-    periodo(f.Qy_Comissao_Garcom_Detalhado, p);
-    f.Qy_Comissao_Garcom_Detalhado.ParamByName(QStringLiteral("g"), garcom);
-    f.Qy_Comissao_Garcom_Detalhado.Open();
-    auto s = consulta(QStringLiteral("select sum(total) from %1 where trim(garcom)=:g and data_movimento between :ini and :fim").arg(tabela), &p);
-    s->ParamByName(QStringLiteral("g"), garcom);
-    s->Open();
-    const Currency total = s->IsEmpty() ? Currency() : s->Fields(0).AsCurrency();
+    // The waiter's items of the period, grouped by product on a narrow copy of its name and code
+    // (their bytes, read back as text), as the commission report does: at the columns' full
+    // width a year's sort took most of a minute. A name or code longer than its key makes the
+    // engine refuse the cast, and the report is grouped at full width.
+    const auto comando = [](const QString &nome, const QString &codigo, const QString &nomeLido, const QString &codigoLido) {
+        QStringList partes;
+        for (const QLatin1String itens : {QLatin1String("mesas_descricao"), QLatin1String("mesas_descricao_mov")})
+            partes << QStringLiteral("select %2 as nome, %3 as codigo, qtd, total from %1 "
+                                     "where trim(garcom)=:g and data_movimento between :ini and :fim")
+                          .arg(itens, nome, codigo);
+        return QStringLiteral("select %2 as nome, %3 as codigo, sum(t.qtd) as qtd, sum(t.total) as total from (%1) t "
+                              "group by t.nome, t.codigo")
+            .arg(partes.join(QStringLiteral(" union all ")), nomeLido, codigoLido);
+    };
+    const auto estreito = [](const char *coluna, int bytes, const char *conjunto) {
+        return QStringLiteral("cast(%1 as varchar(%2) character set %3)").arg(QLatin1String(coluna)).arg(bytes).arg(QLatin1String(conjunto));
+    };
+    const auto abrir = [&](const QString &sql) {
+        f.Qy_Comissao_Garcom_Detalhado.SetSQL(sql);
+        periodo(f.Qy_Comissao_Garcom_Detalhado, p);
+        f.Qy_Comissao_Garcom_Detalhado.ParamByName(QStringLiteral("g"), garcom);
+        f.Qy_Comissao_Garcom_Detalhado.Open();
+    };
+    try {
+        abrir(comando(estreito("nome", kBytesNomeProduto, "none"), estreito("codigo", kBytesCodigoProduto, "none"),
+                      estreito("t.nome", kBytesNomeProduto, "utf8"), estreito("t.codigo", kBytesCodigoProduto, "utf8")));
+    } catch (const ErroBanco &e) {
+        if (e.conexaoPerdida()) throw;
+        abrir(comando(QStringLiteral("nome"), QStringLiteral("codigo"), QStringLiteral("t.nome"), QStringLiteral("t.codigo")));
+    }
+    // The products' totals add up to the waiter's: the items are not read a second time.
+    const Currency total = somar(f.Qy_Comissao_Garcom_Detalhado, QStringLiteral("TOTAL"));
     r.elemento(QStringLiteral("lb_comi_total")).definirTexto(QStringLiteral("Total R$ ") + moeda(total));
     r.elemento(QStringLiteral("lb_comi_comissao")).definirTexto(QStringLiteral("Comissão % ") + Percentual_Simples(percentual));
     r.elemento(QStringLiteral("lb_comi_reais")).definirTexto(QStringLiteral("Comissão R$ ") + moeda(total * percentual / 100));
@@ -335,7 +368,7 @@ bool Relatorio_Comissao_Entregador(const TPeriodoRelatorio &p) {
         QStringLiteral("select FUNCIONARIOS.comissao, sum(t.tx_entrega) as taxa, sum(t.subtotal) as sub, t.ENTREGADOR_NOME from %1 "
                        "inner join FUNCIONARIOS on (FUNCIONARIOS.reduzido=t.ENTREGADOR_NOME) "
                        "where t.status<>:cancelado and t.data between :ini and :fim group by t.entregador_nome, FUNCIONARIOS.comissao")
-            .arg(Origem_Periodo(QStringLiteral("pedidos"), QStringLiteral("pedidos_mov"), kColsPedidos)));
+            .arg(Origem_Periodo(QStringLiteral("pedidos"), QStringLiteral("pedidos_mov"), kColsPedidosTotais)));
     periodo(f.Qy_Comissao_Entregador, p);
     f.Qy_Comissao_Entregador.ParamByName(QStringLiteral("cancelado"), kCancelado);
     f.Qy_Comissao_Entregador.Open();
@@ -407,7 +440,8 @@ bool relatorioEntregas(const TPeriodoRelatorio &p, TEntregas tipo) {
     r.nome = titulo;
     r.elemento(QStringLiteral("lb_data")).definirTexto(entre(p));
     quadroFantasia(r, QStringLiteral("lb_fantasia"), QStringLiteral("img_logo"));
-    const QString tabela = Origem_Periodo(QStringLiteral("pedidos"), QStringLiteral("pedidos_mov"), kColsPedidos);
+    const QString tabela = Origem_Periodo(QStringLiteral("pedidos"), QStringLiteral("pedidos_mov"), kColsPedidosLista);
+    const QString somadas = Origem_Periodo(QStringLiteral("pedidos"), QStringLiteral("pedidos_mov"), kColsPedidosTotais);
     QString filtroLinhas = QStringLiteral(" where t.data between :ini and :fim");
     if (tipo == TEntregas::Canceladas) filtroLinhas += QStringLiteral(" and t.status=:cancelado");
     if (filtrar) filtroLinhas += QStringLiteral(" and t.entregador_nome=:e");
@@ -417,7 +451,7 @@ bool relatorioEntregas(const TPeriodoRelatorio &p, TEntregas tipo) {
 
     // The count is taken with the sums, so that it counts the orders they add up (a cancelled
     // order is listed with its status, but is no delivery of the period).
-    auto totais = consulta(QStringLiteral("select sum(t.tx_entrega), sum(t.subtotal), count(*) from ") + tabela + filtroTotais, &p);
+    auto totais = consulta(QStringLiteral("select sum(t.tx_entrega), sum(t.subtotal), count(*) from ") + somadas + filtroTotais, &p);
     totais->ParamByName(QStringLiteral("cancelado"), kCancelado);
     if (filtrar) totais->ParamByName(QStringLiteral("e"), entregador);
     totais->Open();

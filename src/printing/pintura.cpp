@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -136,6 +137,39 @@ void desenharQuadro(QPainter &pintor, const PecaPosta &p) {
 
 } // namespace
 
+namespace {
+
+// Where a piece ends down the page: a text's lines may run past the height its element kept.
+double fundoDaPeca(const PecaPosta &p) {
+    double fundo = p.y + std::max(0.0, p.altura);
+    if (!p.linhas.empty()) fundo = std::max(fundo, p.linhas.back().y + p.alturaLinha);
+    return fundo;
+}
+
+void pintarPecas(QPainter &pintor, FontesDaPintura &fontes, const PaginaPosta &pagina, double topo, double fundo) {
+    const bool tudo = fundo <= topo;
+    for (const PecaPosta &p : pagina.pecas) {
+        if (!tudo && (p.y > fundo || fundoDaPeca(p) < topo)) continue;
+        switch (p.tipo) {
+        case TipoElemento::Texto: desenharTexto(pintor, fontes, p); break;
+        case TipoElemento::Imagem: desenharImagem(pintor, p); break;
+        case TipoElemento::Regua: desenharRegua(pintor, p); break;
+        case TipoElemento::Quadro: desenharQuadro(pintor, p); break;
+        }
+    }
+}
+
+} // namespace
+
+void Pintar_Pagina(QPainter &pintor, const PaginaPosta &pagina, double topo, double fundo) {
+    pintor.save();
+    pintor.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    pintor.setPen(Qt::black);
+    FontesDaPintura fontes(pintor);
+    pintarPecas(pintor, fontes, pagina, topo, fundo);
+    pintor.restore();
+}
+
 bool Pintar_Disposicao(const Disposicao &d, QPagedPaintDevice &dispositivo) {
     if (d.paginas.empty()) return false;
     if (auto *pdf = dynamic_cast<QPdfWriter *>(&dispositivo)) pdf->setResolution(96);
@@ -157,14 +191,7 @@ bool Pintar_Disposicao(const Disposicao &d, QPagedPaintDevice &dispositivo) {
             dispositivo.setPageSize(tamanhoPagina(pagina));
             if (!dispositivo.newPage()) return pintor.end(), false;
         }
-        for (const PecaPosta &p : pagina.pecas) {
-            switch (p.tipo) {
-            case TipoElemento::Texto: desenharTexto(pintor, fontes, p); break;
-            case TipoElemento::Imagem: desenharImagem(pintor, p); break;
-            case TipoElemento::Regua: desenharRegua(pintor, p); break;
-            case TipoElemento::Quadro: desenharQuadro(pintor, p); break;
-            }
-        }
+        pintarPecas(pintor, fontes, pagina, 0, 0);
     }
     return pintor.end();
 }

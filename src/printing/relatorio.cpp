@@ -9,10 +9,12 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <stdexcept>
 
@@ -45,7 +47,10 @@ void ConjuntoDados::adicionarLinha(const QVariantList &valores) {
 }
 
 int ConjuntoDados::indice(const QString &coluna) const {
-    const auto it = indices_.find(coluna.toUpper());
+    // Most names are asked for as they are kept (upper case): a report's every field of every
+    // row asks, and upper-casing each name each time cost more than the look-up.
+    auto it = indices_.find(coluna);
+    if (it == indices_.end()) it = indices_.find(coluna.toUpper());
     return it == indices_.end() ? -1 : it->second;
 }
 
@@ -318,17 +323,33 @@ const QImage &dispositivoReferencia() {
 }
 
 // Metrics of the fonts in use, kept for the run: every layout asks for the same few sizes.
-const QFontMetricsF &metricas(const FonteRelatorio &f) {
-    static std::map<std::tuple<long, bool, int, bool>, std::unique_ptr<QFontMetricsF>> cache;
+// Each keeps the widths it measured: a long list lays out the same captions and the same few
+// values (a status, a date, a courier) in every band, and shaping them again cost more than the
+// rest of the layout.
+struct MetricasFonte {
+    explicit MetricasFonte(const QFont &fonte) : qt(fonte, &dispositivoReferencia()) {}
+    QFontMetricsF qt;
+    QHash<QString, double> larguras;
+    double largura(const QString &texto) {
+        const auto it = larguras.constFind(texto);
+        if (it != larguras.constEnd()) return *it;
+        const double l = qt.horizontalAdvance(texto);
+        // Bounded for a run of distinct texts (names, addresses): those are measured each time.
+        if (larguras.size() < 20000) larguras.insert(texto, l);
+        return l;
+    }
+};
+
+MetricasFonte &medidas(const FonteRelatorio &f) {
+    static std::map<std::tuple<long, bool, int, bool>, std::unique_ptr<MetricasFonte>> cache;
     const std::tuple<long, bool, int, bool> chave{std::lround(f.tamanho_px * 100), f.negrito,
                                                   static_cast<int>(f.familia), f.italico};
     auto it = cache.find(chave);
-    if (it == cache.end()) {
-        auto m = std::make_unique<QFontMetricsF>(Fonte_Qt(f), &dispositivoReferencia());
-        it = cache.emplace(chave, std::move(m)).first;
-    }
+    if (it == cache.end()) it = cache.emplace(chave, std::make_unique<MetricasFonte>(Fonte_Qt(f))).first;
     return *it->second;
 }
+
+const QFontMetricsF &metricas(const FonteRelatorio &f) { return medidas(f).qt; }
 
 struct LinhaQuebrada {
     QString texto;
@@ -337,6 +358,10 @@ struct LinhaQuebrada {
 
 std::vector<QString> paragrafos(const QString &texto) {
     std::vector<QString> r;
+    if (!texto.contains(QLatin1Char('\r')) && !texto.contains(QLatin1Char('\n'))) {
+        r.push_back(texto);
+        return r;
+    }
     QString atual;
     for (int i = 0; i < texto.size(); ++i) {
         const QChar c = texto.at(i);
@@ -354,9 +379,9 @@ std::vector<QString> paragrafos(const QString &texto) {
 
 std::vector<LinhaQuebrada> quebrar(const QString &texto, const FonteRelatorio &fonte, double largura, bool quebra) {
     std::vector<LinhaQuebrada> r;
-    const QFontMetricsF &fm = metricas(fonte);
+    MetricasFonte &fm = medidas(fonte);
     for (const QString &par : paragrafos(texto)) {
-        if (!quebra || largura <= 0 || fm.horizontalAdvance(par) <= largura) {
+        if (!quebra || largura <= 0 || fm.largura(par) <= largura) {
             r.push_back({par, false});
             continue;
         }
@@ -366,7 +391,7 @@ std::vector<LinhaQuebrada> quebrar(const QString &texto, const FonteRelatorio &f
         for (int w = 0; w < palavras.size(); ++w) {
             QString palavra = palavras[w];
             QString tentativa = linha.isEmpty() ? palavra : linha + QLatin1Char(' ') + palavra;
-            if (fm.horizontalAdvance(tentativa) <= largura) {
+            if (fm.qt.horizontalAdvance(tentativa) <= largura) {
                 linha = tentativa;
                 continue;
             }
@@ -374,9 +399,9 @@ std::vector<LinhaQuebrada> quebrar(const QString &texto, const FonteRelatorio &f
                 r.push_back({linha, true});
                 linha.clear();
             }
-            while (!palavra.isEmpty() && fm.horizontalAdvance(palavra) > largura) {
+            while (!palavra.isEmpty() && fm.qt.horizontalAdvance(palavra) > largura) {
                 int n = 1;
-                while (n < palavra.size() && fm.horizontalAdvance(palavra.left(n + 1)) <= largura) ++n;
+                while (n < palavra.size() && fm.qt.horizontalAdvance(palavra.left(n + 1)) <= largura) ++n;
                 r.push_back({palavra.left(n), true});
                 palavra = palavra.mid(n);
             }
@@ -392,12 +417,13 @@ std::vector<LinhaQuebrada> quebrar(const QString &texto, const FonteRelatorio &f
 FonteRelatorio fonteQueCabe(const QString &texto, const FonteRelatorio &fonte, double largura) {
     if (largura <= 0) return fonte;
     double maior = 0;
-    for (const QString &par : paragrafos(texto)) maior = std::max(maior, metricas(fonte).horizontalAdvance(par));
+    const std::vector<QString> pars = paragrafos(texto);
+    for (const QString &par : pars) maior = std::max(maior, medidas(fonte).largura(par));
     FonteRelatorio f = fonte;
     while (maior > largura && f.tamanho_px > 8) {
         f.tamanho_px = std::max(8.0, f.tamanho_px - 0.5);
         maior = 0;
-        for (const QString &par : paragrafos(texto)) maior = std::max(maior, metricas(f).horizontalAdvance(par));
+        for (const QString &par : pars) maior = std::max(maior, medidas(f).largura(par));
     }
     return f;
 }
@@ -665,4 +691,4 @@ QStringList Quebrar_Texto(const QString &texto, const FonteRelatorio &fonte, dou
 
 Disposicao Dispor_Relatorio(const Relatorio &relatorio) { return Montador(relatorio).montar(); }
 
-double Largura_Texto(const QString &texto, const FonteRelatorio &fonte) { return metricas(fonte).horizontalAdvance(texto); }
+double Largura_Texto(const QString &texto, const FonteRelatorio &fonte) { return medidas(fonte).largura(texto); }

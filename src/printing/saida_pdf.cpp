@@ -35,13 +35,14 @@ ResultadoPdf Gerar_Pdf(const Relatorio &relatorio, const QString &arquivo, QStri
     return ResultadoPdf::Gerado;
 }
 
-QByteArray Pdf_Em_Memoria(const Relatorio &relatorio) {
-    const Disposicao d = Dispor_Relatorio(relatorio);
+QByteArray Pdf_Em_Memoria(const Relatorio &relatorio) { return Pdf_Da_Disposicao(Dispor_Relatorio(relatorio), relatorio.nome); }
+
+QByteArray Pdf_Da_Disposicao(const Disposicao &d, const QString &titulo) {
     if (d.vazia()) return {};
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!escrever(d, relatorio.nome, buffer)) return {};
+    if (!escrever(d, titulo, buffer)) return {};
     buffer.close();
     return bytes;
 }

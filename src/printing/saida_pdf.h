@@ -6,6 +6,7 @@
 #include <QString>
 
 class Relatorio;
+struct Disposicao;
 
 enum class ResultadoPdf { Gerado, NadaAImprimir, Falha };
 
@@ -13,3 +14,5 @@ enum class ResultadoPdf { Gerado, NadaAImprimir, Falha };
 ResultadoPdf Gerar_Pdf(const Relatorio &relatorio, const QString &arquivo, QString *erro = nullptr);
 // The PDF's bytes; empty when there is nothing to print.
 QByteArray Pdf_Em_Memoria(const Relatorio &relatorio);
+// The same for a report already laid out, under its title.
+QByteArray Pdf_Da_Disposicao(const Disposicao &disposicao, const QString &titulo);

@@ -1,11 +1,14 @@
 #include "printing/unit_visualizar_relatorio.h"
 
+#include "printing/pintura.h"
 #include "printing/relatorio.h"
 #include "printing/saida_impressora.h"
+#include "printing/saida_pdf.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/unit_dialogos.h"
 
+#include <QAbstractScrollArea>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
@@ -23,9 +26,12 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -43,10 +49,92 @@ QString nomeArquivo(const QString &titulo) {
 
 } // namespace
 
+namespace {
+
+// The laid-out pages one under the other, each as wide as the view, on a grey ground. Only what
+// is in view is painted: a year of orders on the roll is one page some kilometres long.
+class TVisaoPaginas final : public QAbstractScrollArea {
+public:
+    TVisaoPaginas(std::shared_ptr<const Disposicao> d, QWidget *parent) : QAbstractScrollArea(parent), d_(std::move(d)) {
+        setObjectName(QStringLiteral("visao_paginas"));
+        setFocusPolicy(Qt::StrongFocus);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(true);
+        QPalette fundo = viewport()->palette();
+        fundo.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+        viewport()->setPalette(fundo);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override {
+        QAbstractScrollArea::resizeEvent(e);
+        ajustarRolagem();
+    }
+
+    void paintEvent(QPaintEvent *) override {
+        QPainter pintor(viewport());
+        const double escala = this->escala();
+        if (escala <= 0) return;
+        const double vista = verticalScrollBar()->value();
+        const double alturaVista = viewport()->height();
+        double topo = kEspaco;
+        for (const PaginaPosta &pagina : d_->paginas) {
+            const double largura = Mm_Para_Px(pagina.largura_mm) * escala;
+            const double altura = Mm_Para_Px(pagina.altura_mm) * escala;
+            if (topo > vista + alturaVista) break;
+            if (topo + altura >= vista) {
+                const QRectF folha(kEspaco, topo - vista, largura, altura);
+                pintor.fillRect(folha, Qt::white);
+                pintor.save();
+                pintor.setClipRect(folha.intersected(QRectF(viewport()->rect())));
+                pintor.translate(folha.topLeft());
+                pintor.scale(escala, escala);
+                // The part of the page in view, in the page's own pixels.
+                const double de = std::max(0.0, (vista - topo) / escala);
+                const double ate = (vista + alturaVista - topo) / escala;
+                Pintar_Pagina(pintor, pagina, de, std::max(ate, de + 1));
+                pintor.restore();
+            }
+            topo += altura + kEspaco;
+        }
+    }
+
+    void keyPressEvent(QKeyEvent *e) override {
+        // Home and End reach the report's first and last lines, as in a document.
+        if (e->key() == Qt::Key_Home) verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+        else if (e->key() == Qt::Key_End) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        else return QAbstractScrollArea::keyPressEvent(e);
+        e->accept();
+    }
+
+private:
+    static constexpr double kEspaco = 8;
+
+    // Every page as wide as the widest fits the view's width.
+    double escala() const {
+        double maior = 0;
+        for (const PaginaPosta &p : d_->paginas) maior = std::max(maior, Mm_Para_Px(p.largura_mm));
+        return maior > 0 ? std::max(0.05, (viewport()->width() - 2 * kEspaco) / maior) : 0;
+    }
+
+    void ajustarRolagem() {
+        const double escala = this->escala();
+        double total = kEspaco;
+        for (const PaginaPosta &p : d_->paginas) total += Mm_Para_Px(p.altura_mm) * escala + kEspaco;
+        const double maximo = std::min<double>(std::numeric_limits<int>::max() / 2, total - viewport()->height());
+        verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(maximo))));
+        verticalScrollBar()->setPageStep(viewport()->height());
+        verticalScrollBar()->setSingleStep(std::max(20, viewport()->height() / 20));
+    }
+
+    std::shared_ptr<const Disposicao> d_;
+};
+
+} // namespace
+
 Tform_visualizar_relatorio::Tform_visualizar_relatorio(const QByteArray &pdf, const QString &titulo, QWidget *parent,
                                                        const Relatorio *relatorio)
     : QDialog(parent), pdf_(pdf), titulo_(titulo), relatorio_(relatorio) {
-    setWindowTitle(titulo.isEmpty() ? QStringLiteral("Visualização") : QStringLiteral("Visualização - ") + titulo);
     buffer_ = new QBuffer(&pdf_, this);
     buffer_->open(QIODevice::ReadOnly);
     documento_ = new QPdfDocument(this);
@@ -56,7 +144,24 @@ Tform_visualizar_relatorio::Tform_visualizar_relatorio(const QByteArray &pdf, co
     visao_->setDocument(documento_);
     visao_->setPageMode(QPdfView::PageMode::MultiPage);
     visao_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    montar(visao_, documento_->pageCount() > 0 ? documento_->pagePointSize(0).width() : 0);
+}
 
+Tform_visualizar_relatorio::Tform_visualizar_relatorio(std::shared_ptr<const Disposicao> disposicao, const QString &titulo,
+                                                       QWidget *parent, const Relatorio *relatorio)
+    : QDialog(parent), titulo_(titulo), relatorio_(relatorio), disposicao_(std::move(disposicao)) {
+    visao_paginas_ = new TVisaoPaginas(disposicao_, this);
+    const double larguraPt = disposicao_->paginas.empty() ? 0 : disposicao_->paginas.front().largura_mm * 72.0 / 25.4;
+    montar(visao_paginas_, larguraPt);
+}
+
+int Tform_visualizar_relatorio::paginas() const {
+    if (disposicao_) return static_cast<int>(disposicao_->paginas.size());
+    return documento_ ? documento_->pageCount() : 0;
+}
+
+void Tform_visualizar_relatorio::montar(QWidget *visao, double larguraPaginaPt) {
+    setWindowTitle(titulo_.isEmpty() ? QStringLiteral("Visualização") : QStringLiteral("Visualização - ") + titulo_);
     combo_impressora_ = new QComboBox(this);
     combo_impressora_->setObjectName(QStringLiteral("combo_impressora"));
     combo_impressora_->addItems(QPrinterInfo::availablePrinterNames());
@@ -95,7 +200,7 @@ Tform_visualizar_relatorio::Tform_visualizar_relatorio(const QByteArray &pdf, co
     botoes->addStretch();
     botoes->addWidget(bt_fechar_);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(visao_);
+    layout->addWidget(visao);
     layout->addLayout(impressao);
     layout->addLayout(botoes);
 
@@ -105,13 +210,13 @@ Tform_visualizar_relatorio::Tform_visualizar_relatorio(const QByteArray &pdf, co
     QRect area(0, 0, 1366, 768);
     if (const QScreen *tela = QGuiApplication::primaryScreen()) area = tela->availableGeometry();
     int largura = kLarguraRecibo;
-    if (documento_->pageCount() > 0) {
-        const int pagina = qRound(documento_->pagePointSize(0).width() * logicalDpiX() / 72.0);
+    if (larguraPaginaPt > 0) {
+        const int pagina = qRound(larguraPaginaPt * logicalDpiX() / 72.0);
         largura = std::clamp(pagina + kMargemPagina, kLarguraRecibo, std::max(kLarguraRecibo, area.width() * 95 / 100));
     }
     resize(largura, area.height() * 9 / 10);
     Centrar_Janela(*this);
-    visao_->setFocus();
+    visao->setFocus();
 }
 
 void Tform_visualizar_relatorio::keyPressEvent(QKeyEvent *e) {
@@ -123,7 +228,7 @@ void Tform_visualizar_relatorio::keyPressEvent(QKeyEvent *e) {
 }
 
 Tform_visualizar_relatorio::~Tform_visualizar_relatorio() {
-    documento_->close();
+    if (documento_) documento_->close();
 }
 
 bool Tform_visualizar_relatorio::Imprimir() {
@@ -150,6 +255,11 @@ bool Tform_visualizar_relatorio::imprimirPaginas(const QString &impressora) {
     }
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(titulo_.isEmpty() ? QStringLiteral("VelkaroFood") : titulo_);
+    if (disposicao_) {
+        const bool impresso = Pintar_Disposicao(*disposicao_, printer);
+        if (!impresso) dialogos().aviso(QStringLiteral("Não foi possível imprimir na impressora \"%1\".").arg(impressora));
+        return impresso;
+    }
     QPainter pintor;
     bool ok = documento_->pageCount() > 0;
     for (int i = 0; ok && i < documento_->pageCount(); ++i) {
@@ -174,6 +284,12 @@ bool Tform_visualizar_relatorio::Salvar_Pdf() {
     QString arquivo = EscolherArquivo ? EscolherArquivo(QDir(pasta).filePath(nomeArquivo(titulo_))) : QString();
     if (arquivo.isEmpty()) return false;
     if (!arquivo.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) arquivo += QStringLiteral(".pdf");
+    // A laid-out report's PDF is written now, once: the preview did not need it.
+    if (disposicao_ && pdf_.isEmpty()) pdf_ = Pdf_Da_Disposicao(*disposicao_, titulo_);
+    if (pdf_.isEmpty()) {
+        dialogos().aviso(QStringLiteral("Não foi possível gerar o PDF do relatório."));
+        return false;
+    }
     // Written aside and moved in place: a failed save leaves no half file.
     QSaveFile saida(arquivo);
     if (!saida.open(QIODevice::WriteOnly) || saida.write(pdf_) != pdf_.size() || !saida.commit()) {
@@ -198,6 +314,14 @@ void TVisualizadorTela::visualizarRelatorio(const Relatorio &relatorio, const QB
     Tform_visualizar_relatorio tela(pdf, relatorio.nome, nullptr, &relatorio);
     tela.Preferir_Impressora(impressora);
     tela.exec();
+}
+
+bool TVisualizadorTela::visualizarDisposicao(const Relatorio &relatorio, std::shared_ptr<const Disposicao> disposicao,
+                                             const QString &impressora) {
+    Tform_visualizar_relatorio tela(std::move(disposicao), relatorio.nome, nullptr, &relatorio);
+    tela.Preferir_Impressora(impressora);
+    tela.exec();
+    return true;
 }
 
 void Tform_visualizar_relatorio::Preferir_Impressora(const QString &nome) {

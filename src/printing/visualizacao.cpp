@@ -25,12 +25,19 @@ void Visualizador::visualizarRelatorio(const Relatorio &relatorio, const QByteAr
     visualizarRelatorio(relatorio, pdf);
 }
 
+bool Visualizador::visualizarDisposicao(const Relatorio &relatorio, std::shared_ptr<const Disposicao> disposicao,
+                                        const QString &impressora) {
+    const QByteArray pdf = Pdf_Da_Disposicao(*disposicao, relatorio.nome);
+    if (pdf.isEmpty()) return false;
+    visualizarRelatorio(relatorio, pdf, impressora);
+    return true;
+}
+
 Visualizador &visualizador() { return *g_atual; }
 void definirVisualizador(Visualizador *servico) { g_atual = servico ? servico : &g_console; }
 
 bool Visualizar_Relatorio(const Relatorio &relatorio, const QString &impressora) {
-    const QByteArray pdf = Pdf_Em_Memoria(relatorio);
-    if (pdf.isEmpty()) return false;
-    visualizador().visualizarRelatorio(relatorio, pdf, impressora);
-    return true;
+    auto d = std::make_shared<const Disposicao>(Dispor_Relatorio(relatorio));
+    if (d->vazia()) return false;
+    return visualizador().visualizarDisposicao(relatorio, std::move(d), impressora);
 }

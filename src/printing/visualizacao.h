@@ -6,7 +6,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 class Relatorio;
+struct Disposicao;
 
 class Visualizador {
 public:
@@ -18,6 +21,12 @@ public:
     // The same for a report that was sent to `impressora` (empty: none): a preview that prints
     // offers that printer first, so a reprint from it lands where the job went.
     virtual void visualizarRelatorio(const Relatorio &relatorio, const QByteArray &pdf, const QString &impressora);
+    // A report already laid out (not empty). By default its PDF is written and shown as above;
+    // false when it could not be written. The screen's preview paints the pages themselves
+    // and writes the PDF only when the operator saves it: a year of orders on the roll is
+    // laid out in a second or two, its PDF takes several times that.
+    virtual bool visualizarDisposicao(const Relatorio &relatorio, std::shared_ptr<const Disposicao> disposicao,
+                                      const QString &impressora);
 };
 
 // The service in force; until one is installed a preview is only announced on standard error.

@@ -7,12 +7,14 @@
 #include "support/dialogos_teste.h"
 #include "support/janelas_teste.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QFile>
 #include <QPdfDocument>
@@ -305,4 +307,62 @@ TEST(Visualizacao, OfereceAImpressoraDoRelatorio) {
         EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Escolha a impressora.")));
         EXPECT_EQ(cups.trabalhos(), antes);
     }
+}
+
+namespace {
+
+// Pixels darker than the paper in the view's visible part: a painted line of text.
+int tinta(QWidget *vista) {
+    const QImage img = vista->grab().toImage();
+    int escuros = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 60) ++escuros;
+    return escuros;
+}
+
+} // namespace
+
+// A report is shown from its laid-out pages: the window opens without writing a PDF, paints
+// the part of a long roll in view (its start, and its end after End), and writes the PDF when
+// "Salvar PDF" asks for it, with the first and the last line of the report in it.
+TEST(Visualizacao, RelatorioDispostoPintaOQueEstaEmVistaESoGeraOPdfAoSalvar) {
+    ASSERT_TRUE(CupsTeste::instancia().ativo()) << CupsTeste::instancia().erro().toStdString();
+    ReciboExemplo r;
+    for (int i = 1; i <= 1500; ++i)
+        r.item(QStringLiteral("1"), QStringLiteral("ITEM NUMERO %1").arg(i), QString(), QStringLiteral("2"));
+    TVisualizadorTela servico;
+    definirVisualizador(&servico);
+    QTemporaryDir pasta;
+    bool semPdf = false;
+    int paginas = -1, inicio = 0, fim = 0, rolagem = 0, alturaVista = 0;
+    aoAbrir<Tform_visualizar_relatorio>([&](Tform_visualizar_relatorio &tela) {
+        semPdf = tela.documento() == nullptr && tela.visao() == nullptr && tela.disposicao() != nullptr;
+        paginas = tela.paginas();
+        QAbstractScrollArea *vista = tela.visao_paginas();
+        if (!vista || !QTest::qWaitForWindowExposed(&tela)) return tela.bt_fechar()->click();
+        alturaVista = vista->viewport()->height();
+        inicio = tinta(vista->viewport());
+        QTest::keyClick(vista, Qt::Key_End);
+        rolagem = vista->verticalScrollBar()->value();
+        fim = tinta(vista->viewport());
+        tela.EscolherArquivo = [&](const QString &) { return pasta.filePath(QStringLiteral("recibo longo")); };
+        dialogosTeste().limpar();
+        tela.bt_salvar_pdf()->click();
+        tela.bt_fechar()->click();
+    });
+    EXPECT_TRUE(Visualizar_Relatorio(*r.rel));
+    definirVisualizador(nullptr);
+    EXPECT_TRUE(semPdf);
+    EXPECT_EQ(paginas, 1);
+    EXPECT_GT(inicio, 0);
+    EXPECT_GT(fim, 0);
+    // The whole roll scrolls: 1500 rows are many screens high.
+    EXPECT_GT(rolagem, 20 * alturaVista);
+    const QString arquivo = pasta.filePath(QStringLiteral("recibo longo.pdf"));
+    ASSERT_TRUE(QFile::exists(arquivo));
+    const QString texto = Texto_Do_Pdf(arquivo);
+    EXPECT_TRUE(texto.contains(QStringLiteral("ITEM NUMERO 1\n")) || texto.contains(QStringLiteral("ITEM NUMERO 1 ")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("ITEM NUMERO 1500")));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("PDF salvo em ") + arquivo));
 }

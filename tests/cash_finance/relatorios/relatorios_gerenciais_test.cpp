@@ -100,6 +100,32 @@ TEST_F(Relatorios, ComissoesPelasRegras) {
            "garcons de nome longo");
     naoContem(previas.ultimo(), {QStringLiteral("70,00")}, "garcons de nome longo");
     x(QStringLiteral("delete from mesas_descricao_mov where cd_pedido=9"));
+    // An accented name comes back as it was typed.
+    x(QStringLiteral("insert into mesas_descricao_mov (cd_pedido, garcom, codigo, nome, qtd, total, data_movimento) "
+                     "values (9, 'JOSÉ CONCEIÇÃO', '10', 'SUCO', 1, 60, %1)")
+          .arg(d(kOntem)));
+    ASSERT_TRUE(Relatorio_Comissao_Garcom(Periodo_De(kOntem, kAberto)));
+    contem(previas.ultimo(), {QStringLiteral("JOSÉ CONCEIÇÃO"), QStringLiteral("60,00"), QStringLiteral("Total Comissão R$ 29,00")},
+           "garcom com acento");
+    x(QStringLiteral("delete from mesas_descricao_mov where cd_pedido=9"));
+    // The detailed report groups products by name and code; an accented name comes back whole,
+    // and a name past the narrow key is grouped at full width, the two products that share
+    // its start apart.
+    const QString produtoLongo = QString(QStringLiteral("PIZZA ")).repeated(30);
+    const auto itemAna = [&](const QString &nome, const QString &total) {
+        x(QStringLiteral("insert into mesas_descricao_mov (cd_pedido, garcom, codigo, nome, qtd, total, data_movimento) "
+                         "values (9, 'ANA', '99', '%1', 1, %2, %3)")
+              .arg(nome, total, d(kOntem)));
+    };
+    itemAna(QStringLiteral("AÇAÍ"), QStringLiteral("7"));
+    ASSERT_TRUE(Relatorio_Comissao_Garcom_Detalhado(Periodo_De(kOntem, kOntem, QStringLiteral("ANA"))));
+    contem(previas.ultimo(), {QStringLiteral("99 AÇAÍ 1 7,00"), QStringLiteral("Total R$ 157,00")}, "produto com acento");
+    itemAna(produtoLongo + QStringLiteral("A"), QStringLiteral("11"));
+    itemAna(produtoLongo + QStringLiteral("B"), QStringLiteral("13"));
+    ASSERT_TRUE(Relatorio_Comissao_Garcom_Detalhado(Periodo_De(kOntem, kOntem, QStringLiteral("ANA"))));
+    contem(previas.ultimo(), {QStringLiteral("11,00"), QStringLiteral("13,00"), QStringLiteral("Total R$ 181,00")}, "produto de nome longo");
+    naoContem(previas.ultimo(), {QStringLiteral("24,00")}, "produto de nome longo");
+    x(QStringLiteral("delete from mesas_descricao_mov where cd_pedido=9"));
     x(QStringLiteral("delete from mesas_mov where cd_pedido=9"));
 
     struct Caso {

@@ -266,7 +266,7 @@ TEST_F(TelaRelatorios, PickerAbreAPreviaNaJanela) {
     responderPeriodo(r);
     int paginas = -1;
     Quando_Abrir<Tform_visualizar_relatorio>([&](Tform_visualizar_relatorio &v) {
-        paginas = v.documento()->pageCount();
+        paginas = v.paginas();
         if (!captura.isEmpty()) {
             v.resize(1300, 740);
             QTest::qWait(500);
