@@ -59,10 +59,6 @@ public:
         setObjectName(QStringLiteral("visao_paginas"));
         setFocusPolicy(Qt::StrongFocus);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        viewport()->setAutoFillBackground(true);
-        QPalette fundo = viewport()->palette();
-        fundo.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-        viewport()->setPalette(fundo);
     }
 
 protected:
@@ -73,6 +69,8 @@ protected:
 
     void paintEvent(QPaintEvent *) override {
         QPainter pintor(viewport());
+        // The ground around the pages shows where one ends and the next begins.
+        pintor.fillRect(viewport()->rect(), QColor(0x80, 0x80, 0x80));
         const double escala = this->escala();
         if (escala <= 0) return;
         const double vista = verticalScrollBar()->value();
