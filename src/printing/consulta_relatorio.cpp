@@ -20,6 +20,8 @@ QVariant normalizar(const QVariant &v) {
 
 } // namespace
 
+int ConsultaRelatorio::Numero_Linha(const LinhaDados &linha) { return linha.valor(kColunaLinha).toInt(); }
+
 void ConsultaRelatorio::adicionarCalculado(const QString &nome, std::function<QVariant(const LinhaDados &)> funcao) {
     extras_.emplace_back(nome, std::move(funcao));
 }

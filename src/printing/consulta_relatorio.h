@@ -44,6 +44,8 @@ public:
 
     bool Active() const { return ativa_; }
     int RecordCount() const { return dados.quantidade(); }
+    // The place of a row of this query's last opening in fetch order (0 the first).
+    static int Numero_Linha(const LinhaDados &linha);
     bool IsEmpty() const { return dados.vazio(); }
     // A column of row i (0-based), as loaded.
     QVariant valor(int linha, const QString &coluna) const;

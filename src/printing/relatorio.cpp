@@ -69,6 +69,13 @@ LinhaDados ConjuntoDados::linha(int i) const {
     return l;
 }
 
+QVariant ConjuntoDados::armazenado(int i, const QString &coluna) const {
+    const int c = indice(coluna);
+    if (i < 0 || i >= quantidade() || c < 0 || c >= armazenadas_) return {};
+    const QVariantList &l = linhas_[static_cast<size_t>(i)];
+    return c < l.size() ? l.at(c) : QVariant();
+}
+
 std::vector<LinhaDados> ConjuntoDados::buscarTodas() const {
     std::vector<LinhaDados> todas;
     todas.reserve(linhas_.size());

@@ -154,6 +154,9 @@ public:
 
     // Row i with its calculated fields worked out now.
     LinhaDados linha(int i) const;
+    // A stored (fetched) value of row i, without running the calculated fields; null for a
+    // calculated or unknown column. A calculation may read the other rows through it.
+    QVariant armazenado(int i, const QString &coluna) const;
     // Every row, calculated in order.
     std::vector<LinhaDados> buscarTodas() const;
 
