@@ -441,29 +441,28 @@ bool relatorioEntregas(const TPeriodoRelatorio &p, TEntregas tipo) {
     r.elemento(QStringLiteral("lb_data")).definirTexto(entre(p));
     quadroFantasia(r, QStringLiteral("lb_fantasia"), QStringLiteral("img_logo"));
     const QString tabela = Origem_Periodo(QStringLiteral("pedidos"), QStringLiteral("pedidos_mov"), kColsPedidosLista);
-    const QString somadas = Origem_Periodo(QStringLiteral("pedidos"), QStringLiteral("pedidos_mov"), kColsPedidosTotais);
-    QString filtroLinhas = QStringLiteral(" where t.data between :ini and :fim");
-    if (tipo == TEntregas::Canceladas) filtroLinhas += QStringLiteral(" and t.status=:cancelado");
-    if (filtrar) filtroLinhas += QStringLiteral(" and t.entregador_nome=:e");
-    QString filtroTotais = QStringLiteral(" where t.data between :ini and :fim");
-    filtroTotais += tipo == TEntregas::Canceladas ? QStringLiteral(" and t.status=:cancelado") : QStringLiteral(" and t.status<>:cancelado");
-    if (filtrar) filtroTotais += QStringLiteral(" and t.entregador_nome=:e");
-
-    // The count is taken with the sums, so that it counts the orders they add up (a cancelled
-    // order is listed with its status, but is no delivery of the period).
-    auto totais = consulta(QStringLiteral("select sum(t.tx_entrega), sum(t.subtotal), count(*) from ") + somadas + filtroTotais, &p);
-    totais->ParamByName(QStringLiteral("cancelado"), kCancelado);
-    if (filtrar) totais->ParamByName(QStringLiteral("e"), entregador);
-    totais->Open();
-    const Currency taxa = totais->IsEmpty() ? Currency() : totais->Fields(0).AsCurrency();
-    const Currency sub = totais->IsEmpty() ? Currency() : totais->Fields(1).AsCurrency();
-    const qint64 entregas = totais->IsEmpty() ? 0 : totais->Fields(2).AsLargeInt();
-
-    f.Qy_Pedidos.SetSQL(QStringLiteral("select * from ") + tabela + filtroLinhas);
+    QString filtro = QStringLiteral(" where t.data between :ini and :fim");
+    if (tipo == TEntregas::Canceladas) filtro += QStringLiteral(" and t.status=:cancelado");
+    if (filtrar) filtro += QStringLiteral(" and t.entregador_nome=:e");
+    f.Qy_Pedidos.SetSQL(QStringLiteral("select * from ") + tabela + filtro);
     periodo(f.Qy_Pedidos, p);
     if (tipo == TEntregas::Canceladas) f.Qy_Pedidos.ParamByName(QStringLiteral("cancelado"), kCancelado);
     if (filtrar) f.Qy_Pedidos.ParamByName(QStringLiteral("e"), entregador);
     f.Qy_Pedidos.Open();
+
+    // The totals and the count add up the orders listed that are deliveries of the period (a
+    // cancelled order is listed with its status, but is none; the cancelled list adds up its
+    // own), taken from the rows read: a second query read the period again.
+    Currency taxa, sub;
+    qint64 entregas = 0;
+    const ConjuntoDados &linhas = f.Qy_Pedidos.dados;
+    for (int i = 0; i < linhas.quantidade(); ++i) {
+        const QVariant status = linhas.armazenado(i, QStringLiteral("STATUS"));
+        if (tipo != TEntregas::Canceladas && (status.isNull() || status.toString() == kCancelado)) continue;
+        taxa += moedaDe(linhas.armazenado(i, QStringLiteral("TX_ENTREGA")));
+        sub += moedaDe(linhas.armazenado(i, QStringLiteral("SUBTOTAL")));
+        ++entregas;
+    }
     r.elemento(QStringLiteral("lb_total_taxa")).definirTexto(moeda(taxa));
     r.elemento(QStringLiteral("lb_total_geral")).definirTexto(moeda(sub + taxa));
     // As a whole number: the layout's design text is a money "0,00".
