@@ -47,10 +47,7 @@ void ConjuntoDados::adicionarLinha(const QVariantList &valores) {
 }
 
 int ConjuntoDados::indice(const QString &coluna) const {
-    // Most names are asked for as they are kept (upper case): a report's every field of every
-    // row asks, and upper-casing each name each time cost more than the look-up.
-    auto it = indices_.find(coluna);
-    if (it == indices_.end()) it = indices_.find(coluna.toUpper());
+    const auto it = indices_.find(coluna);
     return it == indices_.end() ? -1 : it->second;
 }
 

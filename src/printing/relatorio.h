@@ -171,7 +171,12 @@ public:
 private:
     friend class LinhaDados;
     QStringList colunas_;
-    std::map<QString, int> indices_;
+    // Column names are looked up whatever their case: every field of every row asks, and
+    // upper-casing each name each time cost more than the look-up.
+    struct SemCaixa {
+        bool operator()(const QString &a, const QString &b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
+    };
+    std::map<QString, int, SemCaixa> indices_;
     std::map<int, int> tamanhos_;  // calculated column index -> size
     int armazenadas_ = 0;
     std::vector<QVariantList> linhas_;
