@@ -17,6 +17,8 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/registro/gravar_registro.h"
 
+#include <functional>
+
 namespace {
 
 const QString kCancelado = QStringLiteral("3 - CANCELADO");
@@ -93,6 +95,26 @@ void quadroFantasia(Relatorio &r, const QString &slotFantasia, const QString &sl
 bool mostrar(Relatorio &r) {
     r.imprimirSemLinhas = true;
     return Visualizar_Relatorio(r);
+}
+
+// A text column of a grouping query: when `estreita`, a narrow copy of it, `bytes` long, in the
+// character set that compares them as bytes ("none", inside) or that reads them back as text
+// ("utf8", outside); else the column itself.
+QString chaveDeGrupo(bool estreita, const char *coluna, int bytes, const char *conjunto) {
+    if (!estreita) return QString::fromLatin1(coluna);
+    return QStringLiteral("cast(%1 as varchar(%2) character set %3)").arg(QLatin1String(coluna)).arg(bytes).arg(QLatin1String(conjunto));
+}
+
+// Opens a report's grouping query on narrow keys; when a value is longer than its key the engine
+// refuses the cast, and the same query opens at full width. `abrir` sets the statement and its
+// parameters and opens it.
+void abrirEstreitoOuInteiro(const std::function<void(bool estreita)> &abrir) {
+    try {
+        abrir(true);
+    } catch (const ErroBanco &e) {
+        if (e.conexaoPerdida()) throw;
+        abrir(false);
+    }
 }
 
 // Columns each generator reads from a live table and its twin.
@@ -288,20 +310,13 @@ bool Relatorio_Comissao_Garcom(const TPeriodoRelatorio &p) {
     };
     // A year's items are grouped by the waiter's name: carried at the column's full width (1000
     // bytes) and compared letter by letter, the sort took most of the report's time. The key
-    // is the name's bytes, narrow, and the few grouped names are read back as text. Names are
-    // short; one longer than the key makes the engine refuse the cast, and the report is
-    // grouped at full width.
-    f.Qy_Comissao_Garcom.SetSQL(comando(QStringLiteral("cast(d.garcom as varchar(%1) character set none)").arg(kBytesNomeGarcom),
-                                        QStringLiteral("cast(t.garcom as varchar(%1) character set utf8)").arg(kBytesNomeGarcom)));
-    periodo(f.Qy_Comissao_Garcom, p);
-    try {
-        f.Qy_Comissao_Garcom.Open();
-    } catch (const ErroBanco &e) {
-        if (e.conexaoPerdida()) throw;
-        f.Qy_Comissao_Garcom.SetSQL(comando(QStringLiteral("d.garcom"), QStringLiteral("t.garcom")));
+    // is the name's bytes, narrow, and the few grouped names are read back as text.
+    abrirEstreitoOuInteiro([&](bool estreita) {
+        f.Qy_Comissao_Garcom.SetSQL(comando(chaveDeGrupo(estreita, "d.garcom", kBytesNomeGarcom, "none"),
+                                            chaveDeGrupo(estreita, "t.garcom", kBytesNomeGarcom, "utf8")));
         periodo(f.Qy_Comissao_Garcom, p);
         f.Qy_Comissao_Garcom.Open();
-    }
+    });
     Currency comissao;
     for (const LinhaDados &l : f.Qy_Comissao_Garcom.dados.buscarTodas()) comissao += Calc_Comissao_Garcom(l);
     r.elemento(QStringLiteral("lb_total_comissao_garcom")).definirTexto(QStringLiteral("Total Comissão R$ ") + moeda(comissao));
@@ -323,8 +338,7 @@ bool Relatorio_Comissao_Garcom_Detalhado(const TPeriodoRelatorio &p) {
     }
     // The waiter's items of the period, grouped by product on a narrow copy of its name and code
     // (their bytes, read back as text), as the commission report does: at the columns' full
-    // width a year's sort took most of a minute. A name or code longer than its key makes the
-    // engine refuse the cast, and the report is grouped at full width.
+    // width a year's sort took most of a minute.
     const auto comando = [](const QString &nome, const QString &codigo, const QString &nomeLido, const QString &codigoLido) {
         QStringList partes;
         for (const QLatin1String itens : {QLatin1String("mesas_descricao"), QLatin1String("mesas_descricao_mov")})
@@ -335,22 +349,15 @@ bool Relatorio_Comissao_Garcom_Detalhado(const TPeriodoRelatorio &p) {
                               "group by t.nome, t.codigo")
             .arg(partes.join(QStringLiteral(" union all ")), nomeLido, codigoLido);
     };
-    const auto estreito = [](const char *coluna, int bytes, const char *conjunto) {
-        return QStringLiteral("cast(%1 as varchar(%2) character set %3)").arg(QLatin1String(coluna)).arg(bytes).arg(QLatin1String(conjunto));
-    };
-    const auto abrir = [&](const QString &sql) {
-        f.Qy_Comissao_Garcom_Detalhado.SetSQL(sql);
+    abrirEstreitoOuInteiro([&](bool estreita) {
+        f.Qy_Comissao_Garcom_Detalhado.SetSQL(comando(chaveDeGrupo(estreita, "nome", kBytesNomeProduto, "none"),
+                                                      chaveDeGrupo(estreita, "codigo", kBytesCodigoProduto, "none"),
+                                                      chaveDeGrupo(estreita, "t.nome", kBytesNomeProduto, "utf8"),
+                                                      chaveDeGrupo(estreita, "t.codigo", kBytesCodigoProduto, "utf8")));
         periodo(f.Qy_Comissao_Garcom_Detalhado, p);
         f.Qy_Comissao_Garcom_Detalhado.ParamByName(QStringLiteral("g"), garcom);
         f.Qy_Comissao_Garcom_Detalhado.Open();
-    };
-    try {
-        abrir(comando(estreito("nome", kBytesNomeProduto, "none"), estreito("codigo", kBytesCodigoProduto, "none"),
-                      estreito("t.nome", kBytesNomeProduto, "utf8"), estreito("t.codigo", kBytesCodigoProduto, "utf8")));
-    } catch (const ErroBanco &e) {
-        if (e.conexaoPerdida()) throw;
-        abrir(comando(QStringLiteral("nome"), QStringLiteral("codigo"), QStringLiteral("t.nome"), QStringLiteral("t.codigo")));
-    }
+    });
     // The products' totals add up to the waiter's: the items are not read a second time.
     const Currency total = somar(f.Qy_Comissao_Garcom_Detalhado, QStringLiteral("TOTAL"));
     r.elemento(QStringLiteral("lb_comi_total")).definirTexto(QStringLiteral("Total R$ ") + moeda(total));

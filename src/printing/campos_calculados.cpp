@@ -68,12 +68,18 @@ Currency Calc_Comissao_Entregador(const LinhaDados &linha) {
     return (Moeda_Da_Linha(linha, QStringLiteral("SUB")) / 100) * Moeda_Da_Linha(linha, QStringLiteral("COMISSAO"));
 }
 
-QString Calc_Formas_Pagamento(TConsulta &consulta, const QVariant &cd_pedido) {
+void TFormasPagamento::Carregar(TConsulta &consulta, qint64 de, qint64 ate) {
+    formas_.clear();
     consulta.Close();
-    consulta.ParamByName(QStringLiteral("cd"), cd_pedido.isNull() ? QVariant() : QVariant(Ler_Inteiro(cd_pedido)));
+    consulta.ParamByName(QStringLiteral("de"), de);
+    consulta.ParamByName(QStringLiteral("ate"), ate);
     consulta.Open();
-    QStringList formas;
-    for (consulta.First(); !consulta.Eof(); consulta.Next()) formas << Ler_Texto(consulta.Fields(0).Value()).trimmed();
+    for (consulta.First(); !consulta.Eof(); consulta.Next())
+        formas_[Ler_Inteiro(consulta.Fields(0).Value())] << Ler_Texto(consulta.Fields(1).Value()).trimmed();
     consulta.Close();
-    return formas.join(QStringLiteral(" / "));
+}
+
+QString TFormasPagamento::Calc_Formas_Pagamento(const QVariant &cd_pedido) const {
+    if (cd_pedido.isNull()) return {};
+    return formas_.value(Ler_Inteiro(cd_pedido)).join(QStringLiteral(" / "));
 }

@@ -6,7 +6,9 @@
 #include "base/currency.h"
 #include "printing/relatorio.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class TConsulta;
@@ -36,7 +38,17 @@ Currency Calc_Comissao_Garcom(const LinhaDados &linha);
 // SUB / 100 x COMISSAO (couriers).
 Currency Calc_Comissao_Entregador(const LinhaDados &linha);
 
-// The payment words of a sale joined by " / ", in the order the database returns them. The
-// query is the layout's shared one, prepared once with the sale's key as its parameter :cd
-// (select fpagto from <table> where cd_pedido=:cd); a sale without payments gives "".
-QString Calc_Formas_Pagamento(TConsulta &consulta, const QVariant &cd_pedido);
+// The payment words of the sales of a list, read at once: one look-up per sale took a year's
+// list of counter sales most of half a minute. Carregar runs the layout's shared query, prepared
+// once with the parameters :de and :ate (select cd_pedido, fpagto from <table> where cd_pedido
+// between :de and :ate), over the range of the sales listed; Calc_Formas_Pagamento then gives a
+// sale's words joined by " / ", in the order the database returned them ("" for a sale without
+// payments or without a key).
+class TFormasPagamento {
+public:
+    void Carregar(TConsulta &consulta, qint64 de, qint64 ate);
+    QString Calc_Formas_Pagamento(const QVariant &cd_pedido) const;
+
+private:
+    QHash<qint64, QStringList> formas_;
+};

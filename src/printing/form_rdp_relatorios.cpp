@@ -5,7 +5,6 @@
 #include "shell/banco/dm2.h"
 #include "shell/banco/leitura.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <optional>
@@ -19,15 +18,12 @@ const auto kTexto = FormatoCampo::Texto;
 const auto kDireita = Alinhamento::Direita;
 const auto kEsquerda = Alinhamento::Esquerda;
 
-// The payment words of the row's sale. The payments of every sale the report lists are read at
-// its first row, in one query over the range of their numbers: one look-up per sale took a
-// year's list of counter sales most of half a minute.
+// The payment words of the row's sale: the payments of every sale the report lists are read at
+// its first row, over the range of their numbers.
 void formasPagamento(ConsultaRelatorio &q, std::unique_ptr<TConsulta> &consulta, const QString &tabela) {
-    auto formas = std::make_shared<QHash<qint64, QStringList>>();
+    auto formas = std::make_shared<TFormasPagamento>();
     q.calcular = [&q, &consulta, tabela, formas](const LinhaDados &l) {
-        const QVariant cd = l.valor(QStringLiteral("CD_PEDIDO"));
         if (ConsultaRelatorio::Numero_Linha(l) == 0) {
-            formas->clear();
             std::optional<qint64> de, ate;
             for (int i = 0; i < q.RecordCount(); ++i) {
                 const QVariant v = q.dados.armazenado(i, QStringLiteral("CD_PEDIDO"));
@@ -36,23 +32,15 @@ void formasPagamento(ConsultaRelatorio &q, std::unique_ptr<TConsulta> &consulta,
                 de = de ? std::min(*de, n) : n;
                 ate = ate ? std::max(*ate, n) : n;
             }
-            if (de) {
-                if (!consulta) {
-                    consulta = DM2->Nova_Consulta();
-                    consulta->SetSQL(QStringLiteral("select t.cd_pedido, t.fpagto from ") + tabela +
-                                     QStringLiteral(" t where t.cd_pedido between :de and :ate"));
-                }
-                consulta->Close();
-                consulta->ParamByName(QStringLiteral("de"), *de);
-                consulta->ParamByName(QStringLiteral("ate"), *ate);
-                consulta->Open();
-                for (consulta->First(); !consulta->Eof(); consulta->Next())
-                    (*formas)[Ler_Inteiro(consulta->Fields(0).Value())] << Ler_Texto(consulta->Fields(1).Value()).trimmed();
-                consulta->Close();
+            if (!consulta) {
+                consulta = DM2->Nova_Consulta();
+                consulta->SetSQL(QStringLiteral("select t.cd_pedido, t.fpagto from ") + tabela +
+                                 QStringLiteral(" t where t.cd_pedido between :de and :ate"));
             }
+            if (de) formas->Carregar(*consulta, *de, *ate);
+            else *formas = TFormasPagamento();
         }
-        if (cd.isNull()) return QString();
-        return formas->value(Ler_Inteiro(cd)).join(QStringLiteral(" / "));
+        return formas->Calc_Formas_Pagamento(l.valor(QStringLiteral("CD_PEDIDO")));
     };
 }
 

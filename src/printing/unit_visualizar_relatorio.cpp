@@ -47,10 +47,6 @@ QString nomeArquivo(const QString &titulo) {
     return (n.trimmed().isEmpty() ? QStringLiteral("Relatorio") : n.trimmed()) + QStringLiteral(".pdf");
 }
 
-} // namespace
-
-namespace {
-
 // The laid-out pages one under the other, each as wide as the view, on a grey ground. Only what
 // is in view is painted: a year of orders on the roll is one page some kilometres long.
 class TVisaoPaginas final : public QAbstractScrollArea {

@@ -46,12 +46,14 @@ TEST_F(Layouts, FormasDePagamentoDaVendaPelaConsultaCompartilhada) {
     sql(QStringLiteral("insert into pdv_recebimento_mov (cd_pedido, fpagto) values (7, 'PIX')"));
     sql(QStringLiteral("insert into pdv_recebimento_mov (cd_pedido, fpagto) values (9, 'CARTAO')"));
     auto q = DM2->Nova_Consulta();
-    q->SetSQL(QStringLiteral("select fpagto from pdv_recebimento_mov where cd_pedido=:cd"));
-    const QString duas = Calc_Formas_Pagamento(*q, 7);
+    q->SetSQL(QStringLiteral("select cd_pedido, fpagto from pdv_recebimento_mov where cd_pedido between :de and :ate"));
+    TFormasPagamento formas;
+    formas.Carregar(*q, 7, 9);
+    const QString duas = formas.Calc_Formas_Pagamento(7);
     EXPECT_TRUE(duas == QStringLiteral("DINHEIRO / PIX") || duas == QStringLiteral("PIX / DINHEIRO")) << duas.toStdString();
-    EXPECT_EQ(Calc_Formas_Pagamento(*q, 9), QStringLiteral("CARTAO"));
-    EXPECT_EQ(Calc_Formas_Pagamento(*q, 8), QString());
-    EXPECT_EQ(Calc_Formas_Pagamento(*q, QVariant()), QString());
+    EXPECT_EQ(formas.Calc_Formas_Pagamento(9), QStringLiteral("CARTAO"));
+    EXPECT_EQ(formas.Calc_Formas_Pagamento(8), QString());
+    EXPECT_EQ(formas.Calc_Formas_Pagamento(QVariant()), QString());
 }
 
 TEST_F(Layouts, ListasDeCadastroEmA4) {

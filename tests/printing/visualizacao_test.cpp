@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 TEST(Visualizacao, MostraOPdfEFechaComEsc) {
@@ -335,7 +336,7 @@ TEST(Visualizacao, RelatorioDispostoPintaOQueEstaEmVistaESoGeraOPdfAoSalvar) {
     definirVisualizador(&servico);
     QTemporaryDir pasta;
     bool semPdf = false;
-    int paginas = -1, inicio = 0, fim = 0, rolagem = 0, alturaVista = 0;
+    int paginas = -1, inicio = 0, fim = 0, rolagem = 0, alturaVista = 0, rodou = 0;
     aoAbrir<Tform_visualizar_relatorio>([&](Tform_visualizar_relatorio &tela) {
         semPdf = tela.documento() == nullptr && tela.visao() == nullptr && tela.disposicao() != nullptr;
         paginas = tela.paginas();
@@ -343,6 +344,11 @@ TEST(Visualizacao, RelatorioDispostoPintaOQueEstaEmVistaESoGeraOPdfAoSalvar) {
         if (!vista || !QTest::qWaitForWindowExposed(&tela)) return tela.bt_fechar()->click();
         alturaVista = vista->viewport()->height();
         inicio = tinta(vista->viewport());
+        // The mouse wheel scrolls as the keys do.
+        QWheelEvent roda(QPointF(20, 20), vista->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vista->viewport(), &roda);
+        rodou = vista->verticalScrollBar()->value();
         QTest::keyClick(vista, Qt::Key_End);
         rolagem = vista->verticalScrollBar()->value();
         fim = tinta(vista->viewport());
@@ -356,6 +362,7 @@ TEST(Visualizacao, RelatorioDispostoPintaOQueEstaEmVistaESoGeraOPdfAoSalvar) {
     EXPECT_TRUE(semPdf);
     EXPECT_EQ(paginas, 1);
     EXPECT_GT(inicio, 0);
+    EXPECT_GT(rodou, 0);
     EXPECT_GT(fim, 0);
     // The whole roll scrolls: 1500 rows are many screens high.
     EXPECT_GT(rolagem, 20 * alturaVista);
