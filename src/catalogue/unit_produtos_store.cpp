@@ -389,7 +389,7 @@ void Tform_produtos_store::edit_codigoExit() {
     combo_pesavel->setCurrentIndex(p->pesavel ? 1 : 0);
     edit_dias_validade_pesavel->setText(p->validade2);
     edit_ncm->setText(p->ncm);
-    edit_codigo_fornecedores->setText(p->codigo_fornecedores);
+    edit_codigo_fornecedores->setText(Exibir_Codigos_Fornecedores(p->codigo_fornecedores));
     edit_CST->setText(p->cst);
     edit_CFOP->setText(p->cfop);
     edit_CEST->setText(p->cest);
@@ -429,7 +429,8 @@ void Tform_produtos_store::edit_codigo_comboExit(int n) {
     edit_codigo_combo[n]->setText(codigo);
     if (codigo.isEmpty()) return;
     if (const auto c = produtoCombo(codigo)) {
-        if (!Valor_Campo(edit_quant[n]->text())) edit_quant[n]->setText(QStringLiteral("1"));
+        // An empty quantity is one; a mistyped one stays as typed for the save to refuse by name.
+        if (edit_quant[n]->text().trimmed().isEmpty()) edit_quant[n]->setText(QStringLiteral("1"));
         edit_codigo_combo[n]->setText(c->codigo);
         edit_produto[n]->setText(c->nome);
         unitario_[n] = c->venda;
@@ -491,6 +492,11 @@ void Tform_produtos_store::bt_gravarClick() {
                                 {edit_mva, QStringLiteral("MVA %")},
                                 {edit_peso, QStringLiteral("Peso")}}))
         return;
+    std::vector<CaixaValor> quantidades;
+    for (int n = 0; n < 5; ++n)
+        if (!edit_codigo_combo[n]->text().trimmed().isEmpty())
+            quantidades.emplace_back(edit_quant[n], QStringLiteral("Quant.") + QString::number(n + 1));
+    if (!quantidades.empty() && Recusar_Valor_Invalido(quantidades)) return;
     // Only an empty box means 0.
     for (QLineEdit *e : {edit_custo, edit_lucro, edit_venda, edit_preco2, edit_estoque_atual, edit_estoque_minimo, edit_estoque_maximo,
                          edit_aliquota, edit_icms_desonerado, edit_mva, edit_peso, edit_dias_validade_pesavel})

@@ -945,6 +945,8 @@ void Tform_delivery::bt_finalizarClick() {
         return;
     }
     var_cd_entrega_temp = QString::number(r.cd_entrega);
+    // Stored: a fiscal issue that stops after this leaves nothing unsaved on the screen.
+    digitacao_.Marcar();
     const TValoresPagamento v =
         Valores_Pagamento(en.Base_Pagamento_Entrega, en.Valor_Total_Pagar_Entrega, en.Valor_Total_Pago_Entrega);
     const TFiscalEntrega f = Emitir_Documento_Entrega(r.cd_entrega, v.desconto, Fechamento().Emitir_Documento_Fiscal);

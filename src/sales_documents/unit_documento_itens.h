@@ -26,6 +26,8 @@ class QPushButton;
 class TTelaDocumentoItens : public QDialog, public TDestinoBuscaProduto, public TDestinoItemManual {
     Q_OBJECT
 public:
+    // The screen as it stands holds nothing unsaved: just cleared, loaded or saved.
+    void marcarSemPendencia() { digitacao_.Marcar(); }
     // Header.
     QLineEdit *edit_cliente, *edit_cnpj, *edit_uf, *edit_emissao, *edit_numero_dav;
     QComboBox *combo_vendedor;
@@ -116,8 +118,6 @@ protected:
     // first free row. Dates, number and Hints are the caller's.
     void carregarDocumento(const TPedidoSalvo &p);
     void proximoCampo(QWidget *de);
-    // The screen as it stands holds nothing unsaved: just cleared, loaded or saved.
-    void marcarSemPendencia() { digitacao_.Marcar(); }
     static int sobreSombra3(QDialog &dialogo);
     static int abrirSobreSombra3(const QString &tela, QWidget *pai);
 

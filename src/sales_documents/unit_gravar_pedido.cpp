@@ -119,6 +119,8 @@ void Gravar_Pedido_Tela(Tform_pedido_venda &f) {
     f.Notas_Pagamento.clear();
     d.Cd_Nota_Atual = r.numero;
     f.edit_numero_dav->setText(QStringLiteral("%1").arg(r.numero, 6, 10, QLatin1Char('0')));
+    // Stored: whatever the Pix code or the print does next, nothing on the screen is unsaved.
+    f.marcarSemPendencia();
     if (r.valor_pix > Currency()) mostrarPix(f, r.numero, r.valor_pix);
 
     f.edit_cliente->setFocus();

@@ -187,6 +187,8 @@ void Tform_orcamento::bt_gravarClick() {
     if (numero == 0) return;
     Cd_Nota_Atual = numero;
     edit_numero_dav->setText(QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')));
+    // Stored: whatever the print does next, nothing on the screen is unsaved.
+    marcarSemPendencia();
 
     edit_cliente->setFocus();
     if (dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja imprimir?"))) {

@@ -9,8 +9,10 @@
 #include "catalogue/unit_produtos_store.h"
 #include "catalogue/unit_procurar_produtos.h"
 #include "shell/banco/chave_primaria.h"
+#include "shell/controles/item_manual.h"
 #include "shell/principal/registro_telas.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -248,6 +250,41 @@ TEST_F(ProdutosStore, CombosComPrecosDeHoje) {
     carregar(f, QStringLiteral("20"));
     carregar(f, QStringLiteral("10"));
     EXPECT_EQ(f.lb_valor_total->text(), QStringLiteral("Valor Total R$ 0,00"));
+}
+
+// A combo quantity is an amount like any other: its box drops letters as they are typed, leaving
+// it keeps a mistyped quantity as typed (never 1), and the save names it, brings the "Combo" tab
+// back with the box focused and stores nothing until it is typed again.
+TEST_F(ProdutosStore, QuantidadeDoComboDigitadaErradaERecusadaPeloNome) {
+    executar(QStringLiteral("insert into produtos (codigo, cd_produto, nome, grupo, venda) values ('000010', 10, 'PÃO', 'Mercearia', 4.5)"));
+    Tform_produtos_store f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.edit_codigo->setText(QStringLiteral("000020"));
+    f.edit_nome->setText(QStringLiteral("CAFÉ DA MANHÃ"));
+    f.edit_venda->setText(QStringLiteral("20,00"));
+    f.combo_tipo->setCurrentIndex(2);
+    f.Mostrar_Pagina(Tform_produtos_store::Combo);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(f.edit_produto[0]->text(), QStringLiteral("PÃO"));
+    f.edit_quant[0]->setFocus();
+    QTest::keyClick(f.edit_quant[0], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1a.2,5"));
+    EXPECT_EQ(f.edit_quant[0]->text(), QStringLiteral("1,2,5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(f.edit_quant[0]->text(), QStringLiteral("1,2,5"));
+    f.Mostrar_Pagina(Tform_produtos_store::Principal);
+    dialogosTeste().limpar();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    EXPECT_EQ(dialogosTeste().textos(), QStringList{Texto_Valor_Invalido(QStringLiteral("1,2,5"), QStringLiteral("Quant.1"))});
+    EXPECT_EQ(f.PageControl1->currentIndex(), int(Tform_produtos_store::Combo));
+    EXPECT_EQ(QApplication::focusWidget(), f.edit_quant[0]);
+    EXPECT_EQ(produtos(), 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    EXPECT_EQ(col(QStringLiteral("COMBO_QUANT1"), QStringLiteral("000020")), QStringLiteral("3"));
 }
 
 TEST_F(ProdutosStore, ChecagensENcmComSeparadores) {

@@ -139,6 +139,12 @@ std::optional<TNfeGravada> Ler_Nfe(qint64 cd_nota) {
     return n;
 }
 
+QString Mensagem_Devolucoes_Omitidas_Nfe(int linhas) {
+    return linhas == 1 ? QStringLiteral("1 linha de devolução (Entrada) do pedido não entrou na NF-e: a devolução tem documento próprio.")
+                       : QStringLiteral("%1 linhas de devolução (Entrada) do pedido não entraram na NF-e: a devolução tem documento próprio.")
+                             .arg(linhas);
+}
+
 std::optional<TDocumentoNfe> Ler_Documento_Nfe(TOrigemNfe origem, qint64 numero, const QString &cfopNatureza, const QString &cstPadrao) {
     const bool orcamento = origem == TOrigemNfe::Orcamento;
     auto q = Abrir_Consulta(orcamento ? QStringLiteral("select * from orcamento where cd_orcamento = ?")
@@ -156,8 +162,14 @@ std::optional<TDocumentoNfe> Ler_Documento_Nfe(TOrigemNfe origem, qint64 numero,
                                       : QStringLiteral("select * from pedido_venda_descricao where cd_pedido = ? order by cd_desc"),
                             {numero});
     for (i->First(); !i->Eof(); i->Next()) {
-        QStringList l = linhaVazia();
         const Currency total = moeda(*i, "total");
+        if (!orcamento && texto(*i, "operacao").trimmed() == QStringLiteral("Entrada")) {
+            devolucoes += total;
+            ++d.devolucoesOmitidas;
+            continue;
+        }
+        vendas += total;
+        QStringList l = linhaVazia();
         l[0] = texto(*i, "codigo");
         l[1] = texto(*i, "descricao");
         l[2] = texto(*i, "inf_adicional");
@@ -180,8 +192,6 @@ std::optional<TDocumentoNfe> Ler_Documento_Nfe(TOrigemNfe origem, qint64 numero,
             l[kColunaPesoNfe] = d.pesoUltimo;
         }
         if (l[11].isEmpty()) l[11] = cfopNatureza;
-        if (!orcamento && texto(*i, "operacao") == QStringLiteral("Entrada")) devolucoes += total;
-        else vendas += total;
         d.itens.push_back(l);
     }
     // As the sales order and the quote work it out: four decimals, then the amount; the note

@@ -91,7 +91,12 @@ struct TDocumentoNfe {
     std::vector<QStringList> itens;
     QString pesoUltimo;  // the weight of the last item found in the register
     Currency desconto, acrescimo;
+    // A sales order's return lines ("Entrada"): goods that came back are no sale, the note
+    // leaves them out (the return has its own document); how many were left out.
+    int devolucoesOmitidas = 0;
 };
+// What the screen tells when a sales order's return lines were left out of its note.
+QString Mensagem_Devolucoes_Omitidas_Nfe(int linhas);
 std::optional<TDocumentoNfe> Ler_Documento_Nfe(TOrigemNfe origem, qint64 numero, const QString &cfopNatureza, const QString &cstPadrao);
 
 // Spreads `desconto` over the items (rows with a description and a positive net total, cell 7)

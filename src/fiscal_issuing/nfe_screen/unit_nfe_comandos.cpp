@@ -148,7 +148,13 @@ void Gravar_Nfe_Tela(T &f) {
     // The order and quote the note came from are written; only the rows stand for the note now.
     e.Cd_Orcamento_Nota = 0;
     f.edit_cliente->setFocus();
-    if (TGravar_NFe::Enviar_Nota && !TGravar_NFe::Enviar_Nota(f)) return;
+    f.Marcar_Gravada();
+    if (TGravar_NFe::Enviar_Nota && !TGravar_NFe::Enviar_Nota(f)) {
+        // Not sent (no certificate, SEFAZ refused or did not answer): the note stays stored as the
+        // screen now shows it, its number, key and status included.
+        f.Marcar_Gravada();
+        return;
+    }
     f.bt_novoClick();
 }
 

@@ -630,6 +630,8 @@ void Tform_nota_fiscal_eletronica::novaNotaDeDocumento(bool orcamento, qint64 nu
     edit_outras_despesas->setText(Moeda_Nfe(d->acrescimo));
     Calcular_Total_Produto();
     edit_clienteExit();
+    if (d->devolucoesOmitidas > 0)
+        dialogos().informacao(Mensagem_Devolucoes_Omitidas_Nfe(d->devolucoesOmitidas), QStringLiteral("ATENÇÃO"));
 }
 
 void Tform_nota_fiscal_eletronica::carregar_nota_orcamento(qint64 cd_orcamento) { novaNotaDeDocumento(true, cd_orcamento); }

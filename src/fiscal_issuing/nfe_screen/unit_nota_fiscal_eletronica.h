@@ -74,6 +74,9 @@ public:
     bool Totais_Recusados();
     // The grid's item rows, kColunasNfe cells each (empty rows included).
     std::vector<QStringList> Itens() const;
+    // What the screen shows is stored as it stands (the save wrote the note, even when its
+    // sending stopped after): Esc asks again only once something is typed over it.
+    void Marcar_Gravada() { digitacao_.Marcar(); }
 
     // Commands.
     void bt_novoClick();

@@ -119,6 +119,9 @@ Tform_nota_fiscal_venda_pagamento::Tform_nota_fiscal_venda_pagamento(QWidget *pa
     edit_marca = caixa(QStringLiteral("edit_marca"), this);
     edit_peso_bruto = caixa(QStringLiteral("edit_peso_bruto"), this);
     edit_peso_liquido = caixa(QStringLiteral("edit_peso_liquido"), this);
+    Filtrar_Teclas(edit_quant, RegraTeclas::Digitos);
+    Filtrar_Teclas(edit_peso_bruto);
+    Filtrar_Teclas(edit_peso_liquido);
     const std::vector<std::pair<QString, QWidget *>> campos = {
         {QStringLiteral(" Transportadora:"), combo_transportador}, {QStringLiteral("Frete por conta:"), combo_frete},
         {QStringLiteral("Volume:"), edit_quant},                   {QStringLiteral("Espécie:"), edit_especie},
@@ -346,7 +349,12 @@ void Tform_nota_fiscal_venda_pagamento::bt_cadastrar_TransportadoraClick() {
 }
 
 void Tform_nota_fiscal_venda_pagamento::done(int r) {
-    // Whatever way the dialog closes, the transport data go back to the note.
+    // Whatever way the dialog closes, the transport data go back to the note: a volume or weight
+    // that is no number is told by name and typed again, never taken as 0.
+    if (Recusar_Valor_Invalido({{edit_quant, QStringLiteral("Volume")},
+                                {edit_peso_bruto, QStringLiteral("Peso bruto")},
+                                {edit_peso_liquido, QStringLiteral("Peso líquido")}}))
+        return;
     TEstadoNfe &n = Nota_Eletronica();
     QString texto = memo_inf_complementar->toPlainText();
     QStringList linhas;
@@ -358,7 +366,7 @@ void Tform_nota_fiscal_venda_pagamento::done(int r) {
     for (const QString &l : linhas) inf += Trocar_Caracteres_Especiais(l) + QLatin1Char(';');
     n.NFe_Inf_Complementar = inf;
     for (QLineEdit *e : {edit_quant, edit_peso_bruto, edit_peso_liquido})
-        if (!E_Numero(e->text().trimmed())) e->setText(QStringLiteral("0"));
+        if (e->text().trimmed().isEmpty()) e->setText(QStringLiteral("0"));
     n.NFe_Transportadora = combo_transportador->currentText();
     n.NFe_Volumes = edit_quant->text();
     n.NFe_Especie = edit_especie->text();

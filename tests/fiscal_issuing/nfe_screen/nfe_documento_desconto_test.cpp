@@ -6,6 +6,7 @@
 // schema. And a note loaded that way is not dropped by Esc without the question.
 #include "apoio_gerar_nfe.h"
 
+#include "fiscal_issuing/nfe_screen/gerar_nfe.h"
 #include "fiscal_issuing/nfe_screen/gravar_nfe.h"
 #include "fiscal_issuing/nfe_screen/unit_nfe_comandos.h"
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_venda_pagamento.h"
@@ -16,6 +17,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/unit_dialogos.h"
 #include "support/dialogos_teste.h"
+#include "support/teclado_operador.h"
 #include "shell/operadores/usuarios.h"
 
 using namespace apoio_gerar_nfe;
@@ -250,6 +252,92 @@ TEST_F(NfeDoDocumento, NotaDoPedidoNaoSaiNoEscSemPerguntar) {
     QTest::keyClick(f->edit_cliente, Qt::Key_Escape);
     EXPECT_FALSE(f->isVisible());
     EXPECT_FALSE(dialogosTeste().disse(kMsgSairSemGravar));
+}
+
+// A note whose save wrote it (the note, its stock, its receipt) and whose sending then stopped at
+// the missing certificate holds nothing unsaved: Esc closes the screen without the question, and
+// the note is stored once. A line typed after it is typing again, and Esc asks.
+TEST_F(NfeDoDocumento, NotaGravadaQueNaoSaiPorFaltaDeCertificadoNaoPedeParaGravarDeNovo) {
+    TGravar_NFe::Enviar_Nota = [](Tform_nota_fiscal_eletronica &t) { return Gerar_NFe(t); };
+    apoio_emissao::Ini(kIni_SERIE_CERTIFICADO, QString());
+    for (auto *m : {&amb->m1, &amb->m2}) m->motor.Configuracoes.Certificados.SetNumeroSerie("");
+    Currency total;
+    const qint64 n = pedido({linhaDoc("000030", "AZEITONA", "10", "3,50", "0,00")}, "0", "0", "0", &total);
+    escolher<Tform_abrir_pedido>(n, [this] { f->Panel24->click(); });
+    const QString notasAntes = valor(QStringLiteral("select count(*) from nfe"));
+    QString cd;
+    auto pagamento = aoAbrir<Tform_nota_fiscal_venda_pagamento>([total](Tform_nota_fiscal_venda_pagamento &p) {
+        p.MFG_FPagto->Definir_Celula(0, 0, QStringLiteral("0 dias"));
+        p.MFG_FPagto->Definir_Celula(0, 1, total.formatQ(2));
+        p.MFG_FPagto->Definir_Celula(0, 2, QStringLiteral("DINHEIRO"));
+        p.MFG_FPagto->Definir_Celula(0, 3, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        p.Panel2Click();
+    });
+    dialogosTeste().responder(true);
+    QTest::keyClick(f->edit_cliente, Qt::Key_F3);
+    ASSERT_TRUE(pagamento.usado());
+    ASSERT_TRUE(dialogosTeste().disse(QStringLiteral("NF-e NÃO EMITIDA: nenhum certificado digital")))
+        << dialogosTeste().textos().join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(Nota_Eletronica().Cd_Nota_Atual, 0);
+    cd = QString::number(Nota_Eletronica().Cd_Nota_Atual);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from nfe")).toInt(), notasAntes.toInt() + 1);
+    EXPECT_EQ(m(valor(QStringLiteral("select total from nfe where cd_nota = ") + cd)), m("35"));
+    // The order took its 10 out of 100; its note takes nothing again.
+    EXPECT_EQ(valor(QStringLiteral("select cast(estoque as integer) from produtos where codigo = '000030'")), QStringLiteral("90"));
+
+    dialogosTeste().limpar();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    ASSERT_NE(Focado(), nullptr);
+    QTest::keyClick(Focado(), Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(dialogosTeste().disse(kMsgSairSemGravar)) << dialogosTeste().textos().join(QLatin1Char('|')).toStdString();
+
+    // Back on the stored note, a second line typed by keys is new typing.
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->combo_natureza->setFocus();
+    Teclar({QStringLiteral("<Enter>")});
+    ASSERT_EQ(Focado(), f->Edit_Codigo);
+    Teclar({QStringLiteral("10"), QStringLiteral("<Tab>")});
+    ASSERT_EQ(f->Edit_Descricao->text(), QStringLiteral("QUEIJO MINAS"));
+    Teclar({QStringLiteral("<Tab>"), QStringLiteral("<Tab>"), QStringLiteral("2")});
+    {
+        EnterNaPergunta enter;
+        QTest::keyClick(Focado(), Qt::Key_Escape);
+        if (f->isVisible() && !enter.feita()) QTest::keyClick(Focado(), Qt::Key_Escape);  // the first Esc closes the item boxes
+        ASSERT_TRUE(enter.feita());
+        EXPECT_EQ(enter.texto(), kMsgSairSemGravar);
+    }
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from nfe")).toInt(), notasAntes.toInt() + 1);
+}
+
+// Goods the customer gave back on the order ("Entrada") are no sale: the note made from the order
+// carries its "Saída" lines only, takes only their stock, and the screen says how many return
+// lines were left out. The order's discount stays the one it charged.
+TEST_F(NfeDoDocumento, LinhaDeDevolucaoDoPedidoFicaForaDaNota) {
+    Currency total;
+    TLinhaPedido volta = linhaDoc("000030", "AZEITONA", "2", "3,50", "0,00");
+    volta.operacao = kOperacaoEntrada;
+    const qint64 n = pedido({linhaDoc("000010", "QUEIJO MINAS", "15", "10,00", "0,00", "KG"), volta}, "0", "2", "0", &total);
+    ASSERT_EQ(total, m("141"));  // 150,00 sold less 7,00 returned less 2,00
+    escolher<Tform_abrir_pedido>(n, [this] { f->Panel24->click(); });
+    EXPECT_TRUE(dialogosTeste().disse(Mensagem_Devolucoes_Omitidas_Nfe(1))) << dialogosTeste().textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Mensagem_Devolucoes_Omitidas_Nfe(1),
+              QStringLiteral("1 linha de devolução (Entrada) do pedido não entrou na NF-e: a devolução tem documento próprio."));
+    EXPECT_EQ(f->mfg->Celula(0, 1), QStringLiteral("QUEIJO MINAS"));
+    EXPECT_TRUE(f->mfg->Celula(1, 1).trimmed().isEmpty()) << f->mfg->Celula(1, 1).toStdString();
+    const Currency nota = m("148");  // the sold goods less the order's 2,00
+    conferirTela(nota, m("2"), Currency());
+    QString cd;
+    EXPECT_EQ(gravarNaTela(nota, &cd), QStringLiteral("148.00|2.00|0.00|2.00|148.00"));
+    EXPECT_EQ(valor(QStringLiteral("select list(trim(codigo)) from nfe_descricao where cd_nota = ") + cd), QStringLiteral("000010"));
+    // The order took the cheese out and put the 2 olives back; its note moves neither again.
+    EXPECT_EQ(valor(QStringLiteral("select cast(estoque as integer) from produtos where codigo = '000030'")), QStringLiteral("102"));
+    EXPECT_EQ(valor(QStringLiteral("select cast(estoque as integer) from produtos where codigo = '000010'")), QStringLiteral("85"));
+    conferirNota(cd, nota, m("2"), Currency());
 }
 
 // The spread by itself: shares in cents that add up, never past an item, a discount above the

@@ -4,7 +4,10 @@
 
 #include "fiscal_issuing/nfe_screen/unit_cad_transportadora.h"
 #include "fiscal_issuing/nfe_screen/unit_nota_fiscal_venda_pagamento.h"
+#include "shell/controles/item_manual.h"
+#include "support/dialogos_teste.h"
 #include "support/lista_suspensa_teste.h"
+#include "support/teclado_operador.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -259,15 +262,15 @@ TEST_F(NfePagamento, TransporteVoltaEmTodoFechamento) {
     EXPECT_EQ(d->edit_quant->text(), QStringLiteral("4"));
     EXPECT_EQ(d->memo_inf_complementar->toPlainText(), QStringLiteral("DOCUMENTO EMITIDO POR ME"));
     d->memo_inf_complementar->setPlainText(QStringLiteral("A\nB, C"));
-    d->edit_quant->setText(QStringLiteral("abc"));
+    d->edit_quant->setText(QStringLiteral("3"));
     d->edit_peso_bruto->setText(QStringLiteral("12,5"));
-    d->edit_peso_liquido->setText(QStringLiteral("x"));
+    d->edit_peso_liquido->clear();
     d->edit_especie->setText(QStringLiteral("CAIXA"));
     d->combo_frete->setCurrentIndex(1);
     // Closed without finishing: the transport data still go back.
     d->reject();
     EXPECT_EQ(e.NFe_Inf_Complementar, QStringLiteral("A;B  C;"));
-    EXPECT_EQ(e.NFe_Volumes, QStringLiteral("0"));
+    EXPECT_EQ(e.NFe_Volumes, QStringLiteral("3"));
     EXPECT_EQ(e.NFe_Peso_Bruto, QStringLiteral("12,5"));
     EXPECT_EQ(e.NFe_Peso_Liquido, QStringLiteral("0"));
     EXPECT_EQ(e.NFe_Especie, QStringLiteral("CAIXA"));
@@ -278,6 +281,47 @@ TEST_F(NfePagamento, TransporteVoltaEmTodoFechamento) {
     EXPECT_EQ(d->memo_inf_complementar->toPlainText(), QStringLiteral("A;B  C;"));
     d->reject();
     EXPECT_EQ(e.NFe_Inf_Complementar, QStringLiteral("A;B  C;;"));
+}
+
+// The volume takes digits and the weights amounts, as every amount box: letters typed never get
+// in, and a weight or volume that is still no number is told by its name, gets the focus back and
+// is typed again, however the page is closed; never taken as 0.
+TEST_F(NfePagamento, VolumeEPesoQueNaoSaoNumeroSaoRecusadosPeloNome) {
+    TEstadoNfe &e = Nota_Eletronica();
+    abrir(QStringLiteral("0,00"));
+    d->MFG_FPagto->Fechar_Editor();
+    d->MFG_FPagto->Limpar_Linha(0);
+    const auto digitar = [this](QLineEdit *caixa, const QString &texto) {
+        caixa->setFocus();
+        QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Focado(), texto);
+        return caixa->text();
+    };
+    EXPECT_EQ(digitar(d->edit_quant, QStringLiteral("2,5x")), QStringLiteral("25"));
+    EXPECT_EQ(digitar(d->edit_quant, QStringLiteral("3")), QStringLiteral("3"));
+    EXPECT_EQ(digitar(d->edit_peso_bruto, QStringLiteral("58abc")), QStringLiteral("58"));
+    EXPECT_EQ(digitar(d->edit_peso_liquido, QStringLiteral("1.2.5")), QStringLiteral("1,2,5"));
+    struct Fecho {
+        const char *nome;
+        std::function<void()> fechar;
+    } fechos[] = {{"F3", [this] { QTest::keyClick(Focado(), Qt::Key_F3); }}, {"janela fechada", [this] { d->close(); }}};
+    for (const Fecho &f : fechos) {
+        SCOPED_TRACE(f.nome);
+        dialogosTeste().limpar();
+        f.fechar();
+        EXPECT_EQ(dialogosTeste().textos(), QStringList{Texto_Valor_Invalido(QStringLiteral("1,2,5"), QStringLiteral("Peso líquido"))});
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(Focado(), d->edit_peso_liquido);
+        EXPECT_EQ(d->edit_peso_liquido->selectedText(), QStringLiteral("1,2,5"));
+    }
+    QTest::keyClicks(Focado(), QStringLiteral("1,25"));
+    dialogosTeste().limpar();
+    QTest::keyClick(Focado(), Qt::Key_F3);
+    EXPECT_TRUE(dialogosTeste().textos().isEmpty()) << dialogosTeste().textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(e.NFe_Volumes, QStringLiteral("3"));
+    EXPECT_EQ(e.NFe_Peso_Bruto, QStringLiteral("58"));
+    EXPECT_EQ(e.NFe_Peso_Liquido, QStringLiteral("1,25"));
 }
 
 TEST_F(NfePagamento, TransportadoraCadastradaNoDialogoVemSelecionada) {
