@@ -4,6 +4,7 @@
 #include "catalogue/unit_pizza_comum.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
+#include "shell/controles/unit_grade_editavel.h"
 #include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 
@@ -140,6 +141,8 @@ void Tform_pizza_sabores::edit_codigoExit() {
 }
 
 void Tform_pizza_sabores::bt_gravarClick() {
+    // F3 typed in a price cell still open: the price typed there is the one saved.
+    Confirmar_Celulas_Abertas(this);
     if (!E_Numero(edit_codigo->text().trimmed())) {
         dialogos().informacao(QStringLiteral("Informe o código."));
         edit_codigo->setFocus();

@@ -10,6 +10,7 @@
 #include "shell/comum/unit_dialogos.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_filtro_teclas.h"
+#include "shell/controles/unit_grade_editavel.h"
 #include "shell/principal/politica_excecoes.h"
 
 #include <QCheckBox>
@@ -842,6 +843,8 @@ void Tform_configuracoes::focar(const QString &nome) {
 }
 
 void Tform_configuracoes::bt_gravarClick() {
+    // A pizza code typed in a cell still open is stored as the cell's own change is.
+    Confirmar_Celulas_Abertas(this);
     const TResultadoTela r = Gravar_Tela_Configuracao(dm_, coletar(), carregado_, ifoodAutorizado_);
     for (auto it = r.reparos.cbegin(); it != r.reparos.cend(); ++it) escreverTexto(it.key(), it.value());
     if (r.recusa) {

@@ -16,6 +16,7 @@
 #include "support/base/prazo_teste.h"
 #include "shell/registro/sql_pendente.h"
 #include "support/lista_suspensa_teste.h"
+#include "support/teclado_operador.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -530,6 +531,68 @@ TEST_F(Pizzas, NomeComApostrofoEmTodaParte) {
     t.bt_gravarClick();
     EXPECT_EQ(nuvemTexto(QStringLiteral("select TAMANHO from pizza_sabores_preco")), QStringLiteral("Grande D'Casa"));
     EXPECT_EQ(pendentes(), 0);
+}
+
+// Prices typed into the grid as the operator types them, by keys into whatever holds the focus
+// (the grid, or the cell's editor its first key opens): Tab, Shift+Tab and Enter go on to the next
+// cell that takes a price, never to a size's name, where the amount typed was dropped; F3 with a
+// cell still open saves what is typed there. What was saved is read back from the database.
+TEST_F(Pizzas, PrecosDigitadosNaGradeComTabEnterEF3SaoOsGravados) {
+    tamanho(QStringLiteral("BROTO"), QStringLiteral("30"));
+    tamanho(QStringLiteral("GRANDE"), QStringLiteral("40"));
+    categoria(QStringLiteral("Tradicionais"));
+    struct Caso {
+        const char *sabor;
+        int linha, coluna;  // the price cell clicked first
+        QStringList teclas;
+        QString gravado;    // tamanho preço/adicional, in the grid's order
+    };
+    const Caso casos[] = {
+        {"CALABRESA", 0, 1,
+         {QStringLiteral("50,00"), QStringLiteral("<Tab>"), QStringLiteral("2,00"), QStringLiteral("<Tab>"), QStringLiteral("60,00"),
+          QStringLiteral("<Tab>"), QStringLiteral("3,00"), QStringLiteral("<Enter>"), QStringLiteral("<F3>")},
+         QStringLiteral("BROTO 50,00/2,00;GRANDE 60,00/3,00")},
+        {"MUSSARELA", 0, 1,
+         {QStringLiteral("45,00"), QStringLiteral("<Enter>"), QStringLiteral("55,00"), QStringLiteral("<Enter>"), QStringLiteral("<F3>")},
+         QStringLiteral("BROTO 45,00/55,00;GRANDE 40,00/0,00")},
+        // "3,00" typed, no Enter: the cell is still open when F3 saves.
+        {"PORTUGUESA", 1, 1, {QStringLiteral("3,00"), QStringLiteral("<F3>")}, QStringLiteral("BROTO 30,00/0,00;GRANDE 3,00/0,00")},
+        {"MARGUERITA", 1, 2,
+         {QStringLiteral("4,00"), QStringLiteral("<S-Tab>"), QStringLiteral("62,00"), QStringLiteral("<S-Tab>"), QStringLiteral("2,50"),
+          QStringLiteral("<F3>")},
+         QStringLiteral("BROTO 30,00/2,50;GRANDE 62,00/4,00")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.sabor);
+        Tform_pizza_sabores f;
+        Mostrar_Ativa(&f);
+        Clicar_Caixa(f.combo_sabor->lineEdit());
+        Teclar({QLatin1String(c.sabor)});
+        ASSERT_EQ(f.DBGrid_Aguardando->rowCount(), 2);
+        QTableWidget *g = f.DBGrid_Aguardando;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(c.linha, c.coluna)).center());
+        ASSERT_EQ(Focado(), g);
+        // Text key by key, each key to the widget holding the focus then; what the keys post
+        // (a cell's editor hands its text to the cell that way) is handled between two keys, as
+        // the operator's keyboard leaves time for.
+        for (const QString &p : c.teclas) {
+            for (const QString &tecla : p.startsWith(QLatin1Char('<')) ? QStringList{p} : p.split(QString(), Qt::SkipEmptyParts)) {
+                Teclar({tecla});
+                QCoreApplication::processEvents();
+            }
+        }
+        EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(QStringLiteral("select tamanho, preco, adicional from pizza_sabores_preco where sabor = ? order by cd_desc"));
+        q->AddParam(QString::fromLatin1(c.sabor));
+        q->Open();
+        QStringList gravado;
+        for (; !q->Eof(); q->Next())
+            gravado << q->Fields(0).AsString().trimmed() + QLatin1Char(' ') + q->Fields(1).AsCurrency().formatQ(2) + QLatin1Char('/') +
+                           q->Fields(2).AsCurrency().formatQ(2);
+        EXPECT_EQ(gravado.join(QLatin1Char(';')), c.gravado);
+        dialogosTeste().limpar();
+    }
 }
 
 // ---------------------------------------------------------------- complements

@@ -2,6 +2,7 @@
 
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_filtro_teclas.h"
+#include "shell/controles/unit_grade_editavel.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -79,6 +80,8 @@ bool TSelecaoAoEntrar::eventFilter(QObject *alvo, QEvent *evento) {
         break;
     }
     case QEvent::KeyPress: {
+        // In a grid whose cells take typing, Tab, Shift+Tab and Enter go from cell to cell that takes it.
+        if (Tecla_Na_Grade_Editavel(alvo, static_cast<QKeyEvent *>(evento))) return true;
         // Tab and Shift+Tab go to the neighbouring box before any window's filter or grid takes them.
         if (Tab_Entre_Caixas(alvo, static_cast<QKeyEvent *>(evento))) return true;
         anotarDigitacao(alvo, static_cast<QKeyEvent *>(evento));

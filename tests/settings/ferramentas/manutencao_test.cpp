@@ -10,6 +10,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "support/base/prazo_teste.h"
 #include "support/janelas_teste.h"
+#include "support/teclado_operador.h"
 
 #include <QFrame>
 #include <QInputDialog>
@@ -236,6 +237,28 @@ TEST_F(Manutencao, ZerarDocumentosExecEDeletarTabelaComanda) {
 } // namespace
 
 namespace {
+
+// A code typed by keys into the grid's empty row, F3 with the cell still open: the save takes the
+// code typed there, stored as a changed cell is (what the rest of the save does is other tests').
+TEST_F(Manutencao, CodigoDePizzaDigitadoNaCelulaAbertaFicaGravadoNoF3) {
+    executar(QStringLiteral("delete from pizza_codigos"));
+    tela.reset();
+    tela = std::make_unique<Tform_configuracoes>(*DM2);
+    Mostrar_Ativa(tela.get());
+    QTableWidget *g = tela->DBGrid_Aguardando;
+    for (int i = 0; i < tela->PageControl1->count(); ++i)
+        if (tela->PageControl1->widget(i)->isAncestorOf(g)) tela->PageControl1->setCurrentIndex(i);
+    ASSERT_EQ(g->rowCount(), 1);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(0, 0)).center());
+    ASSERT_EQ(Focado(), g);
+    for (const QChar c : QStringLiteral("000777")) {
+        Teclar({QString(c)});
+        QCoreApplication::processEvents();
+    }
+    ASSERT_NE(Focado(), g) << "the cell's editor is open";
+    Teclar({QStringLiteral("<F3>")});
+    EXPECT_EQ(local(QStringLiteral("select list(trim(codigo)) from pizza_codigos")), QStringLiteral("000777"));
+}
 
 TEST_F(Manutencao, CodigosDePizzaEditadosNaGrade) {
     executar(QStringLiteral("delete from pizza_codigos"));

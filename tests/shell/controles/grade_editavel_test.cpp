@@ -1,0 +1,198 @@
+// A grid whose cells take typing, as the price grids build theirs: a size's name the operator
+// cannot change, then the amounts he types. Tab, Shift+Tab and Enter, typed into whatever holds the
+// focus (the grid or its open cell), go from cell to cell that takes typing and never stop where
+// what is typed would be dropped; a save takes what is typed in a cell still open. The windows ask
+// nothing of the rule: the tests' main installs the shell's entry filter as the start-up does.
+
+#include "shell/controles/unit_grade_editavel.h"
+#include "support/base/prazo_teste.h"
+#include "support/teclado_operador.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// "Nome:", the price grid (Tamanho, Preço R$, Adicional R$ and a hidden code column that takes
+// typing), "Observação:".
+class JanelaGrade : public QDialog {
+public:
+    explicit JanelaGrade(const QStringList &tamanhos = {QStringLiteral("BROTO"), QStringLiteral("MEDIA"), QStringLiteral("GRANDE")}) {
+        nome = new QLineEdit(this);
+        nome->setObjectName(QStringLiteral("nome"));
+        nome->setGeometry(10, 10, 300, 30);
+        grade = new QTableWidget(0, 4, this);
+        grade->setObjectName(QStringLiteral("grade"));
+        grade->setGeometry(10, 50, 420, 160);
+        grade->setHorizontalHeaderLabels({QStringLiteral("Tamanho"), QStringLiteral("Preço R$"), QStringLiteral("Adicional R$"),
+                                          QStringLiteral("Código")});
+        for (const QString &t : tamanhos) {
+            const int l = grade->rowCount();
+            grade->insertRow(l);
+            auto *tamanho = new QTableWidgetItem(t);
+            tamanho->setFlags(tamanho->flags() & ~Qt::ItemIsEditable);
+            grade->setItem(l, 0, tamanho);
+            grade->setItem(l, 1, new QTableWidgetItem(QStringLiteral("10,00")));
+            grade->setItem(l, 2, new QTableWidgetItem(QStringLiteral("0,00")));
+            grade->setItem(l, 3, new QTableWidgetItem(QStringLiteral("X")));
+        }
+        grade->setColumnHidden(3, true);
+        obs = new QLineEdit(this);
+        obs->setObjectName(QStringLiteral("obs"));
+        obs->setGeometry(10, 220, 300, 30);
+        resize(440, 260);
+    }
+
+    // "r0 preço/adicional; r1 ...": what the grid holds.
+    QString valores() const {
+        QStringList r;
+        for (int l = 0; l < grade->rowCount(); ++l) r << grade->item(l, 1)->text() + QLatin1Char('/') + grade->item(l, 2)->text();
+        return r.join(QLatin1Char(';'));
+    }
+
+    QLineEdit *nome, *obs;
+    QTableWidget *grade;
+    int enters = 0;  // the Enter keys that reached the window
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            ++enters;
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+};
+
+// A click into the middle of a cell, where an operator's click lands.
+void clicarCelula(QTableWidget *g, int linha, int coluna) {
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(linha, coluna)).center());
+}
+
+// Keys ("<Tab>", "<S-Tab>", "<Enter>"...) and text, the text key by key, each key to the widget
+// holding the focus at that moment (a grid's first key opens the cell's editor, which takes the
+// rest); what a key posts (a cell's editor hands its text to the cell that way) is handled before
+// the next key, as the operator's keyboard leaves time for.
+void operar(const QStringList &passos) {
+    for (const QString &p : passos) {
+        for (const QString &tecla : p.startsWith(QLatin1Char('<')) ? QStringList{p} : p.split(QString(), Qt::SkipEmptyParts)) {
+            Teclar({tecla});
+            QCoreApplication::processEvents();
+        }
+    }
+}
+
+// Where the operator's keys go now: a box's name, or the grid with its current cell (its open
+// editor counts as the grid).
+QString ondeEsta(const JanelaGrade &j) {
+    QWidget *f = QApplication::focusWidget();
+    if (f && (f == j.grade || j.grade->isAncestorOf(f)))
+        return QStringLiteral("grade %1,%2").arg(j.grade->currentRow()).arg(j.grade->currentColumn());
+    return f ? f->objectName() : QStringLiteral("nada");
+}
+
+void mostrar(JanelaGrade &j) { Mostrar_Ativa(&j); }
+
+} // namespace
+
+TEST(GradeEditavel, TabShiftTabEEnterParamSoNasCelulasQueAceitamDigitacao) {
+    struct Caso {
+        const char *nome;
+        int linha, coluna;  // the cell clicked first
+        QStringList teclas;
+        QString valores;    // Preço/Adicional of BROTO;MEDIA;GRANDE
+        QString onde;       // where the keys go afterwards
+    };
+    const Caso casos[] = {
+        // Past a row's last cell Tab goes to the next row's price, over the size's name; past the
+        // grid's last cell, on to the next box.
+        {"Tab de linha em linha", 0, 1,
+         {QStringLiteral("50,00"), QStringLiteral("<Tab>"), QStringLiteral("2,00"), QStringLiteral("<Tab>"), QStringLiteral("60,00"),
+          QStringLiteral("<Tab>"), QStringLiteral("3,00"), QStringLiteral("<Tab>"), QStringLiteral("70,00"), QStringLiteral("<Tab>"),
+          QStringLiteral("4,00"), QStringLiteral("<Tab>")},
+         QStringLiteral("50,00/2,00;60,00/3,00;70,00/4,00"), QStringLiteral("obs")},
+        // Enter takes the cell's amount and goes on: the next amount lands in the next cell.
+        {"Enter de célula em célula", 0, 1,
+         {QStringLiteral("45,00"), QStringLiteral("<Enter>"), QStringLiteral("55,00"), QStringLiteral("<Enter>"), QStringLiteral("65,00"),
+          QStringLiteral("<Enter>")},
+         QStringLiteral("45,00/55,00;65,00/0,00;10,00/0,00"), QStringLiteral("grade 1,2")},
+        // Enter on the last cell takes its amount and stays there.
+        {"Enter na última célula", 2, 1,
+         {QStringLiteral("9,00"), QStringLiteral("<Enter>"), QStringLiteral("8,00"), QStringLiteral("<Enter>"), QStringLiteral("<Enter>")},
+         QStringLiteral("10,00/0,00;10,00/0,00;9,00/8,00"), QStringLiteral("grade 2,2")},
+        // Shift+Tab goes back over the size's name to the row above; before the first cell, to the
+        // box before the grid.
+        {"Shift+Tab de volta", 1, 2,
+         {QStringLiteral("4,00"), QStringLiteral("<S-Tab>"), QStringLiteral("62,00"), QStringLiteral("<S-Tab>"), QStringLiteral("2,50"),
+          QStringLiteral("<S-Tab>"), QStringLiteral("<S-Tab>")},
+         QStringLiteral("10,00/2,50;62,00/4,00;10,00/0,00"), QStringLiteral("nome")},
+        // From the size's name, clicked, Tab goes to the price beside it.
+        {"Tab a partir do tamanho", 1, 0, {QStringLiteral("<Tab>"), QStringLiteral("33,00"), QStringLiteral("<Enter>")},
+         QStringLiteral("10,00/0,00;33,00/0,00;10,00/0,00"), QStringLiteral("grade 1,2")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        JanelaGrade j;
+        mostrar(j);
+        clicarCelula(j.grade, c.linha, c.coluna);
+        ASSERT_EQ(ondeEsta(j).toStdString(), QStringLiteral("grade %1,%2").arg(c.linha).arg(c.coluna).toStdString());
+        operar(c.teclas);
+        EXPECT_EQ(j.valores().toStdString(), c.valores.toStdString());
+        EXPECT_EQ(ondeEsta(j).toStdString(), c.onde.toStdString());
+        EXPECT_EQ(j.enters, 0) << "Enter in the grid is the grid's";
+        // The hidden column takes typing but is never a stop.
+        for (int l = 0; l < j.grade->rowCount(); ++l) EXPECT_EQ(j.grade->item(l, 3)->text(), QStringLiteral("X"));
+    }
+}
+
+// A cell that is disabled, or whose row is hidden, takes no typing: the keys pass it.
+TEST(GradeEditavel, CelulaDesabilitadaOuLinhaOcultaSaoPuladas) {
+    JanelaGrade j;
+    QTableWidgetItem *medio = j.grade->item(1, 1);
+    medio->setFlags(medio->flags() & ~Qt::ItemIsEnabled);
+    mostrar(j);
+    clicarCelula(j.grade, 0, 2);
+    operar({QStringLiteral("1,00"), QStringLiteral("<Tab>"), QStringLiteral("2,00"), QStringLiteral("<Tab>")});
+    EXPECT_EQ(j.valores().toStdString(), QStringLiteral("10,00/1,00;10,00/2,00;10,00/0,00").toStdString());
+    EXPECT_EQ(ondeEsta(j).toStdString(), QStringLiteral("grade 2,1").toStdString());
+    j.grade->setRowHidden(2, true);
+    operar({QStringLiteral("<S-Tab>"), QStringLiteral("3,00"), QStringLiteral("<S-Tab>"), QStringLiteral("<Tab>"),
+            QStringLiteral("<Tab>")});
+    EXPECT_EQ(j.valores().toStdString(), QStringLiteral("10,00/1,00;10,00/3,00;10,00/0,00").toStdString());
+    EXPECT_EQ(ondeEsta(j).toStdString(), QStringLiteral("obs").toStdString());
+}
+
+// A save reads the grid after Confirmar_Celulas_Abertas: what is typed in a cell still open is in
+// the cell, its editor closed and the focus on the grid.
+TEST(GradeEditavel, GravarTomaODigitadoNaCelulaAberta) {
+    JanelaGrade j;
+    mostrar(j);
+    clicarCelula(j.grade, 2, 1);
+    operar({QStringLiteral("3,00")});
+    ASSERT_NE(QApplication::focusWidget(), j.grade) << "the cell's editor is open";
+    ASSERT_EQ(j.grade->item(2, 1)->text(), QStringLiteral("10,00"));
+    Confirmar_Celulas_Abertas(&j);
+    EXPECT_EQ(j.grade->item(2, 1)->text(), QStringLiteral("3,00"));
+    EXPECT_EQ(j.grade->indexWidget(j.grade->currentIndex()), nullptr) << "the editor is closed";
+    EXPECT_EQ(QApplication::focusWidget(), j.grade);
+    // Nothing open: nothing changes.
+    Confirmar_Celulas_Abertas(&j);
+    EXPECT_EQ(j.valores().toStdString(), QStringLiteral("10,00/0,00;10,00/0,00;3,00/0,00").toStdString());
+}
+
+// A grid that only shows rows keeps its keys: Enter reaches its window.
+TEST(GradeEditavel, GradeSemCelulaQueAceitaDigitacaoGuardaSuasTeclas) {
+    JanelaGrade j;
+    j.grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mostrar(j);
+    clicarCelula(j.grade, 0, 1);
+    operar({QStringLiteral("<Enter>")});
+    EXPECT_EQ(j.enters, 1);
+    EXPECT_EQ(ondeEsta(j).toStdString(), QStringLiteral("grade 0,1").toStdString());
+}
