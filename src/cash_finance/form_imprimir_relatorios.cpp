@@ -222,15 +222,14 @@ Tform_imprimir_relatorios::Tform_imprimir_relatorios()
         const double w = r.papel.larguraUtilPx();
         Qy_Comissao_Entregador.adicionarCalculado(QStringLiteral("Valor_Comissao"),
                                                   [](const LinhaDados &l) -> QVariant { return Calc_Comissao_Entregador(l).toSqlQ(); });
-        const QString comissao = Exibir_Reais(Qy_Comissao_Entregador, QStringLiteral("Valor_Comissao"));
         cabecalhoLista(r, QStringLiteral("_06"), QStringLiteral("RLMemo3"), QStringLiteral("Relatório de Comissão de Entregador"),
                        QStringLiteral("RLLabel40"));
         Banda &d = r.adicionarBanda(TipoBanda::Detalhe, QStringLiteral("RLBand_detalhe_06"), 76);
         d.campo(QStringLiteral("RLDBText_ENTREGADOR_NOME"), QStringLiteral("ENTREGADOR_NOME"), 0, 2, w, kNegrito);
         linhaValor(d, QStringLiteral("RLDBText_SUB"), QStringLiteral("Total Pedidos R$"), QStringLiteral("SUB"), 20, w);
         linhaValor(d, QStringLiteral("RLDBText_TAXA"), QStringLiteral("Total Taxa R$"), QStringLiteral("TAXA"), 38, w);
-        linhaValor(d, QStringLiteral("RLDBText_Valor_Comissao"), QStringLiteral("Total Comissão R$"), comissao, 56, w,
-                   FormatoCampo::Texto);
+        // The caption carries the "R$", as on the two lines above: the amount is the number alone.
+        linhaValor(d, QStringLiteral("RLDBText_Valor_Comissao"), QStringLiteral("Total Comissão R$"), QStringLiteral("Valor_Comissao"), 56, w);
         d.regua(QStringLiteral("RLDraw_detalhe_06"), 0, 75, w, EstiloRegua::Pontilhada, true);
         resumo(r, QStringLiteral("RLBand_totais_06"), {QStringLiteral("lb_total")}, {QStringLiteral("Total R$ 0,00")});
         r.definirDadosPrincipais(&Qy_Comissao_Entregador.dados);

@@ -1,6 +1,7 @@
 #include "cash_finance/unit_fundo_caixa.h"
 
 #include "cash_finance/fundo_caixa.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/controles/unit_filtro_teclas.h"
 #include "shell/controles/unit_valor_invalido.h"
 #include "shell/operadores/usuarios.h"
@@ -14,6 +15,10 @@ Tform_fundo_caixa::Tform_fundo_caixa(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("form_fundo_caixa"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(420, 220);
+    // Over the window it was opened from, as the other dialogs: the drawer menu under it has no
+    // frame, and Qt's own placement over such a window, read before the window manager had
+    // settled it, put the box off the menu's centre, as far as the screen's top left.
+    Centrar_Janela(*this);
     setStyleSheet(QStringLiteral("Tform_fundo_caixa { background: white; border: 1px solid #0b2a5b; }"));
     lb_texto = new QLabel(kLegendaFundoCaixa, this);
     lb_texto->setObjectName(QStringLiteral("lb_texto"));

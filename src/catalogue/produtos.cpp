@@ -177,6 +177,11 @@ QString Fechar_Codigos_Fornecedores(const QString &codigos) {
     return t.endsWith(QLatin1Char(';')) ? t : t + QLatin1Char(';');
 }
 
+QString Exibir_Codigos_Fornecedores(const QString &guardados) {
+    const QString t = guardados.trimmed();
+    return t == QLatin1String(";") ? QString() : t;
+}
+
 namespace {
 // The technical sheet (local only) and the extras links (local and cloud) are replaced by the
 // product's lists. The links of a former code go as well: they move to the new code.

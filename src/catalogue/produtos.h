@@ -100,6 +100,9 @@ Currency Preco_Pelo_Lucro(Currency custo, Currency lucro);
 Currency Total_Combo(const std::array<TLinhaCombo, 5> &linhas);
 // "AB1" -> "AB1;", "" -> ";": the supplier codes always end in ";".
 QString Fechar_Codigos_Fornecedores(const QString &codigos);
+// The supplier codes as the registers show them: the ";" stored for a product without supplier
+// codes shows as an empty box (typing there began with that ";"); any other text as stored.
+QString Exibir_Codigos_Fornecedores(const QString &guardados);
 
 struct TGravacaoProduto {
     QString codigoAnterior;    // code of the loaded product (edit path)

@@ -527,7 +527,7 @@ void Tform_produtos::carregar(const QString &codigo) {
     check_preparo->setChecked(p->preparo);
     check_disponivel->setChecked(p->disponivel);
     edit_ncm->setText(p->ncm);
-    edit_codigo_fornecedores->setText(p->codigo_fornecedores);
+    edit_codigo_fornecedores->setText(Exibir_Codigos_Fornecedores(p->codigo_fornecedores));
     edit_ultima_venda->setText(p->ultima_venda.isValid() ? p->ultima_venda.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     edit_cst->setText(p->cst);
     edit_cfop->setText(p->cfop);

@@ -73,8 +73,15 @@ bool Tform_cpf_cnpj::eventFilter(QObject *alvo, QEvent *evento) {
 }
 
 void Tform_cpf_cnpj::keyPressEvent(QKeyEvent *e) {
-    // No Esc and no F4: the dialog ends only through Validar_Campos.
-    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_F4) return;
+    if (e->key() == Qt::Key_F4) return;
+    // Esc gives up identifying the consumer, as every other dialog's Esc gives up its typing:
+    // what was typed is dropped and the document goes out to an unidentified consumer, the same
+    // as an empty document confirmed. The sale itself goes on.
+    if (e->key() == Qt::Key_Escape) {
+        Consumidor_NFCe() = TConsumidorNFCe{};
+        reject();
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // "Imprimir cupom": the consumer identification asked before an NFC-e or a SAT CF-e. The answers
-// go to Consumidor_NFCe() when the dialog ends, which it does only through Validar_Campos: an
-// empty document (unidentified consumer) or a document whose check digits are right.
+// go to Consumidor_NFCe() when the dialog ends through Validar_Campos: an empty document
+// (unidentified consumer) or a document whose check digits are right. Esc ends it with no
+// answers, as an unidentified consumer.
 
 #include <QDialog>
 

@@ -18,11 +18,11 @@ namespace {
 QString campo(const TConsulta &q, const char *nome) { return q.FieldByName(QLatin1String(nome)).AsString().trimmed(); }
 
 // max + 1 of a text code column (the codes are six-digit texts, so their order is the numbers').
+// The first code has the six digits of every later one and of the code the save stores.
 QString proximoCodigoTexto(const QString &sql) {
     auto q = consultaAberta(sql);
     const QString maximo = q->IsEmpty() ? QString() : q->Fields(0).AsString().trimmed();
-    if (maximo.isEmpty()) return QStringLiteral("00001");
-    return QStringLiteral("%1").arg(maximo.toLongLong() + 1, 6, 10, QLatin1Char('0'));
+    return Codigo_Seis(QString::number(maximo.isEmpty() ? 1 : maximo.toLongLong() + 1));
 }
 
 int empresa() { return Variaveis().principal.Cd_Empresa; }

@@ -101,7 +101,7 @@ struct TFuncionario {
     bool excluir_ecomanda = false, fechar_conta_ecomanda = false, cad_produtos = false;
 };
 
-// max(codigo) + 1 in six digits, "00001" for an empty table.
+// max(codigo) + 1 in six digits, "000001" for an empty table (as the suppliers').
 QString Proximo_Codigo_Funcionario();
 std::optional<TFuncionario> Ler_Funcionario(const QString &codigo);
 // The CPF of an employee: the typed digits as eleven digits with the dash; empty when none were

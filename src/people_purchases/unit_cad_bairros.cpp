@@ -5,6 +5,7 @@
 #include "shell/controles/unit_filtro_teclas.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/comum/unit_limpar_campos.h"
 #include "shell/controles/unit_valor_invalido.h"
 
@@ -12,6 +13,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,9 +21,27 @@
 Tform_cad_bairros::Tform_cad_bairros(QWidget *pai) : QDialog(pai) {
     setObjectName(QStringLiteral("form_cad_bairros"));
     setWindowTitle(QStringLiteral("Cadastro de Bairros"));
+    // As the other registers: no window manager's frame, the title in a band of its own, and
+    // centred over the window it was opened from at every opening (the window manager put it
+    // wherever it had room).
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setStyleSheet(QStringLiteral("Tform_cad_bairros{background:white;border:1px solid #777;}"));
     resize(560, 300);
-    auto *v = new QVBoxLayout(this);
+    Centrar_Janela(*this);
+    auto *externo = new QVBoxLayout(this);
+    externo->setContentsMargins(1, 1, 1, 1);
+    externo->setSpacing(0);
+    auto *titulo = new QLabel(windowTitle(), this);
+    titulo->setObjectName(QStringLiteral("lb_titulo"));
+    titulo->setFixedHeight(40);
+    titulo->setAlignment(Qt::AlignCenter);
+    titulo->setStyleSheet(QStringLiteral("background:#7b1f1f;color:white;font:bold 14pt 'Liberation Sans';"));
+    externo->addWidget(titulo);
+    auto *v = new QVBoxLayout;
+    v->setContentsMargins(12, 12, 12, 12);
+    externo->addLayout(v);
     auto *f = new QFormLayout;
+    f->setVerticalSpacing(8);
     edit_codigo = new QLineEdit(this);
     edit_codigo->setReadOnly(true);
     edit_codigo->setFocusPolicy(Qt::NoFocus);
@@ -37,6 +57,7 @@ Tform_cad_bairros::Tform_cad_bairros(QWidget *pai) : QDialog(pai) {
     f->addRow(QStringLiteral("Tempo aproximado da entrega:"), edit_tempo);
     v->addLayout(f);
     auto *h = new QHBoxLayout;
+    h->setSpacing(8);
     bt_novo = new QPushButton(QStringLiteral("Novo (F2)"), this);
     bt_gravar = new QPushButton(QStringLiteral("Gravar (F3)"), this);
     bt_excluir = new QPushButton(QStringLiteral("Excluir (F5)"), this);

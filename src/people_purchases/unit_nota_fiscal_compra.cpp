@@ -55,7 +55,9 @@ QLineEdit *caixa(const QString &nome, QWidget *pai, int maximo = 0) {
 
 std::vector<TColunaGrade> Tform_nota_fiscal_compra::Colunas_Grade() {
     const Qt::Alignment d = Qt::AlignRight | Qt::AlignVCenter;
-    std::vector<TColunaGrade> c = {{QStringLiteral("Código"), 1000},
+    // The code column holds a 13-digit bar code whole: the code of a product a store codes by
+    // its bar code, and the supplier's code that an imported line without a product shows.
+    std::vector<TColunaGrade> c = {{QStringLiteral("Código"), 1650},
                                    {QStringLiteral("Descrição"), 2600},
                                    {QStringLiteral("Inf. Adicional"), 1300},
                                    {QStringLiteral("Código do fornecedor"), 2000},

@@ -350,7 +350,7 @@ Produto:               Quant.   Total R$
 BETO
 Total Pedidos R$                  200,00
 Total Taxa R$                      30,00
-Total Comissão R$               R$ 10,00
+Total Comissão R$                  10,00
 ........................................
 ----------------------------------------
                            Total R$ 0,00)");

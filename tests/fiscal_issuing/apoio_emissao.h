@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 namespace apoio_emissao {
@@ -31,20 +33,37 @@ namespace apoio_emissao {
 inline void Ini(const TChaveIni &chave, const QString &valor) { Gravar_Ini(Ini_Configuracoes(), chave, valor); }
 
 // Answers the consumer dialog with `documento` (empty: an unidentified consumer) whenever it is
-// open; counts the times it was.
+// open; counts the times it was. With `desistir` the operator types `documento` into the box that
+// has the focus and presses Esc there instead; a dialog still open at the next look kept the Esc
+// (`escIgnorado`) and is closed for the test to go on.
 class ConsumidorTeste : public QObject {
 public:
     QString documento;
     int vezes = 0;
+    bool desistir = false;
+    bool escIgnorado = false;
     ConsumidorTeste() {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 auto *d = qobject_cast<Tform_cpf_cnpj *>(w);
                 if (!d || !d->isVisible()) continue;
+                if (desistir && d == teclado_) {
+                    escIgnorado = true;
+                    d->reject();
+                    continue;
+                }
                 ++vezes;
-                d->Edit1->setText(documento);
-                d->Validar_Campos();
+                if (!desistir) {
+                    d->Edit1->setText(documento);
+                    d->Validar_Campos();
+                    continue;
+                }
+                teclado_ = d;
+                QWidget *foco = QApplication::focusWidget();
+                if (!foco || foco->window() != d) foco = d->Edit1;
+                QTest::keyClicks(foco, documento);
+                QTest::keyClick(foco, Qt::Key_Escape);
             }
         });
         timer_.start();
@@ -52,6 +71,7 @@ public:
 
 private:
     QTimer timer_;
+    QPointer<Tform_cpf_cnpj> teclado_;
 };
 
 // Engines, receipt component, fiscal folders and settings of one workstation. The program

@@ -141,6 +141,31 @@ TEST_F(DialogoConsumidor, BotaoConfirmarTerminaComoOEnterDaCidade) {
     EXPECT_EQ(Consumidor_NFCe().Consumidor_Rua, QStringLiteral("RUA B"));
 }
 
+// Esc, from whichever box the operator is in, gives up the identification as every other
+// dialog's Esc gives up its typing: the dialog closes, nothing typed is kept, nothing is asked.
+TEST_F(DialogoConsumidor, EscDesisteDoConsumidorDeQualquerCaixa) {
+    const struct {
+        const char *caixa;
+        QLineEdit *Tform_cpf_cnpj::*campo;
+    } casos[] = {{"documento", &Tform_cpf_cnpj::Edit1}, {"nome", &Tform_cpf_cnpj::edit_nome}, {"cidade", &Tform_cpf_cnpj::edit_cidade}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caixa);
+        Tform_cpf_cnpj d;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        digitar(d.Edit1, QStringLiteral("52998224725"));
+        digitar(d.edit_rua, QStringLiteral("RUA A"));
+        QLineEdit *caixa = d.*(c.campo);
+        caixa->setFocus();
+        QTest::keyClick(caixa, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        EXPECT_EQ(Consumidor_NFCe().Consumidor_Documento, QString());
+        EXPECT_EQ(Consumidor_NFCe().Consumidor_Rua, QString());
+        EXPECT_TRUE(dialogosTeste().mensagens().empty());
+    }
+}
+
 TEST_F(DialogoConsumidor, UmEnterNoDocumentoTermina) {
     Gravar_Ini(Ini_Configuracoes(), kIni_SOMENTE_1ENTER_CPF, QStringLiteral("1"));
     digitar(dialogo.Edit1, QStringLiteral("11111111111"));

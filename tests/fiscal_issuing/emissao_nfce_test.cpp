@@ -296,6 +296,32 @@ TEST_F(EmissaoNFCe, ContingenciaMarcaALinhaDaVendaDeCadaModulo) {
     EXPECT_EQ(linha(1, "coalesce(nfce, 0)"), QStringLiteral("0"));
 }
 
+// A delivery order's NFC-e: the operator begins a CPF in the consumer dialog and gives up with
+// Esc, as on any other dialog. The dialog closes without the typed CPF and the note goes out to
+// an unidentified consumer; the sale is not held up.
+TEST_F(EmissaoNFCe, EscNoConsumidorDoDeliveryEmiteSemIdentificar) {
+    a->emOperacao(false);
+    Ini(kIni_SAT_IMPRESSORA, QStringLiteral("Nenhuma"));
+    const char *sql[] = {
+        "insert into pedidos (cd_entrega, tx_entrega) values (4, 6)",
+        "insert into pedidos_descricao (cd_desc, cd_entrega, codigo, nome, quantidade, unitario, total) values (4, 4, '10', 'ESFIHA', 1, 50, 50)",
+        "insert into pedidos_recebimento (cd_desc, cd_entrega, fpagto, recebido) values (4, 4, 'DINHEIRO', 56)",
+    };
+    for (const char *q : sql) banco.executar(QString::fromUtf8(q));
+    Emissao().Modulo_Venda = QStringLiteral("DELIVERY");
+    a->consumidor.documento = QStringLiteral("52998224725");
+    a->consumidor.desistir = true;
+
+    EXPECT_EQ(a->emitir(4), QString());
+
+    EXPECT_EQ(a->consumidor.vezes, 1);
+    EXPECT_FALSE(a->consumidor.escIgnorado) << "o Esc não fechou o diálogo do CPF";
+    EXPECT_EQ(Consumidor_NFCe().Consumidor_Documento, QString());
+    const QByteArray xml = blob(QStringLiteral("select xml_contingencia from pedidos where cd_entrega = 4"));
+    EXPECT_TRUE(xml.contains("<Signature"));
+    EXPECT_FALSE(xml.contains("52998224725")) << xml.toStdString();
+}
+
 TEST_F(EmissaoNFCe, ContingenciaComNumeroJaMarcadoRenumeraEEmiteNoSeguinte) {
     a->emOperacao(false);
     banco.executar(QStringLiteral("insert into relacao_nfce (numero_nfce, autorizada) values (100, '1')"));

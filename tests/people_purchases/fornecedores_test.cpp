@@ -16,7 +16,7 @@ class Fornecedores : public PessoasTeste {};
 
 TEST_F(Fornecedores, NovoGravaCarregaAlteraEExcluiSoNoBancoLocal) {
     Tform_cad_fornecedor f;
-    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("00001"));
+    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000001"));
     f.edit_codigo->clear();
     f.bt_gravarClick();
     EXPECT_EQ(dialogosTeste().mensagens().back().texto, QStringLiteral("Informe o código."));

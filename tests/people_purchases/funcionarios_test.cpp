@@ -53,7 +53,7 @@ TEST_F(Funcionarios, CpfVazioFicaVazio) {
 
 TEST_F(Funcionarios, NovoGravaCarregaAlteraEExcluiComANuvem) {
     Tform_cad_funcionarios f;
-    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("00001"));
+    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000001"));
     EXPECT_TRUE(f.op_funcao[0]->isChecked());
     EXPECT_EQ(f.edit_uf->text(), QStringLiteral("SP"));
     EXPECT_EQ(f.combo_cidade->currentText(), QStringLiteral("Campinas"));

@@ -86,3 +86,43 @@ TEST_F(GeometriaCompra, PesquisasMostramONomeInteiroNaLarguraDaGrade) {
         EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
     }
 }
+
+namespace {
+// The room a text has in a line edit: its width less the frame and the edit's own margins.
+int Largura_Texto_Caixa(const QLineEdit &e) {
+    const int moldura = e.hasFrame() ? e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &e) : 0;
+    return e.width() - 2 * moldura - 2 * 2 - e.textMargins().left() - e.textMargins().right();
+}
+// The room a cell's text has in a grid column: the column less the item's text margins.
+int Largura_Texto_Coluna(const QTableView &g, int coluna) {
+    return g.columnWidth(coluna) - 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+}
+} // namespace
+
+// A product whose code is its 13-digit bar code (a store that codes its goods so) typed on a line
+// of the purchase note: the code shows whole in the entry box and in the grid's "Código" column.
+TEST_F(GeometriaCompra, CodigoDeBarrasInteiroNaColunaCodigo) {
+    executar(QStringLiteral("insert into natureza_operacao (codigo, cfop, descricao, tipo) values (2, '1102', 'COMPRA', 'ENTRADA')"));
+    executar(QStringLiteral("insert into produtos (codigo, cd_produto, nome, unidade, custo, tipo) "
+                            "values ('7891234567895', 1, 'MOLHO DE TOMATE', 'UN', 3, 'Produto')"));
+    const QString codigo = QStringLiteral("7891234567895");
+    Tform_nota_fiscal_compra f(&principal_);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.combo_natureza->setFocus();
+    QTest::keyClick(f.combo_natureza, Qt::Key_Return);
+    ASSERT_TRUE(f.mfg->Editor_Visivel());
+    ASSERT_EQ(QApplication::focusWidget(), f.Edit_Codigo);
+    QTest::keyClicks(f.Edit_Codigo, codigo);
+    QTest::keyClick(f.Edit_Codigo, Qt::Key_Return);
+    ASSERT_EQ(f.Edit_Descricao->text(), QStringLiteral("MOLHO DE TOMATE"));
+    ASSERT_EQ(f.Edit_Codigo->text(), codigo);
+    const int texto = f.Edit_Codigo->fontMetrics().horizontalAdvance(codigo);
+    EXPECT_GE(Largura_Texto_Caixa(*f.Edit_Codigo), texto) << "caixa de " << f.Edit_Codigo->width() << " px";
+    EXPECT_GE(Largura_Texto_Coluna(*f.mfg, 0), f.mfg->fontMetrics().horizontalAdvance(codigo))
+        << "coluna de " << f.mfg->columnWidth(0) << " px";
+    // The other columns keep their titles whole and within the grid's width.
+    EXPECT_EQ(Juntar(Titulos_Cortados(*f.mfg)), "");
+    Fotografar(f, QStringLiteral("geometria_nota_compra_codigo.png"));
+}

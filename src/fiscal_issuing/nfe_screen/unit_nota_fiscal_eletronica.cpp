@@ -24,6 +24,7 @@
 #include "shell/principal/registro_telas.h"
 #include "shell/comum/unit_dialogos.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -38,6 +39,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 std::function<void(Tform_nota_fiscal_eletronica &)> Tform_nota_fiscal_eletronica::Gravar_Nota;
@@ -155,6 +157,21 @@ Tform_nota_fiscal_eletronica::Tform_nota_fiscal_eletronica(QWidget *pai) : QDial
         cab->addWidget(new QLabel(rotulo, this), l, c, 1, largura);
         cab->addWidget(w, l + 1, c, 1, largura);
     }
+    // The columns share the header's width: without it the third one, which no box holds alone,
+    // shrank to nothing and the nature box, which spans it, kept a single column's width
+    // ("5102 - VENDA DE MERCADC").
+    for (int c = 0; c < 6; ++c) cab->setColumnStretch(c, 1);
+    // The nature box is as wide as its longest entry (CFOP and description) needs, up to half the
+    // screen's own width, and its open list shows every entry whole.
+    combo_natureza->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const auto larguraNatureza = [this] {
+        const int precisa = combo_natureza->sizeHint().width();
+        combo_natureza->setMinimumWidth(std::min(precisa, width() / 2));
+        combo_natureza->view()->setMinimumWidth(precisa);
+    };
+    for (const auto sinal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(combo_natureza->model(), sinal, this, larguraNatureza);
+    connect(combo_natureza->model(), &QAbstractItemModel::modelReset, this, larguraNatureza);
     v->addLayout(cab);
 
     // Items.

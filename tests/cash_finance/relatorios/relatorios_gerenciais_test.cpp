@@ -154,6 +154,9 @@ TEST_F(Relatorios, ComissoesPelasRegras) {
     contem(previas.ultimo(), {QStringLiteral("JOAO D'AVILA"), QStringLiteral("200,00"), QStringLiteral("30,00"), QStringLiteral("10,00"),
                               QStringLiteral("ZECA"), QStringLiteral("60,00"), QStringLiteral("6,00"), QStringLiteral("Total Taxa R$ 38,00")},
            "entregadores");
+    // Each courier's commission under its caption, the currency said once.
+    contem(previas.ultimo(), {QStringLiteral("Total Pedidos R$ 200,00"), QStringLiteral("Total Comissão R$ 10,00")}, "entregadores");
+    naoContem(previas.ultimo(), {QStringLiteral("R$ R$")}, "entregadores");
 
     // Sellers: NF-e 100 (the cancelled one out), sales order 70, counter sales 30 + 20 closed and
     // 40 on the open day = 260 at 2 % = 5,20; a seller without sales has no row.
@@ -350,6 +353,45 @@ TEST_F(Relatorios, PeriodoVazioEInicioDepoisDoFimDaoOQuadroComTotaisZerados) {
         }
     }
     contem(previas.textos.last(), {QStringLiteral("05/03/2026 a 03/03/2026")}, "periodo como digitado");
+}
+
+// Every report over the days with sales: a caption that ends in "R$" is followed by the amount
+// alone, never by an amount that brings its own "R$" ("Total Comissão R$ R$ 10,00").
+TEST_F(Relatorios, MoedaDitaUmaVezEmCadaValor) {
+    struct Caso {
+        const char *nome;
+        std::function<bool(const TPeriodoRelatorio &)> gerar;
+        QString parametro;
+    } casos[] = {
+        {"produtos vendidos", Relatorio_Produtos_Vendidos, {}},
+        {"produtos vendidos 40", Produtos_Vendidos_40, {}},
+        {"itens excluidos", Produtos_Cancelados_Mesa_40, {}},
+        {"pizzas", Relatorio_Pizzas_Vendidas_Tamanho, {}},
+        {"garcons", Relatorio_Comissao_Garcom, {}},
+        {"garcom detalhado", Relatorio_Comissao_Garcom_Detalhado, QStringLiteral("ANA")},
+        {"entregadores", Relatorio_Comissao_Entregador, {}},
+        {"vendedores", Relatorio_Comissao_Vendedores, {}},
+        {"delivery", Relatorio_Pedidos_Delivery, {}},
+        {"delivery cancelados", Relatorio_Pedidos_Cancelados, {}},
+        {"entregas", Relatorio_Entregas_Entregador, {}},
+        {"pdv", Relatorio_Pedidos_Vendas_PDV, {}},
+        {"pdv cancelados", Relatorio_Pedidos_Vendas_PDV_Cancelados, {}},
+        {"pedidos", Relatorio_Pedidos_Vendas, {}},
+        {"pedidos cancelados", Relatorio_Pedidos_Vendas_Cancelados, {}},
+        {"orcamentos", Relatorio_Orcamentos, {}},
+        {"receber", Relatorio_Contas_Receber, {}},
+        {"pagar", Relatorio_Contas_Pagar, {}},
+        {"pagas", Relatorio_Contas_Pagas, {}},
+        {"recebidas", Relatorio_Contas_Recebidas, {}},
+        {"nfe", Relatorio_NFe_Emitidas, {}},
+        {"nfce", Relatorio_NFCe_Emitidas, {}},
+    };
+    for (const Caso &c : casos) {
+        const qsizetype antes = previas.textos.size();
+        ASSERT_TRUE(c.gerar(Periodo_De(kAnteontem, kAberto, c.parametro))) << c.nome;
+        ASSERT_EQ(previas.textos.size(), antes + 1) << c.nome;
+        naoContem(previas.ultimo(), {QStringLiteral("R$ R$"), QStringLiteral("R$R$")}, c.nome);
+    }
 }
 
 TEST_F(Relatorios, LogoIlegivelOuVazioNaoImpedeORelatorio) {
