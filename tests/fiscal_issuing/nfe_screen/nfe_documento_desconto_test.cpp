@@ -164,14 +164,19 @@ protected:
 
     // "Gravar (F3)", the payment page paid in cash with the note's total, "Deseja finalizar a
     // NF-e?" answered yes; the note as the database holds it, and its key in `cd`.
-    QString gravarNaTela(Currency total, QString *cd) {
-        auto pagamento = aoAbrir<Tform_nota_fiscal_venda_pagamento>([total](Tform_nota_fiscal_venda_pagamento &p) {
+    // The payment page, when it opens, paid in cash with `total` and finished.
+    static TratadorJanela pagarEmDinheiro(Currency total) {
+        return aoAbrir<Tform_nota_fiscal_venda_pagamento>([total](Tform_nota_fiscal_venda_pagamento &p) {
             p.MFG_FPagto->Definir_Celula(0, 0, QStringLiteral("0 dias"));
             p.MFG_FPagto->Definir_Celula(0, 1, total.formatQ(2));
             p.MFG_FPagto->Definir_Celula(0, 2, QStringLiteral("DINHEIRO"));
             p.MFG_FPagto->Definir_Celula(0, 3, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
             p.Panel2Click();
         });
+    }
+
+    QString gravarNaTela(Currency total, QString *cd) {
+        auto pagamento = pagarEmDinheiro(total);
         dialogosTeste().responder(true);
         QTest::keyClick(f->edit_cliente, Qt::Key_F3);
         EXPECT_TRUE(pagamento.usado());
@@ -266,13 +271,7 @@ TEST_F(NfeDoDocumento, NotaGravadaQueNaoSaiPorFaltaDeCertificadoNaoPedeParaGrava
     escolher<Tform_abrir_pedido>(n, [this] { f->Panel24->click(); });
     const QString notasAntes = valor(QStringLiteral("select count(*) from nfe"));
     QString cd;
-    auto pagamento = aoAbrir<Tform_nota_fiscal_venda_pagamento>([total](Tform_nota_fiscal_venda_pagamento &p) {
-        p.MFG_FPagto->Definir_Celula(0, 0, QStringLiteral("0 dias"));
-        p.MFG_FPagto->Definir_Celula(0, 1, total.formatQ(2));
-        p.MFG_FPagto->Definir_Celula(0, 2, QStringLiteral("DINHEIRO"));
-        p.MFG_FPagto->Definir_Celula(0, 3, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-        p.Panel2Click();
-    });
+    auto pagamento = pagarEmDinheiro(total);
     dialogosTeste().responder(true);
     QTest::keyClick(f->edit_cliente, Qt::Key_F3);
     ASSERT_TRUE(pagamento.usado());
