@@ -14,6 +14,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/controles/unit_teclas_adiantadas.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/registro/gravar_registro.h"
 
@@ -161,6 +162,7 @@ void Tform_comanda_restaurante::Fechar_Pedido() {
     const qint64 chave = Salao().Cd_Comanda_Atual;
     const QString numero = edit_comanda->text();
     Venda_Comanda().Numero_Comanda_Fechamento = numero;
+    TTeclasAdiantadas adiantadas;
     int ok = QDialog::Rejected;
     {
         Tform_comanda_restaurante_fim f(this);
@@ -174,6 +176,7 @@ void Tform_comanda_restaurante::Fechar_Pedido() {
         edit_comandaExit();
         Carregar_Comanda_Abertas();
         Focar(edit_comanda);
+        adiantadas.Entregar(edit_comanda);
         return;
     }
     Concluir_Fechamento_Comanda(chave, numero);
@@ -181,6 +184,8 @@ void Tform_comanda_restaurante::Fechar_Pedido() {
     Carregar_Comanda_Abertas();
     edit_comanda->clear();
     edit_comanda->setFocus();
+    // The next pad's number, typed while the closing still printed, lands here.
+    adiantadas.Entregar(edit_comanda);
 }
 
 void Tform_comanda_restaurante::bt_imprimirClick() {

@@ -30,6 +30,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_selecionar_preco.h"
 #include "shell/controles/unit_sombra.h"
+#include "shell/controles/unit_teclas_adiantadas.h"
 #include "shell/operadores/unit_senha.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
@@ -338,6 +339,7 @@ void Tform_mesas::Fechar_Pedido(int emitirDocumento) {
         if (p.conta.subtotal != valorHint(lb_sub) || p.conta.taxa != valorHint(lb_taxa)) Calcular_Total();
         const Currency sub = p.conta.subtotal;
         const Currency taxa = p.conta.taxa;
+        TTeclasAdiantadas adiantadas;
         Tform_mesas_fim fim(this);
         fim.Preparar(pedido, sub, taxa, p.couvert, p.parciais, emitirDocumento);
         fim.Conta = p.conta;
@@ -347,6 +349,7 @@ void Tform_mesas::Fechar_Pedido(int emitirDocumento) {
             // A closing refused for a changed bill shows the new one.
             Calcular_Total();
             Combo_Mesa->setFocus();
+            adiantadas.Entregar(Combo_Mesa);
             return;
         }
         TFechamentoPedido f;
@@ -362,6 +365,7 @@ void Tform_mesas::Fechar_Pedido(int emitirDocumento) {
             Calcular_Total();
             avisar(falha, true);
             Combo_Mesa->setFocus();
+            adiantadas.Entregar(Combo_Mesa);
             return;
         }
 
@@ -374,6 +378,8 @@ void Tform_mesas::Fechar_Pedido(int emitirDocumento) {
             if (tickets::Quarenta_Colunas()) imprimir_pedido_MESA(QString::number(pedido), QStringLiteral("0"), v);
             else imprimir_pedido_MESA_32(QString::number(pedido), QStringLiteral("0"), v);
         }
+        // The next table's number, typed while the closing still printed, lands in its box.
+        adiantadas.Entregar(Combo_Mesa);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/controles/unit_teclas_adiantadas.h"
 #include "shell/principal/registro_telas.h"
 
 #include <QKeyEvent>
@@ -130,6 +131,7 @@ void Tform_pdv_comanda::Fechar_Pedido() {
     }
     if (ini(kIni_SOLICITAR_VENDEDOR) == QLatin1String("1") && Cd_Orcamento == 0)
         Abrir_Tela(QStringLiteral("Tform_selecionar_vendedor"), 240);
+    TTeclasAdiantadas adiantadas;
     int ok = QDialog::Rejected;
     qint64 venda = 0;
     {
@@ -142,6 +144,7 @@ void Tform_pdv_comanda::Fechar_Pedido() {
         // The notes written under the placeholder for this attempt go; the buffer stays.
         Excluir_Notas_Provisorias();
         Focar(edit_codigo);
+        adiantadas.Entregar(edit_codigo);
         return;
     }
     if (venda == 0) venda = Salao().Cd_Pedido_Mesa;
@@ -151,6 +154,8 @@ void Tform_pdv_comanda::Fechar_Pedido() {
     Concluir_Venda_Balcao(c);
     Focar(edit_codigo);
     Limpar_Form();
+    // The next sale's first code, typed while the closing still printed, lands here.
+    adiantadas.Entregar(edit_codigo);
 }
 
 void Tform_pdv_comanda::carregar_nota_orcamento(qint64 var_nota) {

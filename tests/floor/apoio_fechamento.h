@@ -6,8 +6,15 @@
 #include "cash_finance/apoio_caixa.h"
 
 #include "fiscal_issuing/emissao_fiscal.h"
+#include "floor/unit_mesas.h"
 #include "floor/unit_mesas_fim.h"
+#include "support/dialogos_teste.h"
+#include "support/janelas_teste.h"
 #include "support/mariadb_servidor.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -41,6 +48,22 @@ protected:
         const auto codigo = Gravar_Operador(d);
         ASSERT_TRUE(codigo.has_value());
         Operador().Usuario_Codigo = QString::number(*codigo);
+    }
+    // A table closed from the tables map with F9, paid in cash (F1, Enter), as the operator does.
+    void fecharMesaPeloMapa(const QString &mesa, qint64 pedido) {
+        Tform_mesas *mapa = Form_Mesas();
+        mapa->show();
+        mapa->Combo_Mesa->setEditText(mesa);
+        mapa->Combo_MesaExit();
+        Quando_Abrir<Tform_mesas_fim>([](Tform_mesas_fim &f) {
+            QTest::keyClick(&f, Qt::Key_F1);
+            QTest::keyClick(&f, Qt::Key_Return);
+        });
+        QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
+        Encerrar_Tratadores_Janela();
+        mapa->hide();
+        ASSERT_EQ(db.valor(QStringLiteral("select trim(status) from mesas where cd_pedido = %1").arg(pedido)), QStringLiteral("FECHADO"))
+            << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
     }
     static constexpr qint64 kPedido = 501;
     static inline const QString kNuvem = QStringLiteral("fechamento_nuvem");

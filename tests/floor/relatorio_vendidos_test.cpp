@@ -49,22 +49,6 @@ protected:
         FechamentoTeste::TearDown();
     }
 
-    // A table closed from the map with F9, paid in cash.
-    void fecharMesa(const QString &mesa, qint64 pedido) {
-        Tform_mesas *mapa = Form_Mesas();
-        mapa->show();
-        mapa->Combo_Mesa->setEditText(mesa);
-        mapa->Combo_MesaExit();
-        Quando_Abrir<Tform_mesas_fim>([](Tform_mesas_fim &f) {
-            QTest::keyClick(&f, Qt::Key_F1);
-            QTest::keyClick(&f, Qt::Key_Return);
-        });
-        QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
-        Encerrar_Tratadores_Janela();
-        mapa->hide();
-        ASSERT_EQ(valor(QStringLiteral("select trim(status) from mesas where cd_pedido = %1").arg(pedido)), QStringLiteral("FECHADO"))
-            << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
-    }
     void itens(qint64 pedido, qint64 primeiro) {
         db.executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total, tx_servico, obs, "
                                    "pago) values (%1, %2, '10', 'X-BURGER', 2, 30, 60, 0, '', 0)")
@@ -97,7 +81,7 @@ protected:
 };
 
 TEST_F(RelatorioVendidos, VendasDoDiaAparecemComODiaAbertoEDepoisDoEncerramento) {
-    ASSERT_NO_FATAL_FAILURE(fecharMesa(QStringLiteral("12"), kPedido));
+    ASSERT_NO_FATAL_FAILURE(fecharMesaPeloMapa(QStringLiteral("12"), kPedido));
     ASSERT_EQ(valor(QStringLiteral("select count(*) from produtos_vendidos where data = current_date")), QStringLiteral("2"));
 
     // The day open: the menu moves the sold rows into the history table before the report reads.
@@ -113,7 +97,7 @@ TEST_F(RelatorioVendidos, VendasDoDiaAparecemComODiaAbertoEDepoisDoEncerramento)
     // the report of the open day shows both, each once.
     db.executar(QStringLiteral("insert into mesas (cd_pedido, mesa, status) values (503, 13, 'CONTA')"));
     itens(503, 2001);
-    ASSERT_NO_FATAL_FAILURE(fecharMesa(QStringLiteral("13"), 503));
+    ASSERT_NO_FATAL_FAILURE(fecharMesaPeloMapa(QStringLiteral("13"), 503));
     ASSERT_EQ(valor(QStringLiteral("select count(*) from produtos_vendidos")), QStringLiteral("2"));
     ASSERT_TRUE(Relatorio_Produtos_Vendidos(Periodo_De(QDate::currentDate(), QDate::currentDate())));
     EXPECT_TRUE(previas.ultimo().contains(QStringLiteral("Total Venda R$ 168,00"))) << previas.ultimo().toStdString();
