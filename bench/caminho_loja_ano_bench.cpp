@@ -911,16 +911,19 @@ BENCHMARK(BM_Caminho_Inicio_Janela_Principal)->Arg(0)->Arg(1)->Unit(benchmark::k
 // ---- the period reports
 
 // What the report previews were handed: the laid-out pages the screen paints as they come into
-// view (its PDF is written only when saved), so that every run lays its report out whole.
+// view (its PDF is written only when saved), so that every run lays its report out whole; and the
+// rows the report listed, so that a run over an empty list shows as one.
 class PreviaPeriodo final : public Visualizador {
 public:
     void visualizar(const QByteArray &pdf, const QString &) override { paginas = pdf.isEmpty() ? 0 : 1; }
-    bool visualizarDisposicao(const Relatorio &, std::shared_ptr<const Disposicao> d, const QString &) override {
+    bool visualizarDisposicao(const Relatorio &r, std::shared_ptr<const Disposicao> d, const QString &) override {
         paginas = static_cast<qsizetype>(d->paginas.size());
+        linhas = r.dadosPrincipais() ? r.dadosPrincipais()->quantidade() : 0;
         ultima = std::move(d);
         return true;
     }
     qsizetype paginas = 0;
+    int linhas = 0;
     std::shared_ptr<const Disposicao> ultima;
 };
 
@@ -935,18 +938,42 @@ TPeriodoRelatorio periodoDaLoja(int qual, const QString &parametro = {}) {
     }
 }
 
-// A report generator to its preview's PDF, on store range(0) for period range(1).
+// A report generator to its preview's laid-out pages, on store range(0) for period range(1); the
+// rows it listed in the counter linhas. `parametro` is asked of the open store before the runs.
 void medirRelatorio(benchmark::State &state, const std::function<bool(const TPeriodoRelatorio &)> &gerar,
-                    const QString &parametro = {}) {
+                    const std::function<QString()> &parametro = {}) {
     PreviaPeriodo previa;
     definirVisualizador(&previa);
     Somente_Fiscal() = false;
-    medir(state, [&](int) {
-        previa.paginas = 0;
-        gerar(periodoDaLoja(static_cast<int>(state.range(1)), parametro));
-        return previa.paginas > 0;
-    });
+    QString valor;
+    medir(
+        state,
+        [&](int) {
+            previa.paginas = 0;
+            gerar(periodoDaLoja(static_cast<int>(state.range(1)), valor));
+            return previa.paginas > 0;
+        },
+        [&] {
+            if (parametro) valor = parametro();
+            return true;
+        });
+    state.counters["linhas"] = previa.linhas;
     definirVisualizador(nullptr);
+}
+
+std::function<QString()> fixo(const QString &valor) {
+    return [valor] { return valor; };
+}
+
+// The registered courier with the most deliveries in the store's history: the list of one
+// courier's deliveries then lists rows of its period.
+QString entregadorComEntregas() {
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select first 1 f.reduzido from funcionarios f where f.funcao = 'ENTREGADOR' order by "
+                             "(select count(*) from pedidos_mov p where p.entregador_nome = f.reduzido) desc, f.reduzido"));
+    q->Open();
+    if (q->Eof()) throw std::runtime_error("a loja não tem entregador cadastrado");
+    return q->Fields(0).AsString().trimmed();
 }
 
 #define BM_PERIODO(nome) BENCHMARK(nome)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->Iterations(3)
@@ -969,17 +996,18 @@ void BM_Periodo_Pedidos_Delivery_Pdf(benchmark::State &state) {
         Relatorio_Pedidos_Delivery(periodoDaLoja(static_cast<int>(state.range(1))));
         return previa.ultima && !Pdf_Da_Disposicao(*previa.ultima, QStringLiteral("Relatório de Pedidos Delivery")).isEmpty();
     });
+    state.counters["linhas"] = previa.linhas;
     definirVisualizador(nullptr);
 }
 BM_PERIODO(BM_Periodo_Pedidos_Delivery_Pdf);
 
 void BM_Periodo_Entregas_Entregador(benchmark::State &state) {
-    medirRelatorio(state, Relatorio_Entregas_Entregador, QStringLiteral("JOAO"));
+    medirRelatorio(state, Relatorio_Entregas_Entregador, entregadorComEntregas);
 }
 BM_PERIODO(BM_Periodo_Entregas_Entregador);
 
 void BM_Periodo_Comissao_Garcom_Detalhado(benchmark::State &state) {
-    medirRelatorio(state, Relatorio_Comissao_Garcom_Detalhado, QStringLiteral("GARCOM"));
+    medirRelatorio(state, Relatorio_Comissao_Garcom_Detalhado, fixo(QStringLiteral("GARCOM")));
 }
 BM_PERIODO(BM_Periodo_Comissao_Garcom_Detalhado);
 
@@ -1001,7 +1029,7 @@ BM_PERIODO(BM_Periodo_Comissao_Vendedores);
 void BM_Periodo_NFCe_Emitidas(benchmark::State &state) { medirRelatorio(state, Relatorio_NFCe_Emitidas); }
 BM_PERIODO(BM_Periodo_NFCe_Emitidas);
 
-void BM_Periodo_Contas_Receber(benchmark::State &state) { medirRelatorio(state, Relatorio_Contas_Receber, QStringLiteral("TODOS")); }
+void BM_Periodo_Contas_Receber(benchmark::State &state) { medirRelatorio(state, Relatorio_Contas_Receber, fixo(QStringLiteral("TODOS"))); }
 BM_PERIODO(BM_Periodo_Contas_Receber);
 
 void BM_Periodo_Contas_Recebidas(benchmark::State &state) { medirRelatorio(state, Relatorio_Contas_Recebidas); }

@@ -1,9 +1,11 @@
 // The management reports on embedded Firebird: the products-sold report over a month of
 // 100,000 sold-item rows, from the query to the preview's PDF (target under 1 s), the month's
-// 2,000 delivery orders on the roll, and the NFC-e gathering of 10,000 documents of the period
-// (target under 3 s). Milliseconds.
+// 2,000 delivery orders on the roll, the NFC-e gathering of 10,000 documents of the period
+// (target under 3 s), and the layout alone of a year's 54,750 delivery orders. Milliseconds.
 
 #include "cash_finance/relatorios_gerenciais.h"
+#include "printing/form_rpt_delivery.h"
+#include "printing/relatorio.h"
 #include "printing/visualizacao.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/variaveis_globais.h"
@@ -103,8 +105,42 @@ void BM_Relatorio_Pedidos_Delivery_Mes(benchmark::State &state) {
     definirVisualizador(nullptr);
 }
 
+// The layout alone of a year's delivery list on the roll: 54,750 orders shaped as the year store's
+// (150 a day, each day's customers and numbers again, the couriers in turn), read once; each run
+// lays the list out to its pages.
+void BM_Disposicao_Pedidos_Delivery_Ano(benchmark::State &state) {
+    static TDM2 *dm = [] {
+        TDM2 *novo = Novo_Banco_Bench(QStringLiteral("disposicao"));
+        auto q = novo->Nova_Consulta();
+        q->SetSQL(QStringLiteral("insert into pedidos_mov (cd_entrega, numero_entrega, status, data, cliente, telefone, rua, numero, "
+                                 "bairro, subtotal, tx_entrega, entregador_nome) %1 select i, mod(i, 150) + 1, '6 - PEDIDO ENTREGUE', "
+                                 "dateadd(i / 150 day to date '2025-01-02'), 'CLIENTE ' || (mod(i, 150) * 37), "
+                                 "'11' || lpad(cast(30000000 + mod(i, 150) * 37 as varchar(8)), 8, '0'), 'RUA', '1', 'CENTRO', 40, 5, "
+                                 "'MOTOBOY ' || (mod(mod(i, 150), 8) + 1) from n where i < 54750")
+                      .arg(numeros()));
+        q->ExecSQL();
+        novo->IBTransaction1.CommitRetaining();
+        return novo;
+    }();
+    DM2 = dm;
+    Tform_rpt_delivery f;
+    f.Qy_Pedidos.SetSQL(QStringLiteral(
+        "select trim(trailing from STATUS) as STATUS, trim(trailing from CLIENTE) as CLIENTE, trim(trailing from RUA) as RUA, "
+        "trim(trailing from NUMERO) as NUMERO, trim(trailing from COMPLEMENTO) as COMPLEMENTO, trim(trailing from CIDADE) as CIDADE, "
+        "trim(trailing from TELEFONE) as TELEFONE, SUBTOTAL, TX_ENTREGA, TX_ADICIONAIS, NUMERO_ENTREGA, DATA, "
+        "trim(trailing from ENTREGADOR_NOME) as ENTREGADOR_NOME from pedidos_mov order by cd_entrega"));
+    f.Qy_Pedidos.Open();
+    if (f.Qy_Pedidos.RecordCount() != 54750) state.SkipWithError("pedidos inesperados");
+    for (auto _ : state) {
+        const Disposicao d = Dispor_Relatorio(f.RLReport1);
+        benchmark::DoNotOptimize(d.paginas.size());
+    }
+    state.counters["linhas"] = f.Qy_Pedidos.RecordCount();
+}
+
 } // namespace
 
+BENCHMARK(BM_Disposicao_Pedidos_Delivery_Ano)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Relatorio_Pedidos_Delivery_Mes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Relatorio_Produtos_Vendidos_Mes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Reunir_NFCe_Mes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -26,7 +26,7 @@
 namespace {
 
 // Bumped whenever the rows' shape changes, so an old cached store is not taken for a new one.
-constexpr int kVersaoFormato = 2;
+constexpr int kVersaoFormato = 3;
 // The numbers table's size: the largest single fill (customers) stays under it.
 constexpr int kLadoNumeros = 250;
 // Keys of a day's orders and rows sit in bands of their own, so no two days share a key.
@@ -53,6 +53,14 @@ void preencher(TDM2 &dm, int n, const QString &tabela, const QString &colunas, c
 
 QString dataSql(const QDate &d) { return QStringLiteral("DATE '%1'").arg(d.toString(Qt::ISODate)); }
 
+// The n-th courier's CPF and short name (n from 0), as SQL expressions of `n`.
+QString cpfEntregador(const QString &n) {
+    return QStringLiteral("LPAD(CAST(90000000000 + %1 AS VARCHAR(11)), 11, '0')").arg(n);
+}
+QString nomeEntregador(const QString &n) {
+    return QStringLiteral("'MOTOBOY ' || TRIM(CAST(%1 + 1 AS VARCHAR(10)))").arg(n);
+}
+
 void criarNumeros(TDM2 &dm) {
     executar(dm, QStringLiteral("CREATE TABLE LOJA_ANO_NUMEROS (I INTEGER NOT NULL PRIMARY KEY)"));
     executar(dm, QStringLiteral("INSERT INTO LOJA_ANO_NUMEROS (I) WITH RECURSIVE A AS (SELECT 0 AS N FROM RDB$DATABASE "
@@ -62,7 +70,8 @@ void criarNumeros(TDM2 &dm) {
 }
 
 // Customers with an address each, products with two extras and a three-line technical sheet,
-// and open receivable titles.
+// open receivable titles, and the couriers as the employee register leaves them (their CPF is the
+// code a dispatch writes on the order, their short name the name it writes).
 void cadastros(TDM2 &dm, const TTamanhoLojaAno &t) {
     preencher(dm, t.clientes, QStringLiteral("clientes"),
               QStringLiteral("cd_cliente, codigo, nome, cpf, endereco, numero, bairro, cidade, uf, cep, telefone, celular"),
@@ -91,6 +100,11 @@ void cadastros(TDM2 &dm, const TTamanhoLojaAno &t) {
                              "DATEADD(MOD(I, 365) DAY TO %2), DATEADD(MOD(I, 365) + 30 DAY TO %2), 150")
                   .arg(qMax(1, t.clientes))
                   .arg(dataSql(kPrimeiroDia)));
+    preencher(dm, t.entregadores, QStringLiteral("funcionarios"),
+              QStringLiteral("cd_funcionario, codigo, nome, reduzido, cpf, funcao"),
+              QStringLiteral("I + 1, I + 1, 'ENTREGADOR ' || TRIM(CAST(I + 1 AS VARCHAR(10))) || ' DOS SANTOS', "
+                             "%1, %2, 'ENTREGADOR'")
+                  .arg(nomeEntregador(QStringLiteral("I")), cpfEntregador(QStringLiteral("I"))));
 }
 
 // The live rows of one business day as the sales screens leave them at its end: every order
@@ -156,17 +170,21 @@ void diaDeVendas(TDM2 &dm, const TTamanhoLojaAno &t, int dia, const QDate &data)
               QStringLiteral("cd_desc, cd_pedido, data_movimento, fpagto, operador, recebido, valor"),
               arg(QStringLiteral("%1 + I, %2 + I, %3, 'CARTAO', 'CAIXA', 30, 30"), linB, pedB).arg(d));
 
-    // Deliveries, numbered from 1 each day.
+    // Deliveries, numbered from 1 each day, each delivered by the couriers in turn (the dispatch
+    // writes the courier's code and name on the order).
     const int pedE = ped + 6000;
     const int linE = lin + 60000;
+    const QString entregador = QStringLiteral("MOD(I, %1)").arg(t.entregadores);
     preencher(dm, t.entregasDia, QStringLiteral("pedidos"),
               QStringLiteral("cd_entrega, numero_entrega, status, tipo_pedido, data, hora, data_movimento, cliente, "
-                             "telefone, cd_cliente, rua, numero, bairro, subtotal, tx_entrega"),
+                             "telefone, cd_cliente, rua, numero, bairro, subtotal, tx_entrega, entregador_codigo, "
+                             "entregador_nome"),
               arg(QStringLiteral("%1 + I, I + 1, '6 - PEDIDO ENTREGUE', 'DELIVERY', %3, '19:00', %3, "
                                  "'CLIENTE ' || MOD(I * 37, %2), '11' || LPAD(CAST(30000000 + MOD(I * 37, %2) AS "
                                  "VARCHAR(8)), 8, '0'), MOD(I * 37, %2) + 1, 'RUA', '1', 'CENTRO', 40, 5"),
                   pedE, qMax(1, t.clientes))
-                  .arg(d));
+                      .arg(d) +
+                  QStringLiteral(", %1, %2").arg(cpfEntregador(entregador), nomeEntregador(entregador)));
     preencher(dm, t.entregasDia * k, QStringLiteral("pedidos_descricao"),
               QStringLiteral("cd_desc, cd_entrega, item, codigo, nome, quantidade, unitario, total, data_movimento"),
               arg(QStringLiteral("%1 + I, %2 + I / %4, MOD(I, %4) + 1, MOD(I, %5) + 1, 'PRODUTO', 1, 7, 7, %3"), linE, pedE)
@@ -177,14 +195,16 @@ void diaDeVendas(TDM2 &dm, const TTamanhoLojaAno &t, int dia, const QDate &data)
               QStringLiteral("cd_desc, cd_entrega, data_movimento, fpagto, operador, recebido, valor"),
               arg(QStringLiteral("%1 + I, %2 + I, %3, 'DINHEIRO', 'CAIXA', 45, 45"), linE, pedE).arg(d));
 
-    // The cash tables and the day's sold items, one per item.
+    // The cash tables and the day's sold items, one per item, dated with their sale's day as the
+    // closings write them (the sold-products reports filter on that date, not on the business day).
     const int pedidosDia = t.mesasDia + t.comandasDia + t.balcaoDia + t.entregasDia;
     preencher(dm, pedidosDia, QStringLiteral("recebimento"),
               QStringLiteral("cd_desc, cd_caixa, cd_pedido, data, data_movimento, fpagto, operador, recebido, valor"),
               arg(QStringLiteral("%1 + I, 1, %2 + I, %3, %3, 'PIX', 'CAIXA', 40, 40"), lin + 80000, ped).arg(d));
     preencher(dm, pedidosDia * k, QStringLiteral("produtos_vendidos"),
-              QStringLiteral("cd_desc, cd_pedido, codigo, nome, quantidade, unitario, total, data_movimento"),
-              arg(QStringLiteral("%1 + I, %2 + I / %4, MOD(I, %5) + 1, 'PRODUTO', 1, 8, 8, %3"), lin, ped)
+              QStringLiteral("cd_desc, cd_pedido, codigo, nome, quantidade, unitario, total, unidade, operador, "
+                             "data_movimento, data"),
+              arg(QStringLiteral("%1 + I, %2 + I / %4, MOD(I, %5) + 1, 'PRODUTO', 1, 8, 8, 'un', 'CAIXA', %3, %3"), lin, ped)
                   .arg(d)
                   .arg(k)
                   .arg(prod));
@@ -249,6 +269,7 @@ TTamanhoLojaAno TTamanhoLojaAno::Reduzido() {
     t.produtos = 50;
     t.titulos = 200;
     t.mesasAbertas = 8;
+    t.entregadores = 2;
     return t;
 }
 
@@ -263,7 +284,7 @@ QString TTamanhoLojaAno::Assinatura() const {
                               .arg(clientes)
                               .arg(produtos)
                               .arg(titulos) +
-                          QStringLiteral("-%1-v%2").arg(mesasAbertas).arg(kVersaoFormato);
+                          QStringLiteral("-%1-%2-v%3").arg(mesasAbertas).arg(entregadores).arg(kVersaoFormato);
     return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
 }
 
@@ -281,7 +302,8 @@ void Gerar_Loja_Ano(const TTamanhoLojaAno &t, const QString &caminho) {
         t.balcaoDia > 2000 || t.entregasDia > 2000 ||
         (t.mesasDia + t.comandasDia + t.balcaoDia + t.entregasDia) * t.itensPorPedido > 20000 ||
         t.clientes > kLadoNumeros * kLadoNumeros || t.titulos > kLadoNumeros * kLadoNumeros ||
-        t.produtos * 3 > kLadoNumeros * kLadoNumeros || t.mesasAbertas > 2000)
+        t.produtos * 3 > kLadoNumeros * kLadoNumeros || t.mesasAbertas > 2000 || t.entregadores < 1 ||
+        t.entregadores > 2000)
         throw std::runtime_error("tamanho de loja fora dos limites do gerador");
     if (QFileInfo::exists(caminho)) throw std::runtime_error("o banco da loja já existe: " + caminho.toStdString());
 
@@ -338,7 +360,7 @@ void Gerar_Loja_Ano(const TTamanhoLojaAno &t, const QString &caminho) {
         {"CD_PEDIDO", pedidosAte},   {"CD_ENTREGA", pedidosAte},      {"CD_PEDIDO_INTERNO", pedidosAte},
         {"CD_DESC", linhasAte},      {"CD_RECEBIMENTO", linhasAte},   {"CD_LIVRO_CAIXA", qint64(t.dias + 1) * 10},
         {"CD_CLIENTE", t.clientes},  {"CD_PRODUTO", t.produtos},      {"CODIGO_PRODUTO", t.produtos},
-        {"CD_CRECEBER", t.titulos},
+        {"CD_CRECEBER", t.titulos},  {"CD_FUNCIONARIO", t.entregadores},
     };
     for (const auto &c : contadores) Definir_Contador(QString::fromLatin1(c.campo), c.valor);
     // The NFC-e counter as the issue leaves it after the last note: the next number follows it.

@@ -16,6 +16,7 @@ struct TTamanhoLojaAno {
     int clientes = 50000;
     int produtos = 5000;
     int titulos = 20000;
+    int entregadores = 8;     // couriers the deliveries are dispatched to, in turn
     int mesasAbertas = 80;    // open tables of the live day
 
     // The size of a busy store's year.

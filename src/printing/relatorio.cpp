@@ -17,6 +17,7 @@
 #include <memory>
 #include <tuple>
 #include <stdexcept>
+#include <unordered_map>
 
 // ---------------------------------------------------------------- datasets
 
@@ -60,6 +61,8 @@ LinhaDados ConjuntoDados::linha(int i) const {
     LinhaDados l;
     l.conjunto_ = this;
     const QVariantList &origem = linhas_.at(static_cast<size_t>(i));
+    // Room for the calculated fields too: growing afterwards moved every value once more.
+    l.valores_.reserve(static_cast<size_t>(colunas_.size()));
     l.valores_.assign(origem.begin(), origem.end());
     l.valores_.resize(colunas_.size());
     if (calculo_) calculo_(l);
@@ -452,10 +455,8 @@ QString moeda(const QVariant &v) {
     return c ? c->formatQ(2) : t;
 }
 
-QString textoElemento(const Elemento &e, const LinhaDados *linha) {
-    if (e.campo.isEmpty()) return e.texto;
-    if (!linha) return {};
-    const QVariant v = linha->valor(e.campo);
+// The text a data field prints for its value.
+QString textoDoValor(const Elemento &e, const QVariant &v) {
     switch (e.formato) {
     case FormatoCampo::NumeroSimples: return v.isNull() ? QString() : numeroSimples(v);
     case FormatoCampo::Moeda: return moeda(v);
@@ -465,6 +466,32 @@ QString textoElemento(const Elemento &e, const LinhaDados *linha) {
     if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     return v.toString();
+}
+
+QString textoElemento(const Elemento &e, const LinhaDados *linha) {
+    if (e.campo.isEmpty()) return e.texto;
+    if (!linha) return {};
+    return textoDoValor(e, linha->valor(e.campo));
+}
+
+// Two values of a field that print the same text for certain: of one type, both null or both
+// equal. Only the types a list repeats are compared (texts, dates, whole numbers); any other
+// value is printed afresh.
+bool mesmoValor(const QVariant &a, const QVariant &b) {
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull()) return false;
+    if (a.isNull()) return true;
+    switch (a.typeId()) {
+    case QMetaType::QString: {
+        const QString &x = *static_cast<const QString *>(a.constData());
+        const QString &y = *static_cast<const QString *>(b.constData());
+        return x.size() == y.size() && x == y;
+    }
+    case QMetaType::QDate: return a.toDate() == b.toDate();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short: return a.toLongLong() == b.toLongLong();
+    default: return false;
+    }
 }
 
 struct Instancia {
@@ -491,6 +518,17 @@ public:
             if (b.tipo == TipoBanda::Detalhe && b.dados && b.dados != rel_.dadosPrincipais() && !sub.count(b.dados))
                 sub[b.dados] = b.dados->buscarTodas();
 
+        // Roll paper is one page: its pieces are counted ahead (every detail row's), so that a long
+        // list's do not move in memory each time their count doubles.
+        if (rel_.papel.continuo) {
+            reservar_ = 64;
+            for (const Banda &b : rel_.bandas()) {
+                if (b.tipo != TipoBanda::Detalhe || !b.visivel) continue;
+                const size_t pecas = b.elementos.size() + (b.corFundo.isValid() ? 1 : 0);
+                const bool propria = b.dados && b.dados != rel_.dadosPrincipais();
+                reservar_ += pecas * (propria ? sub[b.dados].size() : 1) * (semLinhas ? 0 : principais.size());
+            }
+        }
         linhaAtual_ = &principais.front();
         novaPagina();
         for (const Banda &b : rel_.bandas())
@@ -536,6 +574,7 @@ private:
         d_.paginas.emplace_back();
         d_.paginas.back().largura_mm = rel_.papel.largura_mm;
         d_.paginas.back().altura_mm = rel_.papel.altura_mm;
+        if (reservar_ > 0) d_.paginas.back().pecas.reserve(reservar_);
         y_ = topoPx();
         soCabecalho_ = true;
         // The footers of this page are measured first: the body breaks above them.
@@ -563,6 +602,7 @@ private:
 
     // The page numbers are known only now: every text that carries them is rewritten.
     void numerarPaginas() {
+        if (!numerar_) return;
         const QString total = QString::number(d_.paginas.size());
         for (size_t i = 0; i < d_.paginas.size(); ++i) {
             const QString numero = QString::number(i + 1);
@@ -586,24 +626,109 @@ private:
         double altura = 0;
     };
 
+    // What one text of an element measured: the font it prints in, its lines and their height.
+    struct Medida {
+        FonteRelatorio fonte;
+        std::vector<LinhaQuebrada> linhas;
+        double alturaLinha = 0;
+    };
+    // What an element printed so far in this layout. A long list prints the same captions and the
+    // same few values (a status, a date, a courier, a fee) row after row: turning each value into
+    // its text and measuring that text again cost more than placing it. The texts kept per
+    // element are bounded; past that, a new one is measured each time.
+    static constexpr qsizetype kMedidasPorElemento = 4096;
+    struct MemoriaElemento {
+        bool temValor = false;
+        QVariant valor;  // the field's last value
+        QString texto;   // and its text
+        QHash<QString, Medida> medidas;
+        // The text measured last and its measure in `medidas` (a caption, or a value that
+        // repeats, is the very same text again).
+        QString ultimoTexto;
+        const Medida *ultima = nullptr;
+    };
+
+    static QString textoLembrado(const Elemento &e, const LinhaDados *linha, MemoriaElemento &m) {
+        if (e.campo.isEmpty() || !linha) return textoElemento(e, linha);
+        QVariant v = linha->valor(e.campo);
+        if (m.temValor && mesmoValor(v, m.valor)) return m.texto;
+        m.texto = textoDoValor(e, v);
+        m.valor = std::move(v);
+        m.temValor = true;
+        return m.texto;
+    }
+
+    // `avulsa` holds the measure when the element keeps no more texts.
+    static const Medida &medidaLembrada(const Elemento &e, const QString &texto, MemoriaElemento &m, Medida &avulsa) {
+        if (m.ultima && texto.constData() == m.ultimoTexto.constData() && texto.size() == m.ultimoTexto.size()) return *m.ultima;
+        const auto it = m.medidas.constFind(texto);
+        if (it != m.medidas.constEnd()) {
+            m.ultimoTexto = texto;
+            m.ultima = &*it;
+            return *it;
+        }
+        // A line that does not wrap is never printed wider than its element: past it, it
+        // would run over the paper's edge or its neighbour.
+        const FonteRelatorio fonte = e.encolher || !e.quebra ? fonteQueCabe(texto, e.fonte, e.largura) : e.fonte;
+        Medida nova{fonte, quebrar(texto, fonte, e.largura, e.quebra), metricas(fonte).height()};
+        if (m.medidas.size() >= kMedidasPorElemento) {
+            avulsa = std::move(nova);
+            return avulsa;
+        }
+        // An insertion may move the kept measures.
+        m.ultima = &*m.medidas.insert(texto, std::move(nova));
+        m.ultimoTexto = texto;
+        return *m.ultima;
+    }
+
     BandaMedida medir(const Banda &b, const LinhaDados *linha) const {
         BandaMedida m;
         m.altura = b.altura;
+        m.textos.reserve(b.elementos.size());
+        bool variasLinhas = false;
         for (const Elemento &e : b.elementos) {
             if (!e.visivel || e.tipo != TipoElemento::Texto) continue;
-            const QString texto = textoElemento(e, linha);
-            // A line that does not wrap is never printed wider than its element: past it, it
-            // would run over the paper's edge or its neighbour.
-            const FonteRelatorio fonte = e.encolher || !e.quebra ? fonteQueCabe(texto, e.fonte, e.largura) : e.fonte;
-            TextoMedido t{&e, quebrar(texto, fonte, e.largura, e.quebra), metricas(fonte).height(), 0, fonte};
+            MemoriaElemento &memoria = memoria_[&e];
+            const QString texto = textoLembrado(e, linha, memoria);
+            Medida avulsa;
+            const Medida &medida = medidaLembrada(e, texto, memoria, avulsa);
+            TextoMedido t{&e, medida.linhas, medida.alturaLinha, 0, medida.fonte};
             const double alturaTexto = t.alturaLinha * static_cast<double>(t.linhas.size());
             t.altura = e.cresce ? std::max(e.altura, alturaTexto) : (e.altura > 0 ? e.altura : alturaTexto);
             // A memo that grows pushes the band's bottom down by as much, keeping the space
             // the form left under it.
             if (b.cresce && e.cresce) m.altura = std::max(m.altura, std::max(e.y + t.altura, b.altura + t.altura - e.altura));
+            // A field or label whose text holds line breaks (a counter pizza's flavours under its
+            // size) gets the same room in a band that grows: the form laid it out for one line,
+            // or for its own height.
+            else if (b.cresce && t.linhas.size() > 1) {
+                const double previsto = e.altura > 0 ? e.altura : t.alturaLinha;
+                if (alturaTexto > previsto) {
+                    t.altura = alturaTexto;
+                    m.altura = std::max(m.altura, std::max(e.y + alturaTexto, b.altura + alturaTexto - previsto));
+                }
+            }
+            variasLinhas = variasLinhas || t.linhas.size() > 1;
             m.textos.push_back(std::move(t));
         }
+        if (variasLinhas) cortarNaBanda(m);
         return m;
+    }
+
+    // A band keeps its final height: the lines of a text that would pass its bottom are left
+    // out (the first line always stays), so no row's text runs over the next row. Only texts of
+    // several lines are looked at; a single line prints as it always did.
+    static void cortarNaBanda(BandaMedida &m) {
+        constexpr double kFolga = 0.5;  // px: rounding of line heights
+        for (TextoMedido &t : m.textos) {
+            if (t.linhas.size() < 2 || t.alturaLinha <= 0) continue;
+            const double livre = m.altura - t.e->y + kFolga;
+            const size_t cabem = std::max<size_t>(1, static_cast<size_t>(std::max(0.0, std::floor(livre / t.alturaLinha))));
+            if (cabem >= t.linhas.size()) continue;
+            t.linhas.resize(cabem);
+            const double alturaTexto = t.alturaLinha * static_cast<double>(cabem);
+            t.altura = t.e->cresce ? std::max(t.e->altura, alturaTexto) : (t.e->altura > 0 ? t.e->altura : alturaTexto);
+        }
     }
 
     void colocar(const Instancia &inst, bool cabecalho = false, bool rodape = false) {
@@ -635,7 +760,10 @@ private:
         size_t iTexto = 0;
         for (const Elemento &e : b.elementos) {
             if (!e.visivel) continue;
-            PecaPosta p;
+            // A picture not given prints nothing.
+            if (e.tipo == TipoElemento::Imagem && e.imagem.isNull()) continue;
+            // Made in place: a piece moved into the page costs as much as its making.
+            PecaPosta &p = pagina.pecas.emplace_back();
             p.tipo = e.tipo;
             p.nome = e.nome;
             p.x = x0 + e.x;
@@ -652,14 +780,17 @@ private:
                 p.alturaLinha = t.alturaLinha;
                 p.altura = t.altura;
                 double yl = p.y;
+                p.linhas.reserve(t.linhas.size());
                 for (const LinhaQuebrada &l : t.linhas) {
                     p.linhas.push_back({l.texto, yl, e.alinhamento == Alinhamento::Justificado && l.continua});
+                    // Looked at here, while the line is at hand: a second walk over a long
+                    // list's pieces to find none cost as much as laying it out.
+                    if (!numerar_ && l.texto.contains(QLatin1String("{#"))) numerar_ = true;
                     yl += t.alturaLinha;
                 }
                 break;
             }
             case TipoElemento::Imagem:
-                if (e.imagem.isNull()) continue;
                 p.imagem = e.imagem;
                 p.esticar = e.esticar;
                 p.centralizar = e.centralizar;
@@ -672,7 +803,6 @@ private:
                 p.estilo = e.estilo;
                 break;
             }
-            pagina.pecas.push_back(std::move(p));
         }
         y_ += altura;
     }
@@ -680,6 +810,9 @@ private:
     const Relatorio &rel_;
     Disposicao d_;
     const LinhaDados *linhaAtual_ = nullptr;
+    mutable std::unordered_map<const Elemento *, MemoriaElemento> memoria_;
+    size_t reservar_ = 0;  // pieces room is made for on a new page
+    bool numerar_ = false;  // a line placed holds a page-number field
     double y_ = 0;
     double rodape_ = 0;  // px kept free at the foot of the current page for its footers
     bool soCabecalho_ = true;

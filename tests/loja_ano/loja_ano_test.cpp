@@ -88,6 +88,14 @@ TEST_F(LojaAnoTeste, HistoriaDeCadaDiaFechadoPeloEncerramentoEDiaVivoComMesasAbe
         {"select count(*) from pedidos_recebimento_mov", qint64(t.dias) * t.entregasDia},
         {"select count(*) from recebimento_mov", qint64(t.dias) * pedidos},
         {"select count(*) from produtos_vendidos_mov", qint64(t.dias) * pedidos * k},
+        // Sold products carry their sale's date, the column the sold-products reports filter on.
+        {"select count(*) from produtos_vendidos_mov where data is null or data <> data_movimento", 0},
+        // Every delivery went out with one of the registered couriers, under the code and name the
+        // dispatch writes, and each courier has deliveries.
+        {"select count(*) from funcionarios where funcao = 'ENTREGADOR'", t.entregadores},
+        {"select count(*) from pedidos_mov p where not exists (select 1 from funcionarios f where f.funcao = 'ENTREGADOR' "
+         "and f.reduzido = p.entregador_nome and f.cpf = p.entregador_codigo)", 0},
+        {"select count(distinct entregador_nome) from pedidos_mov", t.entregadores},
         // One history row per day for each order: no day moved twice, none skipped.
         {"select count(distinct data_movimento) from mesas_mov", t.dias},
         {"select count(*) from (select cd_pedido from mesas_mov group by cd_pedido having count(*) > 1)", 0},
@@ -129,6 +137,7 @@ TEST_F(LojaAnoTeste, HistoriaDeCadaDiaFechadoPeloEncerramentoEDiaVivoComMesasAbe
             {"CD_CLIENTE", "select max(cd_cliente) from clientes"},
             {"CD_PRODUTO", "select max(cd_produto) from produtos"},
             {"CD_CRECEBER", "select max(cd_creceber) from CONTAS_RECEBER"},
+            {"CD_FUNCIONARIO", "select max(cd_funcionario) from funcionarios"},
         };
         for (const auto &c : chaves) {
             const qint64 maximo = loja.numero(QString::fromLatin1(c.maximo));
@@ -171,6 +180,9 @@ TEST_F(LojaAnoTeste, CacheDevolveALojaProntaSemRefazerENaoAproveitaUmaPelaMetade
     TTamanhoLojaAno outro = t;
     outro.dias = 2;
     EXPECT_NE(outro.Assinatura(), t.Assinatura());
+    TTamanhoLojaAno outrosEntregadores = t;
+    outrosEntregadores.entregadores = t.entregadores + 1;
+    EXPECT_NE(outrosEntregadores.Assinatura(), t.Assinatura());
     const QString esperado = QStringLiteral("%1/loja-ano-2-dias-%2.fdb").arg(cache.path(), outro.Assinatura());
     {
         QFile lixo(esperado + QStringLiteral(".parcial"));

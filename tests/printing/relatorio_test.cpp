@@ -516,3 +516,78 @@ TEST(Relatorio, GrupoDeDoisSubRelatoriosSobUmaLinhaPrincipal) {
     EXPECT_EQ(Linhas_Texto(rel2, 32), (QStringList{QStringLiteral("TOPO"), QStringLiteral("CAFE"), QStringLiteral("AGUA"),
                                                     QStringLiteral("PIZZA CALABRESA")}));
 }
+
+TEST(Relatorio, TextoDeVariasLinhasNuncaPassaParaALinhaSeguinte) {
+    // A data field whose value holds line breaks (a counter pizza's flavours under its size),
+    // between single-line rows: a band that grows makes room for every line, a band of fixed
+    // height keeps its height and leaves out the lines past its bottom. Either way each row's
+    // text stays inside its band, and the single-line rows sit where they would without it.
+    ConjuntoDados dados({QStringLiteral("NOME"), QStringLiteral("TOTAL")});
+    dados.adicionarLinha({QStringLiteral("PIZZA GRANDE"), QStringLiteral("50")});
+    dados.adicionarLinha({QStringLiteral("PIZZA MEDIA\rCALABRESA \rMUSSARELA\r\nPORTUGUESA"), QStringLiteral("35")});
+    dados.adicionarLinha({QStringLiteral("PIZZA BROTO"), QStringLiteral("20")});
+    struct Caso {
+        const char *nome;
+        bool cresce;
+        size_t linhasDoMeio;
+    };
+    for (const Caso &c : {Caso{"cresce", true, 4}, Caso{"fixa", false, 1}}) {
+        SCOPED_TRACE(c.nome);
+        Relatorio rel(QStringLiteral("pizzas"), Papel::Bobina73(3));
+        Banda &b = rel.adicionarBanda(TipoBanda::Detalhe, QStringLiteral("linha"), 20, c.cresce);
+        b.campo(QStringLiteral("nome"), QStringLiteral("NOME"), 34, 2, 98);
+        b.campo(QStringLiteral("total"), QStringLiteral("TOTAL"), 206, 2, 50, {}, Alinhamento::Direita, FormatoCampo::Moeda);
+        b.regua(QStringLiteral("regua"), 0, 0, 250, EstiloRegua::Pontilhada, true);
+        rel.definirDadosPrincipais(&dados);
+        const Disposicao d = Dispor_Relatorio(rel);
+        const auto nomes = d.pecas(QStringLiteral("nome"));
+        const auto totais = d.pecas(QStringLiteral("total"));
+        const auto reguas = d.pecas(QStringLiteral("regua"));
+        ASSERT_EQ(nomes.size(), 3u);
+        ASSERT_EQ(reguas.size(), 3u);
+        ASSERT_EQ(nomes[1]->linhas.size(), c.linhasDoMeio);
+        EXPECT_EQ(nomes[1]->linhas.front().texto, QStringLiteral("PIZZA MEDIA"));
+        EXPECT_EQ(nomes[1]->linhas.back().texto, c.cresce ? QStringLiteral("PORTUGUESA") : QStringLiteral("PIZZA MEDIA"));
+        double topo = 0;
+        for (size_t i = 0; i < 3; ++i) {
+            const double fundo = reguas[i]->y + 1;
+            for (const PecaPosta *p : {nomes[i], totais[i]}) {
+                ASSERT_FALSE(p->linhas.empty());
+                EXPECT_GE(p->linhas.front().y, topo) << i;
+                EXPECT_LE(p->linhas.back().y + p->alturaLinha, fundo + 0.01) << i << " " << p->linhas.back().texto.toStdString();
+            }
+            topo = fundo;
+        }
+        // The single-line rows keep the band's design height.
+        EXPECT_DOUBLE_EQ(reguas[0]->y + 1, 20);
+        EXPECT_DOUBLE_EQ(reguas[2]->y - reguas[1]->y, 20);
+        EXPECT_NEAR(reguas[1]->y - reguas[0]->y, c.cresce ? 20 + 3 * nomes[1]->alturaLinha : 20, 0.01);
+
+        // The PDF as printed: no word of one row overlaps a word of another.
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("pizzas.pdf"));
+        ASSERT_EQ(Gerar_Pdf(rel, arquivo), ResultadoPdf::Gerado);
+        QProcess pr;
+        pr.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
+        pr.waitForFinished(kPrazoTeste);
+        const QString html = QString::fromUtf8(pr.readAllStandardOutput());
+        const QRegularExpression re(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+        std::vector<std::pair<QString, QRectF>> palavras;
+        for (auto it = re.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            palavras.emplace_back(m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                                        QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+        }
+        ASSERT_GE(palavras.size(), 9u);
+        for (size_t i = 0; i < palavras.size(); ++i)
+            for (size_t j = i + 1; j < palavras.size(); ++j) {
+                const QRectF comum = palavras[i].second.intersected(palavras[j].second);
+                EXPECT_FALSE(comum.width() > 0.5 && comum.height() > 0.5)
+                    << palavras[i].first.toStdString() << " sobre " << palavras[j].first.toStdString();
+            }
+        const QString texto = Texto_Do_Pdf(arquivo, true);
+        EXPECT_EQ(texto.contains(QStringLiteral("PORTUGUESA")), c.cresce);
+        EXPECT_TRUE(texto.contains(QStringLiteral("PIZZA BROTO")));
+    }
+}
