@@ -83,11 +83,3 @@ QString Exibir_Numero_Seis_Digitos(ConsultaRelatorio &q, const QString &coluna) 
     return nome;
 }
 
-QString Exibir_Reais(ConsultaRelatorio &q, const QString &coluna) {
-    const QString nome = coluna + QStringLiteral("_REAIS");
-    q.adicionarCalculado(nome, [coluna](const LinhaDados &l) -> QVariant {
-        const QVariant v = l.valor(coluna);
-        return v.isNull() ? QString() : Ler_Moeda(v).formatReaisQ();
-    });
-    return nome;
-}

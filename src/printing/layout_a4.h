@@ -41,6 +41,3 @@ Banda &Adicionar_Totais_A4(Relatorio &r, TipoBanda tipo, const QString &nomeBand
 // shown with six digits (the calculated text "<coluna>_000000").
 QString Exibir_Data(ConsultaRelatorio &q, const QString &coluna);
 QString Exibir_Numero_Seis_Digitos(ConsultaRelatorio &q, const QString &coluna);
-// A money column in the system's currency format, "R$ 1.234,56" (the calculated text
-// "<coluna>_REAIS").
-QString Exibir_Reais(ConsultaRelatorio &q, const QString &coluna);
