@@ -166,8 +166,14 @@ TEST_F(TeclasAposFechamento, AMesaDigitadaDuranteOCupomVemNoMapa) {
                                 kPrazoTeste))
         << dialogosTeste().textos().join('|').toStdString();
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return mapa->Combo_Mesa->currentText().toInt() == 14 && Focado() == mapa->edit_Codigo; },
-                                kPrazoTeste))
+    // The closing gone, the map has the keyboard back, as a window manager gives it (the
+    // offscreen platform gives it to no window by itself once the overlay under the closing hides).
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!mapa->isActiveWindow()) mapa->activateWindow();
+            return mapa->Combo_Mesa->currentText().toInt() == 14 && Focado() == mapa->edit_Codigo;
+        },
+        kPrazoTeste))
         << "Mesa: \"" << mapa->Combo_Mesa->currentText().toStdString() << "\", foco em " << Nome_Focado();
     EXPECT_TRUE(mapa->edit_Codigo->text().isEmpty()) << mapa->edit_Codigo->text().toStdString();
     mapa->hide();
