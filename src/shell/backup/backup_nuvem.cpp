@@ -1,8 +1,8 @@
 #include "shell/backup/backup_nuvem.h"
 
 #include "shell/comum/catalogo_ini.h"
-#include "shell/banco/banco_criacao.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/servico_firebird.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
@@ -10,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -30,38 +28,6 @@ QString mensagemSenhaIncorreta() {
     return QStringLiteral("Senha do arquivo de backup incorreta. Confira a senha nas configurações. Nada foi alterado.");
 }
 
-// The last lines gbak wrote, for the operator: its own error lines when there are any.
-QString resumoGbak(const QByteArray &saida) {
-    QStringList linhas;
-    for (const QString &l : QString::fromLocal8Bit(saida).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (l.contains(QLatin1String("ERROR"), Qt::CaseInsensitive)) linhas << l.trimmed();
-    if (linhas.isEmpty()) linhas = QString::fromLocal8Bit(saida).trimmed().split(QLatin1Char('\n')).mid(0, 3);
-    return linhas.join(QLatin1Char(' '));
-}
-
-bool executarGbak(const QStringList &argumentos, QString &erro) {
-    const QString gbak = QStandardPaths::findExecutable(QStringLiteral("gbak"));
-    if (gbak.isEmpty()) {
-        erro = QStringLiteral("o programa gbak do Firebird não está instalado");
-        return false;
-    }
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(gbak, argumentos);
-    if (!p.waitForStarted(15000)) {
-        erro = p.errorString();
-        return false;
-    }
-    p.waitForFinished(-1);
-    const QByteArray saida = p.readAll();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        erro = resumoGbak(saida);
-        if (erro.isEmpty()) erro = QStringLiteral("gbak terminou com erro");
-        return false;
-    }
-    return true;
-}
-
 QString erroZip(zip_error_t *e) { return QString::fromUtf8(zip_error_strerror(e)); }
 
 QString senhaArquivo() {
@@ -74,11 +40,44 @@ QString hostWeb() {
     return Ler_Ini(ini, kIni_backup_endereco_WEB).trimmed();
 }
 
-QString mensagemFtp(const ConfiguracaoFtp &cfg, const ResultadoFtp &r, const QString &acao) {
-    return QStringLiteral("Não foi possível %1 %2:%3.\n%4\nNada foi alterado.")
-        .arg(acao, cfg.host)
-        .arg(cfg.porta)
-        .arg(r.erro);
+// The program's own explanation first, then the words of the peer it comes from, under their
+// own heading, for whoever the operator calls.
+QString comPalavrasDoPeer(const QString &explicacao, const QString &rotulo, const QString &palavras) {
+    if (palavras.trimmed().isEmpty()) return explicacao;
+    return explicacao + QStringLiteral("\n\n%1: %2").arg(rotulo, palavras.trimmed());
+}
+
+QString mensagemFtp(const ConfiguracaoFtp &cfg, const ResultadoFtp &r, const QString &acao, bool nadaAlterado) {
+    QString m = QStringLiteral("Não foi possível %1 %2:%3.\n%4").arg(acao, cfg.host).arg(cfg.porta).arg(Explicar_Falha_Ftp(cfg, r));
+    if (nadaAlterado) m += QStringLiteral("\nNada foi alterado.");
+    if (!r.resposta.isEmpty()) return comPalavrasDoPeer(m, QStringLiteral("Resposta do servidor FTP"), r.resposta);
+    // A failure before any transfer is told whole by the explanation.
+    return comPalavrasDoPeer(m, QStringLiteral("Detalhe"), r.codigo ? r.erro : QString());
+}
+
+QString mensagemCopia(const FalhaServicoFirebird &f, const QString &pasta) {
+    QString causa;
+    switch (f.tipo) {
+    case FalhaServicoFirebird::Login:
+        causa = QStringLiteral("O servidor do banco de dados recusou o usuário ou a senha do programa: confira-os em "
+                               "\"Sistema (7)\" → \"Configuração de rede\" e faça o backup de novo.");
+        break;
+    case FalhaServicoFirebird::Rede:
+        causa = QStringLiteral("O servidor do banco de dados não respondeu ou a conexão com ele caiu: confira se o "
+                               "computador servidor está ligado e na rede e faça o backup de novo.");
+        break;
+    case FalhaServicoFirebird::Gravacao:
+        causa = QStringLiteral("A cópia não pôde ser gravada na pasta %1: confira o espaço livre no disco e se a pasta "
+                               "pode ser gravada, e faça o backup de novo.")
+                    .arg(QDir::toNativeSeparators(pasta));
+        break;
+    default:
+        causa = QStringLiteral("Faça o backup de novo; se o erro se repetir, chame o suporte com a mensagem do banco de "
+                               "dados abaixo.");
+        break;
+    }
+    return comPalavrasDoPeer(QStringLiteral("Não foi possível copiar o banco de dados para o backup. %1\nNada foi enviado.").arg(causa),
+                             QStringLiteral("Mensagem do banco de dados"), f.texto);
 }
 
 bool substituirArquivo(const QString &origem, const QString &destino) {
@@ -93,49 +92,20 @@ QString Nome_Arquivo_Backup(const QString &cnpj) {
     return digitos.isEmpty() ? QString() : digitos + QStringLiteral(".zip");
 }
 
-bool Copiar_Banco_Consistente(TBancoLocal &banco, const QString &destino, QString &erro) {
-    const QString nome = banco.DatabaseName();
-    // "host/port:path" goes through a server; a bare path is the embedded engine's file.
-    const bool servidor = nome.contains(QLatin1Char(':'));
+bool Copiar_Banco_Consistente(TBancoLocal &banco, const QString &destino, FalhaServicoFirebird &falha) {
+    // The engine that holds the database makes the backup (this process's own for a file opened
+    // in-process), so every connection of the running program stays open and the copy is of one
+    // moment; the backup is then restored as a database file of its own, which is what the
+    // archive carries and what the next start swaps in.
     QTemporaryDir tmp(QFileInfo(destino).absolutePath() + QStringLiteral("/copia-XXXXXX"));
     if (!tmp.isValid()) {
-        erro = tmp.errorString();
+        falha = {FalhaServicoFirebird::Gravacao, tmp.errorString()};
         return false;
     }
     const QString fbk = tmp.filePath(QStringLiteral("banco.fbk"));
-    QStringList args{QStringLiteral("-b"), QStringLiteral("-g"), QStringLiteral("-user"), Usuario_Banco()};
-    if (servidor) {
-        // The password reaches gbak through a file only this user can read, never its command line.
-        QFile senha(tmp.filePath(QStringLiteral("senha")));
-        if (!senha.open(QIODevice::WriteOnly) || !senha.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
-            senha.write(Senha_Banco().toUtf8()) < 0) {
-            erro = senha.errorString();
-            return false;
-        }
-        senha.close();
-        args << QStringLiteral("-fetch_password") << senha.fileName();
-    }
-    args << nome << fbk;
-
-    Preparar_Ambiente_Firebird();
-    const bool estavaAberto = banco.Connected();
-    banco.Close();
-    bool ok = executarGbak(args, erro);
-    if (ok) {
-        QFile::remove(destino);
-        ok = executarGbak({QStringLiteral("-c"), QStringLiteral("-user"), Usuario_Banco(), fbk, destino}, erro);
-        if (!ok) QFile::remove(destino);
-    }
-    if (estavaAberto) {
-        try {
-            banco.Open();
-        } catch (const ErroBanco &e) {
-            if (ok) erro = e.what();
-            else erro += QLatin1Char('\n') + QString::fromUtf8(e.what());
-            return false;
-        }
-    }
-    return ok;
+    if (!Backup_Pelo_Servico(banco.DatabaseName(), banco.Usuario(), banco.Senha(), fbk, falha)) return false;
+    QFile::remove(destino);
+    return Restaurar_Pelo_Servico(fbk, destino, banco.Usuario(), falha);
 }
 
 bool Compactar_Backup(const QString &arquivoZip, const QString &senha,
@@ -264,12 +234,13 @@ ResultadoBackup TBackupNuvem::Fazer_Backup() {
         r.mensagem = QStringLiteral("Não foi possível criar a pasta temporária do backup: %1").arg(tmp.errorString());
         return r;
     }
-    QString erro;
     const QString copia = tmp.filePath(kNomeBanco);
-    if (!Copiar_Banco_Consistente(banco_, copia, erro)) {
-        r.mensagem = QStringLiteral("Não foi possível copiar o banco de dados para o backup.\n%1").arg(erro);
+    FalhaServicoFirebird falha;
+    if (!Copiar_Banco_Consistente(banco_, copia, falha)) {
+        r.mensagem = mensagemCopia(falha, pasta);
         return r;
     }
+    QString erro;
     const QString arquivoZip = pasta + QLatin1Char('/') + nome;
     if (!Compactar_Backup(arquivoZip, senha,
                           {{kNomeBanco, copia},
@@ -285,8 +256,7 @@ ResultadoBackup TBackupNuvem::Fazer_Backup() {
     ftp.Desconectar();
     if (!envio.ok()) {
         r.mensagem = QStringLiteral("O backup foi gravado neste computador, mas não foi enviado à nuvem.\n")
-                     + mensagemFtp(cfg, envio, QStringLiteral("enviar o backup ao servidor"));
-        r.mensagem.remove(QStringLiteral("\nNada foi alterado."));
+                     + mensagemFtp(cfg, envio, QStringLiteral("enviar o backup ao servidor"), false);
         return r;
     }
     r.ok = true;
@@ -324,7 +294,7 @@ ResultadoBackup TBackupNuvem::Iniciar_Restauracao() {
     // A failed download never falls back on an older archive left on this computer: the
     // operator asked for the cloud's copy and is told it could not be had.
     if (!download.ok()) {
-        r.mensagem = mensagemFtp(cfg, download, QStringLiteral("baixar o backup do servidor"));
+        r.mensagem = mensagemFtp(cfg, download, QStringLiteral("baixar o backup do servidor"), true);
         return r;
     }
     QTemporaryDir tmp(pasta + QStringLiteral("/restauracao-XXXXXX"));

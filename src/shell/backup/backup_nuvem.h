@@ -1,6 +1,6 @@
 #pragma once
 // Cloud backup and restore of the store's data: a consistent copy of the local database made by
-// Firebird's own backup tool (gbak), zipped with the two settings files under the company's CNPJ
+// the Firebird engine's backup service, zipped with the two settings files under the company's CNPJ
 // digits, AES-encrypted with the password of the settings, kept at Backup/<digits>.zip in the
 // program folder and sent to the FTP server of the settings. A restore fetches that archive,
 // checks it opens whole with the password and leaves its three files in Backup/ with the marker
@@ -12,6 +12,7 @@
 // offered only when it is set).
 
 #include "shell/backup/cliente_ftp.h"
+#include "shell/banco/servico_firebird.h"
 
 #include <QString>
 
@@ -30,11 +31,12 @@ struct ResultadoBackup {
 // Archive name: the digits of the CNPJ + ".zip"; empty when the CNPJ has no digits.
 QString Nome_Arquivo_Backup(const QString &cnpj);
 
-// Makes a consistent copy of the open database as a new database file at `destino`: gbak backs
-// it up and restores the copy. An embedded database can only be read by one process, so the
-// connection (and its key connection) is closed for the copy and opened again afterwards,
-// whatever the outcome. False with the reason in `erro`.
-bool Copiar_Banco_Consistente(TBancoLocal &banco, const QString &destino, QString &erro);
+// Makes a consistent copy of the open database as a new database file at `destino`: the engine
+// that holds it backs it up (the program's own, for a file opened in-process) and the backup is
+// restored as the copy. Every connection of the program stays open meanwhile, and what other
+// workstations write during the copy lands in the database as usual. False with the reason in
+// `falha`.
+bool Copiar_Banco_Consistente(TBancoLocal &banco, const QString &destino, FalhaServicoFirebird &falha);
 
 // Builds the AES-256 archive with the entries given (name in the archive -> file). False with
 // the reason in `erro`; a half-written archive is removed.

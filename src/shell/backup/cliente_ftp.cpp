@@ -4,6 +4,7 @@
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -44,6 +45,17 @@ size_t lerArquivo(char *dados, size_t tamanho, size_t n, void *origem) {
     return lidos < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(lidos);
 }
 
+// The server's replies come to the debug hook as incoming header lines: the last one is kept,
+// for the operator to read after the program's own explanation. What the client sends (the
+// password among it) is never looked at.
+int guardarResposta(CURL *, curl_infotype tipo, char *dados, size_t tamanho, void *destino) {
+    if (tipo == CURLINFO_HEADER_IN) {
+        const QString linha = QString::fromUtf8(dados, static_cast<qsizetype>(tamanho)).trimmed();
+        if (!linha.isEmpty()) *static_cast<QString *>(destino) = linha;
+    }
+    return 0;
+}
+
 int informarProgresso(void *alvo, curl_off_t, curl_off_t baixados, curl_off_t, curl_off_t enviados) {
     const auto *progresso = static_cast<const ProgressoFtp *>(alvo);
     if (*progresso) (*progresso)(static_cast<qint64>(baixados > 0 ? baixados : enviados));
@@ -66,6 +78,7 @@ struct TClienteFtp::Impl {
     ConfiguracaoFtp cfg;
     CURL *curl = nullptr;
     char erro[CURL_ERROR_SIZE] = {};
+    QString resposta;
 
     // A handle set up for the server; reused, so the connection stays open between transfers.
     CURL *preparar(const QString &remoto, const ProgressoFtp *progresso) {
@@ -74,6 +87,7 @@ struct TClienteFtp::Impl {
         else curl_easy_reset(curl);
         if (!curl) return nullptr;
         erro[0] = '\0';
+        resposta.clear();
         const QByteArray url = "ftp://" + QUrl::toAce(cfg.host) + ':' + QByteArray::number(cfg.porta) + '/' + caminhoUrl(remoto);
         curl_easy_setopt(curl, CURLOPT_URL, url.constData());
         curl_easy_setopt(curl, CURLOPT_USERNAME, cfg.usuario.toUtf8().constData());
@@ -87,6 +101,9 @@ struct TClienteFtp::Impl {
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kEsperaRespostaSegundos);
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, erro);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, guardarResposta);
+        curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &resposta);
+        curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, informarProgresso);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, progresso);
@@ -104,6 +121,11 @@ struct TClienteFtp::Impl {
                          ? ResultadoFtp::ArquivoInexistente
                          : ResultadoFtp::Falha;
         r.erro = QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(codigo));
+        r.codigo = static_cast<int>(codigo);
+        // A reply that is not a refusal (a 2xx or 3xx before the connection dropped) is no word
+        // of the server's on this failure.
+        if (resposta.size() >= 3 && (resposta.at(0) == QLatin1Char('4') || resposta.at(0) == QLatin1Char('5')))
+            r.resposta = resposta;
         return r;
     }
 };
@@ -172,4 +194,48 @@ ResultadoFtp TClienteFtp::Baixar(const QString &caminhoRemoto, const QString &ar
         return {ResultadoFtp::Falha, QStringLiteral("não foi possível gravar %1").arg(arquivoLocal)};
     }
     return r;
+}
+
+QString Explicar_Falha_Ftp(const ConfiguracaoFtp &cfg, const ResultadoFtp &r) {
+    // No settings screen has the FTP boxes: the way on names the file, its section and the keys.
+    const QString onde = QStringLiteral("no arquivo de configurações %1, seção [%2]")
+                             .arg(QDir::toNativeSeparators(Arquivo_Ini_Configuracoes()), kSecaoIni);
+    switch (static_cast<CURLcode>(r.codigo)) {
+    case CURLE_OK: return r.erro;  // found before any transfer; already the operator's words
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("O servidor FTP recusou o usuário ou a senha: confira ftp_endereco_USER e ftp_endereco_PASS %1.").arg(onde);
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("O endereço do servidor FTP (%1) não foi encontrado: confira ftp_endereco_HOST %2 e a conexão "
+                              "com a internet.")
+            .arg(cfg.host, onde);
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+        return QStringLiteral("O servidor FTP não respondeu: confira ftp_endereco_HOST e ftp_endereco_PORT %1 e a conexão com "
+                              "a internet, e tente de novo.")
+            .arg(onde);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("O servidor FTP ofereceu conexão segura (TLS) com um certificado que este computador não "
+                              "reconhece, e o programa não segue sem ela, para não expor a senha: peça ao provedor do "
+                              "servidor um certificado válido para o endereço de ftp_endereco_HOST.");
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_QUOTE_ERROR:
+        return QStringLiteral("O servidor FTP não deixou a conta gravar o arquivo: confira com o provedor se a conta de "
+                              "ftp_endereco_USER pode gravar na sua pasta /www.");
+    case CURLE_REMOTE_DISK_FULL:
+        return QStringLiteral("O servidor FTP está sem espaço para o arquivo: libere espaço na conta ou fale com o provedor.");
+    case CURLE_WRITE_ERROR:
+        return QStringLiteral("O arquivo recebido não pôde ser gravado neste computador: confira o espaço livre no disco.");
+    case CURLE_READ_ERROR:
+        return QStringLiteral("O arquivo a enviar não pôde ser lido neste computador.");
+    default:
+        return QStringLiteral("A transferência com o servidor FTP foi interrompida: confira a conexão com a internet e tente "
+                              "de novo.");
+    }
 }

@@ -25,8 +25,14 @@ ConfiguracaoFtp Ler_Configuracao_Ftp();
 struct ResultadoFtp {
     enum Situacao { Ok, ArquivoInexistente, Falha } situacao = Falha;
     QString erro;  // the library's description, for the operator; never holds the password
+    int codigo = 0;     // libcurl's code of the failure; 0 for one found before any transfer
+    QString resposta;   // the server's last reply line ("530 Login incorrect."), when it gave one
     bool ok() const { return situacao == Ok; }
 };
+
+// What went wrong with the FTP server and what the operator can do about it, in Portuguese,
+// naming the settings to look at (without the server's own words, which `r` carries).
+QString Explicar_Falha_Ftp(const ConfiguracaoFtp &cfg, const ResultadoFtp &r);
 
 // Bytes moved so far in the current transfer.
 using ProgressoFtp = std::function<void(qint64)>;

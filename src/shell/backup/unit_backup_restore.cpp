@@ -20,6 +20,9 @@ Tform_backup_restore::Tform_backup_restore(QWidget *parent, TDM2 *dm) : QDialog(
     Papel_Rede = Variaveis().principal.Papel_Rede;
     var_empresa_CNPJ = Variaveis().empresa.var_empresa_CNPJ;
     setFixedSize(553, 462);
+    // Opened from the narrow system menu: it belongs over the main window, as the menu does, and
+    // not wherever Qt puts a dialog relative to a parent smaller than itself.
+    Centrar_Janela(*this);
     setStyleSheet(QStringLiteral("Tform_backup_restore { background: white; }"));
     lb_encerramento = new QLabel(kTitulo, this);
     lb_encerramento->setGeometry(0, 0, 553, 60);

@@ -1,5 +1,6 @@
 #include "shell/banco/banco_criacao.h"
 #include "shell/banco/aviso_criacao_banco.h"
+#include "shell/banco/status_firebird.h"
 
 #include "shell/comum/catalogo_ini.h"
 #include "shell/banco/erro_banco.h"
@@ -143,17 +144,6 @@ EnderecoBanco Resolver_Endereco_Banco(const QString &ipServidor, const QString &
 }
 
 namespace {
-QString textoStatus(const ISC_STATUS *status) {
-    QString texto;
-    char buffer[1024];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(buffer, sizeof buffer, &p)) {
-        if (!texto.isEmpty()) texto += QLatin1Char(' ');
-        texto += QString::fromUtf8(buffer);
-    }
-    return texto;
-}
-
 void adicionarTexto(std::string &dpb, char item, const QByteArray &valor) {
     dpb.push_back(item);
     dpb.push_back(static_cast<char>(valor.size()));
@@ -194,7 +184,7 @@ void Criar_Arquivo_Banco(const EnderecoBanco &endereco, const QString &usuario, 
     Preparar_Chamada_Firebird();
     if (isc_create_database(status, static_cast<short>(nome.size()), nome.constData(), &db,
                             static_cast<short>(dpb.size()), dpb.data(), 0)) {
-        const QString texto = textoStatus(status);
+        const QString texto = Texto_Status_Firebird(status);
         throw ErroBanco(QStringLiteral("Não foi possível criar o banco de dados %1.\n%2").arg(endereco.nomeConexao(), texto),
                         texto, texto.toUpper().contains(QLatin1String("NETWORK REQUEST")));
     }
@@ -233,7 +223,7 @@ bool Definir_Gravacao_Forcada(const QString &nomeConexao, const QString &usuario
     Preparar_Chamada_Firebird();
     if (isc_attach_database(status, static_cast<short>(nome.size()), nome.constData(), &db, static_cast<short>(dpb.size()),
                             dpb.data())) {
-        if (erro) *erro = textoStatus(status);
+        if (erro) *erro = Texto_Status_Firebird(status);
         return false;
     }
     Preparar_Chamada_Firebird();

@@ -120,6 +120,9 @@ public:
     void SetDatabaseName(const QString &nome);
     void SetEndereco(const EnderecoBanco &endereco);
     void SetLogin(const QString &usuario, const QString &senha);
+    // The login the connection opens with (for work that attaches beside it, as the backup).
+    const QString &Usuario() const { return usuario_; }
+    const QString &Senha() const { return senha_; }
 
     // Opens the connection (character set UTF8); throws ErroBanco.
     void Open();

@@ -110,7 +110,7 @@ TEST_F(BackupNuvemTest, BackupERestauracaoTrazemDeVoltaOsDadosAnteriores) {
     // The archive is not readable without the password.
     EXPECT_FALSE(lerArquivo(remoto()).contains("Senha do backup 1"));
     EXPECT_FALSE(lerArquivo(remoto()).contains("ftp-segredo"));
-    // The connection is back after the copy.
+    // The connection stayed open through the copy.
     ASSERT_TRUE(banco.dm().banco.Connected());
 
     banco.executar(QStringLiteral("update teste_backup set nome = 'depois'"));
@@ -186,7 +186,10 @@ TEST_F(BackupNuvemTest, ServidorInalcancavelNaoRestauraOArquivoLocalAntigo) {
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Não foi possível baixar o backup do servidor 127.0.0.1:")))
         << r.mensagem.toStdString();
-    EXPECT_TRUE(r.mensagem.endsWith(QStringLiteral("Nada foi alterado."))) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("O servidor FTP não respondeu: confira ftp_endereco_HOST e ftp_endereco_PORT")))
+        << r.mensagem.toStdString();
+    // The library's own words come last, after what the program says.
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("Nada foi alterado.\n\nDetalhe: "))) << r.mensagem.toStdString();
     EXPECT_FALSE(r.mensagem.contains(QStringLiteral("ftp-segredo")));
     nadaRestaurado();
 
@@ -229,8 +232,8 @@ TEST(BackupNuvemServidor, ConsistentCopyOfADatabaseOnAFirebirdServer) {
     ASSERT_TRUE(q.exec(QStringLiteral("insert into teste_backup (nome) values ('no servidor')")));
 
     const QString copia = pasta.arquivo(QStringLiteral("copia.fdb"));
-    QString erro;
-    ASSERT_TRUE(Copiar_Banco_Consistente(banco, copia, erro)) << erro.toStdString();
+    FalhaServicoFirebird falha;
+    ASSERT_TRUE(Copiar_Banco_Consistente(banco, copia, falha)) << falha.texto.toStdString();
     EXPECT_TRUE(banco.Connected());
     {
         QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("copia_servidor"));
@@ -244,11 +247,92 @@ TEST(BackupNuvemServidor, ConsistentCopyOfADatabaseOnAFirebirdServer) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("copia_servidor"));
 
-    pasta.definir(QStringLiteral("senha_banco"), QStringLiteral("errada"));
-    EXPECT_FALSE(Copiar_Banco_Consistente(banco, copia, erro));
-    EXPECT_FALSE(erro.isEmpty());
-    EXPECT_FALSE(erro.contains(servidor.senha()));
+    // The copy goes with the connection's own login.
+    banco.SetLogin(servidor.usuario(), QStringLiteral("errada"));
+    EXPECT_FALSE(Copiar_Banco_Consistente(banco, copia, falha));
+    EXPECT_EQ(falha.tipo, FalhaServicoFirebird::Login) << falha.texto.toStdString();
+    EXPECT_FALSE(falha.texto.isEmpty());
+    EXPECT_FALSE(falha.texto.contains(servidor.senha()));
     EXPECT_TRUE(banco.Connected());
+}
+
+// Another workstation saves while the server streams the backup: its sale is in the database
+// afterwards, and the copy holds the data of the moment the backup began, whole.
+TEST(BackupNuvemServidor, VendaDeOutraEstacaoDuranteOBackupNaoSePerde) {
+    BancoServidorTeste banco(QStringLiteral("backup.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    TBancoLocal &local = banco.dm().banco;
+    QTemporaryDir pasta;
+    {
+        QSqlDatabase outra = local.Nova_Conexao(QStringLiteral("outra_estacao"));
+        const auto vender = [&](const QString &nome) {
+            QSqlQuery q(outra);
+            q.prepare(QStringLiteral("insert into bairros (bairro, codigo, valor) values (?, '1', 5)"));
+            q.addBindValue(nome);
+            return q.exec();
+        };
+        ASSERT_TRUE(vender(QStringLiteral("Antes")));
+        FalhaServicoFirebird falha;
+        int vendas = 0;
+        const QString fbk = pasta.filePath(QStringLiteral("banco.fbk"));
+        ASSERT_TRUE(Backup_Pelo_Servico(local.DatabaseName(), local.Usuario(), local.Senha(), fbk, falha, [&](qint64) {
+            if (vendas == 0 && vender(QStringLiteral("Durante"))) ++vendas;
+        })) << falha.texto.toStdString();
+        EXPECT_EQ(vendas, 1);
+        ASSERT_TRUE(Restaurar_Pelo_Servico(fbk, pasta.filePath(QStringLiteral("copia.fdb")), QStringLiteral("SYSDBA"), falha))
+            << falha.texto.toStdString();
+        QSqlQuery viva(outra);
+        ASSERT_TRUE(viva.exec(QStringLiteral("select count(*) from bairros where bairro in ('Antes', 'Durante')")) && viva.next());
+        EXPECT_EQ(viva.value(0).toInt(), 2);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("copia_estacoes"));
+        c.setDatabaseName(pasta.filePath(QStringLiteral("copia.fdb")));
+        c.setUserName(QStringLiteral("SYSDBA"));
+        ASSERT_TRUE(c.open()) << c.lastError().text().toStdString();
+        QSqlQuery l(c);
+        ASSERT_TRUE(l.exec(QStringLiteral("select bairro from bairros")));
+        QStringList nomes;
+        while (l.next()) nomes << l.value(0).toString().trimmed();
+        EXPECT_EQ(nomes, QStringList{QStringLiteral("Antes")});
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("copia_estacoes"));
+}
+
+// What the engine and the FTP server say reaches the operator after the program's own words,
+// which name the way on; no password in any of them.
+TEST_F(BackupNuvemTest, FalhasDizemEmPortuguesOQueFazerEDepoisAsPalavrasDoServidor) {
+    banco.pasta().definir(QStringLiteral("ftp_endereco_PASS"), QStringLiteral("senha-errada"));
+    const ResultadoBackup negado = backup.Fazer_Backup();
+    EXPECT_FALSE(negado.ok);
+    const QString &m = negado.mensagem;
+    EXPECT_TRUE(m.startsWith(QStringLiteral("O backup foi gravado neste computador, mas não foi enviado à nuvem.\n"
+                                            "Não foi possível enviar o backup ao servidor 127.0.0.1:")))
+        << m.toStdString();
+    const qsizetype conta = m.indexOf(QStringLiteral("O servidor FTP recusou o usuário ou a senha: confira ftp_endereco_USER e ftp_endereco_PASS"));
+    const qsizetype resposta = m.indexOf(QStringLiteral("\n\nResposta do servidor FTP: 530 "));
+    EXPECT_GT(conta, 0) << m.toStdString();
+    EXPECT_GT(resposta, conta) << m.toStdString();
+    EXPECT_TRUE(m.contains(QDir::toNativeSeparators(Arquivo_Ini_Configuracoes()))) << m.toStdString();
+    EXPECT_FALSE(m.contains(QStringLiteral("senha-errada")));
+    EXPECT_FALSE(m.contains(QStringLiteral("Access denied")));  // the library's words are not the server's
+
+    // The engine: a database file that is not there.
+    TBancoLocal perdido;
+    perdido.SetDatabaseName(banco.pasta().arquivo(QStringLiteral("nao-existe.fdb")));
+    TBackupNuvem semBanco(perdido, kCnpj);
+    banco.pasta().definir(QStringLiteral("ftp_endereco_PASS"), QStringLiteral("ftp-segredo"));
+    const ResultadoBackup copia = semBanco.Fazer_Backup();
+    EXPECT_FALSE(copia.ok);
+    EXPECT_TRUE(copia.mensagem.startsWith(QStringLiteral("Não foi possível copiar o banco de dados para o backup. Faça o backup de novo;")))
+        << copia.mensagem.toStdString();
+    const qsizetype motor = copia.mensagem.indexOf(QStringLiteral("\n\nMensagem do banco de dados: "));
+    EXPECT_GT(motor, copia.mensagem.indexOf(QStringLiteral("Nada foi enviado."))) << copia.mensagem.toStdString();
+    EXPECT_TRUE(copia.mensagem.contains(QStringLiteral("nao-existe.fdb"))) << copia.mensagem.toStdString();
+    EXPECT_FALSE(copia.mensagem.contains(QStringLiteral("gbak")));
+    EXPECT_FALSE(QFile::exists(remoto()));
 }
 
 TEST(BackupNuvemTls, ServerOfferingTlsIsSpokenToOverTlsAndAnUntrustedCertificateStopsTheTransfer) {
