@@ -44,7 +44,12 @@ Tform_backup_restore::Tform_backup_restore(QWidget *parent, TDM2 *dm) : QDialog(
     Mostrar_Link = [this](const QString &link) {
         Perguntar_Texto(this, QStringLiteral("ATENÇÃO"), QStringLiteral("Link para download."), link, nullptr);
     };
-    Encerrar_Programa = [] { QCoreApplication::quit(); };
+    // The restore is done and its files wait for the next start: the program ends here, as
+    // "Encerrar (9)" does once answered, without asking again whether to end.
+    Encerrar_Programa = [] {
+        Variaveis().principal.Programa_Ativo = 0;
+        QCoreApplication::exit(0);
+    };
 }
 
 void Tform_backup_restore::keyPressEvent(QKeyEvent *evento) { evento->accept(); }  // keys do nothing
