@@ -187,4 +187,42 @@ TEST(BackupNoProgramaComMoldura, SobOGerenciadorDeJanelas) {
     EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << saida.toStdString();
 }
 
+// After a restore the program ends at once: the restore has been confirmed, so the main window
+// does not ask again whether to end (an answer "Não" there left the restored files waiting
+// while the store went on selling on the database about to be replaced). The program's ending
+// stops every event loop of the process, so the test runs in a process of its own.
+TEST_F(BackupNoPrograma, RestauracaoEncerraOProgramaSemPerguntarDeNovo) {
+    if (qEnvironmentVariable("VELKARO_TESTE_ENCERRAMENTO") != QLatin1String("1")) GTEST_SKIP() << "só no processo próprio";
+    entrarComoDono();
+    ASSERT_FALSE(HasFatalFailure());
+    Variaveis().empresa.var_empresa_CNPJ = kCnpj;
+    naTelaDeBackup([&](Tform_backup_restore &t) {
+        t.bt_backup->click();
+        ASSERT_TRUE(dialogosTeste().disse(QStringLiteral("Operação concluída com êxito.")));
+        t.bt_restaurar->click();  // the screen's own ending
+        EXPECT_EQ(Variaveis().principal.Programa_Ativo, 0);
+    });
+    // A question would have been answered "Não" by the test's dialogs, and failed the test.
+    EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("Deseja finalizar o sistema?")));
+    EXPECT_TRUE(QFile::exists(pasta.arquivo(QStringLiteral("start_restore.bin"))));
+}
+
+TEST(BackupNoProgramaEncerramento, EmProcessoProprio) {
+    if (qEnvironmentVariable("VELKARO_TESTE_ENCERRAMENTO") == QLatin1String("1")) GTEST_SKIP() << "já no processo próprio";
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("VELKARO_TESTE_ENCERRAMENTO"), QStringLiteral("1"));
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const char *v : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_FILTER"})
+        ambiente.remove(QString::fromLatin1(v));
+    p.setProcessEnvironment(ambiente);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=BackupNoPrograma.RestauracaoEncerra*"), QStringLiteral("--gtest_color=no")});
+    ASSERT_TRUE(p.waitForFinished(3 * kPrazoTeste));
+    const QString saida = QString::fromLocal8Bit(p.readAll());
+    EXPECT_EQ(p.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << saida.toStdString();
+}
+
 }  // namespace
