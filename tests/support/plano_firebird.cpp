@@ -1,6 +1,6 @@
 #include "support/plano_firebird.h"
 
-#include <ibase.h>
+#include "shell/banco/status_firebird.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -14,17 +14,6 @@ namespace {
 
 // Exposes the driver's result, whose handle is the engine's statement handle.
 
-QString erroFirebird(const ISC_STATUS *status) {
-    QString texto;
-    char linha[512];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(linha, sizeof linha, &p)) {
-        if (!texto.isEmpty()) texto += QLatin1Char(' ');
-        texto += QString::fromUtf8(linha);
-    }
-    return texto;
-}
-
 // One text item of the statement's information, growing the buffer while the engine truncates.
 QString itemTexto(isc_stmt_handle *stmt, char item) {
     for (int tamanho = 4096; tamanho <= (1 << 22); tamanho *= 4) {
@@ -33,7 +22,7 @@ QString itemTexto(isc_stmt_handle *stmt, char item) {
         const char itens[] = {item};
         if (isc_dsql_sql_info(status, stmt, sizeof itens, itens, static_cast<short>(tamanho > 32767 ? 32767 : tamanho),
                               buf.data())) {
-            throw std::runtime_error("isc_dsql_sql_info: " + erroFirebird(status).toStdString());
+            throw std::runtime_error("isc_dsql_sql_info: " + Texto_Status_Firebird(status).toStdString());
         }
         if (buf[0] == isc_info_truncated) {
             if (tamanho >= 32767) throw std::runtime_error("plano maior que o buffer da consulta");
