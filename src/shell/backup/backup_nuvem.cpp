@@ -40,9 +40,9 @@ QString hostWeb() {
     return Ler_Ini(ini, kIni_backup_endereco_WEB).trimmed();
 }
 
-// The program's own explanation first, then the words of the peer it comes from, under their
+// The program's own explanation first, then the words of the server or engine it comes from, under their
 // own heading, for whoever the operator calls.
-QString comPalavrasDoPeer(const QString &explicacao, const QString &rotulo, const QString &palavras) {
+QString comPalavrasDoServidor(const QString &explicacao, const QString &rotulo, const QString &palavras) {
     if (palavras.trimmed().isEmpty()) return explicacao;
     return explicacao + QStringLiteral("\n\n%1: %2").arg(rotulo, palavras.trimmed());
 }
@@ -50,9 +50,9 @@ QString comPalavrasDoPeer(const QString &explicacao, const QString &rotulo, cons
 QString mensagemFtp(const ConfiguracaoFtp &cfg, const ResultadoFtp &r, const QString &acao, bool nadaAlterado) {
     QString m = QStringLiteral("Não foi possível %1 %2:%3.\n%4").arg(acao, cfg.host).arg(cfg.porta).arg(Explicar_Falha_Ftp(cfg, r));
     if (nadaAlterado) m += QStringLiteral("\nNada foi alterado.");
-    if (!r.resposta.isEmpty()) return comPalavrasDoPeer(m, QStringLiteral("Resposta do servidor FTP"), r.resposta);
+    if (!r.resposta.isEmpty()) return comPalavrasDoServidor(m, QStringLiteral("Resposta do servidor FTP"), r.resposta);
     // A failure before any transfer is told whole by the explanation.
-    return comPalavrasDoPeer(m, QStringLiteral("Detalhe"), r.codigo ? r.erro : QString());
+    return comPalavrasDoServidor(m, QStringLiteral("Detalhe"), r.codigo ? r.erro : QString());
 }
 
 QString mensagemCopia(const FalhaServicoFirebird &f, const QString &pasta) {
@@ -76,7 +76,7 @@ QString mensagemCopia(const FalhaServicoFirebird &f, const QString &pasta) {
                                "dados abaixo.");
         break;
     }
-    return comPalavrasDoPeer(QStringLiteral("Não foi possível copiar o banco de dados para o backup. %1\nNada foi enviado.").arg(causa),
+    return comPalavrasDoServidor(QStringLiteral("Não foi possível copiar o banco de dados para o backup. %1\nNada foi enviado.").arg(causa),
                              QStringLiteral("Mensagem do banco de dados"), f.texto);
 }
 
