@@ -622,7 +622,7 @@ TEST_F(Pizzas, PrecosDigitadosDescendoAColunaSaoOsDaPizzaVendida) {
     // The last Enter left the grid for a box that takes typing, past "Resetar Tamanhos".
     ASSERT_NE(Focado(), nullptr);
     EXPECT_FALSE(Focado() == g || g->isAncestorOf(Focado())) << Focado()->objectName().toStdString();
-    EXPECT_EQ(qobject_cast<QPushButton *>(Focado()), nullptr) << Focado()->objectName().toStdString();
+    EXPECT_NE(qobject_cast<QLineEdit *>(Focado()), nullptr) << Focado()->objectName().toStdString();
     EXPECT_EQ(g->item(1, 1)->text(), QStringLiteral("55,00"));
     Teclar({QStringLiteral("<F3>")});
     EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();

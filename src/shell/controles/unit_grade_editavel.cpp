@@ -4,13 +4,16 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPersistentModelIndex>
-#include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTableView>
-#include <QToolButton>
+#include <QTextEdit>
 
 namespace {
 
@@ -21,13 +24,21 @@ QAbstractItemView *gradeDe(QWidget *w) {
     return nullptr;
 }
 
-// Where Enter leaves the grid for: the next box in the focus order that takes typing. A command
-// button is passed over: the next Enter would press it ("Resetar Tamanhos" puts the sizes' base
-// prices back over the prices just typed). A window with no such box leaves it to the next button.
+// Whether the operator's keys show in the widget: a text box, a list that takes typing, a number
+// box. A button would be pressed by the next Enter ("Resetar Tamanhos" puts the sizes' base prices
+// back over the prices just typed); a pick-only list or a choice drops the keys out of sight.
+bool aceitaDigitacao(const QWidget *w) {
+    if (auto *c = qobject_cast<const QComboBox *>(w)) return c->isEditable();
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w);
+}
+
+// Where Enter leaves the grid for: the next box in the focus order that takes typing; a window
+// with none leaves it to the next box of any kind.
 QWidget *caixaAposGrade(QAbstractItemView *grade) {
     QWidget *primeira = Caixa_Vizinha(grade, true);
     for (QWidget *w = primeira; w;) {
-        if (!qobject_cast<QPushButton *>(w) && !qobject_cast<QToolButton *>(w)) return w;
+        if (aceitaDigitacao(w)) return w;
         w = Caixa_Vizinha(w, true);
         if (w == primeira || w == grade) break;
     }

@@ -304,7 +304,7 @@ TEST_F(Manutencao, CodigosDePizzaEditadosNaGrade) {
 
 // Three codes typed by keys into the grid's empty row, one after the other with Tab or with Enter
 // as the operator types a list, then F3: each code is in the row it was typed in until the save,
-// and every one is saved; after the last one the keys never land where they vanish.
+// and every one is saved; the keys never land where they vanish.
 TEST_F(Manutencao, TresCodigosDePizzaDigitadosComTabOuEnterFicamTodosGravados) {
     struct Caso {
         const char *nome;
@@ -345,6 +345,13 @@ TEST_F(Manutencao, TresCodigosDePizzaDigitadosComTabOuEnterFicamTodosGravados) {
         QStringList grade;
         for (int l = 0; l < g->rowCount(); ++l) grade << g->item(l, 0)->text();
         EXPECT_EQ(grade.join(QLatin1Char(',')), QStringLiteral("PIZZA,") + c.codigos.join(QLatin1Char(',')) + QLatin1Char(','));
+        // Enter on the empty row leaves the grid for a box where what is typed next shows (the
+        // lists of the tab take only the arrows: keys typed there vanished).
+        Teclar({QStringLiteral("<Enter>")});
+        auto *caixa = qobject_cast<QLineEdit *>(Focado());
+        ASSERT_NE(caixa, nullptr) << (Focado() ? Focado()->metaObject()->className() : "nada");
+        EXPECT_TRUE(caixa->isVisible());
+        EXPECT_EQ(g->rowCount(), c.codigos.size() + 2);
         Teclar({QStringLiteral("<F3>")});
         EXPECT_EQ(local(QStringLiteral("select list(trim(codigo), ',') from (select codigo from pizza_codigos order by codigo)")),
                   QStringLiteral("PIZZA,PZ01,PZ02,PZ03"));

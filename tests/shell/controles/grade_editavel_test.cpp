@@ -11,6 +11,7 @@
 #include "support/teclado_operador.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,7 +24,8 @@
 namespace {
 
 // "Nome:", the price grid (Tamanho, Preço R$, Adicional R$ and a hidden code column that takes
-// typing), a button that puts the prices back ("Resetar Tamanhos"), "Observação:".
+// typing), a button that puts the prices back ("Resetar Tamanhos"), a pick-only list (a printer),
+// "Observação:".
 class JanelaGrade : public QDialog {
 public:
     explicit JanelaGrade(const QStringList &tamanhos = {QStringLiteral("BROTO"), QStringLiteral("MEDIA"), QStringLiteral("GRANDE")}) {
@@ -53,6 +55,10 @@ public:
             ++resets;
             for (int l = 0; l < grade->rowCount(); ++l) grade->item(l, 1)->setText(QStringLiteral("10,00"));
         });
+        lista = new QComboBox(this);
+        lista->setObjectName(QStringLiteral("lista"));
+        lista->addItems({QStringLiteral("Nenhuma"), QStringLiteral("Cozinha")});
+        lista->setGeometry(320, 10, 110, 30);
         obs = new QLineEdit(this);
         obs->setObjectName(QStringLiteral("obs"));
         obs->setGeometry(10, 220, 300, 30);
@@ -69,6 +75,7 @@ public:
     QLineEdit *nome, *obs;
     QTableWidget *grade;
     QPushButton *resetar;
+    QComboBox *lista;
     int enters = 0;  // the Enter keys that reached the window
     int resets = 0;
 
@@ -131,7 +138,7 @@ TEST(GradeEditavel, TabAoLongoDaLinhaEEnterDescendoAColuna) {
          QStringLiteral("50,00/2,00;60,00/3,00;70,00/4,00"), QStringLiteral("resetar")},
         // Enter takes the cell's amount and goes down its column: a column of prices typed with
         // Enter stays in the column, and Enter on its last row leaves the grid for the next box
-        // that takes typing, past the button.
+        // that takes typing, past the button and the pick-only list.
         {"Enter descendo os preços", 0, 1,
          {QStringLiteral("45,00"), QStringLiteral("<Enter>"), QStringLiteral("55,00"), QStringLiteral("<Enter>"), QStringLiteral("65,00"),
           QStringLiteral("<Enter>")},
@@ -170,7 +177,8 @@ TEST(GradeEditavel, TabAoLongoDaLinhaEEnterDescendoAColuna) {
 }
 
 // What a hurried operator types after the column's last Enter lands in the next box, never over
-// the last price, and a second Enter presses no button that would put the prices back.
+// the last price nor into a list that drops it, and a second Enter presses no button that would
+// put the prices back.
 TEST(GradeEditavel, DepoisDoUltimoEnterAsTeclasVaoParaACaixaSeguinte) {
     JanelaGrade j;
     mostrar(j);
@@ -179,6 +187,7 @@ TEST(GradeEditavel, DepoisDoUltimoEnterAsTeclasVaoParaACaixaSeguinte) {
             QStringLiteral("65,00"), QStringLiteral("<Enter>")});
     EXPECT_EQ(j.valores().toStdString(), QStringLiteral("10,00/0,00;45,00/0,00;55,00/0,00").toStdString());
     EXPECT_EQ(j.obs->text(), QStringLiteral("65,00"));
+    EXPECT_EQ(j.lista->currentIndex(), 0);
     EXPECT_EQ(j.resets, 0);
     EXPECT_EQ(j.enters, 1) << "the last Enter is the box's, and so its window's";
 }
