@@ -78,6 +78,26 @@ protected:
                      .arg(taxa));
     }
 
+    // The screen opened again on its maintenance tab, active, over the pizza codes given.
+    QTableWidget *gradeDeCodigos(const QStringList &codigos) {
+        executar(QStringLiteral("delete from pizza_codigos"));
+        for (const QString &c : codigos) executar(QStringLiteral("insert into pizza_codigos (codigo) values ('%1')").arg(c));
+        tela.reset();
+        tela = std::make_unique<Tform_configuracoes>(*DM2);
+        Mostrar_Ativa(tela.get());
+        QTableWidget *g = tela->DBGrid_Aguardando;
+        for (int i = 0; i < tela->PageControl1->count(); ++i)
+            if (tela->PageControl1->widget(i)->isAncestorOf(g)) tela->PageControl1->setCurrentIndex(i);
+        return g;
+    }
+    // Text key by key into the focused widget, what each key posts handled before the next.
+    static void digitar(const QString &texto) {
+        for (const QChar c : texto) {
+            Teclar({QString(c)});
+            QCoreApplication::processEvents();
+        }
+    }
+
     std::unique_ptr<Tform_configuracoes> tela;
 };
 
@@ -241,20 +261,11 @@ namespace {
 // A code typed by keys into the grid's empty row, F3 with the cell still open: the save takes the
 // code typed there, stored as a changed cell is (what the rest of the save does is other tests').
 TEST_F(Manutencao, CodigoDePizzaDigitadoNaCelulaAbertaFicaGravadoNoF3) {
-    executar(QStringLiteral("delete from pizza_codigos"));
-    tela.reset();
-    tela = std::make_unique<Tform_configuracoes>(*DM2);
-    Mostrar_Ativa(tela.get());
-    QTableWidget *g = tela->DBGrid_Aguardando;
-    for (int i = 0; i < tela->PageControl1->count(); ++i)
-        if (tela->PageControl1->widget(i)->isAncestorOf(g)) tela->PageControl1->setCurrentIndex(i);
+    QTableWidget *g = gradeDeCodigos({});
     ASSERT_EQ(g->rowCount(), 1);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(0, 0)).center());
     ASSERT_EQ(Focado(), g);
-    for (const QChar c : QStringLiteral("000777")) {
-        Teclar({QString(c)});
-        QCoreApplication::processEvents();
-    }
+    digitar(QStringLiteral("000777"));
     ASSERT_NE(Focado(), g) << "the cell's editor is open";
     Teclar({QStringLiteral("<F3>")});
     EXPECT_EQ(local(QStringLiteral("select list(trim(codigo)) from pizza_codigos")), QStringLiteral("000777"));
@@ -317,23 +328,13 @@ TEST_F(Manutencao, TresCodigosDePizzaDigitadosComTabOuEnterFicamTodosGravados) {
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        executar(QStringLiteral("delete from pizza_codigos"));
-        executar(QStringLiteral("insert into pizza_codigos (codigo) values ('PIZZA')"));
-        tela.reset();
-        tela = std::make_unique<Tform_configuracoes>(*DM2);
-        Mostrar_Ativa(tela.get());
-        QTableWidget *g = tela->DBGrid_Aguardando;
-        for (int i = 0; i < tela->PageControl1->count(); ++i)
-            if (tela->PageControl1->widget(i)->isAncestorOf(g)) tela->PageControl1->setCurrentIndex(i);
+        QTableWidget *g = gradeDeCodigos({QStringLiteral("PIZZA")});
         ASSERT_EQ(g->rowCount(), 2);
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(1, 0)).center());
         ASSERT_EQ(Focado(), g);
         QStringList vistos;
         for (const QString &codigo : c.codigos) {
-            for (const QChar ch : codigo) {
-                Teclar({QString(ch)});
-                QCoreApplication::processEvents();
-            }
+            digitar(codigo);
             Teclar({QLatin1String(c.tecla)});
             QCoreApplication::processEvents();
             vistos << codigo;
