@@ -133,6 +133,7 @@ private:
     void montarFerramentas(QWidget *abaManutencao, QGroupBox *grupoNuvem);
     void mostrarCategoriasTamanhos();
     void mostrarCodigosPizza();
+    void linhaCodigoPizza(const QString &codigo);  // a row at the grid's end, its stored code `codigo`
     void codigoPizzaAlterado(int linha);
     void excluirCodigoPizza();
     // The printer chosen in the system's list, empty when cancelled.

@@ -413,21 +413,30 @@ void Tform_configuracoes::Button7Click() {
 void Tform_configuracoes::mostrarCodigosPizza() {
     const QStringList codigos = Codigos_Pizza();
     const QSignalBlocker b(DBGrid_Aguardando);
-    DBGrid_Aguardando->setRowCount(static_cast<int>(codigos.size()) + 1);
-    for (int i = 0; i <= static_cast<int>(codigos.size()); ++i) {
-        const QString c = i < codigos.size() ? codigos.at(i) : QString();
-        auto *item = new QTableWidgetItem(c);
-        item->setData(Qt::UserRole, c);  // the stored code, to find the row changed
-        DBGrid_Aguardando->setItem(i, 0, item);
-    }
+    DBGrid_Aguardando->setRowCount(0);
+    for (const QString &c : codigos) linhaCodigoPizza(c);
+    linhaCodigoPizza(QString());
+}
+
+void Tform_configuracoes::linhaCodigoPizza(const QString &codigo) {
+    const int l = DBGrid_Aguardando->rowCount();
+    DBGrid_Aguardando->insertRow(l);
+    auto *item = new QTableWidgetItem(codigo);
+    item->setData(Qt::UserRole, codigo);  // the stored code, to find the row changed
+    DBGrid_Aguardando->setItem(l, 0, item);
 }
 
 void Tform_configuracoes::codigoPizzaAlterado(int linha) {
-    const QTableWidgetItem *i = DBGrid_Aguardando->item(linha, 0);
+    QTableWidgetItem *i = DBGrid_Aguardando->item(linha, 0);
     if (!i) return;
-    Gravar_Codigo_Pizza(i->data(Qt::UserRole).toString(), i->text());
-    // Shown again once the cell's own change has returned: the refill replaces that cell.
-    QMetaObject::invokeMethod(this, [this] { Proteger([this] { mostrarCodigosPizza(); }); }, Qt::QueuedConnection);
+    const QString codigo = i->text().trimmed();
+    Gravar_Codigo_Pizza(i->data(Qt::UserRole).toString(), codigo);
+    // The code stays in the row it was typed in until the screen is opened again: shown in order
+    // at once, it moved away under the operator, and the next code typed overwrote another row.
+    const QSignalBlocker b(DBGrid_Aguardando);
+    i->setData(Qt::UserRole, codigo);
+    // The last row adds one: once it holds a code, an empty row follows it for the next.
+    if (linha == DBGrid_Aguardando->rowCount() - 1 && !codigo.isEmpty()) linhaCodigoPizza(QString());
 }
 
 void Tform_configuracoes::excluirCodigoPizza() {
@@ -435,5 +444,5 @@ void Tform_configuracoes::excluirCodigoPizza() {
     if (!i || i->data(Qt::UserRole).toString().isEmpty()) return;
     if (!dialogos().pergunta(BotaoPadrao::Nao, QStringLiteral("Confirma a exclusão?"))) return;
     Gravar_Codigo_Pizza(i->data(Qt::UserRole).toString(), QString());
-    mostrarCodigosPizza();
+    DBGrid_Aguardando->removeRow(i->row());
 }

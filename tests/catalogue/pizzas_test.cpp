@@ -11,6 +11,7 @@
 #include "catalogue/unit_cad_pizza_tamanho.h"
 #include "catalogue/unit_grupos.h"
 #include "catalogue/unit_menu_cadastro.h"
+#include "sales/pizza.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/registro_telas.h"
 #include "support/base/prazo_teste.h"
@@ -534,9 +535,10 @@ TEST_F(Pizzas, NomeComApostrofoEmTodaParte) {
 }
 
 // Prices typed into the grid as the operator types them, by keys into whatever holds the focus
-// (the grid, or the cell's editor its first key opens): Tab, Shift+Tab and Enter go on to the next
-// cell that takes a price, never to a size's name, where the amount typed was dropped; F3 with a
-// cell still open saves what is typed there. What was saved is read back from the database.
+// (the grid, or the cell's editor its first key opens): Tab and Shift+Tab go along the rows to the
+// next cell that takes an amount, never to a size's name, where the amount typed was dropped;
+// Enter goes down the column; F3 with a cell still open saves what is typed there. What was saved
+// is read back from the database.
 TEST_F(Pizzas, PrecosDigitadosNaGradeComTabEnterEF3SaoOsGravados) {
     tamanho(QStringLiteral("BROTO"), QStringLiteral("30"));
     tamanho(QStringLiteral("GRANDE"), QStringLiteral("40"));
@@ -552,9 +554,9 @@ TEST_F(Pizzas, PrecosDigitadosNaGradeComTabEnterEF3SaoOsGravados) {
          {QStringLiteral("50,00"), QStringLiteral("<Tab>"), QStringLiteral("2,00"), QStringLiteral("<Tab>"), QStringLiteral("60,00"),
           QStringLiteral("<Tab>"), QStringLiteral("3,00"), QStringLiteral("<Enter>"), QStringLiteral("<F3>")},
          QStringLiteral("BROTO 50,00/2,00;GRANDE 60,00/3,00")},
-        {"MUSSARELA", 0, 1,
-         {QStringLiteral("45,00"), QStringLiteral("<Enter>"), QStringLiteral("55,00"), QStringLiteral("<Enter>"), QStringLiteral("<F3>")},
-         QStringLiteral("BROTO 45,00/55,00;GRANDE 40,00/0,00")},
+        {"MUSSARELA", 0, 2,
+         {QStringLiteral("1,50"), QStringLiteral("<Enter>"), QStringLiteral("2,50"), QStringLiteral("<Enter>"), QStringLiteral("<F3>")},
+         QStringLiteral("BROTO 30,00/1,50;GRANDE 40,00/2,50")},
         // "3,00" typed, no Enter: the cell is still open when F3 saves.
         {"PORTUGUESA", 1, 1, {QStringLiteral("3,00"), QStringLiteral("<F3>")}, QStringLiteral("BROTO 30,00/0,00;GRANDE 3,00/0,00")},
         {"MARGUERITA", 1, 2,
@@ -592,6 +594,59 @@ TEST_F(Pizzas, PrecosDigitadosNaGradeComTabEnterEF3SaoOsGravados) {
                            q->Fields(2).AsCurrency().formatQ(2);
         EXPECT_EQ(gravado.join(QLatin1Char(';')), c.gravado);
         dialogosTeste().limpar();
+    }
+}
+
+// "45,00 Enter 55,00 Enter" typed down "Preço R$" as an operator types a column: two prices, no
+// surcharge, and the keys typed after the last Enter are in the next box, not over the last price.
+// A pizza of the flavour is then priced by the sale core's pizza builder from what was saved.
+TEST_F(Pizzas, PrecosDigitadosDescendoAColunaSaoOsDaPizzaVendida) {
+    tamanho(QStringLiteral("MEDIA"), QStringLiteral("40"));
+    tamanho(QStringLiteral("GRANDE"), QStringLiteral("50"));
+    categoria(QStringLiteral("Tradicionais"));
+    Tform_pizza_sabores f;
+    Mostrar_Ativa(&f);
+    Clicar_Caixa(f.combo_sabor->lineEdit());
+    Teclar({QStringLiteral("CALABRESA")});
+    QTableWidget *g = f.DBGrid_Aguardando;
+    ASSERT_EQ(g->rowCount(), 2);
+    ASSERT_EQ(g->item(0, 0)->text(), QStringLiteral("MEDIA"));
+    const QString codigo = f.edit_codigo->text();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(0, 1)).center());
+    ASSERT_EQ(Focado(), g);
+    for (const QString &p : {QStringLiteral("45,00"), QStringLiteral("<Enter>"), QStringLiteral("55,00"), QStringLiteral("<Enter>")})
+        for (const QString &tecla : p.startsWith(QLatin1Char('<')) ? QStringList{p} : p.split(QString(), Qt::SkipEmptyParts)) {
+            Teclar({tecla});
+            QCoreApplication::processEvents();
+        }
+    // The last Enter left the grid for a box that takes typing, past "Resetar Tamanhos".
+    ASSERT_NE(Focado(), nullptr);
+    EXPECT_FALSE(Focado() == g || g->isAncestorOf(Focado())) << Focado()->objectName().toStdString();
+    EXPECT_NE(qobject_cast<QLineEdit *>(Focado()), nullptr) << Focado()->objectName().toStdString();
+    EXPECT_EQ(g->item(1, 1)->text(), QStringLiteral("55,00"));
+    Teclar({QStringLiteral("<F3>")});
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(local(QStringLiteral("select list(trim(tamanho) || ' ' || cast(preco as numeric(18,2)) || '/' || "
+                                   "cast(adicional as numeric(18,2)), ';') from (select * from pizza_sabores_preco "
+                                   "where sabor = 'CALABRESA' order by cd_desc)")),
+              QStringLiteral("MEDIA 45.00/0.00;GRANDE 55.00/0.00"));
+    // One flavour: the flavour's own price under the flavour rules, the size's price under
+    // "por_tamanho", plus the surcharge in each.
+    struct Caso {
+        const char *regra, *tamanho, *valor;
+    };
+    for (const Caso &c : {Caso{"sabor_maior", "MEDIA", "45,00"}, Caso{"sabor_media", "GRANDE", "55,00"},
+                          Caso{"por_tamanho", "MEDIA", "40,00"}}) {
+        SCOPED_TRACE(std::string(c.regra) + " " + c.tamanho);
+        Reiniciar_Pedido_Pizza();
+        ASSERT_EQ(Avancar_Tamanho(QLatin1String(c.tamanho)), QString());
+        Pedido_Pizza().Qtd_Sabores = QStringLiteral("1");
+        Iniciar_Sabores();
+        const auto sabores = Sabores_Codigo(codigo, QLatin1String(c.tamanho));
+        ASSERT_EQ(sabores.size(), 1u);
+        const TEscolhaSabor r = Escolher_Sabor(sabores[0], Regra_Preco_Pizza(QLatin1String(c.regra)));
+        EXPECT_TRUE(r.completa);
+        EXPECT_EQ(Valor_Pizza_Sabores().formatQ(2), QLatin1String(c.valor));
     }
 }
 

@@ -136,8 +136,10 @@ TEST_F(ValorInvalidoTelas, TextoQueNaoEhNumeroEhRecusadoPeloNomeDaCaixaENadaSeGr
              QTableWidget *grade = static_cast<Tform_pizza_sabores &>(w).DBGrid_Aguardando;
              teclarUmAUm(t);
              Teclar({QStringLiteral("<Enter>")});
-             // The cell's editor hands its text to the grid once the event loop runs.
-             EXPECT_TRUE(QTest::qWaitFor([grade] { return Focado() == grade; }, kPrazoTeste));
+             // The cell's editor hands its text to the grid, and Enter on the grid's last row
+             // leaves it for the next box.
+             EXPECT_TRUE(QTest::qWaitFor([grade] { return Focado() && Focado() != grade && !grade->isAncestorOf(Focado()); },
+                                         kPrazoTeste));
          },
          {QStringLiteral("<F3>")}, {},
          QStringLiteral("select list(cast(preco as numeric(18,2))) from pizza_sabores_preco where trim(sabor) = 'CALABRESA' "

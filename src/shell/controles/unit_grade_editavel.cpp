@@ -4,11 +4,16 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPersistentModelIndex>
+#include <QPlainTextEdit>
 #include <QTableView>
+#include <QTextEdit>
 
 namespace {
 
@@ -17,6 +22,27 @@ QAbstractItemView *gradeDe(QWidget *w) {
     for (; w && !w->isWindow(); w = w->parentWidget())
         if (auto *grade = qobject_cast<QAbstractItemView *>(w)) return grade;
     return nullptr;
+}
+
+// Whether the operator's keys show in the widget: a text box, a list that takes typing, a number
+// box. A button would be pressed by the next Enter ("Resetar Tamanhos" puts the sizes' base prices
+// back over the prices just typed); a pick-only list or a choice drops the keys out of sight.
+bool aceitaDigitacao(const QWidget *w) {
+    if (auto *c = qobject_cast<const QComboBox *>(w)) return c->isEditable();
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w);
+}
+
+// Where Enter leaves the grid for: the next box in the focus order that takes typing; a window
+// with none leaves it to the next box of any kind.
+QWidget *caixaAposGrade(QAbstractItemView *grade) {
+    QWidget *primeira = Caixa_Vizinha(grade, true);
+    for (QWidget *w = primeira; w;) {
+        if (aceitaDigitacao(w)) return w;
+        w = Caixa_Vizinha(w, true);
+        if (w == primeira || w == grade) break;
+    }
+    return primeira;
 }
 
 } // namespace
@@ -51,6 +77,18 @@ QModelIndex Celula_Vizinha(const QAbstractItemView *grade, const QModelIndex &de
         p = qint64(vertical->visualIndex(de.row())) * colunas + horizontal->visualIndex(de.column());
     for (p += proxima ? 1 : -1; p >= 0 && p < total; p += proxima ? 1 : -1) {
         const QModelIndex celula = m->index(vertical->logicalIndex(int(p / colunas)), horizontal->logicalIndex(int(p % colunas)), raiz);
+        if (Celula_Aceita_Digitacao(grade, celula)) return celula;
+    }
+    return {};
+}
+
+QModelIndex Celula_Abaixo(const QAbstractItemView *grade, const QModelIndex &de) {
+    auto *t = qobject_cast<const QTableView *>(grade);
+    if (!t || !t->model() || !de.isValid() || de.model() != t->model() || de.parent() != t->rootIndex()) return {};
+    const QHeaderView *vertical = t->verticalHeader();
+    const int linhas = t->model()->rowCount(t->rootIndex());
+    for (int v = vertical->visualIndex(de.row()) + 1; v >= 1 && v < linhas; ++v) {
+        const QModelIndex celula = t->model()->index(vertical->logicalIndex(v), de.column(), t->rootIndex());
         if (Celula_Aceita_Digitacao(grade, celula)) return celula;
     }
     return {};
@@ -95,10 +133,14 @@ bool Tecla_Na_Grade_Editavel(QObject *alvo, QKeyEvent *k) {
     if (!grade || !Grade_Editavel(grade)) return false;
 
     const bool proxima = enter || (tecla == Qt::Key_Tab && !(mod & Qt::ShiftModifier));
-    // The cell the operator is on, kept across the commit (a window may refill its grid on a change).
+    // The cell the operator is on, kept across the commit (a window may change its rows on a change).
     const QPersistentModelIndex de(grade->currentIndex());
+    // Enter goes down the column of a cell that takes typing; from any other cell it goes on as Tab
+    // does, to the first cell that takes typing.
+    const bool descer = enter && Celula_Aceita_Digitacao(grade, grade->currentIndex());
     Confirmar_Celula_Aberta(grade);
-    const QModelIndex para = Celula_Vizinha(grade, de.isValid() ? QModelIndex(de) : grade->currentIndex(), proxima);
+    const QModelIndex atual = de.isValid() ? QModelIndex(de) : grade->currentIndex();
+    const QModelIndex para = descer ? Celula_Abaixo(grade, atual) : Celula_Vizinha(grade, atual, proxima);
     const Qt::FocusReason razao = proxima ? Qt::TabFocusReason : Qt::BacktabFocusReason;
     if (para.isValid()) {
         grade->setCurrentIndex(para);
@@ -106,11 +148,7 @@ bool Tecla_Na_Grade_Editavel(QObject *alvo, QKeyEvent *k) {
         if (!grade->hasFocus()) grade->setFocus(razao);
         return true;
     }
-    if (enter) {
-        if (!grade->hasFocus()) grade->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-    if (QWidget *vizinha = Caixa_Vizinha(grade, proxima)) vizinha->setFocus(razao);
+    if (QWidget *vizinha = enter ? caixaAposGrade(grade) : Caixa_Vizinha(grade, proxima)) vizinha->setFocus(razao);
     else if (!grade->hasFocus()) grade->setFocus(razao);
     return true;
 }

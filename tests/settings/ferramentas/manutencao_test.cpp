@@ -78,6 +78,26 @@ protected:
                      .arg(taxa));
     }
 
+    // The screen opened again on its maintenance tab, active, over the pizza codes given.
+    QTableWidget *gradeDeCodigos(const QStringList &codigos) {
+        executar(QStringLiteral("delete from pizza_codigos"));
+        for (const QString &c : codigos) executar(QStringLiteral("insert into pizza_codigos (codigo) values ('%1')").arg(c));
+        tela.reset();
+        tela = std::make_unique<Tform_configuracoes>(*DM2);
+        Mostrar_Ativa(tela.get());
+        QTableWidget *g = tela->DBGrid_Aguardando;
+        for (int i = 0; i < tela->PageControl1->count(); ++i)
+            if (tela->PageControl1->widget(i)->isAncestorOf(g)) tela->PageControl1->setCurrentIndex(i);
+        return g;
+    }
+    // Text key by key into the focused widget, what each key posts handled before the next.
+    static void digitar(const QString &texto) {
+        for (const QChar c : texto) {
+            Teclar({QString(c)});
+            QCoreApplication::processEvents();
+        }
+    }
+
     std::unique_ptr<Tform_configuracoes> tela;
 };
 
@@ -241,20 +261,11 @@ namespace {
 // A code typed by keys into the grid's empty row, F3 with the cell still open: the save takes the
 // code typed there, stored as a changed cell is (what the rest of the save does is other tests').
 TEST_F(Manutencao, CodigoDePizzaDigitadoNaCelulaAbertaFicaGravadoNoF3) {
-    executar(QStringLiteral("delete from pizza_codigos"));
-    tela.reset();
-    tela = std::make_unique<Tform_configuracoes>(*DM2);
-    Mostrar_Ativa(tela.get());
-    QTableWidget *g = tela->DBGrid_Aguardando;
-    for (int i = 0; i < tela->PageControl1->count(); ++i)
-        if (tela->PageControl1->widget(i)->isAncestorOf(g)) tela->PageControl1->setCurrentIndex(i);
+    QTableWidget *g = gradeDeCodigos({});
     ASSERT_EQ(g->rowCount(), 1);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(0, 0)).center());
     ASSERT_EQ(Focado(), g);
-    for (const QChar c : QStringLiteral("000777")) {
-        Teclar({QString(c)});
-        QCoreApplication::processEvents();
-    }
+    digitar(QStringLiteral("000777"));
     ASSERT_NE(Focado(), g) << "the cell's editor is open";
     Teclar({QStringLiteral("<F3>")});
     EXPECT_EQ(local(QStringLiteral("select list(trim(codigo)) from pizza_codigos")), QStringLiteral("000777"));
@@ -269,24 +280,83 @@ TEST_F(Manutencao, CodigosDePizzaEditadosNaGrade) {
     QTableWidget *g = tela->DBGrid_Aguardando;
     ASSERT_EQ(g->rowCount(), 2);  // the code and the empty row that adds
     EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("PIZZA"));
+    // A code in the empty row is stored and stays where it was typed; a new empty row follows.
     g->item(1, 0)->setText(QStringLiteral("000123"));
-    QCoreApplication::processEvents();  // the grid shows the table again: 000123, PIZZA, the empty row
+    QCoreApplication::processEvents();
     ASSERT_EQ(g->rowCount(), 3);
-    ASSERT_EQ(g->item(1, 0)->text(), QStringLiteral("PIZZA"));
-    g->item(1, 0)->setText(QStringLiteral("PIZZA2"));
+    EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("PIZZA"));
+    EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("000123"));
+    EXPECT_EQ(g->item(2, 0)->text(), QString());
+    g->item(0, 0)->setText(QStringLiteral("PIZZA2"));
     QCoreApplication::processEvents();
     EXPECT_EQ(local(QStringLiteral("select list(trim(codigo), ',') from (select codigo from pizza_codigos order by codigo)")),
               QStringLiteral("000123,PIZZA2"));
     ASSERT_EQ(g->rowCount(), 3);
     g->setFocus();
-    g->setCurrentCell(0, 0);
+    g->setCurrentCell(1, 0);
     dialogosTeste().responder(false);
     QTest::keyClick(g, Qt::Key_Delete);
     EXPECT_EQ(local(QStringLiteral("select count(*) from pizza_codigos")), QStringLiteral("2"));
     dialogosTeste().responder(true);
     QTest::keyClick(g, Qt::Key_Delete);
     EXPECT_EQ(local(QStringLiteral("select list(trim(codigo), ',') from pizza_codigos")), QStringLiteral("PIZZA2"));
-    EXPECT_EQ(g->rowCount(), 2);
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("PIZZA2"));
+    // Opened again, the grid shows the table in order.
+    executar(QStringLiteral("insert into pizza_codigos (codigo) values ('000001')"));
+    tela.reset();
+    tela = std::make_unique<Tform_configuracoes>(*DM2);
+    tela->show();
+    g = tela->DBGrid_Aguardando;
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("000001"));
+    EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("PIZZA2"));
+}
+
+// Three codes typed by keys into the grid's empty row, one after the other with Tab or with Enter
+// as the operator types a list, then F3: each code is in the row it was typed in until the save,
+// and every one is saved; the keys never land where they vanish.
+TEST_F(Manutencao, TresCodigosDePizzaDigitadosComTabOuEnterFicamTodosGravados) {
+    struct Caso {
+        const char *nome;
+        const char *tecla;
+        QStringList codigos;  // in the order typed, out of order on purpose
+    };
+    const Caso casos[] = {
+        {"Tab", "<Tab>", {QStringLiteral("PZ03"), QStringLiteral("PZ01"), QStringLiteral("PZ02")}},
+        {"Enter", "<Enter>", {QStringLiteral("PZ01"), QStringLiteral("PZ03"), QStringLiteral("PZ02")}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTableWidget *g = gradeDeCodigos({QStringLiteral("PIZZA")});
+        ASSERT_EQ(g->rowCount(), 2);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(1, 0)).center());
+        ASSERT_EQ(Focado(), g);
+        QStringList vistos;
+        for (const QString &codigo : c.codigos) {
+            digitar(codigo);
+            Teclar({QLatin1String(c.tecla)});
+            QCoreApplication::processEvents();
+            vistos << codigo;
+            // The next code goes into the empty row below the one just typed.
+            ASSERT_EQ(g->rowCount(), vistos.size() + 2);
+            ASSERT_TRUE(Focado() == g || g->isAncestorOf(Focado()));
+            EXPECT_EQ(g->currentRow(), vistos.size() + 1);
+        }
+        QStringList grade;
+        for (int l = 0; l < g->rowCount(); ++l) grade << g->item(l, 0)->text();
+        EXPECT_EQ(grade.join(QLatin1Char(',')), QStringLiteral("PIZZA,") + c.codigos.join(QLatin1Char(',')) + QLatin1Char(','));
+        // Enter on the empty row leaves the grid for a box where what is typed next shows (the
+        // lists of the tab take only the arrows: keys typed there vanished).
+        Teclar({QStringLiteral("<Enter>")});
+        auto *caixa = qobject_cast<QLineEdit *>(Focado());
+        ASSERT_NE(caixa, nullptr) << (Focado() ? Focado()->metaObject()->className() : "nada");
+        EXPECT_TRUE(caixa->isVisible());
+        EXPECT_EQ(g->rowCount(), c.codigos.size() + 2);
+        Teclar({QStringLiteral("<F3>")});
+        EXPECT_EQ(local(QStringLiteral("select list(trim(codigo), ',') from (select codigo from pizza_codigos order by codigo)")),
+                  QStringLiteral("PIZZA,PZ01,PZ02,PZ03"));
+    }
 }
 
 } // namespace
