@@ -2,6 +2,7 @@
 // open one gets its app_pedidos row once, with an app number drawn then, whether one workstation
 // notices the return or two at the same moment, and when a workstation is cut off in the middle.
 #include "delivery/apoio_gravar.h"
+#include "delivery/apoio_estacoes_entrega.h"
 
 #include "delivery/telas.h"
 #include "online_orders/agendador.h"
@@ -27,13 +28,7 @@ protected:
         if (HasFatalFailure()) return;
         nuvemApp();
         if (HasFatalFailure()) return;
-        const MariaDBServidor &s = mariadbServidor();
-        TIniFile &e = db.b().pasta().endereco();
-        e.WriteString(kSecaoIni, QStringLiteral("servidor_host"), s.host());
-        e.WriteString(kSecaoIni, QStringLiteral("servidor_host_porta"), QString::number(s.porta()));
-        e.WriteString(kSecaoIni, QStringLiteral("servidor_usuario"), s.usuario());
-        e.WriteString(kSecaoIni, QStringLiteral("servidor_senha"), s.senha());
-        e.WriteString(kSecaoIni, QStringLiteral("servidor_banco"), s.banco());
+        escreverEnderecoNuvem(db.b().pasta().endereco(), mariadbServidor());
         db.executar(QStringLiteral("update produtos set estoque=100"));
     }
     void gravar(const QString &modalidade, const QString &codigo) {
@@ -52,9 +47,7 @@ protected:
 TEST_F(EntregaSemNuvem, EntregaGravadaComANuvemParadaChegaAoAppUmaVezQuandoElaVolta) {
     MariaDBServidor &s = mariadbServidor();
     ASSERT_TRUE(s.desligar());
-    struct Religar {
-        ~Religar() { mariadbServidor().religar(); }
-    } religarSempre;
+    ReligarNuvemAoSair religarSempre;
     // The keep-alive finds it gone: local only for the run.
     Timer_Ping_Tick();
     ASSERT_FALSE(Nuvem_Conectada());
@@ -111,21 +104,7 @@ constexpr int kEntregas = 12;
 const char *kPortaNuvem = "VELKARO_TESTE_ENTREGA_SEM_NUVEM";
 const QString kConexao = QStringLiteral("entregas_sem_nuvem");
 
-bool ligarNuvem(int porta) {
-    const MariaDBServidor &s = mariadbServidor();
-    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kConexao);
-    c.setHostName(s.host());
-    c.setPort(porta);
-    c.setUserName(s.usuario());
-    c.setPassword(s.senha());
-    c.setDatabaseName(s.banco());
-    if (!c.open()) return false;
-    TModoNuvem &m = Modo_Nuvem();
-    m.Conexao = kConexao;
-    m.Nivel_Estacao = m.Nivel_Replicacao = 2;
-    m.Conectado_Nuvem = true;
-    return true;
-}
+bool ligarNuvem(int porta) { return ligarNuvemEntregas(kConexao, porta); }
 
 // Saved with the cloud away: no app number, no app copy.
 void gravarSemNuvem() {
@@ -133,21 +112,7 @@ void gravarSemNuvem() {
     m.Conexao = QStringLiteral("nuvem_inexistente");
     m.Nivel_Estacao = m.Nivel_Replicacao = 2;
     for (int i = 0; i < kEntregas; ++i) {
-        TPedidoTela tela;
-        TItemEntrega item;
-        item.item = 1;
-        item.codigo = QStringLiteral("000018");
-        item.nome = QStringLiteral("SUCO %1").arg(i);
-        item.Quantidade = Currency::fromUnits(1);
-        item.unitario = item.total = Currency::fromUnits(8);
-        tela.itens.push_back(item);
-        tela.subtotal = Currency::fromUnits(8);
-        TVarEntrega en;
-        en.Entrega_Cliente_Nome = QStringLiteral("CLIENTE %1").arg(i);
-        en.Modalidade_Pagamento = QStringLiteral("02 - MOTOBOY");
-        en.Pagamentos_Entrega.push_back({QStringLiteral("DINHEIRO"), QString(), tela.subtotal, tela.subtotal});
-        en.Base_Pagamento_Entrega = en.Valor_Total_Pagar_Entrega = en.Valor_Total_Pago_Entrega = tela.subtotal;
-        const TResultadoGravacao r = Gravar_Pedido_Entrega(tela, en);
+        const TResultadoGravacao r = gravarEntregaSuco(QStringLiteral("CLIENTE %1").arg(i), QStringLiteral("SUCO %1").arg(i));
         ASSERT_TRUE(r.gravado) << r.erro.toStdString();
         ASSERT_FALSE(r.cd_pedido_app.has_value());
     }

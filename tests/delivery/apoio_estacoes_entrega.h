@@ -1,0 +1,44 @@
+#pragma once
+// What the tests of delivery saves on two workstations share: the cloud of the test MariaDB on a
+// connection of the test's own (its port handed to a second process by the environment), and a
+// one-item delivery paid to the courier, saved as the delivery screen saves it.
+
+#include "delivery/gravar_entrega.h"
+#include "shell/banco/modo_nuvem.h"
+#include "support/mariadb_servidor.h"
+
+#include <QSqlDatabase>
+
+inline bool ligarNuvemEntregas(const QString &conexao, int porta) {
+    const MariaDBServidor &s = mariadbServidor();
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), conexao);
+    c.setHostName(s.host());
+    c.setPort(porta);
+    c.setUserName(s.usuario());
+    c.setPassword(s.senha());
+    c.setDatabaseName(s.banco());
+    if (!c.open()) return false;
+    TModoNuvem &m = Modo_Nuvem();
+    m.Conexao = conexao;
+    m.Nivel_Estacao = m.Nivel_Replicacao = 2;
+    m.Conectado_Nuvem = true;
+    return true;
+}
+
+inline TResultadoGravacao gravarEntregaSuco(const QString &cliente, const QString &nome) {
+    TPedidoTela tela;
+    TItemEntrega item;
+    item.item = 1;
+    item.codigo = QStringLiteral("000018");
+    item.nome = nome;
+    item.Quantidade = Currency::fromUnits(1);
+    item.unitario = item.total = Currency::fromUnits(8);
+    tela.itens.push_back(item);
+    tela.subtotal = Currency::fromUnits(8);
+    TVarEntrega en;
+    en.Entrega_Cliente_Nome = cliente;
+    en.Modalidade_Pagamento = QStringLiteral("02 - MOTOBOY");
+    en.Pagamentos_Entrega.push_back({QStringLiteral("DINHEIRO"), QString(), tela.subtotal, tela.subtotal});
+    en.Base_Pagamento_Entrega = en.Valor_Total_Pagar_Entrega = en.Valor_Total_Pago_Entrega = tela.subtotal;
+    return Gravar_Pedido_Entrega(tela, en);
+}
