@@ -6,6 +6,9 @@
 #include "delivery/gravar_entrega.h"
 #include "shell/banco/modo_nuvem.h"
 #include "support/mariadb_servidor.h"
+#include "support/nuvem_app.h"
+
+#include <gtest/gtest.h>
 
 #include <QSqlDatabase>
 
@@ -23,6 +26,18 @@ inline bool ligarNuvemEntregas(const QString &conexao, int porta) {
     m.Nivel_Estacao = m.Nivel_Replicacao = 2;
     m.Conectado_Nuvem = true;
     return true;
+}
+
+// The test server's cloud made whole on `conexao`, its port in the environment variable
+// `variavelPorta` for the second workstation.
+inline ::testing::AssertionResult prepararNuvemEstacoes(const QString &conexao, const char *variavelPorta) {
+    MariaDBServidor &s = mariadbServidor();
+    if (!s.iniciado()) return ::testing::AssertionFailure() << s.erro().toStdString();
+    if (!ligarNuvemEntregas(conexao, s.porta())) return ::testing::AssertionFailure() << "cloud connection";
+    QString erro;
+    if (!criarNuvemApp(QSqlDatabase::database(conexao), &erro)) return ::testing::AssertionFailure() << erro.toStdString();
+    qputenv(variavelPorta, QByteArray::number(s.porta()));
+    return ::testing::AssertionSuccess();
 }
 
 inline TResultadoGravacao gravarEntregaSuco(const QString &cliente, const QString &nome) {

@@ -39,12 +39,7 @@ void gravarPedidos(const QString &estacao) {
 TEST(EntregasConcorrentes, DuasEstacoesNuncaRepetemChaveNumeroNemNumeroDoApp) {
     BancoServidorTeste banco(QStringLiteral("entregas.fdb"));
     ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
-    MariaDBServidor &s = mariadbServidor();
-    ASSERT_TRUE(s.iniciado()) << s.erro().toStdString();
-    ASSERT_TRUE(ligarNuvem(s.porta()));
-    QString erro;
-    ASSERT_TRUE(criarNuvemApp(QSqlDatabase::database(kConexao), &erro)) << erro.toStdString();
-    qputenv(kPortaNuvem, QByteArray::number(s.porta()));
+    ASSERT_TRUE(prepararNuvemEstacoes(kConexao, kPortaNuvem));
 
     SegundaEstacao outra(QStringLiteral("GravaEntregas"), banco);
     ASSERT_TRUE(outra.Iniciar()) << outra.saida();

@@ -141,15 +141,10 @@ class EntregasSemNuvemEstacoes : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
-        MariaDBServidor &s = mariadbServidor();
-        ASSERT_TRUE(s.iniciado()) << s.erro().toStdString();
-        ASSERT_TRUE(ligarNuvem(s.porta()));
-        QString erro;
-        ASSERT_TRUE(criarNuvemApp(QSqlDatabase::database(kConexao), &erro)) << erro.toStdString();
-        qputenv(kPortaNuvem, QByteArray::number(s.porta()));
+        ASSERT_TRUE(prepararNuvemEstacoes(kConexao, kPortaNuvem));
         gravarSemNuvem();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(ligarNuvem(s.porta()));
+        ASSERT_TRUE(ligarNuvem(mariadbServidor().porta()));
     }
     void TearDown() override {
         Modo_Nuvem() = TModoNuvem{};
