@@ -3,6 +3,7 @@
 #include "catalogue/cadastro.h"
 #include "shell/banco/leitura.h"
 #include "shell/controles/unit_botao_comando.h"
+#include "shell/controles/unit_enter_busca.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/politica_excecoes.h"
 
@@ -128,6 +129,7 @@ TFormProcura::TFormProcura(std::vector<TModeloConsulta::Coluna> colunas, QWidget
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Proteger([this] { DBGrid1DblClick(); }); });
     Edit1->installEventFilter(this);
     DBGrid1->installEventFilter(this);
+    enter_ = new TEnterNaBusca(Edit1);
 }
 
 int TFormProcura::Linha_Atual() const {
@@ -167,7 +169,16 @@ bool TFormProcura::eventFilter(QObject *o, QEvent *e) {
             return true;
         }
         if (o == Edit1 && enter) {
-            Proteger([this] { Buscar_ENTER(); });
+            Proteger([this] {
+                enter_->Enter(
+                    [this] {
+                        Buscar_ENTER();
+                        return true;
+                    },
+                    [this] {
+                        if (Linha_Atual() >= 0) DBGrid1DblClick();
+                    });
+            });
             return true;
         }
         if (o == DBGrid1 && enter) {

@@ -51,6 +51,8 @@ private:
     int mostradas_ = 0;
 };
 
+class TEnterNaBusca;
+
 class TFormProcura : public QDialog {
     Q_OBJECT
 public:
@@ -79,6 +81,9 @@ protected:
     void showEvent(QShowEvent *e) override;
     // Centres the window over a main window wider than 1024 pixels; false when it stays maximised.
     bool centralizar();
+
+private:
+    TEnterNaBusca *enter_ = nullptr;
 };
 
 // The opener a search answers: the window that opens it or one of that window's parents.

@@ -328,39 +328,110 @@ std::optional<qint64> proximoPedidoApp() {
     }
 }
 
+// The ordering app's copy of a store order's header (app_pedidos, addressed by CD_ENTREGA).
+struct TCopiaApp {
+    std::optional<qint64> cd_pedido;
+    QString numero_entrega, status1hora, status, status2, status2hora, hora, complemento, referencia, recebedor, obs, endereco,
+        numero, bairro, cidade, tipo, cliente, telefone;
+    QDate data;
+    Currency total, taxa, troco;
+    qint64 cd_entrega = 0;
+};
+
+void gravarCopiaApp(const TCopiaApp &a) {
+    const QString t = QStringLiteral("APP_PEDIDOS");
+    if (a.cd_pedido) Gravar_Registro_Nuvem(t, QStringLiteral("cd_pedido"), TValorSql::Inteiro(*a.cd_pedido), false);
+    if (E_Numero(a.numero_entrega)) Gravar_Registro_Nuvem(t, QStringLiteral("numero_entrega"), a.numero_entrega, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("STATUS1"), QStringLiteral("Recebido"), false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("status1hora"), a.status1hora, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("FEITO_POR"), Feito_Por::Loja, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("STATUS"), a.status, false);
+    if (!a.status2.isEmpty()) {
+        Gravar_Registro_Nuvem(t, QStringLiteral("STATUS2"), a.status2, false);
+        Gravar_Registro_Nuvem(t, QStringLiteral("status2hora"), a.status2hora, false);
+    }
+    Gravar_Registro_Nuvem(t, QStringLiteral("DATA"), a.data, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("hora"), a.hora, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("complemento"), a.complemento, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("PONTO_REFERENCIA"), a.referencia, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("RECEBEDOR"), a.recebedor, false);
+    if (!a.obs.isEmpty() && a.obs != kObsPadrao) Gravar_Registro_Nuvem(t, QStringLiteral("OBS"), a.obs, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("ENDERECO"), a.endereco, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("NUMERO"), a.numero, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("BAIRRO"), a.bairro, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("CIDADE"), a.cidade, false);
+    if (!a.tipo.isEmpty()) Gravar_Registro_Nuvem(t, QStringLiteral("TIPO_PEDIDO"), a.tipo, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("CLIENTE"), a.cliente, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("TELEFONE"), a.telefone, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("total"), a.total, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("valor_taxa_entrega"), a.taxa, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("TROCO_PARA"), a.troco, false);
+    Gravar_Registro_Nuvem(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(a.cd_entrega), true);
+}
+
+// The copy as the save makes it, from what the screen holds.
 void copiaApp(const TPedidoTela &tela, const TVarEntrega &en, const TValoresPagamento &v, const Contexto &c, qint64 chave,
               std::optional<qint64> app) {
-    const QString t = QStringLiteral("APP_PEDIDOS");
+    TCopiaApp a;
     const QString modalidade = en.Modalidade_Pagamento;
-    if (app) Gravar_Registro_Nuvem(t, QStringLiteral("cd_pedido"), TValorSql::Inteiro(*app), false);
-    if (E_Numero(en.Numero_Entrega_Atual)) Gravar_Registro_Nuvem(t, QStringLiteral("numero_entrega"), en.Numero_Entrega_Atual, false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("STATUS1"), QStringLiteral("Recebido"), false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("status1hora"), hhmm(c.agora), false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("FEITO_POR"), Feito_Por::Loja, false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("STATUS"), Status_Da_Modalidade(modalidade), false);
+    a.cd_pedido = app;
+    a.numero_entrega = en.Numero_Entrega_Atual;
+    a.status1hora = a.hora = hhmm(c.agora);
+    a.status = Status_Da_Modalidade(modalidade);
     if (modalidade == QLatin1String("01 - CAIXA")) {
-        Gravar_Registro_Nuvem(t, QStringLiteral("STATUS2"), QStringLiteral("Entregue"), false);
-        Gravar_Registro_Nuvem(t, QStringLiteral("status2hora"), hhmm(c.agora), false);
+        a.status2 = QStringLiteral("Entregue");
+        a.status2hora = hhmm(c.agora);
     }
-    Gravar_Registro_Nuvem(t, QStringLiteral("DATA"), c.movimento, false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("hora"), hhmm(c.agora), false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("complemento"), texto(en.Entrega_Complemento), false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("PONTO_REFERENCIA"), texto(en.Entrega_Referencia), false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("RECEBEDOR"), texto(en.Entrega_Recebedor), false);
-    const QString obs = tela.obs.trimmed();
-    if (obs != kObsPadrao) Gravar_Registro_Nuvem(t, QStringLiteral("OBS"), obs, false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("ENDERECO"), texto(en.Entrega_Endereco), false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("NUMERO"), texto(en.Entrega_Numero), false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("BAIRRO"), texto(en.Entrega_Bairro), false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("CIDADE"), texto(en.Entrega_Cidade), false);
-    const QString tipo = Tipo_Da_Modalidade(modalidade);
-    if (!tipo.isEmpty()) Gravar_Registro_Nuvem(t, QStringLiteral("TIPO_PEDIDO"), tipo, false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("CLIENTE"), texto(en.Entrega_Cliente_Nome), false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("TELEFONE"), texto(en.Entrega_Telefone), false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("total"), tela.subtotal, false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("valor_taxa_entrega"), tela.taxa, false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("TROCO_PARA"), v.troco_para, false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(chave), true);
+    a.data = c.movimento;
+    a.complemento = texto(en.Entrega_Complemento);
+    a.referencia = texto(en.Entrega_Referencia);
+    a.recebedor = texto(en.Entrega_Recebedor);
+    a.obs = tela.obs.trimmed();
+    a.endereco = texto(en.Entrega_Endereco);
+    a.numero = texto(en.Entrega_Numero);
+    a.bairro = texto(en.Entrega_Bairro);
+    a.cidade = texto(en.Entrega_Cidade);
+    a.tipo = Tipo_Da_Modalidade(modalidade);
+    a.cliente = texto(en.Entrega_Cliente_Nome);
+    a.telefone = texto(en.Entrega_Telefone);
+    a.total = tela.subtotal;
+    a.taxa = tela.taxa;
+    a.troco = v.troco_para;
+    a.cd_entrega = chave;
+    gravarCopiaApp(a);
+}
+
+// The copy of a stored order, from its row as it stands now (its status included). The fee is the
+// one charged: a fee switched off on the screen was stored as 0.
+std::optional<TCopiaApp> copiaDoPedido(qint64 chave, qint64 app) {
+    auto q = Abrir_Consulta(QStringLiteral("select * from pedidos where cd_entrega = ?"), {chave});
+    if (q->IsEmpty()) return std::nullopt;
+    const auto campo = [&](const char *nome) { return q->FieldByName(QLatin1String(nome)).AsString().trimmed(); };
+    TCopiaApp a;
+    a.cd_pedido = app;
+    a.numero_entrega = campo("NUMERO_ENTREGA");
+    a.status1hora = campo("STATUS1HORA");
+    a.status = campo("STATUS");
+    a.status2 = campo("STATUS2");
+    a.status2hora = campo("STATUS2HORA");
+    a.data = q->FieldByName(QStringLiteral("DATA_MOVIMENTO")).AsDate();
+    a.hora = q->FieldByName(QStringLiteral("HORA")).AsTime().toString(QStringLiteral("hh:mm"));
+    a.complemento = campo("COMPLEMENTO");
+    a.referencia = campo("PONTO_REFERENCIA");
+    a.recebedor = campo("RECEBEDOR");
+    a.obs = campo("OBS");
+    a.endereco = campo("RUA");
+    a.numero = campo("NUMERO");
+    a.bairro = campo("BAIRRO");
+    a.cidade = campo("CIDADE");
+    a.tipo = campo("TIPO_PEDIDO");
+    a.cliente = campo("CLIENTE");
+    a.telefone = campo("TELEFONE");
+    a.total = q->FieldByName(QStringLiteral("SUBTOTAL")).AsCurrency();
+    a.taxa = q->FieldByName(QStringLiteral("TX_ENTREGA")).AsCurrency();
+    a.troco = q->FieldByName(QStringLiteral("TROCO_PARA")).AsCurrency();
+    a.cd_entrega = chave;
+    return a;
 }
 
 } // namespace
@@ -469,6 +540,67 @@ TResultadoGravacao Gravar_Pedido_Entrega(const TPedidoTela &tela, TVarEntrega &e
         copiaApp(tela, en, v, c, r.cd_entrega, r.cd_pedido_app);
     }
     return r;
+}
+
+int Enviar_Entregas_Sem_App() {
+    if (!Nuvem_Conectada() || Modo_Nuvem().Nivel_Estacao != 2) return 0;
+    // An open store order without its app number was saved while the cloud was away (or could
+    // not give the number): the couriers' app has never seen it.
+    const QVariantList abertos = {Feito_Por::Loja, QStringLiteral("6 - PEDIDO ENTREGUE"), QStringLiteral("3 - CANCELADO")};
+    std::vector<qint64> pendentes;
+    {
+        auto q = Abrir_Consulta(QStringLiteral("select cd_entrega from pedidos where feito_por = ? and cd_pedido_app is null and "
+                                               "status not in (?, ?) order by cd_entrega"),
+                                abertos);
+        for (; !q->Eof(); q->Next()) pendentes.push_back(q->Fields(0).AsLargeInt());
+    }
+    int enviadas = 0;
+    for (const qint64 chave : pendentes) {
+        // Drawn before the claim, as every key is: a number another workstation's claim makes
+        // useless stays unused, like the keys of a save rolled back.
+        const std::optional<qint64> app = proximoPedidoApp();
+        if (!app) break;  // the cloud went away again: its next return takes the rest
+        bool minha = false;
+        const bool ok = Executar_Unidade([&] {
+            minha = false;
+            // The claim: of the workstations that saw the cloud come back (or a restart after one
+            // was cut off here), the one whose change lands takes the order; the others find the
+            // number there and leave it. The copy goes into the outbox with the claim, so a
+            // workstation cut off after the commit still sends it at its outbox turn.
+            auto q = DM2->Nova_Consulta();
+            q->SetSQL(QStringLiteral("update pedidos set cd_pedido_app = ? where cd_entrega = ? and cd_pedido_app is null and "
+                                     "feito_por = ? and status not in (?, ?)"));
+            q->AddParam(*app);
+            q->AddParam(chave);
+            for (const QVariant &v : abertos) q->AddParam(v);
+            q->ExecSQL();
+            if (q->RowsAffected() == 0) return true;
+            const std::optional<TCopiaApp> copia = copiaDoPedido(chave, *app);
+            if (!copia) return true;
+            gravarCopiaApp(*copia);
+            minha = true;
+            return true;
+        });
+        if (ok && minha) ++enviadas;
+    }
+    return enviadas;
+}
+
+namespace {
+bool g_nuvem_vista = false;
+} // namespace
+
+void Reiniciar_Vigia_Nuvem() { g_nuvem_vista = false; }
+
+void Vigiar_Volta_Da_Nuvem() {
+    bool &vista = g_nuvem_vista;
+    const bool agora = Nuvem_Conectada() && Modo_Nuvem().Nivel_Estacao == 2;
+    if (!agora || vista) {
+        vista = agora;
+        return;
+    }
+    vista = true;
+    Enviar_Entregas_Sem_App();
 }
 
 namespace {

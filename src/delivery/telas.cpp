@@ -1,6 +1,7 @@
 #include "delivery/telas.h"
 
 #include "delivery/entrega.h"
+#include "delivery/gravar_entrega.h"
 #include "people_purchases/unit_cad_bairros.h"
 #include "delivery/unit_delivery.h"
 #include "delivery/unit_delivery_espera.h"
@@ -67,6 +68,12 @@ void Registrar_Telas_Delivery() {
         f.Preparar(Tform_delivery_fim::Total_Pedido());
         return f.exec();
     });
+    // The couriers' app gets the deliveries saved while the cloud was away once it answers
+    // again, whoever brought it back.
+    Registro_Tarefas().Registrar_Tarefa(kTimer1Segundo, QStringLiteral("Entregas sem cópia do app"), [] { Vigiar_Volta_Da_Nuvem(); });
 }
 
-void Reiniciar_Delivery_Estado() { Reiniciar_Entrega(); }
+void Reiniciar_Delivery_Estado() {
+    Reiniciar_Entrega();
+    Reiniciar_Vigia_Nuvem();
+}

@@ -512,6 +512,29 @@ TTextoItemApp Texto_Item_App(const TItemApp &item) {
     return t;
 }
 
+QStringList Codigos_Desconhecidos_App(const std::vector<TItemApp> &itens) {
+    QStringList desconhecidos;
+    for (const TItemApp &i : itens) {
+        const QString codigo = i.codigo.trimmed();
+        const QString nome = codigo.isEmpty() ? QStringLiteral("(sem código)") : codigo;
+        // A pizza built in the app has no product of its own: its flavours come as additions.
+        if (codigo == QLatin1String("PIZZA") || desconhecidos.contains(nome)) continue;
+        // The import stores the code as the app wrote it, and the stock, the preparation count
+        // and the kitchen sector look the product up by that code.
+        if (Abrir_Consulta(QStringLiteral("select count(*) from produtos where codigo=?"), {codigo})->Fields(0).AsLargeInt() == 0)
+            desconhecidos << nome;
+    }
+    return desconhecidos;
+}
+
+QString Pergunta_Codigos_Desconhecidos_App(const QStringList &codigos) {
+    return (codigos.size() == 1 ? QStringLiteral("O código %1 deste pedido não está no cadastro de produtos")
+                                : QStringLiteral("Os códigos %1 deste pedido não estão no cadastro de produtos"))
+               .arg(codigos.join(QStringLiteral(", "))) +
+           QStringLiteral(": importados assim, esses itens não dão baixa no estoque, não contam nos itens a preparar e não saem "
+                          "na comanda de nenhum setor.\n\nDeseja confirmar e importar o pedido assim mesmo?");
+}
+
 bool Cancelar_Pedido_App(qint64 cd_pedido) {
     // Only an order that still waits is refused: one already taken by another workstation is an
     // order of the store now and is cancelled from the board.

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -130,6 +131,12 @@ struct TTextoItemApp {
     Currency autoTotal;
 };
 TTextoItemApp Texto_Item_App(const TItemApp &item);
+
+// The item codes of an app order that no product of the local catalogue has (a pizza built in
+// the app excepted), each once, in item order; the review screen names them before the import.
+QStringList Codigos_Desconhecidos_App(const std::vector<TItemApp> &itens);
+// The review screen's question before importing an order with such codes.
+QString Pergunta_Codigos_Desconhecidos_App(const QStringList &codigos);
 
 // Sends the cancellation of a waiting app order (the store refuses it). False when the row no
 // longer waited (nothing changed). Throws ErroBanco for a cloud failure.

@@ -75,6 +75,11 @@ void Tform_confirmar_pedido_APP::Button2Click() {
         semNuvem();
         return;
     }
+    // A code the catalogue lacks comes in as a line nobody prepares: the operator decides before
+    // anything is written.
+    if (const QStringList desconhecidos = Codigos_Desconhecidos_App(itens_); !desconhecidos.isEmpty() &&
+        !dialogos().pergunta(BotaoPadrao::Nao, Pergunta_Codigos_Desconhecidos_App(desconhecidos), QStringLiteral("ATENÇÃO")))
+        return;
     TContextoPedido &ctx = Contexto_Pedido();
     ctx.Pedido_Atual = ctx.Pedido_App_Atual;
     bt_confirmar->setEnabled(false);

@@ -1,5 +1,7 @@
 #include "online_orders/unit_procurar_clientes_app.h"
 
+#include "shell/controles/unit_enter_busca.h"
+
 #include "online_orders/api/estado_pedidos_online.h"
 #include "online_orders/unit_clientes_app.h"
 #include "shell/banco/erro_banco.h"
@@ -116,14 +118,20 @@ void Tform_procurar_clientes_app::Edit1Change() {
 }
 
 void Tform_procurar_clientes_app::Edit1Enter() {
-    const QString t = Edit1->text().trimmed();
-    if (!E_Numero(t)) return;
-    try {
-        mostrar(Procurar_Clientes_App_Telefone(t));
-    } catch (const ErroBanco &e) {
-        dialogos().aviso(e.mensagem());
-    }
-    Edit1->selectAll();
+    if (!enter_) enter_ = new TEnterNaBusca(Edit1);
+    enter_->Enter(
+        [this] {
+            const QString t = Edit1->text().trimmed();
+            if (!E_Numero(t)) return false;
+            try {
+                mostrar(Procurar_Clientes_App_Telefone(t));
+            } catch (const ErroBanco &e) {
+                dialogos().aviso(e.mensagem());
+            }
+            Edit1->selectAll();
+            return true;
+        },
+        [this] { DBGrid1DblClick(); });
 }
 
 void Tform_procurar_clientes_app::DBGrid1DblClick() {

@@ -13,6 +13,7 @@
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class TEnterNaBusca;
 class Tform_clientes_app;
 
 class Tform_procurar_clientes_app : public QDialog {
@@ -41,4 +42,5 @@ private:
     void mostrar(std::vector<TClienteApp> linhas);
     QPointer<Tform_clientes_app> registro_;
     std::vector<TClienteApp> linhas_;
+    TEnterNaBusca *enter_ = nullptr;
 };

@@ -71,17 +71,17 @@ void fecharMonitor(qint64 numero_entrega) {
                      {QString::number(numero_entrega)});
 }
 
-// The timeline slot and the status, mirrored; key `chave` (ORDERID or CD_ENTREGA).
+// The timeline slot and the status, mirrored as a change of the order (an app order the cloud copy
+// does not hold gets no row there); key `chave` (ORDERID or CD_ENTREGA).
 void gravarCancelado(const TPedidoCancelar &p, bool marcar_linha_tempo, bool chave_orderid) {
+    std::vector<TParSql> pares;
     if (marcar_linha_tempo && p.etapa_livre > 0) {
-        Gravar_Registro(QStringLiteral("PEDIDOS"), QStringLiteral("STATUS%1").arg(p.etapa_livre), Linha_Tempo_Pedido::Cancelado, false);
-        Gravar_Registro(QStringLiteral("PEDIDOS"), QStringLiteral("STATUS%1HORA").arg(p.etapa_livre),
-                        QTime::currentTime().toString(QStringLiteral("hh:mm")), false);
+        pares.push_back({QStringLiteral("STATUS%1").arg(p.etapa_livre), Linha_Tempo_Pedido::Cancelado});
+        pares.push_back({QStringLiteral("STATUS%1HORA").arg(p.etapa_livre), QTime::currentTime().toString(QStringLiteral("hh:mm"))});
     }
-    Gravar_Registro(QStringLiteral("PEDIDOS"), QStringLiteral("STATUS"), Status_Pedido::Cancelado, false);
-    Modo_Nuvem().Replicar_Nuvem = 1;
-    if (chave_orderid) Gravar_Registro(QStringLiteral("PEDIDOS"), QStringLiteral("ORDERID"), p.orderid, true);
-    else Gravar_Registro(QStringLiteral("PEDIDOS"), QStringLiteral("CD_ENTREGA"), p.cd_entrega, true);
+    pares.push_back({QStringLiteral("STATUS"), Status_Pedido::Cancelado});
+    if (chave_orderid) Alterar_Pedido(QStringLiteral("ORDERID"), p.orderid, pares);
+    else Alterar_Pedido(QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(p.cd_entrega), pares);
 }
 
 // Only an inbox row that exists: the writer would otherwise make an empty one.

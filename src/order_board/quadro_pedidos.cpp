@@ -118,9 +118,8 @@ QString textoItens(int aba, const TCampoLinha &c) {
 
 QString textoEndereco(int aba, const TCampoLinha &c) {
     if (aba == Aba_App)
-        return texto(c, "ENDERECO") + QStringLiteral(", ") + texto(c, "NUMERO") + QStringLiteral(", ") + texto(c, "BAIRRO") +
-               QStringLiteral(" - ") + texto(c, "COMPLEMENTO") + QLatin1Char(' ') + texto(c, "PONTO_REFERENCIA") + QLatin1Char(' ') +
-               texto(c, "CIDADE");
+        return Endereco_Pedido_App_Texto(texto(c, "ENDERECO"), texto(c, "NUMERO"), texto(c, "BAIRRO"), texto(c, "COMPLEMENTO"),
+                                         texto(c, "PONTO_REFERENCIA"), texto(c, "CIDADE"), texto(c, "TIPO_PEDIDO"));
     return Endereco_Pedido(texto(c, "RUA"), texto(c, "NUMERO"), texto(c, "BAIRRO"), texto(c, "CIDADE"), texto(c, "ESTADO"));
 }
 
@@ -591,6 +590,24 @@ TVarQuadro &Quadro_Vars() {
 void Reiniciar_Quadro_Pedidos() {
     Quadro_Vars() = TVarQuadro{};
     Contexto_Pedido() = TContextoPedido{};
+}
+
+QString Endereco_Pedido_App_Texto(const QString &rua, const QString &numero, const QString &bairro, const QString &complemento,
+                                  const QString &referencia, const QString &cidade, const QString &tipo) {
+    const auto juntar = [](const QStringList &partes, const QString &entre) {
+        QStringList cheias;
+        for (const QString &p : partes)
+            if (!p.trimmed().isEmpty()) cheias << p.trimmed();
+        return cheias.join(entre);
+    };
+    const QString via = juntar({rua, numero, bairro}, QStringLiteral(", "));
+    // A pick-up order comes from the app without an address: the city alone would read as one.
+    if (via.isEmpty() && tipo.trimmed() == QLatin1String("RETIRAR")) return QStringLiteral("Retirar na loja");
+    QString t = via;
+    if (const QString resto = juntar({complemento, referencia}, QStringLiteral(" ")); !resto.isEmpty())
+        t += (t.isEmpty() ? QString() : QStringLiteral(" - ")) + resto;
+    if (!cidade.trimmed().isEmpty()) t += (t.isEmpty() ? QString() : QStringLiteral(" ")) + cidade.trimmed();
+    return t;
 }
 
 QString Endereco_Pedido(const QString &rua, const QString &numero, const QString &bairro, const QString &cidade,

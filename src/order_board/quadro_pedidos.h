@@ -81,6 +81,11 @@ QString Texto_Calculado(int aba, const QString &coluna, const TCampoLinha &campo
 // Paulista"), and the separators of an empty part are left out.
 QString Endereco_Pedido(const QString &rua, const QString &numero, const QString &bairro, const QString &cidade,
                         const QString &estado);
+// The address of an app inbox row: "<rua>, <numero>, <bairro> - <complemento> <referência>
+// <cidade>", the separators of empty parts left out; "Retirar na loja" for a pick-up order
+// ("RETIRAR") that came without street, number and district.
+QString Endereco_Pedido_App_Texto(const QString &rua, const QString &numero, const QString &bairro, const QString &complemento,
+                                  const QString &referencia, const QString &cidade, const QString &tipo);
 // Time since the order was taken (DATA at HORA), "hh:mm:ss"; hours go past 24 for an order of an
 // earlier day, and an order stamped in the future shows "00:00:00".
 QString Texto_Tempo_Decorrido(const QDate &data, const QTime &hora, const QDateTime &agora);

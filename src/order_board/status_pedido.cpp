@@ -105,15 +105,32 @@ void Lancar_Recebimentos_Entregue(qint64 cd_entrega) {
     Lancar_Recebimentos_Pedido(cd_entrega);
 }
 
-void Gravar_Pedido_Local(const QString &orderid, const std::vector<TParSql> &pares) {
+void Alterar_Pedido(const QString &coluna_chave, const TValorSql &chave, const std::vector<TParSql> &pares) {
+    QStringList colunas;
+    std::vector<TValorSql> valores;
+    for (const TParSql &par : pares) {
+        colunas << par.campo + QStringLiteral("=?");
+        valores.push_back(par.valor);
+    }
+    valores.push_back(chave);
+    const QString sql = QStringLiteral("update pedidos set ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" where ") +
+                        coluna_chave + QStringLiteral("=?");
+    int linhas = 0;
     const bool ok = Executar_Unidade([&] {
-        for (const TParSql &par : pares) Gravar_Registro(kPedidos, par.campo, par.valor, false);
         // Mirrored whenever this workstation replicates: a cloud-only station reads its board
-        // from the cloud copy of PEDIDOS.
+        // from the cloud copy of PEDIDOS. A change, never a record: an order the cloud copy does
+        // not hold (an app or iFood order imported here, local only) gets no row there made of
+        // its status alone.
         Modo_Nuvem().Replicar_Nuvem = 1;
-        return Gravar_Registro(kPedidos, QStringLiteral("ORDERID"), orderid, true);
+        linhas = Alterar_Registros(sql, valores);
+        return true;
     });
-    if (!ok) throw ErroGravacao(QStringLiteral("O pedido %1 não foi gravado.").arg(orderid));
+    const QString nome = chave.Parametro().toString();
+    if (!ok || (Modo_Nuvem().Nivel_Estacao <= 2 && linhas == 0)) throw ErroGravacao(QStringLiteral("O pedido %1 não foi gravado.").arg(nome));
+}
+
+void Gravar_Pedido_Local(const QString &orderid, const std::vector<TParSql> &pares) {
+    Alterar_Pedido(QStringLiteral("ORDERID"), orderid, pares);
 }
 
 bool Pedido_Atrasado(const QString &status, qint64 numero_entrega, const QDate &data, const QTime &hora,

@@ -21,6 +21,7 @@
 #include <vector>
 
 struct TParSql;
+class TValorSql;
 
 // PEDIDOS.STATUS: compared as whole texts.
 namespace Status_Pedido {
@@ -71,8 +72,11 @@ struct TEntregador {
 };
 TEntregador Entregador_Do_Texto(const QString &texto);
 
-// One PEDIDOS record write: the pairs, then the key ORDERID, in one unit, mirrored by the
-// workstation's cloud mode (ErroGravacao when it does not land).
+// A change of the columns `pares` of the stored order whose `coluna_chave` is `chave`, in one
+// unit, mirrored by the workstation's cloud mode as a change of the cloud copy's row: a row the
+// cloud copy does not hold is not made there (ErroGravacao when no local order has the key).
+void Alterar_Pedido(const QString &coluna_chave, const TValorSql &chave, const std::vector<TParSql> &pares);
+// The same by ORDERID, the key of the board's steps.
 void Gravar_Pedido_Local(const QString &orderid, const std::vector<TParSql> &pares);
 
 // Whether the order's progress is mirrored into its app_pedidos row: app orders always, store

@@ -355,6 +355,11 @@ QString Cpf_Funcionario(const QString &cpf) {
     return d.left(9) + QLatin1Char('-') + d.mid(9);
 }
 
+QString Pergunta_Entregador_Sem_Cpf() {
+    return QStringLiteral("Entregador sem CPF: o CPF é o código do entregador no aplicativo dos entregadores, e sem ele os pedidos "
+                          "que ele levar não aparecem lá.\n\nDeseja gravar o entregador sem o CPF?");
+}
+
 bool Gravar_Funcionario(TFuncionario &f) {
     qint64 chave = f.cd_funcionario;
     const bool ok = Executar_Unidade([&] {

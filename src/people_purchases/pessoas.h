@@ -108,6 +108,8 @@ std::optional<TFuncionario> Ler_Funcionario(const QString &codigo);
 // typed (an employee without a CPF keeps none, rather than one made of the code's digits).
 QString Cpf_Funcionario(const QString &cpf);
 bool Gravar_Funcionario(TFuncionario &f);
+// The register's question when a courier is saved without a CPF (the couriers' app's code).
+QString Pergunta_Entregador_Sem_Cpf();
 // Deleted locally and on the cloud copy (queued while the cloud is away).
 void Excluir_Funcionario(qint64 cd_funcionario);
 // Where employees are registered, as the menus name it: "Cadastros (1)" → "Funcionários", and,

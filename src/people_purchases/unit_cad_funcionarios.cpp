@@ -177,6 +177,13 @@ void Tform_cad_funcionarios::bt_gravarClick() {
         return;
     }
     if (edit_reduzido->text().trimmed().isEmpty()) edit_reduzido->setText(edit_nome->text());
+    // The couriers' app knows a courier by the digits of his CPF: without one he has no code
+    // there, and the board's start of a delivery would send it nowhere.
+    if (op_funcao[kFuncoes.indexOf(QStringLiteral("ENTREGADOR"))]->isChecked() && Cpf_Funcionario(Mask_CPF->text()).isEmpty() &&
+        !dialogos().pergunta(BotaoPadrao::Nao, Pergunta_Entregador_Sem_Cpf(), QStringLiteral("ATENÇÃO"))) {
+        Mask_CPF->setFocus();
+        return;
+    }
     if (Pessoas().Cd_Funcionario_Atual != 0 && !dialogos().pergunta(BotaoPadrao::Sim, QStringLiteral("Deseja salvar as alterações?"))) return;
     TFuncionario f;
     f.cd_funcionario = Pessoas().Cd_Funcionario_Atual;

@@ -1,5 +1,7 @@
 #include "people_purchases/unit_procurar_clientes.h"
 
+#include "shell/controles/unit_enter_busca.h"
+
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QHBoxLayout>
@@ -84,6 +86,7 @@ Tform_procurar_clientes::Tform_procurar_clientes(QWidget *pai) : QDialog(pai) {
     v->addWidget(DBGrid1);
     Edit1->installEventFilter(this);
     DBGrid1->installEventFilter(this);
+    enter_ = new TEnterNaBusca(Edit1);
     connect(bt_fechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(Edit1, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int pos = Edit1->cursorPosition();
@@ -138,10 +141,15 @@ bool Tform_procurar_clientes::eventFilter(QObject *alvo, QEvent *e) {
     const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
     if (alvo == Edit1) {
         if (enter) {
-            if (auto r = Clientes_Numero(Edit1->text())) {
-                listar(std::move(*r));
-                Edit1->selectAll();
-            }
+            enter_->Enter(
+                [this] {
+                    auto r = Clientes_Numero(Edit1->text());
+                    if (!r) return false;
+                    listar(std::move(*r));
+                    Edit1->selectAll();
+                    return true;
+                },
+                [this] { Escolher(DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : -1); });
             return true;
         }
         if (k == Qt::Key_Down) {

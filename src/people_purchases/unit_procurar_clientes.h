@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class TModeloClientes;
+class TEnterNaBusca;
 
 class Tform_procurar_clientes : public QDialog {
     Q_OBJECT
@@ -39,6 +40,7 @@ protected:
 private:
     void listar(TBuscaClientes busca);
     TModeloClientes *modelo_ = nullptr;
+    TEnterNaBusca *enter_ = nullptr;
     std::optional<TClienteBusca> escolhido_;
     bool abrindo_ = false;
 };

@@ -1,6 +1,6 @@
 // Two workstations saving delivery orders at the same moment on one Firebird server, with one
 // cloud app server: every order gets its own key, delivery number and app order number.
-#include "delivery/gravar_entrega.h"
+#include "delivery/apoio_estacoes_entrega.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "support/firebird_servidor.h"
@@ -19,40 +19,11 @@ constexpr int kPedidos = 15;
 const char *kPortaNuvem = "VELKARO_TESTE_ENTREGA_NUVEM";
 const QString kConexao = QStringLiteral("entregas_nuvem");
 
-// The cloud of the test MariaDB (its port handed to the second process by the environment).
-bool ligarNuvem(int porta) {
-    const MariaDBServidor &s = mariadbServidor();
-    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kConexao);
-    c.setHostName(s.host());
-    c.setPort(porta);
-    c.setUserName(s.usuario());
-    c.setPassword(s.senha());
-    c.setDatabaseName(s.banco());
-    if (!c.open()) return false;
-    TModoNuvem &m = Modo_Nuvem();
-    m.Conexao = kConexao;
-    m.Nivel_Estacao = m.Nivel_Replicacao = 2;
-    m.Conectado_Nuvem = true;
-    return true;
-}
+bool ligarNuvem(int porta) { return ligarNuvemEntregas(kConexao, porta); }
 
 void gravarPedidos(const QString &estacao) {
     for (int i = 0; i < kPedidos; ++i) {
-        TPedidoTela tela;
-        TItemEntrega item;
-        item.item = 1;
-        item.codigo = QStringLiteral("000018");
-        item.nome = QStringLiteral("SUCO %1-%2").arg(estacao).arg(i);
-        item.Quantidade = Currency::fromUnits(1);
-        item.unitario = item.total = Currency::fromUnits(8);
-        tela.itens.push_back(item);
-        tela.subtotal = Currency::fromUnits(8);
-        TVarEntrega en;
-        en.Entrega_Cliente_Nome = estacao;
-        en.Modalidade_Pagamento = QStringLiteral("02 - MOTOBOY");
-        en.Pagamentos_Entrega.push_back({QStringLiteral("DINHEIRO"), QString(), tela.subtotal, tela.subtotal});
-        en.Base_Pagamento_Entrega = en.Valor_Total_Pagar_Entrega = en.Valor_Total_Pago_Entrega = tela.subtotal;
-        const TResultadoGravacao r = Gravar_Pedido_Entrega(tela, en);
+        const TResultadoGravacao r = gravarEntregaSuco(estacao, QStringLiteral("SUCO %1-%2").arg(estacao).arg(i));
         ASSERT_TRUE(r.gravado) << r.erro.toStdString();
         ASSERT_TRUE(r.cd_pedido_app.has_value());
     }
@@ -68,12 +39,7 @@ void gravarPedidos(const QString &estacao) {
 TEST(EntregasConcorrentes, DuasEstacoesNuncaRepetemChaveNumeroNemNumeroDoApp) {
     BancoServidorTeste banco(QStringLiteral("entregas.fdb"));
     ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
-    MariaDBServidor &s = mariadbServidor();
-    ASSERT_TRUE(s.iniciado()) << s.erro().toStdString();
-    ASSERT_TRUE(ligarNuvem(s.porta()));
-    QString erro;
-    ASSERT_TRUE(criarNuvemApp(QSqlDatabase::database(kConexao), &erro)) << erro.toStdString();
-    qputenv(kPortaNuvem, QByteArray::number(s.porta()));
+    ASSERT_TRUE(prepararNuvemEstacoes(kConexao, kPortaNuvem));
 
     SegundaEstacao outra(QStringLiteral("GravaEntregas"), banco);
     ASSERT_TRUE(outra.Iniciar()) << outra.saida();

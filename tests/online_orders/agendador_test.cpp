@@ -35,14 +35,7 @@ protected:
         Modo_Nuvem().Nivel_Replicacao = 1;
     }
     // endereco.ini naming the test's cloud server, for the reconnection.
-    void enderecoDaNuvem(const MariaDBServidor &s) {
-        TIniFile &e = db.b().pasta().endereco();
-        e.WriteString(kSecaoIni, QStringLiteral("servidor_host"), s.host());
-        e.WriteString(kSecaoIni, QStringLiteral("servidor_host_porta"), QString::number(s.porta()));
-        e.WriteString(kSecaoIni, QStringLiteral("servidor_usuario"), s.usuario());
-        e.WriteString(kSecaoIni, QStringLiteral("servidor_senha"), s.senha());
-        e.WriteString(kSecaoIni, QStringLiteral("servidor_banco"), s.banco());
-    }
+    void enderecoDaNuvem(const MariaDBServidor &s) { escreverEnderecoNuvem(db.b().pasta().endereco(), s); }
     static void segundos(int n) {
         for (int i = 0; i < n; ++i) Timer_1segundo_Tick();
     }
@@ -215,9 +208,7 @@ TEST_F(Agendador, NuvemCaiEVoltaComFilaReplicadaEUmSoWorker) {
     TelasGravadas telas({QStringLiteral("Tform_tela_AVISO"), QStringLiteral("Tform_tela_NOVO_PEDIDO")});
 
     ASSERT_TRUE(s.desligar());
-    struct Religar {
-        ~Religar() { mariadbServidor().religar(); }
-    } religarSempre;
+    ReligarNuvemAoSair religarSempre;
     Timer_Ping_Tick();
     EXPECT_FALSE(Nuvem_Conectada());
     EXPECT_FALSE(m.Conectado_Nuvem);

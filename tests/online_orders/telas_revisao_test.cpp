@@ -329,3 +329,33 @@ TEST_F(TelaIfoodTeste, ImprimirSemPerguntaComADescricaoDoProduto) {
     EXPECT_TRUE(texto.contains(QStringLiteral("Pao brioche"))) << texto.toStdString();
     EXPECT_TRUE(tela->isVisible());
 }
+
+// A product code the store does not know is named on the review screen before anything is
+// written: No keeps the order waiting and the window open; Yes imports it as it is.
+TEST_F(TelaPedidoAppTeste, CodigoDesconhecidoENomeadoAntesDaImportacao) {
+    semear(QStringLiteral(VELKARO_SOURCE_DIR "/tests/online_orders/pedido_app_desconhecido.sql"));
+    abrir(504);
+    dialogosTeste().responder(false);
+    tela->Button2Click();
+    ASSERT_EQ(dialogosTeste().mensagens().size(), 1u);
+    const QString pergunta = dialogosTeste().mensagens().front().texto;
+    EXPECT_EQ(pergunta, Pergunta_Codigos_Desconhecidos_App({QStringLiteral("999999"), QStringLiteral("(sem código)")}));
+    EXPECT_TRUE(pergunta.contains(QStringLiteral("Os códigos 999999, (sem código) deste pedido não estão no cadastro de produtos")))
+        << pergunta.toStdString();
+    EXPECT_EQ(dialogosTeste().padraoDe(QStringLiteral("999999")), BotaoPadrao::Nao);
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_TRUE(tela->bt_confirmar->isEnabled());
+    EXPECT_EQ(quantos(504), 0);
+    EXPECT_EQ(status(504), QStringLiteral("01 - AGUARDANDO"));
+
+    SaidaTicketsTeste saida;
+    dialogosTeste().responder(true);
+    dialogosTeste().responder(false);  // no receipt
+    tela->Button2Click();
+    EXPECT_EQ(tela->result(), QDialog::Accepted);
+    EXPECT_EQ(quantos(504), 1);
+    EXPECT_EQ(status(504), QStringLiteral("03 - CONFIRMADO"));
+
+    // An order whose codes are all known, a pizza built in the app among them, asks nothing more.
+    EXPECT_TRUE(Codigos_Desconhecidos_App(Ler_Pedido_App(501).itens).isEmpty());
+}

@@ -75,6 +75,11 @@ const QString kCancelarIfood = QStringLiteral("/order/v1.0/orders/IF-102/request
 
 TEST_F(Cancelamento, CaminhoDaLojaDevolveTudoEMarcaALinhaDoTempo) {
     db.executar(QStringLiteral("update pedidos set status2='Pronto', status3='Saiu para entrega' where cd_entrega=107"));
+    // The store order saved with the cloud up: its whole row is in the cloud copy.
+    inserirNuvem(QStringLiteral("pedidos"), {{QStringLiteral("CD_ENTREGA"), 107},
+                                             {QStringLiteral("ORDERID"), QStringLiteral("107")},
+                                             {QStringLiteral("CLIENTE"), QStringLiteral("Cliente 107")},
+                                             {QStringLiteral("STATUS"), QStringLiteral("5 - SAIU PARA ENTREGA")}});
     movimento(107, 7);
     movimento(104, 5);
     ASSERT_EQ(Cancelar_Pedido_Loja(QStringLiteral("107")), TFimCancelamento::Cancelado);
@@ -86,7 +91,8 @@ TEST_F(Cancelamento, CaminhoDaLojaDevolveTudoEMarcaALinhaDoTempo) {
     // The cloud row takes the same slot, and the mirror of PEDIDOS the status.
     EXPECT_EQ(nuvem(QStringLiteral("select concat_ws('|', status, status4) from app_pedidos where cd_entrega=107")),
               QStringLiteral("02 - CANCELADO|Cancelado"));
-    EXPECT_EQ(nuvem(QStringLiteral("select status from pedidos where cd_entrega=107")), QStringLiteral("3 - CANCELADO"));
+    EXPECT_EQ(nuvem(QStringLiteral("select concat_ws('|', status, status4, cliente) from pedidos where cd_entrega=107")),
+              QStringLiteral("3 - CANCELADO|Cancelado|Cliente 107"));
 
     // Four slots filled: the timeline stays, the status changes; an app order's row by its number.
     db.executar(QStringLiteral("update pedidos set status2='Pronto', status3='Saiu', status4='Entregue' where cd_entrega=105"));
@@ -94,6 +100,8 @@ TEST_F(Cancelamento, CaminhoDaLojaDevolveTudoEMarcaALinhaDoTempo) {
     EXPECT_EQ(linhaTempo(105), QStringLiteral("3 - CANCELADO|Recebido,Pronto,Saiu,Entregue|"));
     EXPECT_EQ(nuvem(QStringLiteral("select concat_ws('|', status, coalesce(status4,'-')) from app_pedidos where cd_pedido=905")),
               QStringLiteral("02 - CANCELADO|-"));
+    // An app order imported here, locally only, gets no row in the cloud copy made of its status.
+    EXPECT_EQ(nuvem(QStringLiteral("select count(*) from pedidos where cd_entrega=105")), QStringLiteral("0"));
 
     // The first empty slot of an order in production.
     ultimaEtapa = 2;

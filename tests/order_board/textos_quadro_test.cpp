@@ -74,6 +74,20 @@ TEST(TextosQuadro, ItensProntosEntregadorComTrocoEEnderecos) {
          {{"ENDERECO", "Av. Boa Viagem"}, {"NUMERO", "100"}, {"BAIRRO", "Pina"}, {"COMPLEMENTO", "ap 3"},
           {"PONTO_REFERENCIA", "perto do posto"}, {"CIDADE", "Recife"}},
          "Av. Boa Viagem, 100, Pina - ap 3 perto do posto Recife"},
+        // An app order picked up at the store comes without an address; empty parts leave no
+        // separators behind.
+        {Aba_App, "autoEndereco",
+         {{"ENDERECO", ""}, {"NUMERO", ""}, {"BAIRRO", ""}, {"COMPLEMENTO", ""}, {"PONTO_REFERENCIA", ""}, {"CIDADE", "Rio de Janeiro"},
+          {"TIPO_PEDIDO", "RETIRAR"}},
+         "Retirar na loja"},
+        {Aba_App, "autoEndereco",
+         {{"ENDERECO", "Rua do Catete"}, {"NUMERO", ""}, {"BAIRRO", "Catete"}, {"COMPLEMENTO", ""}, {"PONTO_REFERENCIA", ""},
+          {"CIDADE", "Rio de Janeiro"}, {"TIPO_PEDIDO", "DELIVERY"}},
+         "Rua do Catete, Catete Rio de Janeiro"},
+        {Aba_App, "autoEndereco",
+         {{"ENDERECO", ""}, {"NUMERO", ""}, {"BAIRRO", ""}, {"COMPLEMENTO", "bloco 2"}, {"PONTO_REFERENCIA", ""}, {"CIDADE", ""},
+          {"TIPO_PEDIDO", "DELIVERY"}},
+         "bloco 2"},
         // Columns a tab does not compute stay empty.
         {Aba_Producao, "autoEndereco", {{"RUA", "x"}}, ""},
         {Aba_Entregues, "autoItens_Prontos", {{"ITENS_PRONTOS", 1}}, ""},

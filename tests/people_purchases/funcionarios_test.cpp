@@ -241,6 +241,38 @@ TEST_F(Funcionarios, PesquisaPorModoFiltroCodigoEEsc) {
     }
 }
 
+// The couriers' app knows a courier by his CPF's digits: a courier saved without one is asked
+// about first (No, the default, keeps the register open on the CPF); the other functions are not.
+TEST_F(Funcionarios, EntregadorSemCpfPerguntaAntesDeGravar) {
+    Tform_cad_funcionarios f;
+    preencher(f, QStringLiteral("CARLOS MOTOBOY"), QStringLiteral("CARLOS"));
+    f.op_funcao[1]->setChecked(true);
+    f.Mask_CPF->clear();
+    dialogosTeste().responder(false);
+    f.bt_gravarClick();
+    EXPECT_EQ(dialogosTeste().mensagens().back().texto, Pergunta_Entregador_Sem_Cpf());
+    EXPECT_EQ(dialogosTeste().padraoDe(QStringLiteral("Entregador sem CPF")), BotaoPadrao::Nao);
+    EXPECT_EQ(local(QStringLiteral("select count(*) from funcionarios")), QStringLiteral("0"));
+    EXPECT_EQ(f.edit_nome->text(), QStringLiteral("CARLOS MOTOBOY"));
+    dialogosTeste().responder(true);
+    f.bt_gravarClick();
+    EXPECT_EQ(linha(QStringLiteral("000001")), QStringLiteral("1|CARLOS MOTOBOY|CARLOS||0.00|ENTREGADOR|000|"));
+
+    // A waiter without a CPF, and a courier with one, are saved without a question.
+    dialogosTeste().limpar();
+    preencher(f, QStringLiteral("PEDRO GARCOM"));
+    f.op_funcao[0]->setChecked(true);
+    f.bt_gravarClick();
+    preencher(f, QStringLiteral("LUIZ MOTOBOY"));
+    f.op_funcao[1]->setChecked(true);
+    f.Mask_CPF->setText(QStringLiteral("12345678909"));
+    f.bt_gravarClick();
+    EXPECT_EQ(dialogosTeste().mensagens().size(), 0u);
+    EXPECT_EQ(local(QStringLiteral("select list(trim(funcao) || ':' || coalesce(trim(cpf), ''), ',') from (select * from funcionarios "
+                                   "order by cd_funcionario)")),
+              QStringLiteral("ENTREGADOR:,GARCOM:,ENTREGADOR:123456789-09"));
+}
+
 TEST_F(Funcionarios, GarcomGravadoNoCadastroLancaItemNaMesa) {
     executar(QStringLiteral("insert into produtos (codigo, cd_produto, nome, venda, estoque, tipo) values ('10', 10, 'X-BURGER', 12.5, 5, 'Produto')"));
     Variaveis().principal.IP_Estacao = QStringLiteral("192.168.0.11");

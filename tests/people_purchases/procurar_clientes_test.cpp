@@ -232,3 +232,43 @@ TEST_F(ProcurarClientes, DigitacaoComoABuscaNoCadastro) {
 }
 
 } // namespace
+
+// Enter in the search box chooses the highlighted row once the list shows what the box holds: at
+// once for a name (Enter has no search of its own for it), after its own search for a number. Up
+// to then every Enter ran the search again and the operator had to go down to the grid.
+TEST_F(ProcurarClientes, EnterNaCaixaEscolheALinhaDestacada) {
+    struct Caso {
+        const char *digitado;
+        int enters;
+        const char *escolhido;
+    } casos[] = {{"MARIA S", 1, "000123"}, {"45", 2, "000045"}, {"8888", 2, "000045"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        Tform_procurar_clientes f;
+        f.Hint = QStringLiteral("DELIVERY");
+        f.show();
+        QTest::keyClicks(f.Edit1, QString::fromUtf8(c.digitado));
+        for (int i = 0; i < c.enters; ++i) {
+            EXPECT_TRUE(f.isVisible()) << i;
+            QTest::keyClick(f.Edit1, Qt::Key_Return);
+        }
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_EQ(Delivery().Escolha_Pesquisa, QString::fromUtf8(c.escolhido));
+    }
+    // The first Enter on a number lists its customer and keeps the window open; a text typed
+    // over it is searched again before a pick.
+    Tform_procurar_clientes f;
+    f.Hint = QStringLiteral("DELIVERY");
+    f.show();
+    QTest::keyClicks(f.Edit1, QStringLiteral("45"));
+    QTest::keyClick(f.Edit1, Qt::Key_Return);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(nomes(f.Lista()), QStringLiteral("ANA MARIA"));
+    QTest::keyClicks(f.Edit1, QStringLiteral("123"));  // over the selected text
+    QTest::keyClick(f.Edit1, Qt::Key_Return);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(nomes(f.Lista()), QStringLiteral("MARIA SOUZA"));
+    QTest::keyClick(f.Edit1, Qt::Key_Return);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(Delivery().Escolha_Pesquisa, QStringLiteral("000123"));
+}

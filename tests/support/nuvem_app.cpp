@@ -1,6 +1,9 @@
 #include "support/nuvem_app.h"
 
 #include "shell/banco/dm2.h"
+#include "shell/comum/ini_file.h"
+#include "shell/comum/pasta_programa.h"
+#include "support/mariadb_servidor.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -86,3 +89,13 @@ bool criarTabelaEspelho(QSqlDatabase nuvem, const QString &tabela, QString *erro
     return rodar(nuvem, QStringLiteral("CREATE TABLE %1 (%2) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")
                             .arg(tabela, definicoes.join(QStringLiteral(", "))), erro);
 }
+
+void escreverEnderecoNuvem(TIniFile &e, const MariaDBServidor &s) {
+    e.WriteString(kSecaoIni, QStringLiteral("servidor_host"), s.host());
+    e.WriteString(kSecaoIni, QStringLiteral("servidor_host_porta"), QString::number(s.porta()));
+    e.WriteString(kSecaoIni, QStringLiteral("servidor_usuario"), s.usuario());
+    e.WriteString(kSecaoIni, QStringLiteral("servidor_senha"), s.senha());
+    e.WriteString(kSecaoIni, QStringLiteral("servidor_banco"), s.banco());
+}
+
+ReligarNuvemAoSair::~ReligarNuvemAoSair() { mariadbServidor().religar(); }

@@ -5,6 +5,9 @@
 // the open local test database (DM2) so that a mirrored record always finds its columns.
 
 #include <QSqlDatabase>
+
+class MariaDBServidor;
+class TIniFile;
 #include <QString>
 #include <QStringList>
 
@@ -20,3 +23,13 @@ bool criarNuvemApp(QSqlDatabase nuvem, QString *erro = nullptr);
 // One mirror table (lower case) with the columns of the open local table, replacing one that is
 // there. False with the statement and the server's message in `erro`.
 bool criarTabelaEspelho(QSqlDatabase nuvem, const QString &tabela, QString *erro = nullptr);
+
+// endereco.ini naming the test's cloud server, as a store's names its own (the reconnection
+// reads it).
+void escreverEnderecoNuvem(TIniFile &endereco, const MariaDBServidor &s);
+
+// Starts the test's cloud server again when the scope ends, however the test ends (after
+// desligar()).
+struct ReligarNuvemAoSair {
+    ~ReligarNuvemAoSair();
+};
