@@ -366,6 +366,7 @@ void TTelaDocumentoItens::Lancar_GRID() {
                                 {edit_unitario, QStringLiteral("Unit. R$")},
                                 {edit_desconto, QStringLiteral("Desc. R$")}}))
         return;
+    if (Recusar_Quantidade_Invalida({{Edit_Qtd, QStringLiteral("Qtd.")}})) return;
     const std::pair<QLineEdit *, const char *> padroes[] = {
         {Edit_Qtd, "0"}, {edit_unitario, "0,00"}, {edit_desconto, "0"}, {edit_total, "0,00"}};
     for (const auto &[c, p] : padroes)
