@@ -1,5 +1,6 @@
 #include "shell/inicio/unit_tela_servidor.h"
 
+#include "shell/comum/edicao.h"
 #include "shell/banco/banco_criacao.h"
 #include "shell/comum/dialogos.h"
 #include "shell/inicio/rede_estacao.h"
@@ -71,10 +72,7 @@ Tform_tela_servidor::Tform_tela_servidor(TArmazemMovimento &armazem, QWidget *pa
     ajuda->setGeometry(24, 228, 474, 36);
     ajuda->setStyleSheet(QStringLiteral("font:9pt 'Liberation Sans';color:#555;"));
     // A new store starts as the restaurants' edition; a shop finds here where its own is chosen.
-    lb_edicao = new QLabel(QStringLiteral("Edição: o programa começa como VelkaroFood (restaurantes). Uma loja que usa o "
-                                          "VelkaroSTORE escolhe a edição depois do login, em Configurações, aba \"Banco de "
-                                          "dados e Outros\", \"Software:\"."),
-                           this);
+    lb_edicao = new QLabel(kTextoEscolhaEdicao, this);
     lb_edicao->setObjectName(QStringLiteral("lb_edicao"));
     lb_edicao->setGeometry(24, 272, 474, 48);
     lb_edicao->setWordWrap(true);
