@@ -534,6 +534,8 @@ bool TTelaDocumentoItens::eventFilter(QObject *objeto, QEvent *evento) {
                 mfg->setCurrentCell(PROCURAR_LINHA(), 0);
                 mfgDblClick();
             } else if (objeto == Edit_Descricao) Edit_DescricaoEnter();
+            // A bar code read into the quantity stays there, refused, until a quantity is typed.
+            else if (objeto == Edit_Qtd && Recusar_Quantidade_Invalida({{Edit_Qtd, QStringLiteral("Qtd.")}})) return;
             else if (objeto == edit_desconto) enterNoDesconto();
             else if (enterProprio(objeto)) return;
             else if (objeto == edit_acrescimo_especie) {
