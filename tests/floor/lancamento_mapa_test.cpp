@@ -57,6 +57,18 @@ protected:
         QTest::keyClick(w, Qt::Key_Return);
     }
     int contar(const QString &sql) { return b.contar(sql); }
+    // The beer the operator's walks launch.
+    void cadastrarCerveja() {
+        b.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, venda, grupo) values "
+                                  "(51, '000013', 'CERVEJA LONG NECK', 9, 'BEBIDAS')"));
+    }
+    // "Lançamento confirmado!" answered with Enter, its item line kept.
+    static void confirmarLancamento(QString &linha) {
+        Quando_Abrir<Tform_confirmacao_lancamento>([&linha](Tform_confirmacao_lancamento &j) {
+            linha = j.lb_descricao->text();
+            QTest::keyClick(&j, Qt::Key_Return);
+        });
+    }
     // The box the map moved the focus to (the window need not be the active one).
     bool foco(QWidget *w) {
         QWidget *atual = f->focusWidget();
@@ -134,8 +146,7 @@ TEST_F(LancamentoMapa, ConfirmacaoSemGarcomNaoTemLinhaDeGarcom) {
 // waiter, his name over "SEM GARÇOM", Enter. What is launched is what was typed.
 TEST_F(LancamentoMapa, QuantidadeDigitadaSobreOUmDaCaixaEOQueSeLanca) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(f, kPrazoTeste));
-    b.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, venda, grupo) values "
-                              "(51, '000013', 'CERVEJA LONG NECK', 9, 'BEBIDAS')"));
+    cadastrarCerveja();
     struct Caso {
         const char *nome;
         QString mesa;
@@ -153,10 +164,7 @@ TEST_F(LancamentoMapa, QuantidadeDigitadaSobreOUmDaCaixaEOQueSeLanca) {
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         QString confirmacao;
-        Quando_Abrir<Tform_confirmacao_lancamento>([&](Tform_confirmacao_lancamento &j) {
-            confirmacao = j.lb_descricao->text();
-            QTest::keyClick(&j, Qt::Key_Return);
-        });
+        confirmarLancamento(confirmacao);
         // Back on the map once the previous launch's confirmation has closed.
         f->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f, kPrazoTeste));
@@ -370,14 +378,10 @@ TEST_F(LancamentoMapa, GradeComSaboresOpcoesEAdicionais) {
 // name and keeps the focus with the digits selected, so the quantity typed next replaces them and
 // the table gets what was typed.
 TEST_F(LancamentoMapa, CodigoDeBarrasNaQuantidadeERecusadoPeloNome) {
-    b.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, venda, grupo) values "
-                              "(51, '000013', 'CERVEJA LONG NECK', 9, 'BEBIDAS')"));
+    cadastrarCerveja();
     SaidaTicketsTeste saida;
     QString confirmacao;
-    Quando_Abrir<Tform_confirmacao_lancamento>([&](Tform_confirmacao_lancamento &j) {
-        confirmacao = j.lb_descricao->text();
-        QTest::keyClick(&j, Qt::Key_Return);
-    });
+    confirmarLancamento(confirmacao);
     f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f, kPrazoTeste));
     Clicar_Caixa(f->Combo_Mesa->lineEdit());
