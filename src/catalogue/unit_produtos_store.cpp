@@ -496,7 +496,7 @@ void Tform_produtos_store::bt_gravarClick() {
     for (int n = 0; n < 5; ++n)
         if (!edit_codigo_combo[n]->text().trimmed().isEmpty())
             quantidades.emplace_back(edit_quant[n], QStringLiteral("Quant.") + QString::number(n + 1));
-    if (Recusar_Valor_Invalido(quantidades)) return;
+    if (Recusar_Valor_Invalido(quantidades) || Recusar_Quantidade_Invalida(quantidades)) return;
     // Only an empty box means 0.
     for (QLineEdit *e : {edit_custo, edit_lucro, edit_venda, edit_preco2, edit_estoque_atual, edit_estoque_minimo, edit_estoque_maximo,
                          edit_aliquota, edit_icms_desonerado, edit_mva, edit_peso, edit_dias_validade_pesavel})

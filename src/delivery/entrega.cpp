@@ -198,7 +198,7 @@ QString Texto_Valor_Entrega(Currency valor) { return valor.formatQ(2); }
 QString Legenda_Valor(const QString &hint) { return QStringLiteral("R$ ") + hint + QLatin1Char(' '); }
 
 std::optional<Currency> Valor_Entrega(const QString &texto) {
-    if (!E_Numero(texto.trimmed())) return std::nullopt;
+    // Every thousands point goes: an amount shown as a million or more reads back as itself.
     return Texto_Para_Moeda(texto.trimmed());
 }
 

@@ -696,6 +696,7 @@ void Tform_delivery::Responder_Busca_Produto(const QString &, const TProdutoEsco
 }
 
 void Tform_delivery::edit_quantidadeEnter() {
+    if (Recusar_Quantidade_Invalida({{edit_quantidade, QStringLiteral("Quantidade")}})) return;
     if (edit_unitario->isEnabled()) {
         edit_unitario->setFocus();
         return;
@@ -741,6 +742,8 @@ bool Tform_delivery::Add_Produto() {
         }
         return false;
     }
+    // A bar code read into the quantity is no quantity: refused by the box's name, never sold.
+    if (Recusar_Quantidade_Invalida({{edit_quantidade, QStringLiteral("Quantidade")}})) return false;
     if (!Valor_Entrega(edit_unitario->text())) edit_unitario->setText(QStringLiteral("0"));
     if (!Valor_Entrega(edit_quantidade->text())) edit_quantidade->setText(QStringLiteral("1"));
     TEntradaItem e;

@@ -67,7 +67,7 @@ void Tform_comanda_restaurante::Limpar_Form() {
     Venda_Comanda().Empresa_Frase = Ler_Ini(Ini_Configuracoes(), kIni_FRASE_EMPRESA);
     lb_caixa->setText(QStringLiteral("CAIXA LIVRE"));
     Limpar_Entrada();
-    lb_total->setText(QStringLiteral("TOTAL R$ 0,00"));
+    Definir_Total(Currency{});
     Cabecalho();
 }
 
@@ -112,6 +112,7 @@ void Tform_comanda_restaurante::Carregar_Pedido() {
 }
 
 void Tform_comanda_restaurante::Registrar_item() {
+    if (Recusar_Quantidade()) return;
     TLancamentoComanda l;
     l.comanda = edit_comanda->text();
     l.codigo = edit_codigo->text();

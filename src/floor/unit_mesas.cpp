@@ -14,6 +14,7 @@
 #include "shell/principal/navegacao.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/controles/unit_filtro_teclas.h"
+#include "shell/controles/unit_valor_invalido.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -600,6 +601,8 @@ bool Tform_mesas::FormKeyDown(QKeyEvent *e) {
     return false;
 }
 
+bool Tform_mesas::Recusar_Quantidade_Mesa() { return Recusar_Quantidade_Invalida({{edit_Qtd, QStringLiteral("QUANT.")}}) != nullptr; }
+
 void Tform_mesas::filtrarTecla(QObject *o, QKeyEvent *e, bool *consumida) {
     *consumida = false;
     const bool numerica = o == Combo_Mesa || o == Combo_Mesa->lineEdit() || o == edit_Qtd || o == edit_Unitario;
@@ -659,6 +662,8 @@ bool Tform_mesas::eventFilter(QObject *o, QEvent *e) {
             if (E_Numero(Combo_Mesa->currentText())) Combo_Mesa->setEditText(Numero_Mesa_000(Combo_Mesa->currentText()));
             Combo_Mesa->lineEdit()->selectAll();
         }
+        // A bar code read into the quantity stays there, refused, until a quantity is typed.
+        if (o == edit_Qtd && Recusar_Quantidade_Mesa()) return true;
         focusNextChild();
         return true;
     }

@@ -135,6 +135,8 @@ private:
     void ajustarColunas();
     void ajustarAlturas();
     void filtrarTecla(QObject *o, QKeyEvent *e, bool *consumida);
+    // The quantity box's refusal of what no sale has (a bar code read into it); true when refused.
+    bool Recusar_Quantidade_Mesa();
     void clicarMesa(const QString &legenda);
     void ligarAcoes();
     // The table check of the whole-table commands: the order key, or 0 after the message. An

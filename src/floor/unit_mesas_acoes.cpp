@@ -184,6 +184,7 @@ void Tform_mesas::Responder_Busca_Produto(const QString &, const TProdutoEscolhi
 
 void Tform_mesas::combo_GarconKeyDown() {
     Proteger([this] {
+        if (Recusar_Quantidade_Mesa()) return;
         TLancamentoMesa l;
         l.mesa = Combo_Mesa->currentText();
         l.codigo = edit_Codigo->text();

@@ -99,6 +99,7 @@ Currency Tform_pdv_comanda::calcular_total() {
 }
 
 void Tform_pdv_comanda::Registrar_item() {
+    if (Recusar_Quantidade()) return;
     if (ini(kIni_COMPLEMENTO_AUTO_COMANDA) == QLatin1String("1"))
         Obs_Proximo_Item = Pedir_Texto(QStringLiteral("Informe a observação:")).value_or(QString());
     TLancamentoBalcao l;
@@ -115,9 +116,9 @@ void Tform_pdv_comanda::Registrar_item() {
     Obs_Proximo_Item.clear();
     edit_total->setText(r.total);
     lb_caixa->setText(r.nome);
-    Adicionar_Item(r.item, r.codigo, r.nome, r.quantidade, Texto_Para_Moeda(r.unitario).value_or(Currency{}),
-                   Texto_Para_Moeda(r.total).value_or(Currency{}));
-    Definir_Total(Total() + Texto_Para_Moeda(r.total).value_or(Currency{}));
+    Adicionar_Item(r.item, r.codigo, r.nome, r.quantidade, r.valorUnitario, r.valorTotal);
+    // The buffer's sum, as the closing takes it: the screen never adds up amounts of its own.
+    calcular_total();
     Limpar_Entrada();
     edit_codigo->setFocus();
 }
@@ -189,7 +190,7 @@ void Tform_pdv_comanda::Receber_Pizza(const TPizzaPronta &pizza) {
     Venda_Comanda().Item_PDV = pizza.item;
     lb_caixa->setText(pizza.texto.section(QLatin1Char('\r'), 0, 0));
     Adicionar_Item(pizza.item, QStringLiteral("PIZZA"), pizza.texto, pizza.quantidade, pizza.valorUnitario, pizza.total);
-    Definir_Total(Total() + pizza.total);
+    calcular_total();
 }
 
 void Tform_pdv_comanda::Esc() {

@@ -18,6 +18,7 @@
 #include "shell/principal/registro_telas.h"
 #include "shell/comum/unit_dialogos.h"
 #include "shell/controles/unit_filtro_teclas.h"
+#include "shell/controles/unit_valor_invalido.h"
 
 #include <QApplication>
 #include <QFile>
@@ -228,8 +229,6 @@ bool TFormVendaComanda::Acionar(const QString &tecla) {
     return true;
 }
 
-Currency TFormVendaComanda::Total() const { return Texto_Para_Moeda(lb_total->toolTip()).value_or(Currency{}); }
-
 QStringList TFormVendaComanda::Linhas() const { return ListBox1->toPlainText().split(QLatin1Char('\n')); }
 
 int TFormVendaComanda::Exibir(QDialog &d, int opacidade) { return Exibir_Sobre_Sombra(d, kSombraVenda, opacidade); }
@@ -250,6 +249,12 @@ void TFormVendaComanda::Focar(QLineEdit *e) {
     if (!e || !e->isEnabled()) return;
     e->setFocus();
     e->selectAll();
+}
+
+bool TFormVendaComanda::Recusar_Quantidade() {
+    QString nome = lb_quantidade->text().trimmed();
+    if (nome.endsWith(QLatin1Char(':'))) nome.chop(1);
+    return Recusar_Quantidade_Invalida({{edit_quantidade, nome}}) != nullptr;
 }
 
 // ---------------------------------------------------------------- view
@@ -293,6 +298,7 @@ void TFormVendaComanda::Adicionar_Item(int item, const QString &codigo, const QS
 }
 
 void TFormVendaComanda::Definir_Total(Currency total) {
+    total_ = total;
     lb_total->setText(QStringLiteral("TOTAL R$ ") + total.formatQ(2));
     lb_total->setToolTip(total.formatQ(2));
 }
@@ -453,6 +459,7 @@ bool TFormVendaComanda::eventFilter(QObject *o, QEvent *e) {
                 Buscar_produto();
                 Apos_Busca_Produto();
             } else if (edit == edit_quantidade) {
+                if (Recusar_Quantidade()) return;
                 if (edit_unitario->isEnabled()) Focar(edit_unitario);
                 else Registrar_item();
             } else if (edit == edit_unitario) {
@@ -467,22 +474,22 @@ bool TFormVendaComanda::eventFilter(QObject *o, QEvent *e) {
 
 // ---------------------------------------------------------------- lookup and search
 
-void TFormVendaComanda::Buscar_produto() {
+bool TFormVendaComanda::Buscar_produto() {
     const TBuscaVenda b = Buscar_Produto_Venda(tela_, edit_codigo->text(), edit_quantidade->text());
     switch (b.resultado) {
-    case TBuscaVenda::Nada: return;
+    case TBuscaVenda::Nada: return false;
     case TBuscaVenda::EtiquetaInvalida:
         Avisar(kEtiquetaInvalida);
         Focar(edit_codigo);
-        return;
+        return false;
     case TBuscaVenda::EtiquetaNaoEncontrada:
         edit_codigo->setText(b.codigo);
         Focar(edit_codigo);
-        return;
+        return false;
     case TBuscaVenda::Pesquisar:
         edit_codigo->setText(b.codigo);
         Procurar_Produto();
-        return;
+        return false;
     case TBuscaVenda::Encontrado: break;
     }
     edit_codigo->setText(b.codigo);
@@ -499,10 +506,20 @@ void TFormVendaComanda::Buscar_produto() {
         Exibir(escolha, 220);
         preco = escolha.Hint;
     }
+    // A product without a price, where none can be typed, can never be launched: said at once,
+    // with the entry cleared and the focus where the next bar code goes, never left in the
+    // quantity to take that bar code as a quantity.
+    if (!edit_unitario->isEnabled() && Texto_Para_Moeda(preco).value_or(Currency{}) <= Currency{}) {
+        Avisar(Mensagem_Produto_Sem_Preco(b.produto.nome));
+        Limpar_Entrada();
+        Focar(edit_codigo);
+        return false;
+    }
     edit_unitario->setText(preco);
     edit_total->setText(Total_Linha(edit_quantidade->text(), preco));
     lb_caixa->setText(b.produto.nome);
     Focar(edit_quantidade);
+    return true;
 }
 
 void TFormVendaComanda::Procurar_Produto() {
@@ -517,6 +534,5 @@ QString TFormVendaComanda::Modo_Busca_Produto() const { return tela_ == TTelaVen
 
 void TFormVendaComanda::Responder_Busca_Produto(const QString &, const TProdutoEscolhido &produto) {
     edit_codigo->setText(produto.codigo);
-    Buscar_produto();
-    Focar(edit_quantidade);
+    if (Buscar_produto()) Focar(edit_quantidade);
 }

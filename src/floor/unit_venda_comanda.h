@@ -50,8 +50,8 @@ public:
     // The panels by key ("F1".."F9"); a click does what the key does.
     QPushButton *Painel(const QString &tecla) const;
 
-    // What the running total's hint holds.
-    Currency Total() const;
+    // The running total the screen shows, as it was computed (never read back from its text).
+    Currency Total() const { return total_; }
     // The view's text, line by line.
     QStringList Linhas() const;
 
@@ -62,8 +62,9 @@ public:
     // Ends the program (Esc under MODO_PDV, after the question).
     std::function<void()> Encerrar_Programa;
 
-    // Product lookup of the code field (Part of the Enter key).
-    void Buscar_produto();
+    // Product lookup of the code field (Part of the Enter key); true when the entry row holds the
+    // product and waits for its quantity.
+    bool Buscar_produto();
     // Product search (F3).
     void Procurar_Produto();
     // Ctrl+B: the scale's weight into the quantity.
@@ -105,6 +106,9 @@ protected:
     // A refused launch: its message, then the field it names.
     void Recusar(const TResultadoVendaItem &r);
     void Focar(QLineEdit *e);
+    // The quantity box refuses what no sale has (a bar code read into it), naming it by its
+    // caption; true when refused.
+    bool Recusar_Quantidade();
 
     // The view.
     void Cabecalho();
@@ -122,6 +126,7 @@ protected:
 
 private:
     void montar();
+    Currency total_;
     void filtrarNumero(QLineEdit *e, QKeyEvent *k, bool *consumida);
     void recalcular();
     bool teclaComum(QKeyEvent *e);

@@ -16,6 +16,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/controles/item_manual.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/registro/estoque.h"
 #include "shell/registro/gravar_registro.h"
@@ -145,12 +146,19 @@ bool normalizarEntrada(TResultadoVendaItem &r, const QString &unitario, const QS
     r.unitario = E_Numero(unitario.trimmed()) ? unitario.trimmed() : QStringLiteral("0,00");
     valorUnitario = moedaOu(r.unitario, Currency{});
     if (valorUnitario <= Currency{}) {
-        recusar(r, unitarioHabilitado ? "unitario" : "");
+        // With a price the operator may type, the box is where it goes; otherwise the product has
+        // none and nothing typed here can sell it: said, and the next code goes into "Código".
+        if (unitarioHabilitado) recusar(r, "unitario");
+        else recusar(r, "codigo", Mensagem_Produto_Sem_Preco());
         return false;
     }
     r.codigo = codigo.trimmed();
     if (E_Numero(r.codigo)) r.codigo = Numero_Com_Digitos(r.codigo, 6);
     r.quantidade = quantidade.trimmed();
+    if (E_Numero(r.quantidade) && !E_Quantidade(r.quantidade)) {
+        recusar(r, "quantidade", Texto_Quantidade_Invalida(r.quantidade, QStringLiteral("Quantidade")));
+        return false;
+    }
     if (!E_Numero(r.quantidade) || moedaOu(r.quantidade, Currency{}) <= Currency{}) r.quantidade = QStringLiteral("1");
     return true;
 }
@@ -199,6 +207,11 @@ TEtiquetaPesavel Ler_Etiqueta_Pesavel(const QString &codigo, const QString &inic
 
 TEtiquetaPesavel Ler_Etiqueta_Pesavel(const QString &codigo) {
     return Ler_Etiqueta_Pesavel(codigo, ini(kIni_PESAVEL_INICIAL), ini(kIni_PESAVEL_TAMANHO));
+}
+
+QString Mensagem_Produto_Sem_Preco(const QString &nome) {
+    const QString produto = nome.trimmed().isEmpty() ? QStringLiteral("O produto") : QStringLiteral("O produto \"%1\"").arg(nome.trimmed());
+    return produto + QStringLiteral(" está sem preço de venda (R$ 0,00) e não pode ser vendido. Informe o preço no cadastro de produtos.");
 }
 
 std::optional<TProdutoVenda> Produto_Por_Codigo(const QString &codigo) {
@@ -466,6 +479,8 @@ TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l) {
     if (!feito) return recusa("codigo");
     r.lancado = true;
     r.total = totalComExtras.formatQ(2);
+    r.valorUnitario = unitario;
+    r.valorTotal = totalComExtras;
     Venda_Comanda().Numero_Comanda = r.comanda;
     Salao().Cd_Comanda_Atual = r.cd_pedido;
     if (cozinha && l.imprimir) Imprimir_Comandas_Comanda(r.cd_desc, r.cd_pedido, variaveisTicket());
@@ -540,6 +555,8 @@ TResultadoBalcaoItem Lancar_Item_Balcao(const TLancamentoBalcao &l) {
     if (const auto falta = testarEstoque(r.codigo, qtd)) return recusa("quantidade", *falta);
     const Currency total = (qtd * unitario).rounded(2);
     r.total = total.formatQ(2);
+    r.valorUnitario = unitario;
+    r.valorTotal = total;
     const QString ip = Variaveis().principal.IP_Nome_Estacao;
     const bool feito = Executar_Unidade([&] {
         // The buffer's own highest number: a pizza written by the builder counts too.

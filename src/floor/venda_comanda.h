@@ -55,6 +55,10 @@ struct TEtiquetaPesavel {
 TEtiquetaPesavel Ler_Etiqueta_Pesavel(const QString &codigo, const QString &inicial, const QString &tamanho);
 TEtiquetaPesavel Ler_Etiqueta_Pesavel(const QString &codigo);  // settings of the settings file
 
+// What the till says of a product without a sale price where the price cannot be typed (the
+// name when known).
+QString Mensagem_Produto_Sem_Preco(const QString &nome = {});
+
 inline const QString kEtiquetaInvalida = QStringLiteral("Etiqueta de balança inválida: o código do produto ou o preço não é um número.");
 
 enum class TTelaVenda { Comanda, Balcao };
@@ -156,6 +160,8 @@ struct TResultadoVendaItem {
     QString mensagem;  // refusal text (caption "ATENÇÃO")
     QString foco;      // "comanda", "unitario", "codigo", "quantidade"
     QString codigo, nome, quantidade, unitario, total;
+    // The line's amounts as written, for the view: never read back from their texts.
+    Currency valorUnitario, valorTotal;
     int item = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/controles/item_manual.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/registro/gravar_registro.h"
 #include "shell/registro/monitor_producao.h"
@@ -273,6 +274,8 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
         r.garcom = *g;
     }
 
+    if (E_Numero(l.quantidade.trimmed()) && !E_Quantidade(l.quantidade))
+        return recusar(Texto_Quantidade_Invalida(l.quantidade, QStringLiteral("QUANT.")), "qtd");
     Currency qtd = Texto_Para_Moeda(l.quantidade).value_or(Currency::fromUnits(1));
     if (qtd <= Currency{}) qtd = Currency::fromUnits(1);
     r.quantidade = Texto_Quantidade(qtd);

@@ -10,7 +10,7 @@ TVarFechamento &Fechamento() {
 void Reiniciar_Fechamento() { Fechamento() = TVarFechamento{}; }
 
 std::optional<Currency> Valor_Texto(const QString &texto) {
-    if (!E_Numero(texto.trimmed())) return std::nullopt;
+    // Every thousands point goes: an amount shown as a million or more reads back as itself.
     return Texto_Para_Moeda(texto.trimmed());
 }
 

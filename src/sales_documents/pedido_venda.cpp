@@ -131,9 +131,8 @@ QString Texto_Moeda(const QString &texto) {
 }
 
 Currency Valor_Pedido(const QString &texto) {
-    const QString t = texto.trimmed();
-    if (!E_Numero(t)) return {};
-    return Texto_Para_Moeda(t).value_or(Currency());
+    // Every thousands point goes: an order's total of a million or more reads back as itself.
+    return Texto_Para_Moeda(texto.trimmed()).value_or(Currency());
 }
 
 QString Total_Linha_Pedido(const QString &quantidade, const QString &unitario) {

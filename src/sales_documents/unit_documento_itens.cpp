@@ -366,6 +366,7 @@ void TTelaDocumentoItens::Lancar_GRID() {
                                 {edit_unitario, QStringLiteral("Unit. R$")},
                                 {edit_desconto, QStringLiteral("Desc. R$")}}))
         return;
+    if (Recusar_Quantidade_Invalida({{Edit_Qtd, QStringLiteral("Qtd.")}})) return;
     const std::pair<QLineEdit *, const char *> padroes[] = {
         {Edit_Qtd, "0"}, {edit_unitario, "0,00"}, {edit_desconto, "0"}, {edit_total, "0,00"}};
     for (const auto &[c, p] : padroes)
@@ -533,6 +534,8 @@ bool TTelaDocumentoItens::eventFilter(QObject *objeto, QEvent *evento) {
                 mfg->setCurrentCell(PROCURAR_LINHA(), 0);
                 mfgDblClick();
             } else if (objeto == Edit_Descricao) Edit_DescricaoEnter();
+            // A bar code read into the quantity stays there, refused, until a quantity is typed.
+            else if (objeto == Edit_Qtd && Recusar_Quantidade_Invalida({{Edit_Qtd, QStringLiteral("Qtd.")}})) return;
             else if (objeto == edit_desconto) enterNoDesconto();
             else if (enterProprio(objeto)) return;
             else if (objeto == edit_acrescimo_especie) {

@@ -9,6 +9,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/controles/unit_teclado_alfa.h"
+#include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
 
@@ -190,6 +191,7 @@ void Tform_1produto::bt_novoClick() {
         dialogos().aviso(QStringLiteral("Nenhum pedido aberto para receber o produto."));
         return;
     }
+    if (Recusar_Quantidade_Invalida({{edit_quantidade, QStringLiteral("Quantidade")}})) return;
     const QString qtd = E_Numero(edit_quantidade->text().trimmed()) ? edit_quantidade->text().trimmed() : QStringLiteral("1");
     TItemUmProduto item;
     item.codigo = p->codigo;

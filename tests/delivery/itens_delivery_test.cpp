@@ -274,3 +274,24 @@ TEST_F(ItensDelivery, NomeCompletoPreencheComPrecoEOutroNomeAbreABusca) {
 }
 
 } // namespace
+
+// A bar code read into the quantity (the scanner fired with the focus there) is refused by the
+// box's name and stays selected; the quantity typed over it is the item's.
+TEST_F(ItensDelivery, CodigoDeBarrasNaQuantidadeERecusadoPeloNome) {
+    Tform_delivery &f = abrir();
+    Mostrar_Ativa(&f);
+    Clicar_Caixa(f.edit_codigo);
+    Teclar({QStringLiteral("18"), QStringLiteral("<Enter>"), QStringLiteral("<Enter>")});
+    ASSERT_EQ(Focado(), f.edit_quantidade);
+    Teclar({QStringLiteral("7891000100103"), QStringLiteral("<Enter>")});
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Quantidade: \"7891000100103\" não é uma quantidade")))
+        << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_TRUE(f.Itens.ClientDataSet1.empty());
+    ASSERT_EQ(Focado(), f.edit_quantidade);
+    EXPECT_EQ(f.edit_quantidade->selectedText(), QStringLiteral("7891000100103"));
+    dialogosTeste().limpar();
+    Teclar({QStringLiteral("2"), QStringLiteral("<Enter>")});
+    EXPECT_EQ(linha(0), QStringLiteral("000018|SUCO\r\n|2|8,00|16,00|1"));
+    EXPECT_EQ(f.lb_sub->Hint, QStringLiteral("16,00"));
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+}

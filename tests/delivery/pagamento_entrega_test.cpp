@@ -60,6 +60,14 @@ protected:
     }
 };
 
+// A panel's amount of a million or more reads back as itself (the total of a delivery is read from
+// its sub-total and fee panels).
+TEST(ValorEntrega, MilhoesVoltamComoForamEscritos) {
+    for (const Currency v : {Currency::fromCents(123456789), Currency::fromCents(123456789012)})
+        EXPECT_EQ(Valor_Entrega(Texto_Valor_Entrega(v)), v) << v.format();
+    EXPECT_FALSE(Valor_Entrega(QStringLiteral("1,2,3")).has_value());
+}
+
 TEST_F(PagamentoEntrega, TendersNoMotorComumEARespostaParaOSalvamento) {
     struct Caso {
         const char *nome;

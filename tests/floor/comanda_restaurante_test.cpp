@@ -8,6 +8,7 @@
 
 #include "sales/salao.h"
 #include "floor/unit_comanda_restaurante.h"
+#include "shell/controles/item_manual.h"
 #include "floor/unit_comanda_restaurante_fim.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/principal/registro_telas.h"
@@ -198,19 +199,23 @@ TEST_F(Comanda, RecusasNaoGravamNada) {
     struct Caso {
         const char *nome;
         TLancamentoComanda l;
-        const char *mensagem, *foco;
+        QString mensagem;
+        const char *foco;
     } casos[] = {
-        {"comanda zero", item("0", "10", "1"), "Núméro comanda inválido.", "comanda"},
-        {"comanda texto", item("abc", "10", "1"), "Núméro comanda inválido.", "comanda"},
-        {"preço zero", item("5", "10", "1", "0,00"), "", ""},
-        {"produto desconhecido", item("5", "999", "1"), "", "codigo"},
-        {"estoque curto", item("5", "10", "3"), "Produto sem estoque suficiente.\rEstoque disponível: 2", "quantidade"},
+        {"comanda zero", item("0", "10", "1"), QStringLiteral("Núméro comanda inválido."), "comanda"},
+        {"comanda texto", item("abc", "10", "1"), QStringLiteral("Núméro comanda inválido."), "comanda"},
+        // No price, and none can be typed: said, and the next code goes into "Código".
+        {"preço zero", item("5", "10", "1", "0,00"), Mensagem_Produto_Sem_Preco(), "codigo"},
+        {"produto desconhecido", item("5", "999", "1"), QString(), "codigo"},
+        {"estoque curto", item("5", "10", "3"), QStringLiteral("Produto sem estoque suficiente.\rEstoque disponível: 2"), "quantidade"},
+        {"código de barras na quantidade", item("5", "10", "7891000100103"),
+         Texto_Quantidade_Invalida(QStringLiteral("7891000100103"), QStringLiteral("Quantidade")), "quantidade"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         const TResultadoComanda r = Lancar_Item_Comanda(c.l);
         EXPECT_FALSE(r.lancado);
-        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(r.mensagem, c.mensagem);
         EXPECT_EQ(r.foco, QString::fromLatin1(c.foco));
         EXPECT_EQ(v(QStringLiteral("select count(*) from comanda")), QStringLiteral("0"));
     }

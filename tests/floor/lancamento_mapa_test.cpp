@@ -57,6 +57,18 @@ protected:
         QTest::keyClick(w, Qt::Key_Return);
     }
     int contar(const QString &sql) { return b.contar(sql); }
+    // The beer the operator's walks launch.
+    void cadastrarCerveja() {
+        b.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, venda, grupo) values "
+                                  "(51, '000013', 'CERVEJA LONG NECK', 9, 'BEBIDAS')"));
+    }
+    // "Lançamento confirmado!" answered with Enter, its item line kept.
+    static void confirmarLancamento(QString &linha) {
+        Quando_Abrir<Tform_confirmacao_lancamento>([&linha](Tform_confirmacao_lancamento &j) {
+            linha = j.lb_descricao->text();
+            QTest::keyClick(&j, Qt::Key_Return);
+        });
+    }
     // The box the map moved the focus to (the window need not be the active one).
     bool foco(QWidget *w) {
         QWidget *atual = f->focusWidget();
@@ -134,8 +146,7 @@ TEST_F(LancamentoMapa, ConfirmacaoSemGarcomNaoTemLinhaDeGarcom) {
 // waiter, his name over "SEM GARÇOM", Enter. What is launched is what was typed.
 TEST_F(LancamentoMapa, QuantidadeDigitadaSobreOUmDaCaixaEOQueSeLanca) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(f, kPrazoTeste));
-    b.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, venda, grupo) values "
-                              "(51, '000013', 'CERVEJA LONG NECK', 9, 'BEBIDAS')"));
+    cadastrarCerveja();
     struct Caso {
         const char *nome;
         QString mesa;
@@ -153,10 +164,7 @@ TEST_F(LancamentoMapa, QuantidadeDigitadaSobreOUmDaCaixaEOQueSeLanca) {
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         QString confirmacao;
-        Quando_Abrir<Tform_confirmacao_lancamento>([&](Tform_confirmacao_lancamento &j) {
-            confirmacao = j.lb_descricao->text();
-            QTest::keyClick(&j, Qt::Key_Return);
-        });
+        confirmarLancamento(confirmacao);
         // Back on the map once the previous launch's confirmation has closed.
         f->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f, kPrazoTeste));
@@ -365,3 +373,32 @@ TEST_F(LancamentoMapa, GradeComSaboresOpcoesEAdicionais) {
 }
 
 } // namespace
+
+// A bar code read while the focus stands in "QUANT.:" is no quantity: the box refuses it by its
+// name and keeps the focus with the digits selected, so the quantity typed next replaces them and
+// the table gets what was typed.
+TEST_F(LancamentoMapa, CodigoDeBarrasNaQuantidadeERecusadoPeloNome) {
+    cadastrarCerveja();
+    SaidaTicketsTeste saida;
+    QString confirmacao;
+    confirmarLancamento(confirmacao);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kPrazoTeste));
+    Clicar_Caixa(f->Combo_Mesa->lineEdit());
+    Teclar({QStringLiteral("12"), QStringLiteral("<Enter>"), QStringLiteral("13"), QStringLiteral("<Enter>")});
+    ASSERT_EQ(Focado(), f->edit_Qtd);
+    Teclar({QStringLiteral("7891000100103"), QStringLiteral("<Enter>")});
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("QUANT.: \"7891000100103\" não é uma quantidade")))
+        << dialogosTeste().textos().join('|').toStdString();
+    ASSERT_EQ(Focado(), f->edit_Qtd);
+    EXPECT_EQ(f->edit_Qtd->selectedText(), QStringLiteral("7891000100103"));
+    EXPECT_EQ(b.contar(QStringLiteral("select count(*) from mesas_descricao")), 0);
+    dialogosTeste().limpar();
+    Teclar({QStringLiteral("2"), QStringLiteral("<Enter>"), QStringLiteral("<Enter>")});
+    ASSERT_TRUE(foco(f->combo_Garcon));
+    Teclar({QStringLiteral("JOAO"), QStringLiteral("<Enter>")});
+    EXPECT_TRUE(confirmacao.startsWith(QStringLiteral("2 CERVEJA LONG NECK"))) << confirmacao.toStdString();
+    EXPECT_EQ(b.valor(QStringLiteral("select list(cast(qtd as numeric(9,2)) || '|' || cast(total as numeric(9,2))) from mesas_descricao")),
+              QStringLiteral("2.00|18.00"));
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+}

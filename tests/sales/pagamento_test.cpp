@@ -316,3 +316,13 @@ TEST_F(Cartoes, CapturasDaTela) {
 }
 
 } // namespace
+
+// What a closing screen wrote in a control reads back as itself at any size: a bill of a million
+// or more is never taken as no number (then 0,00).
+TEST(ValorDeControle, MilhoesEBilhoesVoltamComoForamEscritos) {
+    for (const Currency v : {Currency::fromCents(123456789), Currency::fromCents(123456789012), Currency::fromCents(5)}) {
+        EXPECT_EQ(Valor_Texto(v.formatQ(2)), v) << v.format();
+        EXPECT_EQ(Valor_Texto(QStringLiteral(" ") + v.formatQ(2) + QStringLiteral(" ")), v) << v.format();
+    }
+    for (const char *nada : {"", "abc", "1,2,3", "R$ 1,00"}) EXPECT_FALSE(Valor_Texto(QString::fromLatin1(nada)).has_value()) << nada;
+}

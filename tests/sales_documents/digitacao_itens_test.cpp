@@ -75,6 +75,35 @@ TEST_F(DigitacaoItens, QuantidadeDoPedidoDigitadaSobreOUmProposto) {
     }
 }
 
+// A bar code read while the focus stands in "Qtd." is no quantity: refused by the box's name at
+// its Enter, with the digits selected, so the quantity typed next replaces them; the order's line
+// and total are what was typed.
+TEST_F(DigitacaoItens, CodigoDeBarrasNaQuantidadeDoPedidoERecusadoPeloNome) {
+    Tform_pedido_venda f;
+    mostrar(f);
+    ASSERT_EQ(QApplication::focusWidget(), f.edit_cliente);
+    digitar(QStringLiteral("8"));
+    teclar(Qt::Key_Return);
+    teclar(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f.Edit_Codigo);
+    digitar(QStringLiteral("10"));
+    enterAte(f.Edit_Qtd);
+    digitar(QStringLiteral("7891000100103"));
+    teclar(Qt::Key_Return);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Qtd.: \"7891000100103\" não é uma quantidade")))
+        << dialogosTeste().textos().join('|').toStdString();
+    ASSERT_EQ(QApplication::focusWidget(), f.Edit_Qtd);
+    EXPECT_EQ(f.Edit_Qtd->selectedText(), QStringLiteral("7891000100103"));
+    dialogosTeste().limpar();
+    digitar(QStringLiteral("2"));
+    enterAte(f.combo_operacao);
+    teclar(Qt::Key_Return);
+    EXPECT_EQ(f.mfg->Celula(0, 3), QStringLiteral("2"));
+    EXPECT_EQ(f.mfg->Celula(0, 7), QStringLiteral("100,00"));
+    EXPECT_EQ(f.lb_total->Hint, QStringLiteral("100,00"));
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+}
+
 // With the quote's unit price open to typing, a price typed over the product's 50,00 after
 // Enter or after a click is the line's, and the saved quote holds it.
 TEST_F(DigitacaoItens, UnitarioDoOrcamentoDigitadoSobreOPrecoDoProdutoEhOGravado) {

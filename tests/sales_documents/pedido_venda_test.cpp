@@ -629,3 +629,10 @@ TEST_F(PagamentoPedido, NotaPendenteFazUmTituloEAEntradaAbandonadaNaoDeixaNenhum
 }
 
 } // namespace
+
+// The order's total read from its panel for the payment lines is the total shown, at any size.
+TEST(ValorPedido, MilhoesVoltamComoForamEscritos) {
+    for (const Currency v : {Currency::fromCents(123456789), Currency::fromCents(123456789012), Currency::fromCents(-150)})
+        EXPECT_EQ(Valor_Pedido(v.formatQ(2)), v) << v.format();
+    for (const char *nada : {"", "abc", "1,2,3"}) EXPECT_EQ(Valor_Pedido(QString::fromLatin1(nada)), Currency()) << nada;
+}

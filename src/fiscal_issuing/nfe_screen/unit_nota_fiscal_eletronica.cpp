@@ -384,6 +384,7 @@ void Tform_nota_fiscal_eletronica::Lancar_GRID() {
                                 {edit_aliquota_icms, QStringLiteral("ICMS %")},
                                 {edit_valor_icms, QStringLiteral("ICMS R$")}}))
         return;
+    if (Recusar_Quantidade_Invalida({{Edit_Qtd, QStringLiteral("Qtd.")}})) return;
     const std::pair<QLineEdit *, const char *> padroes[] = {{Edit_Qtd, "0"},           {edit_unitario, "0,00"},      {edit_desconto, "0"},
                                                             {edit_total, "0,00"},      {edit_base_calc_icms, "0,00"}, {edit_aliquota_icms, "0"},
                                                             {edit_valor_icms, "0,00"}};

@@ -80,9 +80,9 @@ QString Limpar_Numero(const QString &texto) {
 }
 
 QString Tirar_Pontos_Valor(const QString &valor) {
-    QString r = valor;
-    if (r.size() > 11) r = semPrimeiro(r, u'.');
-    return semPrimeiro(r, u'.');
+    // Every point: an amount of a billion or more shows three or more of them, and reading it
+    // back with one left over would give no number, taken as 0,00 by the screens.
+    return QString(valor).remove(u'.');
 }
 
 QString Valor_SQL(const QString &valor) {

@@ -17,9 +17,9 @@
 QString SomenteNumeros(const QString &texto);
 // Looks at the first 100 characters; keeps digits, "," and ".".
 QString Limpar_Numero(const QString &texto);
-// Strips the thousands points of an amount text: a text longer than 11 characters loses its
-// first "."; then the first "." that remains goes. Amounts below one billion shown as
-// "##,##0.00" lose every point ('1.234.567,89' -> '1234567,89').
+// Strips the thousands points of an amount text, however many it has: every amount shown as
+// "##,##0.00" reads back as the value it shows ('1.234.567,89' -> '1234567,89',
+// '19.727.500.000.300,00' -> '19727500000300,00').
 QString Tirar_Pontos_Valor(const QString &valor);
 // Deletes the first "." and turns the first "," into "." ('1.234,56' -> '1234.56').
 // Meant after Tirar_Pontos_Valor: Valor_SQL(Tirar_Pontos_Valor(texto)).

@@ -8,6 +8,27 @@ QString Texto_Valor_Invalido(const QString &digitado, const QString &rotulo) {
     return rotulo.isEmpty() ? texto : rotulo + QStringLiteral(": ") + texto;
 }
 
+bool E_Quantidade(const QString &texto) {
+    const QString t = texto.trimmed();
+    if (!E_Numero(t)) return false;
+    const std::optional<Currency> q = Texto_Para_Moeda(t);
+    if (!q) return false;
+    const Currency limite = Currency::fromUnits(100000) - Currency::fromRaw(Currency::Scale / 1000);
+    static_assert(kDigitosInteirosQuantidade == 5 && kDecimaisQuantidade == 3, "the limit above is 99.999,999");
+    const Currency absoluto = q->isNegative() ? -*q : *q;
+    return absoluto <= limite && q->rounded(kDecimaisQuantidade) == *q;
+}
+
+QString Texto_Quantidade_Invalida(const QString &digitado, const QString &rotulo) {
+    const QString so = digitado.trimmed();
+    bool codigoBarras = so.size() >= 8;
+    for (const QChar c : so) codigoBarras = codigoBarras && c.isDigit();
+    QString texto = QStringLiteral("\"%1\" não é uma quantidade").arg(so);
+    if (codigoBarras) texto += QStringLiteral(" (parece um código de barras lido na caixa da quantidade)");
+    texto += QStringLiteral(": a quantidade vai até 99.999,999, com até três casas decimais. Digite a quantidade novamente.");
+    return rotulo.isEmpty() ? texto : rotulo + QStringLiteral(": ") + texto;
+}
+
 QString Formatar_Unitario(const QString &texto) {
     if (!E_Numero(texto)) return QStringLiteral("0,00");
     const std::optional<Currency> valor = Texto_Para_Moeda(texto);
@@ -33,6 +54,11 @@ ResultadoItemManual Montar_Item_Manual(const QString &descricao, const QString &
     const std::optional<Currency> valorQtd = Texto_Para_Moeda(qtd);
     if (!valorQtd || valorQtd->isZero()) {
         r.mensagem = QStringLiteral("Informe a quantidade.");
+        r.campo = 1;
+        return r;
+    }
+    if (!E_Quantidade(qtd)) {
+        r.mensagem = Texto_Quantidade_Invalida(qtd, QStringLiteral("Quantidade"));
         r.campo = 1;
         return r;
     }

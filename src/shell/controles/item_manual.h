@@ -21,6 +21,15 @@ struct ItemManual {
 // 0,00.
 QString Texto_Valor_Invalido(const QString &digitado, const QString &rotulo = {});
 
+// A quantity some sale has: a number of at most five digits before the comma and three after it,
+// the quantity boxes' own format ("##,##0.000", up to 99.999,999). A bar code read into a quantity
+// box (8 to 14 digits) is none. An empty text is none either; each box gives it its own meaning.
+inline constexpr int kDigitosInteirosQuantidade = 5;
+inline constexpr int kDecimaisQuantidade = 3;
+bool E_Quantidade(const QString &texto);
+// What a quantity box says of a text that is no quantity, naming the box.
+QString Texto_Quantidade_Invalida(const QString &digitado, const QString &rotulo = {});
+
 // The unit price when its box is left: a number is rewritten "##,##0.00", anything else "0,00".
 QString Formatar_Unitario(const QString &texto);
 

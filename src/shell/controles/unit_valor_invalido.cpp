@@ -30,12 +30,14 @@ void avisar(const QString &digitado, const QString &rotulo) {
 }
 
 template <class Lista>
-QLineEdit *recusar(const Lista &caixas, const std::function<bool(const QString &)> &e_valor) {
+QLineEdit *recusar(const Lista &caixas, const std::function<bool(const QString &)> &e_valor,
+                   const std::function<QString(const QString &, const QString &)> &texto = {}) {
     for (const auto &[caixa, rotulo] : caixas) {
         if (!caixa) continue;
         const QString digitado = caixa->text().trimmed();
         if (digitado.isEmpty() || numero(digitado, e_valor)) continue;
-        avisar(digitado, rotulo);
+        if (texto) dialogos().informacao(texto(digitado, rotulo), QStringLiteral("ATENÇÃO"));
+        else avisar(digitado, rotulo);
         if (caixa->isEnabled()) {
             trazerParaFrente(caixa);
             caixa->setFocus();
@@ -56,6 +58,19 @@ QLineEdit *Recusar_Valor_Invalido(std::initializer_list<CaixaValor> caixas,
 QLineEdit *Recusar_Valor_Invalido(const std::vector<CaixaValor> &caixas,
                                   const std::function<bool(const QString &)> &e_valor) {
     return recusar(caixas, e_valor);
+}
+
+namespace {
+// A text that is no number at all is the amount rule's (Recusar_Valor_Invalido), with its own words.
+bool quantidadeOuOutraCoisa(const QString &t) { return !E_Numero(t) || E_Quantidade(t); }
+} // namespace
+
+QLineEdit *Recusar_Quantidade_Invalida(std::initializer_list<CaixaValor> caixas) {
+    return recusar(caixas, quantidadeOuOutraCoisa, Texto_Quantidade_Invalida);
+}
+
+QLineEdit *Recusar_Quantidade_Invalida(const std::vector<CaixaValor> &caixas) {
+    return recusar(caixas, quantidadeOuOutraCoisa, Texto_Quantidade_Invalida);
 }
 
 bool Recusar_Valor_Invalido(const QString &digitado, const QString &rotulo, QWidget *foco,

@@ -25,6 +25,13 @@ QLineEdit *Recusar_Valor_Invalido(std::initializer_list<CaixaValor> caixas,
 QLineEdit *Recusar_Valor_Invalido(const std::vector<CaixaValor> &caixas,
                                   const std::function<bool(const QString &)> &e_valor = {});
 
+// A quantity box holds what some sale has (E_Quantidade): a number that is no quantity, a bar code
+// read into the box above all, is refused the same way (a text that is no number at all is left to
+// the rule above), the message naming the box and saying what
+// a quantity is; the box keeps the focus with its text selected, so the next keys type it again.
+QLineEdit *Recusar_Quantidade_Invalida(std::initializer_list<CaixaValor> caixas);
+QLineEdit *Recusar_Quantidade_Invalida(const std::vector<CaixaValor> &caixas);
+
 // The same for an amount entered where no text box holds it (a closing screen's keypad display):
 // digitado is the entry, rotulo the name it is known by, foco what takes the focus back. True when
 // refused.

@@ -1,5 +1,6 @@
 #include "shell/inicio/unit_tela_servidor.h"
 
+#include "shell/comum/edicao.h"
 #include "shell/banco/banco_criacao.h"
 #include "shell/comum/dialogos.h"
 #include "shell/inicio/rede_estacao.h"
@@ -29,7 +30,7 @@ protected:
 Tform_tela_servidor::Tform_tela_servidor(TArmazemMovimento &armazem, QWidget *pai) : QDialog(pai), armazem_(armazem) {
     setObjectName(QStringLiteral("form_tela_servidor"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(522, 360);
+    setFixedSize(522, 410);
     setStyleSheet(QStringLiteral("QDialog{background:white;border:1px solid #888;} QLabel,QRadioButton{color:#222;}"));
     auto *titulo = new QLabel(QStringLiteral("Configuração de Rede "), this);
     titulo->setGeometry(0, 0, 522, 50);
@@ -70,10 +71,16 @@ Tform_tela_servidor::Tform_tela_servidor(TArmazemMovimento &armazem, QWidget *pa
                              this);
     ajuda->setGeometry(24, 228, 474, 36);
     ajuda->setStyleSheet(QStringLiteral("font:9pt 'Liberation Sans';color:#555;"));
+    // A new store starts as the restaurants' edition; a shop finds here where its own is chosen.
+    lb_edicao = new QLabel(kTextoEscolhaEdicao, this);
+    lb_edicao->setObjectName(QStringLiteral("lb_edicao"));
+    lb_edicao->setGeometry(24, 272, 474, 48);
+    lb_edicao->setWordWrap(true);
+    lb_edicao->setStyleSheet(QStringLiteral("font:9pt 'Liberation Sans';color:#555;"));
     bt_confirmar = new QPushButton(QStringLiteral("Confirmar"), this);
-    bt_confirmar->setGeometry(120, 288, 130, 45);
+    bt_confirmar->setGeometry(120, 338, 130, 45);
     bt_cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    bt_cancelar->setGeometry(272, 288, 130, 45);
+    bt_cancelar->setGeometry(272, 338, 130, 45);
     connect(bt_confirmar, &QPushButton::clicked, this, &Tform_tela_servidor::bt_confirmarClick);
     connect(bt_cancelar, &QPushButton::clicked, this, &QDialog::reject);
     PerguntarIp = [this] {

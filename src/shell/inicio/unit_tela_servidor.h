@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QPushButton;
@@ -23,6 +24,7 @@ public:
     QPushButton *bt_cancelar;
     QLineEdit *edt_usuario_banco;
     QLineEdit *edt_senha_banco;
+    QLabel *lb_edicao;  // where a shop chooses its edition
 
     // Asks the server's address (an input box by default; tests answer it).
     std::function<QString()> PerguntarIp;

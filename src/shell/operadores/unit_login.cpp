@@ -1,5 +1,6 @@
 #include "shell/operadores/unit_login.h"
 
+#include "shell/comum/edicao.h"
 #include "shell/comum/dialogos.h"
 #include "shell/controles/unit_filtro_teclas.h"
 #include "shell/comum/funcoes.h"
@@ -124,6 +125,11 @@ Tform_login::Tform_login(QWidget *parent, TAcoesLogin acoes) : QDialog(parent), 
     bt_cadastrar->setGeometry(130, 250, 220, 50);
     connect(bt_cadastrar, &QPushButton::clicked, this, [this] { Proteger([this] { cadastrarPrimeiro(); }); });
     connect(edit_conferencia, &QLineEdit::returnPressed, bt_cadastrar, &QPushButton::click);
+    lb_edicao = new QLabel(kTextoEscolhaEdicao, p_primeiro_operador);
+    lb_edicao->setObjectName(QStringLiteral("lb_edicao"));
+    lb_edicao->setGeometry(8, 320, 350, 100);
+    lb_edicao->setWordWrap(true);
+    lb_edicao->setStyleSheet(QStringLiteral("font: 9pt 'Liberation Sans'; color: #555555;"));
 
     bool vazio = false;
     Proteger([&] { vazio = Usuarios_Vazio(); });

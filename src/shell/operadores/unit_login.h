@@ -52,6 +52,7 @@ public:
     QLineEdit *edit_senha_nova = nullptr;
     QLineEdit *edit_conferencia = nullptr;
     QPushButton *bt_cadastrar = nullptr;
+    QLabel *lb_edicao = nullptr;  // where a shop chooses its edition
 
     int var_tentativas() const { return verificacao_.var_tentativas; }
     bool Primeiro_Acesso() const { return primeiroAcesso_; }

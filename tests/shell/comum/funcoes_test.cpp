@@ -30,13 +30,14 @@ TEST(Funcoes, DigitosENumerosLimpos) {
 }
 
 TEST(Funcoes, PontosDeMilharSaemDoValor) {
-    conferir(Tirar_Pontos_Valor, {{"1.234.567,89", "1234567,89"},      // 12 characters: both points
+    conferir(Tirar_Pontos_Valor, {{"1.234.567,89", "1234567,89"},
                                   {"-1.234.567,89", "-1234567,89"},
                                   {"123.456,78", "123456,78"},
                                   {"1.234", "1234"},
-                                  {"1.234.567", "1234.567"},          // 9 characters keep the second point
-                                  {"123.456.789", "123456.789"},      // 11 characters too
-                                  {"1.234.567.890,00", "1234567.890,00"},
+                                  {"1.234.567", "1234567"},
+                                  {"123.456.789", "123456789"},
+                                  {"1.234.567.890,00", "1234567890,00"},
+                                  {"19.727.500.000.300,00", "19727500000300,00"},
                                   {"12,50", "12,50"},
                                   {"", ""}});
     conferir(Valor_SQL, {{"1.234,56", "1234.56"}, {"0,50", "0.50"}, {"12", "12"}, {"", ""}, {"1,2,3", "1.2,3"}});
@@ -47,6 +48,9 @@ TEST(Funcoes, PontosDeMilharSaemDoValor) {
                                     std::pair{"1.234.567", "1234567"},
                                     std::pair{"-0,50", "-0.50"}})
         EXPECT_EQ(Valor_SQL(Tirar_Pontos_Valor(QString::fromUtf8(tela))), QString::fromUtf8(sql)) << tela;
+    // Whatever an amount shows, it reads back as itself: a billion or a trillion is never 0,00.
+    for (const Currency v : {Currency::fromCents(123456789012), Currency::fromCents(1972750000030000), Currency::fromCents(-99999999999)})
+        EXPECT_EQ(Texto_Para_Moeda(v.formatQ(2)), v) << v.format();
 }
 
 TEST(Funcoes, ENumeroAceitaUmPontoSoEConversaoEstrita) {
@@ -64,8 +68,9 @@ TEST(Funcoes, TextoDeTelaParaMoeda) {
         {"1.234.567,89", 12345678900}, {"12,50", 125000}, {"-1.234,56", -12345600}, {"0,5", 5000},
         {"1.234,567", 12345670},  // a weight
         {"0,00005", 1},           // a fifth decimal rounds half away from zero
-        {"abc", std::nullopt}, {"", std::nullopt}, {"R$ 12,50", std::nullopt}, {"12.50.00", std::nullopt},
-        {"1.234.567.890,00", std::nullopt},  // a point survives past one billion: not a number
+        {"abc", std::nullopt}, {"", std::nullopt}, {"R$ 12,50", std::nullopt},
+        {"12.50.00", 1250000000},            // every point is taken for thousands, as one always was
+        {"1.234.567.890,00", 12345678900000},  // past one billion too
     };
     for (const auto &[texto, raw] : casos) {
         const auto v = Texto_Para_Moeda(QString::fromUtf8(texto));

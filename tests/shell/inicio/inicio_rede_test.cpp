@@ -32,6 +32,11 @@ TEST_F(Rede, ServidorNumaInstalacaoNovaTemSeuBancoEMarcador) {
     Tform_tela_servidor tela(a);
     tela.show();
     EXPECT_TRUE(tela.op_servidor->isChecked());  // Papel_Rede "1" by default
+    // A new shop reads where its edition is chosen, whole, above the buttons.
+    EXPECT_TRUE(tela.lb_edicao->isVisible());
+    EXPECT_TRUE(tela.lb_edicao->text().contains(QStringLiteral("aba \"Banco de dados e Outros\", \"Software:\"")));
+    EXPECT_LE(tela.lb_edicao->geometry().bottom(), tela.bt_confirmar->geometry().top());
+    EXPECT_GE(tela.lb_edicao->height(), tela.lb_edicao->heightForWidth(tela.lb_edicao->width()));
     tela.bt_confirmar->click();
     EXPECT_EQ(tela.result(), QDialog::Accepted);
     EXPECT_TRUE(existe("banco.fdb"));

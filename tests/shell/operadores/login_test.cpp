@@ -74,6 +74,11 @@ TEST_F(Login, PrimeiroOperadorDeUmBancoNovo) {
     f.show();
     ASSERT_TRUE(f.Primeiro_Acesso());
     EXPECT_TRUE(f.p_primeiro_operador->isVisible());
+    // A new shop reads where its edition is chosen, whole, inside the panel.
+    EXPECT_TRUE(f.lb_edicao->isVisible());
+    EXPECT_TRUE(f.lb_edicao->text().contains(QStringLiteral("aba \"Banco de dados e Outros\", \"Software:\"")));
+    EXPECT_GE(f.lb_edicao->height(), f.lb_edicao->heightForWidth(f.lb_edicao->width()));
+    EXPECT_LE(f.lb_edicao->geometry().bottom(), f.p_primeiro_operador->height());
     // The keypad cannot log anyone in before there is an operator.
     f.bt_ok->click();
     EXPECT_EQ(f.var_tentativas(), 0);
