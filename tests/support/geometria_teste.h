@@ -106,6 +106,17 @@ inline QStringList Coluna_Estreita_Para_Nome(const QTableView &grade, int coluna
                 .arg(precisa)};
 }
 
+// A code column narrower than a 13-digit bar code needs in the grid's font ("78912345678…" said
+// nothing of the product), the code typed in its cell.
+inline QStringList Coluna_Estreita_Para_Codigo(const QTableView &grade, int coluna) {
+    const int precisa = grade.fontMetrics().horizontalAdvance(QStringLiteral("7891234567895")) + 6;
+    if (grade.columnWidth(coluna) >= precisa) return {};
+    return {QStringLiteral("%1: \"%2\" com %3 px, um código de 13 dígitos precisa de %4")
+                .arg(grade.objectName(), Titulo_Coluna(grade, coluna))
+                .arg(grade.columnWidth(coluna))
+                .arg(precisa)};
+}
+
 // The entry boxes of a grid typed line by line, open over a row, each over its column: as far
 // from the grid's left edge and one pixel wider (the grid scrolled to its left edge).
 inline QStringList Caixas_Fora_Das_Colunas(const TGradeItens &g, const std::vector<QWidget *> &caixas) {
@@ -129,7 +140,7 @@ inline QStringList Caixas_Fora_Das_Colunas(const TGradeItens &g, const std::vect
 // whole, with `semTitulo` no shown column without a title, and the entry boxes over their columns.
 // With `naVista` every titled column of the new grid within its visible width (a grown grid may
 // widen a column past it, as the screen asks); the description (column 1) always wide enough for
-// a product's name.
+// a product's name, the code (column 0) for a 13-digit bar code.
 inline void Conferir_Grade_Nova_E_Crescida(TGradeItens &g, const std::vector<QWidget *> &caixas, bool semTitulo, bool naVista = false) {
     for (bool crescida : {false, true}) {
         SCOPED_TRACE(crescida ? "grade crescida" : "grade nova");
@@ -138,6 +149,7 @@ inline void Conferir_Grade_Nova_E_Crescida(TGradeItens &g, const std::vector<QWi
         EXPECT_EQ(Juntar(Titulos_Cortados(g)), "");
         if (naVista && !crescida) EXPECT_EQ(Juntar(Colunas_Fora_Da_Vista(g)), "");
         EXPECT_EQ(Juntar(Coluna_Estreita_Para_Nome(g, 1)), "");
+        EXPECT_EQ(Juntar(Coluna_Estreita_Para_Codigo(g, 0)), "");
         if (semTitulo) EXPECT_EQ(Juntar(Colunas_Sem_Titulo(g)), "");
         g.Abrir_Editor(0);
         EXPECT_EQ(Juntar(Caixas_Fora_Das_Colunas(g, caixas)), "");
