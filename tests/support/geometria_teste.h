@@ -96,25 +96,24 @@ inline QStringList Colunas_Fora_Da_Vista(const QTableView &grade) {
     return r;
 }
 
-// A column narrower than a usual product name needs ("QUEIJO …" said nothing of the line).
-inline QStringList Coluna_Estreita_Para_Nome(const QTableView &grade, int coluna) {
-    const int precisa = grade.fontMetrics().horizontalAdvance(QStringLiteral("QUEIJO MUSSARELA KG")) + 6;
+// A column narrower than `amostra` needs in the grid's font, `oQue` naming what the sample is.
+inline QStringList Coluna_Estreita_Para(const QTableView &grade, int coluna, const QString &amostra, const QString &oQue) {
+    const int precisa = grade.fontMetrics().horizontalAdvance(amostra) + 6;
     if (grade.columnWidth(coluna) >= precisa) return {};
-    return {QStringLiteral("%1: \"%2\" com %3 px, um nome de produto precisa de %4")
+    return {QStringLiteral("%1: \"%2\" com %3 px, %4 precisa de %5")
                 .arg(grade.objectName(), Titulo_Coluna(grade, coluna))
                 .arg(grade.columnWidth(coluna))
+                .arg(oQue)
                 .arg(precisa)};
 }
-
-// A code column narrower than a 13-digit bar code needs in the grid's font ("78912345678…" said
-// nothing of the product), the code typed in its cell.
+// A column narrower than a usual product name needs ("QUEIJO …" said nothing of the line).
+inline QStringList Coluna_Estreita_Para_Nome(const QTableView &grade, int coluna) {
+    return Coluna_Estreita_Para(grade, coluna, QStringLiteral("QUEIJO MUSSARELA KG"), QStringLiteral("um nome de produto"));
+}
+// A code column narrower than a 13-digit bar code needs ("78912345678…" said nothing of the
+// product).
 inline QStringList Coluna_Estreita_Para_Codigo(const QTableView &grade, int coluna) {
-    const int precisa = grade.fontMetrics().horizontalAdvance(QStringLiteral("7891234567895")) + 6;
-    if (grade.columnWidth(coluna) >= precisa) return {};
-    return {QStringLiteral("%1: \"%2\" com %3 px, um código de 13 dígitos precisa de %4")
-                .arg(grade.objectName(), Titulo_Coluna(grade, coluna))
-                .arg(grade.columnWidth(coluna))
-                .arg(precisa)};
+    return Coluna_Estreita_Para(grade, coluna, QStringLiteral("7891234567895"), QStringLiteral("um código de 13 dígitos"));
 }
 
 // The entry boxes of a grid typed line by line, open over a row, each over its column: as far

@@ -57,7 +57,9 @@ void TGradeItens::Ajustar_Aos_Titulos(int colunaElastica, int colunaCodigo) {
     aplicarLarguras();
 }
 
-int TGradeItens::Largura_Codigo_Barras() const { return fontMetrics().horizontalAdvance(QStringLiteral("7891234567895")) + 8; }
+int Largura_Codigo_Barras(const QFontMetrics &fonte) { return fonte.horizontalAdvance(QStringLiteral("7891234567895")) + 8; }
+
+int TGradeItens::Largura_Codigo_Barras() const { return ::Largura_Codigo_Barras(fontMetrics()); }
 
 void TGradeItens::aplicarLarguras() {
     const int n = static_cast<int>(colunas_.size());

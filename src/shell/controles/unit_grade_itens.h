@@ -12,6 +12,7 @@
 // which stays as a free row for the next item; a grid whose empty rows take the question too
 // (the payment lines) asks it on any row.
 
+#include <QFontMetrics>
 #include <QTableWidget>
 
 #include <functional>
@@ -22,6 +23,10 @@ struct TColunaGrade {
     int twips = 1000;
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
 };
+
+// The width a product code of 13 digits (a bar code used as the code) takes in a cell of a grid
+// with these font metrics: the floor of every column that shows product codes.
+int Largura_Codigo_Barras(const QFontMetrics &fonte);
 
 class TGradeItens : public QTableWidget {
     Q_OBJECT
