@@ -15,6 +15,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/registro/gravar_registro.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -189,7 +190,7 @@ TRetornoFechamento Fechar_Caixa(const TDadosFechamento &d) {
         if (Gerar_Pdf(form.RLReport4, arquivo, &erro) == ResultadoPdf::Gerado) r.pdf = arquivo;
         else dialogos().aviso(QStringLiteral("Não foi possível salvar a apuração em PDF: ") + arquivo + QStringLiteral("\n") + erro);
     } catch (const std::exception &e) {
-        dialogos().aviso(QStringLiteral("O caixa foi fechado, mas a apuração não foi impressa: ") + QString::fromUtf8(e.what()));
+        dialogos().aviso(QStringLiteral("O caixa foi fechado, mas a apuração não foi impressa: ") + Mensagem_Do_Erro(e, QStringLiteral("imprimir a apuração")));
     }
     return r;
 }

@@ -21,6 +21,7 @@
 #include "shell/registro/estoque.h"
 #include "shell/registro/gravar_registro.h"
 #include "shell/registro/monitor_producao.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QTime>
 
@@ -140,7 +141,8 @@ void gravarCabecalho(const TPedidoTela &tela, const TVarEntrega &en, const TValo
     Gravar_Registro(t, QStringLiteral("PONTO_REFERENCIA"), texto(en.Entrega_Referencia), false);
     Gravar_Registro(t, QStringLiteral("RECEBEDOR"), texto(en.Entrega_Recebedor), false);
     const QString obs = tela.obs.trimmed();
-    if (obs != kObsPadrao) Gravar_Registro(t, QStringLiteral("OBS"), obs, false);
+    // A new order without a note leaves it null; a stored order whose note was cleared is cleared.
+    if (obs != kObsPadrao && !(obs.isEmpty() && numeroNovo)) Gravar_Registro(t, QStringLiteral("OBS"), obs, false);
     Gravar_Registro(t, QStringLiteral("RUA"), texto(en.Entrega_Endereco), false);
     Gravar_Registro(t, QStringLiteral("NUMERO"), texto(en.Entrega_Numero), false);
     Gravar_Registro(t, QStringLiteral("BAIRRO"), texto(en.Entrega_Bairro), false);
@@ -514,7 +516,7 @@ TResultadoGravacao Gravar_Pedido_Entrega(const TPedidoTela &tela, TVarEntrega &e
     } catch (const ErroEstoque &e) {
         r.erro = e.mensagem();
     } catch (const std::exception &e) {
-        r.erro = QString::fromStdString(e.what());
+        r.erro = Mensagem_Do_Erro(e, QStringLiteral("gravar o pedido"));
     }
     if (!r.erro.isEmpty()) {
         r.cd_entrega = 0;
@@ -664,7 +666,7 @@ TFiscalEntrega Emitir_Documento_Entrega(qint64 cd_entrega, Currency desconto, in
     } catch (const ErroBanco &e) {
         f.erro = e.mensagem();
     } catch (const std::exception &e) {
-        f.erro = QString::fromStdString(e.what());
+        f.erro = Mensagem_Do_Erro(e, QStringLiteral("emitir o documento fiscal do pedido"));
     }
     // No document: the order is stored all the same, and the store's receipt is what prints
     // (the board's fiscal coupon issues the document later).

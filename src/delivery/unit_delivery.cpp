@@ -236,6 +236,8 @@ void Tform_delivery::montar() {
     auto *tot = new QHBoxLayout;
     memo_obs_pedido = new QPlainTextEdit(this);
     memo_obs_pedido->setFixedHeight(80);
+    // The note's prompt is shown, never typed over: only what the operator writes is the note.
+    memo_obs_pedido->setPlaceholderText(kObsPedido);
     memo_obs_pedido->setTabChangesFocus(true);
     memo_obs_pedido->setFocusPolicy(Qt::ClickFocus);
     tot->addWidget(memo_obs_pedido, 2);
@@ -372,11 +374,12 @@ void Tform_delivery::bt_novoClick() {
     lb_pedido->setText(Texto_Proximo_Pedido());
     op_tx_entrega->setChecked(true);
     op_tx_entregaClick();
-    edit_cliente->setText(kPlaceholderCliente);
+    // The prompt is the box's placeholder: a click and a typed name search for that name alone.
+    edit_cliente->clear();
     edit_celular->clear();
     edit_telefone->clear();
     memo_endereco->clear();
-    memo_obs_pedido->setPlainText(kObsPedido);
+    memo_obs_pedido->clear();
     limparEntrada();
     resetarGrade();
     edit_codigo->setFocus();
@@ -504,7 +507,7 @@ void Tform_delivery::edit_clienteEnter() {
     if (!t.isEmpty() && Buscar_Cliente_Entrega(t))
         Buscar_Cliente();
     else
-        Procurar_Clientes(t == kPlaceholderCliente ? QString() : t);
+        Procurar_Clientes(t);
 }
 
 namespace {

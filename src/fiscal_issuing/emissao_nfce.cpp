@@ -23,6 +23,7 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/inicio/configuracao_fiscal.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -129,7 +130,7 @@ void imprimirCupom(TZARuNFeDANFCeFortes &componente, NotaFiscal &nota) {
     try {
         r = Montar_DANFCe(componente, &nota, TModoDANFCe::Venda);
     } catch (const std::exception &e) {
-        const QString detalhe = QString::fromUtf8(e.what());
+        const QString detalhe = Mensagem_Do_Erro(e, QStringLiteral("montar o cupom da NFC-e"));
         throw ErroImpressaoCupom(QStringLiteral("PRINTER: o cupom da NFC-e não foi montado: %1").arg(detalhe),
                                  QStringLiteral("o cupom não pôde ser montado (%1)").arg(detalhe));
     }
@@ -171,7 +172,7 @@ public:
         } catch (const ErroBanco &e) {
             falhas_ << passo + QStringLiteral(": ") + e.mensagem();
         } catch (const std::exception &e) {
-            falhas_ << passo + QStringLiteral(": ") + QString::fromUtf8(e.what());
+            falhas_ << passo + QStringLiteral(": ") + Mensagem_Do_Erro(e, QStringLiteral("concluir o passo ") + passo);
         }
     }
     const QStringList &falhas() const { return falhas_; }
@@ -544,7 +545,7 @@ public:
         } catch (const ErroBanco &e) {
             falha = QStringLiteral("CF-e SAT NÃO EMITIDO. ") + e.mensagem();
         } catch (const std::exception &e) {
-            falha = QStringLiteral("CF-e SAT NÃO EMITIDO. ") + QString::fromUtf8(e.what());
+            falha = QStringLiteral("CF-e SAT NÃO EMITIDO. ") + Mensagem_Do_Erro(e, QStringLiteral("emitir o CF-e SAT"));
         }
         Emissao().Sat_Emitido = false;
         Variaveis().dispositivos.Log_SAT = falha;
@@ -560,7 +561,7 @@ void Emitir_NFCe(const QString &pedido, const QString &, const QString &reemissa
     } catch (const ErroBanco &e) {
         throw ErroEmissaoFiscal(e.mensagem());
     } catch (const std::invalid_argument &e) {
-        throw ErroEmissaoFiscal(QString::fromUtf8(e.what()));
+        throw ErroEmissaoFiscal(Mensagem_Do_Erro(e, QStringLiteral("emitir o documento fiscal")));
     } catch (const EZARuDFeException &e) {
         // Raised outside the send (the probe's engine, the cancellation of a duplicate).
         throw ErroEmissaoFiscal(QString::fromUtf8(e.what()));

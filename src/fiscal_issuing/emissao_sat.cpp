@@ -22,6 +22,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/inicio/configuracao_fiscal.h"
 #include "shell/registro/monitor_producao.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QFile>
 #include <QHash>
@@ -408,7 +409,7 @@ TZARuSAT &SAT_Pronto(const QString &prefixo) {
         try {
             sat.SetInicializado(true);
         } catch (const std::exception &e) {
-            QString causa = QString::fromUtf8(e.what()).trimmed();
+            QString causa = Mensagem_Do_Erro(e, QStringLiteral("inicializar o SAT")).trimmed();
             if (!causa.endsWith(QLatin1Char('.'))) causa += QLatin1Char('.');
             throw ErroEmissaoFiscal(prefixo + QStringLiteral(" O SAT não pôde ser inicializado (biblioteca \"%1\"): "
                                                    "%2\n%3")
@@ -494,7 +495,7 @@ void Emitir_SAT(const QString &pedidoTexto, const QString &trocoTexto) {
     } catch (const ErroBanco &e) {
         falhas << e.mensagem();
     } catch (const std::exception &e) {
-        falhas << QString::fromUtf8(e.what());
+        falhas << Mensagem_Do_Erro(e, QStringLiteral("gravar o CF-e na venda"));
     }
     // The device has authorised the CF-e: the sale is fiscally closed whatever comes next.
     em.Sat_Emitido = true;
@@ -506,6 +507,6 @@ void Emitir_SAT(const QString &pedidoTexto, const QString &trocoTexto) {
         dialogos().aviso(QStringLiteral("O CF-e nº %1 foi emitido, mas o extrato não foi impresso.\n%2").arg(n).arg(e.mensagem()));
     } catch (const std::exception &e) {
         dialogos().aviso(
-            QStringLiteral("O CF-e nº %1 foi emitido, mas o extrato não foi impresso.\n%2").arg(n).arg(QString::fromUtf8(e.what())));
+            QStringLiteral("O CF-e nº %1 foi emitido, mas o extrato não foi impresso.\n%2").arg(n).arg(Mensagem_Do_Erro(e, QStringLiteral("imprimir o extrato"))));
     }
 }

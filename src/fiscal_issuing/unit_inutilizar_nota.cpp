@@ -10,6 +10,7 @@
 #include "shell/controles/unit_sombra.h"
 #include "shell/inicio/configuracao_fiscal.h"
 #include "shell/operadores/unit_senha.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QDate>
 #include <QFrame>
@@ -125,7 +126,7 @@ bool Tform_inutilizar_nota::Confirmar() {
                                                 static_cast<int>(ano), modelo.toInt(), static_cast<int>(serie),
                                                 static_cast<int>(inicial), static_cast<int>(final_));
     } catch (const std::exception &e) {
-        dialogos().aviso(QString::fromUtf8(e.what()));
+        dialogos().aviso(Mensagem_Do_Erro(e, QStringLiteral("inutilizar a numeração")));
         return false;
     }
     dialogos().informacao(QStringLiteral("Operação concluída."));

@@ -11,6 +11,7 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/inicio/configuracao_fiscal.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QFile>
 #include <QSet>
@@ -285,7 +286,7 @@ QString Preparar_Motores_Fiscais(TZARuNFe &principal, TZARuNFe &consulta) {
         try {
             m->SSL().CarregarCertificado();
         } catch (const std::exception &e) {
-            return faltaCertificado(e.what(), QString::fromStdString(m->Configuracoes.Certificados.NumeroSerie()),
+            return faltaCertificado(Mensagem_Do_Erro(e, QStringLiteral("carregar o certificado digital")).toStdString(), QString::fromStdString(m->Configuracoes.Certificados.NumeroSerie()),
                                     QString::fromStdString(m->Configuracoes.Certificados.PastaCertificados()));
         }
     }

@@ -16,6 +16,7 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/inicio/configuracao_fiscal.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -76,7 +77,7 @@ bool TCupomVenda::temNumero() const { return E_Numero(nfce.trimmed()); }
 QString Mensagem_Falha(const std::exception &e) {
     if (auto *f = dynamic_cast<const ErroEmissaoFiscal *>(&e)) return f->mensagem();
     if (auto *b = dynamic_cast<const ErroBanco *>(&e)) return b->mensagem();
-    return QString::fromUtf8(e.what());
+    return Mensagem_Do_Erro(e, QStringLiteral("concluir o documento fiscal da venda"));
 }
 
 QString Reimprimir_Cupom(const TCupomVenda &v) {

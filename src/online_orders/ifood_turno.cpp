@@ -14,6 +14,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/registro/gravar_registro.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -214,6 +215,6 @@ void Verificar_Ifood() {
     } catch (const ErroGravacao &e) {
         dialogos().aviso(e.mensagem());
     } catch (const std::exception &e) {
-        dialogos().aviso(QStringLiteral("Falha na rotina do iFood: ") + QString::fromUtf8(e.what()));
+        dialogos().aviso(QStringLiteral("Falha na rotina do iFood: ") + Mensagem_Do_Erro(e, QStringLiteral("concluir a rotina do iFood")));
     }
 }

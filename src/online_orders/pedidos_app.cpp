@@ -17,6 +17,7 @@
 #include "shell/operadores/usuarios.h"
 #include "shell/registro/gravar_registro.h"
 #include "shell/registro/monitor_producao.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QRegularExpression>
 #include <QTime>
@@ -415,7 +416,7 @@ TConfirmacaoApp Confirmar_Pedido_App(qint64 cd_pedido, bool avisar_data) {
     } catch (const ErroGravacao &e) {
         erro = e.mensagem();
     } catch (const std::exception &e) {
-        erro = QString::fromUtf8(e.what());
+        erro = Mensagem_Do_Erro(e, QStringLiteral("importar o pedido do app"));
     }
     if (falhou) {
         voltarAguardando(cd_pedido);

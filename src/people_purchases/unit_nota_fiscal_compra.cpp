@@ -112,7 +112,7 @@ Tform_nota_fiscal_compra::Tform_nota_fiscal_compra(QWidget *pai) : QDialog(pai) 
     // Items.
     mfg = new TGradeItens(this);
     mfg->setObjectName(QStringLiteral("mfg"));
-    mfg->Ajustar_Aos_Titulos(kColunaDescricao);
+    mfg->Ajustar_Aos_Titulos(kColunaDescricao, kColunaCodigo);
     v->addWidget(mfg, 1);
     Edit_Codigo = caixa(QStringLiteral("Edit_Codigo"), this);
     Edit_Descricao = caixa(QStringLiteral("Edit_Descricao"), this);

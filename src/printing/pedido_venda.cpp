@@ -1,5 +1,4 @@
 #include "printing/pedido_venda.h"
-#include "printing/impressora_padrao.h"
 
 #include "shell/comum/catalogo_ini.h"
 #include "printing/saida_impressora.h"
@@ -103,8 +102,11 @@ void Tform_fortes_pedido_venda::Mostrar_QrCode() {
 
 QString Impressora_Pedido_Venda() {
     const QString configurada = lerIni(kIni_IMPRESSORA_PEDIDO_VENDA).trimmed();
-    if (!configurada.isEmpty()) return configurada;
-    return Impressora_Padrao();
+    if (!Impressora_Desligada(configurada)) return configurada;
+    // The roll printer of the counter, as the settings' "Impressoras" tab names it; never the
+    // system's default printer, which may be an A4 one, or none at all.
+    const QString caixa = lerIni(kIni_porta_imp_caixa).trimmed();
+    return Impressora_Desligada(caixa) ? QString() : caixa;
 }
 
 QString Arquivo_Pdf_Pedido_Venda() {
@@ -206,15 +208,25 @@ ResultadoPedidoVenda Imprimir_Pedido_80mm(const QString &str, const DadosEmpresa
     if (!form) return motivo;
     const Relatorio &r = form->RLReport1;
     if (!r.temConteudo()) return ResultadoPedidoVenda::NadaAImprimir;
-    Enviar_Ao_Destino(r, Impressora_Pedido_Venda(), Destino_Impressao());
+    DestinoImpressao destino = Destino_Impressao();
+    const QString impressora = Impressora_Pedido_Venda();
+    ResultadoPedidoVenda resultado = ResultadoPedidoVenda::Enviado;
+    if (destino.imprimir && impressora.isEmpty()) {
+        dialogos().aviso(QStringLiteral("O pedido de venda não foi impresso: nenhuma impressora está escolhida para ele. Escolha a "
+                                        "\"Impressora Caixa\" em Configurações, aba \"Impressoras\", e imprima de novo."),
+                         QStringLiteral("ATENÇÃO"));
+        destino.imprimir = false;
+        resultado = ResultadoPedidoVenda::SemImpressora;
+    }
+    Enviar_Ao_Destino(r, impressora, destino);
 
-    if (lerIni(kIni_SALVAR_PDF) != QLatin1String("1")) return ResultadoPedidoVenda::Enviado;
+    if (lerIni(kIni_SALVAR_PDF) != QLatin1String("1")) return resultado;
     const QString arquivo = Arquivo_Pdf_Pedido_Venda();
     QString erro;
     if (!QDir().mkpath(QFileInfo(arquivo).absolutePath())) {
         erro = QStringLiteral("a pasta não pôde ser criada");
     } else if (Gerar_Pdf(r, arquivo, &erro) == ResultadoPdf::Gerado) {
-        return ResultadoPedidoVenda::Enviado;
+        return resultado;
     }
     dialogos().aviso(QStringLiteral("Não foi possível salvar o PDF do pedido em \"%1\": %2").arg(arquivo, erro));
     return ResultadoPedidoVenda::PdfNaoGravado;

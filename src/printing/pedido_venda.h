@@ -5,7 +5,9 @@
 // picture. It prints on the sales-order printer of the settings and, by default, is also saved
 // as a PDF file.
 //
-// Settings: IMPRESSORA_PEDIDO_VENDA (the printer's name; empty: the system's default printer),
+// Settings: IMPRESSORA_PEDIDO_VENDA (the printer's name; empty or "Nenhuma": the cashier's roll
+// printer porta_imp_caixa; with neither naming a printer nothing is sent to print, the operator
+// is told where one is chosen, and the preview and the PDF go on; never the system's default),
 // DESTINO_IMPRESSAO_40COL (default "IMP+TELA"), SALVAR_PDF (default "1") and PASTA_SALVAR_PDF
 // (the whole file name; default PDF_Outros/Pedido.pdf in the program folder, whose folder is
 // created when missing). The printer is named on every job: whatever another receipt printed on
@@ -46,9 +48,10 @@ enum class ResultadoPedidoVenda {
     NadaAImprimir,  // no sales order with that key, or one without items
     LogoInvalido,   // the stored logo is no picture: the print was abandoned, the operator told
     PdfNaoGravado,  // the receipt went to its destination but the PDF could not be written; the operator told
+    SemImpressora,  // no printer is named for it: nothing went to print (the preview and PDF did); the operator told
 };
 
-// The printer of the sales-order receipt.
+// The printer of the sales-order receipt; empty when the settings name none.
 QString Impressora_Pedido_Venda();
 // The PDF file of the sales-order receipt.
 QString Arquivo_Pdf_Pedido_Venda();

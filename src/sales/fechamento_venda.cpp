@@ -9,6 +9,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/registro/gravar_registro.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QDate>
 
@@ -52,6 +53,6 @@ QString Falha_Do_Passo(const std::function<void()> &passo) {
         const QString reaberta = Reabrir_Apos_Conexao_Encerrada(e, Mensagem_Conexao_Reaberta());
         return reaberta.isEmpty() ? e.mensagem() : reaberta;
     } catch (const std::exception &e) {
-        return QString::fromStdString(e.what());
+        return Mensagem_Do_Erro(e, QStringLiteral("concluir o fechamento"));
     }
 }

@@ -12,6 +12,7 @@
 #include "shell/operadores/usuarios.h"
 #include "shell/registro/estoque.h"
 #include "shell/registro/gravar_registro.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QBuffer>
 
@@ -297,7 +298,7 @@ QString capturar(F &&f) {
     } catch (const ErroEstoque &e) {
         return e.mensagem();
     } catch (const std::exception &e) {
-        return QString::fromStdString(e.what());
+        return Mensagem_Do_Erro(e, QStringLiteral("gravar o pedido de venda"));
     }
     return {};
 }

@@ -6,12 +6,15 @@
 #include "shell/controles/unit_botao_comando.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/politica_excecoes.h"
+#include "shell/controles/unit_grade_itens.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +75,10 @@ TDialogoAbrirDocumento::TDialogoAbrirDocumento(QWidget *pai, const QString &obje
                      QStringLiteral("Unid."), QStringLiteral("Unitário R$"), QStringLiteral("Desc. R$"), QStringLiteral("Total R$")},
                     {90, 300, 230, 60, 50, 90, 80, 90});
     DBGrid2->setGeometry(8, 400, 1008, 232);
+    // A 13-digit code reads whole; the description gives the room.
+    const int codigo = std::max(DBGrid2->columnWidth(0), Largura_Codigo_Barras(DBGrid2->fontMetrics()));
+    DBGrid2->setColumnWidth(1, DBGrid2->columnWidth(1) - (codigo - DBGrid2->columnWidth(0)));
+    DBGrid2->setColumnWidth(0, codigo);
     DBGrid2->setFocusPolicy(Qt::NoFocus);
 
     connect(edit_cliente, &QLineEdit::textChanged, this, [this](const QString &t) {

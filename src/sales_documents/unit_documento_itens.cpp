@@ -92,7 +92,7 @@ TTelaDocumentoItens::TTelaDocumentoItens(QWidget *pai, TFormato formato) : QDial
     // Items.
     mfg = new TGradeItens(this);
     // Every title whole and the row within the window ("Opera…" and "Sa…" were cut at its right).
-    mfg->Ajustar_Aos_Titulos(kColunaDescricao);
+    mfg->Ajustar_Aos_Titulos(kColunaDescricao, kColunaCodigo);
     mfg->setObjectName(QStringLiteral("mfg"));
     layout_->addWidget(mfg, 1);
     Edit_Codigo = caixa(QStringLiteral("Edit_Codigo"), this);

@@ -13,6 +13,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/inicio/configuracao_fiscal.h"
 #include "shell/principal/registro_telas.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QFile>
 #include <QPrinterInfo>
@@ -487,7 +488,7 @@ void Aplicar_Fiscal_Configuracao(TDM2 &dm) {
         try {
             Ajustar_SAT(ini, Variaveis().empresa, *m->ZARuSAT1);
         } catch (const std::exception &e) {
-            dialogos().aviso(QString::fromStdString(e.what()));
+            dialogos().aviso(Mensagem_Do_Erro(e, QStringLiteral("configurar o SAT")));
         }
     }
 }

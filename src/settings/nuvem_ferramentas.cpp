@@ -16,6 +16,7 @@
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/registro_telas.h"
 #include "shell/registro/gravar_nuvem_direto.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QApplication>
 #include <QDir>
@@ -375,7 +376,7 @@ bool Carregar_Catalogo_Nuvem() {
         try {
             erro = gravarProduto(*q, comImagem, nuvem);
         } catch (const std::exception &e) {
-            erro = QString::fromUtf8(e.what());
+            erro = Mensagem_Do_Erro(e, QStringLiteral("enviar o produto à nuvem"));
         }
         if (!erro.isEmpty()) {
             dialogos().aviso(QStringLiteral("O envio dos produtos parou no produto %1 - %2: %3")

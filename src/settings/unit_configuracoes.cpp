@@ -12,6 +12,7 @@
 #include "shell/controles/unit_filtro_teclas.h"
 #include "shell/controles/unit_grade_editavel.h"
 #include "shell/principal/politica_excecoes.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -868,7 +869,7 @@ void Tform_configuracoes::sbtnGetCertClick() {
     try {
         serie = ssl.SelecionarCertificado();
     } catch (const std::exception &e) {
-        dialogos().aviso(QString::fromStdString(e.what()));
+        dialogos().aviso(Mensagem_Do_Erro(e, QStringLiteral("selecionar o certificado digital")));
         return;
     }
     if (!serie.empty()) controle<QLineEdit>(QStringLiteral("edtNumSerie"))->setText(QString::fromStdString(serie));

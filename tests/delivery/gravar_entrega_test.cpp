@@ -137,7 +137,7 @@ TEST_F(GravarEntrega, CabecalhoComClienteEnderecoEObservacao) {
     EXPECT_EQ(Entrega().Cd_Entrega_Atual, QStringLiteral("0"));
     EXPECT_EQ(f.var_cd_entrega_temp, k);
     EXPECT_EQ(f.lb_pedido->text(), QStringLiteral("Entrega Nº: 043"));
-    EXPECT_EQ(f.memo_obs_pedido->toPlainText(), QStringLiteral("Observação do pedido:"));
+    EXPECT_TRUE(f.memo_obs_pedido->toPlainText().isEmpty());
     // A note of any length the memo takes is stored whole, lines and all.
     lancar(QStringLiteral("000018"));
     const QString longa = QString(600, QLatin1Char('x')) + QStringLiteral("\nsem cebola, troco para R$ 100,00");

@@ -39,8 +39,11 @@ TEST_F(TelaDelivery, NovoPedidoComecaDoConsumidorComATaxaDaLojaEApagaAsNotasDoNu
     EXPECT_EQ(f.lb_sub->text(), QStringLiteral("R$ 0,00 "));
     EXPECT_EQ(f.lb_total->text(), QStringLiteral("R$ 5,00 "));
     EXPECT_TRUE(f.op_tx_entrega->isChecked());
-    EXPECT_EQ(f.edit_cliente->text(), Tform_delivery::kPlaceholderCliente);
-    EXPECT_EQ(f.memo_obs_pedido->toPlainText(), QStringLiteral("Observação do pedido:"));
+    // The prompts are placeholders, no text of the boxes.
+    EXPECT_TRUE(f.edit_cliente->text().isEmpty());
+    EXPECT_EQ(f.edit_cliente->placeholderText(), Tform_delivery::kPlaceholderCliente);
+    EXPECT_TRUE(f.memo_obs_pedido->toPlainText().isEmpty());
+    EXPECT_EQ(f.memo_obs_pedido->placeholderText(), QStringLiteral("Observação do pedido:"));
     EXPECT_EQ(f.edit_quantidade->text(), QStringLiteral("1"));
     EXPECT_FALSE(f.edit_unitario->isEnabled());
     EXPECT_FALSE(f.bt_imprimir->isEnabled());

@@ -146,3 +146,42 @@ TEST(PedidoVenda, ImprimeNaSuaImpressoraNaoNaUltimaUsada) {
         EXPECT_TRUE(lido.contains(QString::fromUtf8(trecho))) << trecho << "\n" << lido.toStdString();
     EXPECT_TRUE(dialogosTeste().mensagens().empty());
 }
+
+namespace {
+
+// With no printer named for it the receipt is never sent to the system's default printer (nor
+// to a printer called "Nenhuma impressora Padrão foi detectada"): the operator is told where one
+// is chosen, and the cashier's roll printer of the settings takes it once named.
+TEST(PedidoVenda, SemImpressoraEscolhidaAvisaENaoUsaAPadraoDoSistema) {
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
+    BancoTeste banco;
+    Preencher_Pedido_Venda(banco);
+    banco.pasta().definir(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("IMP"));
+    banco.pasta().definir(QStringLiteral("SALVAR_PDF"), QStringLiteral("0"));
+    dialogosTeste().limpar();
+    for (const char *caixa : {"", "Nenhuma"}) {
+        SCOPED_TRACE(caixa);
+        banco.pasta().definir(QStringLiteral("porta_imp_caixa"), QString::fromLatin1(caixa));
+        const int antes = cups.trabalhos();
+        EXPECT_EQ(Impressora_Pedido_Venda(), QString());
+        EXPECT_EQ(Imprimir_Pedido_80mm(QStringLiteral("42"), Empresa_Entrega()), ResultadoPedidoVenda::SemImpressora);
+        EXPECT_EQ(cups.trabalhos(), antes);
+        ASSERT_EQ(dialogosTeste().mensagens().size(), 1u);
+        const QString aviso = dialogosTeste().textos().front();
+        EXPECT_TRUE(aviso.contains(QStringLiteral("nenhuma impressora está escolhida"))) << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(QStringLiteral("\"Impressora Caixa\""))) << aviso.toStdString();
+        EXPECT_FALSE(aviso.contains(QStringLiteral("Padrão foi detectada"))) << aviso.toStdString();
+        dialogosTeste().limpar();
+    }
+    banco.pasta().definir(QStringLiteral("porta_imp_caixa"), cups.fila());
+    EXPECT_EQ(Impressora_Pedido_Venda(), cups.fila());
+    const QStringList pdfs = cups.pdfs();
+    EXPECT_EQ(Imprimir_Pedido_80mm(QStringLiteral("42"), Empresa_Entrega()), ResultadoPedidoVenda::Enviado);
+    const QString pdf = cups.aguardarNovoPdf(pdfs);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(Texto_Do_Pdf(pdf).simplified().contains(QStringLiteral("PEDIDO Nº 000042")));
+    EXPECT_TRUE(dialogosTeste().mensagens().empty());
+}
+
+} // namespace

@@ -13,6 +13,7 @@
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/principal/registro_telas.h"
+#include "support/geometria_teste.h"
 #include "support/janelas_teste.h"
 
 #include <QLineEdit>
@@ -67,6 +68,8 @@ TEST_F(AbrirDocumento, OrcamentosFiltradosPorClienteNumeroEPeriodo) {
     // The highlighted quote's lines.
     EXPECT_EQ(d.DBGrid2->rowCount(), 1);
     EXPECT_EQ(d.DBGrid2->item(0, 1)->text(), QStringLiteral("MESA"));
+    // A 13-digit code reads whole in the lines.
+    EXPECT_EQ(Juntar(Coluna_Estreita_Para_Codigo(*d.DBGrid2, 0)), "");
     d.DBGrid1->setCurrentCell(2, 0);
     EXPECT_EQ(d.DBGrid2->rowCount(), 2);
     EXPECT_EQ(d.DBGrid2->item(1, 1)->text(), QStringLiteral("FRETE"));

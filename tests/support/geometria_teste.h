@@ -96,14 +96,24 @@ inline QStringList Colunas_Fora_Da_Vista(const QTableView &grade) {
     return r;
 }
 
-// A column narrower than a usual product name needs ("QUEIJO …" said nothing of the line).
-inline QStringList Coluna_Estreita_Para_Nome(const QTableView &grade, int coluna) {
-    const int precisa = grade.fontMetrics().horizontalAdvance(QStringLiteral("QUEIJO MUSSARELA KG")) + 6;
+// A column narrower than `amostra` needs in the grid's font, `oQue` naming what the sample is.
+inline QStringList Coluna_Estreita_Para(const QTableView &grade, int coluna, const QString &amostra, const QString &oQue) {
+    const int precisa = grade.fontMetrics().horizontalAdvance(amostra) + 6;
     if (grade.columnWidth(coluna) >= precisa) return {};
-    return {QStringLiteral("%1: \"%2\" com %3 px, um nome de produto precisa de %4")
+    return {QStringLiteral("%1: \"%2\" com %3 px, %4 precisa de %5")
                 .arg(grade.objectName(), Titulo_Coluna(grade, coluna))
                 .arg(grade.columnWidth(coluna))
+                .arg(oQue)
                 .arg(precisa)};
+}
+// A column narrower than a usual product name needs ("QUEIJO …" said nothing of the line).
+inline QStringList Coluna_Estreita_Para_Nome(const QTableView &grade, int coluna) {
+    return Coluna_Estreita_Para(grade, coluna, QStringLiteral("QUEIJO MUSSARELA KG"), QStringLiteral("um nome de produto"));
+}
+// A code column narrower than a 13-digit bar code needs ("78912345678…" said nothing of the
+// product).
+inline QStringList Coluna_Estreita_Para_Codigo(const QTableView &grade, int coluna) {
+    return Coluna_Estreita_Para(grade, coluna, QStringLiteral("7891234567895"), QStringLiteral("um código de 13 dígitos"));
 }
 
 // The entry boxes of a grid typed line by line, open over a row, each over its column: as far
@@ -129,7 +139,7 @@ inline QStringList Caixas_Fora_Das_Colunas(const TGradeItens &g, const std::vect
 // whole, with `semTitulo` no shown column without a title, and the entry boxes over their columns.
 // With `naVista` every titled column of the new grid within its visible width (a grown grid may
 // widen a column past it, as the screen asks); the description (column 1) always wide enough for
-// a product's name.
+// a product's name, the code (column 0) for a 13-digit bar code.
 inline void Conferir_Grade_Nova_E_Crescida(TGradeItens &g, const std::vector<QWidget *> &caixas, bool semTitulo, bool naVista = false) {
     for (bool crescida : {false, true}) {
         SCOPED_TRACE(crescida ? "grade crescida" : "grade nova");
@@ -138,6 +148,7 @@ inline void Conferir_Grade_Nova_E_Crescida(TGradeItens &g, const std::vector<QWi
         EXPECT_EQ(Juntar(Titulos_Cortados(g)), "");
         if (naVista && !crescida) EXPECT_EQ(Juntar(Colunas_Fora_Da_Vista(g)), "");
         EXPECT_EQ(Juntar(Coluna_Estreita_Para_Nome(g, 1)), "");
+        EXPECT_EQ(Juntar(Coluna_Estreita_Para_Codigo(g, 0)), "");
         if (semTitulo) EXPECT_EQ(Juntar(Colunas_Sem_Titulo(g)), "");
         g.Abrir_Editor(0);
         EXPECT_EQ(Juntar(Caixas_Fora_Das_Colunas(g, caixas)), "");

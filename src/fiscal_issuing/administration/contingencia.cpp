@@ -16,6 +16,7 @@
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/inicio/configuracao_fiscal.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QFile>
 
@@ -211,7 +212,7 @@ TResultadoLote Enviar_Contingencia(bool imprimir, const std::function<void(int)>
             motor.NotasFiscais.GerarNFe();
             motor.Enviar("1", TdfeModeloDF::moNFCe, motor.DANFE(), imprimir, true, false);
         } catch (const std::exception &e) {
-            falha = QString::fromUtf8(e.what());
+            falha = Mensagem_Do_Erro(e, QStringLiteral("enviar a NFC-e emitida em contingência"));
         }
         const int cStat = nota.cStat();
         if (autorizada(cStat)) {

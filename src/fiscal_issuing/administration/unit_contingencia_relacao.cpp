@@ -8,6 +8,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/servicos_sistema.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -179,7 +180,7 @@ void Tform_contingencia_relacao::Reprocessar(int aba) {
     } catch (const ErroBanco &e) {
         falha = e.mensagem();
     } catch (const std::exception &e) {
-        falha = QString::fromUtf8(e.what());
+        falha = Mensagem_Do_Erro(e, QStringLiteral("emitir a NFC-e"));
     }
     Emissao().Taxa_Servico_Venda = Currency{};
     if (emitida) {

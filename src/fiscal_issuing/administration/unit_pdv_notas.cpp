@@ -24,6 +24,7 @@
 #include "shell/registro/estoque.h"
 #include "shell/registro/gravar_registro.h"
 #include "shell/comum/unit_dialogos.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,7 +98,7 @@ void carregarCFe(TZARuSAT &sat, const QByteArray &xml) {
 QString mensagemDe(const std::exception &e) {
     if (auto *f = dynamic_cast<const ErroEmissaoFiscal *>(&e)) return f->mensagem();
     if (auto *b = dynamic_cast<const ErroBanco *>(&e)) return b->mensagem();
-    return QString::fromUtf8(e.what());
+    return Mensagem_Do_Erro(e, QStringLiteral("concluir a operação com a nota"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/registro/gravar_registro.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QFile>
 
@@ -28,7 +29,7 @@ void gravarTrabalho(const QString &nome, const QByteArray &conteudo) {
 
 QString mensagem(const std::exception &e) {
     if (const auto *b = dynamic_cast<const ErroBanco *>(&e)) return b->mensagem();
-    return QString::fromUtf8(e.what());
+    return Mensagem_Do_Erro(e, QStringLiteral("enviar a NF-e"));
 }
 
 // The status of what SEFAZ said about the note: its protocol's, else the batch's.

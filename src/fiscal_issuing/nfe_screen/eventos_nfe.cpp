@@ -11,6 +11,7 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/registro/gravar_registro.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -158,7 +159,7 @@ TConsultaNfe Consultar_Nfe_Sefaz(TZARuNFe &motor, const QString &chave) {
         // The engine raises for an answer it does not take as a success too: a key SEFAZ does
         // not know is the one answer that lets the note go.
         r.cStat = motor.WebServicesNFe().Consulta.cStat;
-        r.mensagem = QString::fromUtf8(e.what());
+        r.mensagem = Mensagem_Do_Erro(e, QStringLiteral("consultar a NF-e na SEFAZ"));
         r.situacao = r.cStat == 217 ? TSituacaoSefazNfe::Desconhecida : TSituacaoSefazNfe::Falhou;
     }
     return r;

@@ -2,6 +2,7 @@
 
 #include "people_purchases/pessoas.h"
 #include "shell/banco/chave_primaria.h"
+#include "shell/banco/dialeto_sql.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/leitura.h"
@@ -57,6 +58,7 @@ void gravarCabecalho(const TNfeParaGravar &n, const TVerificacaoNfe &v, qint64 c
     if (nova) {
         for (const char *campo : {"cancelado", "nota_autorizada", "numero", "SEQ_EVENTO"}) par(t, campo, TValorSql::Inteiro(0));
         if (pedido > 0) par(t, "CD_PEDIDO", TValorSql::Inteiro(pedido));
+        if (n.cd_orcamento > 0) par(t, "CD_ORCAMENTO", TValorSql::Inteiro(n.cd_orcamento));
     }
     par(t, "cd_cliente", TValorSql::Inteiro(v.cd_cliente));
     par(t, "cd_vendedor", TValorSql::Inteiro(v.cd_vendedor));
@@ -173,6 +175,25 @@ void gravarParcela(const TParcelaNfe &p, qint64 cd, bool vendas, const Contexto 
     if (!chave(r, "CD_DESC", rec, 1)) throw ErroGravacao(QStringLiteral("O recebimento da NF-e não foi gravado."));
 }
 
+// The order or quote a new note comes from, claimed for this save (a second workstation making a
+// note of it waits here, then finds this one's), with no note of it the operator was not told of.
+void assumirDocumento(const TNfeParaGravar &n) {
+    const bool orcamento = n.cd_pedido <= 0;
+    const TOrigemNfe origem = orcamento ? TOrigemNfe::Orcamento : TOrigemNfe::Pedido;
+    const qint64 numero = orcamento ? n.cd_orcamento : n.cd_pedido;
+    Abrir_Consulta(Dialeto_Firebird().Bloquear_Linhas(orcamento ? QStringLiteral("select cd_orcamento from orcamento where cd_orcamento = ?")
+                                                                 : QStringLiteral("select cd_pedido from pedido_venda where cd_pedido = ?")),
+                   {numero});
+    std::vector<TNotaDoDocumento> novas;
+    for (const TNotaDoDocumento &d : Notas_Do_Documento_Nfe(origem, numero))
+        if (std::find(n.notas_aceitas.begin(), n.notas_aceitas.end(), d.cd_nota) == n.notas_aceitas.end()) novas.push_back(d);
+    if (!novas.empty())
+        throw ErroGravacao(Aviso_Documento_Com_Nfe(origem, numero, novas) +
+                           QStringLiteral(" Ela foi gravada enquanto esta nota era preenchida; nada foi gravado. Abra %1 de novo para "
+                                          "decidir se faz outra NF-e.")
+                               .arg(orcamento ? QStringLiteral("o orçamento") : QStringLiteral("o pedido")));
+}
+
 } // namespace
 
 Currency Valor_Nfe(const QString &texto) {
@@ -268,6 +289,7 @@ qint64 TGravar_NFe::Gravar(const TNfeParaGravar &n) {
             pedido = Ler_Inteiro(q->Fields(1).Value(), 0);
             Desfazer_Efeitos_Nfe(cd, TDesfazerNfe::Regravar);
         }
+        if (nova && (n.cd_pedido > 0 || n.cd_orcamento > 0)) assumirDocumento(n);
         if (nova && n.cd_orcamento > 0) {
             par(QStringLiteral("orcamento"), "TRANSFORMOU_NOTA", TValorSql::Inteiro(1));
             if (!chave(QStringLiteral("orcamento"), "cd_orcamento", n.cd_orcamento, 0)) return false;

@@ -9,7 +9,10 @@
 // stored key, so two workstations saving at once get distinct notes. A note made from a sales
 // order keeps that order on its row (nfe.CD_PEDIDO): the order already counted its sale and took
 // its goods out of stock, so no save of that note, first or later, writes sold items or receipts
-// or moves stock. Each note records whether it took its items out of stock (nfe.BAIXOU_ESTOQUE),
+// or moves stock. A note made from a quote keeps it too (nfe.CD_ORCAMENTO). The save of a new note
+// from an order or a quote claims that document's row first and refuses when it finds a note of
+// it, not cancelled, that the operator was not told of: two workstations filling a note from the
+// same order at once make one note. Each note records whether it took its items out of stock (nfe.BAIXOU_ESTOQUE),
 // and undoing it puts back only what it took.
 
 #include "fiscal_issuing/nfe_screen/nota_eletronica.h"
@@ -35,6 +38,9 @@ struct TNfeParaGravar {
     int frete_por_conta = 0;
     qint64 cd_orcamento = 0;  // the quote a new note came from
     qint64 cd_pedido = 0;     // the sales order a new note came from
+    // The notes not cancelled that order or quote had when the operator chose to make another
+    // (cd_nota 0: a converted quote's note without a link); any other found at the save stops it.
+    std::vector<qint64> notas_aceitas;
     QDate data_venda;
 };
 

@@ -336,3 +336,47 @@ QString Inf_Complementar_Padrao_Nfe() {
     auto q = Abrir_Consulta(QStringLiteral("select * from parametros"));
     return q->IsEmpty() ? QString() : texto(*q, "INF_COMP_NFe");
 }
+
+std::vector<TNotaDoDocumento> Notas_Do_Documento_Nfe(TOrigemNfe origem, qint64 numero) {
+    const bool orcamento = origem == TOrigemNfe::Orcamento;
+    const QString ligacao = orcamento ? QStringLiteral("cd_orcamento") : QStringLiteral("cd_pedido");
+    std::vector<TNotaDoDocumento> r;
+    auto q = Abrir_Consulta(QStringLiteral("select cd_nota, numero, chave, data, coalesce(cancelado, 0), coalesce(trim(status), '') "
+                                           "from nfe where %1 = ? order by cd_nota")
+                                .arg(ligacao),
+                            {numero});
+    bool algumaLigada = false;
+    for (; !q->Eof(); q->Next()) {
+        algumaLigada = true;
+        if (Ler_Inteiro(q->Fields(4).Value()) == 1 || Ler_Texto(q->Fields(5).Value()) == QLatin1String("Cancelado")) continue;
+        r.push_back({Ler_Inteiro(q->Fields(0).Value()),
+                     Numero_Nfe_Gravada(Ler_Inteiro(q->Fields(1).Value()), Ler_Texto(q->Fields(2).Value())),
+                     Ler_Data(q->Fields(3).Value())});
+    }
+    if (orcamento && !algumaLigada) {
+        auto o = Abrir_Consulta(QStringLiteral("select coalesce(transformou_nota, 0) from orcamento where cd_orcamento = ?"), {numero});
+        if (!o->IsEmpty() && Ler_Inteiro(o->Fields(0).Value()) == 1) r.push_back({});
+    }
+    return r;
+}
+
+QString Aviso_Documento_Com_Nfe(TOrigemNfe origem, qint64 numero, const std::vector<TNotaDoDocumento> &notas) {
+    const QString documento = QStringLiteral("%1 nº %2")
+                                  .arg(origem == TOrigemNfe::Orcamento ? QStringLiteral("O orçamento") : QStringLiteral("O pedido de venda"))
+                                  .arg(numero, 6, 10, QLatin1Char('0'));
+    QStringList nomes;
+    for (const TNotaDoDocumento &n : notas) {
+        if (n.cd_nota == 0) nomes << QStringLiteral("uma NF-e (o número dela não ficou registrado no orçamento)");
+        else if (n.numero > 0) nomes << QStringLiteral("a NF-e nº %1").arg(n.numero, 6, 10, QLatin1Char('0'));
+        else nomes << QStringLiteral("a NF-e gravada em %1, ainda não enviada").arg(n.data.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    QString lista = nomes.join(QStringLiteral(", "));
+    if (nomes.size() > 1) lista = nomes.mid(0, nomes.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + nomes.last();
+    return documento + QStringLiteral(" já tem ") + lista + QLatin1Char('.');
+}
+
+QString Pergunta_Documento_Com_Nfe(TOrigemNfe origem, qint64 numero, const std::vector<TNotaDoDocumento> &notas) {
+    return Aviso_Documento_Com_Nfe(origem, numero, notas) +
+           QStringLiteral("\n\nUma venda tem uma só NF-e. Deseja fazer outra NF-e %1 mesmo assim?")
+               .arg(origem == TOrigemNfe::Orcamento ? QStringLiteral("deste orçamento") : QStringLiteral("deste pedido"));
+}

@@ -41,6 +41,8 @@ struct TEstadoNfe {
     qint64 Cd_Orcamento_Nota = 0;  // the quote a new note came from
     bool Nota_De_Pedido = false;   // a new note from a sales order
     qint64 Cd_Pedido_Nota = 0;     // that sales order
+    // The notes that order or quote already had when the operator chose to make one more.
+    std::vector<qint64> Notas_Do_Documento_Aceitas;
     std::vector<TParcelaNfe> ClientDataSet1;
     QDate Data_Venda;              // date of the note loaded
 };
@@ -98,6 +100,20 @@ struct TDocumentoNfe {
 // What the screen tells when a sales order's return lines were left out of its note.
 QString Mensagem_Devolucoes_Omitidas_Nfe(int linhas);
 std::optional<TDocumentoNfe> Ler_Documento_Nfe(TOrigemNfe origem, qint64 numero, const QString &cfopNatureza, const QString &cstPadrao);
+
+// One sale, one NF-e: the notes not cancelled made from the order (nfe.CD_PEDIDO) or the quote
+// (nfe.CD_ORCAMENTO) `numero`, oldest first. A quote marked converted (TRANSFORMOU_NOTA) that no
+// stored note links to, as notes saved before the link did not, gives one entry with cd_nota 0.
+struct TNotaDoDocumento {
+    qint64 cd_nota = 0;
+    qint64 numero = 0;  // 0: never sent
+    QDate data;
+};
+std::vector<TNotaDoDocumento> Notas_Do_Documento_Nfe(TOrigemNfe origem, qint64 numero);
+// "O pedido de venda nº 000005 já tem a NF-e nº 000045." and the question whether another is
+// made.
+QString Aviso_Documento_Com_Nfe(TOrigemNfe origem, qint64 numero, const std::vector<TNotaDoDocumento> &notas);
+QString Pergunta_Documento_Com_Nfe(TOrigemNfe origem, qint64 numero, const std::vector<TNotaDoDocumento> &notas);
 
 // Spreads `desconto` over the items (rows with a description and a positive net total, cell 7)
 // in proportion to their net totals, in whole cents, the cents left by the rounding going to the

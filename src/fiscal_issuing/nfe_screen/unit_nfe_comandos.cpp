@@ -17,6 +17,7 @@
 #include "shell/inicio/configuracao_fiscal.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/registro/estoque.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -75,6 +76,7 @@ TNfeParaGravar notaDaTela(T &f) {
     n.frete_por_conta = e.NFe_Frete_Por_Conta;
     n.cd_orcamento = e.Cd_Orcamento_Nota;
     n.cd_pedido = e.Nota_De_Pedido ? e.Cd_Pedido_Nota : 0;
+    n.notas_aceitas = e.Notas_Do_Documento_Aceitas;
     n.data_venda = e.Data_Venda;
     return n;
 }
@@ -181,7 +183,7 @@ TZARuNFe &motorSefaz() {
 QString mensagemDe(const std::exception &e) {
     if (const auto *g = dynamic_cast<const ErroGravacao *>(&e)) return g->mensagem();
     if (const auto *b = dynamic_cast<const ErroBanco *>(&e)) return b->mensagem();
-    return QString::fromUtf8(e.what());
+    return Mensagem_Do_Erro(e, QStringLiteral("concluir a operação com a NF-e"));
 }
 
 std::optional<TNfeEvento> notaGravada() {

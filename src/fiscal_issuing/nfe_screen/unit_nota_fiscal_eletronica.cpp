@@ -12,6 +12,7 @@
 #include "people_purchases/unit_procurar_clientes.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
+#include "shell/comum/mensagem_erro.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/variaveis_globais.h"
@@ -51,7 +52,7 @@ namespace {
 Tform_nota_fiscal_eletronica *g_instancia = nullptr;
 
 constexpr int kLinhasItens = 22;
-constexpr int kColunaDescricao = 1, kColunaInfAdicional = 2;
+constexpr int kColunaCodigo = 0, kColunaDescricao = 1, kColunaInfAdicional = 2;
 
 bool enter(const QKeyEvent *k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 
@@ -177,7 +178,7 @@ Tform_nota_fiscal_eletronica::Tform_nota_fiscal_eletronica(QWidget *pai) : QDial
     // Items.
     mfg = new TGradeItens(this);
     mfg->setObjectName(QStringLiteral("mfg"));
-    mfg->Ajustar_Aos_Titulos(kColunaDescricao);
+    mfg->Ajustar_Aos_Titulos(kColunaDescricao, kColunaCodigo);
     v->addWidget(mfg, 1);
     Edit_Codigo = caixa(QStringLiteral("Edit_Codigo"), this);
     Edit_Descricao = caixa(QStringLiteral("Edit_Descricao"), this);
@@ -621,7 +622,13 @@ void Tform_nota_fiscal_eletronica::carregar_nota(qint64 cd_nota) {
 }
 
 void Tform_nota_fiscal_eletronica::novaNotaDeDocumento(bool orcamento, qint64 numero) {
-    const auto d = Ler_Documento_Nfe(orcamento ? TOrigemNfe::Orcamento : TOrigemNfe::Pedido, numero,
+    const TOrigemNfe origem = orcamento ? TOrigemNfe::Orcamento : TOrigemNfe::Pedido;
+    // One sale, one NF-e: a second note of the same sale is the operator's choice, asked first.
+    const std::vector<TNotaDoDocumento> notas = Notas_Do_Documento_Nfe(origem, numero);
+    if (!notas.empty() &&
+        !dialogos().pergunta(BotaoPadrao::Nao, Pergunta_Documento_Com_Nfe(origem, numero, notas), QStringLiteral("ATENÇÃO")))
+        return;
+    const auto d = Ler_Documento_Nfe(origem, numero,
                                      Cfop_Da_Natureza(combo_natureza->currentText()),
                                      Ler_Ini(Ini_Configuracoes(), kIni_CST_NFe, TLeitorIni::ItemNFe).trimmed());
     if (!d) {
@@ -630,6 +637,8 @@ void Tform_nota_fiscal_eletronica::novaNotaDeDocumento(bool orcamento, qint64 nu
     }
     TEstadoNfe &e = Nota_Eletronica();
     e.Cd_Nota_Atual = 0;
+    e.Notas_Do_Documento_Aceitas.clear();
+    for (const TNotaDoDocumento &n : notas) e.Notas_Do_Documento_Aceitas.push_back(n.cd_nota);
     if (orcamento) e.Cd_Orcamento_Nota = numero;
     else {
         e.Nota_De_Pedido = true;
@@ -666,6 +675,7 @@ void Tform_nota_fiscal_eletronica::bt_novoClick() {
     }
     e.Nota_De_Pedido = false;
     e.Cd_Orcamento_Nota = 0;
+    e.Notas_Do_Documento_Aceitas.clear();
     // The NFC-e issue of a closing changes the engine's model and print component: this screen
     // names its own each time it starts a note.
     if (TZARuNFe *m = motor()) {
@@ -793,10 +803,18 @@ void Tform_nota_fiscal_eletronica::bt_forma_pagamentoClick() {
     Exibir_Sobre_Sombra(d, 3);
 }
 
-bool Tform_nota_fiscal_eletronica::carregarXml(QByteArray *xml, bool *cancelada) {
+bool Tform_nota_fiscal_eletronica::carregarXml(QByteArray *xml, bool *cancelada, const QString &acao) {
     const auto n = Ler_Nfe(Nota_Eletronica().Cd_Nota_Atual);
     if (!n) {
         dialogos().aviso(QStringLiteral("A nota fiscal não está mais gravada."));
+        return false;
+    }
+    // Only a note SEFAZ answered has its XML stored; one never sent has no file to give.
+    if (n->xml.trimmed().isEmpty()) {
+        dialogos().aviso(QStringLiteral("Esta NF-e ainda não foi enviada à SEFAZ: não há XML nem DANFE para %1.\n\n"
+                                        "Envie a nota com \"Gravar (F3)\" e tente de novo.")
+                             .arg(acao),
+                         QStringLiteral("ATENÇÃO"));
         return false;
     }
     TZARuNFe *m = motor();
@@ -808,6 +826,10 @@ bool Tform_nota_fiscal_eletronica::carregarXml(QByteArray *xml, bool *cancelada)
     f.close();
     m->NotasFiscais.Clear();
     m->NotasFiscais.LoadFromFile(temp.toStdString());
+    if (m->NotasFiscais.Count() == 0) {
+        dialogos().aviso(QStringLiteral("O XML gravado desta NF-e não pôde ser lido: não há o que %1.").arg(acao), QStringLiteral("ATENÇÃO"));
+        return false;
+    }
     *xml = n->xml;
     *cancelada = n->cancelado;
     return true;
@@ -818,7 +840,7 @@ void Tform_nota_fiscal_eletronica::bt_imprimirClick() {
     if (Nota_Eletronica().Cd_Nota_Atual == 0 || status.isEmpty() || status == QStringLiteral("Aguardando")) return;
     QByteArray xml;
     bool cancelada = false;
-    if (!carregarXml(&xml, &cancelada)) return;
+    if (!carregarXml(&xml, &cancelada, QStringLiteral("imprimir"))) return;
     TZARuNFeDANFeRL *d = danfe();
     if (!d) throw EZARuNFeException("Componente DANFE não associado.");
     d->Cancelada = cancelada;
@@ -830,7 +852,7 @@ void Tform_nota_fiscal_eletronica::Panel22Click() {
     if (Nota_Eletronica().Cd_Nota_Atual == 0) return;
     QByteArray xml;
     bool cancelada = false;
-    if (!carregarXml(&xml, &cancelada)) return;
+    if (!carregarXml(&xml, &cancelada, QStringLiteral("exportar"))) return;
     const QString pasta = Escolher_Pasta ? Escolher_Pasta() : QString();
     if (pasta.isEmpty()) return;  // the operator gave up choosing
     if (pasta.trimmed().isEmpty() || !QDir(pasta).exists()) {
@@ -849,7 +871,14 @@ void Tform_nota_fiscal_eletronica::Panel22Click() {
     }
     f.close();
     d->Cancelada = cancelada;
-    motor()->NotasFiscais.Items(0).ImprimirPDF();
+    try {
+        motor()->NotasFiscais.Items(0).ImprimirPDF();
+    } catch (const std::exception &e) {
+        // Half an export is none: the XML goes with the PDF that could not be written.
+        QFile::remove(arquivo);
+        dialogos().aviso(Mensagem_Do_Erro(e, QStringLiteral("exportar o PDF da NF-e")), QStringLiteral("ATENÇÃO"));
+        return;
+    }
     dialogos().informacao(QStringLiteral("Arquivo salvo em ") + QDir::toNativeSeparators(arquivo), QStringLiteral("ATENÇÃO"));
 }
 

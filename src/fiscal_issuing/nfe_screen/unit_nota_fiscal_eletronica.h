@@ -128,7 +128,9 @@ private:
     void novaNotaDeDocumento(bool orcamento, qint64 numero);
     void escreverLinha(int linha, const QStringList &celulas);
     // Loads the stored XML of the note on screen into the first engine; false when there is none.
-    bool carregarXml(QByteArray *xml, bool *cancelada);
+    // The stored XML loaded into the engine for `acao` ("imprimir", "exportar"); false, the
+    // operator told why, when there is none to load.
+    bool carregarXml(QByteArray *xml, bool *cancelada, const QString &acao);
     void proximoCampo(QWidget *de);
     std::vector<QWidget *> ordemCampos_;
     bool mostrada_ = false;

@@ -363,7 +363,13 @@ void Tform_nota_fiscal_venda_pagamento::done(int r) {
         linhas = texto.split(QLatin1Char('\n'));
     }
     QString inf;
-    for (const QString &l : linhas) inf += Trocar_Caracteres_Especiais(l) + QLatin1Char(';');
+    // Each line ends in ";" once: a note opened again shows its stored text, whose lines already
+    // end so, and must be saved as it was.
+    for (const QString &l : linhas) {
+        const QString linha = Trocar_Caracteres_Especiais(l);
+        inf += linha;
+        if (!linha.trimmed().endsWith(QLatin1Char(';'))) inf += QLatin1Char(';');
+    }
     n.NFe_Inf_Complementar = inf;
     for (QLineEdit *e : {edit_quant, edit_peso_bruto, edit_peso_liquido})
         if (e->text().trimmed().isEmpty()) e->setText(QStringLiteral("0"));

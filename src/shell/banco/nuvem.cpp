@@ -9,6 +9,7 @@
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QSqlError>
 
@@ -117,7 +118,7 @@ TResultadoConexaoNuvem Conectar_Nuvem(const TIniFile &endereco, const QString &i
         q->AddParam(agora.toString(QStringLiteral("hh:m:ss")));
         q->ExecSQL();
     } catch (const std::exception &e) {
-        r.erro = QString::fromStdString(e.what());
+        r.erro = Mensagem_Do_Erro(e, QStringLiteral("registrar a estação no servidor da nuvem"));
         if (!Ler_Ini(endereco, kEnd_servidor_banco).trimmed().isEmpty()) dialogos().aviso(r.erro);
     }
     return r;
@@ -265,7 +266,7 @@ TResultadoAtualizacao Verificar_Atualizacao(TIniFile &ini, const TIniFile &ender
             if (!v.Servidor2_Ftp.isEmpty()) Gravar_Ini(ini, kIni_servidor2_ftp, v.Servidor2_Ftp);
             r.lido = true;
         } catch (const std::exception &e) {
-            r.erro = QString::fromStdString(e.what());
+            r.erro = Mensagem_Do_Erro(e, QStringLiteral("ler o registro de atualização"));
             v.Atualizacao_Pendente = false;
             v.Compilacao_Nova.clear();
         }

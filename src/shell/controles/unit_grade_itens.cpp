@@ -39,6 +39,7 @@ void TGradeItens::Montar(const std::vector<TColunaGrade> &colunas, int linhas, i
         twipsPedidos_.push_back(colunas[static_cast<size_t>(i)].twips);
         if (QTableWidgetItem *h = horizontalHeaderItem(i)) h->setTextAlignment(colunas[static_cast<size_t>(i)].alinhamento);
     }
+    twipsMontados_ = twipsPedidos_;
     aplicarLarguras();
     if (rowCount() > 0) setCurrentCell(0, 0);
 }
@@ -49,11 +50,16 @@ void TGradeItens::Definir_Largura_Twips(int coluna, int twips) {
     aplicarLarguras();
 }
 
-void TGradeItens::Ajustar_Aos_Titulos(int colunaElastica) {
+void TGradeItens::Ajustar_Aos_Titulos(int colunaElastica, int colunaCodigo) {
     ajustarTitulos_ = true;
     colunaElastica_ = colunaElastica;
+    colunaCodigo_ = colunaCodigo;
     aplicarLarguras();
 }
+
+int Largura_Codigo_Barras(const QFontMetrics &fonte) { return fonte.horizontalAdvance(QStringLiteral("7891234567895")) + 8; }
+
+int TGradeItens::Largura_Codigo_Barras() const { return ::Largura_Codigo_Barras(fontMetrics()); }
 
 void TGradeItens::aplicarLarguras() {
     const int n = static_cast<int>(colunas_.size());
@@ -67,7 +73,8 @@ void TGradeItens::aplicarLarguras() {
         for (int c = 0; c < n; ++c) {
             int &largura = pixels[static_cast<size_t>(c)];
             if (c == colunaElastica_ || largura <= 0 || colunas_[static_cast<size_t>(c)].titulo.isEmpty()) continue;
-            const int precisa = cabecalho->sectionSizeHint(c);
+            int precisa = cabecalho->sectionSizeHint(c);
+            if (c == colunaCodigo_) precisa = std::max(precisa, Largura_Codigo_Barras());
             if (precisa > largura) {
                 tomados += precisa - largura;
                 largura = precisa;
@@ -103,9 +110,24 @@ void TGradeItens::aplicarLarguras() {
         if (!colunas_[static_cast<size_t>(c)].titulo.isEmpty() && columnWidth(c) > 0 && !isColumnHidden(c)) ultima = c;
     for (int c = 0; c <= ultima; ++c)
         if (!isColumnHidden(c)) soma += columnWidth(c);
+    if (ultima < 0) return;
     const int atual = columnWidth(colunaElastica_);
     const int nova = std::max(ajustarAVista_, atual + viewport()->width() - soma);
-    if (ultima >= 0 && nova != atual) definir(colunaElastica_, nova);
+    if (nova != atual) definir(colunaElastica_, nova);
+    // Still past the view (the elastic column at its floor, the code column widened for a bar
+    // code): the columns at the width the screen laid them give what they hold beyond their
+    // titles; one the screen widened since (a grown grid's) keeps its width.
+    int excesso = soma - atual + nova - viewport()->width();
+    for (int c = 0; c <= ultima && excesso > 0; ++c) {
+        const size_t i = static_cast<size_t>(c);
+        if (c == colunaElastica_ || c == colunaCodigo_ || isColumnHidden(c) || colunas_[i].titulo.isEmpty()) continue;
+        if (i >= twipsMontados_.size() || twipsPedidos_[i] != twipsMontados_[i]) continue;
+        const int folga = columnWidth(c) - horizontalHeader()->sectionSizeHint(c);
+        if (folga <= 0) continue;
+        const int cede = std::min(folga, excesso);
+        definir(c, columnWidth(c) - cede);
+        excesso -= cede;
+    }
 }
 
 void TGradeItens::resizeEvent(QResizeEvent *e) {

@@ -12,6 +12,7 @@
 // which stays as a free row for the next item; a grid whose empty rows take the question too
 // (the payment lines) asks it on any row.
 
+#include <QFontMetrics>
 #include <QTableWidget>
 
 #include <functional>
@@ -22,6 +23,10 @@ struct TColunaGrade {
     int twips = 1000;
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
 };
+
+// The width a product code of 13 digits (a bar code used as the code) takes in a cell of a grid
+// with these font metrics: the floor of every column that shows product codes.
+int Largura_Codigo_Barras(const QFontMetrics &fonte);
 
 class TGradeItens : public QTableWidget {
     Q_OBJECT
@@ -40,11 +45,15 @@ public:
     // From now on every titled column is at least as wide as its title needs in the grid's own
     // font, and `colunaElastica` gives up the pixels the others took, so that the row up to its
     // last titled column fits the grid's visible width (taking the room left free when there is
-    // some); the elastic column never goes below its title nor a usual product name's width, past
-    // which the row scrolls. The entry boxes follow the columns. The widths asked for (by Montar
+    // some); the elastic column never goes below its title nor a usual product name's width, and
+    // past that the columns still at the width Montar laid give what they hold beyond their titles,
+    // past which the row scrolls. The entry boxes follow the columns. The widths asked for (by Montar
     // and Definir_Largura_Twips) are kept and the rule is laid over them again at each change of
-    // widths, font, style or visible width.
-    void Ajustar_Aos_Titulos(int colunaElastica);
+    // widths, font, style or visible width. `colunaCodigo`, the product code's column, is never
+    // narrower than a 13-digit bar code needs ("78912345678…" said nothing of the product).
+    void Ajustar_Aos_Titulos(int colunaElastica, int colunaCodigo = -1);
+    // The width a product code of 13 digits takes in a cell of the grid's font.
+    int Largura_Codigo_Barras() const;
 
     QString Celula(int linha, int coluna) const;
     void Definir_Celula(int linha, int coluna, const QString &texto);
@@ -89,8 +98,10 @@ private:
     void aplicarLarguras();
     std::vector<TColunaGrade> colunas_;
     std::vector<int> twipsPedidos_;
+    std::vector<int> twipsMontados_;  // the widths Montar laid
     bool ajustarTitulos_ = false;
     int colunaElastica_ = -1;
+    int colunaCodigo_ = -1;
     int ajustarAVista_ = 0;  // the elastic column's floor when the row is fitted to the grid's width
     std::vector<QWidget *> caixas_;
     int colunaChave_ = 0, colunaExclusao_ = 0;

@@ -20,6 +20,7 @@
 #include "shell/inicio/restauracao.h"
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/comum/mensagem_erro.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -450,12 +451,12 @@ void TInicializacao::prepararSAT() {
         } catch (const std::exception &erro) {
             // The library named in the settings did not load: its message names the file, and
             // the operator is told where another is chosen.
-            dialogos().aviso(QString::fromStdString(erro.what()) + QStringLiteral("\n\n") + QString::fromUtf8(kOndeEscolherBibliotecaSat));
+            dialogos().aviso(Mensagem_Do_Erro(erro, QStringLiteral("carregar a biblioteca do SAT")) + QStringLiteral("\n\n") + QString::fromUtf8(kOndeEscolherBibliotecaSat));
             return;
         }
         if (!c_.ZARuSAT1.Inicializado()) dialogos().aviso(QStringLiteral("SAT não foi inicializado."));
     } catch (const std::exception &erro) {
-        dialogos().aviso(QString::fromStdString(erro.what()));
+        dialogos().aviso(Mensagem_Do_Erro(erro, QStringLiteral("inicializar o SAT")));
     }
     if (Ler_Ini(Ini_Configuracoes(), kIni_SAT_ATIVAR_AUTO).trimmed() == QLatin1String("1") && c_.ZARuSAT1.Inicializado()) {
         try {
@@ -464,7 +465,7 @@ void TInicializacao::prepararSAT() {
             else
                 c_.ZARuSAT1.AtivarSAT(1, QString(14, QLatin1Char('1')), 35);
         } catch (const std::exception &erro) {
-            dialogos().aviso(QString::fromStdString(erro.what()));
+            dialogos().aviso(Mensagem_Do_Erro(erro, QStringLiteral("ativar o SAT")));
         }
     }
 }

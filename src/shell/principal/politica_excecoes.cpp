@@ -1,6 +1,7 @@
 #include "shell/principal/politica_excecoes.h"
 
 #include "shell/comum/dialogos.h"
+#include "shell/comum/mensagem_erro.h"
 #include "shell/banco/conexao_encerrada.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/registro/gravar_registro.h"
@@ -109,7 +110,7 @@ void TPoliticaExcecoes::Tratar(const std::exception &erro) noexcept {
             Tratar(g->mensagem());
             return;
         }
-        Tratar(QString::fromUtf8(erro.what()));
+        Tratar(Mensagem_Do_Erro(erro, QStringLiteral("concluir a operação")));
     } catch (...) {
     }
 }
@@ -120,7 +121,7 @@ void TPoliticaExcecoes::Tratar_Atual() noexcept {
     } catch (const std::exception &e) {
         Tratar(e);
     } catch (...) {
-        Tratar(QStringLiteral("Erro desconhecido."));
+        Tratar(Mensagem_Do_Erro(QStringLiteral("concluir a operação")));
     }
 }
 

@@ -276,11 +276,16 @@ TEST_F(NfePagamento, TransporteVoltaEmTodoFechamento) {
     EXPECT_EQ(e.NFe_Especie, QStringLiteral("CAIXA"));
     EXPECT_EQ(e.NFe_Frete_Por_Conta, 1);
     EXPECT_TRUE(e.ClientDataSet1.empty());
-    // Reopened it shows as one line; closing again adds one more semicolon.
+    // Reopened it shows as one line; closing again keeps it as it was, and a line typed under it
+    // gets its one semicolon.
     abrir(QStringLiteral("10,00"));
     EXPECT_EQ(d->memo_inf_complementar->toPlainText(), QStringLiteral("A;B  C;"));
     d->reject();
-    EXPECT_EQ(e.NFe_Inf_Complementar, QStringLiteral("A;B  C;;"));
+    EXPECT_EQ(e.NFe_Inf_Complementar, QStringLiteral("A;B  C;"));
+    abrir(QStringLiteral("10,00"));
+    d->memo_inf_complementar->setPlainText(QStringLiteral("A;B  C;\nD"));
+    d->reject();
+    EXPECT_EQ(e.NFe_Inf_Complementar, QStringLiteral("A;B  C;D;"));
 }
 
 // The volume takes digits and the weights amounts, as every amount box: letters typed never get

@@ -16,6 +16,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
 namespace {
 
 struct Registro {
@@ -164,6 +171,53 @@ TEST_F(Politica, OutroErroEmCaixaSimples) {
     a.Mostrar = [](const QString &) { throw std::runtime_error("x"); };
     p_.Definir_Acoes(a);
     EXPECT_NO_THROW(p_.Tratar(QStringLiteral("y")));
+}
+
+// Errors of the C++ library never reach the operator with their text; the program's own
+// messages do, as they are.
+TEST_F(Politica, ErroDaBibliotecaCxxViraMensagemEmPortugues) {
+    const auto aoVetor = [] {
+        try {
+            (void)std::vector<int>{}.at(0);
+        } catch (const std::out_of_range &e) {
+            return std::out_of_range(e);
+        }
+        return std::out_of_range("?");
+    }();
+    struct Caso {
+        const char *nome;
+        std::function<void()> lancar;
+        QString esperado;  // empty: the Portuguese message of an internal error
+    } casos[] = {
+        {"vector::at", [&] { throw aoVetor; }, {}},
+        {"stoi", [] { (void)std::stoi("abc"); }, {}},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, {}},
+        {"system_error", [] { throw std::system_error(std::make_error_code(std::errc::permission_denied)); }, {}},
+        {"desconhecido", [] { throw 42; }, {}},
+        {"do programa", [] { throw std::runtime_error("Arquivo não pôde ser gravado."); }, QStringLiteral("Arquivo não pôde ser gravado.")},
+        {"banco", [] { throw ErroBanco(QStringLiteral("Não foi possível gravar."), QStringLiteral("lock conflict"), false); },
+         QStringLiteral("Não foi possível gravar.\nlock conflict")},
+        {"gravação", [] { throw ErroGravacao(QStringLiteral("O pedido não foi gravado.")); }, QStringLiteral("O pedido não foi gravado.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        r_.mostrado.clear();
+        try {
+            c.lancar();
+        } catch (...) {
+            p_.Tratar_Atual();
+        }
+        ASSERT_EQ(r_.mostrado.size(), 1);
+        const QString &t = r_.mostrado.front();
+        if (!c.esperado.isEmpty()) {
+            EXPECT_EQ(t, c.esperado);
+            continue;
+        }
+        EXPECT_TRUE(t.startsWith(QStringLiteral("Não foi possível concluir a operação: ocorreu um erro interno do programa."))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("suporte técnico"))) << t.toStdString();
+        for (const char *tecnico : {"vector", "_M_range_check", "stoi", "bad_alloc", "Permission", "std::"})
+            EXPECT_FALSE(t.contains(QLatin1String(tecnico), Qt::CaseInsensitive)) << t.toStdString();
+    }
 }
 
 // The prompt reads the operators when Enter is pressed; the database file is gone by then.
