@@ -211,7 +211,8 @@ TEST_F(EscDigitado, CadastroDeClientesPerguntaEAProximaTeclaFicaNele) {
                                     kPrazoTeste));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
         EXPECT_TRUE(c.isVisible());
-        EXPECT_TRUE(c.Edit_Nome->text().endsWith(QLatin1Char('5'))) << c.Edit_Nome->text().toStdString();
+        // The box keeps the name typed before the question: the key goes after it.
+        EXPECT_EQ(c.Edit_Nome->text(), QStringLiteral("BRUNO SOUZA5"));
         dialogosTeste().limpar();
         dialogosTeste().responder(true);
         c.bt_fechar->click();
