@@ -242,21 +242,19 @@ TEST_F(EscDigitado, CadastrosDePessoasPerguntamSoComDigitacao) {
     const auto campo = [](const char *nome) {
         return [nome](TFormCadastroPessoa &f) -> QWidget * { return f.findChild<QWidget *>(QLatin1String(nome)); };
     };
+    // The register of type T with its stored record 000001 loaded by its code.
+    const auto porCodigo = []<class T>(T *) {
+        return [](TFormCadastroPessoa &f) {
+            auto &r = static_cast<T &>(f);
+            r.edit_codigo->setText(QStringLiteral("000001"));
+            r.edit_codigoExit();
+        };
+    };
     const Caso casos[] = {
-        {"fornecedor", [] { return std::make_unique<Tform_cad_fornecedor>(); },
-         [](TFormCadastroPessoa &f) {
-             auto &r = static_cast<Tform_cad_fornecedor &>(f);
-             r.edit_codigo->setText(QStringLiteral("000001"));
-             r.edit_codigoExit();
-         },
+        {"fornecedor", [] { return std::make_unique<Tform_cad_fornecedor>(); }, porCodigo(static_cast<Tform_cad_fornecedor *>(nullptr)),
          campo("edit_nome")},
         {"funcionarios", [] { return std::make_unique<Tform_cad_funcionarios>(); },
-         [](TFormCadastroPessoa &f) {
-             auto &r = static_cast<Tform_cad_funcionarios &>(f);
-             r.edit_codigo->setText(QStringLiteral("000001"));
-             r.edit_codigoExit();
-         },
-         campo("edit_nome")},
+         porCodigo(static_cast<Tform_cad_funcionarios *>(nullptr)), campo("edit_nome")},
         {"natureza", [] { return std::make_unique<Tform_cad_natureza_operacao>(); },
          [](TFormCadastroPessoa &f) {
              auto &r = static_cast<Tform_cad_natureza_operacao &>(f);
