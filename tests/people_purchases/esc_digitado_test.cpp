@@ -54,6 +54,15 @@ protected:
         EXPECT_EQ(enter.foco(), QMessageBox::No);
         EXPECT_EQ(enter.pressionado(), QMessageBox::No);
     }
+    // The closing button asks the question ("Não" its default) and "Sim" leaves.
+    static void fecharComSim(QWidget &f, QPushButton *fechar) {
+        dialogosTeste().limpar();
+        dialogosTeste().responder(true);
+        fechar->click();
+        EXPECT_TRUE(dialogosTeste().disse(kMsgSairSemGravar));
+        EXPECT_EQ(dialogosTeste().padraoDe(kMsgSairSemGravar), BotaoPadrao::Nao);
+        EXPECT_FALSE(f.isVisible());
+    }
     QString estoque() { return local(QStringLiteral("select cast(estoque as numeric(18,2)) from produtos where codigo = '000010'")); }
 };
 
@@ -83,12 +92,7 @@ TEST_F(EscDigitado, EntradaDeEstoqueComLinhasPerguntaAntesDeFechar) {
     EXPECT_EQ(f.DBGrid1->item(0, 1)->text(), QStringLiteral("QUEIJO MUSSARELA"));
 
     // "Fechar (ESC)" asks the same; "Sim" leaves, and the stock never saw the line.
-    dialogosTeste().limpar();
-    dialogosTeste().responder(true);
-    f.bt_fechar->click();
-    EXPECT_TRUE(dialogosTeste().disse(kMsgSairSemGravar));
-    EXPECT_EQ(dialogosTeste().padraoDe(kMsgSairSemGravar), BotaoPadrao::Nao);
-    EXPECT_FALSE(f.isVisible());
+    fecharComSim(f, f.bt_fechar);
     EXPECT_EQ(estoque(), QStringLiteral("10"));
     EXPECT_EQ(local(QStringLiteral("select count(*) from entrada_estoque")), QStringLiteral("0"));
 
@@ -213,12 +217,7 @@ TEST_F(EscDigitado, CadastroDeClientesPerguntaEAProximaTeclaFicaNele) {
         EXPECT_TRUE(c.isVisible());
         // The box keeps the name typed before the question: the key goes after it.
         EXPECT_EQ(c.Edit_Nome->text(), QStringLiteral("BRUNO SOUZA5"));
-        dialogosTeste().limpar();
-        dialogosTeste().responder(true);
-        c.bt_fechar->click();
-        EXPECT_TRUE(dialogosTeste().disse(kMsgSairSemGravar));
-        EXPECT_EQ(dialogosTeste().padraoDe(kMsgSairSemGravar), BotaoPadrao::Nao);
-        EXPECT_FALSE(c.isVisible());
+        fecharComSim(c, c.bt_fechar);
     });
     QTest::keyClicks(&menu, QStringLiteral("6"));
     EXPECT_TRUE(aberto);
