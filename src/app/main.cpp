@@ -54,6 +54,8 @@ int main(int argc, char *argv[]) {
     Carregar_Traducoes_Qt();
     // Every window's text boxes are entered the same way: see unit_selecao_caixas.h.
     instalarSelecaoAoEntrar();
+    // And every dialog the program does not place itself opens centred: see unit_dialogos.h.
+    Instalar_Centragem_Dialogos();
 
     TDialogosTela telas;
     definirDialogos(&telas);

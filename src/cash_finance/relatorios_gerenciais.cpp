@@ -256,10 +256,22 @@ bool Relatorio_Pizzas_Vendidas_Tamanho(const TPeriodoRelatorio &p) {
     r.elemento(QStringLiteral("lb_Titulo_02")).definirTexto(QStringLiteral("Pizzas Vendidas (Tamanhos)"));
     r.elemento(QStringLiteral("lb_data_02")).definirTexto(entre(p));
     quadroFantasia(r, QStringLiteral("lb_fantasia_02"), QStringLiteral("img_logo_02"));
+    // One row per size and day, whatever front sold the pizza: a counter pizza's name carries its
+    // note and flavours on lines of their own after the size ("PIZZA MEDIA", CR, "CALABRESA" ...),
+    // the table's and the delivery's is the size alone. The size is the name's first line.
+    const auto primeiraLinha = [](const QString &texto) {
+        QString t = texto;
+        for (const char *quebra : {"13", "10"})
+            t = QStringLiteral("substring(%1 from 1 for position(ascii_char(%2) in %1 || ascii_char(%2)) - 1)")
+                    .arg(t, QLatin1String(quebra));
+        return QStringLiteral("trim(%1)").arg(t);
+    };
     f.qy_Pizza_Tamanho.SetSQL(
-        QStringLiteral("select sum(quantidade) as quantidade, nome, data, sum(total) as total from %1 "
-                       "where codigo='PIZZA' and data between :ini and :fim group by nome, data")
-            .arg(Origem_Periodo(QStringLiteral("produtos_vendidos"), QStringLiteral("produtos_vendidos_mov"), kColsVendidos)));
+        QStringLiteral("select sum(p.quantidade) as quantidade, p.tamanho as nome, p.data, sum(p.total) as total from "
+                       "(select t.quantidade, t.data, t.total, %2 as tamanho from %1 where t.codigo='PIZZA' and t.data between "
+                       ":ini and :fim) p group by p.tamanho, p.data")
+            .arg(Origem_Periodo(QStringLiteral("produtos_vendidos"), QStringLiteral("produtos_vendidos_mov"), kColsVendidos),
+                 primeiraLinha(QStringLiteral("t.nome"))));
     periodo(f.qy_Pizza_Tamanho, p);
     f.qy_Pizza_Tamanho.Open();
     r.elemento(QStringLiteral("lb_total_geral_02")).definirTexto(moeda(somar(f.qy_Pizza_Tamanho, QStringLiteral("TOTAL"))));

@@ -13,6 +13,8 @@
 using namespace pizza_tela;
 
 Tform_pizza_bordas::Tform_pizza_bordas(QWidget *pai) : TFormCadastro(pai) {
+    // Esc asks before a typed record is dropped.
+    Vigiar_Digitacao();
     preparar(*this, "form_pizza_bordas", QStringLiteral("Cadastro de complementos das pizzas"), 640, 300);
     rotulo(this, QStringLiteral("Nome:"), 16, 52);
     combo_borda = lista(this, "combo_borda", 16, 72, 380, true);
@@ -61,6 +63,7 @@ void Tform_pizza_bordas::bt_novoClick() {
     op_check->setChecked(true);
     op_ativo_nao->setChecked(true);
     combo_borda->setFocus();
+    Digitacao_Gravada();
 }
 
 void Tform_pizza_bordas::combo_bordaClick() {
@@ -82,6 +85,7 @@ void Tform_pizza_bordas::combo_bordaClick() {
     combo_borda->setEditText(b->borda);
     edit_descricao->setText(b->ingredientes);
     edit_preco->setText(b->preco.formatQ(2));
+    Digitacao_Gravada();
 }
 
 void Tform_pizza_bordas::bt_gravarClick() {

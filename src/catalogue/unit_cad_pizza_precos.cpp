@@ -14,6 +14,8 @@
 using namespace pizza_tela;
 
 Tform_pizza_precos::Tform_pizza_precos(QWidget *pai) : TFormCadastro(pai) {
+    // Esc asks before a typed record is dropped.
+    Vigiar_Digitacao();
     preparar(*this, "form_pizza_precos", QStringLiteral("Cadastro de preços por dia da semana"), 680, 330);
     rotulo(this, QStringLiteral("Sabor:"), 16, 52);
     combo_sabor = lista(this, "combo_sabor", 16, 72, 400, true);
@@ -59,6 +61,7 @@ void Tform_pizza_precos::bt_novoClick() {
     combo_tamanho->setEditText(QString());
     chave_ = 0;
     combo_sabor->setFocus();
+    Digitacao_Gravada();
 }
 
 void Tform_pizza_precos::edit_codigoExit() {
@@ -72,6 +75,7 @@ void Tform_pizza_precos::edit_codigoExit() {
     edit_custo->setText(p->custo.formatQ(2));
     edit_venda->setText(p->venda.formatQ(2));
     for (int i = 0; i < 7; ++i) edit_dias[i]->setText(p->dias[i].formatQ(2));
+    Digitacao_Gravada();
 }
 
 void Tform_pizza_precos::bt_gravarClick() {

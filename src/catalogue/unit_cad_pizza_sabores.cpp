@@ -23,6 +23,8 @@ constexpr int kTamanhoIngredientes = 250;
 }
 
 Tform_pizza_sabores::Tform_pizza_sabores(QWidget *pai) : TFormCadastro(pai) {
+    // Esc asks before a typed record is dropped.
+    Vigiar_Digitacao();
     preparar(*this, "form_pizza_sabores", QStringLiteral("Cadastro de sabores das pizzas"), 700, 600);
     rotulo(this, QStringLiteral("Código:"), 16, 52);
     edit_codigo = caixa(this, "edit_codigo", 16, 72, 110);
@@ -115,6 +117,7 @@ void Tform_pizza_sabores::bt_novoClick() {
     op_ativo_nao->setChecked(true);
     Reconstruir_Precos();
     combo_sabor->setFocus();
+    Digitacao_Gravada();
 }
 
 void Tform_pizza_sabores::carregar(const TSaborPizza &s) {
@@ -128,6 +131,7 @@ void Tform_pizza_sabores::carregar(const TSaborPizza &s) {
     nomeCarregado_ = s.sabor;
     categoriaCarregada_ = s.categoria;
     Mostrar_Precos(Precos_Sabor(s.sabor, s.categoria));
+    Digitacao_Gravada();
 }
 
 void Tform_pizza_sabores::combo_saborClick() {

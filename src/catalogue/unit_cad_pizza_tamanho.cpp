@@ -14,6 +14,8 @@
 using namespace pizza_tela;
 
 Tform_pizza_tamanho::Tform_pizza_tamanho(QWidget *pai) : TFormCadastro(pai) {
+    // Esc asks before a typed record is dropped.
+    Vigiar_Digitacao();
     preparar(*this, "form_pizza_tamanho", QStringLiteral("Cadastro de tamanhos das pizzas"), 640, 520);
     rotulo(this, QStringLiteral("Tamanho:"), 16, 52);
     combo_tamanho = lista(this, "combo_tamanho", 16, 72, 300, true);
@@ -77,6 +79,7 @@ void Tform_pizza_tamanho::bt_novoClick() {
     edit_venda->clear();
     op[0]->setChecked(true);
     combo_tamanho->setFocus();
+    Digitacao_Gravada();
 }
 
 void Tform_pizza_tamanho::combo_tamanhoClick() {
@@ -95,6 +98,7 @@ void Tform_pizza_tamanho::combo_tamanhoClick() {
     bool ok = false;
     const int n = t->qtd_sabor.toInt(&ok);
     if (ok && n >= 1 && n <= 5) op[n - 1]->setChecked(true);
+    Digitacao_Gravada();
 }
 
 void Tform_pizza_tamanho::bt_gravarClick() {

@@ -42,6 +42,22 @@ TFormCadastro::TFormCadastro(QWidget *pai) : QDialog(pai) {
     Centrar_Janela(*this);
 }
 
+TFormCadastro::~TFormCadastro() = default;
+
+TDigitacaoPendente &TFormCadastro::Vigiar_Digitacao() {
+    if (!digitacao_) digitacao_ = std::make_unique<TDigitacaoPendente>(*this);
+    return *digitacao_;
+}
+
+void TFormCadastro::Digitacao_Gravada() {
+    if (digitacao_) digitacao_->Marcar();
+}
+
+void TFormCadastro::reject() {
+    if (digitacao_ && !digitacao_->Pode_Descartar()) return;
+    QDialog::reject();
+}
+
 void TFormCadastro::Definir_Botoes(QPushButton *novo, QPushButton *gravar, QPushButton *procurar, QPushButton *excluir) {
     botoes_[0] = novo;
     botoes_[1] = gravar;

@@ -18,6 +18,8 @@
 #include <QPushButton>
 
 Tform_complementos_opcionais::Tform_complementos_opcionais(QWidget *pai) : TFormCadastro(pai) {
+    // Esc asks before a typed record is dropped.
+    Vigiar_Digitacao();
     setObjectName(QStringLiteral("form_complementos_opcionais"));
     setFixedSize(640, 400);
     setStyleSheet(QStringLiteral("QDialog{background:white;border:1px solid #777;}"
@@ -129,6 +131,7 @@ void Tform_complementos_opcionais::bt_novoClick() {
     edit_codigo->setText(Proposta_Codigo_Complemento());
     edit_preco->setText(QStringLiteral("0,00"));
     combo_descricao->setFocus();
+    Digitacao_Gravada();
 }
 
 void Tform_complementos_opcionais::Carregar() {
@@ -141,6 +144,7 @@ void Tform_complementos_opcionais::Carregar() {
     imagem_ = c->imagem;
     semImagem_ = imagem_.isEmpty();
     mostrarImagem();
+    Digitacao_Gravada();
 }
 
 void Tform_complementos_opcionais::bt_gravarClick() {

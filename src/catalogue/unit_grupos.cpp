@@ -24,6 +24,8 @@ const char *const kRotulosStore[8] = {"Nenhuma", "Bebidas", "Chapa", "Churrasco"
 } // namespace
 
 Tform_grupos::Tform_grupos(bool store, QWidget *pai) : TFormCadastro(pai), store_(store) {
+    // Esc asks before a typed record is dropped.
+    Vigiar_Digitacao();
     setObjectName(store ? QStringLiteral("form_grupos_store") : QStringLiteral("form_grupos"));
     setFixedSize(store ? QSize(607, 367) : QSize(600, 572));
     setStyleSheet(QStringLiteral("QDialog{background:white;border:1px solid #777;}"
@@ -175,6 +177,7 @@ void Tform_grupos::bt_novoClick() {
     check_preparo->setChecked(false);
     check_pizza->setChecked(false);
     combo_grupo->setFocus();
+    Digitacao_Gravada();
 }
 
 void Tform_grupos::combo_grupoClick() {
@@ -200,6 +203,7 @@ void Tform_grupos::combo_grupoClick() {
     semImagem_ = imagem_.isEmpty();
     if (!semImagem_ && !Decodificar_Imagem(imagem_)) dialogos().aviso(QStringLiteral("A imagem gravada desta categoria não pôde ser lida."));
     mostrarImagem();
+    Digitacao_Gravada();
 }
 
 bool Tform_grupos::Selecionar_Imagem(const QString &arquivo) {

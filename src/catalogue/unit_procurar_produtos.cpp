@@ -11,6 +11,7 @@
 #include "shell/controles/unit_selecionar_preco.h"
 #include "shell/controles/unit_sombra.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -73,9 +74,10 @@ Tform_procurar_produtos::Tform_procurar_produtos(QWidget *pai, TDestinoBuscaProd
                                  "QHeaderView::section{background:rgb(0,128,192);color:white;"
                                  "font:bold 12pt 'Tahoma','Liberation Sans';}"));
     DBGrid1->setItemDelegate(new TPintorLinhas(this));
-    const int larguras[] = {220, 580, 90, 100};
-    for (int c = 0; c < 4; ++c) DBGrid1->setColumnWidth(c, larguras[c]);
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The name takes the width the other columns leave, so nothing runs off the screen's edge.
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    ajustarColunas();
     Abrir(Sql_Busca_Produto::Todos());
 }
 
@@ -98,8 +100,20 @@ void Tform_procurar_produtos::Edit1Change() {
     Abrir(Sql_Busca_Produto::Prefixo(Edit1->text()));
 }
 
+void Tform_procurar_produtos::ajustarColunas() {
+    // The code column holds a bar code of 13 digits whole in the grid's own font (its style
+    // sheet's, known once the grid is polished), the 3 pixels the painter leaves on either side
+    // and a little air: at a fixed 220 pixels the 24-point digits were cut.
+    DBGrid1->ensurePolished();
+    const QFontMetrics fm(DBGrid1->font());
+    DBGrid1->setColumnWidth(0, std::max(220, fm.horizontalAdvance(QStringLiteral("0000000000000")) + 16));
+    DBGrid1->setColumnWidth(2, 90);
+    DBGrid1->setColumnWidth(3, 100);
+}
+
 void Tform_procurar_produtos::showEvent(QShowEvent *e) {
     TFormProcura::showEvent(e);
+    ajustarColunas();
     if (mostrado_) return;
     TBuscaProduto &b = Busca_Produto();
     Edit1->setText(b.Busca_Produto_Texto);

@@ -69,6 +69,8 @@ public:
 protected:
     void Edit1Change() override;
     void showEvent(QShowEvent *e) override;
+    // The columns' widths for the grid's font.
+    void ajustarColunas();
     void done(int r) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/dialogos.h"
+#include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/registro/gravar_registro.h"
@@ -20,21 +21,37 @@ namespace {
 
 QVariant moeda(Currency c) { return TValorSql(c).Parametro(); }
 
-// Adds `quantidade` to the stored stock and mirrors the resulting stock (and the cost, when
-// given) to the cloud copy. Returns the stock after the change; a product deleted meanwhile
-// moves nothing and is not written back (the writer would insert a bare row).
-Currency moverEstoque(const QString &codigo, Currency quantidade, std::optional<Currency> custo) {
+struct TProdutoMovido {
+    Currency estoque, custo;  // as stored after the change
+};
+
+// Adds `quantidade` to the stored stock; the update claims the product's row until the unit
+// ends, so what is read back is no other workstation's half-way state. None when the product
+// was deleted meanwhile (nothing moves).
+std::optional<TProdutoMovido> somarEstoque(const QString &codigo, Currency quantidade) {
     executarSql(QStringLiteral("update produtos set estoque = coalesce(estoque, 0) + ? where codigo = ?"), {moeda(quantidade), codigo});
+    auto q = consultaAberta(QStringLiteral("select estoque, custo from produtos where codigo = ?"), {codigo});
+    if (q->IsEmpty()) return std::nullopt;
+    return TProdutoMovido{q->Fields(0).AsCurrency(), q->Fields(1).AsCurrency()};
+}
+
+// Mirrors the product's stock (and its cost, when given) to the cloud copy. A product deleted
+// meanwhile is not written back (the writer would insert a bare row).
+void espelharProduto(const QString &codigo, Currency estoque, std::optional<Currency> custo) {
     if (custo) executarSql(QStringLiteral("update produtos set custo = ? where codigo = ?"), {moeda(*custo), codigo});
-    auto q = consultaAberta(QStringLiteral("select estoque from produtos where codigo = ?"), {codigo});
-    if (q->IsEmpty()) return Currency();
-    const Currency estoque = q->Fields(0).AsCurrency();
     const QString t = QStringLiteral("produtos");
     Gravar_Registro(t, QStringLiteral("ESTOQUE"), estoque, false);
     if (custo) Gravar_Registro(t, QStringLiteral("CUSTO"), *custo, false);
     Modo_Nuvem().Replicar_Nuvem = 1;
     Gravar_Registro(t, QStringLiteral("CODIGO"), codigo, true);
-    return estoque;
+}
+
+// The line's average as the screen shows it (cut to two decimals); the unit cost when there is
+// none or it is not above 0.
+Currency mediaDaLinha(Currency estoque, Currency custo, Currency quantidade, Currency unitario) {
+    const auto m = Custo_Medio(estoque, custo, quantidade, unitario);
+    const Currency media = m ? Texto_Para_Moeda(Texto_Custo_Medio(*m)).value_or(Currency()) : Currency();
+    return media > Currency() ? media : unitario;
 }
 
 } // namespace
@@ -77,8 +94,16 @@ qint64 Gravar_Entrada(const std::vector<TLinhaEntrada> &linhas, bool atualizarCu
         const QTime agora = QTime::currentTime();
         const QTime hora(agora.hour(), agora.minute());
         for (const TLinhaEntrada &l : linhas) {
-            const bool custo = atualizarCusto && l.custo_medio > Currency();
-            const Currency estoque = moverEstoque(l.codigo, l.quant_total(), custo ? std::optional(l.custo_medio) : std::nullopt);
+            // The average from the product's row as this unit holds it (another workstation's
+            // sales and entries, and the earlier lines of this entry, included), never from the
+            // stock and cost the screen read when the line was typed.
+            Currency estoque, media = l.unitario;
+            if (const auto p = somarEstoque(l.codigo, l.quant_total())) {
+                estoque = p->estoque;
+                media = mediaDaLinha(p->estoque - l.quant_total(), p->custo, l.quant_total(), l.unitario);
+                const bool custo = atualizarCusto && media > Currency();
+                espelharProduto(l.codigo, estoque, custo ? std::optional(media) : std::nullopt);
+            }
             const QString t = QStringLiteral("ENTRADA_ESTOQUE");
             Gravar_Registro(t, QStringLiteral("operador"), Operador().Usuario_Nome, false);
             Gravar_Registro(t, QStringLiteral("data"), hoje, false);
@@ -89,7 +114,7 @@ qint64 Gravar_Entrada(const std::vector<TLinhaEntrada> &linhas, bool atualizarCu
             Gravar_Registro(t, QStringLiteral("QUANT_EMBALAGEM"), l.quant_embalagem, false);
             Gravar_Registro(t, QStringLiteral("QUANT_TOTAL"), l.quant_total(), false);
             Gravar_Registro(t, QStringLiteral("CUSTO"), l.unitario, false);
-            Gravar_Registro(t, QStringLiteral("CUSTO_MEDIO"), l.custo_medio, false);
+            Gravar_Registro(t, QStringLiteral("CUSTO_MEDIO"), media, false);
             Gravar_Registro(t, QStringLiteral("ESTOQUE_ATUAL"), estoque, false);
             Gravar_Registro(t, QStringLiteral("cd_desc"), TValorSql::Inteiro(numero), false);
             const qint64 idx = Gerar_Chave(QStringLiteral("IDX_ENTRADA_ESTOQUE"));
@@ -123,8 +148,10 @@ bool Cancelar_Entrada(qint64 numero) {
     if (numero <= 0) return false;
     return Executar_Unidade([&] {
         auto q = consultaAberta(QStringLiteral("select codigo, quant_total from entrada_estoque where cd_desc = ? order by idx"), {numero});
-        for (; !q->Eof(); q->Next())
-            moverEstoque(q->Fields(0).AsString().trimmed(), -q->Fields(1).AsCurrency(), std::nullopt);
+        for (; !q->Eof(); q->Next()) {
+            const QString codigo = q->Fields(0).AsString().trimmed();
+            if (const auto p = somarEstoque(codigo, -q->Fields(1).AsCurrency())) espelharProduto(codigo, p->estoque, std::nullopt);
+        }
         executarSql(QStringLiteral("delete from entrada_estoque where cd_desc = ?"), {numero});
         return true;
     });

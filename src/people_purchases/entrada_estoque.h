@@ -38,8 +38,9 @@ std::optional<Currency> Custo_Medio(Currency estoque, Currency custo, Currency q
 QString Texto_Custo_Medio(Currency media);
 
 // Saves the lines as one entry in one unit of work; `atualizarCusto` also sets each product's
-// cost to the line's average when that is above 0. Returns the entry number (0 when there were no
-// lines or the writer refused).
+// cost to the line's average when that is above 0. Each line's average is worked out from the
+// product's row inside the unit (the line's own `custo_medio` is what the screen showed). Returns
+// the entry number (0 when there were no lines or the writer refused).
 qint64 Gravar_Entrada(const std::vector<TLinhaEntrada> &linhas, bool atualizarCusto);
 
 // "<000000> - <operator> - <date> - <time>", newest first.

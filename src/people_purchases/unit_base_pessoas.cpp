@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-TFormCadastroPessoa::TFormCadastroPessoa(QWidget *pai) : TFormCadastro(pai) {}
+TFormCadastroPessoa::TFormCadastroPessoa(QWidget *pai) : TFormCadastro(pai) { Vigiar_Digitacao(); }
 
 bool TFormCadastroPessoa::eventFilter(QObject *objeto, QEvent *evento) {
     // Enter makes new lines in the memo; the function keys and Esc still act there.
@@ -56,9 +56,20 @@ QPushButton *TFormCadastroPessoa::botao(const QString &nome, const QString &text
 
 void TFormCadastroPessoa::titulo(QBoxLayout *v, const QString &texto) {
     setWindowTitle(texto);
-    auto *l = new QLabel(texto, this);
-    l->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold"));
-    v->addWidget(l);
+    // The band across the window's top that every register has (a frameless window shows no
+    // title of the window manager's); the layout's boxes start under it.
+    faixa_ = new QLabel(texto, this);
+    faixa_->setObjectName(QStringLiteral("lb_titulo"));
+    faixa_->setAlignment(Qt::AlignCenter);
+    faixa_->setStyleSheet(QStringLiteral("background:#7b1f1f;color:white;font:bold 14pt 'Liberation Sans';"));
+    faixa_->setGeometry(0, 0, width(), kAlturaFaixa);
+    const QMargins m = v->contentsMargins();
+    v->setContentsMargins(m.left(), kAlturaFaixa + m.top(), m.right(), m.bottom());
+}
+
+void TFormCadastroPessoa::resizeEvent(QResizeEvent *e) {
+    TFormCadastro::resizeEvent(e);
+    if (faixa_) faixa_->setGeometry(0, 0, width(), kAlturaFaixa);
 }
 
 std::array<QPushButton *, 5> TFormCadastroPessoa::botoesCadastro(QBoxLayout *v, const std::array<TBotaoCadastro, 4> &botoes,

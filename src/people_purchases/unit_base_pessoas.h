@@ -24,6 +24,8 @@ struct TBotaoCadastro {
     std::function<void()> acao;
 };
 
+// Esc and "Fechar" ask before a typed record is dropped: each register marks where its fields
+// hold nothing unsaved (Digitacao_Gravada).
 class TFormCadastroPessoa : public TFormCadastro {
     Q_OBJECT
 public:
@@ -44,8 +46,9 @@ protected:
     QLineEdit *caixa(const QString &nome);
     QLineEdit *caixaMascara(const QString &nome, const QString &mascara);
     QPushButton *botao(const QString &nome, const QString &texto);
-    // The window's caption and its title line at the top of `v`.
+    // The window's caption and its title band across the window's top, above `v`.
     void titulo(QBoxLayout *v, const QString &texto);
+    void resizeEvent(QResizeEvent *e) override;
     // The row of the F2..F5 buttons (in that order) and the closing one under `v`: each routine
     // runs under the exception policy, the function keys press the buttons. Returns the five
     // buttons (null where there is no routine).
@@ -55,6 +58,10 @@ protected:
     void campoUF(QLineEdit *uf, std::function<void()> aoSair);
     // Blanks every edit, drop-down text and memo of the window.
     void limparCampos();
+
+private:
+    static constexpr int kAlturaFaixa = 40;
+    QLabel *faixa_ = nullptr;
 };
 
 // Who opens a people search: it names its mode (the dialog's Hint) and takes the pick.

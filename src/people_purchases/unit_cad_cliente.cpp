@@ -163,6 +163,8 @@ Tform_cad_cliente::Tform_cad_cliente(QWidget *pai) : TFormCadastroPessoa(pai) {
     connect(Edit_Nome, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (Pessoas().Cd_Cliente_Atual == 0) edit_fantasia->setText(t);
     });
+    // The addresses grid shows what is stored (Del deletes at once): no typing of the operator's.
+    Vigiar_Digitacao().Ignorar(DBGrid_Todos);
     resize(1000, 640);
 }
 
@@ -217,6 +219,7 @@ void Tform_cad_cliente::bt_novoClick() {
     edit_bairro->addItems(bairros);
     edit_bairro->setEditText(QString());
     Edit_Nome->setFocus();
+    Digitacao_Gravada();
 }
 
 void Tform_cad_cliente::combo_classeClick() {
@@ -294,6 +297,7 @@ void Tform_cad_cliente::edit_codigoExit() {
     combo_classeClick();
     carregarEnderecos();
     edit_bairroClick();
+    Digitacao_Gravada();
 }
 
 void Tform_cad_cliente::edit_codigoDigitado() {

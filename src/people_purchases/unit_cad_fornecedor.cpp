@@ -71,6 +71,7 @@ void Tform_cad_fornecedor::bt_novoClick() {
     Pessoas().Cd_Fornecedor_Atual = 0;
     edit_codigo->setText(Proximo_Codigo_Fornecedor());
     if (isVisible()) edit_nome->setFocus();
+    Digitacao_Gravada();
 }
 
 void Tform_cad_fornecedor::edit_ufExit() { Preencher_Cidades(combo_cidade, edit_uf->text()); }
@@ -94,6 +95,7 @@ void Tform_cad_fornecedor::edit_codigoExit() {
     Edit_Email->setText(f->email);
     edit_telefone->setText(f->telefone);
     memo_obs->setPlainText(f->obs);
+    Digitacao_Gravada();
 }
 
 void Tform_cad_fornecedor::bt_gravarClick() {

@@ -129,6 +129,7 @@ void Tform_cad_funcionarios::bt_novoClick() {
     Pessoas().Cd_Funcionario_Atual = 0;
     edit_codigo->setText(Proximo_Codigo_Funcionario());
     edit_nome->setFocus();
+    Digitacao_Gravada();
 }
 
 void Tform_cad_funcionarios::edit_ufExit() { Preencher_Cidades(combo_cidade, edit_uf->text()); }
@@ -159,6 +160,7 @@ void Tform_cad_funcionarios::edit_codigoExit() {
     edit_senha->setText(f->senha);
     edit_comissao->setText(f->comissao);
     memo_obs->setPlainText(f->obs);
+    Digitacao_Gravada();
 }
 
 void Tform_cad_funcionarios::bt_gravarClick() {

@@ -50,6 +50,7 @@ void Tform_cad_natureza_operacao::bt_novoClick() {
     combo_natureza->addItems(Descricoes_Naturezas());
     combo_natureza->setEditText(QString());
     combo_natureza->setFocus();
+    Digitacao_Gravada();
 }
 
 void Tform_cad_natureza_operacao::combo_naturezaClick() {
@@ -59,6 +60,7 @@ void Tform_cad_natureza_operacao::combo_naturezaClick() {
     edit_cfop->setText(n->cfop);
     combo_natureza->setEditText(n->descricao);
     (n->tipo == QLatin1String("ENTRADA") ? op_entrada : op_saida)->setChecked(true);
+    Digitacao_Gravada();
 }
 
 void Tform_cad_natureza_operacao::bt_gravarClick() {

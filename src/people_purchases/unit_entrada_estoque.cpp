@@ -114,11 +114,13 @@ bool Tform_entrada_estoque::eventFilter(QObject *objeto, QEvent *evento) {
 }
 
 void Tform_entrada_estoque::limparEntrada() {
+    // The focus leaves the box it is in first: that box's own leaving (the average worked out
+    // again) runs on the line just taken, and the boxes stay blank for the next one.
+    edit_codigo->setFocus();
     for (QLineEdit *e : {edit_codigo, edit_descricao, edit_quant, edit_qtd_embalagem, edit_quant_total, edit_unitario, edit_custo_medio})
         e->clear();
     Estoque_Produto_Atual = Currency();
     Custo_Produto_Atual = Currency();
-    edit_codigo->setFocus();
 }
 
 void Tform_entrada_estoque::bt_NovoClick() {
@@ -126,12 +128,7 @@ void Tform_entrada_estoque::bt_NovoClick() {
     mostrarLinhas();
     limparEntrada();
     // A new entry, at the opening and after a save: nothing typed yet.
-    digitacao_.Marcar();
-}
-
-void Tform_entrada_estoque::reject() {
-    if (!digitacao_.Pode_Descartar()) return;
-    TFormCadastroPessoa::reject();
+    Digitacao_Gravada();
 }
 
 void Tform_entrada_estoque::edit_codigoExit() {
@@ -176,7 +173,12 @@ void Tform_entrada_estoque::edit_quantExit() {
 
 void Tform_entrada_estoque::calular_custo_medio() {
     if (vazia(edit_quant)) edit_quant->setText(QStringLiteral("0"));
-    if (vazia(edit_unitario)) edit_unitario->setText(QStringLiteral("0"));
+    // No cost is put in the cost box for the operator: a "0" there was taken for a typed cost
+    // by the next Enter, and the line went in at 0,00 (the average shown with it too).
+    if (vazia(edit_unitario) || !E_Numero(edit_unitario->text())) {
+        edit_custo_medio->clear();
+        return;
+    }
     const Currency embalagem = numero(edit_qtd_embalagem) > Currency() ? numero(edit_qtd_embalagem) : Currency::fromUnits(1);
     const auto media = Custo_Medio(Estoque_Produto_Atual, Custo_Produto_Atual, numero(edit_quant) * embalagem, numero(edit_unitario));
     edit_custo_medio->setText(media ? Texto_Custo_Medio(*media) : QString());
@@ -196,7 +198,13 @@ void Tform_entrada_estoque::edit_unitarioEnter() {
         return;
     }
     if (semEmbalagem(edit_qtd_embalagem)) edit_qtd_embalagem->setText(QStringLiteral("1"));
-    if (vazia(edit_unitario)) edit_unitario->setText(QStringLiteral("0,00"));
+    // A line goes in at the cost the operator typed (a double Enter over the package box reaches
+    // here with the cost box blank), never at a cost taken as 0,00.
+    if (vazia(edit_unitario)) {
+        dialogos().aviso(QStringLiteral("Informe o custo unitário."), QStringLiteral("ATENÇÃO"));
+        edit_unitario->setFocus();
+        return;
+    }
     const auto p = lerProduto();
     if (!p) return;
     edit_quantExit();

@@ -39,10 +39,6 @@ public:
     QString Modo_Busca_Produto() const override { return QStringLiteral("ENTRADA_ESTOQUE"); }
     void Responder_Busca_Produto(const QString &modo, const TProdutoEscolhido &produto) override;
 
-    // Esc and "Fechar (ESC)": lines or boxes typed and not saved are dropped only after the
-    // question ("Não", its default, keeps them).
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -54,7 +50,6 @@ private:
     // The product of the code box becomes the current one (boxes, stock and cost).
     std::optional<TProdutoEntrada> lerProduto();
     std::vector<TLinhaEntrada> linhas_;
-    TDigitacaoPendente digitacao_{*this};
 };
 
 class Tform_entrada_estoque_imprimir : public QDialog {

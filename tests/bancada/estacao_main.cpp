@@ -1,6 +1,7 @@
 // A workstation of the multi-workstation harness, started by the controller (see estacao.h).
 
 #include "bancada/estacao.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/controles/unit_selecao_caixas.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ int main(int argc, char **argv) {
     TAplicacaoEstacao app(argc, argv);
     // Its screens enter their boxes as the program's do.
     instalarSelecaoAoEntrar();
+    Instalar_Centragem_Dialogos();
     TParametrosEstacao p;
     QString erro;
     if (!Ler_Parametros_Estacao(app.arguments().mid(1), p, &erro)) {

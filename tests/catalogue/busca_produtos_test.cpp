@@ -138,6 +138,26 @@ TEST_F(BuscaProdutos, PrimeiraAberturaPresetELembrada) {
 }
 
 // The stock and the price as the program writes numbers: a decimal comma, never "28.5".
+// A bar code of 13 digits used as the product's code shows whole in its column, at the
+// screen's size of a store (1366 x 768), and the other columns stay in view beside it.
+TEST_F(BuscaProdutos, CodigoDeTrezeDigitosInteiroNaColuna) {
+    produto(QStringLiteral("7891000100103"), QStringLiteral("SUCO DE LARANJA INTEGRAL 1L"), QStringLiteral("9"));
+    Tform_procurar_produtos f;
+    f.resize(1366, 768);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    irPara(f, QStringLiteral("7891000100103"));
+    ASSERT_GE(f.DBGrid1->currentIndex().row(), 0);
+    const QFontMetrics fm(f.DBGrid1->font());
+    // The painter draws each cell's text 3 pixels in from either side.
+    EXPECT_GE(f.DBGrid1->columnWidth(0), fm.horizontalAdvance(QStringLiteral("7891000100103")) + 6)
+        << f.DBGrid1->font().toString().toStdString();
+    int soma = 0;
+    for (int c = 0; c < 4; ++c) soma += f.DBGrid1->columnWidth(c);
+    EXPECT_LE(soma, f.DBGrid1->viewport()->width());
+    EXPECT_GE(f.DBGrid1->columnWidth(1), fm.horizontalAdvance(QStringLiteral("SUCO DE LARANJA")));
+}
+
 TEST_F(BuscaProdutos, EstoqueEPrecoComVirgula) {
     const struct {
         const char *codigo, *estoque, *mostrado;

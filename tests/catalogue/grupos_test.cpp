@@ -241,6 +241,13 @@ TEST_F(Grupos, TeclasDaJanela) {
     EXPECT_EQ(f.combo_pag->currentIndex(), 0);
     QTest::keyClick(f.combo_pag, Qt::Key_Down);
     EXPECT_EQ(f.combo_pag->currentIndex(), 1);
+    // "Bebidas" was typed and not saved: Esc asks first ("Não" by default), "Sim" closes.
+    dialogosTeste().responder(false);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(dialogosTeste().disse(kMsgSairSemGravar));
+    EXPECT_EQ(dialogosTeste().padraoDe(kMsgSairSemGravar), BotaoPadrao::Nao);
+    EXPECT_TRUE(f.isVisible());
+    dialogosTeste().responder(true);
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
 }

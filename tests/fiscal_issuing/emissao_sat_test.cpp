@@ -221,6 +221,44 @@ TEST_F(EmissaoSAT, ExtratoImpressoNaFilaComoPdf) {
     EXPECT_TRUE(texto.contains(QStringLiteral("Sistema VelkaroFood"))) << texto.toStdString();
 }
 
+// The manager as the start-up sets it from the store's settings, over the device stand-in: a
+// store in production prints its receipts without the test notice and with the CF-e's own
+// number; one in homologation with the notice and the number 000000.
+TEST_F(EmissaoSAT, ExtratoSegueOAmbienteDaLoja) {
+    struct Caso {
+        const char *ambiente;
+        QStringList tem, naoTem;
+    };
+    const Caso casos[] = {
+        {"0", {QStringLiteral("EXTRATO N° 000001 do"), QStringLiteral("CNPJ:11222333000181")},
+         {QStringLiteral("TESTE"), QStringLiteral("EXTRATO N° 000000")}},
+        {"1", {QStringLiteral("EXTRATO N° 000000 do"), QStringLiteral("=TESTE=")}, {QStringLiteral("000002")}},
+    };
+    const TModuloTeste &m = kModulos[0];
+    Ini(kIni_SAT_DLL, QStringLiteral(SAT_EMULADOR));
+    Ini(kIni_SAT_MODELO, QString::number(satDinamico_cdecl));
+    Ini(kIni_SAT_CODIGO_ATIVACAO, QString::fromLatin1(sat_teste::kCodigoAtivacao));
+    Ini(kIni_SAT_ASSINATURA, QStringLiteral("SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT"));
+    Variaveis().empresa.var_empresa_CNPJ = QStringLiteral("11.222.333/0001-81");
+    qint64 pedido = 40;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ambiente);
+        Ini(kIni_AMBIENTE, QString::fromLatin1(c.ambiente));
+        Ajustar_SAT(Ini_Configuracoes(), Variaveis().empresa, a->sat);
+        venda(m, pedido);
+        item(m, pedido, "10", "ESFIHA", "1", "12.5");
+        pagamento(m, pedido, "DINHEIRO", "", "12.5", "12.5");
+        const QStringList antes = CupsTeste::instancia().pdfs();
+        ASSERT_EQ(a->emitir(pedido), QString());
+        const QString pdf = CupsTeste::instancia().aguardarNovoPdf(antes);
+        ASSERT_FALSE(pdf.isEmpty());
+        const QString texto = Texto_Do_Pdf(pdf).simplified();
+        for (const QString &t : c.tem) EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+        for (const QString &t : c.naoTem) EXPECT_FALSE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+        ++pedido;
+    }
+}
+
 TEST_F(EmissaoSAT, RecusaDoDispositivoNaoGuardaNada) {
     const TModuloTeste &m = kModulos[0];
     venda(m, 12);

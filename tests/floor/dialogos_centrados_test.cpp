@@ -12,6 +12,8 @@
 #include "cash_finance/unit_menu_fundo_caixa.h"
 #include "people_purchases/unit_cad_bairros.h"
 #include "catalogue/unit_menu_cadastro.h"
+#include "shell/operadores/unit_cadastrar_operador.h"
+#include "shell/principal/unit_menu_sistema.h"
 #include "shell/principal/unit_navegacao.h"
 #include "support/tela_com_moldura.h"
 
@@ -134,6 +136,48 @@ TEST_F(DialogosCentrados, CadastroDeBairrosComTituloNoCentroACadaAbertura) {
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
 }
 
+// Windows the program leaves to the shared rule, each opened three times as the operator opens
+// them: "CADASTRO DE PIZZA" of the main window over it; "Pizzas" (key 3) of the registers menu
+// over that menu; "Habilitar operador" of the system menu over the main window (the menu is
+// narrower than the register).
+TEST_F(DialogosCentrados, MenuDePizzasECadastroDeOperadorNoCentroACadaAbertura) {
+    if (!Com_Moldura()) GTEST_SKIP() << "só sob um gerenciador de janelas a janela é posta pelo sistema de janelas";
+    entrar();
+    principal->setObjectName(QStringLiteral("principal"));
+    QStringList falhas;
+    for (int vez = 0; vez < 3 && falhas.isEmpty(); ++vez) {
+        aoAbrir<Tform_menu_cadastro_pizza>([&](Tform_menu_cadastro_pizza &m) {
+            falhas << centrada(m, *principal);
+            m.reject();
+        });
+        nav->Clicar_Entrada(QStringLiteral("CADASTRO DE PIZZA"));
+    }
+    for (int vez = 0; vez < 3 && falhas.isEmpty(); ++vez) {
+        aoAbrir<Tform_menu_cadastro>([&](Tform_menu_cadastro &menu) {
+            menu.setObjectName(QStringLiteral("menu_cadastro"));
+            aoAbrir<Tform_menu_cadastro_pizza>([&](Tform_menu_cadastro_pizza &m) {
+                falhas << centrada(m, menu);
+                m.reject();
+            });
+            QTest::keyClicks(&menu, QStringLiteral("3"));
+            menu.reject();
+        });
+        nav->Clicar_Botao(BotaoPrincipal::Cadastros);
+    }
+    for (int vez = 0; vez < 3 && falhas.isEmpty(); ++vez) {
+        aoAbrir<Tform_menu_sistema>([&](Tform_menu_sistema &menu) {
+            aoAbrir<Tform_cadastrar_operador>([&](Tform_cadastrar_operador &o) {
+                falhas << centrada(o, *principal);
+                o.reject();
+            });
+            menu.lb_habilitar_operador->click();
+            menu.reject();
+        });
+        nav->Clicar_Botao(BotaoPrincipal::Sistema);
+    }
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+}
+
 // The tests above on a private X server where openbox frames and places every window.
 TEST(DialogosCentradosComMoldura, SobOGerenciadorDeJanelas) {
     if (Com_Moldura()) GTEST_SKIP() << "já sob o gerenciador de janelas";
@@ -144,5 +188,5 @@ TEST(DialogosCentradosComMoldura, SobOGerenciadorDeJanelas) {
                                      {QStringLiteral("--gtest_filter=DialogosCentrados.*"), QStringLiteral("--gtest_color=no")}, &saida,
                                      3 * kPrazoTeste);
     EXPECT_EQ(codigo, 0) << saida.toStdString();
-    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 3 tests"))) << saida.toStdString();
 }

@@ -753,6 +753,8 @@ TEST_F(GeometriaTelas, ListasDosCadastrosAbremNasCaixas) {
     for (int vez = 0; vez < 3; ++vez) {
         Quando_Abrir<Tform_grupos>([&](Tform_grupos &c) {
             falhas << Listas_Fora_Das_Caixas(c, {c.combo_grupo, c.combo_pag});
+            // An entry the check put into an empty list counts as typing: the register asks.
+            dialogosTeste().responder(true);
             c.reject();
         });
         Registro_Telas().Abrir(QStringLiteral("Tform_grupos"), &menu);

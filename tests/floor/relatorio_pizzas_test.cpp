@@ -1,7 +1,8 @@
-// The pizzas-by-size report of pizzas sold through the sale paths: a counter pizza, whose name
-// carries its flavours on lines of their own, and a table pizza of the same size. Each row's text
-// stays inside its own band, on the laid-out page and in the PDF read back; the total is the sum
-// of both sales.
+// The pizzas-by-size report of pizzas sold through the sale paths: counter pizzas, whose names
+// carry their flavours (and a note) on lines of their own, and a table pizza of the same size as
+// one of them. Each size is one row, whatever the path it was sold through; the total is the sum of
+// every sale. Each row's text stays inside its own band, on the laid-out page and in the PDF read
+// back.
 
 #include "floor/apoio_fechamento.h"
 
@@ -102,13 +103,13 @@ protected:
         FechamentoTeste::TearDown();
     }
 
-    // The builder's last step for a MEDIA of two flavours, as its "Finalizar (F7)" hands it over.
-    static void pizzaMedia(const QString &modulo) {
+    // The builder's last step for a pizza of two flavours, as its "Finalizar (F7)" hands it over.
+    static void pizza(const QString &modulo, const QString &tamanho = QStringLiteral("MEDIA"), const QString &preco = QStringLiteral("35,00")) {
         Reiniciar_Pedido_Pizza();
         TPedidoPizza &p = Pedido_Pizza();
         p.Modulo_Pizza = modulo;
-        p.Tamanho_Escolhido = QStringLiteral("MEDIA");
-        p.Valor_Unitario_Pizza = QStringLiteral("35,00");
+        p.Tamanho_Escolhido = tamanho;
+        p.Valor_Unitario_Pizza = preco;
         p.Client_Pizza = {{QStringLiteral("CALABRESA"), QStringLiteral("000001"), {}},
                           {QStringLiteral("MUSSARELA"), QStringLiteral("000002"), {}}};
     }
@@ -121,21 +122,24 @@ protected:
         return f.result();
     }
 
+    // A MEDIA and a GRANDE with a note, in one counter sale.
     void venderNoBalcao() {
         auto f = std::make_unique<Tform_pdv_comanda>();
         f->Exibir_Fechamento = pagarEmDinheiro;
         f->Limpar_Form();
-        pizzaMedia(QStringLiteral("PDV"));
+        pizza(QStringLiteral("PDV"));
         ASSERT_TRUE(Entregar_Pizza(*f, QStringLiteral("1"), QString()).entregue);
+        pizza(QStringLiteral("PDV"), QStringLiteral("GRANDE"), QStringLiteral("50,00"));
+        ASSERT_TRUE(Entregar_Pizza(*f, QStringLiteral("1"), QStringLiteral("SEM CEBOLA")).entregue);
         f->Fechamento();
         ASSERT_EQ(valor(QStringLiteral("select count(*) from produtos_vendidos where codigo = 'PIZZA' and nome containing 'CALABRESA'")),
-                  QStringLiteral("1"))
+                  QStringLiteral("2"))
             << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
     }
 
     void venderNaMesa() {
         DestinoMesa destino;
-        pizzaMedia(QStringLiteral("MESA"));
+        pizza(QStringLiteral("MESA"));
         const TResultadoPizza r = Entregar_Pizza(destino, QStringLiteral("1"), QString());
         ASSERT_TRUE(r.entregue) << r.mensagem.toStdString();
         // Closed from the tables map with F9, paid in cash.
@@ -145,12 +149,14 @@ protected:
 
 } // namespace
 
-TEST_F(RelatorioPizzas, PizzaDoBalcaoComSaboresFicaNaSuaLinha) {
+TEST_F(RelatorioPizzas, UmaLinhaPorTamanhoQualquerQueSejaOCaminhoDaVenda) {
     ASSERT_NO_FATAL_FAILURE(venderNoBalcao());
     ASSERT_NO_FATAL_FAILURE(venderNaMesa());
-    // The counter's pizza keeps its flavours in its name; the table's is the size alone.
+    // The counter's pizzas keep their flavours in their names; the table's is the size alone.
     ASSERT_EQ(valor(QStringLiteral("select count(*) from produtos_vendidos where codigo = 'PIZZA' and nome = 'PIZZA MEDIA'")),
               QStringLiteral("1"));
+    ASSERT_EQ(valor(QStringLiteral("select cast(sum(total) * 100 as integer) from produtos_vendidos where codigo = 'PIZZA'")),
+              QStringLiteral("12000"));
 
     GuardaDisposicao previa;
     const QDate hoje = Modo_Nuvem().Data_Servidor.isValid() ? Modo_Nuvem().Data_Servidor.date() : QDate::currentDate();
@@ -159,19 +165,32 @@ TEST_F(RelatorioPizzas, PizzaDoBalcaoComSaboresFicaNaSuaLinha) {
     const Disposicao &d = *previa.disposicao;
     ASSERT_EQ(d.paginas.size(), 1u);
 
-    // Each row's band ends at its dotted rule; the next band starts there.
-    const auto reguas = d.pecas(QStringLiteral("RLDraw_pizza"));
-    ASSERT_EQ(reguas.size(), 2u);
+    // One row per size: its quantity, name and total.
+    const auto texto = [](const PecaPosta *p) {
+        QStringList l;
+        for (const LinhaPosta &x : p->linhas) l << x.texto.trimmed();
+        return l.join(QLatin1Char('|'));
+    };
     const auto nomes = d.pecas(QStringLiteral("NOME"));
-    ASSERT_EQ(nomes.size(), 2u);
-    const auto titulo = d.pecas(QStringLiteral("RLLabel_NOME"));
-    ASSERT_EQ(titulo.size(), 1u);
+    const auto quantidades = d.pecas(QStringLiteral("QUANTIDADE"));
+    const auto totais = d.pecas(QStringLiteral("TOTAL"));
+    ASSERT_EQ(quantidades.size(), nomes.size());
+    ASSERT_EQ(totais.size(), nomes.size());
+    QStringList linhas;
+    for (size_t i = 0; i < nomes.size(); ++i) linhas << texto(quantidades[i]) + QStringLiteral(" ") + texto(nomes[i]) + QStringLiteral(" = ") + texto(totais[i]);
+    linhas.sort();
+    EXPECT_EQ(linhas, QStringList({QStringLiteral("1 PIZZA GRANDE = 50,00"), QStringLiteral("2 PIZZA MEDIA = 70,00")}));
     const auto total = d.pecas(QStringLiteral("lb_total_geral_02"));
     ASSERT_EQ(total.size(), 1u);
-    EXPECT_EQ(total[0]->linhas.at(0).texto, QStringLiteral("70,00"));
+    EXPECT_EQ(total[0]->linhas.at(0).texto, QStringLiteral("120,00"));
+
+    // Each row's band ends at its dotted rule; the next band starts there.
+    const auto reguas = d.pecas(QStringLiteral("RLDraw_pizza"));
+    ASSERT_EQ(reguas.size(), nomes.size());
+    const auto titulo = d.pecas(QStringLiteral("RLLabel_NOME"));
+    ASSERT_EQ(titulo.size(), 1u);
     const auto legenda = d.pecas(QStringLiteral("lb_total_geral_02_legenda"));
     ASSERT_EQ(legenda.size(), 1u);
-
     struct Faixa {
         double topo, fundo;
     };
@@ -181,22 +200,12 @@ TEST_F(RelatorioPizzas, PizzaDoBalcaoComSaboresFicaNaSuaLinha) {
         faixas.push_back({topo, r->y + 1});
         topo = r->y + 1;
     }
-    // The counter pizza's row shows its size and each flavour.
-    int balcao = -1;
-    for (int i = 0; i < 2; ++i)
-        if (nomes[static_cast<size_t>(i)]->linhas.size() > 1) balcao = i;
-    ASSERT_GE(balcao, 0);
-    QStringList linhasBalcao;
-    for (const LinhaPosta &l : nomes[static_cast<size_t>(balcao)]->linhas) linhasBalcao << l.texto.trimmed();
-    EXPECT_EQ(linhasBalcao, QStringList({QStringLiteral("PIZZA MEDIA"), QStringLiteral("CALABRESA"), QStringLiteral("MUSSARELA")}));
-    EXPECT_EQ(nomes[static_cast<size_t>(1 - balcao)]->linhas.size(), 1u);
-
     // Every text of row i lies inside its band; the summary starts under the last band.
     const double tolerancia = 0.01;
     for (const char *coluna : {"QUANTIDADE", "NOME", "DATA", "TOTAL"}) {
         const auto pecas = d.pecas(QString::fromLatin1(coluna));
-        ASSERT_EQ(pecas.size(), 2u) << coluna;
-        for (size_t i = 0; i < 2; ++i)
+        ASSERT_EQ(pecas.size(), faixas.size()) << coluna;
+        for (size_t i = 0; i < faixas.size(); ++i)
             for (const LinhaPosta &l : pecas[i]->linhas) {
                 EXPECT_GE(l.y, faixas[i].topo - tolerancia) << coluna << " linha " << i << " [" << l.texto.toStdString() << "]";
                 EXPECT_LE(l.y + pecas[i]->alturaLinha, faixas[i].fundo + tolerancia)
@@ -205,18 +214,12 @@ TEST_F(RelatorioPizzas, PizzaDoBalcaoComSaboresFicaNaSuaLinha) {
     }
     EXPECT_GE(legenda[0]->y, faixas.back().fundo);
 
-    // The PDF as printed: each flavour word sits inside its row's band, and no two words of the
-    // page overlap.
+    // The PDF as printed: the sizes, no flavour or note, and no two words of the page overlap.
     const std::vector<Palavra> palavras = palavrasDoPdf(previa.pdf);
     ASSERT_FALSE(palavras.empty());
-    constexpr double kPt = 72.0 / 96.0;
-    const Faixa &f = faixas[static_cast<size_t>(balcao)];
-    for (const QString &sabor : {QStringLiteral("CALABRESA"), QStringLiteral("MUSSARELA")}) {
-        const auto it = std::find_if(palavras.begin(), palavras.end(), [&](const Palavra &p) { return p.texto == sabor; });
-        ASSERT_NE(it, palavras.end()) << sabor.toStdString();
-        EXPECT_GE(it->y0, f.topo * kPt - 0.5) << sabor.toStdString();
-        EXPECT_LE(it->y1, f.fundo * kPt + 0.5) << sabor.toStdString();
-    }
+    for (const QString &fora : {QStringLiteral("CALABRESA"), QStringLiteral("MUSSARELA"), QStringLiteral("CEBOLA")})
+        EXPECT_TRUE(std::none_of(palavras.begin(), palavras.end(), [&](const Palavra &p) { return p.texto.contains(fora); }))
+            << fora.toStdString();
     for (size_t i = 0; i < palavras.size(); ++i)
         for (size_t j = i + 1; j < palavras.size(); ++j) {
             const Palavra &a = palavras[i], &b = palavras[j];
@@ -224,5 +227,7 @@ TEST_F(RelatorioPizzas, PizzaDoBalcaoComSaboresFicaNaSuaLinha) {
             const double y = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
             EXPECT_FALSE(x > 0.5 && y > 0.5) << "[" << a.texto.toStdString() << "] sobre [" << b.texto.toStdString() << "]";
         }
-    EXPECT_TRUE(Texto_Do_Pdf(previa.pdf, true).contains(QStringLiteral("70,00")));
+    const QString pdf = Texto_Do_Pdf(previa.pdf, true);
+    EXPECT_TRUE(pdf.contains(QStringLiteral("120,00"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("PIZZA GRANDE"))) << pdf.toStdString();
 }

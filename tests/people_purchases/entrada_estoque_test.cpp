@@ -7,6 +7,7 @@
 #include "people_purchases/unit_entrada_estoque.h"
 #include "printing/unit_visualizar_relatorio.h"
 #include "printing/visualizacao.h"
+#include "support/base/prazo_teste.h"
 #include "support/cups_teste.h"
 
 #include <QComboBox>
@@ -94,15 +95,16 @@ TEST_F(EntradaEstoque, CustoMedioEmbalagemESalvamentoComPergunta) {
     f.bt_GravarClick();
     EXPECT_EQ(dialogosTeste().mensagens().back().texto, QStringLiteral("Deseja atualizar preço de custo para novo custo médio?"));
     EXPECT_EQ(estoque("000010"), QStringLiteral("20.0000|2.50"));
-    // The second line of one product includes the first: 0 + 24 + 0,375.
-    EXPECT_EQ(estoque("000020"), QStringLiteral("24.3750|10.00"));
+    // The second line of one product includes the first: 0 + 24 + 0,375, and its average is
+    // worked from the stock and cost the first line left (24 at 1,50 and 0,375 at 10,00).
+    EXPECT_EQ(estoque("000020"), QStringLiteral("24.3750|1.63"));
     EXPECT_EQ(local(QStringLiteral("select list(cast(estoque_atual as numeric(18,4)), ',') from (select * from entrada_estoque "
                                    "where codigo = '000020' order by idx)")),
               QStringLiteral("24.0000,24.3750"));
     EXPECT_EQ(local(QStringLiteral("select count(distinct cd_desc) || '|' || count(*) || '|' || max(trim(operador)) from entrada_estoque")),
               QStringLiteral("1|3|Gerente"));
     EXPECT_EQ(estoqueNuvem("000010"), QStringLiteral("20.0000|2.5000"));
-    EXPECT_EQ(estoqueNuvem("000020"), QStringLiteral("24.3750|10.0000"));
+    EXPECT_EQ(estoqueNuvem("000020"), QStringLiteral("24.3750|1.6300"));
     EXPECT_TRUE(f.Linhas().empty());
     // Saving an empty list asks nothing and writes nothing.
     const size_t antes = dialogosTeste().mensagens().size();
@@ -193,6 +195,51 @@ TEST_F(EntradaEstoque, DelNaGradeEOProdutoPeloNome) {
     EXPECT_EQ(f.edit_descricao->text(), QStringLiteral("PRESUNTO"));
 }
 
+// Typed as a hurried operator types, every key into the box that has the focus: the code and two
+// Enters, the quantity and Enter, the package and a double Enter, which passes the cost box. The
+// line waits for its cost (no cost of 0,00 taken for it, no average of it shown: 3,52 for a
+// product of 22 at 4,00); the cost and a double Enter then give one line at the cost typed, and
+// the save with "Sim" leaves the product's cost at that line's average.
+TEST_F(EntradaEstoque, EnterDuploNaoLancaLinhaSemOCustoDigitado) {
+    produto("000040", "MUSSARELA", "22", "4");
+    Tform_entrada_estoque f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.edit_codigo->hasFocus(); }, kPrazoTeste));
+    const auto teclar = [](const QString &texto) {
+        for (const QChar c : texto) {
+            QWidget *foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            if (c == QLatin1Char('\n')) QTest::keyClick(foco, Qt::Key_Return);
+            else QTest::keyClicks(foco, QString(c));
+        }
+    };
+    teclar(QStringLiteral("40\n\n3\n1\n\n"));
+    EXPECT_TRUE(f.Linhas().empty());
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Informe o custo unitário.")));
+    EXPECT_TRUE(f.edit_unitario->hasFocus());
+    EXPECT_EQ(f.edit_unitario->text(), QString());
+    EXPECT_EQ(f.edit_custo_medio->text(), QString());
+
+    teclar(QStringLiteral("4,00\n\n"));
+    ASSERT_EQ(f.Linhas().size(), 1u);
+    EXPECT_EQ(f.Linhas()[0].unitario, Currency::fromUnits(4));
+    EXPECT_EQ(f.Linhas()[0].custo_medio, Currency::fromUnits(4));
+    EXPECT_EQ(f.DBGrid1->item(0, 5)->text(), QStringLiteral("4,00"));
+    // The boxes stay blank for the next line: nothing there the next Enter could take for typing.
+    for (QLineEdit *e : {f.edit_codigo, f.edit_quant, f.edit_unitario, f.edit_custo_medio}) EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+
+    dialogosTeste().responder(true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja atualizar preço de custo para novo custo médio?")));
+    EXPECT_EQ(local(QStringLiteral("select count(*) || '|' || cast(sum(quant_total) as numeric(18,2)) || '|' || "
+                                   "cast(min(custo) as numeric(18,2)) || '|' || cast(min(custo_medio) as numeric(18,2)) from entrada_estoque")),
+              QStringLiteral("1|3.00|4.00|4.00"));
+    EXPECT_EQ(estoque("000040"), QStringLiteral("25.0000|4.00"));
+    EXPECT_EQ(estoqueNuvem("000040"), QStringLiteral("25.0000|4.0000"));
+}
+
 // What the preview was given, kept as a PDF file.
 class VisualizadorArquivo final : public Visualizador {
 public:
@@ -214,6 +261,8 @@ TEST_F(EntradaEstoque, ImpressaoA4EmPdfENaFilaDaImpressora) {
     l[0].quant = Currency::fromUnits(2);
     l[0].quant_embalagem = Currency::fromUnits(12);
     l[0].unitario = Currency::fromCents(150);
+    // What the screen showed; the save works the average out again from the row (10 at 2,00 and
+    // 24 at 1,50).
     l[0].custo_medio = Currency::fromCents(167);
     ASSERT_EQ(Gravar_Entrada(l, false), 1);
     const QString item = Lista_Entradas().value(0);
@@ -227,7 +276,7 @@ TEST_F(EntradaEstoque, ImpressaoA4EmPdfENaFilaDaImpressora) {
     const QString texto = Texto_Do_Pdf(v.arquivo).simplified();
     for (const QString &e : {QStringLiteral("RELATÓRIO DE ENTRADA DE ESTOQUE"), item, QStringLiteral("PIZZARIA BELLA LTDA"),
                              QStringLiteral("CNPJ: 11.222.333/0001-81"), QStringLiteral("QUEIJO D'ÁVILA"), QStringLiteral("Quant. Embalagem:"),
-                             QStringLiteral("Custo Médio R$"), QStringLiteral("1,67"), QStringLiteral("34")})
+                             QStringLiteral("Custo Médio R$"), QStringLiteral("1,64"), QStringLiteral("34")})
         EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
 
     // From the list dialog through the preview window to the CUPS queue.

@@ -1,15 +1,22 @@
-// Esc on the stock entry and on the purchase note with typed lines asks before it drops them, as
-// the sales order and the quote do: the question's Enter is "Não", which keeps the lines; "Sim"
-// closes and nothing was stored. A screen just opened, saved or holding a saved note unchanged
-// closes at once.
+// Esc on the stock entry, on the purchase note with typed lines and on the people registers with
+// a typed record asks before it drops them, as the sales order and the quote do: the question's
+// Enter is "Não", which keeps what was typed; "Sim" closes and nothing was stored. A screen just
+// opened, saved or holding a saved record unchanged closes at once.
 
 #include "apoio_pessoas.h"
 
+#include "catalogue/unit_menu_cadastro.h"
+#include "people_purchases/unit_cad_bairros.h"
+#include "people_purchases/unit_cad_cliente.h"
+#include "people_purchases/unit_cad_fornecedor.h"
+#include "people_purchases/unit_cad_funcionarios.h"
+#include "people_purchases/unit_cad_natureza_operacao.h"
 #include "people_purchases/unit_entrada_estoque.h"
 #include "people_purchases/unit_nota_fiscal_compra.h"
 #include "people_purchases/unit_pagamento_nf_compra.h"
 #include "shell/comum/unit_dialogos.h"
 #include "support/dialogos_teste.h"
+#include "support/base/prazo_teste.h"
 #include "support/janelas_teste.h"
 
 #include <QComboBox>
@@ -47,6 +54,15 @@ protected:
         EXPECT_EQ(enter.foco(), QMessageBox::No);
         EXPECT_EQ(enter.pressionado(), QMessageBox::No);
     }
+    // The closing button asks the question ("Não" its default) and "Sim" leaves.
+    static void fecharComSim(QWidget &f, QPushButton *fechar) {
+        dialogosTeste().limpar();
+        dialogosTeste().responder(true);
+        fechar->click();
+        EXPECT_TRUE(dialogosTeste().disse(kMsgSairSemGravar));
+        EXPECT_EQ(dialogosTeste().padraoDe(kMsgSairSemGravar), BotaoPadrao::Nao);
+        EXPECT_FALSE(f.isVisible());
+    }
     QString estoque() { return local(QStringLiteral("select cast(estoque as numeric(18,2)) from produtos where codigo = '000010'")); }
 };
 
@@ -76,12 +92,7 @@ TEST_F(EscDigitado, EntradaDeEstoqueComLinhasPerguntaAntesDeFechar) {
     EXPECT_EQ(f.DBGrid1->item(0, 1)->text(), QStringLiteral("QUEIJO MUSSARELA"));
 
     // "Fechar (ESC)" asks the same; "Sim" leaves, and the stock never saw the line.
-    dialogosTeste().limpar();
-    dialogosTeste().responder(true);
-    f.bt_fechar->click();
-    EXPECT_TRUE(dialogosTeste().disse(kMsgSairSemGravar));
-    EXPECT_EQ(dialogosTeste().padraoDe(kMsgSairSemGravar), BotaoPadrao::Nao);
-    EXPECT_FALSE(f.isVisible());
+    fecharComSim(f, f.bt_fechar);
     EXPECT_EQ(estoque(), QStringLiteral("10"));
     EXPECT_EQ(local(QStringLiteral("select count(*) from entrada_estoque")), QStringLiteral("0"));
 
@@ -170,6 +181,114 @@ TEST_F(EscDigitado, NotaDeCompraComItensPerguntaAntesDeFechar) {
     EXPECT_TRUE(dialogosTeste().disse(kMsgSairSemGravar));
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(local(QStringLiteral("select trim(numero) from nota_fiscal_compra where cd_nota = ") + nota), QStringLiteral("4521"));
+}
+
+// "Clientes" (key 6) of the registers menu, a name typed and Esc: the question, "Não" by its Enter,
+// the customer still there, and the next key lands in the register, not in the menu (5 opened
+// "Bairros"). "Sim" at "Fechar" leaves and stores nothing.
+TEST_F(EscDigitado, CadastroDeClientesPerguntaEAProximaTeclaFicaNele) {
+    Tform_menu_cadastro menu;
+    mostrar(menu);
+    auto bairros = aoAbrir<Tform_cad_bairros>([](Tform_cad_bairros &) {}, UsoTratador::Opcional);
+    bool aberto = false;
+    aoAbrir<Tform_cad_cliente>([&](Tform_cad_cliente &c) {
+        aberto = true;
+        // However the checks below end, the register closes ("Sim" to the question).
+        struct Fechar {
+            Tform_cad_cliente &c;
+            ~Fechar() {
+                if (!c.isVisible()) return;
+                dialogosTeste().responder(true);
+                c.reject();
+            }
+        } fechar{c};
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.Edit_Nome->hasFocus(); }, kPrazoTeste));
+        QTest::keyClicks(c.Edit_Nome, QStringLiteral("BRUNO SOUZA"));
+        escComEnter(c);
+        EXPECT_TRUE(c.isVisible());
+        EXPECT_EQ(c.Edit_Nome->text(), QStringLiteral("BRUNO SOUZA"));
+        // The question gone, the keyboard is the register's again (a window manager hands it
+        // back to the window under the closed box; offscreen the test does).
+        c.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == &c; },
+                                    kPrazoTeste));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        EXPECT_TRUE(c.isVisible());
+        // The box keeps the name typed before the question: the key goes after it.
+        EXPECT_EQ(c.Edit_Nome->text(), QStringLiteral("BRUNO SOUZA5"));
+        fecharComSim(c, c.bt_fechar);
+    });
+    QTest::keyClicks(&menu, QStringLiteral("6"));
+    EXPECT_TRUE(aberto);
+    EXPECT_FALSE(bairros.usado());
+    bairros.cancelar();
+    EXPECT_EQ(local(QStringLiteral("select count(*) from clientes")), QStringLiteral("0"));
+}
+
+// Every people register alike: new, it closes at once; a record loaded and left unchanged, at
+// once too; a box typed into, it asks first and "Não" keeps the typing.
+TEST_F(EscDigitado, CadastrosDePessoasPerguntamSoComDigitacao) {
+    executar(QStringLiteral("insert into funcionarios (cd_funcionario, codigo, nome, reduzido, funcao) values (1, '000001', 'ANA "
+                            "PAULA', 'ANA', 'GARÇOM')"));
+    struct Caso {
+        const char *nome;
+        std::function<std::unique_ptr<TFormCadastroPessoa>()> criar;
+        // Loads the stored record (none: the register has no code to type).
+        std::function<void(TFormCadastroPessoa &)> carregar;
+        std::function<QWidget *(TFormCadastroPessoa &)> caixa;
+    };
+    const auto campo = [](const char *nome) {
+        return [nome](TFormCadastroPessoa &f) -> QWidget * { return f.findChild<QWidget *>(QLatin1String(nome)); };
+    };
+    // The register of type T with its stored record 000001 loaded by its code.
+    const auto porCodigo = []<class T>(T *) {
+        return [](TFormCadastroPessoa &f) {
+            auto &r = static_cast<T &>(f);
+            r.edit_codigo->setText(QStringLiteral("000001"));
+            r.edit_codigoExit();
+        };
+    };
+    const Caso casos[] = {
+        {"fornecedor", [] { return std::make_unique<Tform_cad_fornecedor>(); }, porCodigo(static_cast<Tform_cad_fornecedor *>(nullptr)),
+         campo("edit_nome")},
+        {"funcionarios", [] { return std::make_unique<Tform_cad_funcionarios>(); },
+         porCodigo(static_cast<Tform_cad_funcionarios *>(nullptr)), campo("edit_nome")},
+        {"natureza", [] { return std::make_unique<Tform_cad_natureza_operacao>(); },
+         [](TFormCadastroPessoa &f) {
+             auto &r = static_cast<Tform_cad_natureza_operacao &>(f);
+             r.combo_natureza->setCurrentIndex(r.combo_natureza->findText(QStringLiteral("COMPRA PARA COMERCIALIZAÇÃO")));
+             r.combo_naturezaClick();
+         },
+         campo("edit_cfop")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        {
+            auto f = c.criar();
+            mostrar(*f);
+            dialogosTeste().limpar();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(f->isVisible());
+            EXPECT_TRUE(dialogosTeste().mensagens().empty());
+        }
+        auto f = c.criar();
+        mostrar(*f);
+        c.carregar(*f);
+        dialogosTeste().limpar();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(f->isVisible()) << "carregado e sem mudança";
+        EXPECT_FALSE(dialogosTeste().disse(kMsgSairSemGravar));
+
+        mostrar(*f);
+        QWidget *caixa = c.caixa(*f);
+        ASSERT_NE(caixa, nullptr);
+        caixa->setFocus();
+        QTest::keyClicks(caixa, QStringLiteral("X"));
+        escComEnter(*f);
+        EXPECT_TRUE(f->isVisible());
+        f->hide();
+    }
 }
 
 } // namespace

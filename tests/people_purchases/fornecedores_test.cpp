@@ -2,6 +2,7 @@
 #include "apoio_pessoas.h"
 
 #include "people_purchases/unit_cad_fornecedor.h"
+#include "shell/comum/unit_dialogos.h"
 #include "people_purchases/unit_cad_natureza_operacao.h"
 
 #include <QComboBox>
@@ -56,7 +57,11 @@ TEST_F(Fornecedores, PreenchidoAntesDeMostrarEFechadoSemGravarNadaEscreve) {
     f.show();
     EXPECT_EQ(f.edit_nome->text(), QStringLiteral("EMITENTE SA"));
     EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000005"));
+    // What the import filled in is not saved yet: Esc asks, and "Sim" leaves without it.
+    dialogosTeste().responder(true);
     QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(dialogosTeste().disse(kMsgSairSemGravar));
+    EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(local(QStringLiteral("select count(*) from fornecedor")), QStringLiteral("1"));
 }
 

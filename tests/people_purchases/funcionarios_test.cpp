@@ -3,11 +3,16 @@
 #include "apoio_pessoas.h"
 
 #include "sales/lancamento_mesa.h"
+#include "people_purchases/unit_cad_cliente.h"
+#include "people_purchases/unit_cad_fornecedor.h"
 #include "people_purchases/unit_cad_funcionarios.h"
+#include "people_purchases/unit_cad_natureza_operacao.h"
+#include "people_purchases/unit_entrada_estoque.h"
 #include "shell/principal/registro_telas.h"
 #include "shell/controles/item_manual.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -291,6 +296,34 @@ TEST_F(Funcionarios, GarcomGravadoNoCadastroLancaItemNaMesa) {
     ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
     EXPECT_EQ(r.garcom, QStringLiteral("JOAO"));
     EXPECT_EQ(local(QStringLiteral("select trim(garcom) from mesas_descricao")), QStringLiteral("JOAO"));
+}
+
+// The people registers are frameless like the catalogue's: each shows its title in the band
+// across its top, whatever its width, and its boxes start under it.
+TEST_F(Funcionarios, CadastrosDePessoasComFaixaDeTitulo) {
+    const std::pair<const char *, std::function<std::unique_ptr<QDialog>()>> telas[] = {
+        {"Cadastro de Funcionários", [] { return std::make_unique<Tform_cad_funcionarios>(); }},
+        {"Cadastro de Clientes", [] { return std::make_unique<Tform_cad_cliente>(); }},
+        {"Cadastro de Fornecedor", [] { return std::make_unique<Tform_cad_fornecedor>(); }},
+        {"Cadastro de Natureza de Operação", [] { return std::make_unique<Tform_cad_natureza_operacao>(); }},
+        {"Entrada de estoque", [] { return std::make_unique<Tform_entrada_estoque>(); }},
+    };
+    for (const auto &[titulo, criar] : telas) {
+        SCOPED_TRACE(titulo);
+        auto f = criar();
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        auto *faixa = f->findChild<QLabel *>(QStringLiteral("lb_titulo"));
+        ASSERT_NE(faixa, nullptr);
+        EXPECT_EQ(faixa->text(), QString::fromUtf8(titulo));
+        EXPECT_TRUE(faixa->isVisible());
+        EXPECT_EQ(faixa->geometry().topLeft(), QPoint(0, 0));
+        EXPECT_EQ(faixa->width(), f->width());
+        // No box of the register lies under the band.
+        for (QLineEdit *w : f->findChildren<QLineEdit *>())
+            if (w->isVisible()) EXPECT_GE(w->mapTo(f.get(), QPoint(0, 0)).y(), faixa->height()) << w->objectName().toStdString();
+        f->hide();
+    }
 }
 
 } // namespace

@@ -77,7 +77,8 @@ TEST(PessoasConcorrentes, EntradaSomaAoEstoqueSemApagarAVendaDeOutraEstacao) {
     l.descricao = p->nome;
     l.quant = Currency::fromUnits(2);
     l.quant_embalagem = Currency::fromUnits(12);
-    l.custo_medio = *Custo_Medio(p->estoque, p->custo, l.quant_total(), Currency::fromCents(150));
+    l.unitario = Currency::fromCents(150);
+    l.custo_medio = *Custo_Medio(p->estoque, p->custo, l.quant_total(), l.unitario);
     SegundaEstacao outra(QStringLiteral("VendeQueijo"), banco);
     ASSERT_TRUE(outra.Iniciar()) << outra.saida();
     outra.Largar();
@@ -85,6 +86,7 @@ TEST(PessoasConcorrentes, EntradaSomaAoEstoqueSemApagarAVendaDeOutraEstacao) {
     ASSERT_GT(Gravar_Entrada({l}, true), 0);
     q->SetSQL(QStringLiteral("select cast(estoque as numeric(18,4)) || '|' || cast(custo as numeric(18,2)) from produtos where codigo = '000010'"));
     q->Open();
-    // 10 - 3 sold + 24 received; the average of the screen (10 at 2,00 and 24 at 1,50).
-    EXPECT_EQ(q->Fields(0).AsString(), QStringLiteral("31.0000|1.65"));
+    // 10 - 3 sold + 24 received; the average of the stock the save found (7 at 2,00 and 24 at
+    // 1,50), not of the 10 the screen read.
+    EXPECT_EQ(q->Fields(0).AsString(), QStringLiteral("31.0000|1.61"));
 }

@@ -5,6 +5,7 @@
 #include "support/dialogos_teste.h"
 #include "support/janelas_teste.h"
 #include "support/telas_teste.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/controles/unit_selecao_caixas.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ int main(int argc, char **argv) {
     definirDialogos(&dialogosTeste());
     // The program's start-up installs it too: screens under test enter their boxes as they do.
     instalarSelecaoAoEntrar();
+    Instalar_Centragem_Dialogos();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ReiniciarEstado);
     return RUN_ALL_TESTS();

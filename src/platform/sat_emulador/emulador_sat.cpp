@@ -4,7 +4,8 @@
 // the tax authority: its messages say it is an emulator.
 //
 // State folder: $VELKARO_SAT_EMULADOR (default ~/.velkaro_sat_emulador). Files there:
-//   emulador.cfg  key=value settings (codigo_ativacao, numero_serie, tpAmb, cUF, xNome, xFant, ...)
+//   emulador.cfg  key=value settings (codigo_ativacao, numero_serie, tpAmb, cUF, xNome, xFant, ...);
+//                 without tpAmb the emulator answers in the store's environment (see ambiente())
 //   estado.txt    the last CF-e number and the key of the last sale (and whether it was cancelled)
 //   sessoes/N     the reply given to session N
 //   controle.txt  scripted faults, one a line: sessao_errada=N (the next N replies name another
@@ -58,7 +59,7 @@ void gravarChaves(const fs::path &arquivo, const std::map<std::string, std::stri
 
 std::string config(const std::string &chave) {
     static const std::map<std::string, std::string> padrao = {
-        {"codigo_ativacao", "12345678"}, {"numero_serie", "900004019"}, {"tpAmb", "2"}, {"cUF", "35"},
+        {"codigo_ativacao", "12345678"}, {"numero_serie", "900004019"}, {"cUF", "35"},
         {"xNome", "EMULADOR SAT VELKAROFOOD LTDA"}, {"xFant", "EMULADOR SAT"}, {"xLgr", "RUA DO EMULADOR"},
         {"nro", "100"}, {"xBairro", "CENTRO"}, {"xMun", "SAO PAULO"}, {"CEP", "01001000"}, {"cRegTrib", "1"},
         {"versao", "0.08"}};
@@ -66,6 +67,15 @@ std::string config(const std::string &chave) {
     if (auto i = m.find(chave); i != m.end()) return i->second;
     auto j = padrao.find(chave);
     return j == padrao.end() ? std::string() : j->second;
+}
+
+// The environment a sale is issued in: the one the configuration names, else the store's own. A
+// store in homologation sends the test issuer (CNPJ 11111111111111, as the program does with its
+// setting AMBIENTE = 1) and gets test receipts; any other issuer is a store in production, whose
+// receipts carry their own number and no test notice.
+std::string ambiente(const std::string &cnpjEmitente) {
+    if (const std::string c = config("tpAmb"); !c.empty()) return c;
+    return cnpjEmitente == std::string(14, '1') ? "2" : "1";
 }
 
 // Takes one unit from a counted fault of the control file; true when the fault applies now.
@@ -256,6 +266,7 @@ SAT_EXPORTA const char *EnviarDadosVenda(int sessao, const char *codigo, const c
     const long long cNF = std::llabs(static_cast<long long>(sessao) * 7919 + nCFe) % 1000000;
     const Agora t = agora();
     const std::string cnpj = valor(xml, "CNPJ", xml.find("<emit>"));
+    const std::string tpAmb = ambiente(digitos(cnpj));
     int cDV = 0;
     const std::string k = chave(config("cUF"), t.data, cnpj, config("numero_serie"), nCFe, cNF, cDV);
 
@@ -295,8 +306,8 @@ SAT_EXPORTA const char *EnviarDadosVenda(int sessao, const char *codigo, const c
     const size_t ide = xml.find("<ide>");
     xml.insert(ide + 5, "<cUF>" + config("cUF") + "</cUF><cNF>" + zeros(cNF, 6) + "</cNF><mod>59</mod><nserieSAT>" +
                             config("numero_serie") + "</nserieSAT><nCFe>" + zeros(nCFe, 6) + "</nCFe><dEmi>" + t.data +
-                            "</dEmi><hEmi>" + t.hora + "</hEmi><cDV>" + std::to_string(cDV) + "</cDV><tpAmb>" +
-                            config("tpAmb") + "</tpAmb>");
+                            "</dEmi><hEmi>" + t.hora + "</hEmi><cDV>" + std::to_string(cDV) + "</cDV><tpAmb>" + tpAmb +
+                            "</tpAmb>");
     inserirAntes(xml, "<numeroCaixa>", "<assinaturaQRCODE>" + qr + "</assinaturaQRCODE>", ide);
     const size_t emit = xml.find("<emit>");
     inserirApos(xml, "</CNPJ>", "<xNome>" + config("xNome") + "</xNome><xFant>" + config("xFant") + "</xFant><enderEmit><xLgr>" +

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -297,6 +298,33 @@ void Centrar_Janela(QWidget &janela) {
     if (std::none_of(filhos.begin(), filhos.end(), [](QObject *o) { return dynamic_cast<TCentralizador *>(o); }))
         janela.installEventFilter(new TCentralizador(&janela));
     if (janela.isVisible()) centrar(janela);
+}
+
+namespace {
+class TCentragemDialogos final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *e) override {
+        // The show event comes before the window is mapped; a keeper installed now gets this very
+        // event after the application's filters, and follows the window from its first showing.
+        if (e->type() != QEvent::Show || !objeto->isWidgetType()) return false;
+        auto *dialogo = qobject_cast<QDialog *>(objeto);
+        if (!dialogo || !dialogo->isWindow() || dialogo->testAttribute(Qt::WA_Moved) ||
+            (dialogo->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            return false;
+        Centrar_Janela(*dialogo);
+        return false;
+    }
+};
+} // namespace
+
+void Instalar_Centragem_Dialogos() {
+    static TCentragemDialogos *instalada = nullptr;
+    if (instalada || !qApp) return;
+    instalada = new TCentragemDialogos(qApp);
+    qApp->installEventFilter(instalada);
 }
 
 void Caber_Titulo(QWidget &janela) {

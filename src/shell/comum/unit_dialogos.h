@@ -33,6 +33,13 @@ QString Perguntar_Texto(QWidget *pai, const QString &titulo, const QString &rotu
 // frame and title bar are centred too. Called again it only centres.
 void Centrar_Janela(QWidget &janela);
 
+// Every dialog the program does not place itself (one nobody moved before it showed) is centred
+// by the rule above, for every window of the program at once: Qt's own placement reads the place
+// of the window under the dialog from the window system, which may still hold the corner it read
+// while the window manager was framing that window, and sizes the dialog only after placing it.
+// Installed once by the program's start-up (and by the tests' main); a second call does nothing.
+void Instalar_Centragem_Dialogos();
+
 // Keeps a window at least as wide as its caption needs in a window manager's title bar (with the
 // program's name Qt adds and the bar's buttons), so the caption is not cut.
 void Caber_Titulo(QWidget &janela);

@@ -71,14 +71,29 @@ bool TSelecaoAoEntrar::eventFilter(QObject *alvo, QEvent *evento) {
     switch (evento->type()) {
     case QEvent::FocusIn: {
         if (alvo == entregando_) break;
+        const Qt::FocusReason razao = static_cast<QFocusEvent *>(evento)->reason();
+        // The window getting the keyboard back (a question answered, a message closed) hands it
+        // to the box the operator was typing in: no new entry, and what was typed stays as it
+        // was (selected whole, the next key wiped it).
+        if (razao == Qt::ActiveWindowFocusReason && interrompida_ && alvo == interrompida_.data()) {
+            interrompida_ = nullptr;
+            break;
+        }
+        // Another box of that window entered meanwhile: the interrupted one is left for good
+        // (the question's own buttons getting the focus are another window's).
+        if (auto *w = qobject_cast<QWidget *>(alvo); w && interrompida_ && w->window() == interrompida_->window()) interrompida_ = nullptr;
         // However the focus came (a key, the program, the click being handled), nothing has been
         // typed into the box since.
         if (qobject_cast<QLineEdit *>(alvo)) digitada_ = nullptr;
         QLineEdit *caixa = caixaDe(alvo);
-        if (caixa && pelaTeclaOuPrograma(static_cast<QFocusEvent *>(evento)->reason()))
-            return entrarPeloTeclado(alvo, evento, caixa);
+        if (caixa && pelaTeclaOuPrograma(razao)) return entrarPeloTeclado(alvo, evento, caixa);
         break;
     }
+    case QEvent::FocusOut:
+        // Its window lost the keyboard to another (a question over it) while this box had it.
+        if (static_cast<QFocusEvent *>(evento)->reason() == Qt::ActiveWindowFocusReason && caixaDe(alvo))
+            interrompida_ = static_cast<QWidget *>(alvo);
+        break;
     case QEvent::KeyPress: {
         // In a grid whose cells take typing, Tab, Shift+Tab and Enter go from cell to cell that takes it.
         if (Tecla_Na_Grade_Editavel(alvo, static_cast<QKeyEvent *>(evento))) return true;

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 class QKeyEvent;
 class QLineEdit;
@@ -35,6 +36,8 @@ private:
     QPointer<QLineEdit> clicada_;
     // The masked box the operator has typed into since it got the focus.
     QPointer<QLineEdit> digitada_;
+    // The box that had the keyboard when its window lost it to another window.
+    QPointer<QWidget> interrompida_;
     // The object whose focus event the filter is handing on itself, so it is not taken twice.
     QObject *entregando_ = nullptr;
 };
