@@ -7,7 +7,6 @@
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/banco/nuvem.h"
-#include "shell/banco/esquema_upgrade_mysql.h"
 #include "shell/banco/tabelas_nuvem.h"
 #include "shell/comum/mensagem_servidor.h"
 #include "shell/registro/sql_pendente.h"
@@ -350,7 +349,7 @@ bool Criar_Tabelas_Nuvem_Configuracao() {
     }
     const TResultadoCriacaoNuvem feito = Criar_Tabelas_Nuvem(Conexao_Direta_Nuvem());
     Reconectar_Nuvem();
-    if (Nuvem_Conectada()) Criar_Campos_NovosMYSQL(Variaveis().empresa.var_empresa_UF);
+    if (Nuvem_Conectada()) Atualizar_Esquema_Nuvem(Variaveis().empresa.var_empresa_UF);
     TTabelasAusentesNuvem faltam;
     try {
         if (Nuvem_Conectada()) faltam = Tabelas_Ausentes_Nuvem(Conexao_Direta_Nuvem());

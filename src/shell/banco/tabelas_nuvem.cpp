@@ -383,3 +383,5 @@ QString Mensagem_Tabelas_Ausentes(const TTabelasAusentesNuvem &ausentes, const Q
     if (!ausentes.app.isEmpty()) texto += QStringLiteral("\nAté lá esta estação trabalha só com o banco local.");
     return texto;
 }
+
+QStringList Atualizar_Esquema_Nuvem(const QString &ufEmpresa) { return Criar_Campos_NovosMYSQL(ufEmpresa).falhas; }

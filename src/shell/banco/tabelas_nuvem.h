@@ -43,6 +43,10 @@ struct TResultadoCriacaoNuvem {
 // on `nuvem`. Never throws: a statement the server refuses goes to `falhas` and the rest goes on.
 TResultadoCriacaoNuvem Criar_Tabelas_Nuvem(TConexaoSql &nuvem);
 
+// The cloud schema upgrade of every start, run now on the program's cloud connection (after the
+// tables were made); `ufEmpresa` as the start-up gives it. The statements the server refused.
+QStringList Atualizar_Esquema_Nuvem(const QString &ufEmpresa);
+
 // Where the operator makes them: the cloud tool of the settings screen.
 inline const QString kCaminhoCriarTabelasNuvem =
     QStringLiteral("Sistema (7) → Configurações → aba \"Banco de dados e Outros\" → \"Criar tabelas na nuvem\"");
