@@ -45,10 +45,10 @@ QPushButton *ferramenta(QWidget *pai, const char *nome, const QString &legenda, 
 
 void Tform_configuracoes::montarFerramentas(QWidget *manutencao, QGroupBox *grupoNuvem) {
     Button10 = ferramenta(grupoNuvem, "Button10", QStringLiteral("Alterar"), 380, 50, 90, 30);
-    // Beside the cloud's line: connect now, and make the tables of a new cloud database.
+    // Under the cloud settings: connect now, and make the tables of a new cloud database.
     QWidget *aba = grupoNuvem->parentWidget();
-    bt_testar_nuvem = ferramenta(aba, "bt_testar_nuvem", QStringLiteral("Testar conexão"), 510, 66, 150, 30);
-    bt_criar_tabelas_nuvem = ferramenta(aba, "bt_criar_tabelas_nuvem", QStringLiteral("Criar tabelas na nuvem"), 670, 66, 200, 30);
+    bt_testar_nuvem = ferramenta(aba, "bt_testar_nuvem", QStringLiteral("Testar conexão"), 10, 376, 150, 30);
+    bt_criar_tabelas_nuvem = ferramenta(aba, "bt_criar_tabelas_nuvem", QStringLiteral("Criar tabelas na nuvem"), 170, 376, 210, 30);
     bt_carga_produtos = ferramenta(manutencao, "bt_carga_produtos", QStringLiteral("Carregar produtos+grupos nuvem"), 510, 8);
     Button22 = ferramenta(manutencao, "Button22", QStringLiteral("Carregar grupos nuvem"), 510, 42);
     Button34 = ferramenta(manutencao, "Button34", QStringLiteral("Set (processar=1) imagens nuvens"), 510, 76);

@@ -229,7 +229,9 @@ void Tform_principal::resizeEvent(QResizeEvent *e) {
     lb_software->setGeometry(8, 0, w - 16, 23);
     lb_status->move(w - 20 - lb_status->width(), 60);
     lb_sem_internet->move(w - 240, 95);
-    lb_nuvem->setGeometry(std::max(0, w - 20 - 800), 122, std::min(800, w - 20), 24);
+    // Right-aligned across the width: the longest state (a server's name and the waiting count)
+    // must not be cut on a 1366-pixel screen.
+    lb_nuvem->setGeometry(20, 122, std::max(0, w - 40), 24);
     // The row keeps its design width where the screen has room and narrows to fit a smaller one
     // (1366 pixels, the usual store screen), never running off either edge.
     const int n = static_cast<int>(botoes.size());
@@ -301,6 +303,7 @@ void Tform_principal::aplicarEstado() {
 
 void Tform_principal::atualizarEstadoNuvem() {
     const QString texto = Texto_Estado_Nuvem(std::max(0, Contar_SQL_Pendente()));
+    if (texto == lb_nuvem->text()) return;
     const bool conectada = texto.startsWith(QLatin1String("Nuvem conectada"));
     lb_nuvem->setStyleSheet(conectada ? QStringLiteral("font:bold 10pt 'Liberation Sans';color:#8bc34a;")
                                       : QStringLiteral("font:bold 10pt 'Liberation Sans';color:#ffb300;"));
