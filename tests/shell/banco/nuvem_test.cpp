@@ -79,6 +79,17 @@ protected:
         QSqlDatabase::removeDatabase(QStringLiteral("MyConnection_Servidor"));
         Modo_Nuvem() = TModoNuvem{};
     }
+    // The program ended, as before its next start in the same folder.
+    void encerrarPrograma() {
+        principal.reset();
+        Liberar_Queries();
+        DM2 = nullptr;
+        dm.reset();
+        QSqlDatabase::removeDatabase(QStringLiteral("MyConnection_Servidor"));
+        Reiniciar_Variaveis();
+        Modo_Nuvem() = TModoNuvem{};
+        dialogosTeste().limpar();
+    }
     void enderecoNuvem(int porta) {
         const MariaDBServidor &s = mariadbServidor();
         auto &e = pasta.endereco();
@@ -211,14 +222,7 @@ TEST_F(NuvemInicio, BancoVazioNaNuvemDizOQueFaltaEFicaInteiroPeloCaminhoDado) {
     EXPECT_EQ(valor(QStringLiteral("select count(*) from information_schema.tables where table_schema = database() and "
                                    "table_name in ('sql_pendente', 'ch_primaria_contadores', 'log')")).toInt(), 0);
 
-    principal.reset();
-    Liberar_Queries();
-    DM2 = nullptr;
-    dm.reset();
-    QSqlDatabase::removeDatabase(QStringLiteral("MyConnection_Servidor"));
-    Reiniciar_Variaveis();
-    Modo_Nuvem() = TModoNuvem{};
-    dialogosTeste().limpar();
+    encerrarPrograma();
     Modo_Nuvem().Conectado_Nuvem = true;
     ASSERT_TRUE(criar());
     principal->FormShow();
@@ -256,12 +260,7 @@ TEST_F(NuvemInicio, EstadoDaNuvemNaJanelaDizSemInternetOuServidorNaoAlcancado) {
                                               .arg(mariadbServidor().banco()));
 
     // The site answers; the cloud server does not.
-    principal.reset();
-    Liberar_Queries();
-    DM2 = nullptr;
-    dm.reset();
-    Reiniciar_Variaveis();
-    Modo_Nuvem() = TModoNuvem{};
+    encerrarPrograma();
     ServidorTcpTeste site(ServidorTcpTeste::Http200);
     pasta.definir(QStringLiteral("SITE_INTERNET"), QStringLiteral("http://127.0.0.1:%1/").arg(site.porta()));
     ASSERT_TRUE(Abrir_Configuracoes(&erro));
