@@ -4,36 +4,65 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
 
-// Gives the keyboard back to the window in use whenever the notice is activated.
+// The window the operator works in now, other than the notice.
+QWidget *janelaEmUso(const QWidget *aviso) {
+    QWidget *w = QApplication::activeModalWidget();
+    if (!w || w == aviso) w = QApplication::activeWindow();
+    if (w == aviso) return nullptr;
+    return w ? w->window() : nullptr;
+}
+
+// Gives the keyboard back to the window in use whenever the notice is activated, and keeps the
+// notice over the window in use: when that one closes (the closing finished), over the one the
+// operator is back in.
 class TDevolverTeclado final : public QObject {
 public:
-    TDevolverTeclado(QDialog *aviso, QWidget *emUso) : QObject(aviso), emUso_(emUso) {}
+    TDevolverTeclado(QDialog *aviso, QWidget *emUso) : QObject(aviso), aviso_(aviso) { seguir(emUso); }
 
 protected:
     bool eventFilter(QObject *alvo, QEvent *evento) override {
-        if (evento->type() == QEvent::WindowActivate && emUso_ && emUso_->isVisible()) {
-            QWidget *janela = emUso_->window();
-            if (janela->windowHandle()) janela->windowHandle()->requestActivate();
-            janela->activateWindow();
+        if (alvo == aviso_ && evento->type() == QEvent::WindowActivate && emUso_ && emUso_->isVisible()) {
+            if (emUso_->windowHandle()) emUso_->windowHandle()->requestActivate();
+            emUso_->activateWindow();
+        }
+        if (alvo == emUso_ && evento->type() == QEvent::Hide) {
+            // Once the window system has given the keyboard to the next window.
+            QTimer::singleShot(0, this, [this] {
+                if (!aviso_ || !aviso_->isVisible()) return;
+                QWidget *proxima = janelaEmUso(aviso_);
+                seguir(proxima);
+                aviso_->raise();
+            });
         }
         return QObject::eventFilter(alvo, evento);
     }
 
 private:
+    void seguir(QWidget *emUso) {
+        if (emUso_) emUso_->removeEventFilter(this);
+        emUso_ = emUso;
+        if (!aviso_->windowHandle()) return;
+        // A modal window in use blocks the mouse on every window that is not its own: the notice
+        // is one of its transients, so that "OK" can be clicked, without becoming its child (the
+        // window in use may close first, and the notice stays until it is answered).
+        aviso_->windowHandle()->setTransientParent(emUso && emUso->windowHandle() ? emUso->windowHandle() : nullptr);
+        if (emUso) emUso->installEventFilter(this);
+    }
+
+    QPointer<QDialog> aviso_;
     QPointer<QWidget> emUso_;
 };
 
 }  // namespace
 
 bool Exibir_Sem_Tomar_Teclado(QDialog *aviso) {
-    QWidget *emUso = QApplication::activeModalWidget();
-    if (!emUso) emUso = QApplication::activeWindow();
-    if (!emUso || emUso == aviso || emUso->inherits("Tform_principal")) return false;
-    emUso = emUso->window();
+    QWidget *emUso = janelaEmUso(aviso);
+    if (!emUso || emUso->inherits("Tform_principal")) return false;
     aviso->setAttribute(Qt::WA_DeleteOnClose);
     aviso->setAttribute(Qt::WA_ShowWithoutActivating);
     aviso->setWindowModality(Qt::NonModal);
@@ -41,12 +70,8 @@ bool Exibir_Sem_Tomar_Teclado(QDialog *aviso) {
     aviso->setWindowFlag(Qt::WindowStaysOnTopHint);
     aviso->setFocusPolicy(Qt::NoFocus);
     for (QWidget *w : aviso->findChildren<QWidget *>()) w->setFocusPolicy(Qt::NoFocus);
-    aviso->installEventFilter(new TDevolverTeclado(aviso, emUso));
-    // A modal window in use blocks the mouse on every window that is not its own: the notice is
-    // made one of its transients, so that "OK" can be clicked, without becoming its child (the
-    // window in use may close first, and the notice stays until it is answered).
     aviso->winId();
-    if (aviso->windowHandle() && emUso->windowHandle()) aviso->windowHandle()->setTransientParent(emUso->windowHandle());
+    aviso->installEventFilter(new TDevolverTeclado(aviso, emUso));
     // accept(), reject() and Esc end in done(), which hides the dialog: it is closed then.
     QObject::connect(aviso, &QDialog::finished, aviso, [aviso] { aviso->deleteLater(); });
     aviso->show();
