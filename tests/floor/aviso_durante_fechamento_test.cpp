@@ -89,13 +89,22 @@ TEST_F(AvisoDuranteFechamento, TeclasDigitadasComOAvisoNaTelaVaoParaOFechamento)
     });
     QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
     Encerrar_Tratadores_Janela();
+    // The closing is gone; the warning now stands over the tables map, where the operator is back.
+    auto avisoAberto = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *a = qobject_cast<Tform_tela_AVISO *>(w); a && a->isVisible()) return a;
+        return static_cast<Tform_tela_AVISO *>(nullptr);
+    };
+    QDeadlineTimer prazo(kPrazoTeste);
+    while (!prazo.hasExpired() && !(avisoAberto() && avisoAberto()->windowHandle()->transientParent() == mapa->windowHandle()))
+        QTest::qWait(20);
+    ASSERT_NE(avisoAberto(), nullptr);
+    EXPECT_EQ(avisoAberto()->windowHandle()->transientParent(), mapa->windowHandle());
     mapa->hide();
     EXPECT_EQ(db.valor(QStringLiteral("select trim(status) from mesas where cd_pedido = %1").arg(kPedido)), QStringLiteral("FECHADO"))
         << "keys went to " << janelaDasTeclas.toStdString() << "\n" << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
     // The warning is still there, for the operator to read and answer, and the scheduler knows it.
-    Tform_tela_AVISO *aviso = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *a = qobject_cast<Tform_tela_AVISO *>(w); a && a->isVisible()) aviso = a;
+    Tform_tela_AVISO *aviso = avisoAberto();
     ASSERT_NE(aviso, nullptr);
     EXPECT_FALSE(aviso->p_msg1->isHidden());
     EXPECT_TRUE(Navegacao_Vars().Aviso_Internet_Aberto);

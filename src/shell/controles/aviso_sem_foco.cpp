@@ -31,11 +31,16 @@ protected:
             emUso_->activateWindow();
         }
         if (alvo == emUso_ && evento->type() == QEvent::Hide) {
-            // Once the window system has given the keyboard to the next window.
-            QTimer::singleShot(0, this, [this] {
+            // The window it was opened over is where the operator is back; without one, the
+            // window that holds the keyboard once the window system has handed it on.
+            QPointer<QWidget> debaixo = emUso_->parentWidget() ? emUso_->parentWidget()->window() : nullptr;
+            QTimer::singleShot(0, this, [this, debaixo] {
                 if (!aviso_ || !aviso_->isVisible()) return;
-                QWidget *proxima = janelaEmUso(aviso_);
+                QWidget *proxima = debaixo && debaixo->isVisible() ? debaixo.data() : janelaEmUso(aviso_);
                 seguir(proxima);
+                // The window system reads whose transient a window is when it is mapped.
+                aviso_->hide();
+                aviso_->show();
                 aviso_->raise();
             });
         }
