@@ -229,9 +229,13 @@ TCarimboProduto Carimbo_Produto() {
     TCarimboProduto c;
     c.servidor = Modo_Nuvem().Data_Servidor.isValid() ? Modo_Nuvem().Data_Servidor : QDateTime::currentDateTime();
     c.operador = Operador().Usuario_Nome;
-    c.alteracao = QStringLiteral("Ultima alteração: ") + c.servidor.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ") +
-                  QTime::currentTime().toString(QStringLiteral("hh:mm")) + QStringLiteral(" - ") + c.operador;
+    c.alteracao = Texto_Ultima_Alteracao(c.servidor.date(), QTime::currentTime(), c.operador);
     return c;
+}
+
+QString Texto_Ultima_Alteracao(const QDate &data, const QTime &hora, const QString &operador) {
+    return QStringLiteral("Última alteração: ") + data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ") +
+           hora.toString(QStringLiteral("hh:mm")) + QStringLiteral(" - ") + operador;
 }
 
 bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g) {

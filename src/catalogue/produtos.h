@@ -136,8 +136,12 @@ bool Materia_Prima_Com_Descricao(const QString &descricao);
 bool Gravar_Produto(TProduto &p, const TGravacaoProduto &g);
 
 // What a product save stamps on its row, read once before the save: the server's date and time
-// (this machine's when the server is out of reach), the operator, and "Ultima alteração:
-// dd/MM/yyyy - hh:mm - operator" (the time of this machine).
+// (this machine's when the server is out of reach), the operator, and Texto_Ultima_Alteracao
+// (the time of this machine).
+// "Última alteração: dd/MM/yyyy - hh:mm - operator", as the product registers and the catalogue
+// upload stamp a product.
+QString Texto_Ultima_Alteracao(const QDate &data, const QTime &hora, const QString &operador);
+
 struct TCarimboProduto {
     QDateTime servidor;
     QString operador;

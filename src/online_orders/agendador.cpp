@@ -7,6 +7,7 @@
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/banco/nuvem.h"
+#include "shell/banco/tabelas_nuvem.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/servicos_sistema.h"
@@ -101,7 +102,8 @@ void verificarInternet() {
     TVarAgendador &a = Agendador_Vars();
     TVarNavegacao &n = Navegacao_Vars();
     if (a.Minutos_Internet < 5 || n.Aviso_Internet_Aberto || Modo_Nuvem().Nivel_Replicacao < 2) return;
-    if (!Tem_Internet()) {
+    Modo_Nuvem().Sem_Internet = !Tem_Internet();
+    if (Modo_Nuvem().Sem_Internet) {
         semInternetVisivel(true);
         if (n.Aviso_Nao_Exibir) n.Aviso_Internet_Aberto = false;
         else mostrarAviso(1);
@@ -224,14 +226,35 @@ void Timer_End_Thread_Tick() {
 bool Reconectar_Nuvem() {
     TModoNuvem &m = Modo_Nuvem();
     try {
-        if (!Ler_Ini(Ini_Endereco(), kEnd_servidor_banco).trimmed().isEmpty()) {
+        if (Ler_Ini(Ini_Endereco(), kEnd_servidor_banco).trimmed().isEmpty()) {
+            m.Erro_Conexao = QStringLiteral("No database selected");
+        } else {
             Configurar_Conexao_Nuvem(Ini_Endereco());
             QSqlDatabase db = Conexao_Nuvem();
             db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=15;MYSQL_OPT_WRITE_TIMEOUT=15"));
-            if (Abrir_Nuvem()) {
-                m.Conectado_Nuvem = true;
-                m.Nivel_Estacao = m.Nivel_Replicacao;
-                Iniciar_Worker();
+            if (Abrir_Nuvem(&m.Erro_Conexao)) {
+                // The database the connection reached must still be the company's, with the
+                // program's tables, before this workstation writes there again.
+                const TResultadoDonoNuvem dono = Verificar_Dono_Nuvem(Conexao_Direta_Nuvem(), Variaveis().empresa);
+                m.Banco_Alheio = dono.dono == TDonoNuvem::Alheio;
+                if (m.Banco_Alheio || (dono.dono == TDonoNuvem::Erro && dono.semBancoApp)) {
+                    m.Erro_Conexao = dono.textoServidor;
+                    if (dono.semBancoApp) {
+                        try {
+                            const TTabelasAusentesNuvem a = Tabelas_Ausentes_Nuvem(Conexao_Direta_Nuvem());
+                            m.Tabelas_Ausentes = a.app + a.espelho;
+                        } catch (const ErroBanco &) {
+                        }
+                    }
+                    Conexao_Nuvem().close();
+                } else {
+                    m.Erro_Conexao.clear();
+                    m.Sem_Internet = false;
+                    m.Conectado_Nuvem = true;
+                    m.Nivel_Estacao = m.Nivel_Replicacao;
+                    Iniciar_Worker();
+                    Avisar_Nuvem_Reconectada();
+                }
             }
         }
     } catch (...) {

@@ -1,5 +1,8 @@
 #include "online_orders/telas.h"
 
+#include "shell/controles/aviso_sem_foco.h"
+#include <memory>
+
 #include "delivery/unit_delivery.h"
 #include "online_orders/agendador.h"
 #include "online_orders/api/ifood_cliente.h"
@@ -75,14 +78,18 @@ void Registrar_Telas_Pedidos_Online() {
     Registro_Tarefas().Registrar_Passo(TFaseInicio::Criacao, QStringLiteral("Estado do iFood"), [] { Iniciar_Estado_Ifood(); });
     Registro_Tarefas().Registrar_Passo(TFaseInicio::Exibicao, QStringLiteral("Rótulo do iFood"), [] { mostrarNaJanelaPrincipal(); });
     Registro_Tarefas().Registrar_Tarefa(kTimer1Segundo, QStringLiteral("Rótulo do iFood"), [] { mostrarNaJanelaPrincipal(); });
+    // Raised by the scheduler: while the operator types in another window it does not take the
+    // keyboard.
     Registro_Telas().Registrar(QStringLiteral("Tform_tela_NOVO_PEDIDO"), [](QWidget *pai) {
+        auto *f = new Tform_tela_NOVO_PEDIDO(Pedidos_Aguardando_Popup(), pai);
+        if (!pai && Exibir_Sem_Tomar_Teclado(f)) return int(QDialog::Accepted);
+        std::unique_ptr<Tform_tela_NOVO_PEDIDO> dono(f);
         Tform_sombra *sombra = Sombra(5);
         if (sombra) {
             sombra->show();
             sombra->definirOpacidade(240);
         }
-        Tform_tela_NOVO_PEDIDO f(Pedidos_Aguardando_Popup(), pai);
-        const int r = f.exec();
+        const int r = f->exec();
         if (sombra) sombra->hide();
         return r;
     });

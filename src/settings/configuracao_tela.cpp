@@ -189,14 +189,14 @@ QString textoMascaraHora(const QString &t) {
 QTime hora(const QString &t) { return Texto_Para_Hora(textoMascaraHora(t)).value_or(QTime()); }
 
 // "Nível: 2 | host - database".
-QString linhaNuvem() {
+} // namespace
+
+QString Linha_Nuvem_Configuracao() {
     const QSqlDatabase db = QSqlDatabase::contains(Modo_Nuvem().Conexao) ? Conexao_Nuvem() : QSqlDatabase();
     return QStringLiteral("Nível: %1 | %2 - %3")
         .arg(Modo_Nuvem().Nivel_Estacao)
         .arg(db.isValid() ? db.hostName().trimmed() : QString(), db.isValid() ? db.databaseName().trimmed() : QString());
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- bindings
 
@@ -304,7 +304,7 @@ TCarregamentoTela Carregar_Tela_Configuracao(TDM2 &dm) {
     c.servidor_usuario = Ler_Ini(endereco, kEnd_servidor_usuario);
     c.servidor_host = Ler_Ini(endereco, kEnd_servidor_host);
     c.banco_dados = dm.banco.DatabaseName();
-    c.banco_dados_nuvem = linhaNuvem();
+    c.banco_dados_nuvem = Linha_Nuvem_Configuracao();
     c.nome_computador = Nome_Computador().trimmed();
 
     // The maintenance tab's pizza lists.

@@ -127,6 +127,10 @@ struct TCarregamentoTela {
 // kept in erro_app and the load goes on.
 TCarregamentoTela Carregar_Tela_Configuracao(TDM2 &dm);
 
+// The read-only line of the cloud tool: the workstation's mode, the cloud server and database,
+// and the cloud's state as the main window shows it.
+QString Linha_Nuvem_Configuracao();
+
 // The raw value of a key that a load left, by the catalogue constant.
 QString Valor_Carregado(const TCarregamentoTela &c, const TChaveIni &chave);
 

@@ -1,11 +1,15 @@
 #include "settings/nuvem_ferramentas.h"
 
+#include "catalogue/produtos.h"
 #include "online_orders/agendador.h"
 #include "shell/banco/dialeto_sql.h"
 #include "settings/banco_conectado.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/banco/nuvem.h"
+#include "shell/banco/tabelas_nuvem.h"
+#include "shell/comum/mensagem_servidor.h"
+#include "shell/registro/sql_pendente.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
 #include "shell/comum/envio_imagens_produtos.h"
@@ -180,9 +184,7 @@ QString gravarProduto(const TConsulta &q, bool comImagem, bool nuvem) {
     r.valor("DATA_ULTIMA", TValorSql(servidor.date()));
     r.texto("CST").texto("CFOP").texto("CEST");
     r.moeda("ALIQ_ICMS");
-    r.valor("ALTERACAO", QStringLiteral("Ultima alteração: ") + servidor.date().toString(QStringLiteral("dd/MM/yyyy")) +
-                             QStringLiteral(" - ") + QTime::currentTime().toString(QStringLiteral("HH:mm")) +
-                             QStringLiteral(" - ") + Operador().Usuario_Nome);
+    r.valor("ALTERACAO", Texto_Ultima_Alteracao(servidor.date(), QTime::currentTime(), Operador().Usuario_Nome));
     r.valor("CD_EMPRESA", TValorSql(Variaveis().principal.Cd_Empresa));
     r.inteiro("CD_PRODUTO");
     if (comImagem && !imagem.isEmpty()) r.valor("IMAGEM", TValorSql::Bytes(imagem));
@@ -239,7 +241,8 @@ bool Trocar_Banco_Nuvem(const QString &host, const QString &usuario, const QStri
         teste.setPort(ok && porta > 0 && porta <= 65535 ? porta : 3306);
         teste.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(kTempoLimiteNuvem));
         if (!teste.open()) {
-            erro = teste.lastError().text();
+            erro = Mensagem_Erro_Nuvem(teste.lastError().text(),
+                                       QStringLiteral("%1:%2/%3").arg(teste.hostName()).arg(teste.port()).arg(teste.databaseName()));
         } else {
             TConexaoDireta conexao(teste, Dialeto_MySQL());
             const TResultadoDonoNuvem d = Verificar_Dono_Nuvem(conexao, Variaveis().empresa);
@@ -268,8 +271,107 @@ bool Trocar_Banco_Nuvem(const QString &host, const QString &usuario, const QStri
     }
     Configurar_Conexao_Nuvem(ini);
     QString erroAbrir;
-    if (!Abrir_Nuvem(&erroAbrir)) dialogos().aviso(erroAbrir);
+    if (!Abrir_Nuvem(&erroAbrir)) dialogos().aviso(Mensagem_Erro_Nuvem(erroAbrir));
     return true;
+}
+
+namespace {
+
+QString enviadasTexto(const TResultadoReplay &r) {
+    if (r.executados == 0 && r.falhas == 0) return QString();
+    QString t = QStringLiteral("\n%1 gravação(ões) da fila enviada(s).").arg(r.executados);
+    if (r.falhas > 0)
+        t += QStringLiteral("\n%1 continua(m) na fila: %2").arg(r.falhas).arg(Mensagem_Erro_Nuvem(r.ultimoErro));
+    return t;
+}
+
+TResultadoReplay enviarFila() {
+    try {
+        return Replicar_SQL_Pendente();
+    } catch (const ErroBanco &e) {
+        TResultadoReplay r;
+        r.falhas = 1;
+        r.ultimoErro = e.textoServidor();
+        return r;
+    }
+}
+
+}  // namespace
+
+bool Testar_Conexao_Nuvem() {
+    TModoNuvem &m = Modo_Nuvem();
+    if (!Nuvem_Configurada(Ini_Endereco())) {
+        dialogos().aviso(QStringLiteral("Nenhum banco de dados na nuvem configurado: endereco.ini não tem servidor_host."));
+        return false;
+    }
+    // A connection that is open may be one the server has already dropped: a new one is made.
+    if (QSqlDatabase db = Conexao_Nuvem(); db.isValid()) db.close();
+    if (!Reconectar_Nuvem()) {
+        if (!m.Tabelas_Ausentes.isEmpty() && !m.Banco_Alheio) {
+            dialogos().aviso(QStringLiteral("Não conectado no banco app.\n\n") +
+                             Mensagem_Tabelas_Ausentes({m.Tabelas_Ausentes, {}}, Nome_Servidor_Nuvem()));
+        } else if (m.Banco_Alheio) {
+            dialogos().aviso(kCnpjNaoConfere);
+        } else {
+            dialogos().aviso(Mensagem_Erro_Nuvem(m.Erro_Conexao));
+        }
+        return false;
+    }
+    const TResultadoReplay fila = enviarFila();
+    dialogos().informacao(QStringLiteral("Conectado ao banco de dados da nuvem %1.").arg(Nome_Servidor_Nuvem()) + enviadasTexto(fila));
+    return true;
+}
+
+bool Criar_Tabelas_Nuvem_Configuracao() {
+    TModoNuvem &m = Modo_Nuvem();
+    if (!Nuvem_Configurada(Ini_Endereco())) {
+        dialogos().aviso(QStringLiteral("Nenhum banco de dados na nuvem configurado: endereco.ini não tem servidor_host, "
+                                        "servidor_host_porta, servidor_usuario, servidor_senha e servidor_banco."));
+        return false;
+    }
+    QString erro;
+    try {
+        if (!Nuvem_Conectada()) {
+            Configurar_Conexao_Nuvem(Ini_Endereco());
+            if (!Abrir_Nuvem(&erro)) {
+                dialogos().aviso(Mensagem_Erro_Nuvem(erro));
+                return false;
+            }
+        }
+    } catch (const std::exception &e) {
+        dialogos().aviso(QString::fromUtf8(e.what()));
+        return false;
+    }
+    // Another company's database gets nothing.
+    if (Verificar_Dono_Nuvem(Conexao_Direta_Nuvem(), Variaveis().empresa).dono == TDonoNuvem::Alheio) {
+        m.Banco_Alheio = true;
+        dialogos().aviso(kCnpjNaoConfere);
+        return false;
+    }
+    const TResultadoCriacaoNuvem feito = Criar_Tabelas_Nuvem(Conexao_Direta_Nuvem());
+    Reconectar_Nuvem();
+    if (Nuvem_Conectada()) Atualizar_Esquema_Nuvem(Variaveis().empresa.var_empresa_UF);
+    TTabelasAusentesNuvem faltam;
+    try {
+        if (Nuvem_Conectada()) faltam = Tabelas_Ausentes_Nuvem(Conexao_Direta_Nuvem());
+    } catch (const ErroBanco &) {
+    }
+    m.Tabelas_Ausentes = faltam.app + faltam.espelho;
+    const bool completo = Nuvem_Conectada() && faltam.vazio();
+    QString texto = QStringLiteral("Banco de dados da nuvem %1: %2 tabela(s) criada(s), %3 coluna(s) acrescentada(s).")
+                        .arg(Nome_Servidor_Nuvem())
+                        .arg(feito.criadas.size())
+                        .arg(feito.colunas.size());
+    if (completo) {
+        texto += QStringLiteral("\nO banco tem todas as tabelas do programa e do aplicativo.");
+        texto += enviadasTexto(enviarFila());
+        dialogos().informacao(texto);
+    } else {
+        if (!faltam.vazio()) texto += QStringLiteral("\nAinda faltam: ") + (faltam.app + faltam.espelho).join(QStringLiteral(", ")) + QLatin1Char('.');
+        if (!Nuvem_Conectada()) texto += QStringLiteral("\n") + Mensagem_Erro_Nuvem(m.Erro_Conexao);
+        dialogos().aviso(Mensagem_Servidor(texto, feito.falhas.join(QStringLiteral(" | "))));
+    }
+    return completo;
 }
 
 bool Carregar_Catalogo_Nuvem() {

@@ -38,3 +38,16 @@ bool Carregar_Grupos_Nuvem();
 // company's CNPJ, ended by the main window's Timer_End_Thread 10 seconds later. `avisar`: say
 // "Operação concluída." at the end. False (nothing started) when the cloud statement failed.
 bool Rearmar_Imagens_Nuvem(bool avisar = true);
+
+// "Testar conexão": connects to the cloud of endereco.ini at once, as the scheduler's
+// reconnection does on its turn (the database must be the company's, with the program's tables),
+// and when it answers sends the statements waiting in the outbox now. Tells the operator what came
+// of it: connected, with the statements sent, or why not (the server's words after the Portuguese).
+// True when connected.
+bool Testar_Conexao_Nuvem();
+
+// "Criar tabelas na nuvem": makes, in the cloud database of endereco.ini, every table the program
+// and the app use that it lacks, and the columns its tables lack (Criar_Tabelas_Nuvem), then runs
+// the cloud schema upgrade and connects the workstation. A database of another company is left
+// untouched. Tells what was made. True when the cloud holds every table afterwards.
+bool Criar_Tabelas_Nuvem_Configuracao();

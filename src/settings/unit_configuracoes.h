@@ -47,6 +47,8 @@ public:
     QPushButton *Button18;  // "Gerar novo token de acesso"
     // Tools (unit_configuracoes_ferramentas.cpp).
     QPushButton *Button10 = nullptr;           // "Alterar": the cloud database switch
+    QPushButton *bt_testar_nuvem = nullptr;    // "Testar conexão": the cloud connected at once
+    QPushButton *bt_criar_tabelas_nuvem = nullptr;  // "Criar tabelas na nuvem"
     QPushButton *bt_carga_produtos = nullptr;  // "Carregar produtos+grupos nuvem"
     QPushButton *Button22 = nullptr;           // "Carregar grupos nuvem"
     QPushButton *Button34 = nullptr;           // "Set (processar=1) imagens nuvens"
@@ -82,6 +84,9 @@ public:
     void Button2Click();
     void Button18Click();
     void Button10Click();
+    void bt_testar_nuvemClick();
+    void bt_criar_tabelas_nuvemClick();
+    void atualizarLinhaNuvem();
     void bt_carga_produtosClick();
     void Button22Click();
     void Button34Click();

@@ -5,6 +5,7 @@
 #include "settings/manutencao.h"
 #include "settings/migracao.h"
 #include "settings/nuvem_ferramentas.h"
+#include "settings/configuracao_tela.h"
 #include "settings/unit_codigo_acesso.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
@@ -44,6 +45,10 @@ QPushButton *ferramenta(QWidget *pai, const char *nome, const QString &legenda, 
 
 void Tform_configuracoes::montarFerramentas(QWidget *manutencao, QGroupBox *grupoNuvem) {
     Button10 = ferramenta(grupoNuvem, "Button10", QStringLiteral("Alterar"), 380, 50, 90, 30);
+    // Under the cloud settings: connect now, and make the tables of a new cloud database.
+    QWidget *aba = grupoNuvem->parentWidget();
+    bt_testar_nuvem = ferramenta(aba, "bt_testar_nuvem", QStringLiteral("Testar conexão"), 10, 376, 150, 30);
+    bt_criar_tabelas_nuvem = ferramenta(aba, "bt_criar_tabelas_nuvem", QStringLiteral("Criar tabelas na nuvem"), 170, 376, 210, 30);
     bt_carga_produtos = ferramenta(manutencao, "bt_carga_produtos", QStringLiteral("Carregar produtos+grupos nuvem"), 510, 8);
     Button22 = ferramenta(manutencao, "Button22", QStringLiteral("Carregar grupos nuvem"), 510, 42);
     Button34 = ferramenta(manutencao, "Button34", QStringLiteral("Set (processar=1) imagens nuvens"), 510, 76);
@@ -126,6 +131,8 @@ void Tform_configuracoes::montarFerramentas(QWidget *manutencao, QGroupBox *grup
         connect(b, &QPushButton::clicked, this, [this, acao] { Proteger([this, acao] { (this->*acao)(); }); });
     };
     ligar(Button10, &Tform_configuracoes::Button10Click);
+    ligar(bt_testar_nuvem, &Tform_configuracoes::bt_testar_nuvemClick);
+    ligar(bt_criar_tabelas_nuvem, &Tform_configuracoes::bt_criar_tabelas_nuvemClick);
     ligar(bt_carga_produtos, &Tform_configuracoes::bt_carga_produtosClick);
     ligar(Button22, &Tform_configuracoes::Button22Click);
     ligar(Button34, &Tform_configuracoes::Button34Click);
@@ -158,7 +165,22 @@ void Tform_configuracoes::Button10Click() {
     const bool gravar = Trocar_Banco_Nuvem(controle<QLineEdit>(QStringLiteral("edit_servidor_nuvem"))->text(),
                                            controle<QLineEdit>(QStringLiteral("edit_user"))->text(),
                                            controle<QLineEdit>(QStringLiteral("edit_novo_banco_nuvem"))->text());
+    atualizarLinhaNuvem();
     if (gravar) bt_gravarClick();
+}
+
+void Tform_configuracoes::atualizarLinhaNuvem() {
+    escreverTexto(QStringLiteral("edit_banco_dados_nuvem"), Linha_Nuvem_Configuracao());
+}
+
+void Tform_configuracoes::bt_testar_nuvemClick() {
+    Testar_Conexao_Nuvem();
+    atualizarLinhaNuvem();
+}
+
+void Tform_configuracoes::bt_criar_tabelas_nuvemClick() {
+    Criar_Tabelas_Nuvem_Configuracao();
+    atualizarLinhaNuvem();
 }
 
 void Tform_configuracoes::bt_carga_produtosClick() { Carregar_Catalogo_Nuvem(); }

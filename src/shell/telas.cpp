@@ -2,6 +2,9 @@
 // register themselves from their own folders.
 #include "shell/principal/registro_telas.h"
 
+#include "shell/controles/aviso_sem_foco.h"
+#include <memory>
+
 #include "shell/backup/unit_backup_restore.h"
 #include "shell/banco/movimento.h"
 #include "shell/principal/encerramento.h"
@@ -40,15 +43,18 @@ void Registrar_Telas_Shell() {
     r.Registrar(QStringLiteral("Tform_backup_restore"), simples<Tform_backup_restore>());
     r.Registrar(QStringLiteral("Tform_gerar_qrcode"), simples<Tform_gerar_qrcode>());
     // The connection warning over overlay 5, with the panel Navegacao_Vars().Aviso_Painel names.
+    // While the operator types in another window, the warning shows without taking the keyboard.
     r.Registrar(QStringLiteral("Tform_tela_AVISO"), [](QWidget *pai) {
+        auto *f = new Tform_tela_AVISO(pai);
+        (Navegacao_Vars().Aviso_Painel == 2 ? f->p_msg2 : f->p_msg1)->show();
+        if (!pai && Exibir_Sem_Tomar_Teclado(f)) return int(QDialog::Accepted);
+        std::unique_ptr<Tform_tela_AVISO> dono(f);
         Tform_sombra *sombra = Sombra(5);
         if (sombra) {
             sombra->show();
             sombra->definirOpacidade(240);
         }
-        Tform_tela_AVISO f(pai);
-        (Navegacao_Vars().Aviso_Painel == 2 ? f.p_msg2 : f.p_msg1)->show();
-        const int r = f.exec();
+        const int r = f->exec();
         if (sombra) sombra->hide();
         return r;
     });

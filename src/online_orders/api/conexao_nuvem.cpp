@@ -13,7 +13,8 @@ bool Verificar_Nuvem_Viva() {
         q->SetSQL(QStringLiteral("select 1"));
         q->Open();
         return true;
-    } catch (const ErroBanco &) {
+    } catch (const ErroBanco &e) {
+        Modo_Nuvem().Erro_Conexao = e.textoServidor();
     }
     // Local only: the writes queue in the outbox, and the scheduler's reconnection brings the
     // cloud back.

@@ -253,6 +253,12 @@ template <class Executar> void moverReservas(const Esquema &esquema, Executar &e
 
 } // namespace
 
+QStringList Tabelas_Criadas_Upgrade_Nuvem() {
+    QStringList l;
+    for (const TabelaNuvem &t : kTabelas) l << QString::fromLatin1(t.nome);
+    return l;
+}
+
 TResultadoUpgradeNuvem Criar_Campos_NovosMYSQL(const QString &ufEmpresa) {
     TResultadoUpgradeNuvem r;
     if (!Nuvem_Conectada() || !Modo_Nuvem().Conectado_Nuvem) return r;

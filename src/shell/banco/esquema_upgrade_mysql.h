@@ -20,3 +20,6 @@ struct TResultadoUpgradeNuvem {
 // `ufEmpresa` is the company's state, written to app_parametros.empresa_uf when that column is
 // first added. Never throws.
 TResultadoUpgradeNuvem Criar_Campos_NovosMYSQL(const QString &ufEmpresa);
+
+// The tables the upgrade makes when missing (lower case).
+QStringList Tabelas_Criadas_Upgrade_Nuvem();

@@ -2,6 +2,8 @@
 
 #include "shell/banco/dm2.h"
 
+#include <map>
+
 namespace {
 
 // The cloud connection by its Qt name: looked up at each statement, so a reconnection, a test's
@@ -34,3 +36,29 @@ bool Nuvem_Conectada() {
 std::unique_ptr<TConsulta> Nova_Consulta_Nuvem() { return std::make_unique<TConsulta>(conexaoNuvem()); }
 
 TConexaoDireta &Conexao_Direta_Nuvem() { return *conexaoNuvem(); }
+
+namespace {
+std::map<int, std::function<void()>> &ganchosReconexao() {
+    static std::map<int, std::function<void()>> g;
+    return g;
+}
+}  // namespace
+
+int Ao_Reconectar_Nuvem(std::function<void()> trabalho) {
+    static int proximo = 0;
+    ganchosReconexao().emplace(++proximo, std::move(trabalho));
+    return proximo;
+}
+
+void Remover_Ao_Reconectar_Nuvem(int id) { ganchosReconexao().erase(id); }
+
+void Avisar_Nuvem_Reconectada() {
+    // A copy: a hook may add or remove hooks.
+    const auto ganchos = ganchosReconexao();
+    for (const auto &[id, trabalho] : ganchos) {
+        try {
+            if (trabalho) trabalho();
+        } catch (...) {
+        }
+    }
+}

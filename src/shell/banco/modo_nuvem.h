@@ -6,7 +6,9 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TConsulta;
@@ -28,6 +30,13 @@ struct TModoNuvem {
     QString Conexao = QStringLiteral("MyConnection_Servidor");
     // The cloud server's clock, read by Data_Hora_Servidor.
     QDateTime Data_Servidor;
+    // Why the cloud is not in use, for the main window's state: the last internet test failed
+    // (the site of INI SITE_INTERNET did not answer), the server's words of the last failed
+    // connection, the tables the cloud database lacks, a database of another company.
+    bool Sem_Internet = false;
+    QString Erro_Conexao;
+    QStringList Tabelas_Ausentes;
+    bool Banco_Alheio = false;
 };
 
 TModoNuvem &Modo_Nuvem();
@@ -42,3 +51,13 @@ std::unique_ptr<TConsulta> Nova_Consulta_Nuvem();
 // The cloud connection for work that must land whole: TBlocoSql over it, and queries made with
 // TConsulta(conexao) run inside the block.
 TConexaoDireta &Conexao_Direta_Nuvem();
+
+// Work that waits for the cloud (a delivery saved while it was away, whose app row is still to be
+// written) hooks here. The hooks run on the user-interface thread each time this workstation goes
+// from local only back to a connected cloud: the show's connection, the scheduler's reconnection
+// and the cloud tool's test. Ao_Reconectar_Nuvem returns an id for Remover_Ao_Reconectar_Nuvem.
+// A hook that throws is skipped; the others still run.
+int Ao_Reconectar_Nuvem(std::function<void()> trabalho);
+void Remover_Ao_Reconectar_Nuvem(int id);
+// Called by whoever brought the connection back.
+void Avisar_Nuvem_Reconectada();

@@ -4,6 +4,8 @@
 #include "shell/banco/dm2.h"
 
 #include "shell/comum/dialogos.h"
+#include "shell/comum/mensagem_servidor.h"
+#include "shell/banco/tabelas_nuvem.h"
 #include "shell/comum/funcoes.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/ini_file.h"
@@ -11,6 +13,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/comum/mensagem_erro.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 
 #include <stdexcept>
@@ -84,6 +87,7 @@ TResultadoConexaoNuvem Conectar_Nuvem(const TIniFile &endereco, const QString &i
         Configurar_Conexao_Nuvem(endereco);
         // One attempt on the first host; a failure leaves this workstation local only.
         bool ok = Abrir_Nuvem(&r.erro);
+        m.Erro_Conexao = r.erro;
         if (ok) {
             auto q = Nova_Consulta_Nuvem();
             try {
@@ -96,6 +100,7 @@ TResultadoConexaoNuvem Conectar_Nuvem(const TIniFile &endereco, const QString &i
                 }
             } catch (const ErroBanco &e) {
                 r.erro = e.textoServidor();
+                m.Erro_Conexao = r.erro;
                 ok = false;
             }
         }
@@ -117,6 +122,11 @@ TResultadoConexaoNuvem Conectar_Nuvem(const TIniFile &endereco, const QString &i
         q->AddParam(data.toString(QStringLiteral("yyyy-MM-dd")));
         q->AddParam(agora.toString(QStringLiteral("hh:m:ss")));
         q->ExecSQL();
+    } catch (const ErroBanco &e) {
+        r.erro = e.textoServidor();
+        if (!Ler_Ini(endereco, kEnd_servidor_banco).trimmed().isEmpty())
+            dialogos().aviso(QStringLiteral("Não foi possível registrar esta estação no banco de dados da nuvem (ids_conectados).\n") +
+                             Mensagem_Erro_Nuvem(e.textoServidor()));
     } catch (const std::exception &e) {
         r.erro = Mensagem_Do_Erro(e, QStringLiteral("registrar a estação no servidor da nuvem"));
         if (!Ler_Ini(endereco, kEnd_servidor_banco).trimmed().isEmpty()) dialogos().aviso(r.erro);
@@ -189,7 +199,8 @@ TResultadoDonoNuvem Verificar_Dono_Nuvem(TConexaoSql &nuvem, const TVarEmpresa &
         r.dono = TDonoNuvem::Reivindicado;
     } catch (const ErroBanco &e) {
         r.dono = TDonoNuvem::Erro;
-        r.erro = e.mensagem();
+        r.erro = Mensagem_Erro_Nuvem(e.textoServidor());
+        r.textoServidor = e.textoServidor();
         const QString texto = e.textoServidor().toUpper();
         r.semBancoApp = texto.contains(QLatin1String("NO DATABASE")) || texto.contains(QLatin1String("DOESN'T EXIST"));
     }
@@ -200,11 +211,27 @@ std::optional<TResultadoDonoNuvem> Reagir_Dono_Nuvem(const TVarEmpresa &empresa)
     TModoNuvem &m = Modo_Nuvem();
     if (!Nuvem_Conectada() || m.Nivel_Estacao != 2) return std::nullopt;
     const TResultadoDonoNuvem r = Verificar_Dono_Nuvem(Conexao_Direta_Nuvem(), empresa);
-    if (r.dono == TDonoNuvem::Alheio || (r.dono == TDonoNuvem::Erro && r.semBancoApp)) {
+    m.Banco_Alheio = r.dono == TDonoNuvem::Alheio;
+    if (r.dono == TDonoNuvem::Alheio) {
         m.Nivel_Estacao = 1;
         fecharNuvem();
-        dialogos().aviso(r.dono == TDonoNuvem::Alheio ? QStringLiteral("CNPJ do banco de dados na nuvem não confere.")
-                                                      : QStringLiteral("Não conectado no banco app."));
+        dialogos().aviso(QStringLiteral("CNPJ do banco de dados na nuvem não confere."));
+    } else if (r.dono == TDonoNuvem::Erro && r.semBancoApp) {
+        // An empty or incomplete cloud database: the store is told which tables are missing and
+        // where the program makes them.
+        TTabelasAusentesNuvem ausentes;
+        try {
+            ausentes = Tabelas_Ausentes_Nuvem(Conexao_Direta_Nuvem());
+        } catch (const ErroBanco &) {
+        }
+        m.Tabelas_Ausentes = ausentes.app + ausentes.espelho;
+        m.Erro_Conexao = r.textoServidor;
+        m.Nivel_Estacao = 1;
+        const QString servidor = Nome_Servidor_Nuvem();
+        fecharNuvem();
+        dialogos().aviso(ausentes.app.isEmpty() ? QStringLiteral("Não conectado no banco app.\n\n") + r.erro
+                                                : QStringLiteral("Não conectado no banco app.\n\n") +
+                                                      Mensagem_Tabelas_Ausentes(ausentes, servidor));
     } else if (r.dono == TDonoNuvem::Erro) {
         dialogos().aviso(r.erro);
     }
@@ -274,4 +301,91 @@ TResultadoAtualizacao Verificar_Atualizacao(TIniFile &ini, const TIniFile &ender
     }
     QSqlDatabase::removeDatabase(nome);
     return r;
+}
+
+QString Nome_Servidor_Nuvem() {
+    const QSqlDatabase db = Conexao_Nuvem();
+    QString host, banco;
+    int porta = 3306;
+    if (db.isValid() && !db.hostName().isEmpty()) {
+        host = db.hostName();
+        porta = db.port() > 0 ? db.port() : 3306;
+        banco = db.databaseName();
+    } else if (Variaveis().inicio.Ini_Endereco) {
+        host = Ler_Ini(Ini_Endereco(), kEnd_servidor_host).trimmed();
+        porta = Ler_Ini(Ini_Endereco(), kEnd_servidor_host_porta).trimmed().toInt();
+        if (porta <= 0) porta = 3306;
+        banco = Ler_Ini(Ini_Endereco(), kEnd_servidor_banco).trimmed();
+    }
+    if (host.isEmpty()) return QString();
+    return QStringLiteral("%1:%2/%3").arg(host).arg(porta).arg(banco);
+}
+
+QString Mensagem_Erro_Nuvem(const QString &textoServidor, const QString &outroServidor) {
+    const QString t = textoServidor.toUpper();
+    const QString servidor = outroServidor.isEmpty() ? Nome_Servidor_Nuvem() : outroServidor;
+    const QString banco = servidor.section(QLatin1Char('/'), 1);
+    const QString maquina = servidor.section(QLatin1Char('/'), 0, 0);
+    auto contem = [&t](std::initializer_list<const char *> partes) {
+        for (const char *p : partes)
+            if (t.contains(QLatin1String(p))) return true;
+        return false;
+    };
+    QString portugues;
+    if (contem({"NO DATABASE SELECTED"})) {
+        portugues = QStringLiteral("endereco.ini não nomeia o banco de dados da nuvem (servidor_banco).");
+    } else if (contem({"ACCESS DENIED"})) {
+        portugues = QStringLiteral("O servidor da nuvem %1 recusou o usuário ou a senha. Confira servidor_usuario e "
+                                   "servidor_senha em endereco.ini e se esse usuário tem acesso ao banco %2.")
+                        .arg(maquina, banco);
+    } else if (contem({"UNKNOWN DATABASE"})) {
+        portugues = QStringLiteral("O banco de dados %1 não existe no servidor da nuvem %2. Crie-o no servidor "
+                                   "(CREATE DATABASE) ou corrija servidor_banco em endereco.ini; depois crie as tabelas em %3.")
+                        .arg(banco, maquina, kCaminhoCriarTabelasNuvem);
+    } else if (contem({"CAN'T CONNECT", "UNKNOWN MYSQL SERVER HOST", "UNKNOWN SERVER HOST", "LOST CONNECTION", "GONE AWAY",
+                       "CONNECTION REFUSED", "NOT CONNECTED", "TIMED OUT"})) {
+        portugues = QStringLiteral("O servidor da nuvem %1 não respondeu. Confira se ele está ligado e alcançável desta rede, "
+                                   "e servidor_host e servidor_host_porta em endereco.ini. Enquanto isso as gravações "
+                                   "esperam na fila e vão quando ele responder.")
+                        .arg(maquina);
+    } else if (contem({"DOESN'T EXIST"})) {
+        static const QRegularExpression tabela(QStringLiteral("TABLE '(?:[^'.]*\\.)?([^']+)'"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        const QString nome = tabela.match(textoServidor).captured(1);
+        portugues = QStringLiteral("O banco de dados da nuvem %1 não tem a tabela %2. Crie as tabelas que faltam em %3.")
+                        .arg(servidor, nome.isEmpty() ? QStringLiteral("pedida") : nome, kCaminhoCriarTabelasNuvem);
+    } else if (contem({"UNKNOWN COLUMN"})) {
+        static const QRegularExpression coluna(QStringLiteral("UNKNOWN COLUMN '([^']+)'"), QRegularExpression::CaseInsensitiveOption);
+        portugues = QStringLiteral("Uma tabela do banco de dados da nuvem %1 não tem a coluna %2. Complete as tabelas em %3.")
+                        .arg(servidor, coluna.match(textoServidor).captured(1), kCaminhoCriarTabelasNuvem);
+    } else {
+        portugues = QStringLiteral("O banco de dados da nuvem %1 recusou a operação.").arg(servidor);
+    }
+    return Mensagem_Servidor(portugues, textoServidor);
+}
+
+QString Texto_Estado_Nuvem(int pendentes) {
+    const TModoNuvem &m = Modo_Nuvem();
+    if (m.Nivel_Replicacao < 2) return QString();
+    const QString servidor = Nome_Servidor_Nuvem();
+    QString texto;
+    if (Nuvem_Conectada() && m.Nivel_Estacao >= 2) {
+        texto = QStringLiteral("Nuvem conectada: %1").arg(servidor);
+        if (!m.Tabelas_Ausentes.isEmpty())
+            texto += QStringLiteral(" (faltam %1 tabela(s): \"Criar tabelas na nuvem\" nas Configurações)").arg(m.Tabelas_Ausentes.size());
+    } else if (m.Sem_Internet) {
+        texto = QStringLiteral("Sem internet (%1 não respondeu): nuvem %2 não tentada")
+                    .arg(Ler_Ini(Ini_Configuracoes(), kIni_SITE_INTERNET).trimmed(), servidor);
+    } else if (m.Banco_Alheio) {
+        texto = QStringLiteral("Nuvem %1 de outra empresa (CNPJ não confere): só banco local").arg(servidor);
+    } else if (!m.Tabelas_Ausentes.isEmpty()) {
+        texto = QStringLiteral("Nuvem %1 sem as tabelas do programa: \"Criar tabelas na nuvem\" nas Configurações").arg(servidor);
+    } else if (servidor.isEmpty()) {
+        texto = QStringLiteral("Nuvem não configurada em endereco.ini (servidor_host)");
+    } else {
+        texto = QStringLiteral("Servidor da nuvem %1 não respondeu: só banco local").arg(servidor);
+    }
+    if (pendentes > 0)
+        texto += pendentes == 1 ? QStringLiteral(" - 1 gravação aguardando envio") : QStringLiteral(" - %1 gravações aguardando envio").arg(pendentes);
+    return texto;
 }

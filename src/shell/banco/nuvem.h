@@ -60,14 +60,15 @@ enum class TDonoNuvem {
 struct TResultadoDonoNuvem {
     TDonoNuvem dono = TDonoNuvem::Erro;
     QString erro;              // Erro: the message
+    QString textoServidor;     // Erro: the server's words
     bool semBancoApp = false;  // Erro: the database or its app_parametros does not exist
 };
 TResultadoDonoNuvem Verificar_Dono_Nuvem(TConexaoSql &nuvem, const TVarEmpresa &empresa);
 
 // The start-up's and the settings save's use of it: on the program's cloud connection when it is
 // open and the workstation's mode is 2 (nullopt otherwise, nothing run). A foreign owner, or a
-// database without the app tables, turns the workstation to local only with its message; any
-// other error is shown.
+// database without the app tables, turns the workstation to local only with its message (for the
+// missing tables: which ones, and how to make them); any other error is shown.
 std::optional<TResultadoDonoNuvem> Reagir_Dono_Nuvem(const TVarEmpresa &empresa);
 
 // Compares two build numbers part by part ("1.0.10.2" against "1.0.9.15"); a missing part counts
@@ -86,3 +87,18 @@ struct TResultadoAtualizacao {
 // into the start-up variables and sets Atualizacao_Pendente when the newest build is later than
 // `versaoPrograma` and not the one the user declined. Nothing is downloaded or run.
 TResultadoAtualizacao Verificar_Atualizacao(TIniFile &ini, const TIniFile &endereco, const QString &versaoPrograma);
+
+// The cloud server as the operator knows it: "host:port/database" of the program's connection.
+QString Nome_Servidor_Nuvem();
+
+// A failure of the cloud database as the operator reads it (Mensagem_Servidor): what happened and
+// the way on in Portuguese (the keys of endereco.ini, the tool that makes the tables), then the
+// server's words. `textoServidor` is the driver's text; `servidor` ("host:port/database") names
+// another server than the program's cloud connection.
+QString Mensagem_Erro_Nuvem(const QString &textoServidor, const QString &servidor = {});
+
+// The cloud's state for the main window, one line: connected (and to what), "Sem internet" (the
+// site of SITE_INTERNET did not answer, so the cloud is not tried), the server not reached
+// (naming it), a database without the program's tables or of another company; with the number of
+// statements waiting in the outbox when there are any. Empty when this workstation has no cloud.
+QString Texto_Estado_Nuvem(int pendentes);

@@ -14,6 +14,7 @@
 #include "shell/registro/gravar_registro.h"
 #include "shell/comum/ini_file.h"
 #include "shell/banco/nuvem.h"
+#include "shell/banco/tabelas_nuvem.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/pastas.h"
 #include "shell/inicio/rede_estacao.h"
@@ -97,7 +98,8 @@ void Verificar_Atualizacao_Inicio() {
     // Without a cloud server or an update server there is nothing to reach: the internet test
     // would only slow the start down.
     if (!atualizacao && !Nuvem_Configurada(Ini_Endereco())) return;
-    if (!Tem_Internet()) return;
+    m.Sem_Internet = !Tem_Internet();
+    if (m.Sem_Internet) return;
     try {
         Configurar_Conexao_Nuvem(Ini_Endereco());
     } catch (const std::exception &) {
@@ -344,7 +346,7 @@ bool TInicializacao::Criar() {
     // an unreachable server costs one time-out, not one per step.
     bool relogioNuvem = false;
     if (m.Conectado_Nuvem && m.Nivel_Estacao >= 2) {
-        if (Abrir_Nuvem()) relogioNuvem = Data_Hora_Servidor();
+        if (Abrir_Nuvem(&m.Erro_Conexao)) relogioNuvem = Data_Hora_Servidor();
         else m.Nivel_Estacao = 1;
     }
     // Without the cloud clock the local database server's clock stands in: every writer stamps
@@ -579,8 +581,18 @@ void TInicializacao::Mostrar() {
     // A store that had no identity before this upgrade is the station's from now on.
     if (p.Papel_Rede == QLatin1String("0") && Identidade_Banco_Estacao().isEmpty()) Conferir_Banco_Estacao(dm_);
     if (!upgrade.Ip_Servidor_Comanda.isEmpty()) v.movimento.Ip_Servidor_Comanda = upgrade.Ip_Servidor_Comanda;
-    (void)m;
+    // Mirror tables the cloud lacks leave their statements waiting in the outbox: the main
+    // window's state names them and the way to make them.
+    if (nuvem.conectado && Nuvem_Conectada()) {
+        try {
+            const TTabelasAusentesNuvem a = Tabelas_Ausentes_Nuvem(Conexao_Direta_Nuvem());
+            m.Tabelas_Ausentes = a.app + a.espelho;
+        } catch (const ErroBanco &) {
+        }
+    }
     Registro_Tarefas().Executar_Passos(TFaseInicio::Exibicao);
+    // What waited for the cloud in an earlier run goes now that it answers, its tables up to date.
+    if (nuvem.conectado && m.Nivel_Estacao >= 2 && Nuvem_Conectada()) Avisar_Nuvem_Reconectada();
     // A new database is whole once its first upgrade ran: the login comes next.
     Encerrar_Aviso_Criacao_Banco();
 }

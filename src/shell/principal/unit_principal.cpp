@@ -1,6 +1,8 @@
 #include "shell/principal/unit_principal.h"
 
 #include "shell/principal/navegacao.h"
+#include "shell/banco/nuvem.h"
+#include "shell/registro/sql_pendente.h"
 #include "shell/principal/registro_telas.h"
 #include "shell/registro/empresa.h"
 #include "shell/comum/catalogo_ini.h"
@@ -57,6 +59,12 @@ Tform_principal::Tform_principal(TDM2 &dm, TServicosInicio servicos) : QWidget(n
     timer_sleep_quenzo->setInterval(1000);
     timer_sleep_quenzo->setSingleShot(true);
     connect(timer_sleep_quenzo, &QTimer::timeout, this, &Tform_principal::timer_sleep_quenzoTimer);
+    // The cloud comes and goes under the scheduler, the writers and the cloud tool: the line
+    // follows it, and the outbox's count, every few seconds.
+    timer_estado_nuvem = new QTimer(this);
+    timer_estado_nuvem->setObjectName(QStringLiteral("timer_estado_nuvem"));
+    timer_estado_nuvem->setInterval(3000);
+    connect(timer_estado_nuvem, &QTimer::timeout, this, &Tform_principal::atualizarEstadoNuvem);
     // The post-start gate enables the window.
     setEnabled(false);
     Anexar_Navegacao(*this);
@@ -163,6 +171,12 @@ void Tform_principal::montarTela() {
     lb_sem_internet->setGeometry(1260, 95, 220, 30);
     lb_sem_internet->setStyleSheet(QStringLiteral("font:bold 11pt 'Liberation Sans';color:#ffb300;"));
     lb_sem_internet->hide();
+    lb_nuvem = new QLabel(this);
+    lb_nuvem->setObjectName(QStringLiteral("lb_nuvem"));
+    lb_nuvem->setGeometry(kLarguraProjeto - 820, 122, 800, 24);
+    lb_nuvem->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lb_nuvem->setStyleSheet(QStringLiteral("font:bold 10pt 'Liberation Sans';color:#ffb300;"));
+    lb_nuvem->hide();
 
     const QStringList legendas = {"Cadastros (1)", "Caixa (2)",   "Financeiro (3)", "Atendimento (4)", "Pedidos (5)",
                                   "Relatórios (6)", "Sistema (7)", "Login (8)",      "Encerrar (9)"};
@@ -215,6 +229,9 @@ void Tform_principal::resizeEvent(QResizeEvent *e) {
     lb_software->setGeometry(8, 0, w - 16, 23);
     lb_status->move(w - 20 - lb_status->width(), 60);
     lb_sem_internet->move(w - 240, 95);
+    // Right-aligned across the width: the longest state (a server's name and the waiting count)
+    // must not be cut on a 1366-pixel screen.
+    lb_nuvem->setGeometry(20, 122, std::max(0, w - 40), 24);
     // The row keeps its design width where the screen has room and narrows to fit a smaller one
     // (1366 pixels, the usual store screen), never running off either edge.
     const int n = static_cast<int>(botoes.size());
@@ -255,6 +272,8 @@ void Tform_principal::showEvent(QShowEvent *e) {
 void Tform_principal::FormShow() {
     inicio_->Mostrar();
     aplicarEstado();
+    atualizarEstadoNuvem();
+    timer_estado_nuvem->start();
     if (inicio_->tela().temporizador_armado) timer_sleep_quenzo->start();
 }
 
@@ -280,6 +299,17 @@ void Tform_principal::aplicarEstado() {
     else logomarca->setText(food ? QStringLiteral("VelkaroFood") : QStringLiteral("VelkaroSTORE"));
     p_centro_food->setVisible(food);
     p_centro_store->setVisible(!food);
+}
+
+void Tform_principal::atualizarEstadoNuvem() {
+    const QString texto = Texto_Estado_Nuvem(std::max(0, Contar_SQL_Pendente()));
+    if (texto == lb_nuvem->text()) return;
+    const bool conectada = texto.startsWith(QLatin1String("Nuvem conectada"));
+    lb_nuvem->setStyleSheet(conectada ? QStringLiteral("font:bold 10pt 'Liberation Sans';color:#8bc34a;")
+                                      : QStringLiteral("font:bold 10pt 'Liberation Sans';color:#ffb300;"));
+    lb_nuvem->setText(texto);
+    lb_nuvem->setToolTip(texto);
+    lb_nuvem->setVisible(!texto.isEmpty());
 }
 
 void Tform_principal::timer_sleep_quenzoTimer() {

@@ -34,6 +34,9 @@ public:
 
     QLabel *lb_software;
     QLabel *lb_sem_internet;
+    // The cloud's state and the statements waiting for it, kept current by timer_estado_nuvem.
+    QLabel *lb_nuvem;
+    QTimer *timer_estado_nuvem;
     QLabel *lb_status;
     QLabel *logomarca;
     QLabel *img_velkaro;
@@ -63,6 +66,7 @@ private:
     QFrame *montarPainel(const char *nome, const std::vector<std::vector<std::pair<QString, QString>>> &linhas);
     void aplicarEstado();
     void timer_sleep_quenzoTimer();
+    void atualizarEstadoNuvem();
 
     TDM2 &dm_;
     TComponentesPrincipal componentes_;

@@ -278,3 +278,15 @@ TResultadoReplay Replicar_SQL_Pendente(qint64 ateId) {
     }
     return r;
 }
+
+int Contar_SQL_Pendente() {
+    if (!DM2 || !DM2->banco.Connected()) return -1;
+    try {
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(QStringLiteral("select count(*) from SQL_PENDENTE"));
+        q->Open();
+        return q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
+    } catch (const ErroBanco &) {
+        return -1;
+    }
+}

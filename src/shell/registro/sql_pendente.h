@@ -41,3 +41,7 @@ struct TResultadoReplay {
 // lost connection is counted as a failure and leaves the row; a lost connection reaches the
 // caller as ErroBanco.
 TResultadoReplay Replicar_SQL_Pendente(qint64 ateId = std::numeric_limits<qint64>::max());
+
+// How many statements wait in the outbox (every workstation's: they share it); -1 when the local
+// database cannot be read.
+int Contar_SQL_Pendente();

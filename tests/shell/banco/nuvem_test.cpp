@@ -5,7 +5,11 @@
 #include "shell/apoio/inicio_apoio.h"
 
 #include "shell/banco/nuvem.h"
+#include "shell/banco/tabelas_nuvem.h"
+#include "shell/comum/catalogo_ini.h"
+#include "shell/registro/gravar_registro.h"
 #include "support/mariadb_servidor.h"
+#include "support/servidor_tcp_teste.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -31,13 +35,18 @@ QVariant valor(const QString &sql) {
     return q.value(0);
 }
 
-// An empty cloud database with the tables the program presupposes.
-void nuvemLimpa(const QString &cnpj) {
+// A cloud database without a single table, as a store creates it on its server.
+void nuvemVazia() {
     QSqlQuery q(adm());
     ASSERT_TRUE(q.exec(QStringLiteral("select table_name from information_schema.tables where table_schema = database()")));
     QStringList tabelas;
     while (q.next()) tabelas << q.value(0).toString();
     for (const QString &t : tabelas) exec(QStringLiteral("DROP TABLE `%1`").arg(t));
+}
+
+// An empty cloud database with the tables the program presupposes.
+void nuvemLimpa(const QString &cnpj) {
+    nuvemVazia();
     const QString opcoes = QStringLiteral(" ENGINE=InnoDB DEFAULT CHARSET=utf8 COLLATE=utf8_unicode_ci");
     exec(QStringLiteral("CREATE TABLE produtos (Id int(11) NOT NULL AUTO_INCREMENT, codigo varchar(255), PRIMARY KEY (Id))") + opcoes);
     exec(QStringLiteral("CREATE TABLE pdv (Id int(11) NOT NULL AUTO_INCREMENT, cd_pedido int(11), PRIMARY KEY (Id))") + opcoes);
@@ -69,6 +78,17 @@ protected:
         InicioTeste::TearDown();
         QSqlDatabase::removeDatabase(QStringLiteral("MyConnection_Servidor"));
         Modo_Nuvem() = TModoNuvem{};
+    }
+    // The program ended, as before its next start in the same folder.
+    void encerrarPrograma() {
+        principal.reset();
+        Liberar_Queries();
+        DM2 = nullptr;
+        dm.reset();
+        QSqlDatabase::removeDatabase(QStringLiteral("MyConnection_Servidor"));
+        Reiniciar_Variaveis();
+        Modo_Nuvem() = TModoNuvem{};
+        dialogosTeste().limpar();
     }
     void enderecoNuvem(int porta) {
         const MariaDBServidor &s = mariadbServidor();
@@ -162,6 +182,120 @@ TEST_F(NuvemInicio, BancoNaNuvemSemDonoFicaComOCnpjDaEmpresa) {
     ASSERT_TRUE(criar());
     EXPECT_EQ(valor(QStringLiteral("select cnpj from app_parametros")).toString(), QStringLiteral("12.345.678/0001-95"));
     EXPECT_EQ(Modo_Nuvem().Nivel_Estacao, 2);
+}
+
+// A store's new cloud database, named in endereco.ini and empty: the start-up says which tables
+// are missing and where the program makes them, and stays local; once made (twice, as two
+// stations would), the next start connects, registers the desktop and the mirror takes a record.
+TEST_F(NuvemInicio, BancoVazioNaNuvemDizOQueFaltaEFicaInteiroPeloCaminhoDado) {
+    nuvemVazia();
+    prepararInstalacao();
+    enderecoNuvem(mariadbServidor().porta());
+    Modo_Nuvem().Conectado_Nuvem = true;
+    ASSERT_TRUE(criar());
+    EXPECT_EQ(Modo_Nuvem().Nivel_Estacao, 1);
+    const QString aviso = dialogosTeste().textos().join(QLatin1Char('\n'));
+    for (const char *trecho : {"Não conectado no banco app.", "app_parametros", "app_pedidos", "ids_conectados",
+                               "tabela(s)-espelho das tabelas locais", "Criar tabelas na nuvem"})
+        EXPECT_TRUE(aviso.contains(QString::fromUtf8(trecho))) << trecho << "\n" << aviso.toStdString();
+    principal->FormShow();
+    EXPECT_FALSE(principal->lb_nuvem->isHidden());
+    EXPECT_TRUE(principal->lb_nuvem->text().contains(QStringLiteral("sem as tabelas do programa"))) << principal->lb_nuvem->text().toStdString();
+
+    // The way the message names, on the program's own connection.
+    ASSERT_TRUE(Abrir_Nuvem());
+    const TResultadoCriacaoNuvem feito = Criar_Tabelas_Nuvem(Conexao_Direta_Nuvem());
+    EXPECT_TRUE(feito.falhas.isEmpty()) << feito.falhas.join('\n').toStdString();
+    EXPECT_TRUE(Tabelas_Ausentes_Nuvem(Conexao_Direta_Nuvem()).vazio());
+    const TResultadoCriacaoNuvem segunda = Criar_Tabelas_Nuvem(Conexao_Direta_Nuvem());
+    EXPECT_TRUE(segunda.criadas.isEmpty() && segunda.colunas.isEmpty() && segunda.falhas.isEmpty())
+        << segunda.criadas.join(',').toStdString() << segunda.colunas.join(',').toStdString() << segunda.falhas.join(',').toStdString();
+    // The app tables with the columns the apps and the program use; a mirror table per local
+    // table with its own key first and the local columns after it.
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from app_parametros where id = 1")).toInt(), 1);
+    for (const char *coluna : {"app_pedidos.CD_ENTREGA", "app_pedidos_mov.FEITO_POR", "ids_conectados.ID_DISPOSITIVO",
+                               "app_pedidos_recebimento.recebido", "pedidos.CD_PEDIDO_APP", "clientes.Id", "pdv_descricao_temp.quantidade"}) {
+        const QString t = QString::fromLatin1(coluna).section('.', 0, 0), c = QString::fromLatin1(coluna).section('.', 1);
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from information_schema.columns where table_schema = database() and "
+                                       "table_name = '%1' and column_name = '%2'").arg(t, c)).toInt(), 1) << coluna;
+    }
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from information_schema.tables where table_schema = database() and "
+                                   "table_name in ('sql_pendente', 'ch_primaria_contadores', 'log')")).toInt(), 0);
+
+    encerrarPrograma();
+    Modo_Nuvem().Conectado_Nuvem = true;
+    ASSERT_TRUE(criar());
+    principal->FormShow();
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('\n').toStdString();
+    EXPECT_EQ(Modo_Nuvem().Nivel_Estacao, 2);
+    EXPECT_TRUE(Nuvem_Conectada());
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from ids_conectados where TIPO='DESKTOP'")).toInt(), 1);
+    EXPECT_TRUE(principal->lb_nuvem->text().startsWith(QStringLiteral("Nuvem conectada: 127.0.0.1:"))) << principal->lb_nuvem->text().toStdString();
+    Gravar_Registro(QStringLiteral("bairros"), QStringLiteral("bairro"), QStringLiteral("Centro"), false);
+    Modo_Nuvem().Replicar_Nuvem = 1;
+    Gravar_Registro(QStringLiteral("bairros"), QStringLiteral("codigo"), QStringLiteral("000001"), true);
+    EXPECT_EQ(valor(QStringLiteral("select bairro from bairros where codigo = '000001'")).toString(), QStringLiteral("Centro"));
+    auto q = dm->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select count(*) from SQL_PENDENTE"));
+    q->Open();
+    EXPECT_EQ(q->Fields(0).AsInteger(), 0);
+}
+
+// The main window's state says why the cloud is not in use: the internet test failed (the site
+// named), or the cloud server did not answer (named).
+TEST_F(NuvemInicio, EstadoDaNuvemNaJanelaDizSemInternetOuServidorNaoAlcancado) {
+    prepararInstalacao();
+    const int fechada = ServidorTcpTeste::portaFechada();
+    enderecoNuvem(fechada);
+    pasta.definir(QStringLiteral("SITE_INTERNET"), QStringLiteral("http://127.0.0.1:%1/").arg(fechada));
+    QString erro;
+    ASSERT_TRUE(Abrir_Configuracoes(&erro));
+    Verificar_Atualizacao_Inicio();
+    EXPECT_FALSE(Modo_Nuvem().Conectado_Nuvem);
+    ASSERT_TRUE(criar());
+    principal->FormShow();
+    EXPECT_FALSE(principal->lb_sem_internet->isHidden());
+    EXPECT_EQ(principal->lb_nuvem->text(), QStringLiteral("Sem internet (http://127.0.0.1:%1/ não respondeu): nuvem 127.0.0.1:%1/%2 não tentada")
+                                              .arg(fechada)
+                                              .arg(mariadbServidor().banco()));
+
+    // The site answers; the cloud server does not.
+    encerrarPrograma();
+    ServidorTcpTeste site(ServidorTcpTeste::Http200);
+    pasta.definir(QStringLiteral("SITE_INTERNET"), QStringLiteral("http://127.0.0.1:%1/").arg(site.porta()));
+    ASSERT_TRUE(Abrir_Configuracoes(&erro));
+    Verificar_Atualizacao_Inicio();
+    EXPECT_TRUE(Modo_Nuvem().Conectado_Nuvem);
+    ASSERT_TRUE(criar());
+    principal->FormShow();
+    EXPECT_TRUE(principal->lb_sem_internet->isHidden());
+    EXPECT_EQ(principal->lb_nuvem->text(), QStringLiteral("Servidor da nuvem 127.0.0.1:%1/%2 não respondeu: só banco local")
+                                              .arg(fechada)
+                                              .arg(mariadbServidor().banco()));
+    // What the operator would read of the server's refusal: Portuguese first, the way on, then
+    // the server's words.
+    const QString m = Mensagem_Erro_Nuvem(Modo_Nuvem().Erro_Conexao);
+    EXPECT_TRUE(m.startsWith(QStringLiteral("O servidor da nuvem 127.0.0.1:%1 não respondeu.").arg(fechada))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("\n\nResposta do servidor: "))) << m.toStdString();
+}
+
+TEST(MensagensNuvem, PortuguesPrimeiroComOCaminhoDepoisAsPalavrasDoServidor) {
+    struct Caso {
+        const char *servidor, *inicio, *caminho;
+    };
+    for (const Caso &c : {Caso{"Access denied for user 'v'@'localhost' (using password: YES) QMYSQL: Unable to connect",
+                               "O servidor da nuvem h:1 recusou o usuário ou a senha.", "servidor_senha"},
+                          Caso{"Table 'velkaro.app_parametros' doesn't exist QMYSQL: Unable to execute query",
+                               "O banco de dados da nuvem h:1/b não tem a tabela app_parametros.", "Criar tabelas na nuvem"},
+                          Caso{"Unknown column 'ID_DISPOSITIVO' in 'field list' QMYSQL: Unable to execute query",
+                               "Uma tabela do banco de dados da nuvem h:1/b não tem a coluna ID_DISPOSITIVO.", "Criar tabelas na nuvem"},
+                          Caso{"Unknown database 'b'", "O banco de dados b não existe no servidor da nuvem h:1.", "servidor_banco"},
+                          Caso{"Can't connect to server on 'h' (111)", "O servidor da nuvem h:1 não respondeu.", "servidor_host_porta"}}) {
+        const QString m = Mensagem_Erro_Nuvem(QString::fromUtf8(c.servidor), QStringLiteral("h:1/b"));
+        EXPECT_TRUE(m.startsWith(QString::fromUtf8(c.inicio))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.caminho))) << m.toStdString();
+        EXPECT_TRUE(m.endsWith(QStringLiteral("Resposta do servidor: ") + QString::fromUtf8(c.servidor).simplified())) << m.toStdString();
+    }
 }
 
 TEST(Compilacoes, ComparadasParteAParte) {
