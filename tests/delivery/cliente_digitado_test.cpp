@@ -4,6 +4,7 @@
 #include "delivery/apoio_gravar.h"
 
 #include "people_purchases/unit_procurar_clientes.h"
+#include "support/base/prazo_teste.h"
 #include "support/janelas_teste.h"
 
 #include <QApplication>
@@ -65,6 +66,13 @@ TEST_F(ClienteDigitado, CliqueNoClienteDeUmPedidoNovoENomeDigitadoAchamOClienteC
         auto busca = Quando_Abrir<Tform_procurar_clientes>([&](Tform_procurar_clientes &p) {
             buscado = p.Edit1->text();
             if (!p.Lista().empty()) primeiro = p.Lista().front().nome;
+            // The operator's keys reach the search once it holds the keyboard; on a busy machine the
+            // window system may hand it over after the window shows.
+            if (!QTest::qWaitFor([&p] { return p.isActiveWindow() && QApplication::focusWidget() == p.Edit1; }, kPrazoTeste)) {
+                ADD_FAILURE() << "a busca de clientes não recebeu o teclado";
+                p.reject();
+                return;
+            }
             // Down to the list, Enter on its highlighted row.
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -5,6 +5,7 @@
 #include "shell/banco/servico_firebird.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/ini_file.h"
+#include "shell/comum/mensagem_servidor.h"
 #include "shell/comum/pasta_programa.h"
 
 #include <QDir>
@@ -40,19 +41,12 @@ QString hostWeb() {
     return Ler_Ini(ini, kIni_backup_endereco_WEB).trimmed();
 }
 
-// The program's own explanation first, then the words of the server or engine it comes from, under their
-// own heading, for whoever the operator calls.
-QString comPalavrasDoServidor(const QString &explicacao, const QString &rotulo, const QString &palavras) {
-    if (palavras.trimmed().isEmpty()) return explicacao;
-    return explicacao + QStringLiteral("\n\n%1: %2").arg(rotulo, palavras.trimmed());
-}
-
 QString mensagemFtp(const ConfiguracaoFtp &cfg, const ResultadoFtp &r, const QString &acao, bool nadaAlterado) {
     QString m = QStringLiteral("Não foi possível %1 %2:%3.\n%4").arg(acao, cfg.host).arg(cfg.porta).arg(Explicar_Falha_Ftp(cfg, r));
     if (nadaAlterado) m += QStringLiteral("\nNada foi alterado.");
-    if (!r.resposta.isEmpty()) return comPalavrasDoServidor(m, QStringLiteral("Resposta do servidor FTP"), r.resposta);
+    if (!r.resposta.isEmpty()) return Mensagem_Servidor(m, r.resposta, QStringLiteral("Resposta do servidor FTP"));
     // A failure before any transfer is told whole by the explanation.
-    return comPalavrasDoServidor(m, QStringLiteral("Detalhe"), r.codigo ? r.erro : QString());
+    return Mensagem_Servidor(m, r.codigo ? r.erro : QString(), QStringLiteral("Detalhe"));
 }
 
 QString mensagemCopia(const FalhaServicoFirebird &f, const QString &pasta) {
@@ -76,8 +70,8 @@ QString mensagemCopia(const FalhaServicoFirebird &f, const QString &pasta) {
                                "dados abaixo.");
         break;
     }
-    return comPalavrasDoServidor(QStringLiteral("Não foi possível copiar o banco de dados para o backup. %1\nNada foi enviado.").arg(causa),
-                             QStringLiteral("Mensagem do banco de dados"), f.texto);
+    return Mensagem_Servidor(QStringLiteral("Não foi possível copiar o banco de dados para o backup. %1\nNada foi enviado.").arg(causa),
+                             f.texto, QStringLiteral("Mensagem do banco de dados"));
 }
 
 bool substituirArquivo(const QString &origem, const QString &destino) {

@@ -6,5 +6,7 @@
 #include <QString>
 
 // `portugues` followed, when the server said something it does not already hold, by a blank line
-// and "Resposta do servidor: " with the server's words on one line.
-QString Mensagem_Servidor(const QString &portugues, const QString &palavrasServidor);
+// and `rotulo` ("Resposta do servidor" unless the peer has a better name) with the server's words
+// on one line.
+QString Mensagem_Servidor(const QString &portugues, const QString &palavrasServidor,
+                          const QString &rotulo = QStringLiteral("Resposta do servidor"));
