@@ -1014,6 +1014,15 @@ BM_PERIODO(BM_Periodo_Comissao_Garcom_Detalhado);
 void BM_Periodo_Produtos_Vendidos(benchmark::State &state) { medirRelatorio(state, Relatorio_Produtos_Vendidos); }
 BM_PERIODO(BM_Periodo_Produtos_Vendidos);
 
+void BM_Periodo_Produtos_Vendidos_40(benchmark::State &state) { medirRelatorio(state, Produtos_Vendidos_40); }
+BM_PERIODO(BM_Periodo_Produtos_Vendidos_40);
+
+// The customer register listed whole (the list asks for no period: every period lists the same).
+void BM_Periodo_Clientes(benchmark::State &state) {
+    medirRelatorio(state, [](const TPeriodoRelatorio &) { return Relatorio_Clientes(); });
+}
+BM_PERIODO(BM_Periodo_Clientes);
+
 void BM_Periodo_Pizzas_Tamanho(benchmark::State &state) { medirRelatorio(state, Relatorio_Pizzas_Vendidas_Tamanho); }
 BM_PERIODO(BM_Periodo_Pizzas_Tamanho);
 
@@ -1037,6 +1046,7 @@ BM_PERIODO(BM_Periodo_Contas_Recebidas);
 
 // The movement summary's report data (the screen's "Imprimir"), every operator.
 void BM_Periodo_Resumo_Movimento(benchmark::State &state) {
+    int linhas = 0;
     medir(state, [&](int) {
         const TPeriodoRelatorio p = periodoDaLoja(static_cast<int>(state.range(1)));
         TFiltroMovimento f;
@@ -1045,8 +1055,11 @@ void BM_Periodo_Resumo_Movimento(benchmark::State &state) {
         f.operador = kTodosOperadores;
         const TRelatorioMovimento d = Dados_Relatorio_Movimento(f);
         benchmark::DoNotOptimize(d.total_despesas);
+        linhas = static_cast<int>(d.operadores.size() + d.bandeiras.size() + d.despesas.size() / 3);
         return true;
     });
+    // The report's lines of its own: operators, card brands, withdrawals and expenses.
+    state.counters["linhas"] = linhas;
 }
 BM_PERIODO(BM_Periodo_Resumo_Movimento);
 

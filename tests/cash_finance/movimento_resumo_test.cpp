@@ -5,6 +5,7 @@
 
 #include "cash_finance/apoio_fechamento.h"
 #include "cash_finance/apoio_movimento.h"
+#include "cash_finance/guardados.h"
 
 #include "cash_finance/form_imprimir_relatorios.h"
 #include "cash_finance/resumo_movimento.h"
@@ -189,6 +190,24 @@ TEST_F(Movimento, RelatorioEmQuarentaColunas) {
     const TRelatorioMovimento n = Dados_Relatorio_Movimento({kDia, kDia, QStringLiteral("MARIA"), TFiltroFiscal::NaoFiscal});
     EXPECT_EQ((n.fundo + n.suprimento - n.sangria - n.total_despesas).formatQ(2), QStringLiteral("132,50"));
     EXPECT_EQ(n.saldo().formatQ(2), QStringLiteral("351,50"));
+}
+
+// Every operator over the two seeded days, each fiscal filter: the report's lines as kept before
+// its statements were rewritten for speed.
+TEST_F(Movimento, RelatorioDeTodosNoPeriodoComoGuardado) {
+    Variaveis().empresa.var_empresa_fantasia = QStringLiteral("PIZZARIA BOA");
+    const struct {
+        TFiltroFiscal fiscal;
+        const char *arquivo;
+    } casos[] = {{TFiltroFiscal::Nenhum, "movimento_todos_periodo.txt"},
+                 {TFiltroFiscal::NaoFiscal, "movimento_todos_periodo_nao_fiscal.txt"},
+                 {TFiltroFiscal::Fiscal, "movimento_todos_periodo_fiscal.txt"}};
+    for (const auto &c : casos) {
+        const TRelatorioMovimento d = Dados_Relatorio_Movimento({kDia.addDays(-1), kDia, kTodosOperadores, c.fiscal});
+        Tform_imprimir_relatorios form;
+        Preencher_Relatorio_Movimento(form.RLReport1, d, kTodosOperadores, QStringLiteral("PERÍODO MOVIMENTO: 04/03/2026 a 05/03/2026"));
+        Comparar_Guardado(Linhas_Texto(form.RLReport1, 40), QString::fromLatin1(c.arquivo));
+    }
 }
 
 TEST_F(Movimento, TelaPeriodoCliquesComModificadorEImpressao) {
