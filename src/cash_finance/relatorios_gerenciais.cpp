@@ -11,6 +11,7 @@
 #include "printing/visualizacao.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
+#include "shell/banco/resumo_vendidos.h"
 #include "shell/comum/canais_dialogos.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/funcoes.h"
@@ -193,23 +194,54 @@ QString Percentual_Simples(Currency p) {
 
 // ---- sales and products
 
+void Abrir_Produtos_Vendidos(ConsultaRelatorio &q, const TPeriodoRelatorio &p, const QString &operador) {
+    const bool filtrar = !operador.isEmpty();
+    // The archived items through their running sums (shell/banco/resumo_vendidos.h): the whole
+    // months of the period by their month's rows, the days at its ends by their day's; a stock
+    // value whose rows were all deleted since has no rows left and is not a stock of the period.
+    // The open day's items are grouped from the live table. Both meet on the product, whose
+    // texts each side carries once.
+    const QString resumo = QStringLiteral(
+        "select r.chave, r.est_atual, sum(r.linhas) as linhas, sum(r.n_quantidade) as n_quantidade, sum(r.n_total) as n_total, "
+        "sum(r.n_custo) as n_custo, sum(r.quantidade) as quantidade, sum(r.total) as total, sum(r.custo_total) as custo_total from ("
+        "select chave, est_atual, linhas, n_quantidade, n_total, n_custo, quantidade, total, custo_total from PRODUTOS_VENDIDOS_RESUMO "
+        "where nivel = 'M' and data between :mi and :mf union all "
+        "select chave, est_atual, linhas, n_quantidade, n_total, n_custo, quantidade, total, custo_total from PRODUTOS_VENDIDOS_RESUMO "
+        "where nivel = 'D' and data between :d1i and :d1f union all "
+        "select chave, est_atual, linhas, n_quantidade, n_total, n_custo, quantidade, total, custo_total from PRODUTOS_VENDIDOS_RESUMO "
+        "where nivel = 'D' and data between :d2i and :d2f) r group by r.chave, r.est_atual");
+    const QString historia = QStringLiteral(
+        "select k.codigo, k.nome, h.est_atual, h.tot_venda, h.tot_quant, h.tot_custo from ("
+        "select s.chave, min(s.est_atual) as est_atual, iif(sum(s.n_total) > 0, sum(s.total), null) as tot_venda, "
+        "iif(sum(s.n_quantidade) > 0, sum(s.quantidade), null) as tot_quant, iif(sum(s.n_custo) > 0, sum(s.custo_total), null) as tot_custo "
+        "from (%1) s where s.linhas > 0 group by s.chave) h inner join PRODUTOS_VENDIDOS_CHAVES k on (k.chave = h.chave)%2")
+                                 .arg(resumo, filtrar ? QStringLiteral(" where k.operador = :op") : QString());
+    const QString ativa = QStringLiteral(
+        "select codigo, nome, min(est_atual) as est_atual, sum(total) as tot_venda, sum(quantidade) as tot_quant, "
+        "sum(custo_total) as tot_custo from produtos_vendidos where data between :ini and :fim%1 group by codigo, nome")
+                              .arg(filtrar ? QStringLiteral(" and upper(operador) = :op") : QString());
+    q.SetSQL(QStringLiteral("select t.codigo, t.nome, min(t.est_atual) as est_atual, sum(t.tot_venda) as tot_venda, "
+                            "sum(t.tot_quant) as tot_quant, sum(t.tot_custo) as tot_custo from (%1 union all %2) t group by t.codigo, t.nome")
+                 .arg(ativa, historia));
+    periodo(q, p);
+    const TPartesPeriodo partes = Partes_Do_Periodo(p.inicio, p.fim);
+    q.ParamByName(QStringLiteral("mi"), partes.mes_inicio);
+    q.ParamByName(QStringLiteral("mf"), partes.mes_fim);
+    q.ParamByName(QStringLiteral("d1i"), partes.dias1_inicio);
+    q.ParamByName(QStringLiteral("d1f"), partes.dias1_fim);
+    q.ParamByName(QStringLiteral("d2i"), partes.dias2_inicio);
+    q.ParamByName(QStringLiteral("d2f"), partes.dias2_fim);
+    if (filtrar) q.ParamByName(QStringLiteral("op"), operador);
+    q.Open();
+}
+
 bool Relatorio_Produtos_Vendidos(const TPeriodoRelatorio &p) {
     QString operador = p.parametro.trimmed();
     if (operador.isEmpty()) operador = QStringLiteral("TODOS");
     Tform_rdp_produtos_vendidos f;
     f.RLReport1.elemento(QStringLiteral("lb_periodo"))
         .definirTexto(periodoEmitido(p) + QStringLiteral("  -  Operador: ") + operador);
-    QString sql = QStringLiteral(
-                      "select codigo, nome, min(est_atual) as est_atual, sum(total) as tot_venda, sum(quantidade) as tot_quant, "
-                      "sum(custo_total) as tot_custo from %1 where data between :ini and :fim")
-                      .arg(Origem_Periodo(QStringLiteral("produtos_vendidos"), QStringLiteral("produtos_vendidos_mov"), kColsVendidos));
-    const bool filtrar = operador != QLatin1String("TODOS");
-    if (filtrar) sql += QStringLiteral(" and upper(operador)=:op");
-    sql += QStringLiteral(" group by codigo, nome");
-    f.Qy_Produtos_Vendidos.SetSQL(sql);
-    periodo(f.Qy_Produtos_Vendidos, p);
-    if (filtrar) f.Qy_Produtos_Vendidos.ParamByName(QStringLiteral("op"), Maiusculas(operador));
-    f.Qy_Produtos_Vendidos.Open();
+    Abrir_Produtos_Vendidos(f.Qy_Produtos_Vendidos, p, operador == QLatin1String("TODOS") ? QString() : Maiusculas(operador));
     f.RLReport1.elemento(QStringLiteral("lb_tot_venda")).definirTexto(moeda(somar(f.Qy_Produtos_Vendidos, QStringLiteral("TOT_VENDA"))));
     f.RLReport1.elemento(QStringLiteral("lb_tot_custo")).definirTexto(moeda(somar(f.Qy_Produtos_Vendidos, QStringLiteral("TOT_CUSTO"))));
     Currency lucro;
@@ -225,12 +257,7 @@ bool Produtos_Vendidos_40(const TPeriodoRelatorio &p) {
     Relatorio &r = f.Rpt_Produtos_Vendidos;
     quadroFantasia(r, QStringLiteral("lb_fantasia_02"), QStringLiteral("img_logo_02"));
     r.elemento(QStringLiteral("lb_periodo_02")).definirTexto(QStringLiteral("PERÍODO: ") + entre(p));
-    f.Qy_Produtos_Vendidos.SetSQL(
-        QStringLiteral("select codigo, nome, min(est_atual) as est_atual, sum(total) as tot_venda, sum(quantidade) as tot_quant, "
-                       "sum(custo_total) as tot_custo from %1 where data between :ini and :fim group by codigo, nome")
-            .arg(Origem_Periodo(QStringLiteral("produtos_vendidos"), QStringLiteral("produtos_vendidos_mov"), kColsVendidos)));
-    periodo(f.Qy_Produtos_Vendidos, p);
-    f.Qy_Produtos_Vendidos.Open();
+    Abrir_Produtos_Vendidos(f.Qy_Produtos_Vendidos, p);
     const Currency venda = somar(f.Qy_Produtos_Vendidos, QStringLiteral("TOT_VENDA"));
     const Currency custo = somar(f.Qy_Produtos_Vendidos, QStringLiteral("TOT_CUSTO"));
     r.elemento(QStringLiteral("lb_tot_venda")).definirTexto(QStringLiteral("Total Venda R$ ") + moeda(venda));
