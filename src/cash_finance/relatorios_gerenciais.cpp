@@ -302,6 +302,12 @@ bool Relatorio_Produtos() {
 
 bool Relatorio_Clientes() {
     Tform_rdp_relatorios f;
+    // The name and the address line's columns, without their padding: the register's other
+    // columns (about sixty wide texts each) were read for every customer and never printed.
+    QStringList colunas;
+    for (const char *c : {"NOME", "ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE", "UF", "TELEFONE"})
+        colunas << QStringLiteral("trim(trailing from %1) as %1").arg(QLatin1String(c));
+    f.Qy_Clientes.SetSQL(QStringLiteral("select %1 from clientes").arg(colunas.join(QStringLiteral(", "))));
     f.Qy_Clientes.Open();
     quadroA4(f.RLReport2, QStringLiteral("_02"));
     return mostrar(f.RLReport2);

@@ -46,12 +46,20 @@ QStringList Comandos_Somar_Vendidos(const QString &origem) {
     return l;
 }
 
+namespace {
+const QString kEmLote = QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'VELKARO_RESUMO_VENDIDOS', 'LOTE') FROM RDB$DATABASE");
+}
+
 void Arquivar_Produtos_Vendidos() {
     // The insert below is summed by the grouped statements, not row by row by the trigger.
-    executar(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'VELKARO_RESUMO_VENDIDOS', 'LOTE') FROM RDB$DATABASE"));
+    executar(kEmLote);
     for (const QString &sql : Comandos_Somar_Vendidos(QStringLiteral("produtos_vendidos"))) executar(sql);
     executar(QStringLiteral("insert into produtos_vendidos_mov select * from produtos_vendidos"));
     executar(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'VELKARO_RESUMO_VENDIDOS', NULL) FROM RDB$DATABASE"));
+}
+
+QStringList Comandos_Zerar_Resumo_Vendidos() {
+    return {kEmLote, QStringLiteral("DELETE FROM PRODUTOS_VENDIDOS_RESUMO"), QStringLiteral("DELETE FROM PRODUTOS_VENDIDOS_CHAVES")};
 }
 
 QString Gatilho_Resumo_Vendidos() {
@@ -101,7 +109,7 @@ QString Gatilho_Resumo_Vendidos() {
                "    END\n"
                "  END\n"
                "BEGIN\n"
-               "  IF (INSERTING AND RDB$GET_CONTEXT('USER_TRANSACTION', 'VELKARO_RESUMO_VENDIDOS') = 'LOTE') THEN EXIT;\n"
+               "  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'VELKARO_RESUMO_VENDIDOS') = 'LOTE') THEN EXIT;\n"
                "  IF (UPDATING AND NEW.DATA IS NOT DISTINCT FROM OLD.DATA AND NEW.CODIGO IS NOT DISTINCT FROM OLD.CODIGO\n"
                "      AND NEW.NOME IS NOT DISTINCT FROM OLD.NOME AND UPPER(NEW.OPERADOR) IS NOT DISTINCT FROM UPPER(OLD.OPERADOR)\n"
                "      AND NEW.EST_ATUAL IS NOT DISTINCT FROM OLD.EST_ATUAL AND NEW.QUANTIDADE IS NOT DISTINCT FROM OLD.QUANTIDADE\n"

@@ -24,7 +24,13 @@ QStringList Comandos_Somar_Vendidos(const QString &origem);
 // The day close's archive of the sold items with their sums, to run inside its unit of work.
 void Arquivar_Produtos_Vendidos();
 
-// The trigger and its tables (the schema upgrade makes them).
+// Empties the sums and lets the trigger stand aside for the rest of the transaction: the
+// maintenance tool's emptying of the history, which would otherwise add a row of sums for every
+// item it deletes.
+QStringList Comandos_Zerar_Resumo_Vendidos();
+
+// The trigger (the schema upgrade makes it and its tables). It stands aside in a transaction
+// that writes the sums itself.
 QString Gatilho_Resumo_Vendidos();
 
 // The parts of a period the sums are read by: whole months, and the days before and after them.
