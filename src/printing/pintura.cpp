@@ -1,5 +1,6 @@
 #include "printing/pintura.h"
 
+#include "printing/aviso_trabalho.h"
 #include "printing/relatorio.h"
 
 #include <QFontMetricsF>
@@ -187,6 +188,7 @@ bool Pintar_Disposicao(const Disposicao &d, QPagedPaintDevice &dispositivo) {
     FontesDaPintura fontes(pintor);
     for (size_t i = 0; i < d.paginas.size(); ++i) {
         const PaginaPosta &pagina = d.paginas[i];
+        Progresso_Trabalho();
         if (i > 0) {
             dispositivo.setPageSize(tamanhoPagina(pagina));
             if (!dispositivo.newPage()) return pintor.end(), false;
