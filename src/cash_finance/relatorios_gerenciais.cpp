@@ -1,5 +1,6 @@
 #include "cash_finance/relatorios_gerenciais.h"
 
+#include "cash_finance/chave_estreita.h"
 #include "cash_finance/form_imprimir_relatorios.h"
 #include "cash_finance/form_rdp_produtos_vendidos.h"
 #include "cash_finance/form_rdp_relatorios_financeiro.h"
@@ -96,26 +97,6 @@ void quadroFantasia(Relatorio &r, const QString &slotFantasia, const QString &sl
 bool mostrar(Relatorio &r) {
     r.imprimirSemLinhas = true;
     return Visualizar_Relatorio(r);
-}
-
-// A text column of a grouping query: when `estreita`, a narrow copy of it, `bytes` long, in the
-// character set that compares them as bytes ("none", inside) or that reads them back as text
-// ("utf8", outside); else the column itself.
-QString chaveDeGrupo(bool estreita, const char *coluna, int bytes, const char *conjunto) {
-    if (!estreita) return QString::fromLatin1(coluna);
-    return QStringLiteral("cast(%1 as varchar(%2) character set %3)").arg(QLatin1String(coluna)).arg(bytes).arg(QLatin1String(conjunto));
-}
-
-// Opens a report's grouping query on narrow keys; when a value is longer than its key the engine
-// refuses the cast, and the same query opens at full width. `abrir` sets the statement and its
-// parameters and opens it.
-void abrirEstreitoOuInteiro(const std::function<void(bool estreita)> &abrir) {
-    try {
-        abrir(true);
-    } catch (const ErroBanco &e) {
-        if (e.conexaoPerdida()) throw;
-        abrir(false);
-    }
 }
 
 // Columns each generator reads from a live table and its twin.
@@ -344,9 +325,9 @@ bool Relatorio_Comissao_Garcom(const TPeriodoRelatorio &p) {
     // A year's items are grouped by the waiter's name: carried at the column's full width (1000
     // bytes) and compared letter by letter, the sort took most of the report's time. The key
     // is the name's bytes, narrow, and the few grouped names are read back as text.
-    abrirEstreitoOuInteiro([&](bool estreita) {
-        f.Qy_Comissao_Garcom.SetSQL(comando(chaveDeGrupo(estreita, "d.garcom", kBytesNomeGarcom, "none"),
-                                            chaveDeGrupo(estreita, "t.garcom", kBytesNomeGarcom, "utf8")));
+    Abrir_Estreito_Ou_Inteiro([&](bool estreita) {
+        f.Qy_Comissao_Garcom.SetSQL(comando(Chave_De_Grupo(estreita, "d.garcom", kBytesNomeGarcom, "none"),
+                                            Chave_De_Grupo(estreita, "t.garcom", kBytesNomeGarcom, "utf8")));
         periodo(f.Qy_Comissao_Garcom, p);
         f.Qy_Comissao_Garcom.Open();
     });
@@ -382,11 +363,11 @@ bool Relatorio_Comissao_Garcom_Detalhado(const TPeriodoRelatorio &p) {
                               "group by t.nome, t.codigo")
             .arg(partes.join(QStringLiteral(" union all ")), nomeLido, codigoLido);
     };
-    abrirEstreitoOuInteiro([&](bool estreita) {
-        f.Qy_Comissao_Garcom_Detalhado.SetSQL(comando(chaveDeGrupo(estreita, "nome", kBytesNomeProduto, "none"),
-                                                      chaveDeGrupo(estreita, "codigo", kBytesCodigoProduto, "none"),
-                                                      chaveDeGrupo(estreita, "t.nome", kBytesNomeProduto, "utf8"),
-                                                      chaveDeGrupo(estreita, "t.codigo", kBytesCodigoProduto, "utf8")));
+    Abrir_Estreito_Ou_Inteiro([&](bool estreita) {
+        f.Qy_Comissao_Garcom_Detalhado.SetSQL(comando(Chave_De_Grupo(estreita, "nome", kBytesNomeProduto, "none"),
+                                                      Chave_De_Grupo(estreita, "codigo", kBytesCodigoProduto, "none"),
+                                                      Chave_De_Grupo(estreita, "t.nome", kBytesNomeProduto, "utf8"),
+                                                      Chave_De_Grupo(estreita, "t.codigo", kBytesCodigoProduto, "utf8")));
         periodo(f.Qy_Comissao_Garcom_Detalhado, p);
         f.Qy_Comissao_Garcom_Detalhado.ParamByName(QStringLiteral("g"), garcom);
         f.Qy_Comissao_Garcom_Detalhado.Open();
