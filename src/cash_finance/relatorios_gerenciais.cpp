@@ -31,6 +31,8 @@ constexpr int kBytesNomeGarcom = 60;
 // The same for the products of a waiter's detailed report.
 constexpr int kBytesNomeProduto = 160;
 constexpr int kBytesCodigoProduto = 60;
+constexpr int kBytesNomeCurto = 48;
+constexpr int kBytesCodigoCurto = 20;
 
 QString hoje() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 QString moeda(Currency c) { return c.formatQ(2); }
@@ -363,14 +365,20 @@ bool Relatorio_Comissao_Garcom_Detalhado(const TPeriodoRelatorio &p) {
                               "group by t.nome, t.codigo")
             .arg(partes.join(QStringLiteral(" union all ")), nomeLido, codigoLido);
     };
-    Abrir_Estreito_Ou_Inteiro([&](bool estreita) {
-        f.Qy_Comissao_Garcom_Detalhado.SetSQL(comando(Chave_De_Grupo(estreita, "nome", kBytesNomeProduto, "none"),
-                                                      Chave_De_Grupo(estreita, "codigo", kBytesCodigoProduto, "none"),
-                                                      Chave_De_Grupo(estreita, "t.nome", kBytesNomeProduto, "utf8"),
-                                                      Chave_De_Grupo(estreita, "t.codigo", kBytesCodigoProduto, "utf8")));
+    // Most names and codes fit the narrowest keys, which a year's sort carries at a third of the
+    // wider ones' bytes; a longer one has the query made again wider.
+    const auto abrir = [&](bool estreita, int bytesNome, int bytesCodigo) {
+        f.Qy_Comissao_Garcom_Detalhado.SetSQL(comando(Chave_De_Grupo(estreita, "nome", bytesNome, "none"),
+                                                      Chave_De_Grupo(estreita, "codigo", bytesCodigo, "none"),
+                                                      Chave_De_Grupo(estreita, "t.nome", bytesNome, "utf8"),
+                                                      Chave_De_Grupo(estreita, "t.codigo", bytesCodigo, "utf8")));
         periodo(f.Qy_Comissao_Garcom_Detalhado, p);
         f.Qy_Comissao_Garcom_Detalhado.ParamByName(QStringLiteral("g"), garcom);
         f.Qy_Comissao_Garcom_Detalhado.Open();
+    };
+    Abrir_Estreito_Ou_Inteiro([&](bool curta) {
+        if (curta) return abrir(true, kBytesNomeCurto, kBytesCodigoCurto);
+        Abrir_Estreito_Ou_Inteiro([&](bool estreita) { abrir(estreita, kBytesNomeProduto, kBytesCodigoProduto); });
     });
     // The products' totals add up to the waiter's: the items are not read a second time.
     const Currency total = somar(f.Qy_Comissao_Garcom_Detalhado, QStringLiteral("TOTAL"));
