@@ -1139,7 +1139,7 @@ void versao42(Upgrade &u) {
         !indice("IDX_PRODUTOS_VENDIDOS_RESUMO", "PRODUTOS_VENDIDOS_RESUMO (NIVEL, DATA, CHAVE)"))
         return;
     if (!u.executar(Gatilho_Resumo_Vendidos())) return;
-    const QStringList somar = Comandos_Somar_Vendidos(QStringLiteral("PRODUTOS_VENDIDOS_MOV"));
+    const QStringList somar = Comandos_Somar_Vendidos(QStringLiteral("PRODUTOS_VENDIDOS_MOV"), true);
     u.executarJuntos({QStringLiteral("DELETE FROM PRODUTOS_VENDIDOS_RESUMO"), QStringLiteral("DELETE FROM PRODUTOS_VENDIDOS_CHAVES"),
                       somar.at(0), somar.at(1), somar.at(2)});
 }

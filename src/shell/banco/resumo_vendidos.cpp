@@ -22,7 +22,7 @@ void executar(const QString &sql) {
 
 } // namespace
 
-QStringList Comandos_Somar_Vendidos(const QString &origem) {
+QStringList Comandos_Somar_Vendidos(const QString &origem, bool refazer) {
     const QString hash = hashChave(QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UPPER(OPERADOR)"));
     QStringList l;
     l << QStringLiteral("INSERT INTO PRODUTOS_VENDIDOS_CHAVES (CHAVE, HASH, CODIGO, NOME, OPERADOR) "
@@ -30,9 +30,18 @@ QStringList Comandos_Somar_Vendidos(const QString &origem) {
                         "(SELECT DISTINCT %1 AS H, CODIGO, NOME, UPPER(OPERADOR) AS OPERADOR FROM %2 WHERE DATA IS NOT NULL) P "
                         "WHERE NOT EXISTS (SELECT 1 FROM PRODUTOS_VENDIDOS_CHAVES K WHERE K.HASH = P.H AND %3)")
              .arg(hash, origem, kMesmaChave.arg(QStringLiteral("P")));
-    // A day's rows and a month's, each grouped from the items themselves.
+    // A day's rows, and a month's, grouped from the items themselves; when every row of sums is
+    // made afresh, the months are grouped from the narrow rows of their days.
     const std::pair<const char *, const char *> niveis[] = {{"D", "DATA"}, {"M", "DATEADD(1 - EXTRACT(DAY FROM DATA) DAY TO DATA)"}};
-    for (const auto &[nivel, data] : niveis)
+    for (const auto &[nivel, data] : niveis) {
+        if (refazer && QLatin1String(nivel) == QLatin1String("M")) {
+            l << QStringLiteral("INSERT INTO PRODUTOS_VENDIDOS_RESUMO (NIVEL, DATA, CHAVE, EST_ATUAL, LINHAS, N_QUANTIDADE, N_TOTAL, "
+                                "N_CUSTO, QUANTIDADE, TOTAL, CUSTO_TOTAL, TRANSACAO) SELECT 'M', %1, CHAVE, EST_ATUAL, SUM(LINHAS), "
+                                "SUM(N_QUANTIDADE), SUM(N_TOTAL), SUM(N_CUSTO), SUM(QUANTIDADE), SUM(TOTAL), SUM(CUSTO_TOTAL), "
+                                "CURRENT_TRANSACTION FROM PRODUTOS_VENDIDOS_RESUMO WHERE NIVEL = 'D' GROUP BY 2, 3, 4")
+                     .arg(QLatin1String(data));
+            continue;
+        }
         l << QStringLiteral(
                  "INSERT INTO PRODUTOS_VENDIDOS_RESUMO (NIVEL, DATA, CHAVE, EST_ATUAL, LINHAS, N_QUANTIDADE, N_TOTAL, N_CUSTO, "
                  "QUANTIDADE, TOTAL, CUSTO_TOTAL, TRANSACAO) "
@@ -43,6 +52,7 @@ QStringList Comandos_Somar_Vendidos(const QString &origem) {
                  "COALESCE(SUM(TOTAL), 0) AS T, COALESCE(SUM(CUSTO_TOTAL), 0) AS C FROM %5 WHERE DATA IS NOT NULL "
                  "GROUP BY 1, 2, 3, 4, 5, 6) G")
                  .arg(QLatin1String(nivel), QLatin1String(data), hash, kMesmaChave.arg(QStringLiteral("G")), origem);
+    }
     return l;
 }
 
@@ -53,7 +63,7 @@ const QString kEmLote = QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION
 void Arquivar_Produtos_Vendidos() {
     // The insert below is summed by the grouped statements, not row by row by the trigger.
     executar(kEmLote);
-    for (const QString &sql : Comandos_Somar_Vendidos(QStringLiteral("produtos_vendidos"))) executar(sql);
+    for (const QString &sql : Comandos_Somar_Vendidos(QStringLiteral("produtos_vendidos"), false)) executar(sql);
     executar(QStringLiteral("insert into produtos_vendidos_mov select * from produtos_vendidos"));
     executar(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'VELKARO_RESUMO_VENDIDOS', NULL) FROM RDB$DATABASE"));
 }

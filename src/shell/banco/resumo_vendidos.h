@@ -19,7 +19,8 @@
 
 // The statements that add the sums of every item of `origem` (the live table about to be
 // archived, or the history itself when the sums are made again) to the current transaction.
-QStringList Comandos_Somar_Vendidos(const QString &origem);
+// `refazer`: the table of sums was emptied in this transaction and is made whole from `origem`.
+QStringList Comandos_Somar_Vendidos(const QString &origem, bool refazer);
 
 // The day close's archive of the sold items with their sums, to run inside its unit of work.
 void Arquivar_Produtos_Vendidos();
