@@ -28,6 +28,11 @@ QStringList linhasDaPrevia(const QString &arquivo) {
     return linhas;
 }
 
+// A text as an SQL literal, or null.
+QString texto(const QString &t) {
+    return t.isNull() ? QStringLiteral("null") : QStringLiteral("'") + QString(t).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
 class RelatoriosGuardados : public RelatoriosTeste {
 protected:
     void SetUp() override {
@@ -40,9 +45,6 @@ protected:
         codigoLongo = QString(70, QLatin1Char('7'));
         const auto vendido = [this](const char *tabela, const QString &cod, const QString &nome, const char *qtd, const char *total,
                                     const char *custo, const char *est, const char *op, const QDate &data) {
-            const auto texto = [](const QString &t) {
-                return t.isNull() ? QStringLiteral("null") : QStringLiteral("'") + QString(t).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-            };
             x(QStringLiteral("insert into %1 (codigo, nome, quantidade, total, custo_total, est_atual, operador, data, data_movimento) "
                              "values (%2, %3, %4, %5, %6, %7, '%8', %9, %9)")
                   .arg(QLatin1String(tabela), texto(cod), texto(nome), QLatin1String(qtd), QLatin1String(total), QLatin1String(custo),
@@ -86,9 +88,6 @@ protected:
 
         const auto cliente = [this](int codigo, const QString &nome, const QString &endereco, const QString &numero, const QString &compl_,
                                     const QString &bairro, const QString &cidade, const QString &uf) {
-            const auto texto = [](const QString &t) {
-                return t.isNull() ? QStringLiteral("null") : QStringLiteral("'") + QString(t).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-            };
             x(QStringLiteral("insert into clientes (codigo, nome, endereco, numero, complemento, bairro, cidade, uf, telefone) values "
                              "('%1', %2, %3, %4, %5, %6, %7, %8, '11')")
                   .arg(codigo, 6, 10, QLatin1Char('0'))
