@@ -198,7 +198,7 @@ void Abrir_Produtos_Vendidos(ConsultaRelatorio &q, const TPeriodoRelatorio &p, c
         "select s.chave, min(s.est_atual) as est_atual, iif(sum(s.n_total) > 0, sum(s.total), null) as tot_venda, "
         "iif(sum(s.n_quantidade) > 0, sum(s.quantidade), null) as tot_quant, iif(sum(s.n_custo) > 0, sum(s.custo_total), null) as tot_custo "
         "from (%1) s where s.linhas > 0 group by s.chave) h inner join PRODUTOS_VENDIDOS_CHAVES k on (k.chave = h.chave)%2")
-                                 .arg(resumo, filtrar ? QStringLiteral(" where k.operador = :op") : QString());
+                                 .arg(resumo, filtrar ? QStringLiteral(" where upper(k.operador) = :op") : QString());
     const QString ativa = QStringLiteral(
         "select codigo, nome, min(est_atual) as est_atual, sum(total) as tot_venda, sum(quantidade) as tot_quant, "
         "sum(custo_total) as tot_custo from produtos_vendidos where data between :ini and :fim%1 group by codigo, nome")

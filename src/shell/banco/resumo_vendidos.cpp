@@ -23,11 +23,11 @@ void executar(const QString &sql) {
 } // namespace
 
 QStringList Comandos_Somar_Vendidos(const QString &origem, bool refazer) {
-    const QString hash = hashChave(QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UPPER(OPERADOR)"));
+    const QString hash = hashChave(QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("OPERADOR"));
     QStringList l;
     l << QStringLiteral("INSERT INTO PRODUTOS_VENDIDOS_CHAVES (CHAVE, HASH, CODIGO, NOME, OPERADOR) "
                         "SELECT GEN_ID(GEN_PRODUTOS_VENDIDOS_CHAVE, 1), P.H, P.CODIGO, P.NOME, P.OPERADOR FROM "
-                        "(SELECT DISTINCT %1 AS H, CODIGO, NOME, UPPER(OPERADOR) AS OPERADOR FROM %2 WHERE DATA IS NOT NULL) P "
+                        "(SELECT DISTINCT %1 AS H, CODIGO, NOME, OPERADOR FROM %2 WHERE DATA IS NOT NULL) P "
                         "WHERE NOT EXISTS (SELECT 1 FROM PRODUTOS_VENDIDOS_CHAVES K WHERE K.HASH = P.H AND %3)")
              .arg(hash, origem, kMesmaChave.arg(QStringLiteral("P")));
     // A day's rows, and a month's, grouped from the items themselves; when every row of sums is
@@ -47,7 +47,7 @@ QStringList Comandos_Somar_Vendidos(const QString &origem, bool refazer) {
                  "QUANTIDADE, TOTAL, CUSTO_TOTAL, TRANSACAO) "
                  "SELECT '%1', G.DIA, (SELECT FIRST 1 K.CHAVE FROM PRODUTOS_VENDIDOS_CHAVES K WHERE K.HASH = G.H AND %4), "
                  "G.EST_ATUAL, G.LINHAS, G.NQ, G.NT, G.NC, G.Q, G.T, G.C, CURRENT_TRANSACTION FROM "
-                 "(SELECT %2 AS DIA, %3 AS H, CODIGO, NOME, UPPER(OPERADOR) AS OPERADOR, EST_ATUAL, COUNT(*) AS LINHAS, "
+                 "(SELECT %2 AS DIA, %3 AS H, CODIGO, NOME, OPERADOR, EST_ATUAL, COUNT(*) AS LINHAS, "
                  "COUNT(QUANTIDADE) AS NQ, COUNT(TOTAL) AS NT, COUNT(CUSTO_TOTAL) AS NC, COALESCE(SUM(QUANTIDADE), 0) AS Q, "
                  "COALESCE(SUM(TOTAL), 0) AS T, COALESCE(SUM(CUSTO_TOTAL), 0) AS C FROM %5 WHERE DATA IS NOT NULL "
                  "GROUP BY 1, 2, 3, 4, 5, 6) G")
@@ -121,12 +121,12 @@ QString Gatilho_Resumo_Vendidos() {
                "BEGIN\n"
                "  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'VELKARO_RESUMO_VENDIDOS') = 'LOTE') THEN EXIT;\n"
                "  IF (UPDATING AND NEW.DATA IS NOT DISTINCT FROM OLD.DATA AND NEW.CODIGO IS NOT DISTINCT FROM OLD.CODIGO\n"
-               "      AND NEW.NOME IS NOT DISTINCT FROM OLD.NOME AND UPPER(NEW.OPERADOR) IS NOT DISTINCT FROM UPPER(OLD.OPERADOR)\n"
+               "      AND NEW.NOME IS NOT DISTINCT FROM OLD.NOME AND NEW.OPERADOR IS NOT DISTINCT FROM OLD.OPERADOR\n"
                "      AND NEW.EST_ATUAL IS NOT DISTINCT FROM OLD.EST_ATUAL AND NEW.QUANTIDADE IS NOT DISTINCT FROM OLD.QUANTIDADE\n"
                "      AND NEW.TOTAL IS NOT DISTINCT FROM OLD.TOTAL AND NEW.CUSTO_TOTAL IS NOT DISTINCT FROM OLD.CUSTO_TOTAL) THEN EXIT;\n"
-               "  IF (NOT INSERTING) THEN EXECUTE PROCEDURE SOMAR(OLD.DATA, OLD.CODIGO, OLD.NOME, UPPER(OLD.OPERADOR), OLD.EST_ATUAL, -1,\n"
+               "  IF (NOT INSERTING) THEN EXECUTE PROCEDURE SOMAR(OLD.DATA, OLD.CODIGO, OLD.NOME, OLD.OPERADOR, OLD.EST_ATUAL, -1,\n"
                "    OLD.QUANTIDADE, OLD.TOTAL, OLD.CUSTO_TOTAL);\n"
-               "  IF (NOT DELETING) THEN EXECUTE PROCEDURE SOMAR(NEW.DATA, NEW.CODIGO, NEW.NOME, UPPER(NEW.OPERADOR), NEW.EST_ATUAL, 1,\n"
+               "  IF (NOT DELETING) THEN EXECUTE PROCEDURE SOMAR(NEW.DATA, NEW.CODIGO, NEW.NOME, NEW.OPERADOR, NEW.EST_ATUAL, 1,\n"
                "    NEW.QUANTIDADE, NEW.TOTAL, NEW.CUSTO_TOTAL);\n"
                "END")
         .arg(hash);

@@ -2,8 +2,9 @@
 // The running sums of the archived sold items (PRODUTOS_VENDIDOS_MOV) that the products-sold
 // reports read instead of the items themselves. A year of items is about one and a half million
 // rows, each carrying three wide texts: reading and grouping them took most of half a minute.
-// The sums are narrow: per day and per month, per product key (code, name and upper-cased
-// operator, kept once in PRODUTOS_VENDIDOS_CHAVES) and per stock value, the number of rows and
+// The sums are narrow: per day and per month, per product key (code, name and operator as
+// written, kept once in PRODUTOS_VENDIDOS_CHAVES; a report for one operator compares the few
+// keys' operators in upper case, not every item's) and per stock value, the number of rows and
 // the sums of quantity, total and cost, with how many of each were not empty. A year's report
 // reads eleven months and the days at its ends.
 //
