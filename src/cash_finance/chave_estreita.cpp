@@ -7,11 +7,18 @@ QString Chave_De_Grupo(bool estreita, const char *coluna, int bytes, const char 
     return QStringLiteral("cast(%1 as varchar(%2) character set %3)").arg(QLatin1String(coluna)).arg(bytes).arg(QLatin1String(conjunto));
 }
 
-void Abrir_Estreito_Ou_Inteiro(const std::function<void(bool estreita)> &abrir) {
-    try {
-        abrir(true);
-    } catch (const ErroBanco &e) {
-        if (e.conexaoPerdida()) throw;
-        abrir(false);
+void Abrir_Em_Larguras(int estreitos, const std::function<void(int nivel)> &abrir) {
+    for (int nivel = 0; nivel < estreitos; ++nivel) {
+        try {
+            abrir(nivel);
+            return;
+        } catch (const ErroBanco &e) {
+            if (e.conexaoPerdida()) throw;
+        }
     }
+    abrir(estreitos);
+}
+
+void Abrir_Estreito_Ou_Inteiro(const std::function<void(bool estreita)> &abrir) {
+    Abrir_Em_Larguras(1, [&](int nivel) { abrir(nivel == 0); });
 }

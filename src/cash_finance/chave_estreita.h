@@ -16,3 +16,8 @@ QString Chave_De_Grupo(bool estreita, const char *coluna, int bytes, const char 
 // the cast, and the same query opens at full width. `abrir` sets the statement and its
 // parameters and opens it.
 void Abrir_Estreito_Ou_Inteiro(const std::function<void(bool estreita)> &abrir);
+
+// The same over narrower and narrower keys: `abrir(nivel)` for nivel 0, 1, ... `estreitos` - 1
+// opens on the keys of that width (narrowest first), `abrir(estreitos)` at full width; each is
+// tried when the one before was refused.
+void Abrir_Em_Larguras(int estreitos, const std::function<void(int nivel)> &abrir);

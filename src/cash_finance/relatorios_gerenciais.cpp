@@ -28,6 +28,7 @@ const QString kCancelado = QStringLiteral("3 - CANCELADO");
 // The waiter names (in bytes) the commission report groups by without carrying the column's full
 // width.
 constexpr int kBytesNomeGarcom = 60;
+constexpr int kBytesNomeGarcomCurto = 20;
 // The same for the products of a waiter's detailed report.
 constexpr int kBytesNomeProduto = 160;
 constexpr int kBytesCodigoProduto = 60;
@@ -327,9 +328,12 @@ bool Relatorio_Comissao_Garcom(const TPeriodoRelatorio &p) {
     // A year's items are grouped by the waiter's name: carried at the column's full width (1000
     // bytes) and compared letter by letter, the sort took most of the report's time. The key
     // is the name's bytes, narrow, and the few grouped names are read back as text.
-    Abrir_Estreito_Ou_Inteiro([&](bool estreita) {
-        f.Qy_Comissao_Garcom.SetSQL(comando(Chave_De_Grupo(estreita, "d.garcom", kBytesNomeGarcom, "none"),
-                                            Chave_De_Grupo(estreita, "t.garcom", kBytesNomeGarcom, "utf8")));
+    // A short name (most are) is grouped on 20 bytes, which a year's sort holds in memory.
+    Abrir_Em_Larguras(2, [&](int nivel) {
+        const bool estreita = nivel < 2;
+        const int bytes = nivel == 0 ? kBytesNomeGarcomCurto : kBytesNomeGarcom;
+        f.Qy_Comissao_Garcom.SetSQL(comando(Chave_De_Grupo(estreita, "d.garcom", bytes, "none"),
+                                            Chave_De_Grupo(estreita, "t.garcom", bytes, "utf8")));
         periodo(f.Qy_Comissao_Garcom, p);
         f.Qy_Comissao_Garcom.Open();
     });
@@ -376,9 +380,9 @@ bool Relatorio_Comissao_Garcom_Detalhado(const TPeriodoRelatorio &p) {
         f.Qy_Comissao_Garcom_Detalhado.ParamByName(QStringLiteral("g"), garcom);
         f.Qy_Comissao_Garcom_Detalhado.Open();
     };
-    Abrir_Estreito_Ou_Inteiro([&](bool curta) {
-        if (curta) return abrir(true, kBytesNomeCurto, kBytesCodigoCurto);
-        Abrir_Estreito_Ou_Inteiro([&](bool estreita) { abrir(estreita, kBytesNomeProduto, kBytesCodigoProduto); });
+    Abrir_Em_Larguras(2, [&](int nivel) {
+        if (nivel == 0) return abrir(true, kBytesNomeCurto, kBytesCodigoCurto);
+        abrir(nivel == 1, kBytesNomeProduto, kBytesCodigoProduto);
     });
     // The products' totals add up to the waiter's: the items are not read a second time.
     const Currency total = somar(f.Qy_Comissao_Garcom_Detalhado, QStringLiteral("TOTAL"));
