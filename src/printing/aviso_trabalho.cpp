@@ -8,13 +8,13 @@
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
 struct Estado {
     QPointer<QFrame> janela;
     bool cursor = false;
-    int abertos = 0;
     QElapsedTimer desdeDesenho;
     std::function<void(const QString &)> observador;
 };
@@ -35,8 +35,12 @@ void desenhar() {
 AvisoTrabalho::AvisoTrabalho(const QString &texto) {
     Estado &e = estado();
     if (e.observador) e.observador(texto);
-    if (++e.abertos > 1 || !qobject_cast<QApplication *>(QCoreApplication::instance())) return;
-    auto *j = new QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // A notice already up (the report's, while its preview saves the PDF) stays the one shown.
+    if (e.janela || !qobject_cast<QApplication *>(QCoreApplication::instance())) return;
+    proprio_ = true;
+    // Above every window, the screens' shades included (they are laid over the screen without the
+    // window manager, and a window it manages would be drawn under them).
+    auto *j = new QFrame(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint);
     j->setObjectName(QStringLiteral("aviso_trabalho"));
     j->setAttribute(Qt::WA_DeleteOnClose);
     j->setFrameShape(QFrame::Box);
@@ -63,12 +67,20 @@ AvisoTrabalho::AvisoTrabalho(const QString &texto) {
     e.janela = j;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     e.cursor = true;
+    // Drawn before the work starts: the window manager maps a new window a moment later, and
+    // the report's query holds the thread from its first statement.
+    QElapsedTimer prazo;
+    prazo.start();
+    while (j->windowHandle() && !j->windowHandle()->isExposed() && prazo.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
+    j->repaint();
+    // The windows under it (a dialog just closed leaves its place to be drawn again).
+    while (prazo.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     desenhar();
 }
 
 AvisoTrabalho::~AvisoTrabalho() {
-    Estado &e = estado();
-    if (--e.abertos == 0) Encerrar_Aviso_Trabalho();
+    if (proprio_) Encerrar_Aviso_Trabalho();
 }
 
 void Progresso_Trabalho() {

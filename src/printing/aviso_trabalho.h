@@ -16,6 +16,9 @@ public:
     ~AvisoTrabalho();
     AvisoTrabalho(const AvisoTrabalho &) = delete;
     AvisoTrabalho &operator=(const AvisoTrabalho &) = delete;
+
+private:
+    bool proprio_ = false;  // this one put the notice up
 };
 
 // A step of the work in course: the notice and the windows under it are drawn again (at most

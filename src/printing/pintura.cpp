@@ -186,8 +186,11 @@ double fundoDaPeca(const PecaPosta &p) {
 
 void pintarPecas(QPainter &pintor, FontesDaPintura &fontes, const PaginaPosta &pagina, double topo, double fundo) {
     const bool tudo = fundo <= topo;
+    int pecas = 0;
     for (const PecaPosta &p : pagina.pecas) {
         if (!tudo && (p.y > fundo || fundoDaPeca(p) < topo)) continue;
+        // A year's list on the roll is one page of hundreds of thousands of pieces.
+        if (tudo && (++pecas & 1023) == 0) Progresso_Trabalho();
         switch (p.tipo) {
         case TipoElemento::Texto: desenharTexto(pintor, fontes, p); break;
         case TipoElemento::Imagem: desenharImagem(pintor, p); break;
