@@ -1139,6 +1139,9 @@ void versao42(Upgrade &u) {
         !indice("IDX_PRODUTOS_VENDIDOS_RESUMO", "PRODUTOS_VENDIDOS_RESUMO (NIVEL, DATA, CHAVE)"))
         return;
     if (!u.executar(Gatilho_Resumo_Vendidos())) return;
+    // A year of history takes a while to sum: the operator sees why the program is not up yet.
+    if (u.valor(QStringLiteral("select first 1 1 from PRODUTOS_VENDIDOS_MOV")).isValid())
+        Avisar_Etapa_Banco(QStringLiteral("Atualizando o banco de dados…\nSomando o histórico de produtos vendidos"));
     const QStringList somar = Comandos_Somar_Vendidos(QStringLiteral("PRODUTOS_VENDIDOS_MOV"), true);
     u.executarJuntos({QStringLiteral("DELETE FROM PRODUTOS_VENDIDOS_RESUMO"), QStringLiteral("DELETE FROM PRODUTOS_VENDIDOS_CHAVES"),
                       somar.at(0), somar.at(1), somar.at(2)});
@@ -1258,6 +1261,8 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
     bool ipComandaNovo = false;
 
     if (r.versaoAnterior < kVersaoEsquemaAtual) {
+        // A new database has its notice up already; one that exists gets it for its upgrade.
+        if (!Banco_Criado_Nesta_Execucao(DM2->banco.DatabaseName())) Avisar_Etapa_Banco(QStringLiteral("Atualizando o banco de dados…"));
         u.carregar();
         if (r.versaoAnterior < 1) versao1(u, contexto, r, &ipComandaNovo);
         if (r.versaoAnterior < 2) versao2(u);
