@@ -25,23 +25,37 @@ void executar(const QString &sql) {
 QStringList Comandos_Somar_Vendidos(const QString &origem, bool refazer) {
     const QString hash = hashChave(QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("OPERADOR"));
     QStringList l;
+    if (refazer) {
+        // The whole history (a year is a million and a half items) with the tables of sums empty:
+        // the keys are its distinct texts, hashed once each, not once per item (the engine's
+        // string work on an item's three wide texts costs more than reading it), and each item
+        // finds its key by a hash join on the texts, so the day's grouping sorts narrow rows.
+        l << QStringLiteral("INSERT INTO PRODUTOS_VENDIDOS_CHAVES (CHAVE, HASH, CODIGO, NOME, OPERADOR) "
+                            "SELECT GEN_ID(GEN_PRODUTOS_VENDIDOS_CHAVE, 1), %1, CODIGO, NOME, OPERADOR FROM "
+                            "(SELECT CODIGO, NOME, OPERADOR FROM %2 WHERE DATA IS NOT NULL GROUP BY 1, 2, 3)")
+                 .arg(hash, origem);
+        l << QStringLiteral("INSERT INTO PRODUTOS_VENDIDOS_RESUMO (NIVEL, DATA, CHAVE, EST_ATUAL, LINHAS, N_QUANTIDADE, N_TOTAL, "
+                            "N_CUSTO, QUANTIDADE, TOTAL, CUSTO_TOTAL, TRANSACAO) SELECT 'D', P.DATA, K.CHAVE, P.EST_ATUAL, COUNT(*), "
+                            "COUNT(P.QUANTIDADE), COUNT(P.TOTAL), COUNT(P.CUSTO_TOTAL), COALESCE(SUM(P.QUANTIDADE), 0), "
+                            "COALESCE(SUM(P.TOTAL), 0), COALESCE(SUM(P.CUSTO_TOTAL), 0), CURRENT_TRANSACTION FROM %1 P "
+                            "JOIN PRODUTOS_VENDIDOS_CHAVES K ON %2 WHERE P.DATA IS NOT NULL GROUP BY 2, 3, 4")
+                 .arg(origem, kMesmaChave.arg(QStringLiteral("P")));
+        // The months from the narrow rows of their days.
+        l << QStringLiteral("INSERT INTO PRODUTOS_VENDIDOS_RESUMO (NIVEL, DATA, CHAVE, EST_ATUAL, LINHAS, N_QUANTIDADE, N_TOTAL, "
+                            "N_CUSTO, QUANTIDADE, TOTAL, CUSTO_TOTAL, TRANSACAO) SELECT 'M', "
+                            "DATEADD(1 - EXTRACT(DAY FROM DATA) DAY TO DATA), CHAVE, EST_ATUAL, SUM(LINHAS), SUM(N_QUANTIDADE), "
+                            "SUM(N_TOTAL), SUM(N_CUSTO), SUM(QUANTIDADE), SUM(TOTAL), SUM(CUSTO_TOTAL), CURRENT_TRANSACTION "
+                            "FROM PRODUTOS_VENDIDOS_RESUMO WHERE NIVEL = 'D' GROUP BY 2, 3, 4");
+        return l;
+    }
     l << QStringLiteral("INSERT INTO PRODUTOS_VENDIDOS_CHAVES (CHAVE, HASH, CODIGO, NOME, OPERADOR) "
                         "SELECT GEN_ID(GEN_PRODUTOS_VENDIDOS_CHAVE, 1), P.H, P.CODIGO, P.NOME, P.OPERADOR FROM "
                         "(SELECT DISTINCT %1 AS H, CODIGO, NOME, OPERADOR FROM %2 WHERE DATA IS NOT NULL) P "
                         "WHERE NOT EXISTS (SELECT 1 FROM PRODUTOS_VENDIDOS_CHAVES K WHERE K.HASH = P.H AND %3)")
              .arg(hash, origem, kMesmaChave.arg(QStringLiteral("P")));
-    // A day's rows, and a month's, grouped from the items themselves; when every row of sums is
-    // made afresh, the months are grouped from the narrow rows of their days.
+    // A day's rows, and a month's, grouped from the items themselves (the live day's few).
     const std::pair<const char *, const char *> niveis[] = {{"D", "DATA"}, {"M", "DATEADD(1 - EXTRACT(DAY FROM DATA) DAY TO DATA)"}};
     for (const auto &[nivel, data] : niveis) {
-        if (refazer && QLatin1String(nivel) == QLatin1String("M")) {
-            l << QStringLiteral("INSERT INTO PRODUTOS_VENDIDOS_RESUMO (NIVEL, DATA, CHAVE, EST_ATUAL, LINHAS, N_QUANTIDADE, N_TOTAL, "
-                                "N_CUSTO, QUANTIDADE, TOTAL, CUSTO_TOTAL, TRANSACAO) SELECT 'M', %1, CHAVE, EST_ATUAL, SUM(LINHAS), "
-                                "SUM(N_QUANTIDADE), SUM(N_TOTAL), SUM(N_CUSTO), SUM(QUANTIDADE), SUM(TOTAL), SUM(CUSTO_TOTAL), "
-                                "CURRENT_TRANSACTION FROM PRODUTOS_VENDIDOS_RESUMO WHERE NIVEL = 'D' GROUP BY 2, 3, 4")
-                     .arg(QLatin1String(data));
-            continue;
-        }
         l << QStringLiteral(
                  "INSERT INTO PRODUTOS_VENDIDOS_RESUMO (NIVEL, DATA, CHAVE, EST_ATUAL, LINHAS, N_QUANTIDADE, N_TOTAL, N_CUSTO, "
                  "QUANTIDADE, TOTAL, CUSTO_TOTAL, TRANSACAO) "

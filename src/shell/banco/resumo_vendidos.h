@@ -20,7 +20,7 @@
 
 // The statements that add the sums of every item of `origem` (the live table about to be
 // archived, or the history itself when the sums are made again) to the current transaction.
-// `refazer`: the table of sums was emptied in this transaction and is made whole from `origem`.
+// `refazer`: the sums and their keys were emptied in this transaction and are made whole from `origem`.
 QStringList Comandos_Somar_Vendidos(const QString &origem, bool refazer);
 
 // The day close's archive of the sold items with their sums, to run inside its unit of work.
