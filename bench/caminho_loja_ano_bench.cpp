@@ -141,9 +141,15 @@ struct LojaBench {
         // program's start does.
         TDM2 *anterior = DM2;
         DM2 = &dm;
+        QElapsedTimer upgrade;
+        upgrade.start();
         const TResultadoUpgrade r = Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("caixa1"), {}, {}});
         DM2 = anterior;
         if (!r.falhas.isEmpty()) throw std::runtime_error(r.falhas.join(QLatin1Char('\n')).toStdString());
+        // A version step on a year of history (the sold items' sums) is what a store's first start
+        // after it waits for.
+        if (r.versaoAnterior != r.versao)
+            std::fprintf(stderr, "upgrade %d -> %d: %.1f s\n", r.versaoAnterior, r.versao, upgrade.elapsed() / 1000.0);
         varrer(e.caminho);
         armazem.Abrir(e, QStringLiteral("SYSDBA"), QString());
         executar(QStringLiteral("insert into funcionarios (cd_funcionario, codigo, reduzido, funcao) values (900001, '000907', "
