@@ -141,9 +141,15 @@ struct LojaBench {
         // program's start does.
         TDM2 *anterior = DM2;
         DM2 = &dm;
+        QElapsedTimer upgrade;
+        upgrade.start();
         const TResultadoUpgrade r = Criar_Campos_Novos(TContextoUpgrade{QStringLiteral("caixa1"), {}, {}});
         DM2 = anterior;
         if (!r.falhas.isEmpty()) throw std::runtime_error(r.falhas.join(QLatin1Char('\n')).toStdString());
+        // A version step on a year of history (the sold items' sums) is what a store's first start
+        // after it waits for.
+        if (r.versaoAnterior != r.versao)
+            std::fprintf(stderr, "upgrade %d -> %d: %.1f s\n", r.versaoAnterior, r.versao, upgrade.elapsed() / 1000.0);
         varrer(e.caminho);
         armazem.Abrir(e, QStringLiteral("SYSDBA"), QString());
         executar(QStringLiteral("insert into funcionarios (cd_funcionario, codigo, reduzido, funcao) values (900001, '000907', "
@@ -1014,6 +1020,15 @@ BM_PERIODO(BM_Periodo_Comissao_Garcom_Detalhado);
 void BM_Periodo_Produtos_Vendidos(benchmark::State &state) { medirRelatorio(state, Relatorio_Produtos_Vendidos); }
 BM_PERIODO(BM_Periodo_Produtos_Vendidos);
 
+void BM_Periodo_Produtos_Vendidos_40(benchmark::State &state) { medirRelatorio(state, Produtos_Vendidos_40); }
+BM_PERIODO(BM_Periodo_Produtos_Vendidos_40);
+
+// The customer register listed whole (the list asks for no period: every period lists the same).
+void BM_Periodo_Clientes(benchmark::State &state) {
+    medirRelatorio(state, [](const TPeriodoRelatorio &) { return Relatorio_Clientes(); });
+}
+BM_PERIODO(BM_Periodo_Clientes);
+
 void BM_Periodo_Pizzas_Tamanho(benchmark::State &state) { medirRelatorio(state, Relatorio_Pizzas_Vendidas_Tamanho); }
 BM_PERIODO(BM_Periodo_Pizzas_Tamanho);
 
@@ -1037,6 +1052,7 @@ BM_PERIODO(BM_Periodo_Contas_Recebidas);
 
 // The movement summary's report data (the screen's "Imprimir"), every operator.
 void BM_Periodo_Resumo_Movimento(benchmark::State &state) {
+    int linhas = 0;
     medir(state, [&](int) {
         const TPeriodoRelatorio p = periodoDaLoja(static_cast<int>(state.range(1)));
         TFiltroMovimento f;
@@ -1045,8 +1061,11 @@ void BM_Periodo_Resumo_Movimento(benchmark::State &state) {
         f.operador = kTodosOperadores;
         const TRelatorioMovimento d = Dados_Relatorio_Movimento(f);
         benchmark::DoNotOptimize(d.total_despesas);
+        linhas = static_cast<int>(d.operadores.size() + d.bandeiras.size() + d.despesas.size() / 3);
         return true;
     });
+    // The report's lines of its own: operators, card brands, withdrawals and expenses.
+    state.counters["linhas"] = linhas;
 }
 BM_PERIODO(BM_Periodo_Resumo_Movimento);
 

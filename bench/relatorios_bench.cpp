@@ -6,6 +6,7 @@
 #include "cash_finance/relatorios_gerenciais.h"
 #include "printing/form_rpt_delivery.h"
 #include "printing/relatorio.h"
+#include "printing/saida_pdf.h"
 #include "printing/visualizacao.h"
 #include "shell/banco/dm2.h"
 #include "shell/comum/variaveis_globais.h"
@@ -105,10 +106,9 @@ void BM_Relatorio_Pedidos_Delivery_Mes(benchmark::State &state) {
     definirVisualizador(nullptr);
 }
 
-// The layout alone of a year's delivery list on the roll: 54,750 orders shaped as the year store's
-// (150 a day, each day's customers and numbers again, the couriers in turn), read once; each run
-// lays the list out to its pages.
-void BM_Disposicao_Pedidos_Delivery_Ano(benchmark::State &state) {
+// A year's delivery orders shaped as the year store's: 54,750, 150 a day, each day's customers
+// and numbers again, the couriers in turn.
+TDM2 *bancoDisposicao() {
     static TDM2 *dm = [] {
         TDM2 *novo = Novo_Banco_Bench(QStringLiteral("disposicao"));
         auto q = novo->Nova_Consulta();
@@ -122,14 +122,25 @@ void BM_Disposicao_Pedidos_Delivery_Ano(benchmark::State &state) {
         novo->IBTransaction1.CommitRetaining();
         return novo;
     }();
-    DM2 = dm;
-    Tform_rpt_delivery f;
+    return dm;
+}
+
+// The year's orders read into the delivery list's query, as the report reads them.
+void lerPedidosDoAno(Tform_rpt_delivery &f) {
+    DM2 = bancoDisposicao();
     f.Qy_Pedidos.SetSQL(QStringLiteral(
         "select trim(trailing from STATUS) as STATUS, trim(trailing from CLIENTE) as CLIENTE, trim(trailing from RUA) as RUA, "
         "trim(trailing from NUMERO) as NUMERO, trim(trailing from COMPLEMENTO) as COMPLEMENTO, trim(trailing from CIDADE) as CIDADE, "
         "trim(trailing from TELEFONE) as TELEFONE, SUBTOTAL, TX_ENTREGA, TX_ADICIONAIS, NUMERO_ENTREGA, DATA, "
         "trim(trailing from ENTREGADOR_NOME) as ENTREGADOR_NOME from pedidos_mov order by cd_entrega"));
     f.Qy_Pedidos.Open();
+}
+
+// The layout alone of a year's delivery list on the roll, its orders read once; each run lays the
+// list out to its pages.
+void BM_Disposicao_Pedidos_Delivery_Ano(benchmark::State &state) {
+    Tform_rpt_delivery f;
+    lerPedidosDoAno(f);
     if (f.Qy_Pedidos.RecordCount() != 54750) state.SkipWithError("pedidos inesperados");
     for (auto _ : state) {
         const Disposicao d = Dispor_Relatorio(f.RLReport1);
@@ -138,9 +149,23 @@ void BM_Disposicao_Pedidos_Delivery_Ano(benchmark::State &state) {
     state.counters["linhas"] = f.Qy_Pedidos.RecordCount();
 }
 
+// The same list laid out once and written as the preview's "Salvar PDF" writes it.
+void BM_Pdf_Pedidos_Delivery_Ano(benchmark::State &state) {
+    Tform_rpt_delivery f;
+    lerPedidosDoAno(f);
+    const Disposicao d = Dispor_Relatorio(f.RLReport1);
+    for (auto _ : state) {
+        const QByteArray pdf = Pdf_Da_Disposicao(d, QStringLiteral("Relatório de Pedidos Delivery"));
+        if (pdf.isEmpty()) state.SkipWithError("sem PDF");
+        benchmark::DoNotOptimize(pdf.size());
+    }
+    state.counters["linhas"] = f.Qy_Pedidos.RecordCount();
+}
+
 } // namespace
 
 BENCHMARK(BM_Disposicao_Pedidos_Delivery_Ano)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Pdf_Pedidos_Delivery_Ano)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Relatorio_Pedidos_Delivery_Mes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Relatorio_Produtos_Vendidos_Mes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Reunir_NFCe_Mes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -1,5 +1,6 @@
 #include "cash_finance/relatorios_gerenciais.h"
 
+#include "cash_finance/chave_estreita.h"
 #include "cash_finance/form_imprimir_relatorios.h"
 #include "cash_finance/form_rdp_produtos_vendidos.h"
 #include "cash_finance/form_rdp_relatorios_financeiro.h"
@@ -11,6 +12,7 @@
 #include "printing/visualizacao.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
+#include "shell/banco/resumo_vendidos.h"
 #include "shell/comum/canais_dialogos.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/funcoes.h"
@@ -26,9 +28,12 @@ const QString kCancelado = QStringLiteral("3 - CANCELADO");
 // The waiter names (in bytes) the commission report groups by without carrying the column's full
 // width.
 constexpr int kBytesNomeGarcom = 60;
+constexpr int kBytesNomeGarcomCurto = 20;
 // The same for the products of a waiter's detailed report.
 constexpr int kBytesNomeProduto = 160;
 constexpr int kBytesCodigoProduto = 60;
+constexpr int kBytesNomeCurto = 48;
+constexpr int kBytesCodigoCurto = 20;
 
 QString hoje() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 QString moeda(Currency c) { return c.formatQ(2); }
@@ -95,26 +100,6 @@ void quadroFantasia(Relatorio &r, const QString &slotFantasia, const QString &sl
 bool mostrar(Relatorio &r) {
     r.imprimirSemLinhas = true;
     return Visualizar_Relatorio(r);
-}
-
-// A text column of a grouping query: when `estreita`, a narrow copy of it, `bytes` long, in the
-// character set that compares them as bytes ("none", inside) or that reads them back as text
-// ("utf8", outside); else the column itself.
-QString chaveDeGrupo(bool estreita, const char *coluna, int bytes, const char *conjunto) {
-    if (!estreita) return QString::fromLatin1(coluna);
-    return QStringLiteral("cast(%1 as varchar(%2) character set %3)").arg(QLatin1String(coluna)).arg(bytes).arg(QLatin1String(conjunto));
-}
-
-// Opens a report's grouping query on narrow keys; when a value is longer than its key the engine
-// refuses the cast, and the same query opens at full width. `abrir` sets the statement and its
-// parameters and opens it.
-void abrirEstreitoOuInteiro(const std::function<void(bool estreita)> &abrir) {
-    try {
-        abrir(true);
-    } catch (const ErroBanco &e) {
-        if (e.conexaoPerdida()) throw;
-        abrir(false);
-    }
 }
 
 // Columns each generator reads from a live table and its twin.
@@ -193,23 +178,54 @@ QString Percentual_Simples(Currency p) {
 
 // ---- sales and products
 
+void Abrir_Produtos_Vendidos(ConsultaRelatorio &q, const TPeriodoRelatorio &p, const QString &operador) {
+    const bool filtrar = !operador.isEmpty();
+    // The archived items through their running sums (shell/banco/resumo_vendidos.h): the whole
+    // months of the period by their month's rows, the days at its ends by their day's; a stock
+    // value whose rows were all deleted since has no rows left and is not a stock of the period.
+    // The open day's items are grouped from the live table. Both meet on the product, whose
+    // texts each side carries once.
+    const QString resumo = QStringLiteral(
+        "select r.chave, r.est_atual, sum(r.linhas) as linhas, sum(r.n_quantidade) as n_quantidade, sum(r.n_total) as n_total, "
+        "sum(r.n_custo) as n_custo, sum(r.quantidade) as quantidade, sum(r.total) as total, sum(r.custo_total) as custo_total from ("
+        "select chave, est_atual, linhas, n_quantidade, n_total, n_custo, quantidade, total, custo_total from PRODUTOS_VENDIDOS_RESUMO "
+        "where nivel = 'M' and data between :mi and :mf union all "
+        "select chave, est_atual, linhas, n_quantidade, n_total, n_custo, quantidade, total, custo_total from PRODUTOS_VENDIDOS_RESUMO "
+        "where nivel = 'D' and data between :d1i and :d1f union all "
+        "select chave, est_atual, linhas, n_quantidade, n_total, n_custo, quantidade, total, custo_total from PRODUTOS_VENDIDOS_RESUMO "
+        "where nivel = 'D' and data between :d2i and :d2f) r group by r.chave, r.est_atual");
+    const QString historia = QStringLiteral(
+        "select k.codigo, k.nome, h.est_atual, h.tot_venda, h.tot_quant, h.tot_custo from ("
+        "select s.chave, min(s.est_atual) as est_atual, iif(sum(s.n_total) > 0, sum(s.total), null) as tot_venda, "
+        "iif(sum(s.n_quantidade) > 0, sum(s.quantidade), null) as tot_quant, iif(sum(s.n_custo) > 0, sum(s.custo_total), null) as tot_custo "
+        "from (%1) s where s.linhas > 0 group by s.chave) h inner join PRODUTOS_VENDIDOS_CHAVES k on (k.chave = h.chave)%2")
+                                 .arg(resumo, filtrar ? QStringLiteral(" where upper(k.operador) = :op") : QString());
+    const QString ativa = QStringLiteral(
+        "select codigo, nome, min(est_atual) as est_atual, sum(total) as tot_venda, sum(quantidade) as tot_quant, "
+        "sum(custo_total) as tot_custo from produtos_vendidos where data between :ini and :fim%1 group by codigo, nome")
+                              .arg(filtrar ? QStringLiteral(" and upper(operador) = :op") : QString());
+    q.SetSQL(QStringLiteral("select t.codigo, t.nome, min(t.est_atual) as est_atual, sum(t.tot_venda) as tot_venda, "
+                            "sum(t.tot_quant) as tot_quant, sum(t.tot_custo) as tot_custo from (%1 union all %2) t group by t.codigo, t.nome")
+                 .arg(ativa, historia));
+    periodo(q, p);
+    const TPartesPeriodo partes = Partes_Do_Periodo(p.inicio, p.fim);
+    q.ParamByName(QStringLiteral("mi"), partes.mes_inicio);
+    q.ParamByName(QStringLiteral("mf"), partes.mes_fim);
+    q.ParamByName(QStringLiteral("d1i"), partes.dias1_inicio);
+    q.ParamByName(QStringLiteral("d1f"), partes.dias1_fim);
+    q.ParamByName(QStringLiteral("d2i"), partes.dias2_inicio);
+    q.ParamByName(QStringLiteral("d2f"), partes.dias2_fim);
+    if (filtrar) q.ParamByName(QStringLiteral("op"), operador);
+    q.Open();
+}
+
 bool Relatorio_Produtos_Vendidos(const TPeriodoRelatorio &p) {
     QString operador = p.parametro.trimmed();
     if (operador.isEmpty()) operador = QStringLiteral("TODOS");
     Tform_rdp_produtos_vendidos f;
     f.RLReport1.elemento(QStringLiteral("lb_periodo"))
         .definirTexto(periodoEmitido(p) + QStringLiteral("  -  Operador: ") + operador);
-    QString sql = QStringLiteral(
-                      "select codigo, nome, min(est_atual) as est_atual, sum(total) as tot_venda, sum(quantidade) as tot_quant, "
-                      "sum(custo_total) as tot_custo from %1 where data between :ini and :fim")
-                      .arg(Origem_Periodo(QStringLiteral("produtos_vendidos"), QStringLiteral("produtos_vendidos_mov"), kColsVendidos));
-    const bool filtrar = operador != QLatin1String("TODOS");
-    if (filtrar) sql += QStringLiteral(" and upper(operador)=:op");
-    sql += QStringLiteral(" group by codigo, nome");
-    f.Qy_Produtos_Vendidos.SetSQL(sql);
-    periodo(f.Qy_Produtos_Vendidos, p);
-    if (filtrar) f.Qy_Produtos_Vendidos.ParamByName(QStringLiteral("op"), Maiusculas(operador));
-    f.Qy_Produtos_Vendidos.Open();
+    Abrir_Produtos_Vendidos(f.Qy_Produtos_Vendidos, p, operador == QLatin1String("TODOS") ? QString() : Maiusculas(operador));
     f.RLReport1.elemento(QStringLiteral("lb_tot_venda")).definirTexto(moeda(somar(f.Qy_Produtos_Vendidos, QStringLiteral("TOT_VENDA"))));
     f.RLReport1.elemento(QStringLiteral("lb_tot_custo")).definirTexto(moeda(somar(f.Qy_Produtos_Vendidos, QStringLiteral("TOT_CUSTO"))));
     Currency lucro;
@@ -225,12 +241,7 @@ bool Produtos_Vendidos_40(const TPeriodoRelatorio &p) {
     Relatorio &r = f.Rpt_Produtos_Vendidos;
     quadroFantasia(r, QStringLiteral("lb_fantasia_02"), QStringLiteral("img_logo_02"));
     r.elemento(QStringLiteral("lb_periodo_02")).definirTexto(QStringLiteral("PERÍODO: ") + entre(p));
-    f.Qy_Produtos_Vendidos.SetSQL(
-        QStringLiteral("select codigo, nome, min(est_atual) as est_atual, sum(total) as tot_venda, sum(quantidade) as tot_quant, "
-                       "sum(custo_total) as tot_custo from %1 where data between :ini and :fim group by codigo, nome")
-            .arg(Origem_Periodo(QStringLiteral("produtos_vendidos"), QStringLiteral("produtos_vendidos_mov"), kColsVendidos)));
-    periodo(f.Qy_Produtos_Vendidos, p);
-    f.Qy_Produtos_Vendidos.Open();
+    Abrir_Produtos_Vendidos(f.Qy_Produtos_Vendidos, p);
     const Currency venda = somar(f.Qy_Produtos_Vendidos, QStringLiteral("TOT_VENDA"));
     const Currency custo = somar(f.Qy_Produtos_Vendidos, QStringLiteral("TOT_CUSTO"));
     r.elemento(QStringLiteral("lb_tot_venda")).definirTexto(QStringLiteral("Total Venda R$ ") + moeda(venda));
@@ -287,6 +298,12 @@ bool Relatorio_Produtos() {
 
 bool Relatorio_Clientes() {
     Tform_rdp_relatorios f;
+    // The name and the address line's columns, without their padding: the register's other
+    // columns (about sixty wide texts each) were read for every customer and never printed.
+    QStringList colunas;
+    for (const char *c : {"NOME", "ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE", "UF", "TELEFONE"})
+        colunas << QStringLiteral("trim(trailing from %1) as %1").arg(QLatin1String(c));
+    f.Qy_Clientes.SetSQL(QStringLiteral("select %1 from clientes").arg(colunas.join(QStringLiteral(", "))));
     f.Qy_Clientes.Open();
     quadroA4(f.RLReport2, QStringLiteral("_02"));
     return mostrar(f.RLReport2);
@@ -323,9 +340,12 @@ bool Relatorio_Comissao_Garcom(const TPeriodoRelatorio &p) {
     // A year's items are grouped by the waiter's name: carried at the column's full width (1000
     // bytes) and compared letter by letter, the sort took most of the report's time. The key
     // is the name's bytes, narrow, and the few grouped names are read back as text.
-    abrirEstreitoOuInteiro([&](bool estreita) {
-        f.Qy_Comissao_Garcom.SetSQL(comando(chaveDeGrupo(estreita, "d.garcom", kBytesNomeGarcom, "none"),
-                                            chaveDeGrupo(estreita, "t.garcom", kBytesNomeGarcom, "utf8")));
+    // A short name (most are) is grouped on 20 bytes, which a year's sort holds in memory.
+    Abrir_Em_Larguras(2, [&](int nivel) {
+        const bool estreita = nivel < 2;
+        const int bytes = nivel == 0 ? kBytesNomeGarcomCurto : kBytesNomeGarcom;
+        f.Qy_Comissao_Garcom.SetSQL(comando(Chave_De_Grupo(estreita, "d.garcom", bytes, "none"),
+                                            Chave_De_Grupo(estreita, "t.garcom", bytes, "utf8")));
         periodo(f.Qy_Comissao_Garcom, p);
         f.Qy_Comissao_Garcom.Open();
     });
@@ -361,14 +381,20 @@ bool Relatorio_Comissao_Garcom_Detalhado(const TPeriodoRelatorio &p) {
                               "group by t.nome, t.codigo")
             .arg(partes.join(QStringLiteral(" union all ")), nomeLido, codigoLido);
     };
-    abrirEstreitoOuInteiro([&](bool estreita) {
-        f.Qy_Comissao_Garcom_Detalhado.SetSQL(comando(chaveDeGrupo(estreita, "nome", kBytesNomeProduto, "none"),
-                                                      chaveDeGrupo(estreita, "codigo", kBytesCodigoProduto, "none"),
-                                                      chaveDeGrupo(estreita, "t.nome", kBytesNomeProduto, "utf8"),
-                                                      chaveDeGrupo(estreita, "t.codigo", kBytesCodigoProduto, "utf8")));
+    // Most names and codes fit the narrowest keys, which a year's sort carries at a third of the
+    // wider ones' bytes; a longer one has the query made again wider.
+    const auto abrir = [&](bool estreita, int bytesNome, int bytesCodigo) {
+        f.Qy_Comissao_Garcom_Detalhado.SetSQL(comando(Chave_De_Grupo(estreita, "nome", bytesNome, "none"),
+                                                      Chave_De_Grupo(estreita, "codigo", bytesCodigo, "none"),
+                                                      Chave_De_Grupo(estreita, "t.nome", bytesNome, "utf8"),
+                                                      Chave_De_Grupo(estreita, "t.codigo", bytesCodigo, "utf8")));
         periodo(f.Qy_Comissao_Garcom_Detalhado, p);
         f.Qy_Comissao_Garcom_Detalhado.ParamByName(QStringLiteral("g"), garcom);
         f.Qy_Comissao_Garcom_Detalhado.Open();
+    };
+    Abrir_Em_Larguras(2, [&](int nivel) {
+        if (nivel == 0) return abrir(true, kBytesNomeCurto, kBytesCodigoCurto);
+        abrir(nivel == 1, kBytesNomeProduto, kBytesCodigoProduto);
     });
     // The products' totals add up to the waiter's: the items are not read a second time.
     const Currency total = somar(f.Qy_Comissao_Garcom_Detalhado, QStringLiteral("TOTAL"));

@@ -80,6 +80,12 @@ struct TLinhaNFCe {
 // (and neither waits on the other's). RPT_NFCE is left as it was.
 std::vector<TLinhaNFCe> Reunir_NFCe(const TPeriodoRelatorio &p, const std::function<void()> &usar = {});
 
+// Opens the products-sold grouping of the period (both products-sold reports): per product
+// (code and name) its smallest stock and its sums of sales, quantity and cost, over the open
+// day's items and the archived ones. `operador` upper-cased, or empty for every operator.
+class ConsultaRelatorio;
+void Abrir_Produtos_Vendidos(ConsultaRelatorio &q, const TPeriodoRelatorio &p, const QString &operador = {});
+
 // The generators. Each previews its report and returns false when there was nothing to show.
 bool Relatorio_Produtos_Vendidos(const TPeriodoRelatorio &p);  // parametro: operator ("" = TODOS)
 bool Produtos_Vendidos_40(const TPeriodoRelatorio &p);

@@ -1,5 +1,6 @@
 #include "cash_finance/resumo_movimento.h"
 
+#include "cash_finance/chave_estreita.h"
 #include "cash_finance/form_imprimir_relatorios.h"
 #include "cash_finance/recebimentos.h"
 #include "printing/etapas_impressao.h"
@@ -36,12 +37,8 @@ std::unique_ptr<TConsulta> consulta(const TFiltroMovimento &f, const QString &sq
 
 Currency moeda(const TCampo &c) { return c.IsNull() ? Currency() : c.AsCurrency(); }
 
-// A sum over the receipts of the run: operator, fiscal filter, period and an extra condition.
-Currency somaRecebimentos(const TFiltroMovimento &f, const QString &condicao) {
-    auto q = consulta(f, QStringLiteral("select sum(valor) from recebimento_mov where data_movimento between :di and :df") +
-                             condicaoOperador(f) + condicaoFiscal(f) + condicao);
-    return moeda(q->Fields(0));
-}
+// The names (in bytes) the card brands and operators are grouped by without their full width.
+constexpr int kBytesChave = 60;
 
 Currency soma(const TFiltroMovimento &f, const QString &tabela, const QString &colunaData, const QString &condicao = {}) {
     auto q = consulta(f, QStringLiteral("select sum(valor) from %1 where %2 between :di and :df").arg(tabela, colunaData) +
@@ -94,12 +91,21 @@ TRelatorioMovimento Dados_Relatorio_Movimento(const TFiltroMovimento &f) {
     TRelatorioMovimento d;
     d.totais = Totais_Movimento(f);
     if (!f.inicial.isValid() || !f.final.isValid()) return d;
-    {
-        auto q = consulta(f, QStringLiteral("select sum(valor), bandeira from recebimento_mov where data_movimento between :di and :df") +
-                                 condicaoOperador(f) + condicaoFiscal(f) +
-                                 QStringLiteral(" and FPAGTO in ('CRÉDITO','CARTAO','CARTÃO') and FEITO_POR<>'IFOOD' group by bandeira"));
-        for (; !q->Eof(); q->Next()) d.bandeiras.push_back({q->Fields(1).AsString().trimmed(), moeda(q->Fields(0))});
-    }
+    // Card brands and operators grouped on narrow copies of their names (cash_finance/chave_estreita.h):
+    // a year's receipts carried their 250-letter texts into the sort.
+    const auto agrupados = [&f](const char *coluna, const QString &condicao, std::vector<TLinhaValor> &linhas) {
+        Abrir_Estreito_Ou_Inteiro([&](bool estreita) {
+            linhas.clear();
+            auto q = consulta(f, QStringLiteral("select sum(t.valor), %1 from (select %2 as chave, valor from recebimento_mov where "
+                                                "data_movimento between :di and :df%3 union all select null, null from rdb$database "
+                                                "where 1 = 0) t group by t.chave")
+                                     .arg(Chave_De_Grupo(estreita, "t.chave", kBytesChave, "utf8"),
+                                          Chave_De_Grupo(estreita, coluna, kBytesChave, "none"),
+                                          condicaoOperador(f) + condicaoFiscal(f) + condicao));
+            for (; !q->Eof(); q->Next()) linhas.push_back({q->Fields(1).AsString().trimmed(), moeda(q->Fields(0))});
+        });
+    };
+    agrupados("bandeira", QStringLiteral(" and FPAGTO in ('CRÉDITO','CARTAO','CARTÃO') and FEITO_POR<>'IFOOD'"), d.bandeiras);
     {
         auto q = consulta(f, QStringLiteral("select hora, valor from sangria where data between :di and :df") + condicaoOperador(f));
         for (; !q->Eof(); q->Next())
@@ -115,16 +121,20 @@ TRelatorioMovimento Dados_Relatorio_Movimento(const TFiltroMovimento &f) {
     }
     // A delivery receipt written at the order's save has both the module and the order's key:
     // counted once.
-    d.delivery = somaRecebimentos(f, QStringLiteral(" and (CD_ENTREGA is not null or MODULO='DELIVERY')"));
-    d.mesas = somaRecebimentos(f, QStringLiteral(" and MODULO='MESAS'"));
-    d.pdv = somaRecebimentos(f, QStringLiteral(" and MODULO='PDV_COMANDA'"));
-    d.comanda = somaRecebimentos(f, QStringLiteral(" and MODULO='COMANDA'"));
-    d.pedidos = somaRecebimentos(f, QStringLiteral(" and MODULO='PEDIDO_VENDA'"));
+    // The five module totals in one reading of the period's receipts.
     {
-        auto q = consulta(f, QStringLiteral("select sum(valor), operador from recebimento_mov where data_movimento between :di and :df") +
-                                 condicaoOperador(f) + condicaoFiscal(f) + QStringLiteral(" group by operador"));
-        for (; !q->Eof(); q->Next()) d.operadores.push_back({q->Fields(1).AsString().trimmed(), moeda(q->Fields(0))});
+        auto q = consulta(f, QStringLiteral("select sum(iif(CD_ENTREGA is not null or MODULO='DELIVERY', valor, null)), "
+                                            "sum(iif(MODULO='MESAS', valor, null)), sum(iif(MODULO='PDV_COMANDA', valor, null)), "
+                                            "sum(iif(MODULO='COMANDA', valor, null)), sum(iif(MODULO='PEDIDO_VENDA', valor, null)) "
+                                            "from recebimento_mov where data_movimento between :di and :df") +
+                                 condicaoOperador(f) + condicaoFiscal(f));
+        d.delivery = moeda(q->Fields(0));
+        d.mesas = moeda(q->Fields(1));
+        d.pdv = moeda(q->Fields(2));
+        d.comanda = moeda(q->Fields(3));
+        d.pedidos = moeda(q->Fields(4));
     }
+    agrupados("operador", QString(), d.operadores);
     d.fundo = soma(f, QStringLiteral("CAIXA_ABERTURA"), QStringLiteral("movimento")) +
               soma(f, QStringLiteral("fundo_caixa"), QStringLiteral("data"), QStringLiteral(" and tipo='Fundo de Caixa'"));
     d.suprimento = soma(f, QStringLiteral("fundo_caixa"), QStringLiteral("data"), QStringLiteral(" and tipo='Suprimento (+)'"));

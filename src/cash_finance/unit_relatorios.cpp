@@ -1,6 +1,7 @@
 #include "cash_finance/unit_relatorios.h"
 
 #include "cash_finance/relatorios_gerenciais.h"
+#include "printing/aviso_trabalho.h"
 #include "shell/controles/unit_parametros.h"
 #include "shell/comum/unit_dialogos.h"
 #include "shell/controles/unit_sombra.h"
@@ -211,7 +212,14 @@ void Tform_relatorios::comPeriodo(const std::function<bool(const TPeriodoRelator
                                   const std::function<void(Tform_parametros &)> &preparar) {
     const std::optional<TPeriodoRelatorio> p = pedirPeriodo(preparar);
     if (!p) return;
+    const AvisoTrabalho aviso(textoAviso());
     gerar(*p);
+}
+
+QString Tform_relatorios::textoAviso() const {
+    for (const QRadioButton *r : findChildren<QRadioButton *>())
+        if (r->isChecked()) return QStringLiteral("Gerando ") + r->text() + QStringLiteral("...");
+    return QStringLiteral("Gerando o relatório...");
 }
 
 namespace {
@@ -251,9 +259,18 @@ void Tform_relatorios::Relatorio_Comissao_Garcom_Detalhado() {
     });
 }
 void Tform_relatorios::Relatorio_Comissao_Entregador() { comPeriodo(::Relatorio_Comissao_Entregador); }
-void Tform_relatorios::Relatorio_Clientes() { ::Relatorio_Clientes(); }
-void Tform_relatorios::Relatorio_Fornecedores() { ::Relatorio_Fornecedores(); }
-void Tform_relatorios::Relatorio_Produtos() { ::Relatorio_Produtos(); }
+void Tform_relatorios::Relatorio_Clientes() {
+    const AvisoTrabalho aviso(textoAviso());
+    ::Relatorio_Clientes();
+}
+void Tform_relatorios::Relatorio_Fornecedores() {
+    const AvisoTrabalho aviso(textoAviso());
+    ::Relatorio_Fornecedores();
+}
+void Tform_relatorios::Relatorio_Produtos() {
+    const AvisoTrabalho aviso(textoAviso());
+    ::Relatorio_Produtos();
+}
 void Tform_relatorios::Relatorio_Pedidos_Vendas() { comPeriodo(::Relatorio_Pedidos_Vendas); }
 void Tform_relatorios::Relatorio_Pedidos_Vendas_Cancelados() { comPeriodo(::Relatorio_Pedidos_Vendas_Cancelados); }
 void Tform_relatorios::Relatorio_Pedidos_Vendas_PDV() { comPeriodo(::Relatorio_Pedidos_Vendas_PDV); }

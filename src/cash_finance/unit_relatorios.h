@@ -75,6 +75,8 @@ private:
     // The period dialog over shade form 3, prepared by `preparar`; none when it was not confirmed.
     std::optional<TPeriodoRelatorio> pedirPeriodo(const std::function<void(Tform_parametros &)> &preparar = {});
     // The period dialog, then the report of that period.
+    // "Gerando <the selected report's caption>...", the notice shown while it works.
+    QString textoAviso() const;
     void comPeriodo(const std::function<bool(const TPeriodoRelatorio &)> &gerar,
                     const std::function<void(Tform_parametros &)> &preparar = {});
     void movimento();

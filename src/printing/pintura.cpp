@@ -1,14 +1,17 @@
 #include "printing/pintura.h"
 
+#include "printing/aviso_trabalho.h"
 #include "printing/relatorio.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -30,10 +33,37 @@ class FontesDaPintura {
 public:
     explicit FontesDaPintura(QPainter &pintor) : pintor_(pintor) {}
 
+    // A text shaped once in its font: the glyphs and their places on a line whose baseline is
+    // `ascendente` below its top.
+    struct Tracado {
+        QList<QGlyphRun> corridas;
+        double ascendente = 0;
+    };
+
     struct Fonte {
         QFont qt;
         QFontMetricsF metricas;
         QHash<QString, double> larguras;
+        QPaintDevice *dispositivo = nullptr;
+        QHash<QString, Tracado> tracados;
+        // Shaping a text (finding its glyphs and their places) is most of what drawing it costs
+        // on a PDF: a year's list draws the same statuses, couriers, streets and captions on
+        // every row. Each text is shaped once and its glyphs drawn where it repeats.
+        const Tracado &tracado(const QString &texto) {
+            const auto it = tracados.constFind(texto);
+            if (it != tracados.constEnd()) return *it;
+            QTextLayout layout(texto, qt, dispositivo);
+            layout.beginLayout();
+            QTextLine linha = layout.createLine();
+            layout.endLayout();
+            Tracado t;
+            if (linha.isValid()) {
+                t.corridas = layout.glyphRuns();
+                t.ascendente = linha.ascent();
+            }
+            if (tracados.size() >= 20000) tracados.clear();
+            return *tracados.insert(texto, t);
+        }
         double largura(const QString &texto) {
             const auto it = larguras.constFind(texto);
             if (it != larguras.constEnd()) return *it;
@@ -51,7 +81,8 @@ public:
         auto it = fontes_.find(chave);
         if (it == fontes_.end()) {
             const QFont qt = Fonte_Qt(f);
-            it = fontes_.emplace(chave, std::make_unique<Fonte>(Fonte{qt, QFontMetricsF(qt, pintor_.device()), {}})).first;
+            it = fontes_.emplace(chave, std::make_unique<Fonte>(Fonte{qt, QFontMetricsF(qt, pintor_.device()), {}, pintor_.device(), {}}))
+                     .first;
         }
         if (atual_ != it->second.get()) {
             pintor_.setFont(it->second->qt);
@@ -66,6 +97,13 @@ private:
     std::map<Chave, std::unique_ptr<Fonte>> fontes_;
     const Fonte *atual_ = nullptr;
 };
+
+// A text with its baseline at `base`, drawn from its shaped glyphs.
+void escrever(QPainter &pintor, FontesDaPintura::Fonte &fonte, const QPointF &base, const QString &texto) {
+    const FontesDaPintura::Tracado &t = fonte.tracado(texto);
+    const QPointF topo(base.x(), base.y() - t.ascendente);
+    for (const QGlyphRun &corrida : t.corridas) pintor.drawGlyphRun(topo, corrida);
+}
 
 void desenharTexto(QPainter &pintor, FontesDaPintura &fontes, const PecaPosta &p) {
     if (p.corFundo.isValid()) pintor.fillRect(QRectF(p.x, p.y, p.largura, p.altura), p.corFundo);
@@ -83,7 +121,7 @@ void desenharTexto(QPainter &pintor, FontesDaPintura &fontes, const PecaPosta &p
                 const double folga = (p.largura - ocupado) / static_cast<double>(palavras.size() - 1);
                 double x = p.x;
                 for (const QString &w : palavras) {
-                    pintor.drawText(QPointF(x, base), w);
+                    escrever(pintor, fonte, QPointF(x, base), w);
                     x += fonte.largura(w) + folga;
                 }
                 continue;
@@ -93,7 +131,7 @@ void desenharTexto(QPainter &pintor, FontesDaPintura &fontes, const PecaPosta &p
         double x = p.x;
         if (p.alinhamento == Alinhamento::Direita) x = p.x + p.largura - fonte.largura(l.texto);
         else if (p.alinhamento == Alinhamento::Centro) x = p.x + (p.largura - fonte.largura(l.texto)) / 2.0;
-        pintor.drawText(QPointF(x, base), l.texto);
+        escrever(pintor, fonte, QPointF(x, base), l.texto);
     }
 }
 
@@ -148,8 +186,11 @@ double fundoDaPeca(const PecaPosta &p) {
 
 void pintarPecas(QPainter &pintor, FontesDaPintura &fontes, const PaginaPosta &pagina, double topo, double fundo) {
     const bool tudo = fundo <= topo;
+    int pecas = 0;
     for (const PecaPosta &p : pagina.pecas) {
         if (!tudo && (p.y > fundo || fundoDaPeca(p) < topo)) continue;
+        // A year's list on the roll is one page of hundreds of thousands of pieces.
+        if (tudo && (++pecas & 1023) == 0) Progresso_Trabalho();
         switch (p.tipo) {
         case TipoElemento::Texto: desenharTexto(pintor, fontes, p); break;
         case TipoElemento::Imagem: desenharImagem(pintor, p); break;
@@ -187,6 +228,7 @@ bool Pintar_Disposicao(const Disposicao &d, QPagedPaintDevice &dispositivo) {
     FontesDaPintura fontes(pintor);
     for (size_t i = 0; i < d.paginas.size(); ++i) {
         const PaginaPosta &pagina = d.paginas[i];
+        Progresso_Trabalho();
         if (i > 0) {
             dispositivo.setPageSize(tamanhoPagina(pagina));
             if (!dispositivo.newPage()) return pintor.end(), false;

@@ -1,5 +1,7 @@
 #include "printing/relatorio.h"
 
+#include "printing/aviso_trabalho.h"
+
 #include <QDateTime>
 
 #include "base/currency.h"
@@ -536,6 +538,7 @@ public:
         colocarCabecalhos(&principais.front());
         for (const LinhaDados &lp : principais) {
             if (semLinhas) break;
+            Progresso_Trabalho();
             linhaAtual_ = &lp;
             for (const Banda &b : rel_.bandas()) {
                 if (b.tipo != TipoBanda::Detalhe) continue;

@@ -1,5 +1,7 @@
 #include "printing/unit_visualizar_relatorio.h"
 
+#include "printing/aviso_trabalho.h"
+
 #include "printing/pintura.h"
 #include "printing/relatorio.h"
 #include "printing/saida_impressora.h"
@@ -279,7 +281,11 @@ bool Tform_visualizar_relatorio::Salvar_Pdf() {
     if (arquivo.isEmpty()) return false;
     if (!arquivo.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) arquivo += QStringLiteral(".pdf");
     // A laid-out report's PDF is written now, once: the preview did not need it.
-    if (disposicao_ && pdf_.isEmpty()) pdf_ = Pdf_Da_Disposicao(*disposicao_, titulo_);
+    if (disposicao_ && pdf_.isEmpty()) {
+        const AvisoTrabalho aviso(QStringLiteral("Salvando PDF") + (titulo_.isEmpty() ? QString() : QStringLiteral(": ") + titulo_) +
+                                  QStringLiteral("..."));
+        pdf_ = Pdf_Da_Disposicao(*disposicao_, titulo_);
+    }
     if (pdf_.isEmpty()) {
         dialogos().aviso(QStringLiteral("Não foi possível gerar o PDF do relatório."));
         return false;

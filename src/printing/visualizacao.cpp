@@ -1,5 +1,6 @@
 #include "printing/visualizacao.h"
 
+#include "printing/aviso_trabalho.h"
 #include "printing/relatorio.h"
 #include "printing/saida_pdf.h"
 
@@ -39,5 +40,7 @@ void definirVisualizador(Visualizador *servico) { g_atual = servico ? servico : 
 bool Visualizar_Relatorio(const Relatorio &relatorio, const QString &impressora) {
     auto d = std::make_shared<const Disposicao>(Dispor_Relatorio(relatorio));
     if (d->vazia()) return false;
+    // The notice of the work ends as its preview opens.
+    Encerrar_Aviso_Trabalho();
     return visualizador().visualizarDisposicao(relatorio, std::move(d), impressora);
 }

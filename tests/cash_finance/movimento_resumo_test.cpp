@@ -5,6 +5,7 @@
 
 #include "cash_finance/apoio_fechamento.h"
 #include "cash_finance/apoio_movimento.h"
+#include "cash_finance/guardados.h"
 
 #include "cash_finance/form_imprimir_relatorios.h"
 #include "cash_finance/resumo_movimento.h"
@@ -189,6 +190,54 @@ TEST_F(Movimento, RelatorioEmQuarentaColunas) {
     const TRelatorioMovimento n = Dados_Relatorio_Movimento({kDia, kDia, QStringLiteral("MARIA"), TFiltroFiscal::NaoFiscal});
     EXPECT_EQ((n.fundo + n.suprimento - n.sangria - n.total_despesas).formatQ(2), QStringLiteral("132,50"));
     EXPECT_EQ(n.saldo().formatQ(2), QStringLiteral("351,50"));
+}
+
+// Every operator over the two seeded days, each fiscal filter: the report's lines as kept before
+// its statements were rewritten for speed.
+TEST_F(Movimento, RelatorioDeTodosNoPeriodoComoGuardado) {
+    Variaveis().empresa.var_empresa_fantasia = QStringLiteral("PIZZARIA BOA");
+    const struct {
+        TFiltroFiscal fiscal;
+        const char *arquivo;
+    } casos[] = {{TFiltroFiscal::Nenhum, "movimento_todos_periodo.txt"},
+                 {TFiltroFiscal::NaoFiscal, "movimento_todos_periodo_nao_fiscal.txt"},
+                 {TFiltroFiscal::Fiscal, "movimento_todos_periodo_fiscal.txt"}};
+    for (const auto &c : casos) {
+        const TRelatorioMovimento d = Dados_Relatorio_Movimento({kDia.addDays(-1), kDia, kTodosOperadores, c.fiscal});
+        Tform_imprimir_relatorios form;
+        Preencher_Relatorio_Movimento(form.RLReport1, d, kTodosOperadores, QStringLiteral("PERÍODO MOVIMENTO: 04/03/2026 a 05/03/2026"));
+        Comparar_Guardado(Linhas_Texto(form.RLReport1, 40), QString::fromLatin1(c.arquivo));
+    }
+}
+
+// Operators and card brands longer than the names the report groups by narrow, accented: the same
+// lines, in the same order, as grouping the receipts at their full width.
+TEST_F(Movimento, OperadoresEBandeirasDeNomeLongoComoNoAgrupamentoInteiro) {
+    const QString longo = QStringLiteral("OPERADORA DE CAIXA DO TURNO DA NOITE DE SÁBADO E DOMINGO E FERIADOS");
+    receber(90, QStringLiteral("'MESAS'"), QStringLiteral("LOJA"), kDia, QStringLiteral("CRÉDITO"), longo + QStringLiteral(" VISA"),
+            QStringLiteral("7"), longo, 0, 8);
+    receber(91, QStringLiteral("'MESAS'"), QStringLiteral("LOJA"), kDia, QStringLiteral("CRÉDITO"), QStringLiteral("ÉLO"),
+            QStringLiteral("3"), QStringLiteral("ÁLVARO"), 0, 8);
+    const TRelatorioMovimento d = Dados_Relatorio_Movimento({kDia.addDays(-1), kDia, kTodosOperadores});
+    const auto linhas = [](const std::vector<TLinhaValor> &v) {
+        QStringList l;
+        for (const TLinhaValor &x : v) l << x.texto + QLatin1Char('=') + x.valor.formatQ(2);
+        return l;
+    };
+    const auto diretas = [](const QString &sql) {
+        QStringList l;
+        for (auto q = Abrir_Consulta(sql); !q->Eof(); q->Next())
+            l << q->Fields(1).AsString().trimmed() + QLatin1Char('=') + q->Fields(0).AsCurrency().formatQ(2);
+        return l;
+    };
+    const QString periodo = QStringLiteral(" where data_movimento between '2026-03-04' and '2026-03-05'");
+    EXPECT_EQ(linhas(d.operadores), diretas(QStringLiteral("select sum(valor), operador from recebimento_mov") + periodo +
+                                            QStringLiteral(" group by operador")));
+    EXPECT_EQ(linhas(d.bandeiras), diretas(QStringLiteral("select sum(valor), bandeira from recebimento_mov") + periodo +
+                                           QStringLiteral(" and FPAGTO in ('CRÉDITO','CARTAO','CARTÃO') and FEITO_POR<>'IFOOD' "
+                                                          "group by bandeira")));
+    EXPECT_TRUE(linhas(d.operadores).contains(longo + QStringLiteral("=7,00")));
+    EXPECT_TRUE(linhas(d.bandeiras).contains(QStringLiteral("ÉLO=3,00")));
 }
 
 TEST_F(Movimento, TelaPeriodoCliquesComModificadorEImpressao) {

@@ -1,5 +1,6 @@
 // The preview window over a report's PDF.
 
+#include "printing/aviso_trabalho.h"
 #include "printing/saida_pdf.h"
 #include "printing/unit_visualizar_relatorio.h"
 #include "recibo_exemplo.h"
@@ -337,6 +338,8 @@ TEST(Visualizacao, RelatorioDispostoPintaOQueEstaEmVistaESoGeraOPdfAoSalvar) {
     QTemporaryDir pasta;
     bool semPdf = false;
     int paginas = -1, inicio = 0, fim = 0, rolagem = 0, alturaVista = 0, rodou = 0;
+    QStringList avisos;
+    bool cursorDepois = true;
     aoAbrir<Tform_visualizar_relatorio>([&](Tform_visualizar_relatorio &tela) {
         semPdf = tela.documento() == nullptr && tela.visao() == nullptr && tela.disposicao() != nullptr;
         paginas = tela.paginas();
@@ -354,7 +357,11 @@ TEST(Visualizacao, RelatorioDispostoPintaOQueEstaEmVistaESoGeraOPdfAoSalvar) {
         fim = tinta(vista->viewport());
         tela.EscolherArquivo = [&](const QString &) { return pasta.filePath(QStringLiteral("recibo longo")); };
         dialogosTeste().limpar();
+        // The save says what it does while it writes; the busy cursor goes with its notice.
+        Observar_Aviso_Trabalho([&](const QString &t) { avisos << t; });
         tela.bt_salvar_pdf()->click();
+        Observar_Aviso_Trabalho({});
+        cursorDepois = QGuiApplication::overrideCursor() != nullptr;
         tela.bt_fechar()->click();
     });
     EXPECT_TRUE(Visualizar_Relatorio(*r.rel));
@@ -372,4 +379,6 @@ TEST(Visualizacao, RelatorioDispostoPintaOQueEstaEmVistaESoGeraOPdfAoSalvar) {
     EXPECT_TRUE(texto.contains(QStringLiteral("ITEM NUMERO 1\n")) || texto.contains(QStringLiteral("ITEM NUMERO 1 ")));
     EXPECT_TRUE(texto.contains(QStringLiteral("ITEM NUMERO 1500")));
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("PDF salvo em ") + arquivo));
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("Salvando PDF: ") + r.rel->nome + QStringLiteral("...")});
+    EXPECT_FALSE(cursorDepois);
 }

@@ -9,10 +9,12 @@
 // The notice of a new database being made. `Mostrar(true)` comes before the file is made and
 // `Mostrar(false)` once the start-up that made it has built it whole (schema and first upgrade)
 // or failed; `Progresso` between the statements of that work, so the notice keeps being drawn
-// while the work holds the user-interface thread. Empty (the default): nothing is shown.
+// while the work holds the user-interface thread; `Texto` what it says from then on (drawn at once
+// when it is up). Empty (the default): nothing is shown.
 struct TAvisoCriacaoBanco {
     std::function<void(bool)> Mostrar;
     std::function<void()> Progresso;
+    std::function<void(const QString &)> Texto;
 };
 TAvisoCriacaoBanco &Aviso_Criacao_Banco();
 // Shows the notice (once; later calls while it is up do nothing).
@@ -21,6 +23,10 @@ void Iniciar_Aviso_Criacao_Banco();
 void Encerrar_Aviso_Criacao_Banco();
 // A step of the work: lets the notice be drawn while it is up.
 void Progresso_Criacao_Banco();
+// A long step of the work on a database that already exists (a schema upgrade that sums the
+// history): the same notice, saying what is being done, up and drawn before the step begins. The
+// start-up hides it with Encerrar_Aviso_Criacao_Banco once the upgrade is over.
+void Avisar_Etapa_Banco(const QString &texto);
 
 // A new database is made without the engine's forced writes: each of its several hundred schema
 // statements commits, and with forced writes each commit waits for the disk (tens of seconds on

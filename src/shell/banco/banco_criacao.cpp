@@ -252,6 +252,12 @@ void Progresso_Criacao_Banco() {
     if (g_avisoAtivo && Aviso_Criacao_Banco().Progresso) Aviso_Criacao_Banco().Progresso();
 }
 
+void Avisar_Etapa_Banco(const QString &texto) {
+    // The text first: the notice's first drawing already says what is being done.
+    if (Aviso_Criacao_Banco().Texto) Aviso_Criacao_Banco().Texto(texto);
+    Iniciar_Aviso_Criacao_Banco();
+}
+
 QString Usuario_Banco() {
     TIniFile ini(Arquivo_Ini_Configuracoes());
     const QString v = Ler_Ini(ini, kIni_usuario_banco).trimmed();

@@ -6,6 +6,7 @@
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/esquema_base.h"
 #include "shell/banco/leitura.h"
+#include "shell/banco/resumo_vendidos.h"
 #include "shell/comum/servicos_sistema.h"
 
 #include <QHash>
@@ -1109,6 +1110,43 @@ void versao40(Upgrade &u) { indicesPeriodos(u); }
 // The list grew after version 40 was out: a store of that version gets the new ones.
 void versao41(Upgrade &u) { indicesPeriodos(u); }
 
+// The products-sold reports read the running sums of the archived sold items (see
+// shell/banco/resumo_vendidos.h). The sums of the items archived before are made in one
+// transaction, which the next start repeats whole when the step did not go through.
+void versao42(Upgrade &u) {
+    if (!u.temTabela(QStringLiteral("PRODUTOS_VENDIDOS_MOV"))) return;
+    if (!u.temGerador(QStringLiteral("GEN_PRODUTOS_VENDIDOS_CHAVE")) &&
+        !u.executar(QStringLiteral("CREATE GENERATOR GEN_PRODUTOS_VENDIDOS_CHAVE")))
+        return;
+    if (!u.temTabela(QStringLiteral("PRODUTOS_VENDIDOS_CHAVES"))) {
+        if (!u.executar(QStringLiteral("CREATE TABLE PRODUTOS_VENDIDOS_CHAVES (CHAVE INTEGER NOT NULL PRIMARY KEY, HASH BIGINT, "
+                                       "CODIGO D_STRING, NOME D_STRING, OPERADOR D_STRING)")))
+            return;
+        u.recarregarTabela(QStringLiteral("PRODUTOS_VENDIDOS_CHAVES"));
+    }
+    if (!u.temTabela(QStringLiteral("PRODUTOS_VENDIDOS_RESUMO"))) {
+        if (!u.executar(QStringLiteral("CREATE TABLE PRODUTOS_VENDIDOS_RESUMO (NIVEL CHAR(1), DATA DATE, CHAVE INTEGER, "
+                                       "EST_ATUAL NUMERIC(18,4), LINHAS INTEGER, N_QUANTIDADE INTEGER, N_TOTAL INTEGER, N_CUSTO INTEGER, "
+                                       "QUANTIDADE NUMERIC(18,4), TOTAL NUMERIC(18,4), CUSTO_TOTAL NUMERIC(18,4), TRANSACAO BIGINT)")))
+            return;
+        u.recarregarTabela(QStringLiteral("PRODUTOS_VENDIDOS_RESUMO"));
+    }
+    const auto indice = [&u](const char *nome, const char *definicao) {
+        return u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'").arg(QLatin1String(nome))).toInt() > 0 ||
+               u.executar(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(nome), QLatin1String(definicao)));
+    };
+    if (!indice("IDX_PRODUTOS_VENDIDOS_CHAVES_H", "PRODUTOS_VENDIDOS_CHAVES (HASH)") ||
+        !indice("IDX_PRODUTOS_VENDIDOS_RESUMO", "PRODUTOS_VENDIDOS_RESUMO (NIVEL, DATA, CHAVE)"))
+        return;
+    if (!u.executar(Gatilho_Resumo_Vendidos())) return;
+    // A year of history takes a while to sum: the operator sees why the program is not up yet.
+    if (u.valor(QStringLiteral("select first 1 1 from PRODUTOS_VENDIDOS_MOV")).isValid())
+        Avisar_Etapa_Banco(QStringLiteral("Atualizando o banco de dados…\nSomando o histórico de produtos vendidos"));
+    const QStringList somar = Comandos_Somar_Vendidos(QStringLiteral("PRODUTOS_VENDIDOS_MOV"), true);
+    u.executarJuntos({QStringLiteral("DELETE FROM PRODUTOS_VENDIDOS_RESUMO"), QStringLiteral("DELETE FROM PRODUTOS_VENDIDOS_CHAVES"),
+                      somar.at(0), somar.at(1), somar.at(2)});
+}
+
 // The order-pad tables the maintenance tool drops, each with its history twin where it has one.
 constexpr const char *kTabelasComanda[] = {"COMANDA", "COMANDA_DESCRICAO", "COMANDA_RECEBIMENTO", "COMANDA_MOV"};
 
@@ -1205,7 +1243,8 @@ const QStringList &Tabelas_Criadas_Pelo_Upgrade() {
         "PEDIDO_VENDA_DESCRICAO", "PEDIDO_VENDA_RECEBIMENTO", "NFE_RECEBIMENTO", "NFE", "NFE_DESCRICAO", "CADASTRO_CARTOES",
         "NOTA_FISCAL_COMPRA_DESCRICAO", "NOTA_FISCAL_COMPRA_RECEBIMENTO", "NATUREZA_OPERACAO", "FORNECEDOR", "DESPESAS", "LOG",
         "COMANDA_RESERVA", "ECOMANDA_ITENS_LANCADOS", "CH_PRIMARIA_CONTADORES", "TRAVAS_CHAVE",
-        "FECHAMENTOS_EM_CURSO", "ESTOQUE_PENDENTE", "RENOVACOES_FECHAMENTO", "IDENTIDADE_BANCO"};
+        "FECHAMENTOS_EM_CURSO", "ESTOQUE_PENDENTE", "RENOVACOES_FECHAMENTO", "IDENTIDADE_BANCO",
+        "PRODUTOS_VENDIDOS_CHAVES", "PRODUTOS_VENDIDOS_RESUMO"};
     return lista;
 }
 
@@ -1222,6 +1261,8 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
     bool ipComandaNovo = false;
 
     if (r.versaoAnterior < kVersaoEsquemaAtual) {
+        // A new database has its notice up already; one that exists gets it for its upgrade.
+        if (!Banco_Criado_Nesta_Execucao(DM2->banco.DatabaseName())) Avisar_Etapa_Banco(QStringLiteral("Atualizando o banco de dados…"));
         u.carregar();
         if (r.versaoAnterior < 1) versao1(u, contexto, r, &ipComandaNovo);
         if (r.versaoAnterior < 2) versao2(u);
@@ -1258,6 +1299,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 39) versao39(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 40) versao40(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 41) versao41(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 42) versao42(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

@@ -23,6 +23,7 @@ Tform_criando_banco::Tform_criando_banco(QWidget *pai) : QWidget(pai, Qt::Window
     lb_mensagem = new QLabel(QStringLiteral("Criando banco de dados…"), this);
     lb_mensagem->setGeometry(0, 10, 380, 60);
     lb_mensagem->setAlignment(Qt::AlignCenter);
+    lb_mensagem->setWordWrap(true);
     // Moves while the work goes on, so the operator sees the program is alive.
     barra = new QProgressBar(this);
     barra->setGeometry(40, 72, 300, 16);
@@ -61,6 +62,14 @@ void Tform_criando_banco::Mostrar() {
     ultimaPintura_ = QDateTime::currentMSecsSinceEpoch();
 }
 
+void Tform_criando_banco::Dizer(const QString &texto) {
+    lb_mensagem->setText(texto);
+    if (!ativo_ || !isVisible()) return;
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ultimaPintura_ = QDateTime::currentMSecsSinceEpoch();
+}
+
 void Tform_criando_banco::Pintar() {
     const qint64 agora = QDateTime::currentMSecsSinceEpoch();
     if (agora - ultimaPintura_ < 40) return;
@@ -84,6 +93,10 @@ void Instalar_Aviso_Criando_Banco() {
     };
     Aviso_Criacao_Banco().Progresso = [] {
         if (g_aviso) g_aviso->Pintar();
+    };
+    Aviso_Criacao_Banco().Texto = [](const QString &texto) {
+        if (!g_aviso) g_aviso = std::make_unique<Tform_criando_banco>();
+        g_aviso->Dizer(texto);
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The small window shown while a new installation's database is being made (it takes seconds).
+// The small window shown while a new installation's database is being made (it takes seconds),
+// and while a long schema upgrade of an existing one runs.
 
 #include <QPointer>
 #include <QSet>
@@ -18,6 +19,8 @@ public:
 
     // Shows the window and lets it be drawn before the work that blocks the loop begins.
     void Mostrar();
+    // What the window says; drawn at once when it is up.
+    void Dizer(const QString &texto);
     // Between steps of that work: lets the window be drawn again (at most every few tens of
     // milliseconds), with the operator's input held back until the work ends.
     void Pintar();

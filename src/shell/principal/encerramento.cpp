@@ -1,6 +1,7 @@
 #include "shell/principal/encerramento.h"
 
 #include "shell/comum/catalogo_ini.h"
+#include "shell/banco/resumo_vendidos.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/inicio/inicializacao.h"
 
@@ -359,7 +360,8 @@ void Mover_Dados_Para_TabMov() {
     emUmBloco([] {
         executar(QStringLiteral("insert into livro_caixa_mov select * from livro_caixa"));
         executar(QStringLiteral("insert into recebimento_mov select * from recebimento"));
-        executar(QStringLiteral("insert into produtos_vendidos_mov select * from produtos_vendidos"));
+        // With their running sums, which the products-sold reports read.
+        Arquivar_Produtos_Vendidos();
         executar(QStringLiteral("delete from livro_caixa"));
         executar(QStringLiteral("delete from recebimento"));
         executar(QStringLiteral("delete from produtos_vendidos"));

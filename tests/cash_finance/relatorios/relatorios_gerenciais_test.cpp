@@ -108,6 +108,14 @@ TEST_F(Relatorios, ComissoesPelasRegras) {
     contem(previas.ultimo(), {QStringLiteral("JOSÉ CONCEIÇÃO"), QStringLiteral("60,00"), QStringLiteral("Total Comissão R$ 29,00")},
            "garcom com acento");
     x(QStringLiteral("delete from mesas_descricao_mov where cd_pedido=9"));
+    // A name past the shortest key and within the wider one.
+    x(QStringLiteral("insert into mesas_descricao_mov (cd_pedido, garcom, codigo, nome, qtd, total, data_movimento) "
+                     "values (9, 'MARIA DO SALÃO DE FESTAS NOVO', '10', 'SUCO', 1, 50, %1)")
+          .arg(d(kOntem)));
+    ASSERT_TRUE(Relatorio_Comissao_Garcom(Periodo_De(kOntem, kAberto)));
+    contem(previas.ultimo(), {QStringLiteral("MARIA DO SALÃO DE FESTAS NOVO"), QStringLiteral("50,00"), QStringLiteral("Total Comissão R$ 28,00")},
+           "garcom de nome medio");
+    x(QStringLiteral("delete from mesas_descricao_mov where cd_pedido=9"));
     // The detailed report groups products by name and code; an accented name comes back whole,
     // and a name past the narrow key is grouped at full width, the two products that share
     // its start apart.

@@ -7,6 +7,7 @@
 #include "cash_finance/unit_menu_relatorios.h"
 #include "cash_finance/unit_relatorios.h"
 #include "people_purchases/unit_procurar_clientes.h"
+#include "printing/aviso_trabalho.h"
 #include "printing/unit_visualizar_relatorio.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/ini_file.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 namespace {
 
@@ -279,4 +282,56 @@ TEST_F(TelaRelatorios, PickerAbreAPreviaNaJanela) {
     definirVisualizador(&previas);
     EXPECT_EQ(paginas, 1);
     EXPECT_TRUE(p.isVisible());
+}
+
+// While a report works, a notice with its name stands over the busy cursor and is drawn as the
+// pages are laid out; it is gone, with the cursor, when the preview opens.
+TEST_F(TelaRelatorios, AvisoComONomeDoRelatorioEnquantoTrabalhaFechadoNaPrevia) {
+    struct Visto {
+        QString texto;
+        bool janela = false, cursor = false;
+    };
+    std::vector<Visto> vistos;
+    Observar_Aviso_Trabalho([&vistos](const QString &texto) {
+        vistos.push_back({texto});
+        // Runs at the notice's first drawing, when the work lets the window system in.
+        QTimer::singleShot(0, [&vistos] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("aviso_trabalho") && w->isVisible()) vistos.back().janela = true;
+            vistos.back().cursor = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        });
+    });
+    struct Previa final : Visualizador {
+        void visualizar(const QByteArray &, const QString &) override {
+            ++vezes;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("aviso_trabalho") && w->isVisible()) avisoNaPrevia = true;
+            if (QGuiApplication::overrideCursor()) cursorNaPrevia = true;
+        }
+        int vezes = 0;
+        bool avisoNaPrevia = false, cursorNaPrevia = false;
+    } previa;
+    definirVisualizador(&previa);
+    Tform_relatorios p;
+    p.show();
+    p.op_produtos_vendidos->setChecked(true);
+    RespostaPeriodo r{QStringLiteral("03/03/2026"), QStringLiteral("05/03/2026")};
+    responderPeriodo(r);
+    p.bt_imprimir->click();
+    Encerrar_Tratadores_Janela();
+    p.op_clientes->setChecked(true);
+    p.bt_imprimir->click();
+    definirVisualizador(&previas);
+    Observar_Aviso_Trabalho({});
+    EXPECT_EQ(previa.vezes, 2);
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_EQ(vistos[0].texto, QStringLiteral("Gerando Relatório de Produtos Vendidos..."));
+    EXPECT_EQ(vistos[1].texto, QStringLiteral("Gerando Relatório de Clientes..."));
+    for (const Visto &v : vistos) {
+        EXPECT_TRUE(v.janela) << v.texto.toStdString();
+        EXPECT_TRUE(v.cursor) << v.texto.toStdString();
+    }
+    EXPECT_FALSE(previa.avisoNaPrevia);
+    EXPECT_FALSE(previa.cursorNaPrevia);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

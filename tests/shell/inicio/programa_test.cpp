@@ -3,6 +3,7 @@
 // run with its database open, the notice while a new database is made, Qt's own texts in
 // Portuguese.
 
+#include "base/currency.h"
 #include "shell/apoio/inicio_apoio.h"
 #include "shell/inicio/instancia_unica.h"
 #include "shell/inicio/traducoes.h"
@@ -17,6 +18,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QPushButton>
 #include <QRadioButton>
@@ -297,7 +299,13 @@ public:
         if (w && qobject_cast<Tform_criando_banco *>(w->window())) {
             if (e->type() == QEvent::Show && w->isWindow() && avisoVisto.isEmpty())
                 avisoVisto = QFile::exists(banco_) ? QStringLiteral("banco já existe") : QStringLiteral("banco ainda não existe");
-            if (e->type() == QEvent::Paint) ++pinturas;
+            if (e->type() == QEvent::Paint) {
+                ++pinturas;
+                // Each new text the notice is drawn with, and what the work had done by then.
+                const QString texto = qobject_cast<Tform_criando_banco *>(w->window())->lb_mensagem->text();
+                if (textos.isEmpty() || !textos.last().startsWith(texto + QLatin1Char('|')))
+                    textos << texto + QLatin1Char('|') + (estadoDaObra ? estadoDaObra() : QString());
+            }
         } else if (e->type() == QEvent::Show && qobject_cast<Tform_login *>(o) && loginVisto.isEmpty()) {
             bool avisoNaTela = false;
             for (QWidget *w : QApplication::topLevelWidgets())
@@ -308,6 +316,8 @@ public:
     }
     QString avisoVisto, loginVisto;
     int pinturas = 0;
+    QStringList textos;
+    std::function<QString()> estadoDaObra;
 
 private:
     QString banco_;
@@ -360,6 +370,70 @@ TEST_F(InicioTeste, PrimeiroInicioDaPastaVaziaMostraOAvisoAteOLogin) {
     QSqlDatabase::removeDatabase(QStringLiteral("gravacao_forcada"));
     EXPECT_TRUE(dialogosTeste().textos().filter(QStringLiteral("Não foi possível")).isEmpty())
         << dialogosTeste().textos().join('\n').toStdString();
+}
+
+// The first start after the upgrade that sums the sold items' history (minutes for a year of it):
+// the start-up's notice is up, saying what is being done, and drawn before the summing is done, not
+// a black screen; it is gone when the login opens, and the sums are there.
+TEST_F(InicioTeste, UpgradeQueSomaOHistoricoMostraOAvisoAteOLogin) {
+    prepararInstalacao();
+    const QString arquivo = pasta.arquivo(QStringLiteral("banco.fdb"));
+    const auto consultar = [&arquivo](const QStringList &sqls) {
+        TBancoLocal banco;
+        banco.SetDatabaseName(arquivo);
+        banco.SetLogin(QStringLiteral("SYSDBA"), QString());
+        banco.Open();
+        QString ultimo;
+        {
+            QSqlQuery q(banco.conexao());
+            for (const QString &sql : sqls) {
+                EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+                ultimo = q.next() ? q.value(0).toString() : QString();
+            }
+        }
+        banco.Close();
+        return ultimo;
+    };
+    const auto iniciar = [this] {
+        ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
+        Responder_Login_Quando_Abrir();
+        principal->show();
+        QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
+        ASSERT_TRUE(pronto.wait(kPrazoTeste));
+    };
+    // A store of the version before the sums, with sold items in its history.
+    iniciar();
+    principal.reset();
+    Liberar_Queries();
+    DM2 = nullptr;
+    dm.reset();
+    consultar({QStringLiteral("drop trigger PRODUTOS_VENDIDOS_RESUMO_AIUD"), QStringLiteral("drop table PRODUTOS_VENDIDOS_RESUMO"),
+               QStringLiteral("drop table PRODUTOS_VENDIDOS_CHAVES"), QStringLiteral("delete from VERSAO_ESQUEMA"),
+               QStringLiteral("insert into VERSAO_ESQUEMA (VERSAO) values (41)"),
+               QStringLiteral("insert into produtos_vendidos_mov (codigo, nome, quantidade, total, data) "
+                              "values ('7', 'PIZZA CALABRESA', 2, 90, '2026-03-10')")});
+    Instalar_Aviso_Criando_Banco();
+    struct Remover {
+        ~Remover() { Remover_Aviso_Criando_Banco(); }
+    } remover;
+    VigiaInicio vigia(arquivo);
+    // Read on a connection of its own: the sums the upgrade had committed when the notice was drawn.
+    vigia.estadoDaObra = [&consultar] {
+        const QString n = consultar({QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'PRODUTOS_VENDIDOS_RESUMO'")});
+        if (n.toInt() == 0) return QStringLiteral("sem tabela de somas");
+        return QStringLiteral("%1 somas").arg(consultar({QStringLiteral("select count(*) from PRODUTOS_VENDIDOS_RESUMO")}));
+    };
+    iniciar();
+    vigia.estadoDaObra = {};
+    EXPECT_EQ(vigia.avisoVisto, QStringLiteral("banco já existe"));
+    EXPECT_TRUE(vigia.textos.contains(QStringLiteral("Atualizando o banco de dados…\nSomando o histórico de produtos vendidos|0 somas")))
+        << vigia.textos.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(vigia.loginVisto, QStringLiteral("aviso fechado"));
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select sum(linhas), sum(total) from PRODUTOS_VENDIDOS_RESUMO where nivel = 'D'"));
+    q->Open();
+    EXPECT_EQ(q->Fields(0).AsString().trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(Currency::parseSql(q->Fields(1).AsString().trimmed().toStdString()), Currency::parseSql("90"));
 }
 
 TEST(Programa, TextosDoQtEmPortugues) {

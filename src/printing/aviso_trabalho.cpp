@@ -1,0 +1,100 @@
+#include "printing/aviso_trabalho.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+struct Estado {
+    QPointer<QFrame> janela;
+    bool cursor = false;
+    QElapsedTimer desdeDesenho;
+    std::function<void(const QString &)> observador;
+};
+
+Estado &estado() {
+    static Estado e;
+    return e;
+}
+
+void desenhar() {
+    // Paints and answers the window system; the operator's keys and clicks wait for the end.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    estado().desdeDesenho.start();
+}
+
+} // namespace
+
+AvisoTrabalho::AvisoTrabalho(const QString &texto) {
+    Estado &e = estado();
+    if (e.observador) e.observador(texto);
+    // A notice already up (the report's, while its preview saves the PDF) stays the one shown.
+    if (e.janela || !qobject_cast<QApplication *>(QCoreApplication::instance())) return;
+    proprio_ = true;
+    // Above every window, the screens' shades included (they are laid over the screen without the
+    // window manager, and a window it manages would be drawn under them).
+    auto *j = new QFrame(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint);
+    j->setObjectName(QStringLiteral("aviso_trabalho"));
+    j->setAttribute(Qt::WA_DeleteOnClose);
+    j->setFrameShape(QFrame::Box);
+    j->setLineWidth(2);
+    auto *rotulo = new QLabel(texto, j);
+    rotulo->setObjectName(QStringLiteral("lb_aviso_trabalho"));
+    QFont f = rotulo->font();
+    f.setPointSize(12);
+    f.setBold(true);
+    rotulo->setFont(f);
+    rotulo->setAlignment(Qt::AlignCenter);
+    auto *espera = new QLabel(QStringLiteral("Aguarde..."), j);
+    espera->setAlignment(Qt::AlignCenter);
+    auto *layout = new QVBoxLayout(j);
+    layout->setContentsMargins(24, 16, 24, 16);
+    layout->addWidget(rotulo);
+    layout->addWidget(espera);
+    j->adjustSize();
+    if (const QScreen *tela = QGuiApplication::primaryScreen()) {
+        const QRect area = tela->availableGeometry();
+        j->move(area.center() - QPoint(j->width() / 2, j->height() / 2));
+    }
+    j->show();
+    e.janela = j;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    e.cursor = true;
+    // Drawn before the work starts: the window manager maps a new window a moment later, and
+    // the report's query holds the thread from its first statement.
+    QElapsedTimer prazo;
+    prazo.start();
+    while (j->windowHandle() && !j->windowHandle()->isExposed() && prazo.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
+    j->repaint();
+    // The windows under it (a dialog just closed leaves its place to be drawn again).
+    while (prazo.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    desenhar();
+}
+
+AvisoTrabalho::~AvisoTrabalho() {
+    if (proprio_) Encerrar_Aviso_Trabalho();
+}
+
+void Progresso_Trabalho() {
+    Estado &e = estado();
+    if (!e.janela || (e.desdeDesenho.isValid() && e.desdeDesenho.elapsed() < 100)) return;
+    desenhar();
+}
+
+void Encerrar_Aviso_Trabalho() {
+    Estado &e = estado();
+    if (e.janela) e.janela->close();
+    e.janela = nullptr;
+    if (e.cursor) QGuiApplication::restoreOverrideCursor();
+    e.cursor = false;
+}
+
+void Observar_Aviso_Trabalho(std::function<void(const QString &)> observador) { estado().observador = std::move(observador); }
