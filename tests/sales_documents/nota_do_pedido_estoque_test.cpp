@@ -3,7 +3,7 @@
 // is saved, nor saved again, nor gives back at its deletion or cancellation what it never took.
 // A note typed by hand still takes its goods and gives them back. Both through the routines the
 // screens call: the order's save, and the NF-e screen's own "Gravar (F3)" and "Cancelar (F5)".
-#include "apoio_documentos.h"
+#include "apoio_nota_documentos.h"
 
 #include "fiscal_issuing/nfe_screen/eventos_nfe.h"
 #include "fiscal_issuing/nfe_screen/gravar_nfe.h"
@@ -22,38 +22,18 @@ namespace {
 const QDate kDia(2026, 12, 10);
 const QString kBebida = QStringLiteral("000040");
 
-class NotaDoPedidoEstoque : public DocumentosTeste {
+class NotaDoPedidoEstoque : public NotaDosDocumentosTeste {
 protected:
     void SetUp() override {
-        DocumentosTeste::SetUp();
+        NotaDosDocumentosTeste::SetUp();
         if (HasFatalFailure()) return;
         Variaveis().movimento.Data_Movimento = QDateTime(kDia, QTime(8, 0));
         Operador().Usuario_Nome = QStringLiteral("BETO");
         executar(QStringLiteral("update parametros set cd_caixa = 7, caixa_status = 'ABERTO'"));
         executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, unidade, venda, preco2, custo, tipo, cst, cfop, estoque) "
                                 "values (40, '000040', 'REFRIGERANTE LATA', 'UN', 5, 0, 2, 'Produto', '000', '5102', 50)"));
-        executar(QStringLiteral("insert into natureza_operacao (codigo, cfop, descricao, tipo) values (1, '5102', 'VENDA DE MERCADORIA', "
-                                "'SAIDA')"));
-        Tform_nota_fiscal_eletronica::Gravar_Nota = nullptr;
-        Tform_nota_fiscal_eletronica::Cancelar_Nota = nullptr;
-        Tform_nota_fiscal_eletronica::Carta_Correcao = nullptr;
-        Instalar_Comandos_Nfe();
-        TGravar_NFe::Enviar_Nota = nullptr;  // saved, not sent: the send has tests of its own
-        dialogosTeste().limpar();
-    }
-    void TearDown() override {
-        Tform_nota_fiscal_eletronica::Gravar_Nota = nullptr;
-        Tform_nota_fiscal_eletronica::Cancelar_Nota = nullptr;
-        Tform_nota_fiscal_eletronica::Carta_Correcao = nullptr;
-        TGravar_NFe::Enviar_Nota = nullptr;
-        DocumentosTeste::TearDown();
     }
 
-    static void mostrar(QWidget &f) {
-        f.show();
-        f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    }
     QString estoque() { return valor(QStringLiteral("select cast(estoque as numeric(18,2)) from produtos where codigo = '000040'")); }
     // What the products-sold report adds up for the drink.
     QString vendidos() {

@@ -2,7 +2,7 @@
 // into a new note only after the NF-e screen said so, naming that note, and the operator chose to
 // go on ("Não" by default, and then nothing is filled nor saved). Two workstations making a note of
 // one order at once make one note, the later told why nothing was saved.
-#include "apoio_documentos.h"
+#include "apoio_nota_documentos.h"
 
 #include "fiscal_issuing/nfe_screen/gravar_nfe.h"
 #include "fiscal_issuing/nfe_screen/nota_eletronica.h"
@@ -22,34 +22,17 @@ namespace {
 
 const QDate kDia(2026, 12, 10);
 
-class NotaUnicaDoDocumento : public DocumentosTeste {
+class NotaUnicaDoDocumento : public NotaDosDocumentosTeste {
 protected:
     void SetUp() override {
-        DocumentosTeste::SetUp();
+        NotaDosDocumentosTeste::SetUp();
         if (HasFatalFailure()) return;
         pedidoEOrcamento();
         Variaveis().movimento.Data_Movimento = QDateTime(kDia, QTime(8, 0));
         Operador().Usuario_Nome = QStringLiteral("BETO");
         executar(QStringLiteral("update produtos set estoque = 50, cst = '000', cfop = '5102'"));
-        executar(QStringLiteral("insert into natureza_operacao (codigo, cfop, descricao, tipo) values (1, '5102', 'VENDA DE MERCADORIA', "
-                                "'SAIDA')"));
-        Instalar_Comandos_Nfe();
-        TGravar_NFe::Enviar_Nota = nullptr;  // saved, not sent: the send has tests of its own
-        dialogosTeste().limpar();
-    }
-    void TearDown() override {
-        Tform_nota_fiscal_eletronica::Gravar_Nota = nullptr;
-        Tform_nota_fiscal_eletronica::Cancelar_Nota = nullptr;
-        Tform_nota_fiscal_eletronica::Carta_Correcao = nullptr;
-        TGravar_NFe::Enviar_Nota = nullptr;
-        DocumentosTeste::TearDown();
     }
 
-    static void mostrar(QWidget &f) {
-        f.show();
-        f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    }
 
     // The document list of the button `botao`, the document `numero` chosen with the arrows and
     // Enter, as the operator picks it.
