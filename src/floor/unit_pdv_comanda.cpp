@@ -23,6 +23,7 @@ namespace {
 
 const QString kAtencao = QStringLiteral("ATENÇÃO");
 QString ini(const TChaveIni &chave) { return Ler_Ini(Ini_Configuracoes(), chave).trimmed(); }
+bool lancarNoEnter() { return ini(kIni_LANCAR_PRODUTO_NO_ENTER_PDV) == QLatin1String("1"); }
 Tform_pdv_comanda *gInstancia = nullptr;
 
 bool edicaoLoja() { return Variaveis().principal.Edicao_Software == QLatin1String("VELKAROSTORE"); }
@@ -199,9 +200,19 @@ void Tform_pdv_comanda::Esc() {
 }
 
 void Tform_pdv_comanda::Apos_Busca_Produto() {
-    if (Ler_Ini(Ini_Configuracoes(), kIni_LANCAR_PRODUTO_NO_ENTER_PDV).trimmed() == QLatin1String("1") &&
+    if (lancarNoEnter() &&
         Texto_Para_Moeda(edit_unitario->text()).value_or(Currency{}) > Currency{})
         Registrar_item();
+}
+
+// A scanner types the next code and its Enter straight after the last one: without the launch at
+// the code's Enter, that code lands in the quantity box, so the refusal names the setting a till
+// read by scanner wants.
+QString Tform_pdv_comanda::Dica_Codigo_Barras_Na_Quantidade() const {
+    if (lancarNoEnter()) return {};
+    return QStringLiteral("Para lançar cada produto lido pelo leitor de código de barras sem passar pela quantidade, marque "
+                          "\"Registrar produto após ENTER no campo CÓDIGO - PDV (Balcão)\" em \"CONFIGURAÇÕES DO SISTEMA\", aba "
+                          "\"Mesas / Balcão / Comanda\", nesta estação.");
 }
 
 bool Tform_pdv_comanda::Tecla_Propria(QKeyEvent *e) {

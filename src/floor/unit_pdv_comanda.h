@@ -41,6 +41,7 @@ protected:
     void FormShow() override;
     void Esc() override;
     void Apos_Busca_Produto() override;
+    QString Dica_Codigo_Barras_Na_Quantidade() const override;
 };
 
 // The counter screen open now (the quote search answers into it), or null.

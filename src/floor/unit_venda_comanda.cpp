@@ -254,7 +254,7 @@ void TFormVendaComanda::Focar(QLineEdit *e) {
 bool TFormVendaComanda::Recusar_Quantidade() {
     QString nome = lb_quantidade->text().trimmed();
     if (nome.endsWith(QLatin1Char(':'))) nome.chop(1);
-    return Recusar_Quantidade_Invalida({{edit_quantidade, nome}}) != nullptr;
+    return Recusar_Quantidade_Invalida({{edit_quantidade, nome}}, Dica_Codigo_Barras_Na_Quantidade()) != nullptr;
 }
 
 // ---------------------------------------------------------------- view

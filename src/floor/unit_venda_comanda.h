@@ -95,6 +95,9 @@ protected:
     // The screen's own keys before the shared ones; true when handled.
     virtual bool Tecla_Propria(QKeyEvent *e) = 0;
     virtual void Apos_Busca_Produto() {}
+    // Words added to the quantity box's refusal of a bar code, where the screen has a way to
+    // launch a scanned product without passing by the quantity.
+    virtual QString Dica_Codigo_Barras_Na_Quantidade() const { return {}; }
     virtual void FormShow();
     virtual void Esc();
 

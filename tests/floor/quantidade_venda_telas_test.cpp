@@ -135,3 +135,38 @@ TEST_F(QuantidadeVenda, ComandaRecusaCodigoDeBarrasNaQuantidadeEProdutoSemPreco)
     EXPECT_EQ(pedido, QStringLiteral("43,50"));
     EXPECT_EQ(valor(QStringLiteral("select aberto from comanda where numero = '012'")), QStringLiteral("0"));
 }
+
+// A till read by scanner: without the launch at the code's Enter, the next code read lands in
+// the quantity box, and its refusal says which setting launches each code read; with it, codes
+// read one after another are launched one by one, nothing refused.
+TEST_F(QuantidadeVenda, CaixaPeloLeitorDizComoLancarCadaLeituraEComEleLancaTodas) {
+    Variaveis().principal.Edicao_Software = QStringLiteral("VELKAROSTORE");
+    Limpar_Buffer_Balcao(kNomeEstacaoA);
+    Tform_pdv_comanda f;
+    Mostrar_Ativa(&f);
+    ASSERT_EQ(Focado(), f.edit_codigo);
+    const QString dica = QStringLiteral("marque \"Registrar produto após ENTER no campo CÓDIGO - PDV (Balcão)\"");
+
+    Teclar({kBarrasSuco, QStringLiteral("<Enter>"), kBarrasSuco, QStringLiteral("<Enter>")});
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("parece um código de barras"))) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_TRUE(dialogosTeste().disse(dica)) << dialogosTeste().textos().join('|').toStdString();
+    ASSERT_EQ(Focado(), f.edit_quantidade);
+    dialogosTeste().limpar();
+    Teclar({QStringLiteral("1"), QStringLiteral("<Enter>")});
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+
+    db.b().pasta().definir(QStringLiteral("LANCAR_PRODUTO_NO_ENTER_PDV"), QStringLiteral("1"));
+    Clicar_Caixa(f.edit_codigo);
+    for (int i = 0; i < 3; ++i) Teclar({kBarrasSuco, QStringLiteral("<Enter>")});
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(Focado(), f.edit_codigo);
+    EXPECT_EQ(valor(QStringLiteral("select count(*) || ':' || cast(sum(quantidade) as numeric(9,3)) from pdv_descricao_temp")),
+              QStringLiteral("4:4.000"));
+    EXPECT_EQ(f.lb_total->text(), QStringLiteral("TOTAL R$ 24,00"));
+    // A bar code in the quantity box, should one get there, is still told without the setting's words.
+    Clicar_Caixa(f.edit_quantidade);
+    Teclar({kBarrasSuco, QStringLiteral("<Enter>")});
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("parece um código de barras"))) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_FALSE(dialogosTeste().disse(dica));
+    f.hide();
+}

@@ -19,13 +19,14 @@ bool E_Quantidade(const QString &texto) {
     return absoluto <= limite && q->rounded(kDecimaisQuantidade) == *q;
 }
 
-QString Texto_Quantidade_Invalida(const QString &digitado, const QString &rotulo) {
+QString Texto_Quantidade_Invalida(const QString &digitado, const QString &rotulo, const QString &dica_codigo_barras) {
     const QString so = digitado.trimmed();
     bool codigoBarras = so.size() >= 8;
     for (const QChar c : so) codigoBarras = codigoBarras && c.isDigit();
     QString texto = QStringLiteral("\"%1\" não é uma quantidade").arg(so);
     if (codigoBarras) texto += QStringLiteral(" (parece um código de barras lido na caixa da quantidade)");
     texto += QStringLiteral(": a quantidade vai até 99.999,999, com até três casas decimais. Digite a quantidade novamente.");
+    if (codigoBarras && !dica_codigo_barras.isEmpty()) texto += QLatin1Char(' ') + dica_codigo_barras;
     return rotulo.isEmpty() ? texto : rotulo + QStringLiteral(": ") + texto;
 }
 

@@ -28,7 +28,9 @@ inline constexpr int kDigitosInteirosQuantidade = 5;
 inline constexpr int kDecimaisQuantidade = 3;
 bool E_Quantidade(const QString &texto);
 // What a quantity box says of a text that is no quantity, naming the box.
-QString Texto_Quantidade_Invalida(const QString &digitado, const QString &rotulo = {});
+// `dica_codigo_barras` follows the words when the text looks like a bar code: where the screen can
+// launch what a scanner reads without passing by its quantity, it says how.
+QString Texto_Quantidade_Invalida(const QString &digitado, const QString &rotulo = {}, const QString &dica_codigo_barras = {});
 
 // The unit price when its box is left: a number is rewritten "##,##0.00", anything else "0,00".
 QString Formatar_Unitario(const QString &texto);

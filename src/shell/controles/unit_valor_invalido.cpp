@@ -66,11 +66,17 @@ bool quantidadeOuOutraCoisa(const QString &t) { return !E_Numero(t) || E_Quantid
 } // namespace
 
 QLineEdit *Recusar_Quantidade_Invalida(std::initializer_list<CaixaValor> caixas) {
-    return recusar(caixas, quantidadeOuOutraCoisa, Texto_Quantidade_Invalida);
+    return recusar(caixas, quantidadeOuOutraCoisa, [](const QString &d, const QString &r) { return Texto_Quantidade_Invalida(d, r); });
 }
 
 QLineEdit *Recusar_Quantidade_Invalida(const std::vector<CaixaValor> &caixas) {
-    return recusar(caixas, quantidadeOuOutraCoisa, Texto_Quantidade_Invalida);
+    return recusar(caixas, quantidadeOuOutraCoisa, [](const QString &d, const QString &r) { return Texto_Quantidade_Invalida(d, r); });
+}
+
+QLineEdit *Recusar_Quantidade_Invalida(std::initializer_list<CaixaValor> caixas, const QString &dica_codigo_barras) {
+    return recusar(caixas, quantidadeOuOutraCoisa, [&dica_codigo_barras](const QString &digitado, const QString &rotulo) {
+        return Texto_Quantidade_Invalida(digitado, rotulo, dica_codigo_barras);
+    });
 }
 
 bool Recusar_Valor_Invalido(const QString &digitado, const QString &rotulo, QWidget *foco,

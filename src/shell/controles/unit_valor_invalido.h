@@ -31,6 +31,8 @@ QLineEdit *Recusar_Valor_Invalido(const std::vector<CaixaValor> &caixas,
 // a quantity is; the box keeps the focus with its text selected, so the next keys type it again.
 QLineEdit *Recusar_Quantidade_Invalida(std::initializer_list<CaixaValor> caixas);
 QLineEdit *Recusar_Quantidade_Invalida(const std::vector<CaixaValor> &caixas);
+// The same, the message adding `dica_codigo_barras` when what was refused looks like a bar code.
+QLineEdit *Recusar_Quantidade_Invalida(std::initializer_list<CaixaValor> caixas, const QString &dica_codigo_barras);
 
 // The same for an amount entered where no text box holds it (a closing screen's keypad display):
 // digitado is the entry, rotulo the name it is known by, foco what takes the focus back. True when
