@@ -73,10 +73,7 @@ int abrirOrcamento(QWidget *pai) {
         d.Ao_Escolher = [pdv](qint64 n) { pdv->carregar_nota_orcamento(n); };
     } else if (auto *nfe = opener<Tform_nota_fiscal_eletronica>(pai)) {
         d.Hint = QStringLiteral("NFE");
-        d.Ao_Escolher = [nfe](qint64 n) {
-            nfe->bt_novoClick();
-            nfe->carregar_nota_orcamento(n);
-        };
+        d.Ao_Escolher = [nfe](qint64 n) { nfe->Nova_Nota_Do_Orcamento(n); };
     } else if (auto *pedido = opener<Tform_pedido_venda>(pai)) {
         d.Hint = QStringLiteral("PEDIDO");
         d.Ao_Escolher = [pedido](qint64 n) {
@@ -99,10 +96,7 @@ int abrirPedido(QWidget *pai) {
     Tform_abrir_pedido d(pai);
     if (auto *nfe = opener<Tform_nota_fiscal_eletronica>(pai)) {
         d.Hint = QStringLiteral("NFE");
-        d.Ao_Escolher = [nfe](qint64 n) {
-            nfe->bt_novoClick();
-            nfe->carregar_nota_pedido(n);
-        };
+        d.Ao_Escolher = [nfe](qint64 n) { nfe->Nova_Nota_Do_Pedido(n); };
     } else {
         d.Ao_Escolher = [](qint64 n) {
             if (Tform_pedido_venda *p = Tform_pedido_venda::Atual()) {

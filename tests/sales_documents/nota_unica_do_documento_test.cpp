@@ -114,7 +114,13 @@ TEST_F(NotaUnicaDoDocumento, PedidoOuOrcamentoComNotaSoEnchemOutraDepoisDaPergun
                      .arg(primeira));
         const QString nomeNota = QStringLiteral("NF-e nº %1").arg(numeroNota, 6, 10, QLatin1Char('0'));
 
-        // Again: the question names the note; "Não", its default, fills nothing and saves nothing.
+        // Again: the question names the note; "Não", its default, fills nothing, saves nothing and
+        // leaves the screen as it stood (the saved note opened again on it, as "Abrir (F4)" does).
+        f.bt_novoClick();
+        f.carregar_nota(primeira);
+        const QString naTela = f.mfg->Celula(0, 1);
+        const qint64 notaNaTela = Nota_Eletronica().Cd_Nota_Atual;
+        ASSERT_FALSE(naTela.isEmpty());
         dialogosTeste().limpar();
         dialogosTeste().responder(false);
         escolherNaLista(c.botao, c.numero);
@@ -123,11 +129,8 @@ TEST_F(NotaUnicaDoDocumento, PedidoOuOrcamentoComNotaSoEnchemOutraDepoisDaPergun
         EXPECT_TRUE(pergunta.contains(c.documento)) << pergunta.toStdString();
         EXPECT_TRUE(pergunta.contains(nomeNota)) << pergunta.toStdString();
         EXPECT_EQ(dialogosTeste().padraoDe(nomeNota), BotaoPadrao::Nao);
-        EXPECT_TRUE(f.mfg->Celula(0, 1).isEmpty());
-        EXPECT_FALSE(Nota_Eletronica().Nota_De_Pedido);
-        EXPECT_EQ(Nota_Eletronica().Cd_Orcamento_Nota, 0);
-        dialogosTeste().limpar();
-        teclar(f, Qt::Key_F3);
+        EXPECT_EQ(f.mfg->Celula(0, 1), naTela);
+        EXPECT_EQ(Nota_Eletronica().Cd_Nota_Atual, notaNaTela);
         EXPECT_EQ(notas(c.coluna, c.numero), 1);
 
         // "Sim": the operator means a second note; it is filled and saved.

@@ -621,13 +621,15 @@ void Tform_nota_fiscal_eletronica::carregar_nota(qint64 cd_nota) {
     digitacao_.Marcar();
 }
 
-void Tform_nota_fiscal_eletronica::novaNotaDeDocumento(bool orcamento, qint64 numero) {
+void Tform_nota_fiscal_eletronica::novaNotaDeDocumento(bool orcamento, qint64 numero, bool comecarNova) {
     const TOrigemNfe origem = orcamento ? TOrigemNfe::Orcamento : TOrigemNfe::Pedido;
     // One sale, one NF-e: a second note of the same sale is the operator's choice, asked first.
     const std::vector<TNotaDoDocumento> notas = Notas_Do_Documento_Nfe(origem, numero);
     if (!notas.empty() &&
         !dialogos().pergunta(BotaoPadrao::Nao, Pergunta_Documento_Com_Nfe(origem, numero, notas), QStringLiteral("ATENÇÃO")))
         return;
+    // Emptied after the question: "Não" leaves the screen as it stood.
+    if (comecarNova) bt_novoClick();
     const auto d = Ler_Documento_Nfe(origem, numero,
                                      Cfop_Da_Natureza(combo_natureza->currentText()),
                                      Ler_Ini(Ini_Configuracoes(), kIni_CST_NFe, TLeitorIni::ItemNFe).trimmed());
@@ -661,8 +663,10 @@ void Tform_nota_fiscal_eletronica::novaNotaDeDocumento(bool orcamento, qint64 nu
         dialogos().informacao(Mensagem_Devolucoes_Omitidas_Nfe(d->devolucoesOmitidas), QStringLiteral("ATENÇÃO"));
 }
 
-void Tform_nota_fiscal_eletronica::carregar_nota_orcamento(qint64 cd_orcamento) { novaNotaDeDocumento(true, cd_orcamento); }
-void Tform_nota_fiscal_eletronica::carregar_nota_pedido(qint64 cd_pedido) { novaNotaDeDocumento(false, cd_pedido); }
+void Tform_nota_fiscal_eletronica::carregar_nota_orcamento(qint64 cd_orcamento) { novaNotaDeDocumento(true, cd_orcamento, false); }
+void Tform_nota_fiscal_eletronica::carregar_nota_pedido(qint64 cd_pedido) { novaNotaDeDocumento(false, cd_pedido, false); }
+void Tform_nota_fiscal_eletronica::Nova_Nota_Do_Orcamento(qint64 cd_orcamento) { novaNotaDeDocumento(true, cd_orcamento, true); }
+void Tform_nota_fiscal_eletronica::Nova_Nota_Do_Pedido(qint64 cd_pedido) { novaNotaDeDocumento(false, cd_pedido, true); }
 
 // ---------------------------------------------------------------- commands
 

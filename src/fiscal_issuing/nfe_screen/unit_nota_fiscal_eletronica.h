@@ -69,6 +69,10 @@ public:
     void carregar_nota(qint64 cd_nota);
     void carregar_nota_orcamento(qint64 cd_orcamento);
     void carregar_nota_pedido(qint64 cd_pedido);
+    // "Abrir Orçamento" / "Abrir Pedido": a new note filled from the document, the screen emptied
+    // only once the operator chose to make it (a document that has a note asks first).
+    void Nova_Nota_Do_Orcamento(qint64 cd_orcamento);
+    void Nova_Nota_Do_Pedido(qint64 cd_pedido);
     void Calcular_Total_Produto();
     // The typed totals (freight, insurance, taxes) refused by name when one is no number; true when refused.
     bool Totais_Recusados();
@@ -125,7 +129,7 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
-    void novaNotaDeDocumento(bool orcamento, qint64 numero);
+    void novaNotaDeDocumento(bool orcamento, qint64 numero, bool comecarNova);
     void escreverLinha(int linha, const QStringList &celulas);
     // Loads the stored XML of the note on screen into the first engine; false when there is none.
     // The stored XML loaded into the engine for `acao` ("imprimir", "exportar"); false, the
