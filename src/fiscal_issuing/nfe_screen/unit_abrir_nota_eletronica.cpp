@@ -91,7 +91,7 @@ Tform_abrir_nota_eletronica::Tform_abrir_nota_eletronica(QWidget *pai) : QDialog
     DBGrid2->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DBGrid2->setColumnWidth(2, std::max(140, DBGrid2->horizontalHeader()->sectionSizeHint(2)));
     v->addWidget(DBGrid2, 2);
-    auto *rodape = new QLabel(QStringLiteral("Enter ou duplo clique: abrir a nota   |   Esc: fechar"), this);
+    auto *rodape = new QLabel(QStringLiteral("Seta para baixo e Enter na lista, ou duplo clique: abrir a nota   |   Esc: fechar"), this);
     v->addWidget(rodape);
 
     connect(edit_cliente, &QLineEdit::textEdited, this, [this] { edit_clienteChange(); });
