@@ -66,6 +66,15 @@ bool quadroAberto() {
     return false;
 }
 
+// A new-order notice that stands without holding the keyboard (shown over another window the
+// operator types in) has not been answered yet: a second one over it would be answered alone, the
+// first staying over the board it opened.
+bool avisoNovoPedidoNaTela() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("Tform_tela_NOVO_PEDIDO") && w->isVisible()) return true;
+    return false;
+}
+
 int contarAguardandoApp() {
     auto q = Nova_Consulta_Nuvem();
     q->SetSQL(QStringLiteral("select count(*) as tot from app_pedidos where status = '01 - AGUARDANDO'"));
@@ -79,7 +88,7 @@ void verificarPedidosApp() {
     if (a.Minutos_Pedidos_App < 5 || a.Verificando_Pedidos_App) return;
     if (Ler_Ini(Ini_Configuracoes(), kIni_PC_RECEBE_PEDIDO_APP_) != QLatin1String("1")) return;
     a.Minutos_Pedidos_App = 0;
-    if (!Nuvem_Conectada() || quadroAberto()) return;
+    if (!Nuvem_Conectada() || quadroAberto() || avisoNovoPedidoNaTela()) return;
     const int tot = contarAguardandoApp();
     if (tot <= 0) return;
     a.Verificando_Pedidos_App = true;

@@ -106,6 +106,21 @@ TEST_F(Agendador, QuadroAbertoZeraOContadorSemPopUp) {
     EXPECT_EQ(Agendador_Vars().Minutos_Pedidos_App, 0);
 }
 
+// The notice shown while the operator types in another window stands until it is answered: the
+// next turns raise no second one over it, and the turn after its answer raises the next.
+TEST_F(Agendador, AvisoAindaNaTelaNaoGanhaOutroPorCima) {
+    db.b().pasta().definir(QStringLiteral("PC_RECEBE_PEDIDO_APP_"), QStringLiteral("1"));
+    soAguardando(QStringLiteral("501"));
+    Tform_tela_NOVO_PEDIDO aviso(1);
+    aviso.show();
+    TelasGravadas telas({QStringLiteral("Tform_tela_NOVO_PEDIDO")});
+    segundos(600);
+    EXPECT_TRUE(telas.abertas.isEmpty());
+    aviso.reject();
+    segundos(300);
+    EXPECT_EQ(telas.abertas.size(), 1);
+}
+
 TEST_F(Agendador, AceitacaoAutomaticaImportaSemPopUp) {
     db.b().pasta().definir(QStringLiteral("PC_RECEBE_PEDIDO_APP_"), QStringLiteral("1"));
     db.b().pasta().definir(QStringLiteral("CONFIRMAR_PEDIDO_APP_AUTO"), QStringLiteral("1"));

@@ -413,6 +413,9 @@ bool TNavegacaoPrincipal::eventFilter(QObject *o, QEvent *e) {
             }
             Timer_Imprimir_ComandaEletronica->stop();
             QCoreApplication::processEvents();
+            // The program ends with its main window, whatever else stands on the screen (a notice
+            // shown without the keyboard is a window of its own and would keep it running).
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
         } else if (e->type() == QEvent::WindowActivate) {
             Proteger([this] { Ativacao(); });
         }

@@ -14,6 +14,7 @@
 #include "shell/principal/registro_telas.h"
 #include "support/telas_teste.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -120,6 +121,27 @@ TEST_F(NavegacaoPrincipal, TeclasDosBotoesEPerguntaDeEncerrar) {
     tecla('9');
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja finalizar o sistema?")));
     EXPECT_TRUE(principal->isVisible());
+}
+
+// "Encerrar (9)" answered "Sim" ends the program even with a notice standing on the screen in a
+// window of its own (one shown without taking the keyboard): the main window's close is the end.
+TEST_F(NavegacaoPrincipal, EncerrarTerminaOProgramaComUmAvisoAindaNaTela) {
+    entrar();
+    QDialog aviso;
+    aviso.setWindowTitle(QStringLiteral("aviso"));
+    aviso.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&aviso));
+    dialogosTeste().limpar();
+    dialogosTeste().responder(true);
+    QTimer::singleShot(0, principal.get(), [this] { tecla('9'); });
+    // Should the program stay up, the loop is ended from here and the test fails.
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    limite.start(60000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja finalizar o sistema?")));
+    EXPECT_FALSE(principal->isVisible());
 }
 
 TEST_F(NavegacaoPrincipal, EntradaDeVendaAtrasDosPortoes) {
