@@ -318,41 +318,100 @@ bool Relatorio_Fornecedores() {
 
 // ---- commissions
 
+void Abrir_Comissao_Garcom(ConsultaRelatorio &q, const TPeriodoRelatorio &p) {
+    // The items of the period's tables, whichever table of each pair holds the table: the open
+    // day's items themselves, the archived ones by their sums per order and waiter
+    // (shell/banco/resumo_garcons.h), one row per order instead of one per item. Each pair is
+    // joined on its own, so that the engine goes from the period's tables (by their date) to
+    // their items or sums (by the order key). A waiter whose items were all deleted since has
+    // sums of no rows left, and no row; a total is empty when every item's was.
+    const auto comando = [](const QString &garcomItem, const QString &garcomSoma, const QString &nome) {
+        QStringList pares;
+        for (const QLatin1String mesas : {QLatin1String("mesas"), QLatin1String("MESAS_MOV")}) {
+            pares << QStringLiteral("select %2 as garcom, d.total, iif(d.total is null, 0, 1) as n, 1 as linhas from %1 m "
+                                    "inner join mesas_descricao d on (m.cd_pedido=d.cd_pedido) where m.data between :ini and :fim")
+                         .arg(mesas, garcomItem);
+            pares << QStringLiteral("select %2 as garcom, s.total, s.n_total as n, s.linhas from %1 m "
+                                    "inner join GARCONS_PEDIDOS s on (m.cd_pedido=s.cd_pedido) where m.data between :ini and :fim")
+                         .arg(mesas, garcomSoma);
+        }
+        return QStringLiteral("select %2 as garcom, iif(sum(t.n) > 0, sum(t.total), null) as total from (%1) t group by t.garcom "
+                              "having sum(t.linhas) > 0")
+            .arg(pares.join(QStringLiteral(" union all ")), nome);
+    };
+    // The rows are grouped by the waiter's name: carried at the column's full width (1000 bytes)
+    // and compared letter by letter, the sort took most of the report's time. The key is the
+    // name's bytes, narrow, and the few grouped names are read back as text. A short name (most
+    // are) is grouped on 20 bytes.
+    Abrir_Em_Larguras(2, [&](int nivel) {
+        const bool estreita = nivel < 2;
+        const int bytes = nivel == 0 ? kBytesNomeGarcomCurto : kBytesNomeGarcom;
+        q.SetSQL(comando(Chave_De_Grupo(estreita, "d.garcom", bytes, "none"), Chave_De_Grupo(estreita, "s.garcom", bytes, "none"),
+                         Chave_De_Grupo(estreita, "t.garcom", bytes, "utf8")));
+        periodo(q, p);
+        q.Open();
+    });
+}
+
 bool Relatorio_Comissao_Garcom(const TPeriodoRelatorio &p) {
     Tform_imprimir_relatorios f;
     Relatorio &r = f.RLReport3;
     quadroFantasia(r, QStringLiteral("lb_fantasia_04"), QStringLiteral("img_logo_04"));
     r.elemento(QStringLiteral("lb_periodo_04")).definirTexto(QStringLiteral("PERÍODO: ") + entre(p));
-    // The items of the period's tables, whichever table of each pair holds the table and its
-    // items: each of the four pairs is joined on its own, so that the engine goes from the
-    // period's tables (by their date) to their items (by the order key). Two unions joined are
-    // read whole and hashed, the history's year with them.
-    const auto comando = [](const QString &garcom, const QString &nome) {
-        QStringList pares;
-        for (const QLatin1String mesas : {QLatin1String("mesas"), QLatin1String("MESAS_MOV")})
-            for (const QLatin1String itens : {QLatin1String("mesas_descricao"), QLatin1String("MESAS_DESCRICAO_MOV")})
-                pares << QStringLiteral("select %3 as garcom, d.total from %1 m inner join %2 d on (m.cd_pedido=d.cd_pedido) "
-                                        "where m.data between :ini and :fim")
-                             .arg(mesas, itens, garcom);
-        return QStringLiteral("select %2 as garcom, sum(t.total) as total from (%1) t group by t.garcom")
-            .arg(pares.join(QStringLiteral(" union all ")), nome);
-    };
-    // A year's items are grouped by the waiter's name: carried at the column's full width (1000
-    // bytes) and compared letter by letter, the sort took most of the report's time. The key
-    // is the name's bytes, narrow, and the few grouped names are read back as text.
-    // A short name (most are) is grouped on 20 bytes, which a year's sort holds in memory.
-    Abrir_Em_Larguras(2, [&](int nivel) {
-        const bool estreita = nivel < 2;
-        const int bytes = nivel == 0 ? kBytesNomeGarcomCurto : kBytesNomeGarcom;
-        f.Qy_Comissao_Garcom.SetSQL(comando(Chave_De_Grupo(estreita, "d.garcom", bytes, "none"),
-                                            Chave_De_Grupo(estreita, "t.garcom", bytes, "utf8")));
-        periodo(f.Qy_Comissao_Garcom, p);
-        f.Qy_Comissao_Garcom.Open();
-    });
+    Abrir_Comissao_Garcom(f.Qy_Comissao_Garcom, p);
     Currency comissao;
     for (const LinhaDados &l : f.Qy_Comissao_Garcom.dados.buscarTodas()) comissao += Calc_Comissao_Garcom(l);
     r.elemento(QStringLiteral("lb_total_comissao_garcom")).definirTexto(QStringLiteral("Total Comissão R$ ") + moeda(comissao));
     return mostrar(r);
+}
+
+void Abrir_Comissao_Garcom_Detalhado(ConsultaRelatorio &q, const TPeriodoRelatorio &p, const QString &garcom) {
+    // The waiter's items of the period, grouped by product on a narrow copy of its name and code
+    // (their bytes, read back as text), as the commission report does: at the columns' full
+    // width a year's sort took most of a minute. The open day's items are read themselves, the
+    // archived ones by their sums (shell/banco/resumo_garcons.h): the whole months of the period
+    // by their month's rows, the days at its ends by their day's, summed per key before the keys'
+    // texts are joined. A key whose items were all deleted since has no rows left; a sum is empty
+    // when every item's value was.
+    const auto comando = [](const QString &nome, const QString &codigo, const QString &nomeChave, const QString &codigoChave,
+                            const QString &nomeLido, const QString &codigoLido) {
+        const QString item = QStringLiteral("select %1 as nome, %2 as codigo, qtd, total from mesas_descricao "
+                                            "where trim(garcom)=:g and data_movimento between :ini and :fim")
+                                 .arg(nome, codigo);
+        QStringList partes;
+        for (const char *faixa : {"'M' and data between :mi and :mf", "'D' and data between :d1i and :d1f",
+                                  "'D' and data between :d2i and :d2f"})
+            partes << QStringLiteral("select chave, linhas, n_qtd, n_total, qtd, total from GARCONS_RESUMO where nivel = %1")
+                          .arg(QLatin1String(faixa));
+        const QString somas = QStringLiteral(
+            "select %2 as nome, %3 as codigo, r.qtd, r.total from (select chave, iif(sum(n_qtd) > 0, sum(qtd), null) as qtd, "
+            "iif(sum(n_total) > 0, sum(total), null) as total from (%1) x group by chave having sum(linhas) > 0) r "
+            "inner join GARCONS_CHAVES k on (k.chave = r.chave) where trim(k.garcom)=:g")
+                                  .arg(partes.join(QStringLiteral(" union all ")), nomeChave, codigoChave);
+        return QStringLiteral("select %3 as nome, %4 as codigo, sum(t.qtd) as qtd, sum(t.total) as total from (%1 union all %2) t "
+                              "group by t.nome, t.codigo")
+            .arg(item, somas, nomeLido, codigoLido);
+    };
+    // Most names and codes fit the narrowest keys; a longer one has the query made again wider.
+    const TPartesPeriodo partes = Partes_Do_Periodo(p.inicio, p.fim);
+    const auto abrir = [&](bool estreita, int bytesNome, int bytesCodigo) {
+        q.SetSQL(comando(Chave_De_Grupo(estreita, "nome", bytesNome, "none"), Chave_De_Grupo(estreita, "codigo", bytesCodigo, "none"),
+                         Chave_De_Grupo(estreita, "k.nome", bytesNome, "none"), Chave_De_Grupo(estreita, "k.codigo", bytesCodigo, "none"),
+                         Chave_De_Grupo(estreita, "t.nome", bytesNome, "utf8"), Chave_De_Grupo(estreita, "t.codigo", bytesCodigo, "utf8")));
+        periodo(q, p);
+        q.ParamByName(QStringLiteral("g"), garcom);
+        q.ParamByName(QStringLiteral("mi"), partes.mes_inicio);
+        q.ParamByName(QStringLiteral("mf"), partes.mes_fim);
+        q.ParamByName(QStringLiteral("d1i"), partes.dias1_inicio);
+        q.ParamByName(QStringLiteral("d1f"), partes.dias1_fim);
+        q.ParamByName(QStringLiteral("d2i"), partes.dias2_inicio);
+        q.ParamByName(QStringLiteral("d2f"), partes.dias2_fim);
+        q.Open();
+    };
+    Abrir_Em_Larguras(2, [&](int nivel) {
+        if (nivel == 0) return abrir(true, kBytesNomeCurto, kBytesCodigoCurto);
+        abrir(nivel == 1, kBytesNomeProduto, kBytesCodigoProduto);
+    });
 }
 
 bool Relatorio_Comissao_Garcom_Detalhado(const TPeriodoRelatorio &p) {
@@ -368,34 +427,7 @@ bool Relatorio_Comissao_Garcom_Detalhado(const TPeriodoRelatorio &p) {
         q->Open();
         if (!q->IsEmpty()) percentual = q->Fields(0).AsCurrency();
     }
-    // The waiter's items of the period, grouped by product on a narrow copy of its name and code
-    // (their bytes, read back as text), as the commission report does: at the columns' full
-    // width a year's sort took most of a minute.
-    const auto comando = [](const QString &nome, const QString &codigo, const QString &nomeLido, const QString &codigoLido) {
-        QStringList partes;
-        for (const QLatin1String itens : {QLatin1String("mesas_descricao"), QLatin1String("mesas_descricao_mov")})
-            partes << QStringLiteral("select %2 as nome, %3 as codigo, qtd, total from %1 "
-                                     "where trim(garcom)=:g and data_movimento between :ini and :fim")
-                          .arg(itens, nome, codigo);
-        return QStringLiteral("select %2 as nome, %3 as codigo, sum(t.qtd) as qtd, sum(t.total) as total from (%1) t "
-                              "group by t.nome, t.codigo")
-            .arg(partes.join(QStringLiteral(" union all ")), nomeLido, codigoLido);
-    };
-    // Most names and codes fit the narrowest keys, which a year's sort carries at a third of the
-    // wider ones' bytes; a longer one has the query made again wider.
-    const auto abrir = [&](bool estreita, int bytesNome, int bytesCodigo) {
-        f.Qy_Comissao_Garcom_Detalhado.SetSQL(comando(Chave_De_Grupo(estreita, "nome", bytesNome, "none"),
-                                                      Chave_De_Grupo(estreita, "codigo", bytesCodigo, "none"),
-                                                      Chave_De_Grupo(estreita, "t.nome", bytesNome, "utf8"),
-                                                      Chave_De_Grupo(estreita, "t.codigo", bytesCodigo, "utf8")));
-        periodo(f.Qy_Comissao_Garcom_Detalhado, p);
-        f.Qy_Comissao_Garcom_Detalhado.ParamByName(QStringLiteral("g"), garcom);
-        f.Qy_Comissao_Garcom_Detalhado.Open();
-    };
-    Abrir_Em_Larguras(2, [&](int nivel) {
-        if (nivel == 0) return abrir(true, kBytesNomeCurto, kBytesCodigoCurto);
-        abrir(nivel == 1, kBytesNomeProduto, kBytesCodigoProduto);
-    });
+    Abrir_Comissao_Garcom_Detalhado(f.Qy_Comissao_Garcom_Detalhado, p, garcom);
     // The products' totals add up to the waiter's: the items are not read a second time.
     const Currency total = somar(f.Qy_Comissao_Garcom_Detalhado, QStringLiteral("TOTAL"));
     r.elemento(QStringLiteral("lb_comi_total")).definirTexto(QStringLiteral("Total R$ ") + moeda(total));

@@ -85,6 +85,12 @@ std::vector<TLinhaNFCe> Reunir_NFCe(const TPeriodoRelatorio &p, const std::funct
 // day's items and the archived ones. `operador` upper-cased, or empty for every operator.
 class ConsultaRelatorio;
 void Abrir_Produtos_Vendidos(ConsultaRelatorio &q, const TPeriodoRelatorio &p, const QString &operador = {});
+// Opens the waiters' commission grouping of the period: per waiter the total of the items of the
+// tables dated in it (open day's and archived).
+void Abrir_Comissao_Garcom(ConsultaRelatorio &q, const TPeriodoRelatorio &p);
+// Opens one waiter's detailed grouping: per product (name and code) the quantity and total of
+// the waiter's items of the business dates of the period (open day's and archived).
+void Abrir_Comissao_Garcom_Detalhado(ConsultaRelatorio &q, const TPeriodoRelatorio &p, const QString &garcom);
 
 // The generators. Each previews its report and returns false when there was nothing to show.
 bool Relatorio_Produtos_Vendidos(const TPeriodoRelatorio &p);  // parametro: operator ("" = TODOS)

@@ -1,6 +1,7 @@
 #include "settings/manutencao.h"
 
 #include "settings/banco_conectado.h"
+#include "shell/banco/resumo_garcons.h"
 #include "shell/banco/resumo_vendidos.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
@@ -70,7 +71,7 @@ void executarNuvem(const QStringList &sqls) {
 } // namespace
 
 void Zerar_Movimento() {
-    QStringList local = Comandos_Zerar_Resumo_Vendidos() + excluir({"ECOMANDA_FILA_IMPRESSAO", "ECOMANDA_FILA_IMPRESSAO_DISPARA", "COMANDA", "COMANDA_DESCRICAO",
+    QStringList local = Comandos_Zerar_Resumo_Vendidos() + Comandos_Zerar_Resumo_Garcons() + excluir({"ECOMANDA_FILA_IMPRESSAO", "ECOMANDA_FILA_IMPRESSAO_DISPARA", "COMANDA", "COMANDA_DESCRICAO",
                                  "COMANDA_DESCRICAO_ADICION", "COMANDA_RECEBIMENTO", "DESPESAS", "fundo_caixa", "sangria",
                                  "livro_caixa", "livro_caixa_mov", "recebimento", "recebimento_mov", "produtos_vendidos",
                                  "produtos_vendidos_mov", "movimento", "ifood_polling", "ifood_pedidos",

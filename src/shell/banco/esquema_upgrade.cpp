@@ -6,6 +6,7 @@
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/esquema_base.h"
 #include "shell/banco/leitura.h"
+#include "shell/banco/resumo_garcons.h"
 #include "shell/banco/resumo_vendidos.h"
 #include "shell/comum/servicos_sistema.h"
 
@@ -97,10 +98,11 @@ public:
     }
 
     // Runs the statements in one transaction of their own: all of them or none.
-    bool executarJuntos(std::initializer_list<QString> sqls) {
+    bool executarJuntos(std::initializer_list<QString> sqls) { return executarJuntos(QStringList(sqls)); }
+    bool executarJuntos(const QStringList &sqls) {
         TTransacaoLocal &t = dm_.IBTransaction1;
         if (t.InTransaction()) {
-            falhas << QStringLiteral("transação já aberta: ") + sqls.begin()->left(300);
+            falhas << QStringLiteral("transação já aberta: ") + sqls.value(0).left(300);
             return false;
         }
         t.StartTransaction();
@@ -1147,6 +1149,43 @@ void versao42(Upgrade &u) {
                       somar.at(0), somar.at(1), somar.at(2)});
 }
 
+// The waiter commission reports read the running sums of the archived table items (see
+// shell/banco/resumo_garcons.h). The sums of the items archived before are made in one
+// transaction, which the next start repeats whole when the step did not go through.
+void versao43(Upgrade &u) {
+    if (!u.temTabela(QStringLiteral("MESAS_DESCRICAO_MOV"))) return;
+    if (!u.temGerador(QStringLiteral("GEN_GARCONS_CHAVE")) && !u.executar(QStringLiteral("CREATE GENERATOR GEN_GARCONS_CHAVE")))
+        return;
+    const std::pair<const char *, const char *> tabelas[] = {
+        {"GARCONS_CHAVES", "CHAVE INTEGER NOT NULL PRIMARY KEY, HASH BIGINT, GARCOM D_STRING, CODIGO D_STRING, NOME D_STRING"},
+        {"GARCONS_RESUMO", "NIVEL CHAR(1), DATA DATE, CHAVE INTEGER, LINHAS INTEGER, N_QTD INTEGER, N_TOTAL INTEGER, "
+                           "QTD NUMERIC(18,4), TOTAL NUMERIC(18,4), TRANSACAO BIGINT"},
+        {"GARCONS_PEDIDOS", "CD_PEDIDO INTEGER, GARCOM D_STRING, LINHAS INTEGER, N_TOTAL INTEGER, TOTAL NUMERIC(18,4), "
+                            "TRANSACAO BIGINT"},
+    };
+    for (const auto &[nome, colunas] : tabelas) {
+        const QString t = QLatin1String(nome);
+        if (u.temTabela(t)) continue;
+        if (!u.executar(QStringLiteral("CREATE TABLE %1 (%2)").arg(t, QLatin1String(colunas)))) return;
+        u.recarregarTabela(t);
+    }
+    const auto indice = [&u](const char *nome, const char *definicao) {
+        return u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'").arg(QLatin1String(nome))).toInt() > 0 ||
+               u.executar(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(nome), QLatin1String(definicao)));
+    };
+    if (!indice("IDX_GARCONS_CHAVES_H", "GARCONS_CHAVES (HASH)") || !indice("IDX_GARCONS_RESUMO", "GARCONS_RESUMO (NIVEL, DATA, CHAVE)") ||
+        !indice("IDX_GARCONS_PEDIDOS", "GARCONS_PEDIDOS (CD_PEDIDO)"))
+        return;
+    if (!u.executar(Gatilho_Resumo_Garcons())) return;
+    // A year of history takes a while to sum: the operator sees why the program is not up yet.
+    if (u.valor(QStringLiteral("select first 1 1 from MESAS_DESCRICAO_MOV")).isValid())
+        Avisar_Etapa_Banco(QStringLiteral("Atualizando o banco de dados…\nSomando o histórico de vendas dos garçons"));
+    QStringList juntos = {QStringLiteral("DELETE FROM GARCONS_PEDIDOS"), QStringLiteral("DELETE FROM GARCONS_RESUMO"),
+                          QStringLiteral("DELETE FROM GARCONS_CHAVES")};
+    juntos << Comandos_Somar_Garcons(QStringLiteral("MESAS_DESCRICAO_MOV"), true);
+    u.executarJuntos(juntos);
+}
+
 // The order-pad tables the maintenance tool drops, each with its history twin where it has one.
 constexpr const char *kTabelasComanda[] = {"COMANDA", "COMANDA_DESCRICAO", "COMANDA_RECEBIMENTO", "COMANDA_MOV"};
 
@@ -1244,7 +1283,7 @@ const QStringList &Tabelas_Criadas_Pelo_Upgrade() {
         "NOTA_FISCAL_COMPRA_DESCRICAO", "NOTA_FISCAL_COMPRA_RECEBIMENTO", "NATUREZA_OPERACAO", "FORNECEDOR", "DESPESAS", "LOG",
         "COMANDA_RESERVA", "ECOMANDA_ITENS_LANCADOS", "CH_PRIMARIA_CONTADORES", "TRAVAS_CHAVE",
         "FECHAMENTOS_EM_CURSO", "ESTOQUE_PENDENTE", "RENOVACOES_FECHAMENTO", "IDENTIDADE_BANCO",
-        "PRODUTOS_VENDIDOS_CHAVES", "PRODUTOS_VENDIDOS_RESUMO"};
+        "PRODUTOS_VENDIDOS_CHAVES", "PRODUTOS_VENDIDOS_RESUMO", "GARCONS_CHAVES", "GARCONS_RESUMO", "GARCONS_PEDIDOS"};
     return lista;
 }
 
@@ -1300,6 +1339,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 40) versao40(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 41) versao41(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 42) versao42(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 43) versao43(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

@@ -1,6 +1,7 @@
 #include "shell/principal/encerramento.h"
 
 #include "shell/comum/catalogo_ini.h"
+#include "shell/banco/resumo_garcons.h"
 #include "shell/banco/resumo_vendidos.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/inicio/inicializacao.h"
@@ -147,8 +148,14 @@ void arquivarDia() {
     // that clearing them loses nothing.
     executar(QStringLiteral("insert into pedidos_mov select * from pedidos where numero_entrega > 0 or numero_entrega is null"));
     executar(QStringLiteral("delete from pedidos where numero_entrega > 0 or numero_entrega is null"));
-    for (const auto &t : kArquivoInteiro)
+    for (const auto &t : kArquivoInteiro) {
+        // The table items with their running sums, which the waiter commission reports read.
+        if (qstrcmp(t[0], "mesas_descricao") == 0) {
+            for (const QString &sql : Comandos_Arquivar_Itens_Mesa()) executar(sql);
+            continue;
+        }
         executar(QStringLiteral("insert into %1 select * from %2").arg(QLatin1String(t[1]), QLatin1String(t[0])));
+    }
     for (const auto &t : kArquivoEntregas)
         executar(QStringLiteral("insert into %1 select * from %2 where cd_entrega not in (select cd_entrega from pedidos "
                                 "where cd_entrega is not null) or cd_entrega is null")

@@ -128,11 +128,17 @@ TEST_F(Manutencao, ZerarMovimentoEsvaziaVendasENuvemGuardaCadastros) {
     executar(QStringLiteral("insert into clientes (codigo, nome) values ('000001', 'Ana')"));
     executar(QStringLiteral("insert into mesas (cd_pedido, mesa) values (1, 1)"));
     executar(QStringLiteral("insert into pdv (cd_pedido) values (1)"));
+    // An archived table item, with the running sums the waiter reports read.
+    executar(QStringLiteral("insert into mesas_descricao_mov (cd_pedido, garcom, codigo, nome, qtd, total, data_movimento) "
+                            "values (1, 'ANA', '000001', 'SUCO', 1, 6, '2026-03-04')"));
+    EXPECT_GT(contar(QStringLiteral("GARCONS_PEDIDOS")), 0);
     executar(QStringLiteral("insert into saldo_estoque_mes01 (codigo) values ('000001')"));
     executar(QStringLiteral("insert into saldo_estoque_mes12 (codigo) values ('000001')"));
     const QString parametros = local(QStringLiteral("select count(*) from parametros"));
     clicar(tela->Button9, QStringLiteral("1111"));
-    for (const char *t : {"mesas", "pdv", "saldo_estoque_mes01", "saldo_estoque_mes12"}) EXPECT_EQ(contar(QLatin1String(t)), 0) << t;
+    for (const char *t : {"mesas", "pdv", "saldo_estoque_mes01", "saldo_estoque_mes12", "mesas_descricao_mov", "GARCONS_PEDIDOS",
+                          "GARCONS_RESUMO", "GARCONS_CHAVES"})
+        EXPECT_EQ(contar(QLatin1String(t)), 0) << t;
     EXPECT_EQ(contar(QStringLiteral("produtos")), 1);
     EXPECT_EQ(contar(QStringLiteral("clientes")), 1);
     EXPECT_EQ(local(QStringLiteral("select count(*) from parametros")), parametros);
