@@ -1,26 +1,23 @@
 #include "shell/banco/resumo_garcons.h"
 
+#include "shell/banco/resumo_sql.h"
+
 namespace {
 
-// The key's hash, as the trigger works it out from its own parameters. Only a lookup aid: the key
-// is found by its texts, and texts hashed apart only make a second key, which the reports join
-// back by its texts.
+const QStringList kChave = {QStringLiteral("GARCOM"), QStringLiteral("CODIGO"), QStringLiteral("NOME")};
+
 QString hashChave(const QString &garcom, const QString &codigo, const QString &nome) {
-    return QStringLiteral("HASH(COALESCE(%1, '') || '|' || COALESCE(%2, '') || '|' || COALESCE(%3, ''))").arg(garcom, codigo, nome);
+    return Sql_Hash_Chave_Resumo({garcom, codigo, nome});
 }
 
-const QString kMesmaChave = QStringLiteral(
-    "K.GARCOM IS NOT DISTINCT FROM %1.GARCOM AND K.CODIGO IS NOT DISTINCT FROM %1.CODIGO AND K.NOME IS NOT DISTINCT FROM %1.NOME");
+QString mesmaChave(const QString &alias) { return Sql_Mesma_Chave_Resumo(kChave, alias); }
 
 const QString kColunasResumo =
     QStringLiteral("NIVEL, DATA, CHAVE, LINHAS, N_QTD, N_TOTAL, QTD, TOTAL, TRANSACAO");
 
 const QString kContexto = QStringLiteral("VELKARO_RESUMO_GARCONS");
 
-QString emLote(bool ligar) {
-    return QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', '%1', %2) FROM RDB$DATABASE")
-        .arg(kContexto, ligar ? QStringLiteral("'LOTE'") : QStringLiteral("NULL"));
-}
+QString emLote(bool ligar) { return Sql_Resumo_Em_Lote(kContexto, ligar); }
 
 // The sums per order and waiter of the items of `origem` (an item without an order joins no table).
 QString somarPedidos(const QString &origem) {
@@ -46,7 +43,7 @@ QStringList Comandos_Somar_Garcons(const QString &origem, bool refazer) {
         l << QStringLiteral("INSERT INTO GARCONS_RESUMO (%1) SELECT 'D', P.DATA_MOVIMENTO, K.CHAVE, COUNT(*), COUNT(P.QTD), "
                             "COUNT(P.TOTAL), COALESCE(SUM(P.QTD), 0), COALESCE(SUM(P.TOTAL), 0), CURRENT_TRANSACTION FROM %2 P "
                             "JOIN GARCONS_CHAVES K ON %3 WHERE P.DATA_MOVIMENTO IS NOT NULL GROUP BY 2, 3")
-                 .arg(kColunasResumo, origem, kMesmaChave.arg(QStringLiteral("P")));
+                 .arg(kColunasResumo, origem, mesmaChave(QStringLiteral("P")));
         l << QStringLiteral("INSERT INTO GARCONS_RESUMO (%1) SELECT 'M', DATEADD(1 - EXTRACT(DAY FROM DATA) DAY TO DATA), CHAVE, "
                             "SUM(LINHAS), SUM(N_QTD), SUM(N_TOTAL), SUM(QTD), SUM(TOTAL), CURRENT_TRANSACTION "
                             "FROM GARCONS_RESUMO WHERE NIVEL = 'D' GROUP BY 2, 3")
@@ -58,7 +55,7 @@ QStringList Comandos_Somar_Garcons(const QString &origem, bool refazer) {
                         "SELECT GEN_ID(GEN_GARCONS_CHAVE, 1), P.H, P.GARCOM, P.CODIGO, P.NOME FROM "
                         "(SELECT DISTINCT %1 AS H, GARCOM, CODIGO, NOME FROM %2 WHERE DATA_MOVIMENTO IS NOT NULL) P "
                         "WHERE NOT EXISTS (SELECT 1 FROM GARCONS_CHAVES K WHERE K.HASH = P.H AND %3)")
-             .arg(hash, origem, kMesmaChave.arg(QStringLiteral("P")));
+             .arg(hash, origem, mesmaChave(QStringLiteral("P")));
     // A day's rows, and a month's, grouped from the day's few items.
     const std::pair<const char *, const char *> niveis[] = {
         {"D", "DATA_MOVIMENTO"}, {"M", "DATEADD(1 - EXTRACT(DAY FROM DATA_MOVIMENTO) DAY TO DATA_MOVIMENTO)"}};
@@ -69,7 +66,7 @@ QStringList Comandos_Somar_Garcons(const QString &origem, bool refazer) {
                             "(SELECT %2 AS DIA, %3 AS H, GARCOM, CODIGO, NOME, COUNT(*) AS LINHAS, COUNT(QTD) AS NQ, "
                             "COUNT(TOTAL) AS NT, COALESCE(SUM(QTD), 0) AS Q, COALESCE(SUM(TOTAL), 0) AS T FROM %5 "
                             "WHERE DATA_MOVIMENTO IS NOT NULL GROUP BY 1, 2, 3, 4, 5) G")
-                 .arg(QLatin1String(nivel), QLatin1String(data), hash, kMesmaChave.arg(QStringLiteral("G")), origem,
+                 .arg(QLatin1String(nivel), QLatin1String(data), hash, mesmaChave(QStringLiteral("G")), origem,
                       kColunasResumo);
     }
     l << somarPedidos(origem);

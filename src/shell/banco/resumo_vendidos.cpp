@@ -1,18 +1,18 @@
 #include "shell/banco/resumo_vendidos.h"
 
 #include "shell/banco/dm2.h"
+#include "shell/banco/resumo_sql.h"
 
 namespace {
 
-// The product key's hash, as the trigger works it out from its own parameters: texts of the same
-// width, an empty one as blanks. Only a lookup aid: the key is found by its texts, and a pair
-// hashed apart only makes a second key, which the reports join back by its texts.
+const QStringList kChave = {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("OPERADOR")};
+const QString kContexto = QStringLiteral("VELKARO_RESUMO_VENDIDOS");
+
 QString hashChave(const QString &codigo, const QString &nome, const QString &operador) {
-    return QStringLiteral("HASH(COALESCE(%1, '') || '|' || COALESCE(%2, '') || '|' || COALESCE(%3, ''))").arg(codigo, nome, operador);
+    return Sql_Hash_Chave_Resumo({codigo, nome, operador});
 }
 
-const QString kMesmaChave = QStringLiteral(
-    "K.CODIGO IS NOT DISTINCT FROM %1.CODIGO AND K.NOME IS NOT DISTINCT FROM %1.NOME AND K.OPERADOR IS NOT DISTINCT FROM %1.OPERADOR");
+QString mesmaChave(const QString &alias) { return Sql_Mesma_Chave_Resumo(kChave, alias); }
 
 void executar(const QString &sql) {
     auto q = DM2->Nova_Consulta();
@@ -39,7 +39,7 @@ QStringList Comandos_Somar_Vendidos(const QString &origem, bool refazer) {
                             "COUNT(P.QUANTIDADE), COUNT(P.TOTAL), COUNT(P.CUSTO_TOTAL), COALESCE(SUM(P.QUANTIDADE), 0), "
                             "COALESCE(SUM(P.TOTAL), 0), COALESCE(SUM(P.CUSTO_TOTAL), 0), CURRENT_TRANSACTION FROM %1 P "
                             "JOIN PRODUTOS_VENDIDOS_CHAVES K ON %2 WHERE P.DATA IS NOT NULL GROUP BY 2, 3, 4")
-                 .arg(origem, kMesmaChave.arg(QStringLiteral("P")));
+                 .arg(origem, mesmaChave(QStringLiteral("P")));
         // The months from the narrow rows of their days.
         l << QStringLiteral("INSERT INTO PRODUTOS_VENDIDOS_RESUMO (NIVEL, DATA, CHAVE, EST_ATUAL, LINHAS, N_QUANTIDADE, N_TOTAL, "
                             "N_CUSTO, QUANTIDADE, TOTAL, CUSTO_TOTAL, TRANSACAO) SELECT 'M', "
@@ -52,7 +52,7 @@ QStringList Comandos_Somar_Vendidos(const QString &origem, bool refazer) {
                         "SELECT GEN_ID(GEN_PRODUTOS_VENDIDOS_CHAVE, 1), P.H, P.CODIGO, P.NOME, P.OPERADOR FROM "
                         "(SELECT DISTINCT %1 AS H, CODIGO, NOME, OPERADOR FROM %2 WHERE DATA IS NOT NULL) P "
                         "WHERE NOT EXISTS (SELECT 1 FROM PRODUTOS_VENDIDOS_CHAVES K WHERE K.HASH = P.H AND %3)")
-             .arg(hash, origem, kMesmaChave.arg(QStringLiteral("P")));
+             .arg(hash, origem, mesmaChave(QStringLiteral("P")));
     // A day's rows, and a month's, grouped from the items themselves (the live day's few).
     const std::pair<const char *, const char *> niveis[] = {{"D", "DATA"}, {"M", "DATEADD(1 - EXTRACT(DAY FROM DATA) DAY TO DATA)"}};
     for (const auto &[nivel, data] : niveis) {
@@ -65,25 +65,21 @@ QStringList Comandos_Somar_Vendidos(const QString &origem, bool refazer) {
                  "COUNT(QUANTIDADE) AS NQ, COUNT(TOTAL) AS NT, COUNT(CUSTO_TOTAL) AS NC, COALESCE(SUM(QUANTIDADE), 0) AS Q, "
                  "COALESCE(SUM(TOTAL), 0) AS T, COALESCE(SUM(CUSTO_TOTAL), 0) AS C FROM %5 WHERE DATA IS NOT NULL "
                  "GROUP BY 1, 2, 3, 4, 5, 6) G")
-                 .arg(QLatin1String(nivel), QLatin1String(data), hash, kMesmaChave.arg(QStringLiteral("G")), origem);
+                 .arg(QLatin1String(nivel), QLatin1String(data), hash, mesmaChave(QStringLiteral("G")), origem);
     }
     return l;
 }
 
-namespace {
-const QString kEmLote = QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'VELKARO_RESUMO_VENDIDOS', 'LOTE') FROM RDB$DATABASE");
-}
-
 void Arquivar_Produtos_Vendidos() {
     // The insert below is summed by the grouped statements, not row by row by the trigger.
-    executar(kEmLote);
+    executar(Sql_Resumo_Em_Lote(kContexto, true));
     for (const QString &sql : Comandos_Somar_Vendidos(QStringLiteral("produtos_vendidos"), false)) executar(sql);
     executar(QStringLiteral("insert into produtos_vendidos_mov select * from produtos_vendidos"));
-    executar(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'VELKARO_RESUMO_VENDIDOS', NULL) FROM RDB$DATABASE"));
+    executar(Sql_Resumo_Em_Lote(kContexto, false));
 }
 
 QStringList Comandos_Zerar_Resumo_Vendidos() {
-    return {kEmLote, QStringLiteral("DELETE FROM PRODUTOS_VENDIDOS_RESUMO"), QStringLiteral("DELETE FROM PRODUTOS_VENDIDOS_CHAVES")};
+    return {Sql_Resumo_Em_Lote(kContexto, true), QStringLiteral("DELETE FROM PRODUTOS_VENDIDOS_RESUMO"), QStringLiteral("DELETE FROM PRODUTOS_VENDIDOS_CHAVES")};
 }
 
 QString Gatilho_Resumo_Vendidos() {
