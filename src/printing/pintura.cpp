@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -98,18 +100,94 @@ private:
     const Fonte *atual_ = nullptr;
 };
 
+// The glyphs of the texts met since the last picture, rule or fill, gathered by font and colour
+// and drawn by one painter call each. The PDF writer opens a text object, sets its colour and
+// state and selects its font for every call: a year's list drew a dozen short texts a row, and
+// writing and compressing that preamble took as long as the glyphs themselves. Texts do not
+// hide one another, so they may go out in any order among themselves; anything else that is
+// drawn sends them out first, so that what covered them or lay under them still does.
+class TextosPendentes {
+public:
+    explicit TextosPendentes(QPainter &pintor) : pintor_(pintor) {}
+
+    void adicionar(const QPointF &topo, const QGlyphRun &corrida, const QColor &cor) {
+        // Lines under, over or through a text belong to that text's own extent.
+        if (corrida.overline() || corrida.underline() || corrida.strikeOut()) {
+            usarCor(cor);
+            pintor_.drawGlyphRun(topo, corrida);
+            return;
+        }
+        const QList<quint32> glifos = corrida.glyphIndexes();
+        const QList<QPointF> posicoes = corrida.positions();
+        const qsizetype n = std::min(glifos.size(), posicoes.size());
+        if (n == 0) return;
+        Lote &lote = lote_(corrida.rawFont(), cor);
+        for (qsizetype i = 0; i < n; ++i) {
+            lote.glifos.append(glifos[i]);
+            // The sum the painter makes of a run's place and its glyph's, so every glyph lands
+            // where it did when each text was drawn on its own.
+            lote.posicoes.append(topo + posicoes[i]);
+        }
+        // Kept short, so a page of texts alone does not hold all its glyphs at once.
+        if (lote.glifos.size() >= 4096) desenhar(lote);
+    }
+
+    // Draws what is waiting.
+    void enviar() {
+        for (Lote &l : lotes_) desenhar(l);
+    }
+
+private:
+    struct Lote {
+        QRawFont fonte;
+        QColor cor;
+        QList<quint32> glifos;
+        QList<QPointF> posicoes;
+    };
+
+    Lote &lote_(const QRawFont &fonte, const QColor &cor) {
+        for (Lote &l : lotes_)
+            if (l.cor == cor && l.fonte == fonte) return l;
+        lotes_.push_back(Lote{fonte, cor, {}, {}});
+        return lotes_.back();
+    }
+
+    void usarCor(const QColor &cor) {
+        const QPen &caneta = pintor_.pen();
+        if (caneta.color() != cor || caneta.style() != Qt::SolidLine || caneta.widthF() != 1.0) pintor_.setPen(cor);
+    }
+
+    void desenhar(Lote &l) {
+        if (l.glifos.isEmpty()) return;
+        QGlyphRun corrida;
+        corrida.setRawFont(l.fonte);
+        corrida.setGlyphIndexes(l.glifos);
+        corrida.setPositions(l.posicoes);
+        usarCor(l.cor);
+        pintor_.drawGlyphRun(QPointF(0, 0), corrida);
+        l.glifos.clear();
+        l.posicoes.clear();
+    }
+
+    QPainter &pintor_;
+    std::vector<Lote> lotes_;
+};
+
 // A text with its baseline at `base`, drawn from its shaped glyphs.
-void escrever(QPainter &pintor, FontesDaPintura::Fonte &fonte, const QPointF &base, const QString &texto) {
+void escrever(TextosPendentes &textos, FontesDaPintura::Fonte &fonte, const QPointF &base, const QString &texto,
+              const QColor &cor) {
     const FontesDaPintura::Tracado &t = fonte.tracado(texto);
     const QPointF topo(base.x(), base.y() - t.ascendente);
-    for (const QGlyphRun &corrida : t.corridas) pintor.drawGlyphRun(topo, corrida);
+    for (const QGlyphRun &corrida : t.corridas) textos.adicionar(topo, corrida, cor);
 }
 
-void desenharTexto(QPainter &pintor, FontesDaPintura &fontes, const PecaPosta &p) {
-    if (p.corFundo.isValid()) pintor.fillRect(QRectF(p.x, p.y, p.largura, p.altura), p.corFundo);
+void desenharTexto(QPainter &pintor, TextosPendentes &textos, FontesDaPintura &fontes, const PecaPosta &p) {
+    if (p.corFundo.isValid()) {
+        textos.enviar();
+        pintor.fillRect(QRectF(p.x, p.y, p.largura, p.altura), p.corFundo);
+    }
     FontesDaPintura::Fonte &fonte = fontes.usar(p.fonte);
     const QColor cor = p.cor.isValid() ? p.cor : QColor(Qt::black);
-    if (pintor.pen().color() != cor || pintor.pen().style() != Qt::SolidLine || pintor.pen().widthF() != 1.0) pintor.setPen(cor);
     const QFontMetricsF &fm = fonte.metricas;
     for (const LinhaPosta &l : p.linhas) {
         const double base = l.y + fm.ascent();
@@ -121,7 +199,7 @@ void desenharTexto(QPainter &pintor, FontesDaPintura &fontes, const PecaPosta &p
                 const double folga = (p.largura - ocupado) / static_cast<double>(palavras.size() - 1);
                 double x = p.x;
                 for (const QString &w : palavras) {
-                    escrever(pintor, fonte, QPointF(x, base), w);
+                    escrever(textos, fonte, QPointF(x, base), w, cor);
                     x += fonte.largura(w) + folga;
                 }
                 continue;
@@ -131,7 +209,7 @@ void desenharTexto(QPainter &pintor, FontesDaPintura &fontes, const PecaPosta &p
         double x = p.x;
         if (p.alinhamento == Alinhamento::Direita) x = p.x + p.largura - fonte.largura(l.texto);
         else if (p.alinhamento == Alinhamento::Centro) x = p.x + (p.largura - fonte.largura(l.texto)) / 2.0;
-        escrever(pintor, fonte, QPointF(x, base), l.texto);
+        escrever(textos, fonte, QPointF(x, base), l.texto, cor);
     }
 }
 
@@ -187,17 +265,24 @@ double fundoDaPeca(const PecaPosta &p) {
 void pintarPecas(QPainter &pintor, FontesDaPintura &fontes, const PaginaPosta &pagina, double topo, double fundo) {
     const bool tudo = fundo <= topo;
     int pecas = 0;
+    TextosPendentes textos(pintor);
     for (const PecaPosta &p : pagina.pecas) {
         if (!tudo && (p.y > fundo || fundoDaPeca(p) < topo)) continue;
         // A year's list on the roll is one page of hundreds of thousands of pieces.
         if (tudo && (++pecas & 1023) == 0) Progresso_Trabalho();
+        if (p.tipo == TipoElemento::Texto) {
+            desenharTexto(pintor, textos, fontes, p);
+            continue;
+        }
+        textos.enviar();
         switch (p.tipo) {
-        case TipoElemento::Texto: desenharTexto(pintor, fontes, p); break;
+        case TipoElemento::Texto: break;
         case TipoElemento::Imagem: desenharImagem(pintor, p); break;
         case TipoElemento::Regua: desenharRegua(pintor, p); break;
         case TipoElemento::Quadro: desenharQuadro(pintor, p); break;
         }
     }
+    textos.enviar();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "printing/saida_pdf.h"
 
+#include "printing/escrita_pdf.h"
 #include "printing/pintura.h"
 #include "printing/relatorio.h"
 
@@ -11,6 +12,7 @@
 namespace {
 
 bool escrever(const Disposicao &d, const QString &titulo, QIODevice &destino) {
+    if (const auto proprio = Escrever_Pdf_Proprio(d, titulo)) return destino.write(*proprio) == proprio->size();
     QPdfWriter pdf(&destino);
     pdf.setTitle(titulo);
     pdf.setCreator(QStringLiteral("VelkaroFood"));

@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 namespace {
 
 QString pdfinfo(const QString &arquivo) {
@@ -417,6 +420,78 @@ TEST(Relatorio, QuadroDesenhaOContornoNoPdf) {
     const QRgb fundo = img.pixel(static_cast<int>(std::lround(Mm_Para_Px(10))) + 600, y0 - 20 + 120 + 18);
     EXPECT_NEAR(qBlue(fundo), 255, 8);
     EXPECT_NEAR(qRed(fundo), 210, 8);
+}
+
+// Texts of several fonts and inks share a page with fills: each text keeps its ink and its
+// place, a fill drawn after a text still covers it, and a text drawn after a fill lies on it.
+TEST(Relatorio, TextosDoPdfGuardamTintaLugarEOQueOsCobre) {
+    Relatorio rel(QStringLiteral("Tintas"), Papel::A4(10));
+    Banda &t = rel.adicionarBanda(TipoBanda::Titulo, QStringLiteral("t"), 140);
+    t.rotulo(QStringLiteral("coberto"), 20, 14, 150, QStringLiteral("ESCONDIDO"), FonteRelatorio::px(13, true));
+    t.quadro(QStringLiteral("fundo"), 10, 10, 300, 24).corFundo = QColor(200, 200, 200);
+    t.rotulo(QStringLiteral("sobre"), 200, 14, 100, QStringLiteral("SOBRE"), FonteRelatorio::px(13, true));
+    t.rotulo(QStringLiteral("vermelho"), 20, 60, 150, QStringLiteral("VERMELHO")).cor = QColor(220, 0, 0);
+    t.rotulo(QStringLiteral("preto"), 200, 60, 150, QStringLiteral("PRETO"), FonteRelatorio::px(13, true));
+    t.rotulo(QStringLiteral("azul"), 20, 90, 150, QStringLiteral("AZUL"), FonteRelatorio::px(15)).cor = QColor(0, 0, 220);
+    t.rotulo(QStringLiteral("preto2"), 200, 90, 150, QStringLiteral("NEGRO"));
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("tintas.pdf"));
+    ASSERT_EQ(Gerar_Pdf(rel, arquivo), ResultadoPdf::Gerado);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), arquivo, pasta.filePath(QStringLiteral("t"))});
+    ASSERT_TRUE(p.waitForFinished(kPrazoTeste));
+    const QImage img(pasta.filePath(QStringLiteral("t.png")));
+    ASSERT_FALSE(img.isNull());
+    QProcess caixas;
+    caixas.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
+    ASSERT_TRUE(caixas.waitForFinished(kPrazoTeste));
+    const QString html = QString::fromUtf8(caixas.readAllStandardOutput());
+    // The word's box in the picture's pixels (points at 96 dpi).
+    auto caixa = [&](const QString &palavra) {
+        const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">%1</word>")
+                                        .arg(palavra));
+        const auto m = re.match(html);
+        if (!m.hasMatch()) return QRect();
+        const double k = 96.0 / 72.0;
+        return QRect(QPoint(static_cast<int>(m.captured(1).toDouble() * k), static_cast<int>(m.captured(2).toDouble() * k)),
+                     QPoint(static_cast<int>(m.captured(3).toDouble() * k), static_cast<int>(m.captured(4).toDouble() * k)));
+    };
+    auto conta = [&](const QRect &r, const std::function<bool(QRgb)> &cor) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (cor(img.pixel(x, y))) ++n;
+        return n;
+    };
+    const auto escuro = [](QRgb c) { return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90; };
+    const auto vermelho = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90; };
+    const auto azul = [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 90 && qGreen(c) < 90; };
+    const double margem = Mm_Para_Px(10);
+    for (const auto &[palavra, x, y] : {std::tuple{QStringLiteral("ESCONDIDO"), 20, 14}, {QStringLiteral("SOBRE"), 200, 14},
+                                        {QStringLiteral("VERMELHO"), 20, 60}, {QStringLiteral("PRETO"), 200, 60},
+                                        {QStringLiteral("AZUL"), 20, 90}, {QStringLiteral("NEGRO"), 200, 90}}) {
+        const QRect r = caixa(palavra);
+        ASSERT_FALSE(r.isNull()) << palavra.toStdString();
+        EXPECT_NEAR(r.left(), margem + x, 3) << palavra.toStdString();
+        EXPECT_NEAR(r.top(), margem + y, 4) << palavra.toStdString();
+    }
+    // Under the grey fill nothing shows of the text it covers; the text on it shows.
+    const QRect coberto = caixa(QStringLiteral("ESCONDIDO"));
+    EXPECT_EQ(conta(coberto, [](QRgb c) { return qGray(c) < 170; }), 0);
+    EXPECT_GT(conta(coberto, [](QRgb c) { return std::abs(qGray(c) - 200) <= 8; }), coberto.width() * coberto.height() / 2);
+    EXPECT_GT(conta(caixa(QStringLiteral("SOBRE")), escuro), 20);
+    // Each text in its own ink, whatever was drawn before or after it.
+    const QRect rv = caixa(QStringLiteral("VERMELHO")), rp = caixa(QStringLiteral("PRETO")), ra = caixa(QStringLiteral("AZUL")),
+                rn = caixa(QStringLiteral("NEGRO"));
+    EXPECT_GT(conta(rv, vermelho), 20);
+    EXPECT_EQ(conta(rv, escuro) + conta(rv, azul), 0);
+    EXPECT_GT(conta(ra, azul), 20);
+    EXPECT_EQ(conta(ra, escuro) + conta(ra, vermelho), 0);
+    for (const QRect &r : {rp, rn}) {
+        EXPECT_GT(conta(r, escuro), 20);
+        EXPECT_EQ(conta(r, vermelho) + conta(r, azul), 0);
+    }
 }
 
 TEST(Relatorio, RodapeDaBobinaVemDepoisDoSumario) {
