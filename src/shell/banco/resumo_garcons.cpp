@@ -12,6 +12,11 @@ QString hashChave(const QString &garcom, const QString &codigo, const QString &n
 
 QString mesmaChave(const QString &alias) { return Sql_Mesma_Chave_Resumo(kChave, alias); }
 
+QString chaves(const QString &origem, bool todas) {
+    return Sql_Chaves_Resumo(QStringLiteral("GARCONS_CHAVES"), QStringLiteral("GEN_GARCONS_CHAVE"), kChave, origem,
+                             QStringLiteral("DATA_MOVIMENTO"), todas);
+}
+
 const QString kColunasResumo =
     QStringLiteral("NIVEL, DATA, CHAVE, LINHAS, N_QTD, N_TOTAL, QTD, TOTAL, TRANSACAO");
 
@@ -36,10 +41,7 @@ QStringList Comandos_Somar_Garcons(const QString &origem, bool refazer) {
         // The whole history with the tables of sums empty: the keys are its distinct texts, hashed
         // once each, and each item finds its key by a hash join on the texts, so the day's grouping
         // sorts narrow rows; the months from the days' rows.
-        l << QStringLiteral("INSERT INTO GARCONS_CHAVES (CHAVE, HASH, GARCOM, CODIGO, NOME) "
-                            "SELECT GEN_ID(GEN_GARCONS_CHAVE, 1), %1, GARCOM, CODIGO, NOME FROM "
-                            "(SELECT GARCOM, CODIGO, NOME FROM %2 WHERE DATA_MOVIMENTO IS NOT NULL GROUP BY 1, 2, 3)")
-                 .arg(hash, origem);
+        l << chaves(origem, true);
         l << QStringLiteral("INSERT INTO GARCONS_RESUMO (%1) SELECT 'D', P.DATA_MOVIMENTO, K.CHAVE, COUNT(*), COUNT(P.QTD), "
                             "COUNT(P.TOTAL), COALESCE(SUM(P.QTD), 0), COALESCE(SUM(P.TOTAL), 0), CURRENT_TRANSACTION FROM %2 P "
                             "JOIN GARCONS_CHAVES K ON %3 WHERE P.DATA_MOVIMENTO IS NOT NULL GROUP BY 2, 3")
@@ -51,11 +53,7 @@ QStringList Comandos_Somar_Garcons(const QString &origem, bool refazer) {
         l << somarPedidos(origem);
         return l;
     }
-    l << QStringLiteral("INSERT INTO GARCONS_CHAVES (CHAVE, HASH, GARCOM, CODIGO, NOME) "
-                        "SELECT GEN_ID(GEN_GARCONS_CHAVE, 1), P.H, P.GARCOM, P.CODIGO, P.NOME FROM "
-                        "(SELECT DISTINCT %1 AS H, GARCOM, CODIGO, NOME FROM %2 WHERE DATA_MOVIMENTO IS NOT NULL) P "
-                        "WHERE NOT EXISTS (SELECT 1 FROM GARCONS_CHAVES K WHERE K.HASH = P.H AND %3)")
-             .arg(hash, origem, mesmaChave(QStringLiteral("P")));
+    l << chaves(origem, false);
     // A day's rows, and a month's, grouped from the day's few items.
     const std::pair<const char *, const char *> niveis[] = {
         {"D", "DATA_MOVIMENTO"}, {"M", "DATEADD(1 - EXTRACT(DAY FROM DATA_MOVIMENTO) DAY TO DATA_MOVIMENTO)"}};

@@ -14,6 +14,11 @@ QString hashChave(const QString &codigo, const QString &nome, const QString &ope
 
 QString mesmaChave(const QString &alias) { return Sql_Mesma_Chave_Resumo(kChave, alias); }
 
+QString chaves(const QString &origem, bool todas) {
+    return Sql_Chaves_Resumo(QStringLiteral("PRODUTOS_VENDIDOS_CHAVES"), QStringLiteral("GEN_PRODUTOS_VENDIDOS_CHAVE"), kChave,
+                             origem, QStringLiteral("DATA"), todas);
+}
+
 void executar(const QString &sql) {
     auto q = DM2->Nova_Consulta();
     q->SetSQL(sql);
@@ -30,10 +35,7 @@ QStringList Comandos_Somar_Vendidos(const QString &origem, bool refazer) {
         // the keys are its distinct texts, hashed once each, not once per item (the engine's
         // string work on an item's three wide texts costs more than reading it), and each item
         // finds its key by a hash join on the texts, so the day's grouping sorts narrow rows.
-        l << QStringLiteral("INSERT INTO PRODUTOS_VENDIDOS_CHAVES (CHAVE, HASH, CODIGO, NOME, OPERADOR) "
-                            "SELECT GEN_ID(GEN_PRODUTOS_VENDIDOS_CHAVE, 1), %1, CODIGO, NOME, OPERADOR FROM "
-                            "(SELECT CODIGO, NOME, OPERADOR FROM %2 WHERE DATA IS NOT NULL GROUP BY 1, 2, 3)")
-                 .arg(hash, origem);
+        l << chaves(origem, true);
         l << QStringLiteral("INSERT INTO PRODUTOS_VENDIDOS_RESUMO (NIVEL, DATA, CHAVE, EST_ATUAL, LINHAS, N_QUANTIDADE, N_TOTAL, "
                             "N_CUSTO, QUANTIDADE, TOTAL, CUSTO_TOTAL, TRANSACAO) SELECT 'D', P.DATA, K.CHAVE, P.EST_ATUAL, COUNT(*), "
                             "COUNT(P.QUANTIDADE), COUNT(P.TOTAL), COUNT(P.CUSTO_TOTAL), COALESCE(SUM(P.QUANTIDADE), 0), "
@@ -48,11 +50,7 @@ QStringList Comandos_Somar_Vendidos(const QString &origem, bool refazer) {
                             "FROM PRODUTOS_VENDIDOS_RESUMO WHERE NIVEL = 'D' GROUP BY 2, 3, 4");
         return l;
     }
-    l << QStringLiteral("INSERT INTO PRODUTOS_VENDIDOS_CHAVES (CHAVE, HASH, CODIGO, NOME, OPERADOR) "
-                        "SELECT GEN_ID(GEN_PRODUTOS_VENDIDOS_CHAVE, 1), P.H, P.CODIGO, P.NOME, P.OPERADOR FROM "
-                        "(SELECT DISTINCT %1 AS H, CODIGO, NOME, OPERADOR FROM %2 WHERE DATA IS NOT NULL) P "
-                        "WHERE NOT EXISTS (SELECT 1 FROM PRODUTOS_VENDIDOS_CHAVES K WHERE K.HASH = P.H AND %3)")
-             .arg(hash, origem, mesmaChave(QStringLiteral("P")));
+    l << chaves(origem, false);
     // A day's rows, and a month's, grouped from the items themselves (the live day's few).
     const std::pair<const char *, const char *> niveis[] = {{"D", "DATA"}, {"M", "DATEADD(1 - EXTRACT(DAY FROM DATA) DAY TO DATA)"}};
     for (const auto &[nivel, data] : niveis) {
