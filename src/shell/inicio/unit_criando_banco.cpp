@@ -11,10 +11,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QWindow>
 
 #include <memory>
 
-Tform_criando_banco::Tform_criando_banco(QWidget *pai) : QWidget(pai, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+// A dialog-type window: the window system keeps only those (and tools) over the window they
+// belong to.
+Tform_criando_banco::Tform_criando_banco(QWidget *pai) : QWidget(pai, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("form_criando_banco"));
     setFixedSize(380, 110);
     setAttribute(Qt::WA_StyledBackground);
@@ -54,6 +57,7 @@ void Tform_criando_banco::Mostrar() {
     ativo_ = true;
     // A dialog that was up before the work began (the network set-up) stays under the notice.
     dialogos_.clear();
+    sobreAJanelaPrincipal();
     show();
     raise();
     // Two passes: the show, then the paint it queued.
@@ -62,9 +66,32 @@ void Tform_criando_banco::Mostrar() {
     ultimaPintura_ = QDateTime::currentMSecsSinceEpoch();
 }
 
+void Tform_criando_banco::sobreAJanelaPrincipal() {
+    // Over the main window once it is up (an upgrade runs while it is shown, full screen): the
+    // window manager keeps a full-screen window that has the focus above every other window but
+    // its own transients, whatever their "stay on top".
+    QWidget *principal = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->inherits("Tform_principal")) principal = w;
+    winId();
+    QWindow *janela = windowHandle();
+    QWindow *dono = principal ? principal->windowHandle() : nullptr;
+    if (!janela || janela->transientParent() == dono) return;
+    janela->setTransientParent(dono);
+    // The window manager reads whose transient a window is when it is mapped.
+    if (isVisible()) {
+        hide();
+        show();
+        raise();
+    }
+}
+
 void Tform_criando_banco::Dizer(const QString &texto) {
     lb_mensagem->setText(texto);
-    if (!ativo_ || !isVisible()) return;
+    if (!ativo_) return;
+    if (!dialogos_.isEmpty()) return;
+    sobreAJanelaPrincipal();
+    if (!isVisible()) return;
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ultimaPintura_ = QDateTime::currentMSecsSinceEpoch();

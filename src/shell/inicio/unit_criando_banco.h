@@ -29,6 +29,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    void sobreAJanelaPrincipal();
     qint64 ultimaPintura_ = 0;
     bool ativo_ = false;
     // Message boxes and dialogs opened while the work goes on (the published name's question, a

@@ -18,6 +18,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QWindow>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QPushButton>
@@ -297,8 +298,18 @@ public:
     bool eventFilter(QObject *o, QEvent *e) override {
         auto *w = qobject_cast<QWidget *>(o);
         if (w && qobject_cast<Tform_criando_banco *>(w->window())) {
-            if (e->type() == QEvent::Show && w->isWindow() && avisoVisto.isEmpty())
+            if (e->type() == QEvent::Show && w->isWindow() && avisoVisto.isEmpty()) {
                 avisoVisto = QFile::exists(banco_) ? QStringLiteral("banco já existe") : QStringLiteral("banco ainda não existe");
+                // Over a main window already on the screen, the notice is its transient: a
+                // full-screen window keeps above any other.
+                // (the window system reads that of a dialog or tool window only).
+                const bool transitoria = w->windowType() == Qt::Dialog || w->windowType() == Qt::Tool;
+                const QWindow *dono = w->windowHandle() && transitoria ? w->windowHandle()->transientParent() : nullptr;
+                for (QWidget *t : QApplication::topLevelWidgets())
+                    if (t->isVisible() && t->inherits("Tform_principal"))
+                        avisoSobre = dono && dono == t->windowHandle() ? QStringLiteral("sobre a janela principal")
+                                                                       : QStringLiteral("solto da janela principal");
+            }
             if (e->type() == QEvent::Paint) {
                 ++pinturas;
                 // Each new text the notice is drawn with, and what the work had done by then.
@@ -314,7 +325,7 @@ public:
         }
         return false;
     }
-    QString avisoVisto, loginVisto;
+    QString avisoVisto, loginVisto, avisoSobre;
     int pinturas = 0;
     QStringList textos;
     std::function<QString()> estadoDaObra;
@@ -426,6 +437,7 @@ TEST_F(InicioTeste, UpgradeQueSomaOHistoricoMostraOAvisoAteOLogin) {
     iniciar();
     vigia.estadoDaObra = {};
     EXPECT_EQ(vigia.avisoVisto, QStringLiteral("banco já existe"));
+    EXPECT_EQ(vigia.avisoSobre, QStringLiteral("sobre a janela principal"));
     EXPECT_TRUE(vigia.textos.contains(QStringLiteral("Atualizando o banco de dados…\nSomando o histórico de produtos vendidos|0 somas")))
         << vigia.textos.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(vigia.loginVisto, QStringLiteral("aviso fechado"));
