@@ -1,6 +1,7 @@
 #include "shell/principal/unit_principal.h"
 
 #include "shell/principal/navegacao.h"
+#include "shell/banco/modo_nuvem.h"
 #include "shell/banco/nuvem.h"
 #include "shell/registro/sql_pendente.h"
 #include "shell/principal/registro_telas.h"
@@ -302,7 +303,8 @@ void Tform_principal::aplicarEstado() {
 }
 
 void Tform_principal::atualizarEstadoNuvem() {
-    const QString texto = Texto_Estado_Nuvem(std::max(0, Contar_SQL_Pendente()));
+    // A store without the cloud has no line: the outbox is not counted every few seconds for it.
+    const QString texto = Modo_Nuvem().Nivel_Replicacao < 2 ? QString() : Texto_Estado_Nuvem(std::max(0, Contar_SQL_Pendente()));
     if (texto == lb_nuvem->text()) return;
     const bool conectada = texto.startsWith(QLatin1String("Nuvem conectada"));
     lb_nuvem->setStyleSheet(conectada ? QStringLiteral("font:bold 10pt 'Liberation Sans';color:#8bc34a;")
