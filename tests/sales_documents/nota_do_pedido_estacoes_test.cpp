@@ -1,6 +1,8 @@
 // Two workstations on one Firebird server saving an NF-e of the same sales order at the same
 // moment, neither told of the other's: the order gets one note, and the workstation that came
 // second is told which note the order already has, with nothing of its own saved.
+#include "apoio_estacoes.h"
+
 #include "fiscal_issuing/nfe_screen/gravar_nfe.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
@@ -55,25 +57,15 @@ QString gravarNotaDoPedido() {
 TEST(NotaDoPedidoEstacoes, DuasEstacoesFazendoANotaDoMesmoPedidoFazemUmaSo) {
     BancoServidorTeste banco(QStringLiteral("nota_do_pedido_estacoes.fdb"));
     ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
-    auto q = banco.dm().Nova_Consulta();
-    for (const char *sql : {
-             "insert into clientes (cd_cliente, codigo, nome) values (7, '000007', 'ANA')",
-             "insert into funcionarios (cd_funcionario, codigo, nome, reduzido, funcao) values (1, '000001', 'CARLOS S', 'CARLOS', "
-             "'VENDEDOR')",
-             "insert into produtos (cd_produto, codigo, nome, unidade, venda, estoque, tipo) values (10, '000010', 'CADEIRA', 'UN', 50, "
-             "100, 'Produto')",
-             "insert into pedido_venda (cd_pedido, numero, cliente, vendedor, total, cancelado) values (5, 5, 'ANA', 'CARLOS', 100, 0)",
-         }) {
-        q->SetSQL(QString::fromUtf8(sql));
-        q->ExecSQL();
-    }
-    banco.dm().IBTransaction1.CommitRetaining();
+    Semear_Pedidos_Estacoes(banco,
+                            "insert into pedido_venda (cd_pedido, numero, cliente, vendedor, total, cancelado) values (5, 5, 'ANA', 'CARLOS', 100, 0)");
     SegundaEstacao outra(QStringLiteral("GravaNotaDoPedido"), banco);
     ASSERT_TRUE(outra.Iniciar()) << outra.saida();
     outra.Largar();
     const QString recusa = gravarNotaDoPedido();
     ASSERT_TRUE(outra.Terminar()) << outra.saida();
     EXPECT_TRUE(recusa.isEmpty() || recusa.contains(QStringLiteral("pedido de venda nº 000005 já tem a NF-e"))) << recusa.toStdString();
+    auto q = banco.dm().Nova_Consulta();
     q->SetSQL(QStringLiteral("select count(*) from nfe where cd_pedido = 5"));
     q->Open();
     EXPECT_EQ(q->Fields(0).AsString(), QStringLiteral("1"));

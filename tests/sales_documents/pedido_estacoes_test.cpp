@@ -1,6 +1,8 @@
 // Two workstations on one Firebird server finalising new sales orders at the same moment: every
 // order gets a number of its own, past the orders stored before the counter existed, and every
 // sale moves the stock once.
+#include "apoio_estacoes.h"
+
 #include "sales_documents/gravar_pedido.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
@@ -40,20 +42,9 @@ void gravarPedidos() {
 TEST(PedidoVendaEstacoes, DuasEstacoesFinalizandoAoMesmoTempoTemNumerosDistintos) {
     BancoServidorTeste banco(QStringLiteral("pedido_venda_estacoes.fdb"));
     ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
-    auto q = banco.dm().Nova_Consulta();
-    for (const char *sql : {
-             "insert into clientes (cd_cliente, codigo, nome) values (7, '000007', 'ANA')",
-             "insert into funcionarios (cd_funcionario, codigo, nome, reduzido, funcao) values (1, '000001', 'CARLOS S', 'CARLOS', "
-             "'VENDEDOR')",
-             "insert into produtos (cd_produto, codigo, nome, unidade, venda, estoque, tipo) values (10, '000010', 'CADEIRA', 'UN', 50, "
-             "100, 'Produto')",
-             // An order stored without the counter (an older program): the new ones go past it.
-             "insert into pedido_venda (cd_pedido, numero, cliente, cancelado) values (30, 30, 'ANA', 0)",
-         }) {
-        q->SetSQL(QString::fromUtf8(sql));
-        q->ExecSQL();
-    }
-    banco.dm().IBTransaction1.CommitRetaining();
+    // An order stored without the counter (an older program): the new ones go past it.
+    Semear_Pedidos_Estacoes(banco,
+                            "insert into pedido_venda (cd_pedido, numero, cliente, cancelado) values (30, 30, 'ANA', 0)");
     SegundaEstacao outra(QStringLiteral("GravaPedidosVenda"), banco);
     ASSERT_TRUE(outra.Iniciar()) << outra.saida();
     outra.Largar();
