@@ -25,6 +25,7 @@ struct TParteTransacao {
 };
 
 std::atomic<int> g_esperaTeste{0};
+thread_local int t_semEspera = 0;
 
 int esperaSegundos() {
     const int teste = g_esperaTeste.load(std::memory_order_relaxed);
@@ -32,10 +33,17 @@ int esperaSegundos() {
 }
 
 // Firebird's default (snapshot, read-write, waiting) with the wait's length, in seconds, as the
-// server reads a number: its byte count, then its bytes lowest first.
+// server reads a number: its byte count, then its bytes lowest first; under TSemEsperaTrava, the
+// same without waiting.
 struct TParametrosEspera {
-    std::array<char, 10> bytes;
+    std::array<char, 10> bytes{};
+    int tamanho = 10;
     TParametrosEspera() {
+        if (t_semEspera > 0) {
+            bytes = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_nowait};
+            tamanho = 4;
+            return;
+        }
         const auto s = static_cast<quint32>(esperaSegundos());
         bytes = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait, isc_tpb_lock_timeout, 4,
                  static_cast<char>(s & 0xff), static_cast<char>((s >> 8) & 0xff), static_cast<char>((s >> 16) & 0xff),
@@ -60,13 +68,16 @@ extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS *status
         p.tamanho = va_arg(args, int);
         p.parametros = va_arg(args, const char *);
         if (p.tamanho == 0 || !p.parametros) {
-            p.tamanho = static_cast<int>(espera.bytes.size());
+            p.tamanho = espera.tamanho;
             p.parametros = espera.bytes.data();
         }
     }
     va_end(args);
     return isc_start_multiple(status, transacao, quantos, partes.data());
 }
+
+TSemEsperaTrava::TSemEsperaTrava() { ++t_semEspera; }
+TSemEsperaTrava::~TSemEsperaTrava() { --t_semEspera; }
 
 void Definir_Espera_Trava_Teste(int segundos) { g_esperaTeste.store(segundos, std::memory_order_relaxed); }
 

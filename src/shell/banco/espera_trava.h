@@ -14,6 +14,17 @@
 
 inline constexpr int kEsperaTravaSegundos = 5;
 
+// While one lives, the transactions this thread starts do not wait at all for a held row: a
+// conflict fails at once. For work that may as well be left to a later run (the folding of the
+// running sums) and must not keep the operator waiting behind another workstation's.
+class TSemEsperaTrava {
+public:
+    TSemEsperaTrava();
+    ~TSemEsperaTrava();
+    TSemEsperaTrava(const TSemEsperaTrava &) = delete;
+    TSemEsperaTrava &operator=(const TSemEsperaTrava &) = delete;
+};
+
 // Tests only: another wait for the transactions started from now on; 0 brings the constant back.
 void Definir_Espera_Trava_Teste(int segundos);
 

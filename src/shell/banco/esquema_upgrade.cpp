@@ -1186,6 +1186,17 @@ void versao43(Upgrade &u) {
     u.executarJuntos(juntos);
 }
 
+// Until this version each archive left a set of running sums of its own in the month it archived,
+// so a month read by a year's report held thirty: the sums made by an earlier upgrade and added to
+// since are folded to one set per day and month (the archive folds its own from now on). Sums made
+// by this very start's upgrade are one set already.
+void versao44(Upgrade &u, int anterior) {
+    QStringList juntos;
+    if (anterior >= 42 && u.temTabela(QStringLiteral("PRODUTOS_VENDIDOS_RESUMO"))) juntos << Comandos_Dobrar_Vendidos(QStringLiteral("1 = 1"));
+    if (anterior >= 43 && u.temTabela(QStringLiteral("GARCONS_RESUMO"))) juntos << Comandos_Dobrar_Garcons(QStringLiteral("1 = 1"));
+    if (!juntos.isEmpty()) u.executarJuntos(juntos);
+}
+
 // The order-pad tables the maintenance tool drops, each with its history twin where it has one.
 constexpr const char *kTabelasComanda[] = {"COMANDA", "COMANDA_DESCRICAO", "COMANDA_RECEBIMENTO", "COMANDA_MOV"};
 
@@ -1340,6 +1351,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 41) versao41(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 42) versao42(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 43) versao43(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 44) versao44(u, r.versaoAnterior);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

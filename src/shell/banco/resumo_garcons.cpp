@@ -77,6 +77,13 @@ QStringList Comandos_Arquivar_Itens_Mesa() {
            QStringList{QStringLiteral("insert into mesas_descricao_mov select * from mesas_descricao"), emLote(false)};
 }
 
+QStringList Comandos_Dobrar_Garcons(const QString &onde) {
+    return Sql_Dobrar_Resumo(QStringLiteral("GARCONS_RESUMO"), QStringLiteral("CHAVE"),
+                             {QStringLiteral("LINHAS"), QStringLiteral("N_QTD"), QStringLiteral("N_TOTAL"),
+                              QStringLiteral("QTD"), QStringLiteral("TOTAL")},
+                             onde);
+}
+
 QStringList Comandos_Zerar_Resumo_Garcons() {
     return {emLote(true), QStringLiteral("DELETE FROM GARCONS_PEDIDOS"), QStringLiteral("DELETE FROM GARCONS_RESUMO"),
             QStringLiteral("DELETE FROM GARCONS_CHAVES")};

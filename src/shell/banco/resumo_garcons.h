@@ -32,6 +32,9 @@ QStringList Comandos_Somar_Garcons(const QString &origem, bool refazer);
 // unit of work in this order: the trigger stands aside between the first and the last.
 QStringList Comandos_Arquivar_Itens_Mesa();
 
+// The statements that fold the rows of sums that `onde` picks (see Sql_Dobrar_Resumo).
+QStringList Comandos_Dobrar_Garcons(const QString &onde);
+
 // Empties the sums and lets the trigger stand aside for the rest of the transaction: the
 // maintenance tool's emptying of the history.
 QStringList Comandos_Zerar_Resumo_Garcons();

@@ -66,3 +66,26 @@ inline QString Sql_Chaves_Resumo(const QString &tabela, const QString &gerador,
       .arg(tabela, lista, gerador, doP.join(QStringLiteral(", ")), hash, origem,
            data, Sql_Mesma_Chave_Resumo(colunas, QStringLiteral("P")));
 }
+
+// Folds the rows of sums of `tabela` that `onde` picks into one row per level, date and
+// `grupo`, in the current transaction: the sums of every row it sees, written as the
+// transaction's own, then those rows deleted. Each writer adds rows of its own, so a month
+// read by a year's report would otherwise keep one set per archive. A row another transaction
+// commits meanwhile is seen by neither statement (the transaction is a snapshot) and stays as
+// it is; two folds of the same rows meet on the delete.
+inline QStringList Sql_Dobrar_Resumo(const QString &tabela, const QString &grupo,
+                                     const QStringList &somas,
+                                     const QString &onde) {
+  QStringList somadas;
+  for (const QString &s : somas)
+    somadas << QStringLiteral("SUM(%1)").arg(s);
+  return {
+      QStringLiteral("INSERT INTO %1 (NIVEL, DATA, %2, %3, TRANSACAO) SELECT "
+                     "NIVEL, DATA, %2, %4, CURRENT_TRANSACTION FROM %1 WHERE "
+                     "%5 GROUP BY NIVEL, DATA, %2")
+          .arg(tabela, grupo, somas.join(QStringLiteral(", ")),
+               somadas.join(QStringLiteral(", ")), onde),
+      QStringLiteral("DELETE FROM %1 WHERE (%2) AND TRANSACAO IS DISTINCT FROM "
+                     "CURRENT_TRANSACTION")
+          .arg(tabela, onde)};
+}

@@ -76,6 +76,14 @@ void Arquivar_Produtos_Vendidos() {
     executar(Sql_Resumo_Em_Lote(kContexto, false));
 }
 
+QStringList Comandos_Dobrar_Vendidos(const QString &onde) {
+    return Sql_Dobrar_Resumo(QStringLiteral("PRODUTOS_VENDIDOS_RESUMO"), QStringLiteral("CHAVE, EST_ATUAL"),
+                             {QStringLiteral("LINHAS"), QStringLiteral("N_QUANTIDADE"), QStringLiteral("N_TOTAL"),
+                              QStringLiteral("N_CUSTO"), QStringLiteral("QUANTIDADE"), QStringLiteral("TOTAL"),
+                              QStringLiteral("CUSTO_TOTAL")},
+                             onde);
+}
+
 QStringList Comandos_Zerar_Resumo_Vendidos() {
     return {Sql_Resumo_Em_Lote(kContexto, true), QStringLiteral("DELETE FROM PRODUTOS_VENDIDOS_RESUMO"), QStringLiteral("DELETE FROM PRODUTOS_VENDIDOS_CHAVES")};
 }

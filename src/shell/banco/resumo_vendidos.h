@@ -26,6 +26,9 @@ QStringList Comandos_Somar_Vendidos(const QString &origem, bool refazer);
 // The day close's archive of the sold items with their sums, to run inside its unit of work.
 void Arquivar_Produtos_Vendidos();
 
+// The statements that fold the rows of sums that `onde` picks (see Sql_Dobrar_Resumo).
+QStringList Comandos_Dobrar_Vendidos(const QString &onde);
+
 // Empties the sums and lets the trigger stand aside for the rest of the transaction: the
 // maintenance tool's emptying of the history, which would otherwise add a row of sums for every
 // item it deletes.

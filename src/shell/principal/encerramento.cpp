@@ -1,6 +1,7 @@
 #include "shell/principal/encerramento.h"
 
 #include "shell/comum/catalogo_ini.h"
+#include "shell/banco/resumo_dobra.h"
 #include "shell/banco/resumo_garcons.h"
 #include "shell/banco/resumo_vendidos.h"
 #include "shell/banco/chave_primaria.h"
@@ -143,7 +144,20 @@ Currency moedaDoCampo(const TCampo &campo) {
 
 bool nuvemAtiva() { return Modo_Nuvem().Nivel_Estacao > 1 && Modo_Nuvem().Conectado_Nuvem && Nuvem_Conectada(); }
 
-void arquivarDia() {
+// The distinct dates of a live table about to be archived: the days (and months) whose running
+// sums the archive adds a set to.
+std::vector<QDate> datasDe(const QString &tabela, const QString &coluna) {
+    std::vector<QDate> datas;
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select distinct %1 from %2 where %1 is not null").arg(coluna, tabela));
+    q->Open();
+    for (; !q->Eof(); q->Next()) datas.push_back(q->Fields(0).AsDateTime().date());
+    return datas;
+}
+
+// Returns the dates of the table items it archived, whose running sums got a set of this archive.
+std::vector<QDate> arquivarDia() {
+    const std::vector<QDate> datas = datasDe(QStringLiteral("mesas_descricao"), QStringLiteral("data_movimento"));
     // Orders without a delivery number (never finished) are kept in the history as well, so
     // that clearing them loses nothing.
     executar(QStringLiteral("insert into pedidos_mov select * from pedidos where numero_entrega > 0 or numero_entrega is null"));
@@ -165,6 +179,7 @@ void arquivarDia() {
                                 "not null) or cd_entrega is null")
                      .arg(QLatin1String(t[0])));
     for (const auto &t : kArquivoInteiro) executar(QStringLiteral("delete from %1").arg(QLatin1String(t[0])));
+    return datas;
 }
 
 } // namespace
@@ -254,7 +269,9 @@ void Procedimentos_encerrar_caixa() {
         throw ErroBanco(QStringLiteral("Não há data de movimento para encerrar."), {}, false);
 
     int pendente = 0;
+    std::vector<QDate> arquivadas;
     emUmBloco([&] {
+        arquivadas.clear();
         executar(QStringLiteral("update parametros set senha=0"));
         // The counters restart whatever their columns held (a draw does not write them).
         Definir_Contador(QStringLiteral("SENHA"), 0);
@@ -286,8 +303,9 @@ void Procedimentos_encerrar_caixa() {
         Definir_Contador(QStringLiteral("CD_SEQ"), 0);
         Definir_Contador(QStringLiteral("NUMERO_ENTREGA"), pendente);
 
-        if (pendente == 0) arquivarDia();
+        if (pendente == 0) arquivadas = arquivarDia();
     });
+    Dobrar_Resumos(arquivadas);
 
     // The day is marked closed only once its rows have landed.
     TEstadoMovimento estado = armazem->Ler_Estado();
@@ -364,7 +382,9 @@ void Mover_Dados_Para_TabMov() {
 
     if (nuvemAtiva()) moverNuvem({{QStringLiteral("recebimento"), QStringLiteral("recebimento_mov"), QString()}});
 
-    emUmBloco([] {
+    std::vector<QDate> arquivadas;
+    emUmBloco([&] {
+        arquivadas = datasDe(QStringLiteral("produtos_vendidos"), QStringLiteral("data"));
         executar(QStringLiteral("insert into livro_caixa_mov select * from livro_caixa"));
         executar(QStringLiteral("insert into recebimento_mov select * from recebimento"));
         // With their running sums, which the products-sold reports read.
@@ -373,4 +393,5 @@ void Mover_Dados_Para_TabMov() {
         executar(QStringLiteral("delete from recebimento"));
         executar(QStringLiteral("delete from produtos_vendidos"));
     });
+    Dobrar_Resumos(arquivadas);
 }

@@ -205,6 +205,45 @@ TEST_F(DiaReaberto, RelatoriosDoDiaEDoPeriodoMostramCadaVendaDasDuasPartesUmaVez
 
 namespace {
 
+// How many archives' sets the running sums of `tabela` hold for the level and date.
+int conjuntos(const char *tabela, const char *nivel, const QDate &data) {
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select count(distinct transacao) from %1 where nivel = '%2' and data = :d")
+                  .arg(QLatin1String(tabela), QLatin1String(nivel)));
+    q->ParamByName(QStringLiteral("d"), data);
+    q->Open();
+    return q->Fields(0).AsInteger();
+}
+
+TEST_F(DiaReaberto, DuasVezesEncerradoOMesmoDiaTemUmConjuntoDeSomasComTudo) {
+    const QDate dia = abrirCaixa();
+    ASSERT_TRUE(dia.isValid());
+    mesa(QStringLiteral("4"));
+    balcao();
+    if (HasFatalFailure()) return;
+    Procedimentos_encerrar_caixa();
+    Mover_Dados_Para_TabMov();
+    ASSERT_EQ(abrirCaixa(), dia) << "the clock passed midnight between the two openings";
+    mesa(QStringLiteral("2"));
+    balcao();
+    if (HasFatalFailure()) return;
+    Procedimentos_encerrar_caixa();
+    Mover_Dados_Para_TabMov();
+    const QDate mes(dia.year(), dia.month(), 1);
+    for (const char *tabela : {"GARCONS_RESUMO", "PRODUTOS_VENDIDOS_RESUMO"})
+        for (const auto &[nivel, data] : {std::pair{"D", dia}, std::pair{"M", mes}})
+            EXPECT_EQ(conjuntos(tabela, nivel, data), 1) << tabela << " " << nivel;
+    for (const QDate &ini : {dia, mes}) {
+        const TPeriodoRelatorio p = Periodo_De(ini, dia);
+        ASSERT_TRUE(Relatorio_Comissao_Garcom(p));
+        contem(previas.ultimo(), {QStringLiteral("RITA 180,00 18,00"), QStringLiteral("Total Comissão R$ 18,00")}, QStringLiteral("garcons"));
+        ASSERT_TRUE(Relatorio_Comissao_Garcom_Detalhado(Periodo_De(ini, dia, QStringLiteral("RITA"))));
+        contem(previas.ultimo(), {QStringLiteral("Total R$ 180,00"), QStringLiteral("Comissão R$ 18,00")}, QStringLiteral("detalhado"));
+        ASSERT_TRUE(Relatorio_Produtos_Vendidos(p));
+        contem(previas.ultimo(), {QStringLiteral("Total Venda R$ 196,00")}, QStringLiteral("vendidos"));
+    }
+}
+
 TEST_F(DiaReaberto, DiaEncerradoComEntregaAgendadaPendenteSegueNosRelatoriosDepoisDoDiaSeguinte) {
     const QDate dia = abrirCaixa();
     ASSERT_TRUE(dia.isValid());

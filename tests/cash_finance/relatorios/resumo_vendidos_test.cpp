@@ -4,12 +4,19 @@
 // day close's archive, changes, deletes and an undone transaction; two workstations archiving and
 // cancelling items of one product and day at once must not wait for each other; a workstation
 // killed in the middle of its archive leaves items and sums as they were; and the schema upgrade
-// makes the sums of an older database once.
+// makes the sums of an older database once. The archives of one month fold their sets of sums into
+// one, without waiting for a workstation that folds them at that moment and without losing a set
+// committed while they fold.
 
 #include "cash_finance/relatorios/apoio_relatorios.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include "printing/consulta_relatorio.h"
+#include "shell/banco/espera_trava.h"
 #include "shell/banco/esquema_upgrade.h"
+#include "shell/banco/resumo_dobra.h"
 #include "shell/banco/resumo_vendidos.h"
 #include "shell/principal/encerramento.h"
 #include "shell/registro/gravar_registro.h"
@@ -175,6 +182,62 @@ TEST_F(ResumoVendidos, UpgradeFazAsSomasDeUmBancoAnteriorUmaVezSo) {
     conferir("depois de um item novo");
 }
 
+namespace {
+
+// How many transactions' sets the rows of one level and date hold.
+int conjuntos(const char *nivel, const QDate &data) {
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select count(distinct transacao) from PRODUTOS_VENDIDOS_RESUMO where nivel = :n and data = :d"));
+    q->ParamByName(QStringLiteral("n"), QString::fromLatin1(nivel));
+    q->ParamByName(QStringLiteral("d"), data);
+    q->Open();
+    return q->Fields(0).AsInteger();
+}
+
+} // namespace
+
+TEST_F(ResumoVendidos, ArquivamentosDeUmMesDobramSuasSomasNumConjuntoSo) {
+    // Three archives in March (the menu of reports archives the sold items each time it opens),
+    // one of them a day archived before, and one of February among them.
+    const QDate marco(2026, 3, 1);
+    const std::pair<QDate, const char *> arquivos[] = {
+        {QDate(2026, 3, 2), "10"}, {QDate(2026, 3, 3), "11"}, {QDate(2026, 3, 3), "12"}, {QDate(2026, 2, 20), "13"}};
+    const int fevereiro = conjuntos("M", QDate(2026, 2, 1));
+    for (const auto &[dia, total] : arquivos) {
+        vendido(QStringLiteral("produtos_vendidos"), QStringLiteral("60"), QStringLiteral("ESFIHA"), "1", total, "1", "30", "MARIA", dia);
+        vendido(QStringLiteral("produtos_vendidos"), QStringLiteral("66"), QStringLiteral("BAURU"), "2", total, "null", "5", "Joao", dia);
+        Mover_Dados_Para_TabMov();
+        EXPECT_EQ(conjuntos("M", QDate(dia.year(), dia.month(), 1)), 1) << dia.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(conjuntos("D", dia), 1) << dia.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_EQ(conjuntos("M", marco), 1);
+    // February had the seeded rows' set and the archive's: folded too.
+    EXPECT_GE(fevereiro, 1);
+    EXPECT_EQ(conjuntos("M", QDate(2026, 2, 1)), 1);
+    conferir("depois de arquivamentos dobrados");
+
+    // A fold is repeatable and a fold of a month with one set changes nothing.
+    EXPECT_TRUE(Dobrar_Resumos({QDate(2026, 3, 3), QDate(2026, 1, 10)}));
+    conferir("dobrado outra vez");
+}
+
+TEST_F(ResumoVendidos, UpgradeDobraAsSomasDeUmBancoQueJaAsTinha) {
+    // A store of the version before the folds: its archives left a set each in their months.
+    for (const char *total : {"10", "11", "12"}) {
+        vendido(QStringLiteral("produtos_vendidos_mov"), QStringLiteral("60"), QStringLiteral("ESFIHA"), "1", total, "1", "30", "MARIA",
+                QDate(2026, 3, 2));
+    }
+    ASSERT_GE(conjuntos("M", QDate(2026, 3, 1)), 3);
+    db.executar(QStringLiteral("delete from VERSAO_ESQUEMA"));
+    db.executar(QStringLiteral("insert into VERSAO_ESQUEMA (VERSAO) values (43)"));
+    const TResultadoUpgrade r = Criar_Campos_Novos({QStringLiteral("CAIXA-01"), {}, {}});
+    EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join('\n').toStdString();
+    EXPECT_EQ(conjuntos("M", QDate(2026, 3, 1)), 1);
+    EXPECT_EQ(conjuntos("D", QDate(2026, 3, 2)), 1);
+    EXPECT_EQ(conjuntos("M", QDate(2026, 1, 1)), 1);
+    conferir("depois do upgrade que dobra");
+}
+
 // ---- two workstations on one server
 
 namespace {
@@ -207,6 +270,29 @@ void itemDoDia(const char *operador, const char *total) {
     Arquivar_Produtos_Vendidos();
     SegundaEstacao::Sinalizar(QStringLiteral("arquivando"));
     SegundaEstacao::Aguardar(QStringLiteral("nunca"));
+});
+
+// The other workstation folds February's sums and holds its transaction open (its delete holds
+// the rows) until told to end it: commit, or die.
+[[maybe_unused]] const bool kDobraEmCurso = SegundaEstacao::Registrar("DobraFevereiroEmCurso", [] {
+    const TSemEsperaTrava semEspera;
+    DM2->IBTransaction1.StartTransaction();
+    for (const QString &sql : Comandos_Dobrar_Vendidos(Onde_Dobrar_Resumos({kDiaEstacoes}))) Executar_Comando(sql);
+    SegundaEstacao::Sinalizar(QStringLiteral("dobrando"));
+    ASSERT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("confirmar")));
+    DM2->IBTransaction1.Commit();
+});
+
+// The other workstation archives an item of February and commits when told.
+[[maybe_unused]] const bool kArquivaFevereiro = SegundaEstacao::Registrar("ArquivaFevereiro", [] {
+    ASSERT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("arquivar")));
+    ASSERT_TRUE(Executar_Unidade([] {
+        itemDoDia("JOAO", "55");
+        Arquivar_Produtos_Vendidos();
+        Executar_Comando(QStringLiteral("delete from produtos_vendidos"));
+        return true;
+    }));
+    SegundaEstacao::Sinalizar(QStringLiteral("arquivou"));
 });
 
 void conferirDoServidor(const char *quando) {
@@ -265,4 +351,85 @@ TEST(ResumoVendidosEstacoes, EstacaoMortaNoMeioDoArquivamentoDeixaItensESomasCom
         return true;
     }));
     conferirDoServidor("arquivado depois");
+}
+
+TEST(ResumoVendidosEstacoes, ArquivamentoNaoEsperaPelaDobraDeOutraEstacaoENadaSePerde) {
+    BancoServidorTeste banco(QStringLiteral("resumo_dobra.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    semearMeses();
+    itemDoDia("MARIA", "20");
+    Mover_Dados_Para_TabMov();
+    // A wait for a held row would last the whole minute.
+    Definir_Espera_Trava_Teste(60);
+    SegundaEstacao outra(QStringLiteral("DobraFevereiroEmCurso"), banco);
+    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
+    ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("dobrando"))) << outra.saida();
+    QElapsedTimer relogio;
+    relogio.start();
+    itemDoDia("MARIA", "30");
+    Mover_Dados_Para_TabMov();
+    EXPECT_FALSE(Dobrar_Resumos({kDiaEstacoes}));
+    EXPECT_LT(relogio.elapsed(), 30000);
+    EXPECT_EQ(Abrir_Consulta(QStringLiteral("select count(*) from produtos_vendidos"))->Fields(0).AsInteger(), 0);
+    outra.Dar_Sinal(QStringLiteral("confirmar"));
+    ASSERT_TRUE(outra.Terminar()) << outra.saida();
+    Definir_Espera_Trava_Teste(0);
+    // The other's fold left this archive's set aside; the next fold takes it in.
+    conferirDoServidor("dobra da outra estação");
+    EXPECT_TRUE(Dobrar_Resumos({kDiaEstacoes}));
+    EXPECT_EQ(conjuntos("M", QDate(2026, 2, 1)), 1);
+    conferirDoServidor("dobrado depois");
+}
+
+TEST(ResumoVendidosEstacoes, SomasQueOutraEstacaoConfirmaDuranteADobraFicam) {
+    BancoServidorTeste banco(QStringLiteral("resumo_dobra_meio.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    semearMeses();
+    itemDoDia("MARIA", "20");
+    Mover_Dados_Para_TabMov();
+    SegundaEstacao outra(QStringLiteral("ArquivaFevereiro"), banco);
+    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
+    // This fold sums what it sees, the other's archive commits, then this one deletes.
+    const QStringList dobra = Comandos_Dobrar_Vendidos(Onde_Dobrar_Resumos({kDiaEstacoes}));
+    ASSERT_EQ(dobra.size(), 2);
+    {
+        const TSemEsperaTrava semEspera;
+        DM2->IBTransaction1.StartTransaction();
+    }
+    Executar_Comando(dobra.at(0));
+    outra.Dar_Sinal(QStringLiteral("arquivar"));
+    ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("arquivou"))) << outra.saida();
+    Executar_Comando(dobra.at(1));
+    DM2->IBTransaction1.Commit();
+    ASSERT_TRUE(outra.Terminar()) << outra.saida();
+    conferirDoServidor("arquivo confirmado no meio da dobra");
+    EXPECT_EQ(Abrir_Consulta(QStringLiteral("select count(*) from produtos_vendidos_mov where data = '2026-02-10' and total = 55"))
+                  ->Fields(0)
+                  .AsInteger(),
+              1);
+}
+
+TEST(ResumoVendidosEstacoes, EstacaoMortaNoMeioDaDobraDeixaAsSomasComoEstavam) {
+    BancoServidorTeste banco(QStringLiteral("resumo_dobra_morta.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    semearMeses();
+    itemDoDia("MARIA", "20");
+    Mover_Dados_Para_TabMov();
+    itemDoDia("JOAO", "21");
+    Mover_Dados_Para_TabMov();
+    const QStringList antes = pelosResumos(Periodo_De(QDate(2026, 1, 1), QDate(2026, 4, 30)), {});
+    SegundaEstacao outra(QStringLiteral("DobraFevereiroEmCurso"), banco);
+    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
+    ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("dobrando"))) << outra.saida();
+    outra.Matar();
+    EXPECT_EQ(pelosResumos(Periodo_De(QDate(2026, 1, 1), QDate(2026, 4, 30)), {}), antes);
+    conferirDoServidor("estação morta na dobra");
+    // Once the server has let the dead one's rows go, a fold goes through.
+    bool dobrou = false;
+    for (int i = 0; i < 600 && !(dobrou = Dobrar_Resumos({kDiaEstacoes})); ++i) QThread::msleep(50);
+    EXPECT_TRUE(dobrou);
+    conferirDoServidor("dobrado depois da morta");
 }
