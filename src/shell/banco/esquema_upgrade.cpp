@@ -1191,6 +1191,9 @@ void versao43(Upgrade &u) {
 // since are folded to one set per day and month (the archive folds its own from now on). Sums made
 // by this very start's upgrade are one set already.
 void versao44(Upgrade &u, int anterior) {
+    // The triggers hand each item to the routine the day's archive now shares with them.
+    if (anterior >= 42 && u.temTabela(QStringLiteral("PRODUTOS_VENDIDOS_RESUMO")) && !u.executar(Gatilho_Resumo_Vendidos())) return;
+    if (anterior >= 43 && u.temTabela(QStringLiteral("GARCONS_RESUMO")) && !u.executar(Gatilho_Resumo_Garcons())) return;
     QStringList juntos;
     if (anterior >= 42 && u.temTabela(QStringLiteral("PRODUTOS_VENDIDOS_RESUMO"))) juntos << Comandos_Dobrar_Vendidos(QStringLiteral("1 = 1"));
     if (anterior >= 43 && u.temTabela(QStringLiteral("GARCONS_RESUMO"))) juntos << Comandos_Dobrar_Garcons(QStringLiteral("1 = 1"));

@@ -35,36 +35,21 @@ inline QString Sql_Resumo_Em_Lote(const QString &contexto, bool ligar) {
       .arg(contexto, ligar ? QStringLiteral("'LOTE'") : QStringLiteral("NULL"));
 }
 
-// The keys of the rows of `origem` that have a date in `data`, drawn from
-// `gerador` into `tabela`: with the tables of sums empty (`todas`), every
-// distinct set of texts, each hashed once; else only those no key holds yet.
+// The keys of the rows of `origem` that have a date in `data`, drawn from `gerador` into
+// `tabela` with the tables of sums empty: every distinct set of texts, each hashed once.
 inline QString Sql_Chaves_Resumo(const QString &tabela, const QString &gerador,
                                  const QStringList &colunas,
-                                 const QString &origem, const QString &data,
-                                 bool todas) {
+                                 const QString &origem, const QString &data) {
   const QString lista = colunas.join(QStringLiteral(", "));
-  const QString hash = Sql_Hash_Chave_Resumo(colunas);
-  if (todas) {
-    QStringList posicoes;
-    for (int i = 1; i <= colunas.size(); ++i)
-      posicoes << QString::number(i);
-    return QStringLiteral(
-               "INSERT INTO %1 (CHAVE, HASH, %2) SELECT GEN_ID(%3, 1), %4, %2 "
-               "FROM "
-               "(SELECT %2 FROM %5 WHERE %6 IS NOT NULL GROUP BY %7)")
-        .arg(tabela, lista, gerador, hash, origem, data,
-             posicoes.join(QStringLiteral(", ")));
-  }
-  QStringList doP;
-  for (const QString &c : colunas)
-    doP << QStringLiteral("P.") + c;
+  QStringList posicoes;
+  for (int i = 1; i <= colunas.size(); ++i)
+    posicoes << QString::number(i);
   return QStringLiteral(
-             "INSERT INTO %1 (CHAVE, HASH, %2) SELECT GEN_ID(%3, 1), P.H, %4 "
+             "INSERT INTO %1 (CHAVE, HASH, %2) SELECT GEN_ID(%3, 1), %4, %2 "
              "FROM "
-             "(SELECT DISTINCT %5 AS H, %2 FROM %6 WHERE %7 IS NOT NULL) P "
-             "WHERE NOT EXISTS (SELECT 1 FROM %1 K WHERE K.HASH = P.H AND %8)")
-      .arg(tabela, lista, gerador, doP.join(QStringLiteral(", ")), hash, origem,
-           data, Sql_Mesma_Chave_Resumo(colunas, QStringLiteral("P")));
+             "(SELECT %2 FROM %5 WHERE %6 IS NOT NULL GROUP BY %7)")
+      .arg(tabela, lista, gerador, Sql_Hash_Chave_Resumo(colunas), origem, data,
+           posicoes.join(QStringLiteral(", ")));
 }
 
 // Folds the rows of sums of `tabela` that `onde` picks into one row per level, date and

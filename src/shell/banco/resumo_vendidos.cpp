@@ -14,10 +14,12 @@ QString hashChave(const QString &codigo, const QString &nome, const QString &ope
 
 QString mesmaChave(const QString &alias) { return Sql_Mesma_Chave_Resumo(kChave, alias); }
 
-QString chaves(const QString &origem, bool todas) {
+QString chaves(const QString &origem) {
     return Sql_Chaves_Resumo(QStringLiteral("PRODUTOS_VENDIDOS_CHAVES"), QStringLiteral("GEN_PRODUTOS_VENDIDOS_CHAVE"), kChave,
-                             origem, QStringLiteral("DATA"), todas);
+                             origem, QStringLiteral("DATA"));
 }
+
+QString blocoSomar(const QString &origem);
 
 void executar(const QString &sql) {
     auto q = DM2->Nova_Consulta();
@@ -28,14 +30,13 @@ void executar(const QString &sql) {
 } // namespace
 
 QStringList Comandos_Somar_Vendidos(const QString &origem, bool refazer) {
-    const QString hash = hashChave(QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("OPERADOR"));
     QStringList l;
     if (refazer) {
         // The whole history (a year is a million and a half items) with the tables of sums empty:
         // the keys are its distinct texts, hashed once each, not once per item (the engine's
         // string work on an item's three wide texts costs more than reading it), and each item
         // finds its key by a hash join on the texts, so the day's grouping sorts narrow rows.
-        l << chaves(origem, true);
+        l << chaves(origem);
         l << QStringLiteral("INSERT INTO PRODUTOS_VENDIDOS_RESUMO (NIVEL, DATA, CHAVE, EST_ATUAL, LINHAS, N_QUANTIDADE, N_TOTAL, "
                             "N_CUSTO, QUANTIDADE, TOTAL, CUSTO_TOTAL, TRANSACAO) SELECT 'D', P.DATA, K.CHAVE, P.EST_ATUAL, COUNT(*), "
                             "COUNT(P.QUANTIDADE), COUNT(P.TOTAL), COUNT(P.CUSTO_TOTAL), COALESCE(SUM(P.QUANTIDADE), 0), "
@@ -50,21 +51,7 @@ QStringList Comandos_Somar_Vendidos(const QString &origem, bool refazer) {
                             "FROM PRODUTOS_VENDIDOS_RESUMO WHERE NIVEL = 'D' GROUP BY 2, 3, 4");
         return l;
     }
-    l << chaves(origem, false);
-    // A day's rows, and a month's, grouped from the items themselves (the live day's few).
-    const std::pair<const char *, const char *> niveis[] = {{"D", "DATA"}, {"M", "DATEADD(1 - EXTRACT(DAY FROM DATA) DAY TO DATA)"}};
-    for (const auto &[nivel, data] : niveis) {
-        l << QStringLiteral(
-                 "INSERT INTO PRODUTOS_VENDIDOS_RESUMO (NIVEL, DATA, CHAVE, EST_ATUAL, LINHAS, N_QUANTIDADE, N_TOTAL, N_CUSTO, "
-                 "QUANTIDADE, TOTAL, CUSTO_TOTAL, TRANSACAO) "
-                 "SELECT '%1', G.DIA, (SELECT FIRST 1 K.CHAVE FROM PRODUTOS_VENDIDOS_CHAVES K WHERE K.HASH = G.H AND %4), "
-                 "G.EST_ATUAL, G.LINHAS, G.NQ, G.NT, G.NC, G.Q, G.T, G.C, CURRENT_TRANSACTION FROM "
-                 "(SELECT %2 AS DIA, %3 AS H, CODIGO, NOME, OPERADOR, EST_ATUAL, COUNT(*) AS LINHAS, "
-                 "COUNT(QUANTIDADE) AS NQ, COUNT(TOTAL) AS NT, COUNT(CUSTO_TOTAL) AS NC, COALESCE(SUM(QUANTIDADE), 0) AS Q, "
-                 "COALESCE(SUM(TOTAL), 0) AS T, COALESCE(SUM(CUSTO_TOTAL), 0) AS C FROM %5 WHERE DATA IS NOT NULL "
-                 "GROUP BY 1, 2, 3, 4, 5, 6) G")
-                 .arg(QLatin1String(nivel), QLatin1String(data), hash, mesmaChave(QStringLiteral("G")), origem);
-    }
+    l << blocoSomar(origem);
     return l;
 }
 
@@ -88,12 +75,18 @@ QStringList Comandos_Zerar_Resumo_Vendidos() {
     return {Sql_Resumo_Em_Lote(kContexto, true), QStringLiteral("DELETE FROM PRODUTOS_VENDIDOS_RESUMO"), QStringLiteral("DELETE FROM PRODUTOS_VENDIDOS_CHAVES")};
 }
 
-QString Gatilho_Resumo_Vendidos() {
+namespace {
+
+// The routine that adds to the sums of one key, day and stock value (and to its month's) the
+// count of items and the sums given, in rows of the current transaction; it finds or makes the
+// key. The trigger calls it for each item (its count 1 or -1), the day's archive for each group
+// of the day's items.
+QString somarPsql() {
     const QString hash = hashChave(QStringLiteral("P_CODIGO"), QStringLiteral("P_NOME"), QStringLiteral("P_OPERADOR"));
     return QStringLiteral(
-               "CREATE OR ALTER TRIGGER PRODUTOS_VENDIDOS_RESUMO_AIUD FOR PRODUTOS_VENDIDOS_MOV AFTER INSERT OR UPDATE OR DELETE AS\n"
                "  DECLARE PROCEDURE SOMAR (P_DATA DATE, P_CODIGO CHAR(250), P_NOME CHAR(250), P_OPERADOR CHAR(250),\n"
-               "    P_EST NUMERIC(18,4), P_SINAL INTEGER, P_QTD NUMERIC(18,4), P_TOTAL NUMERIC(18,4), P_CUSTO NUMERIC(18,4)) AS\n"
+               "    P_EST NUMERIC(18,4), P_LINHAS INTEGER, P_NQ INTEGER, P_NT INTEGER, P_NC INTEGER, P_QTD NUMERIC(18,4),\n"
+               "    P_TOTAL NUMERIC(18,4), P_CUSTO NUMERIC(18,4)) AS\n"
                "    DECLARE V_CHAVE INTEGER;\n"
                "    DECLARE V_HASH BIGINT;\n"
                "    DECLARE V_NIVEL CHAR(1);\n"
@@ -114,18 +107,15 @@ QString Gatilho_Resumo_Vendidos() {
                "    V_DIA = P_DATA;\n"
                "    WHILE (V_NIVEL IS NOT NULL) DO\n"
                "    BEGIN\n"
-               "      UPDATE PRODUTOS_VENDIDOS_RESUMO SET LINHAS = LINHAS + :P_SINAL,\n"
-               "        N_QUANTIDADE = N_QUANTIDADE + IIF(:P_QTD IS NULL, 0, :P_SINAL), N_TOTAL = N_TOTAL + IIF(:P_TOTAL IS NULL, 0, :P_SINAL),\n"
-               "        N_CUSTO = N_CUSTO + IIF(:P_CUSTO IS NULL, 0, :P_SINAL), QUANTIDADE = QUANTIDADE + COALESCE(:P_SINAL * :P_QTD, 0),\n"
-               "        TOTAL = TOTAL + COALESCE(:P_SINAL * :P_TOTAL, 0), CUSTO_TOTAL = CUSTO_TOTAL + COALESCE(:P_SINAL * :P_CUSTO, 0)\n"
+               "      UPDATE PRODUTOS_VENDIDOS_RESUMO SET LINHAS = LINHAS + :P_LINHAS, N_QUANTIDADE = N_QUANTIDADE + :P_NQ,\n"
+               "        N_TOTAL = N_TOTAL + :P_NT, N_CUSTO = N_CUSTO + :P_NC, QUANTIDADE = QUANTIDADE + :P_QTD,\n"
+               "        TOTAL = TOTAL + :P_TOTAL, CUSTO_TOTAL = CUSTO_TOTAL + :P_CUSTO\n"
                "        WHERE NIVEL = :V_NIVEL AND DATA = :V_DIA AND CHAVE = :V_CHAVE AND EST_ATUAL IS NOT DISTINCT FROM :P_EST\n"
                "        AND TRANSACAO = CURRENT_TRANSACTION;\n"
                "      IF (ROW_COUNT = 0) THEN\n"
                "        INSERT INTO PRODUTOS_VENDIDOS_RESUMO (NIVEL, DATA, CHAVE, EST_ATUAL, LINHAS, N_QUANTIDADE, N_TOTAL, N_CUSTO,\n"
-               "          QUANTIDADE, TOTAL, CUSTO_TOTAL, TRANSACAO) VALUES (:V_NIVEL, :V_DIA, :V_CHAVE, :P_EST, :P_SINAL,\n"
-               "          IIF(:P_QTD IS NULL, 0, :P_SINAL), IIF(:P_TOTAL IS NULL, 0, :P_SINAL), IIF(:P_CUSTO IS NULL, 0, :P_SINAL),\n"
-               "          COALESCE(:P_SINAL * :P_QTD, 0), COALESCE(:P_SINAL * :P_TOTAL, 0), COALESCE(:P_SINAL * :P_CUSTO, 0),\n"
-               "          CURRENT_TRANSACTION);\n"
+               "          QUANTIDADE, TOTAL, CUSTO_TOTAL, TRANSACAO) VALUES (:V_NIVEL, :V_DIA, :V_CHAVE, :P_EST, :P_LINHAS, :P_NQ,\n"
+               "          :P_NT, :P_NC, :P_QTD, :P_TOTAL, :P_CUSTO, CURRENT_TRANSACTION);\n"
                "      IF (V_NIVEL = 'D') THEN\n"
                "      BEGIN\n"
                "        V_NIVEL = 'M';\n"
@@ -133,20 +123,69 @@ QString Gatilho_Resumo_Vendidos() {
                "      END\n"
                "      ELSE V_NIVEL = NULL;\n"
                "    END\n"
-               "  END\n"
+               "  END\n")
+        .arg(hash);
+}
+
+// One item's part of the sums, as the trigger hands it to SOMAR: `sinal` 1 for NEW, -1 for OLD.
+QString parteDoItem(const char *linha, int sinal) {
+    const QString s = QString::number(sinal);
+    return QStringLiteral("%1.DATA, %1.CODIGO, %1.NOME, %1.OPERADOR, %1.EST_ATUAL, %2, IIF(%1.QUANTIDADE IS NULL, 0, %2),\n"
+                          "    IIF(%1.TOTAL IS NULL, 0, %2), IIF(%1.CUSTO_TOTAL IS NULL, 0, %2), COALESCE(%2 * %1.QUANTIDADE, 0),\n"
+                          "    COALESCE(%2 * %1.TOTAL, 0), COALESCE(%2 * %1.CUSTO_TOTAL, 0)")
+        .arg(QLatin1String(linha), s);
+}
+
+} // namespace
+
+QString Gatilho_Resumo_Vendidos() {
+    return QStringLiteral(
+               "CREATE OR ALTER TRIGGER PRODUTOS_VENDIDOS_RESUMO_AIUD FOR PRODUTOS_VENDIDOS_MOV AFTER INSERT OR UPDATE OR DELETE AS\n"
+               "%1"
                "BEGIN\n"
-               "  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'VELKARO_RESUMO_VENDIDOS') = 'LOTE') THEN EXIT;\n"
+               "  IF (RDB$GET_CONTEXT('USER_TRANSACTION', '%2') = 'LOTE') THEN EXIT;\n"
                "  IF (UPDATING AND NEW.DATA IS NOT DISTINCT FROM OLD.DATA AND NEW.CODIGO IS NOT DISTINCT FROM OLD.CODIGO\n"
                "      AND NEW.NOME IS NOT DISTINCT FROM OLD.NOME AND NEW.OPERADOR IS NOT DISTINCT FROM OLD.OPERADOR\n"
                "      AND NEW.EST_ATUAL IS NOT DISTINCT FROM OLD.EST_ATUAL AND NEW.QUANTIDADE IS NOT DISTINCT FROM OLD.QUANTIDADE\n"
                "      AND NEW.TOTAL IS NOT DISTINCT FROM OLD.TOTAL AND NEW.CUSTO_TOTAL IS NOT DISTINCT FROM OLD.CUSTO_TOTAL) THEN EXIT;\n"
-               "  IF (NOT INSERTING) THEN EXECUTE PROCEDURE SOMAR(OLD.DATA, OLD.CODIGO, OLD.NOME, OLD.OPERADOR, OLD.EST_ATUAL, -1,\n"
-               "    OLD.QUANTIDADE, OLD.TOTAL, OLD.CUSTO_TOTAL);\n"
-               "  IF (NOT DELETING) THEN EXECUTE PROCEDURE SOMAR(NEW.DATA, NEW.CODIGO, NEW.NOME, NEW.OPERADOR, NEW.EST_ATUAL, 1,\n"
-               "    NEW.QUANTIDADE, NEW.TOTAL, NEW.CUSTO_TOTAL);\n"
+               "  IF (NOT INSERTING) THEN EXECUTE PROCEDURE SOMAR(%3);\n"
+               "  IF (NOT DELETING) THEN EXECUTE PROCEDURE SOMAR(%4);\n"
                "END")
-        .arg(hash);
+        .arg(somarPsql(), kContexto, parteDoItem("OLD", -1), parteDoItem("NEW", 1));
 }
+
+namespace {
+
+QString blocoSomar(const QString &origem) {
+    // The day's items grouped once on their texts (each group's key found or made once, not each
+    // item's), every group added by the trigger's own routine.
+    return QStringLiteral(
+               "EXECUTE BLOCK AS\n"
+               "  DECLARE G_DATA DATE;\n"
+               "  DECLARE G_CODIGO CHAR(250);\n"
+               "  DECLARE G_NOME CHAR(250);\n"
+               "  DECLARE G_OPERADOR CHAR(250);\n"
+               "  DECLARE G_EST NUMERIC(18,4);\n"
+               "  DECLARE G_LINHAS INTEGER;\n"
+               "  DECLARE G_NQ INTEGER;\n"
+               "  DECLARE G_NT INTEGER;\n"
+               "  DECLARE G_NC INTEGER;\n"
+               "  DECLARE G_QTD NUMERIC(18,4);\n"
+               "  DECLARE G_TOTAL NUMERIC(18,4);\n"
+               "  DECLARE G_CUSTO NUMERIC(18,4);\n"
+               "%1"
+               "BEGIN\n"
+               "  FOR SELECT DATA, CODIGO, NOME, OPERADOR, EST_ATUAL, COUNT(*), COUNT(QUANTIDADE), COUNT(TOTAL), COUNT(CUSTO_TOTAL),\n"
+               "    COALESCE(SUM(QUANTIDADE), 0), COALESCE(SUM(TOTAL), 0), COALESCE(SUM(CUSTO_TOTAL), 0) FROM %2\n"
+               "    WHERE DATA IS NOT NULL GROUP BY 1, 2, 3, 4, 5\n"
+               "    INTO :G_DATA, :G_CODIGO, :G_NOME, :G_OPERADOR, :G_EST, :G_LINHAS, :G_NQ, :G_NT, :G_NC, :G_QTD, :G_TOTAL, :G_CUSTO DO\n"
+               "    EXECUTE PROCEDURE SOMAR(:G_DATA, :G_CODIGO, :G_NOME, :G_OPERADOR, :G_EST, :G_LINHAS, :G_NQ, :G_NT, :G_NC, :G_QTD,\n"
+               "      :G_TOTAL, :G_CUSTO);\n"
+               "END")
+        .arg(somarPsql(), origem);
+}
+
+} // namespace
 
 TPartesPeriodo Partes_Do_Periodo(const QDate &inicio, const QDate &fim) {
     TPartesPeriodo p;
