@@ -26,7 +26,7 @@
 namespace {
 
 // Bumped whenever the rows' shape changes, so an old cached store is not taken for a new one.
-constexpr int kVersaoFormato = 3;
+constexpr int kVersaoFormato = 4;
 // The numbers table's size: the largest single fill (customers) stays under it.
 constexpr int kLadoNumeros = 250;
 // Keys of a day's orders and rows sit in bands of their own, so no two days share a key.
