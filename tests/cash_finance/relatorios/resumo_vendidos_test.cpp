@@ -295,6 +295,13 @@ void itemDoDia(const char *operador, const char *total) {
     SegundaEstacao::Sinalizar(QStringLiteral("arquivou"));
 });
 
+// The archived items of the workstations' day that `onde` picks.
+int arquivadosDoDia(const QString &onde) {
+    return Abrir_Consulta(QStringLiteral("select count(*) from produtos_vendidos_mov where data = '2026-02-10' and ") + onde)
+        ->Fields(0)
+        .AsInteger();
+}
+
 void conferirDoServidor(const char *quando) {
     const TPeriodoRelatorio p = Periodo_De(QDate(2026, 1, 1), QDate(2026, 4, 30));
     EXPECT_EQ(pelosResumos(p, {}), pelosItens(p, {})) << quando;
@@ -324,10 +331,7 @@ TEST(ResumoVendidosEstacoes, DuasEstacoesArquivandoOMesmoProdutoEDiaNaoSeEsperam
     outra.Dar_Sinal(QStringLiteral("confirmar"));
     ASSERT_TRUE(outra.Terminar()) << outra.saida();
     conferirDoServidor("duas estações");
-    EXPECT_EQ(Abrir_Consulta(QStringLiteral("select count(*) from produtos_vendidos_mov where data = '2026-02-10' and codigo = '60'"))
-                  ->Fields(0)
-                  .AsInteger(),
-              2);
+    EXPECT_EQ(arquivadosDoDia(QStringLiteral("codigo = '60'")), 2);
 }
 
 TEST(ResumoVendidosEstacoes, EstacaoMortaNoMeioDoArquivamentoDeixaItensESomasComoEstavam) {
@@ -405,10 +409,7 @@ TEST(ResumoVendidosEstacoes, SomasQueOutraEstacaoConfirmaDuranteADobraFicam) {
     DM2->IBTransaction1.Commit();
     ASSERT_TRUE(outra.Terminar()) << outra.saida();
     conferirDoServidor("arquivo confirmado no meio da dobra");
-    EXPECT_EQ(Abrir_Consulta(QStringLiteral("select count(*) from produtos_vendidos_mov where data = '2026-02-10' and total = 55"))
-                  ->Fields(0)
-                  .AsInteger(),
-              1);
+    EXPECT_EQ(arquivadosDoDia(QStringLiteral("total = 55")), 1);
 }
 
 TEST(ResumoVendidosEstacoes, EstacaoMortaNoMeioDaDobraDeixaAsSomasComoEstavam) {
