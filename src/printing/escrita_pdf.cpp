@@ -1,6 +1,7 @@
 #include "printing/escrita_pdf.h"
 
 #include "printing/aviso_trabalho.h"
+#include "printing/folhas_pdf.h"
 #include "printing/relatorio.h"
 
 #include <QBuffer>
@@ -294,7 +295,7 @@ class Escritor {
 public:
     explicit Escritor(QPaintDevice *dispositivo) : dispositivo_(dispositivo) {}
 
-    bool pagina(const PaginaPosta &p, QByteArray &conteudo, std::set<int> &fontes, std::vector<int> &imagens);
+    bool pagina(const FolhaPdf &folha, QByteArray &conteudo, std::set<int> &fontes, std::vector<int> &imagens);
     bool fontesValidas() const {
         for (const auto &f : embutidas_)
             if (!f->valida) return false;
@@ -447,22 +448,25 @@ bool Escritor::escrever(QByteArray &c, std::set<int> &usadas, Fonte &f, double x
     return true;
 }
 
-bool Escritor::pagina(const PaginaPosta &pagina, QByteArray &c, std::set<int> &usadas, std::vector<int> &imagens) {
+bool Escritor::pagina(const FolhaPdf &folha, QByteArray &c, std::set<int> &usadas, std::vector<int> &imagens) {
     int pecas = 0;
-    for (const PecaPosta &p : pagina.pecas) {
-        // A year's list on the roll is one page of hundreds of thousands of pieces.
+    // A sheet cut from a roll shows its part of the strip from its top.
+    const double dy = folha.topo;
+    for (size_t i = folha.primeiraPeca; i < folha.fimPecas; ++i) {
+        const PecaPosta &p = folha.pagina->pecas[i];
+        // A year's list is hundreds of thousands of pieces.
         if ((++pecas & 1023) == 0) Progresso_Trabalho();
         switch (p.tipo) {
         case TipoElemento::Texto: {
             if (p.corFundo.isValid()) {
                 preencher(c, p.corFundo);
-                c += num(p.x) + ' ' + num(p.y) + ' ' + num(p.largura) + ' ' + num(p.altura) + " re f\n";
+                c += num(p.x) + ' ' + num(p.y - dy) + ' ' + num(p.largura) + ' ' + num(p.altura) + " re f\n";
             }
             Fonte &f = fonte(p.fonte);
             const QColor tinta = p.cor.isValid() ? p.cor : QColor(Qt::black);
             const double ascendente = f.metricas->ascent();
             for (const LinhaPosta &l : p.linhas) {
-                const double base = l.y + ascendente;
+                const double base = l.y - dy + ascendente;
                 if (l.justificar) {
                     const QStringList palavras = l.texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
                     if (palavras.size() > 1) {
@@ -488,7 +492,7 @@ bool Escritor::pagina(const PaginaPosta &pagina, QByteArray &c, std::set<int> &u
         case TipoElemento::Imagem: {
             if (p.imagem.isNull()) break;
             const QSizeF propria = p.imagem.deviceIndependentSize();
-            double x = p.x, y = p.y, w = propria.width(), h = propria.height();
+            double x = p.x, y = p.y - dy, w = propria.width(), h = propria.height();
             if (p.esticar) {
                 w = p.largura;
                 h = p.altura;
@@ -509,21 +513,22 @@ bool Escritor::pagina(const PaginaPosta &pagina, QByteArray &c, std::set<int> &u
         }
         case TipoElemento::Regua:
         case TipoElemento::Quadro: {
+            const double y = p.y - dy;
             if (p.tipo == TipoElemento::Quadro && p.corFundo.isValid() && p.largura > 0 && p.altura > 0) {
                 preencher(c, p.corFundo);
-                c += num(p.x) + ' ' + num(p.y) + ' ' + num(p.largura) + ' ' + num(p.altura) + " re f\n";
+                c += num(p.x) + ' ' + num(y) + ' ' + num(p.largura) + ' ' + num(p.altura) + " re f\n";
             }
             if (p.tipo == TipoElemento::Quadro && !p.contorno) break;
             // A one-pixel black pen with square ends, as the painter draws rules and frames.
             c += "0 0 0 RG 1 w 2 J 0 j ";
             c += p.estilo == EstiloRegua::Pontilhada ? "[1 2] 0 d\n" : "[] 0 d\n";
             if (p.tipo == TipoElemento::Regua)
-                c += num(p.x) + ' ' + num(p.y + 0.5) + " m " + num(p.x + p.largura) + ' ' + num(p.y + 0.5) + " l S\n";
+                c += num(p.x) + ' ' + num(y + 0.5) + " m " + num(p.x + p.largura) + ' ' + num(y + 0.5) + " l S\n";
             else if (p.largura <= 0 || p.altura <= 0)
-                c += num(p.x + 0.5) + ' ' + num(p.y + 0.5) + " m " + num(p.x + std::max(0.0, p.largura) + 0.5) + ' ' +
-                     num(p.y + std::max(0.0, p.altura) + 0.5) + " l S\n";
+                c += num(p.x + 0.5) + ' ' + num(y + 0.5) + " m " + num(p.x + std::max(0.0, p.largura) + 0.5) + ' ' +
+                     num(y + std::max(0.0, p.altura) + 0.5) + " l S\n";
             else
-                c += num(p.x + 0.5) + ' ' + num(p.y + 0.5) + ' ' + num(p.largura) + ' ' + num(p.altura) + " re S\n";
+                c += num(p.x + 0.5) + ' ' + num(y + 0.5) + ' ' + num(p.largura) + ' ' + num(p.altura) + " re S\n";
             break;
         }
         }
@@ -611,7 +616,7 @@ std::optional<QByteArray> Escrever_Pdf_Proprio(const Disposicao &d, const QStrin
     };
     std::vector<Pagina> feitas;
     std::vector<int> objetosFontes, objetosImagens;
-    for (const PaginaPosta &p : d.paginas) {
+    for (const FolhaPdf &p : Folhas_Pdf(d)) {
         Progresso_Trabalho();
         const QPageLayout folha(QPageSize(QSizeF(p.largura_mm, p.altura_mm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
                                 QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));

@@ -1,6 +1,7 @@
 #include "printing/pintura.h"
 
 #include "printing/aviso_trabalho.h"
+#include "printing/folhas_pdf.h"
 #include "printing/relatorio.h"
 
 #include <QFontMetricsF>
@@ -22,10 +23,6 @@
 #include <vector>
 
 namespace {
-
-QPageSize tamanhoPagina(const PaginaPosta &p) {
-    return QPageSize(QSizeF(p.largura_mm, p.altura_mm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-}
 
 // The fonts of one painting run, each made once with its metrics on the run's device, and the
 // widths of the texts measured in it. A long list (a year of orders on the roll) draws the same
@@ -181,16 +178,17 @@ void escrever(TextosPendentes &textos, FontesDaPintura::Fonte &fonte, const QPoi
     for (const QGlyphRun &corrida : t.corridas) textos.adicionar(topo, corrida, cor);
 }
 
-void desenharTexto(QPainter &pintor, TextosPendentes &textos, FontesDaPintura &fontes, const PecaPosta &p) {
+// `dy`: how far up the piece is drawn (a sheet cut from a roll starts lower down the strip).
+void desenharTexto(QPainter &pintor, TextosPendentes &textos, FontesDaPintura &fontes, const PecaPosta &p, double dy) {
     if (p.corFundo.isValid()) {
         textos.enviar();
-        pintor.fillRect(QRectF(p.x, p.y, p.largura, p.altura), p.corFundo);
+        pintor.fillRect(QRectF(p.x, p.y - dy, p.largura, p.altura), p.corFundo);
     }
     FontesDaPintura::Fonte &fonte = fontes.usar(p.fonte);
     const QColor cor = p.cor.isValid() ? p.cor : QColor(Qt::black);
     const QFontMetricsF &fm = fonte.metricas;
     for (const LinhaPosta &l : p.linhas) {
-        const double base = l.y + fm.ascent();
+        const double base = l.y - dy + fm.ascent();
         if (l.justificar) {
             const QStringList palavras = l.texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (palavras.size() > 1) {
@@ -213,12 +211,12 @@ void desenharTexto(QPainter &pintor, TextosPendentes &textos, FontesDaPintura &f
     }
 }
 
-void desenharImagem(QPainter &pintor, const PecaPosta &p) {
+void desenharImagem(QPainter &pintor, const PecaPosta &p, double dy) {
     if (p.esticar) {
-        pintor.drawImage(QRectF(p.x, p.y, p.largura, p.altura), p.imagem);
+        pintor.drawImage(QRectF(p.x, p.y - dy, p.largura, p.altura), p.imagem);
         return;
     }
-    double x = p.x, y = p.y;
+    double x = p.x, y = p.y - dy;
     if (p.centralizar) {
         x += (p.largura - p.imagem.width()) / 2.0;
         y += (p.altura - p.imagem.height()) / 2.0;
@@ -226,18 +224,20 @@ void desenharImagem(QPainter &pintor, const PecaPosta &p) {
     pintor.drawImage(QPointF(x, y), p.imagem);
 }
 
-void desenharRegua(QPainter &pintor, const PecaPosta &p) {
+void desenharRegua(QPainter &pintor, const PecaPosta &p, double dy) {
     QPen caneta(Qt::black);
     caneta.setWidthF(1.0);
     caneta.setStyle(p.estilo == EstiloRegua::Pontilhada ? Qt::DotLine : Qt::SolidLine);
     pintor.setPen(caneta);
-    pintor.drawLine(QPointF(p.x, p.y + 0.5), QPointF(p.x + p.largura, p.y + 0.5));
+    const double y = p.y - dy;
+    pintor.drawLine(QPointF(p.x, y + 0.5), QPointF(p.x + p.largura, y + 0.5));
     pintor.setPen(Qt::black);
 }
 
-void desenharQuadro(QPainter &pintor, const PecaPosta &p) {
+void desenharQuadro(QPainter &pintor, const PecaPosta &p, double dy) {
+    const double y = p.y - dy;
     if (p.corFundo.isValid() && p.largura > 0 && p.altura > 0)
-        pintor.fillRect(QRectF(p.x, p.y, p.largura, p.altura), p.corFundo);
+        pintor.fillRect(QRectF(p.x, y, p.largura, p.altura), p.corFundo);
     if (!p.contorno) return;
     QPen caneta(Qt::black);
     caneta.setWidthF(1.0);
@@ -245,9 +245,9 @@ void desenharQuadro(QPainter &pintor, const PecaPosta &p) {
     pintor.setPen(caneta);
     pintor.setBrush(Qt::NoBrush);
     if (p.largura <= 0 || p.altura <= 0)
-        pintor.drawLine(QPointF(p.x + 0.5, p.y + 0.5), QPointF(p.x + std::max(0.0, p.largura) + 0.5, p.y + std::max(0.0, p.altura) + 0.5));
+        pintor.drawLine(QPointF(p.x + 0.5, y + 0.5), QPointF(p.x + std::max(0.0, p.largura) + 0.5, y + std::max(0.0, p.altura) + 0.5));
     else
-        pintor.drawRect(QRectF(p.x + 0.5, p.y + 0.5, p.largura, p.altura));
+        pintor.drawRect(QRectF(p.x + 0.5, y + 0.5, p.largura, p.altura));
     pintor.setPen(Qt::black);
 }
 
@@ -262,27 +262,63 @@ double fundoDaPeca(const PecaPosta &p) {
     return fundo;
 }
 
-void pintarPecas(QPainter &pintor, FontesDaPintura &fontes, const PaginaPosta &pagina, double topo, double fundo) {
+// The pieces [primeira, fim) of the page that reach into [topo, fundo] (all of them when
+// fundo <= topo), drawn `dy` higher up than the page places them.
+void pintarPecas(QPainter &pintor, FontesDaPintura &fontes, const PaginaPosta &pagina, size_t primeira, size_t fim, double dy,
+                 double topo, double fundo) {
     const bool tudo = fundo <= topo;
     int pecas = 0;
     TextosPendentes textos(pintor);
-    for (const PecaPosta &p : pagina.pecas) {
+    for (size_t i = primeira; i < fim; ++i) {
+        const PecaPosta &p = pagina.pecas[i];
         if (!tudo && (p.y > fundo || fundoDaPeca(p) < topo)) continue;
         // A year's list on the roll is one page of hundreds of thousands of pieces.
         if (tudo && (++pecas & 1023) == 0) Progresso_Trabalho();
         if (p.tipo == TipoElemento::Texto) {
-            desenharTexto(pintor, textos, fontes, p);
+            desenharTexto(pintor, textos, fontes, p, dy);
             continue;
         }
         textos.enviar();
         switch (p.tipo) {
         case TipoElemento::Texto: break;
-        case TipoElemento::Imagem: desenharImagem(pintor, p); break;
-        case TipoElemento::Regua: desenharRegua(pintor, p); break;
-        case TipoElemento::Quadro: desenharQuadro(pintor, p); break;
+        case TipoElemento::Imagem: desenharImagem(pintor, p, dy); break;
+        case TipoElemento::Regua: desenharRegua(pintor, p, dy); break;
+        case TipoElemento::Quadro: desenharQuadro(pintor, p, dy); break;
         }
     }
     textos.enviar();
+}
+
+QPageSize tamanhoFolha(const FolhaPdf &f) {
+    return QPageSize(QSizeF(f.largura_mm, f.altura_mm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
+// Every sheet on the device, one device page each.
+bool pintarFolhas(const std::vector<FolhaPdf> &folhas, QPagedPaintDevice &dispositivo) {
+    if (folhas.empty()) return false;
+    if (auto *pdf = dynamic_cast<QPdfWriter *>(&dispositivo)) pdf->setResolution(96);
+    if (auto *impressora = dynamic_cast<QPrinter *>(&dispositivo)) {
+        impressora->setResolution(96);
+        impressora->setFullPage(true);
+    }
+    dispositivo.setPageSize(tamanhoFolha(folhas.front()));
+    dispositivo.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter pintor;
+    if (!pintor.begin(&dispositivo)) return false;
+    // Pictures keep their pixels (the QR code must stay sharp); text and rules are vectors.
+    pintor.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    pintor.setPen(Qt::black);
+    FontesDaPintura fontes(pintor);
+    for (size_t i = 0; i < folhas.size(); ++i) {
+        const FolhaPdf &f = folhas[i];
+        Progresso_Trabalho();
+        if (i > 0) {
+            dispositivo.setPageSize(tamanhoFolha(f));
+            if (!dispositivo.newPage()) return pintor.end(), false;
+        }
+        pintarPecas(pintor, fontes, *f.pagina, f.primeiraPeca, f.fimPecas, f.topo, 0, 0);
+    }
+    return pintor.end();
 }
 
 } // namespace
@@ -292,33 +328,16 @@ void Pintar_Pagina(QPainter &pintor, const PaginaPosta &pagina, double topo, dou
     pintor.setRenderHint(QPainter::SmoothPixmapTransform, false);
     pintor.setPen(Qt::black);
     FontesDaPintura fontes(pintor);
-    pintarPecas(pintor, fontes, pagina, topo, fundo);
+    pintarPecas(pintor, fontes, pagina, 0, pagina.pecas.size(), 0, topo, fundo);
     pintor.restore();
 }
 
 bool Pintar_Disposicao(const Disposicao &d, QPagedPaintDevice &dispositivo) {
-    if (d.paginas.empty()) return false;
-    if (auto *pdf = dynamic_cast<QPdfWriter *>(&dispositivo)) pdf->setResolution(96);
-    if (auto *impressora = dynamic_cast<QPrinter *>(&dispositivo)) {
-        impressora->setResolution(96);
-        impressora->setFullPage(true);
-    }
-    dispositivo.setPageSize(tamanhoPagina(d.paginas.front()));
-    dispositivo.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter pintor;
-    if (!pintor.begin(&dispositivo)) return false;
-    // Pictures keep their pixels (the QR code must stay sharp); text and rules are vectors.
-    pintor.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    pintor.setPen(Qt::black);
-    FontesDaPintura fontes(pintor);
-    for (size_t i = 0; i < d.paginas.size(); ++i) {
-        const PaginaPosta &pagina = d.paginas[i];
-        Progresso_Trabalho();
-        if (i > 0) {
-            dispositivo.setPageSize(tamanhoPagina(pagina));
-            if (!dispositivo.newPage()) return pintor.end(), false;
-        }
-        pintarPecas(pintor, fontes, pagina, 0, 0);
-    }
-    return pintor.end();
+    // A printer gets the pages as they were laid out: a thermal printer a roll's one strip.
+    std::vector<FolhaPdf> paginas;
+    paginas.reserve(d.paginas.size());
+    for (const PaginaPosta &p : d.paginas) paginas.push_back({&p, 0, p.pecas.size(), 0, p.largura_mm, p.altura_mm});
+    return pintarFolhas(paginas, dispositivo);
 }
+
+bool Pintar_Folhas_Pdf(const Disposicao &d, QPdfWriter &pdf) { return pintarFolhas(Folhas_Pdf(d), pdf); }

@@ -10,6 +10,10 @@ struct PaginaPosta;
 // The device must not be painting yet; its resolution is set to 96 dpi here. False when the
 // device refused to start (a printer that cannot be opened, a file that cannot be written).
 bool Pintar_Disposicao(const Disposicao &disposicao, QPagedPaintDevice &dispositivo);
+// The same on a PDF writer in the PDF's pages: a roll taller than a sheet is cut between its
+// bands (printing/folhas_pdf.h).
+class QPdfWriter;
+bool Pintar_Folhas_Pdf(const Disposicao &disposicao, QPdfWriter &pdf);
 
 // Draws the pieces of one laid-out page that reach into the band [topo, fundo] of it (page px,
 // 96 dpi) on a painter the caller placed and scaled, as the screen's preview does for the part

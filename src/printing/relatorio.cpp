@@ -506,6 +506,8 @@ public:
     explicit Montador(const Relatorio &r) : rel_(r) {
         d_.larguraUtilPx = r.papel.larguraUtilPx();
         d_.margemEsquerdaPx = Mm_Para_Px(r.papel.margem_esquerda_mm);
+        d_.continuo = r.papel.continuo;
+        d_.alturaPapel_mm = r.papel.altura_mm;
     }
 
     Disposicao montar() {
@@ -524,11 +526,14 @@ public:
         // list's do not move in memory each time their count doubles.
         if (rel_.papel.continuo) {
             reservar_ = 64;
+            reservarBandas_ = rel_.bandas().size();
             for (const Banda &b : rel_.bandas()) {
                 if (b.tipo != TipoBanda::Detalhe || !b.visivel) continue;
                 const size_t pecas = b.elementos.size() + (b.corFundo.isValid() ? 1 : 0);
                 const bool propria = b.dados && b.dados != rel_.dadosPrincipais();
-                reservar_ += pecas * (propria ? sub[b.dados].size() : 1) * (semLinhas ? 0 : principais.size());
+                const size_t vezes = (propria ? sub[b.dados].size() : 1) * (semLinhas ? 0 : principais.size());
+                reservar_ += pecas * vezes;
+                reservarBandas_ += vezes;
             }
         }
         linhaAtual_ = &principais.front();
@@ -578,6 +583,7 @@ private:
         d_.paginas.back().largura_mm = rel_.papel.largura_mm;
         d_.paginas.back().altura_mm = rel_.papel.altura_mm;
         if (reservar_ > 0) d_.paginas.back().pecas.reserve(reservar_);
+        if (reservarBandas_ > 0) d_.paginas.back().bandas.reserve(reservarBandas_);
         y_ = topoPx();
         soCabecalho_ = true;
         // The footers of this page are measured first: the body breaks above them.
@@ -747,6 +753,9 @@ private:
         if (!cabecalho) soCabecalho_ = false;
 
         PaginaPosta &pagina = d_.paginas.back();
+        // Where the band starts and ends: a roll is cut into PDF pages between bands, never
+        // through one.
+        pagina.bandas.push_back({y_, y_ + altura, pagina.pecas.size()});
         const double x0 = d_.margemEsquerdaPx;
         if (b.corFundo.isValid()) {
             PecaPosta fundo;
@@ -815,6 +824,7 @@ private:
     const LinhaDados *linhaAtual_ = nullptr;
     mutable std::unordered_map<const Elemento *, MemoriaElemento> memoria_;
     size_t reservar_ = 0;  // pieces room is made for on a new page
+    size_t reservarBandas_ = 0;  // and bands
     bool numerar_ = false;  // a line placed holds a page-number field
     double y_ = 0;
     double rodape_ = 0;  // px kept free at the foot of the current page for its footers

@@ -296,15 +296,27 @@ struct PecaPosta {
     bool contorno = true;  // frames: outlined (a band's background is not)
 };
 
+// One band as it was placed on its page: its top and bottom (page px) and its first piece. Its
+// pieces run from there to the next band's first (the page's last, for its last band); a band
+// that printed nothing holds none.
+struct BandaPosta {
+    double topo = 0, fundo = 0;
+    size_t primeiraPeca = 0;
+};
+
 struct PaginaPosta {
     double largura_mm = 0, altura_mm = 0;
     std::vector<PecaPosta> pecas;
+    std::vector<BandaPosta> bandas;  // in the order they were placed, down the page
 };
 
 struct Disposicao {
     std::vector<PaginaPosta> paginas;  // empty: nothing to print
     double larguraUtilPx = 0;
     double margemEsquerdaPx = 0;
+    // Roll paper: one page that grew with its bands from the paper's nominal height.
+    bool continuo = false;
+    double alturaPapel_mm = 0;
     bool vazia() const { return paginas.empty(); }
     // Pieces by element name, over all pages (tests and diagnostics). They point into this
     // layout, so a layout that is about to go (a temporary) is not asked for them.

@@ -1,6 +1,7 @@
 #pragma once
-// A report as a PDF file: one page of the roll's width that is as tall as the receipt, or A4
-// pages.
+// A report as a PDF file: its A4 pages, or pages of the roll's width: one as tall as the receipt,
+// or, for a roll taller than a sheet, the roll cut between its bands (printing/folhas_pdf.h).
+// Printers get the laid-out pages themselves (printing/saida_impressora.h).
 
 #include <QByteArray>
 #include <QString>
