@@ -25,13 +25,18 @@ double Altura_Folha_Bobina_Mm(const Disposicao &d) {
     return std::max(kAlturaA4Mm, d.alturaPapel_mm);
 }
 
+double Altura_Maxima_Pagina_Pdf_Mm() {
+    // The readers' limit on a page side: 14,400 units of 1/72 inch, 200 inches.
+    return 200 * 25.4;
+}
+
 std::vector<FolhaPdf> Folhas_Pdf(const Disposicao &d) {
     std::vector<FolhaPdf> folhas;
-    const double limiteMm = Altura_Folha_Bobina_Mm(d);
-    const double limite = Mm_Para_Px(limiteMm);
+    const double limite = Mm_Para_Px(Altura_Folha_Bobina_Mm(d));
     for (const PaginaPosta &p : d.paginas) {
-        // A receipt that fits a sheet stays the one page it always was.
-        if (!d.continuo || p.altura_mm <= limiteMm || p.bandas.empty()) {
+        // A strip the readers open stays the one page it always was: a receipt however long, as
+        // it is sent and kept. Only a list past their limit is cut.
+        if (!d.continuo || p.altura_mm <= Altura_Maxima_Pagina_Pdf_Mm() || p.bandas.empty()) {
             folhas.push_back(inteira(p));
             continue;
         }

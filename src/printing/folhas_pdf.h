@@ -1,9 +1,9 @@
 #pragma once
 // The pages a PDF is written in. Paged paper (A4) is written page for page. A roll is laid out
 // as one strip that grows with its content, right for a thermal printer; in a PDF such a strip
-// of a long list is metres tall, which readers refuse (they allow a page side of 200 inches) and
-// nobody can read or print from a viewer. So a roll taller than a sheet is cut, between its
-// bands, into pages of the roll's width.
+// of a long list is metres tall, which readers refuse (they allow a page side of 200 inches). So a
+// roll taller than that is cut, between its bands, into pages of the roll's width no taller than
+// a sheet, which a viewer shows and an office printer prints; a shorter one stays one page.
 
 #include <cstddef>
 #include <vector>
@@ -18,7 +18,10 @@ struct FolhaPdf {
     double largura_mm = 0, altura_mm = 0;
 };
 
-// The tallest a sheet cut from a roll is, in millimetres.
+// The tallest page a PDF reader opens, in millimetres: a roll up to this height is one page.
+double Altura_Maxima_Pagina_Pdf_Mm();
+
+// The tallest a sheet cut from a longer roll is, in millimetres.
 double Altura_Folha_Bobina_Mm(const Disposicao &disposicao);
 
 std::vector<FolhaPdf> Folhas_Pdf(const Disposicao &disposicao);

@@ -1,7 +1,7 @@
-// A roll report saved as PDF, read back with poppler's tools: a long list comes out in pages of
-// the roll's width no taller than a sheet, cut between its rows, each row once, whole on one page,
-// in order and in its own shape; a band taller than a sheet gets a page of its own; a receipt
-// that fits a sheet stays the one page it was. Both for the program's own PDF writer and for
+// A roll report saved as PDF, read back with poppler's tools: a list longer than a reader opens
+// comes out in pages of the roll's width no taller than a sheet, cut between its rows, each row
+// once, whole on one page, in order and in its own shape; a band taller than a sheet gets a page
+// of its own; a receipt stays the one page it was. Both for the program's own PDF writer and for
 // Qt's, which writes a report with an underlined text.
 
 #include "printing/folhas_pdf.h"
@@ -183,8 +183,9 @@ TEST(BobinaPdf, ListaLongaEmFolhasCortadasEntreAsLinhas) {
     }
 }
 
-// One row's band taller than a sheet: it keeps its lines together on a page of its own, as tall as
-// the band; the rows around it are on sheets of their own height. A page-number field of a roll
+// One row's band taller than a sheet, in a list past the readers' limit: it keeps its lines
+// together on a page of its own, as tall as the band; the rows around it are on sheets of their
+// own height. A page-number field of a roll
 // reads the roll's one page.
 TEST(BobinaPdf, BandaMaisAltaQueAFolhaGanhaPaginaPropria) {
     for (const Escritor &escritor : kEscritores) {
@@ -192,8 +193,9 @@ TEST(BobinaPdf, BandaMaisAltaQueAFolhaGanhaPaginaPropria) {
         ConjuntoDados itens({QStringLiteral("NOME"), QStringLiteral("OBS")});
         QStringList longo;
         for (int i = 1; i <= 150; ++i) longo << QStringLiteral("LINHA%1").arg(i, 3, 10, QLatin1Char('0'));
-        for (int i = 1; i <= 60; ++i)
-            itens.adicionarLinha({QStringLiteral("ITEM%1").arg(i, 2, 10, QLatin1Char('0')), i == 30 ? longo.join(QLatin1Char('\r')) : QString()});
+        constexpr int kItens = 500;
+        for (int i = 1; i <= kItens; ++i)
+            itens.adicionarLinha({QStringLiteral("ITEM%1").arg(i, 3, 10, QLatin1Char('0')), i == 250 ? longo.join(QLatin1Char('\r')) : QString()});
         Relatorio rel(QStringLiteral("Bobina"), Papel::Bobina73(3));
         Banda &t = rel.adicionarBanda(TipoBanda::Titulo, QStringLiteral("t"), 20);
         FonteRelatorio fonte = FonteRelatorio::px(13);
@@ -206,6 +208,7 @@ TEST(BobinaPdf, BandaMaisAltaQueAFolhaGanhaPaginaPropria) {
         rel.definirDadosPrincipais(&itens);
         const Disposicao disp = Dispor_Relatorio(rel);
         ASSERT_EQ(disp.paginas.size(), 1u);
+        ASSERT_GT(disp.paginas[0].altura_mm, Altura_Maxima_Pagina_Pdf_Mm());
 
         QTemporaryDir pasta;
         const QString pdf = gravar(Pdf_Da_Disposicao(disp, rel.nome), pasta, QStringLiteral("alta.pdf"));
@@ -218,17 +221,17 @@ TEST(BobinaPdf, BandaMaisAltaQueAFolhaGanhaPaginaPropria) {
             pagina[p.texto] = p.pagina;
             ++vezes[p.texto];
         }
-        ASSERT_EQ(vezes[QStringLiteral("ITEM30")], 1);
-        const int alta = pagina[QStringLiteral("ITEM30")];
+        ASSERT_EQ(vezes[QStringLiteral("ITEM250")], 1);
+        const int alta = pagina[QStringLiteral("ITEM250")];
         ASSERT_GE(alta, 2);
         ASSERT_LE(alta, static_cast<int>(folhas.size()) - 1);
         for (const QString &l : longo) {
             EXPECT_EQ(vezes[l], 1) << l.toStdString();
             EXPECT_EQ(pagina[l], alta) << l.toStdString();
         }
-        EXPECT_EQ(pagina[QStringLiteral("ITEM29")], alta - 1);
-        EXPECT_EQ(pagina[QStringLiteral("ITEM31")], alta + 1);
-        for (int i = 1; i <= 60; ++i) EXPECT_EQ(vezes[QStringLiteral("ITEM%1").arg(i, 2, 10, QLatin1Char('0'))], 1) << i;
+        EXPECT_EQ(pagina[QStringLiteral("ITEM249")], alta - 1);
+        EXPECT_EQ(pagina[QStringLiteral("ITEM251")], alta + 1);
+        for (int i = 1; i <= kItens; ++i) EXPECT_EQ(vezes[QStringLiteral("ITEM%1").arg(i, 3, 10, QLatin1Char('0'))], 1) << i;
         for (size_t i = 0; i < folhas.size(); ++i) {
             if (static_cast<int>(i) + 1 == alta) EXPECT_GT(folhas[i].altura, alturaMaximaPt(disp)) << "página " << i + 1;
             else EXPECT_LE(folhas[i].altura, alturaMaximaPt(disp)) << "página " << i + 1;
@@ -236,17 +239,17 @@ TEST(BobinaPdf, BandaMaisAltaQueAFolhaGanhaPaginaPropria) {
         // 150 lines of 13 px with the band's 24 px beside them.
         // As tall as the band: its 150 lines below the 20 px above them, and the 4 px the form
         // left under the memo.
-        EXPECT_NEAR(folhas[alta - 1].altura, (150 * disp.pecas(QStringLiteral("obs"))[29]->alturaLinha + 24) * 0.75, 1);
+        EXPECT_NEAR(folhas[alta - 1].altura, (150 * disp.pecas(QStringLiteral("obs"))[249]->alturaLinha + 24) * 0.75, 1);
         const QString texto = rodar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         EXPECT_EQ(texto.count(QStringLiteral("fl. 1/1")), 1) << texto.left(200).toStdString();
     }
 }
 
-// A receipt that fits a sheet stays one page, of the size it was laid out in: a short one at the
-// roll's nominal height, a longer one at its own.
+// A receipt stays one page, of the size it was laid out in: a short one at the roll's nominal
+// height, a longer one at its own, even past a sheet's.
 TEST(BobinaPdf, ReciboQueCabeNumaFolhaFicaNumaPagina) {
     for (const Escritor &escritor : kEscritores)
-        for (const int itens : {3, 14}) {
+        for (const int itens : {3, 14, 60}) {
             SCOPED_TRACE(escritor.nome);
             SCOPED_TRACE(itens);
             ReciboExemplo r;
@@ -256,7 +259,7 @@ TEST(BobinaPdf, ReciboQueCabeNumaFolhaFicaNumaPagina) {
             if (escritor.doQt) r.rel->elemento(QStringLiteral("lb_numero_pedido")).fonte.sublinhado = true;
             const Disposicao d = Dispor_Relatorio(*r.rel);
             ASSERT_EQ(d.paginas.size(), 1u);
-            ASSERT_LE(d.paginas[0].altura_mm, Altura_Folha_Bobina_Mm(d));
+            if (itens == 60) ASSERT_GT(d.paginas[0].altura_mm, Altura_Folha_Bobina_Mm(d));
             if (itens > 3) ASSERT_GT(d.paginas[0].altura_mm, r.rel->papel.altura_mm);
             QTemporaryDir pasta;
             const QString pdf = gravar(Pdf_Da_Disposicao(d, r.rel->nome), pasta, QStringLiteral("recibo.pdf"));
