@@ -18,9 +18,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -88,8 +91,9 @@ QByteArray textoPdf(const QString &s) {
 }
 
 QByteArray comprimir(const QByteArray &dados) {
-    // qCompress puts the length before the zlib stream the filter reads.
-    return qCompress(dados).mid(4);
+    // qCompress puts the length before the zlib stream the filter reads. Its fastest level: a
+    // year's list comes out a sixth bigger than at the default, in half the time.
+    return qCompress(dados, 1).mid(4);
 }
 
 // One font of the run: its TrueType tables, the glyphs the pages used and the characters they
@@ -616,6 +620,19 @@ std::optional<QByteArray> Escrever_Pdf_Proprio(const Disposicao &d, const QStrin
     };
     std::vector<Pagina> feitas;
     std::vector<int> objetosFontes, objetosImagens;
+    // A page's contents are compressed on another core while the next pages are written: a
+    // year's list is hundreds of sheets, and deflating them took longer than writing them. A few
+    // wait at a time, in the order they go into the file.
+    struct Comprimida {
+        int objeto;
+        std::future<QByteArray> dados;
+    };
+    std::deque<Comprimida> comprimidas;
+    const size_t kComprimindo = std::max(2u, std::thread::hardware_concurrency());
+    const auto gravarComprimida = [&] {
+        a.fluxo(comprimidas.front().objeto, " /Filter /FlateDecode", comprimidas.front().dados.get());
+        comprimidas.pop_front();
+    };
     for (const FolhaPdf &p : Folhas_Pdf(d)) {
         Progresso_Trabalho();
         const QPageLayout folha(QPageSize(QSizeF(p.largura_mm, p.altura_mm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
@@ -628,13 +645,15 @@ std::optional<QByteArray> Escrever_Pdf_Proprio(const Disposicao &d, const QStrin
         feita.objeto = a.reservar();
         feita.recursos = a.reservar();
         const int fluxo = a.reservar();
-        a.fluxo(fluxo, " /Filter /FlateDecode", comprimir(conteudo));
+        comprimidas.push_back({fluxo, std::async(std::launch::async, comprimir, std::move(conteudo))});
+        while (comprimidas.size() > kComprimindo) gravarComprimida();
         // Its resources are written at the end, once the fonts' and pictures' objects are.
         a.objeto(feita.objeto, "<< /Type /Page /Parent " + QByteArray::number(paginas) + " 0 R /MediaBox [0 0 " +
                                    QByteArray::number(caixa.width()) + ' ' + QByteArray::number(caixa.height()) + "] /Contents " +
                                    QByteArray::number(fluxo) + " 0 R /Resources " + QByteArray::number(feita.recursos) + " 0 R >>");
         feitas.push_back(std::move(feita));
     }
+    while (!comprimidas.empty()) gravarComprimida();
     if (!escritor.fontesValidas()) return std::nullopt;
     // Fonts and pictures go after the pages, once every page said what it used.
     std::map<int, int> fonteObj, imagemObj;
