@@ -4,6 +4,7 @@
 // of its own; a receipt stays the one page it was. Both for the program's own PDF writer and for
 // Qt's, which writes a report with an underlined text.
 
+#include "apoio_impressao.h"
 #include "printing/folhas_pdf.h"
 #include "printing/form_rpt_delivery.h"
 #include "printing/relatorio.h"
@@ -23,39 +24,13 @@
 
 namespace {
 
-QString rodar(const QString &programa, const QStringList &args) {
-    QProcess p;
-    p.start(programa, args);
-    if (!p.waitForFinished(kPrazoTeste)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-struct Palavra {
-    QString texto;
-    double y0;
-    int pagina;
-};
-
-std::vector<Palavra> palavras(const QString &pdf) {
-    const QString html = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    std::vector<Palavra> r;
-    int pagina = 0;
-    const QRegularExpression re(QStringLiteral("(<page )|<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>"));
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (!m.captured(1).isEmpty()) ++pagina;
-        else r.push_back({m.captured(3), m.captured(2).toDouble(), pagina});
-    }
-    return r;
-}
-
 struct Pagina {
     double largura, altura;  // pt
 };
 
 // Every page's size, as pdfinfo reads it.
 std::vector<Pagina> paginas(const QString &pdf, QString *info = nullptr) {
-    const QString texto = rodar(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("100000"), pdf});
+    const QString texto = Executar_Programa(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("100000"), pdf});
     if (info) *info = texto;
     std::vector<Pagina> r;
     const QRegularExpression re(QStringLiteral("Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+) pts"));
@@ -64,14 +39,6 @@ std::vector<Pagina> paginas(const QString &pdf, QString *info = nullptr) {
         r.push_back({m.captured(1).toDouble(), m.captured(2).toDouble()});
     }
     return r;
-}
-
-QString gravar(const QByteArray &bytes, const QTemporaryDir &pasta, const QString &nome) {
-    const QString arquivo = pasta.filePath(nome);
-    QFile f(arquivo);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return arquivo;
 }
 
 double pontos(double mm) { return mm * 72.0 / 25.4; }
@@ -121,7 +88,7 @@ TEST(BobinaPdf, ListaLongaEmFolhasCortadasEntreAsLinhas) {
         ASSERT_GT(d.paginas[0].altura_mm, 8000);
 
         QTemporaryDir pasta;
-        const QString pdf = gravar(Pdf_Da_Disposicao(d, r.nome), pasta, QStringLiteral("lista.pdf"));
+        const QString pdf = Gravar_Arquivo(Pdf_Da_Disposicao(d, r.nome), pasta, QStringLiteral("lista.pdf"));
         QString info;
         const std::vector<Pagina> folhas = paginas(pdf, &info);
         conferirEscritor(info, escritor.doQt);
@@ -132,7 +99,7 @@ TEST(BobinaPdf, ListaLongaEmFolhasCortadasEntreAsLinhas) {
         }
 
         // Every order once, in order, in the text as a reader gets it.
-        const QString texto = rodar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const QString texto = Executar_Programa(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         std::vector<int> numeros;
         const QRegularExpression entrega(QStringLiteral("Nº Entrega:\\s+(\\d+)"));
         for (auto it = entrega.globalMatch(texto); it.hasNext();) numeros.push_back(it.next().captured(1).toInt());
@@ -145,10 +112,10 @@ TEST(BobinaPdf, ListaLongaEmFolhasCortadasEntreAsLinhas) {
 
         // Each order's words on one page, at the same places within its band as on every other
         // order's: the top of a page moves a band whole.
-        const std::vector<Palavra> ps = palavras(pdf);
-        std::map<QString, const Palavra *> porTexto;
+        const std::vector<PalavraPdf> ps = Palavras_Do_Pdf(pdf);
+        std::map<QString, const PalavraPdf *> porTexto;
         std::map<QString, int> vezes;
-        for (const Palavra &p : ps) {
+        for (const PalavraPdf &p : ps) {
             porTexto[p.texto] = &p;
             ++vezes[p.texto];
         }
@@ -162,7 +129,7 @@ TEST(BobinaPdf, ListaLongaEmFolhasCortadasEntreAsLinhas) {
             ASSERT_EQ(vezes[n], 1);
             ASSERT_EQ(vezes[cliente], 1);
             ASSERT_EQ(vezes[fone], 1);
-            const Palavra &pn = *porTexto[n], &pc = *porTexto[cliente], &pf = *porTexto[fone];
+            const PalavraPdf &pn = *porTexto[n], &pc = *porTexto[cliente], &pf = *porTexto[fone];
             EXPECT_EQ(pc.pagina, pn.pagina);
             EXPECT_EQ(pf.pagina, pn.pagina);
             EXPECT_TRUE(pn.pagina > paginaAnterior || (pn.pagina == paginaAnterior && pn.y0 > yAnterior));
@@ -211,13 +178,13 @@ TEST(BobinaPdf, BandaMaisAltaQueAFolhaGanhaPaginaPropria) {
         ASSERT_GT(disp.paginas[0].altura_mm, Altura_Maxima_Pagina_Pdf_Mm());
 
         QTemporaryDir pasta;
-        const QString pdf = gravar(Pdf_Da_Disposicao(disp, rel.nome), pasta, QStringLiteral("alta.pdf"));
+        const QString pdf = Gravar_Arquivo(Pdf_Da_Disposicao(disp, rel.nome), pasta, QStringLiteral("alta.pdf"));
         QString info;
         const std::vector<Pagina> folhas = paginas(pdf, &info);
         conferirEscritor(info, escritor.doQt);
-        const std::vector<Palavra> ps = palavras(pdf);
+        const std::vector<PalavraPdf> ps = Palavras_Do_Pdf(pdf);
         std::map<QString, int> pagina, vezes;
-        for (const Palavra &p : ps) {
+        for (const PalavraPdf &p : ps) {
             pagina[p.texto] = p.pagina;
             ++vezes[p.texto];
         }
@@ -240,7 +207,7 @@ TEST(BobinaPdf, BandaMaisAltaQueAFolhaGanhaPaginaPropria) {
         // As tall as the band: its 150 lines below the 20 px above them, and the 4 px the form
         // left under the memo.
         EXPECT_NEAR(folhas[alta - 1].altura, (150 * disp.pecas(QStringLiteral("obs"))[249]->alturaLinha + 24) * 0.75, 1);
-        const QString texto = rodar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const QString texto = Executar_Programa(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         EXPECT_EQ(texto.count(QStringLiteral("fl. 1/1")), 1) << texto.left(200).toStdString();
     }
 }
@@ -262,14 +229,14 @@ TEST(BobinaPdf, ReciboQueCabeNumaFolhaFicaNumaPagina) {
             if (itens == 60) ASSERT_GT(d.paginas[0].altura_mm, Altura_Folha_Bobina_Mm(d));
             if (itens > 3) ASSERT_GT(d.paginas[0].altura_mm, r.rel->papel.altura_mm);
             QTemporaryDir pasta;
-            const QString pdf = gravar(Pdf_Da_Disposicao(d, r.rel->nome), pasta, QStringLiteral("recibo.pdf"));
+            const QString pdf = Gravar_Arquivo(Pdf_Da_Disposicao(d, r.rel->nome), pasta, QStringLiteral("recibo.pdf"));
             QString info;
             const std::vector<Pagina> folhas = paginas(pdf, &info);
             conferirEscritor(info, escritor.doQt);
             ASSERT_EQ(folhas.size(), 1u) << info.toStdString();
             EXPECT_NEAR(folhas[0].largura, pontos(73), 1);
             EXPECT_NEAR(folhas[0].altura, pontos(d.paginas[0].altura_mm), 1);
-            const QString texto = rodar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            const QString texto = Executar_Programa(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
             for (int i = 1; i <= itens; ++i) EXPECT_EQ(texto.count(QStringLiteral("PRODUTO%1").arg(i, 2, 10, QLatin1Char('0'))), 1) << i;
         }
 }

@@ -2,6 +2,7 @@
 // Qt's painter writes of the same pages: the same pages, every word at the same place, its fonts
 // embedded with their characters, and the same picture.
 
+#include "apoio_impressao.h"
 #include "printing/pintura.h"
 #include "printing/relatorio.h"
 #include "printing/saida_pdf.h"
@@ -22,49 +23,6 @@
 
 namespace {
 
-QString rodar(const QString &programa, const QStringList &args) {
-    QProcess p;
-    p.start(programa, args);
-    if (!p.waitForFinished(kPrazoTeste)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-struct Palavra {
-    QString texto;
-    double x0, y0, x1, y1;
-    int pagina;
-};
-
-// The words of every page with their boxes, in the order of the page and then down and across
-// it: the order a text is written in the file is not what the reader sees.
-std::vector<Palavra> palavras(const QString &pdf) {
-    const QString html = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    std::vector<Palavra> r;
-    int pagina = 0;
-    const QRegularExpression re(QStringLiteral("(<page )|<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (!m.captured(1).isEmpty()) {
-            ++pagina;
-            continue;
-        }
-        r.push_back({m.captured(6), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble(),
-                     m.captured(5).toDouble(), pagina});
-    }
-    std::sort(r.begin(), r.end(), [](const Palavra &a, const Palavra &b) {
-        return std::tuple(a.pagina, std::lround(a.y0 * 10), a.x0, a.texto) < std::tuple(b.pagina, std::lround(b.y0 * 10), b.x0, b.texto);
-    });
-    return r;
-}
-
-QString gravar(const QByteArray &bytes, QTemporaryDir &pasta, const QString &nome) {
-    const QString arquivo = pasta.filePath(nome);
-    QFile f(arquivo);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return arquivo;
-}
-
 // The same pages through Qt's painter on its PDF writer.
 QByteArray pdfDoPintor(const Disposicao &d) {
     QByteArray bytes;
@@ -77,7 +35,7 @@ QByteArray pdfDoPintor(const Disposicao &d) {
 
 QImage pagina(const QString &pdf, int n, QTemporaryDir &pasta) {
     const QString base = pasta.filePath(QFileInfo(pdf).baseName() + QString::number(n));
-    rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-gray"), QStringLiteral("-f"),
+    Executar_Programa(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-gray"), QStringLiteral("-f"),
                                        QString::number(n), QStringLiteral("-l"), QString::number(n), QStringLiteral("-singlefile"), pdf, base});
     return QImage(base + QStringLiteral(".pgm"));
 }
@@ -86,16 +44,16 @@ void compararComOPintor(const Disposicao &d, const QString &titulo) {
     QTemporaryDir pasta;
     const QByteArray nosso = Pdf_Da_Disposicao(d, titulo);
     ASSERT_FALSE(nosso.isEmpty());
-    const QString arquivo = gravar(nosso, pasta, QStringLiteral("nosso.pdf"));
-    const QString referencia = gravar(pdfDoPintor(d), pasta, QStringLiteral("pintor.pdf"));
+    const QString arquivo = Gravar_Arquivo(nosso, pasta, QStringLiteral("nosso.pdf"));
+    const QString referencia = Gravar_Arquivo(pdfDoPintor(d), pasta, QStringLiteral("pintor.pdf"));
 
     // A valid file with the pages of the layout, each of its size, under its title.
-    const QString info = rodar(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("999"), arquivo});
+    const QString info = Executar_Programa(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("999"), arquivo});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(d.paginas.size())))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("Title:           ") + titulo)) << info.toStdString();
     // Written by the program, not handed to the painter's writer (which names itself).
     EXPECT_FALSE(info.contains(QStringLiteral("Producer:"))) << info.toStdString();
-    const QString infoRef = rodar(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("999"), referencia});
+    const QString infoRef = Executar_Programa(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("999"), referencia});
     const QRegularExpression tamanho(QStringLiteral("Page\\s+\\d+ size:[^\\n]*"));
     QStringList nossos, deles;
     for (auto it = tamanho.globalMatch(info); it.hasNext();) nossos << it.next().captured(0);
@@ -104,7 +62,7 @@ void compararComOPintor(const Disposicao &d, const QString &titulo) {
     EXPECT_EQ(nossos.size(), static_cast<int>(d.paginas.size()));
 
     // The fonts embedded, with the map back to their characters.
-    const QString fontes = rodar(QStringLiteral("pdffonts"), {arquivo});
+    const QString fontes = Executar_Programa(QStringLiteral("pdffonts"), {arquivo});
     int listadas = 0;
     for (const QString &l : fontes.split(QLatin1Char('\n')).mid(2)) {
         if (l.trimmed().isEmpty()) continue;
@@ -114,7 +72,7 @@ void compararComOPintor(const Disposicao &d, const QString &titulo) {
     EXPECT_GT(listadas, 0);
 
     // Every word where the painter put it.
-    const std::vector<Palavra> a = palavras(arquivo), b = palavras(referencia);
+    const std::vector<PalavraPdf> a = Palavras_Do_Pdf(arquivo), b = Palavras_Do_Pdf(referencia);
     ASSERT_EQ(a.size(), b.size());
     ASSERT_FALSE(a.empty());
     for (size_t i = 0; i < a.size(); ++i) {
@@ -195,8 +153,8 @@ TEST(EscritaPdf, TextoSublinhadoAindaSaiNoPdf) {
     rel.adicionarBanda(TipoBanda::Titulo, QStringLiteral("t"), 40)
         .rotulo(QStringLiteral("s"), 0, 0, 300, QStringLiteral("SUBLINHADO"), FonteRelatorio::px(15).comSublinhado());
     QTemporaryDir pasta;
-    const QString arquivo = gravar(Pdf_Em_Memoria(rel), pasta, QStringLiteral("s.pdf"));
-    const std::vector<Palavra> p = palavras(arquivo);
+    const QString arquivo = Gravar_Arquivo(Pdf_Em_Memoria(rel), pasta, QStringLiteral("s.pdf"));
+    const std::vector<PalavraPdf> p = Palavras_Do_Pdf(arquivo);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].texto, QStringLiteral("SUBLINHADO"));
     // The line under the word: dark pixels below its letters across its width.
