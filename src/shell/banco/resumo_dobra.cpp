@@ -5,6 +5,7 @@
 #include "shell/banco/resumo_garcons.h"
 #include "shell/banco/resumo_vendidos.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -15,15 +16,22 @@ QString lista(const std::set<QDate> &datas) {
     return l.join(QStringLiteral(", "));
 }
 
-// Whether the rows `onde` picks of `tabela` hold more than one transaction's set.
-bool variosConjuntos(const QString &tabela, const QString &onde) {
+// Whether a day or month of the rows `onde` picks of `tabela` holds more sets than a fold waits for.
+bool conjuntosDemais(const QString &tabela, const QString &onde) {
     auto q = DM2->Nova_Consulta();
-    q->SetSQL(QStringLiteral("select count(distinct transacao) from %1 where %2").arg(tabela, onde));
+    q->SetSQL(QStringLiteral("select first 1 1 from %1 where %2 group by nivel, data having count(distinct transacao) > %3")
+                  .arg(tabela, onde)
+                  .arg(std::max(1, Conjuntos_Sem_Dobrar())));
     q->Open();
-    return !q->Eof() && q->Fields(0).AsInteger() > 1;
+    return !q->Eof();
 }
 
 } // namespace
+
+int &Conjuntos_Sem_Dobrar() {
+    static int conjuntos = 4;
+    return conjuntos;
+}
 
 QString Onde_Dobrar_Resumos(const std::vector<QDate> &dias) {
     std::set<QDate> d, m;
@@ -45,8 +53,8 @@ bool Dobrar_Resumos(const std::vector<QDate> &dias) {
     const QString onde = Onde_Dobrar_Resumos(dias);
     if (onde == QLatin1String("1 = 1")) return false;
     QStringList comandos;
-    if (variosConjuntos(QStringLiteral("PRODUTOS_VENDIDOS_RESUMO"), onde)) comandos << Comandos_Dobrar_Vendidos(onde);
-    if (variosConjuntos(QStringLiteral("GARCONS_RESUMO"), onde)) comandos << Comandos_Dobrar_Garcons(onde);
+    if (conjuntosDemais(QStringLiteral("PRODUTOS_VENDIDOS_RESUMO"), onde)) comandos << Comandos_Dobrar_Vendidos(onde);
+    if (conjuntosDemais(QStringLiteral("GARCONS_RESUMO"), onde)) comandos << Comandos_Dobrar_Garcons(onde);
     if (comandos.isEmpty()) return true;
     const TSemEsperaTrava semEspera;
     DM2->IBTransaction1.StartTransaction();

@@ -3,7 +3,7 @@
 // set of rows of its own to the day and to the month it archives (two workstations never wait on
 // one row), so a month that was archived thirty times reads as thirty sets: a year's report then
 // reads the days' worth of rows its months were meant to spare. A fold makes of a day's or a
-// month's sets one set again. It runs after the archive has committed, in a transaction of its
+// month's sets one set again, once they are more than a few. It runs after the archive has committed, in a transaction of its
 // own that waits for nothing: when another workstation folds the same rows at that moment, it
 // gives up with nothing changed and the next archive folds them.
 
@@ -13,13 +13,19 @@
 
 #include <vector>
 
+// A day or a month is folded once it holds more sets than this (4). A fold rewrites all of the
+// month's rows, which at every archive cost the day's close more than its sums; a month of a few
+// sets costs a year's report little. Tests set 1 to fold at every archive.
+int &Conjuntos_Sem_Dobrar();
+
 // Which rows of sums the days `dias` and their months are, or every row when `dias` is empty.
 QString Onde_Dobrar_Resumos(const std::vector<QDate> &dias);
 
 // The folds of both sums for the rows `onde` picks, to run inside one transaction.
 QStringList Comandos_Dobrar_Resumos(const QString &onde);
 
-// Folds the sums of the days `dias` and of their months where more than one set stands: true when
+// Folds the sums of the days `dias` and of their months where more than Conjuntos_Sem_Dobrar()
+// sets stand (every set of the day or month into one): true when
 // they are folded (or had nothing to fold), false when another workstation was folding them or a
 // block of the shared transaction is open (the fold is left to a later archive).
 bool Dobrar_Resumos(const std::vector<QDate> &dias);

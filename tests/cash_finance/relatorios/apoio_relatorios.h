@@ -7,12 +7,21 @@
 
 #include "cash_finance/relatorios_gerenciais.h"
 #include "printing/visualizacao.h"
+#include "shell/banco/resumo_dobra.h"
 #include "support/cups_teste.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// Folds the running sums at every archive for the test's length: what a fold does is watched
+// without waiting for the sets a store lets stand before one.
+struct TDobraACadaArquivo {
+    const int antes = Conjuntos_Sem_Dobrar();
+    TDobraACadaArquivo() { Conjuntos_Sem_Dobrar() = 1; }
+    ~TDobraACadaArquivo() { Conjuntos_Sem_Dobrar() = antes; }
+};
 
 inline const QDate kAberto(2026, 3, 5);
 inline const QDate kOntem(2026, 3, 4);

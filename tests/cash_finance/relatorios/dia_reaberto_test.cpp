@@ -216,6 +216,7 @@ int conjuntos(const char *tabela, const char *nivel, const QDate &data) {
 }
 
 TEST_F(DiaReaberto, DuasVezesEncerradoOMesmoDiaTemUmConjuntoDeSomasComTudo) {
+    const TDobraACadaArquivo dobra;
     const QDate dia = abrirCaixa();
     ASSERT_TRUE(dia.isValid());
     mesa(QStringLiteral("4"));

@@ -197,6 +197,7 @@ int conjuntos(const char *nivel, const QDate &data) {
 } // namespace
 
 TEST_F(ResumoVendidos, ArquivamentosDeUmMesDobramSuasSomasNumConjuntoSo) {
+    const TDobraACadaArquivo dobra;
     // Three archives in March (the menu of reports archives the sold items each time it opens),
     // one of them a day archived before, and one of February among them.
     const QDate marco(2026, 3, 1);
@@ -219,6 +220,25 @@ TEST_F(ResumoVendidos, ArquivamentosDeUmMesDobramSuasSomasNumConjuntoSo) {
     // A fold is repeatable and a fold of a month with one set changes nothing.
     EXPECT_TRUE(Dobrar_Resumos({QDate(2026, 3, 3), QDate(2026, 1, 10)}));
     conferir("dobrado outra vez");
+}
+
+// A store folds a month once its archives have left more than a few sets in it: the close does
+// not rewrite the month's rows every day, and the sums read the same all along.
+TEST_F(ResumoVendidos, MesGuardaAlgunsConjuntosEDobraQuandoPassaDeles) {
+    const int limite = Conjuntos_Sem_Dobrar();
+    ASSERT_GT(limite, 1);
+    const QDate setembro(2026, 9, 1);
+    ASSERT_EQ(conjuntos("M", setembro), 0);
+    for (int n = 1; n <= 2 * limite + 1; ++n) {
+        SCOPED_TRACE(n);
+        const QDate dia = setembro.addDays(n);
+        vendido(QStringLiteral("produtos_vendidos"), QStringLiteral("60"), QStringLiteral("ESFIHA"), "1", "10", "1", "30", "MARIA", dia);
+        Mover_Dados_Para_TabMov();
+        // n sets up to the limit, folded into one at the next archive, and so on.
+        EXPECT_EQ(conjuntos("M", setembro), (n - 1) % limite + 1);
+        EXPECT_EQ(conjuntos("D", dia), 1);
+        conferir("setembro");
+    }
 }
 
 TEST_F(ResumoVendidos, UpgradeDobraAsSomasDeUmBancoQueJaAsTinha) {
@@ -358,6 +378,7 @@ TEST(ResumoVendidosEstacoes, EstacaoMortaNoMeioDoArquivamentoDeixaItensESomasCom
 }
 
 TEST(ResumoVendidosEstacoes, ArquivamentoNaoEsperaPelaDobraDeOutraEstacaoENadaSePerde) {
+    const TDobraACadaArquivo dobra;
     BancoServidorTeste banco(QStringLiteral("resumo_dobra.fdb"));
     ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
     semearMeses();
@@ -413,6 +434,7 @@ TEST(ResumoVendidosEstacoes, SomasQueOutraEstacaoConfirmaDuranteADobraFicam) {
 }
 
 TEST(ResumoVendidosEstacoes, EstacaoMortaNoMeioDaDobraDeixaAsSomasComoEstavam) {
+    const TDobraACadaArquivo dobra;
     BancoServidorTeste banco(QStringLiteral("resumo_dobra_morta.fdb"));
     ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
     semearMeses();
