@@ -1,6 +1,7 @@
 #include "cash_finance/unit_movimento_caixa.h"
 
 #include "cash_finance/form_imprimir_relatorios.h"
+#include "printing/aviso_trabalho.h"
 #include "printing/etapas_impressao.h"
 #include "shell/banco/movimento.h"
 #include "shell/comum/catalogo_ini.h"
@@ -17,6 +18,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <optional>
 
 namespace {
 
@@ -91,7 +94,7 @@ Tform_movimento_caixa::Tform_movimento_caixa(QWidget *parent) : QDialog(parent) 
     for (QPushButton *b : {bt_processar, bt_todos, bt_imprimir, bt_voltar}) b->setAutoDefault(false);
     for (QPushButton *b : {bt_processar, bt_imprimir}) b->installEventFilter(this);
     connect(bt_processar, &QPushButton::clicked, this, [this] {
-        Proteger([this] { processar(); });
+        Proteger([this] { processar(true); });
         Filtro_CF = TFiltroFiscal::Nenhum;
     });
     connect(bt_imprimir, &QPushButton::clicked, this, [this] {
@@ -133,7 +136,7 @@ void Tform_movimento_caixa::keyPressEvent(QKeyEvent *e) {
     }
     if (e->key() == Qt::Key_F7 || e->key() == Qt::Key_F8) {
         Filtro_CF = TFiltroFiscal::Fiscal;
-        Proteger([this, e] { e->key() == Qt::Key_F7 ? (void)processar() : imprimir(); });
+        Proteger([this, e] { e->key() == Qt::Key_F7 ? (void)processar(true) : imprimir(); });
         Filtro_CF = TFiltroFiscal::Nenhum;
         return;
     }
@@ -176,9 +179,11 @@ bool Tform_movimento_caixa::filtro(TFiltroMovimento &f) {
     return true;
 }
 
-bool Tform_movimento_caixa::processar() {
+bool Tform_movimento_caixa::processar(bool comAviso) {
     TFiltroMovimento f;
     if (!filtro(f)) return false;
+    std::optional<AvisoTrabalho> aviso;
+    if (comAviso) aviso.emplace(QStringLiteral("Calculando o movimento do caixa..."));
     const TTotaisMovimento t = Totais_Movimento(f);
     const std::pair<QLineEdit *, Currency> campos[] = {
         {edit_dinheiro, t.dinheiro},     {edit_aplicativos, t.aplicativos}, {edit_cartao, t.cartao},
@@ -191,7 +196,9 @@ bool Tform_movimento_caixa::processar() {
 
 void Tform_movimento_caixa::imprimir() {
     TFiltroMovimento f;
-    if (!processar() || !filtro(f)) return;
+    if (!filtro(f)) return;
+    const AvisoTrabalho aviso(QStringLiteral("Gerando Relatório de Movimento do Caixa..."));
+    if (!processar()) return;
     const TRelatorioMovimento dados = Dados_Relatorio_Movimento(f);
     const QString periodo = rb_atual->isChecked()
                                 ? QStringLiteral("DATA MOVIMENTO: ") + Data_Movimento_Atual

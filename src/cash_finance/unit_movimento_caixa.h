@@ -37,7 +37,8 @@ public:
     QString Data_Movimento_Atual;  // dd/mm/yyyy, from the business-day record at show
 
     // False when the period was refused (its message told).
-    bool processar();
+    // `comAviso`: the operator asked (a period's totals can take a while).
+    bool processar(bool comAviso = false);
     void imprimir();
     void todosOperadores();
 

@@ -1,6 +1,7 @@
 #include "printing/aviso_trabalho.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
@@ -8,12 +9,21 @@
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWidget>
 #include <QWindow>
 
 namespace {
 
+// A dialog opened during the work (a message, the preview) takes the notice and the busy cursor
+// down: they are not left over a question the operator has to answer.
+class FimNoDialogo final : public QObject {
+public:
+    bool eventFilter(QObject *alvo, QEvent *evento) override;
+};
+
 struct Estado {
     QPointer<QFrame> janela;
+    FimNoDialogo fimNoDialogo;
     bool cursor = false;
     QElapsedTimer desdeDesenho;
     std::function<void(const QString &)> observador;
@@ -22,6 +32,14 @@ struct Estado {
 Estado &estado() {
     static Estado e;
     return e;
+}
+
+bool FimNoDialogo::eventFilter(QObject *alvo, QEvent *evento) {
+    if (evento->type() == QEvent::Show && alvo->isWidgetType()) {
+        const auto *w = static_cast<QWidget *>(alvo);
+        if (w->isWindow() && w->isModal() && w != estado().janela) Encerrar_Aviso_Trabalho();
+    }
+    return false;
 }
 
 void desenhar() {
@@ -65,6 +83,7 @@ AvisoTrabalho::AvisoTrabalho(const QString &texto) {
     }
     j->show();
     e.janela = j;
+    QCoreApplication::instance()->installEventFilter(&e.fimNoDialogo);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     e.cursor = true;
     // Drawn before the work starts: the window manager maps a new window a moment later, and
@@ -91,7 +110,10 @@ void Progresso_Trabalho() {
 
 void Encerrar_Aviso_Trabalho() {
     Estado &e = estado();
-    if (e.janela) e.janela->close();
+    if (e.janela) {
+        QCoreApplication::instance()->removeEventFilter(&e.fimNoDialogo);
+        e.janela->close();
+    }
     e.janela = nullptr;
     if (e.cursor) QGuiApplication::restoreOverrideCursor();
     e.cursor = false;

@@ -238,7 +238,10 @@ bool Tform_visualizar_relatorio::Imprimir() {
         combo_impressora_->setFocus();
         return false;
     }
-    // The printing routine tells the operator what went wrong.
+    // A year's list takes a while to draw for the printer. The printing routine tells the
+    // operator what went wrong (its message takes the notice down).
+    const AvisoTrabalho aviso(QStringLiteral("Imprimindo") + (titulo_.isEmpty() ? QString() : QStringLiteral(": ") + titulo_) +
+                              QStringLiteral("..."));
     if (relatorio_) return Imprimir_Relatorio(*relatorio_, impressora) == ResultadoImpressao::Impresso;
     return imprimirPaginas(impressora);
 }

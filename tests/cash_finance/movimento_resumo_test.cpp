@@ -11,6 +11,7 @@
 #include "cash_finance/resumo_movimento.h"
 #include "cash_finance/unit_movimento_caixa.h"
 #include "cash_finance/fechamento_caixa.h"
+#include "printing/aviso_trabalho.h"
 #include "printing/saida_pdf.h"
 #include "printing/saida_texto.h"
 #include "support/cups_teste.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -241,6 +243,13 @@ TEST_F(Movimento, OperadoresEBandeirasDeNomeLongoComoNoAgrupamentoInteiro) {
 }
 
 TEST_F(Movimento, TelaPeriodoCliquesComModificadorEImpressao) {
+    // What the operator asks for says that it works (a year's totals take a while); the day's
+    // totals on opening and a refused date do not.
+    QStringList avisos;
+    Observar_Aviso_Trabalho([&avisos](const QString &t) { avisos << t; });
+    struct Fim {
+        ~Fim() { Observar_Aviso_Trabalho({}); }
+    } fim;
     Tform_movimento_caixa f;
     f.show();
     ASSERT_EQ(f.combo_operador->count(), 1);
@@ -292,4 +301,8 @@ TEST_F(Movimento, TelaPeriodoCliquesComModificadorEImpressao) {
     EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL GERAL R$ 219,00"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("SALDO R$ 351,50"))) << texto.toStdString();
     EXPECT_EQ(f.Filtro_CF, TFiltroFiscal::Nenhum);
+    QStringList esperados(7, QStringLiteral("Calculando o movimento do caixa..."));
+    esperados << QStringLiteral("Gerando Relatório de Movimento do Caixa...");
+    EXPECT_EQ(avisos, esperados);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

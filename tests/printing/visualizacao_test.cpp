@@ -21,6 +21,8 @@
 #include <QPdfDocument>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -124,7 +126,13 @@ TEST(Visualizacao, ImprimeNaImpressoraEscolhida) {
         tela.combo_impressora()->setCurrentIndex(fila);
         ASSERT_TRUE(tela.bt_imprimir()->isEnabled());
         const QStringList antes = cups.pdfs();
+        // The print says what it does while it draws; the busy cursor goes with its notice.
+        QStringList avisos;
+        Observar_Aviso_Trabalho([&](const QString &t) { avisos << t; });
         tela.bt_imprimir()->click();
+        Observar_Aviso_Trabalho({});
+        EXPECT_EQ(avisos, QStringList{QStringLiteral("Imprimindo: ") + r.rel->nome + QStringLiteral("...")});
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         const QString saida = cups.aguardarNovoPdf(antes);
         ASSERT_FALSE(saida.isEmpty()) << "nenhum PDF em " << cups.pastaSaida().toStdString();
         const QString texto = Texto_Do_Pdf(saida);
@@ -138,6 +146,35 @@ TEST(Visualizacao, ImprimeNaImpressoraEscolhida) {
         EXPECT_FALSE(cups.aguardarNovoPdf(antes).isEmpty());
     }
     EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('\n').toStdString();
+}
+
+// A dialog that opens while a notice of work is up (a message of the work, its preview) takes
+// the notice and the busy cursor down, so that neither stands over what the operator answers.
+TEST(Visualizacao, DialogoDuranteOTrabalhoTiraOAvisoDaFrente) {
+    const auto avisoNaTela = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("aviso_trabalho") && w->isVisible()) return true;
+        return false;
+    };
+    bool avisoNoDialogo = true, cursorNoDialogo = true;
+    {
+        const AvisoTrabalho aviso(QStringLiteral("Gerando Relatório de Teste..."));
+        ASSERT_TRUE(avisoNaTela());
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        QDialog pergunta;
+        QTimer::singleShot(0, &pergunta, [&] {
+            avisoNoDialogo = avisoNaTela();
+            cursorNoDialogo = QGuiApplication::overrideCursor() != nullptr;
+            pergunta.accept();
+        });
+        pergunta.exec();
+        // The rest of the work goes on without it, and its end closes nothing more.
+        Progresso_Trabalho();
+    }
+    EXPECT_FALSE(avisoNoDialogo);
+    EXPECT_FALSE(cursorNoDialogo);
+    EXPECT_FALSE(avisoNaTela());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 // Through the preview service a receipt's preview prints the receipt itself.
