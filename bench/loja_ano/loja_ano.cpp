@@ -26,7 +26,7 @@
 namespace {
 
 // Bumped whenever the rows' shape changes, so an old cached store is not taken for a new one.
-constexpr int kVersaoFormato = 4;
+constexpr int kVersaoFormato = 5;
 // The numbers table's size: the largest single fill (customers) stays under it.
 constexpr int kLadoNumeros = 250;
 // Keys of a day's orders and rows sit in bands of their own, so no two days share a key.
@@ -199,8 +199,8 @@ void diaDeVendas(TDM2 &dm, const TTamanhoLojaAno &t, int dia, const QDate &data)
     // closings write them (the sold-products reports filter on that date, not on the business day).
     const int pedidosDia = t.mesasDia + t.comandasDia + t.balcaoDia + t.entregasDia;
     preencher(dm, pedidosDia, QStringLiteral("recebimento"),
-              QStringLiteral("cd_desc, cd_caixa, cd_pedido, data, data_movimento, fpagto, operador, recebido, valor"),
-              arg(QStringLiteral("%1 + I, 1, %2 + I, %3, %3, 'PIX', 'CAIXA', 40, 40"), lin + 80000, ped).arg(d));
+              QStringLiteral("cd_desc, cd_caixa, cd_pedido, data, data_movimento, fpagto, feito_por, operador, recebido, valor"),
+              arg(QStringLiteral("%1 + I, 1, %2 + I, %3, %3, 'PIX', 'LOJA', 'CAIXA', 40, 40"), lin + 80000, ped).arg(d));
     preencher(dm, pedidosDia * k, QStringLiteral("produtos_vendidos"),
               QStringLiteral("cd_desc, cd_pedido, codigo, nome, quantidade, unitario, total, unidade, operador, "
                              "data_movimento, data"),

@@ -87,6 +87,8 @@ TEST_F(LojaAnoTeste, HistoriaDeCadaDiaFechadoPeloEncerramentoEDiaVivoComMesasAbe
         {"select count(*) from pedidos_descricao_mov", qint64(t.dias) * t.entregasDia * k},
         {"select count(*) from pedidos_recebimento_mov", qint64(t.dias) * t.entregasDia},
         {"select count(*) from recebimento_mov", qint64(t.dias) * pedidos},
+        // Made by the store's own screens, which the movement summary sums by payment method.
+        {"select count(*) from recebimento_mov where feito_por is distinct from 'LOJA'", 0},
         {"select count(*) from produtos_vendidos_mov", qint64(t.dias) * pedidos * k},
         // Sold products carry their sale's date, the column the sold-products reports filter on.
         {"select count(*) from produtos_vendidos_mov where data is null or data <> data_movimento", 0},
