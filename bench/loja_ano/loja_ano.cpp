@@ -368,6 +368,13 @@ void Gerar_Loja_Ano(const TTamanhoLojaAno &t, const QString &caminho) {
     executar(*dm, QStringLiteral("DROP TABLE LOJA_ANO_NUMEROS"));
     // The outbox is empty in a store that has been online all year.
     executar(*dm, QStringLiteral("DELETE FROM SQL_PENDENTE"));
+    // Between one close and the next a store's garbage collector clears the rows its folds of the
+    // running sums replaced; a year made in minutes leaves them all to the store's first reader.
+    for (const char *tabela : {"PRODUTOS_VENDIDOS_RESUMO", "GARCONS_RESUMO"}) {
+        auto q = dm->Nova_Consulta();
+        q->SetSQL(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela)));
+        q->Open();
+    }
     Definir_Armazem_Movimento(nullptr);
     armazem.Fechar();
     DM2 = salvos.dm;
