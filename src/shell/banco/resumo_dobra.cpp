@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -16,14 +17,12 @@ QString lista(const std::set<QDate> &datas) {
     return l.join(QStringLiteral(", "));
 }
 
-// Whether a day or month of the rows `onde` picks of `tabela` holds more sets than a fold waits for.
+// Whether the group of sums `onde` picks holds more sets than a fold waits for.
 bool conjuntosDemais(const QString &tabela, const QString &onde) {
     auto q = DM2->Nova_Consulta();
-    q->SetSQL(QStringLiteral("select first 1 1 from %1 where %2 group by nivel, data having count(distinct transacao) > %3")
-                  .arg(tabela, onde)
-                  .arg(std::max(1, Conjuntos_Sem_Dobrar())));
+    q->SetSQL(Sql_Conjuntos_Grupo(tabela, onde));
     q->Open();
-    return !q->Eof();
+    return !q->Eof() && q->Fields(0).AsInteger() > std::max(1, Conjuntos_Sem_Dobrar());
 }
 
 } // namespace
@@ -44,17 +43,36 @@ QString Onde_Dobrar_Resumos(const std::vector<QDate> &dias) {
     return QStringLiteral("(NIVEL = 'D' AND DATA IN (%1)) OR (NIVEL = 'M' AND DATA IN (%2))").arg(lista(d), lista(m));
 }
 
+QStringList Ondes_Grupos_Resumos(const std::vector<QDate> &dias) {
+    std::set<std::pair<char, QDate>> grupos;
+    for (const QDate &dia : dias) {
+        if (!dia.isValid()) continue;
+        grupos.insert({'D', dia});
+        grupos.insert({'M', QDate(dia.year(), dia.month(), 1)});
+    }
+    QStringList r;
+    for (const auto &[nivel, data] : grupos)
+        r << QStringLiteral("NIVEL = '%1' AND DATA = '%2'").arg(QLatin1Char(nivel)).arg(data.toString(Qt::ISODate));
+    return r;
+}
+
+QString Sql_Conjuntos_Grupo(const QString &tabela, const QString &onde) {
+    return QStringLiteral("select count(distinct transacao) from %1 where %2").arg(tabela, onde);
+}
+
 QStringList Comandos_Dobrar_Resumos(const QString &onde) {
     return Comandos_Dobrar_Vendidos(onde) + Comandos_Dobrar_Garcons(onde);
 }
 
 bool Dobrar_Resumos(const std::vector<QDate> &dias) {
     if (!DM2 || dias.empty() || DM2->IBTransaction1.InTransaction()) return false;
-    const QString onde = Onde_Dobrar_Resumos(dias);
-    if (onde == QLatin1String("1 = 1")) return false;
+    const QStringList grupos = Ondes_Grupos_Resumos(dias);
+    if (grupos.isEmpty()) return false;
     QStringList comandos;
-    if (conjuntosDemais(QStringLiteral("PRODUTOS_VENDIDOS_RESUMO"), onde)) comandos << Comandos_Dobrar_Vendidos(onde);
-    if (conjuntosDemais(QStringLiteral("GARCONS_RESUMO"), onde)) comandos << Comandos_Dobrar_Garcons(onde);
+    for (const QString &onde : grupos) {
+        if (conjuntosDemais(QStringLiteral("PRODUTOS_VENDIDOS_RESUMO"), onde)) comandos << Comandos_Dobrar_Vendidos(onde);
+        if (conjuntosDemais(QStringLiteral("GARCONS_RESUMO"), onde)) comandos << Comandos_Dobrar_Garcons(onde);
+    }
     if (comandos.isEmpty()) return true;
     const TSemEsperaTrava semEspera;
     DM2->IBTransaction1.StartTransaction();

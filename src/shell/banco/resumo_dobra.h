@@ -21,6 +21,15 @@ int &Conjuntos_Sem_Dobrar();
 // Which rows of sums the days `dias` and their months are, or every row when `dias` is empty.
 QString Onde_Dobrar_Resumos(const std::vector<QDate> &dias);
 
+// The groups of rows of sums of the days `dias`: each day's and its month's (dated its first day),
+// one condition each. A group is checked and folded on its own, on its range of the index: asked
+// for two days and a month at once (a close past midnight archives two dates), the engine grouped
+// them walking the whole index in order, a year of rows.
+QStringList Ondes_Grupos_Resumos(const std::vector<QDate> &dias);
+
+// How many sets the rows `onde` picks of `tabela` hold.
+QString Sql_Conjuntos_Grupo(const QString &tabela, const QString &onde);
+
 // The folds of both sums for the rows `onde` picks, to run inside one transaction.
 QStringList Comandos_Dobrar_Resumos(const QString &onde);
 

@@ -20,6 +20,7 @@
 #include "shell/banco/resumo_vendidos.h"
 #include "shell/principal/encerramento.h"
 #include "shell/registro/gravar_registro.h"
+#include "support/plano_firebird.h"
 #include "support/firebird_servidor.h"
 #include "support/segunda_estacao.h"
 
@@ -239,6 +240,38 @@ TEST_F(ResumoVendidos, MesGuardaAlgunsConjuntosEDobraQuandoPassaDeles) {
         EXPECT_EQ(conjuntos("D", dia), 1);
         conferir("setembro");
     }
+}
+
+// A close past midnight archives items of two dates. Each day and month of sums is checked and
+// folded on its own range of the index: asked for them all at once, the engine walked the whole
+// index of a year's sums in order (3 s on the bench's year store).
+TEST_F(ResumoVendidos, DobraDeDuasDatasLeCadaDiaEMesPeloSeuTrechoDoIndice) {
+    const TDobraACadaArquivo dobra;
+    const QDate dia(2026, 10, 9), seguinte(2026, 10, 10), outubro(2026, 10, 1);
+    QStringList comandos;
+    for (int vez = 0; vez < 2; ++vez) {
+        for (const QDate &d : {dia, seguinte})
+            vendido(QStringLiteral("produtos_vendidos"), QStringLiteral("60"), QStringLiteral("ESFIHA"), "1", "10", "1", "30", "MARIA", d);
+        // The second archive gives each group a second set, which it folds.
+        if (vez == 1) Observar_Comandos_Locais([&comandos](const QString &sql) { comandos << sql; });
+        Mover_Dados_Para_TabMov();
+        Observar_Comandos_Locais({});
+    }
+    for (const auto &[nivel, data] : {std::pair{"D", dia}, std::pair{"D", seguinte}, std::pair{"M", outubro}})
+        EXPECT_EQ(conjuntos(nivel, data), 1) << nivel << " " << data.toString(Qt::ISODate).toStdString();
+    conferir("outubro dobrado");
+    int dasSomas = 0;
+    for (const QString &sql : comandos) {
+        // The archive's own block sums the live day's items, read whole.
+        if (sql.trimmed().startsWith(QStringLiteral("EXECUTE BLOCK"), Qt::CaseInsensitive) || !sql.contains(QStringLiteral("_RESUMO")) ||
+            !sql.contains(QStringLiteral("NIVEL = ")))
+            continue;
+        ++dasSomas;
+        const TPlanoFirebird p = Plano_Firebird(DM2->banco.conexao(), sql);
+        EXPECT_FALSE(p.detalhado.contains(QStringLiteral("Full Scan"))) << sql.toStdString() << "\n" << p.detalhado.toStdString();
+    }
+    // Each group's check, and the fold's insert and delete of each group.
+    EXPECT_GE(dasSomas, 3 * 3);
 }
 
 TEST_F(ResumoVendidos, UpgradeDobraAsSomasDeUmBancoQueJaAsTinha) {
