@@ -4,6 +4,7 @@
 // of a long list is metres tall, which readers refuse (they allow a page side of 200 inches). So a
 // roll taller than that is cut, between its bands, into pages of the roll's width no taller than
 // a sheet, which a viewer shows and an office printer prints; a shorter one stays one page.
+// A print job is cut the same way: CUPS receives it as a PDF.
 
 #include <cstddef>
 #include <vector>

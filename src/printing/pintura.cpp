@@ -297,11 +297,20 @@ QPageSize tamanhoFolha(const FolhaPdf &f) {
 bool pintarFolhas(const std::vector<FolhaPdf> &folhas, QPagedPaintDevice &dispositivo) {
     if (folhas.empty()) return false;
     if (auto *pdf = dynamic_cast<QPdfWriter *>(&dispositivo)) pdf->setResolution(96);
-    if (auto *impressora = dynamic_cast<QPrinter *>(&dispositivo)) {
+    auto *impressora = dynamic_cast<QPrinter *>(&dispositivo);
+    FolhaPdf papel = folhas.front();
+    if (impressora) {
         impressora->setResolution(96);
         impressora->setFullPage(true);
+        // A print job has one paper size: CUPS takes the page size the job ends with for all of
+        // it and fits every page into that, cutting off the top and the bottom of taller sheets.
+        // So every sheet goes on paper as tall as the tallest, its own height from the top.
+        for (const FolhaPdf &f : folhas) {
+            papel.largura_mm = std::max(papel.largura_mm, f.largura_mm);
+            papel.altura_mm = std::max(papel.altura_mm, f.altura_mm);
+        }
     }
-    dispositivo.setPageSize(tamanhoFolha(folhas.front()));
+    dispositivo.setPageSize(tamanhoFolha(papel));
     dispositivo.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter pintor;
     if (!pintor.begin(&dispositivo)) return false;
@@ -313,7 +322,7 @@ bool pintarFolhas(const std::vector<FolhaPdf> &folhas, QPagedPaintDevice &dispos
         const FolhaPdf &f = folhas[i];
         Progresso_Trabalho();
         if (i > 0) {
-            dispositivo.setPageSize(tamanhoFolha(f));
+            if (!impressora) dispositivo.setPageSize(tamanhoFolha(f));
             if (!dispositivo.newPage()) return pintor.end(), false;
         }
         pintarPecas(pintor, fontes, *f.pagina, f.primeiraPeca, f.fimPecas, f.topo, 0, 0);
@@ -333,11 +342,9 @@ void Pintar_Pagina(QPainter &pintor, const PaginaPosta &pagina, double topo, dou
 }
 
 bool Pintar_Disposicao(const Disposicao &d, QPagedPaintDevice &dispositivo) {
-    // A printer gets the pages as they were laid out: a thermal printer a roll's one strip.
-    std::vector<FolhaPdf> paginas;
-    paginas.reserve(d.paginas.size());
-    for (const PaginaPosta &p : d.paginas) paginas.push_back({&p, 0, p.pecas.size(), 0, p.largura_mm, p.altura_mm});
-    return pintarFolhas(paginas, dispositivo);
+    // A print job reaches CUPS as a PDF, whose filters refuse a page past the readers' limit as
+    // a reader does (the job fails in the queue, after the program has handed it over): a
+    // thermal printer gets a roll's one strip up to that height, a longer list the PDF's sheets.
+    return pintarFolhas(Folhas_Pdf(d), dispositivo);
 }
 
-bool Pintar_Folhas_Pdf(const Disposicao &d, QPdfWriter &pdf) { return pintarFolhas(Folhas_Pdf(d), pdf); }

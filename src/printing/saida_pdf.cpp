@@ -16,7 +16,7 @@ bool escrever(const Disposicao &d, const QString &titulo, QIODevice &destino) {
     QPdfWriter pdf(&destino);
     pdf.setTitle(titulo);
     pdf.setCreator(QStringLiteral("VelkaroFood"));
-    return Pintar_Folhas_Pdf(d, pdf);
+    return Pintar_Disposicao(d, pdf);
 }
 
 } // namespace

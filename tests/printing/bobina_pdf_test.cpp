@@ -8,9 +8,11 @@
 #include "printing/folhas_pdf.h"
 #include "printing/form_rpt_delivery.h"
 #include "printing/relatorio.h"
+#include "printing/saida_impressora.h"
 #include "printing/saida_pdf.h"
 #include "recibo_exemplo.h"
 #include "support/banco_teste.h"
+#include "support/cups_teste.h"
 #include "support/base/prazo_teste.h"
 
 #include <QFile>
@@ -57,13 +59,11 @@ void conferirEscritor(const QString &info, bool doQt) {
     EXPECT_EQ(info.contains(QStringLiteral("Producer:")), doQt) << info.toStdString();
 }
 
-} // namespace
-
 // A year's delivery list in small: 300 orders of a real database on 73 mm paper, each order's
 // band about 30 mm tall, so some thirty sheets.
-TEST(BobinaPdf, ListaLongaEmFolhasCortadasEntreAsLinhas) {
-    constexpr int kPedidos = 300;
-    BancoTeste b;
+constexpr int kPedidos = 300;
+
+void gravarPedidos(BancoTeste &b) {
     for (int i = 1; i <= kPedidos; ++i)
         b.executar(QStringLiteral("insert into pedidos_mov (numero_entrega, status, data, cliente, rua, numero, complemento, cidade, "
                                   "telefone, subtotal, tx_entrega, entregador_nome) values (%1, '1 - ABERTO', '05.03.2026', "
@@ -71,19 +71,45 @@ TEST(BobinaPdf, ListaLongaEmFolhasCortadasEntreAsLinhas) {
                        .arg(1000 + i)
                        .arg(i, 3, 10, QLatin1Char('0'))
                        .arg(i));
+}
+
+void prepararLista(Tform_rpt_delivery &f) {
+    f.Qy_Pedidos.SetSQL(QStringLiteral("select * from pedidos_mov order by numero_entrega"));
+    f.Qy_Pedidos.Open();
+    ASSERT_EQ(f.Qy_Pedidos.RecordCount(), kPedidos);
+    Relatorio &r = f.RLReport1;
+    r.elemento(QStringLiteral("lb_fantasia")).definirTexto(QStringLiteral("PIZZARIA BELLA"));
+    r.elemento(QStringLiteral("lb_data")).definirTexto(QStringLiteral("05/03/2026 a 05/03/2026"));
+    r.elemento(QStringLiteral("lb_tot_entregas")).definirTexto(QString::number(kPedidos));
+}
+
+std::vector<int> numerosGravados() {
+    std::vector<int> r;
+    for (int i = 1; i <= kPedidos; ++i) r.push_back(1000 + i);
+    return r;
+}
+
+// The order numbers of a list's text, as a reader gets it, in their order.
+std::vector<int> numerosEntrega(const QString &texto) {
+    std::vector<int> numeros;
+    const QRegularExpression entrega(QStringLiteral("Nº Entrega:\\s+(\\d+)"));
+    for (auto it = entrega.globalMatch(texto); it.hasNext();) numeros.push_back(it.next().captured(1).toInt());
+    return numeros;
+}
+
+} // namespace
+
+TEST(BobinaPdf, ListaLongaEmFolhasCortadasEntreAsLinhas) {
+    BancoTeste b;
+    gravarPedidos(b);
     for (const Escritor &escritor : kEscritores) {
         SCOPED_TRACE(escritor.nome);
         Tform_rpt_delivery f;
-        f.Qy_Pedidos.SetSQL(QStringLiteral("select * from pedidos_mov order by numero_entrega"));
-        f.Qy_Pedidos.Open();
-        ASSERT_EQ(f.Qy_Pedidos.RecordCount(), kPedidos);
+        ASSERT_NO_FATAL_FAILURE(prepararLista(f));
         Relatorio &r = f.RLReport1;
-        r.elemento(QStringLiteral("lb_fantasia")).definirTexto(QStringLiteral("PIZZARIA BELLA"));
-        r.elemento(QStringLiteral("lb_data")).definirTexto(QStringLiteral("05/03/2026 a 05/03/2026"));
-        r.elemento(QStringLiteral("lb_tot_entregas")).definirTexto(QString::number(kPedidos));
         if (escritor.doQt) r.elemento(QStringLiteral("lb_Titulo")).fonte.sublinhado = true;
         const Disposicao d = Dispor_Relatorio(r);
-        // The printer still gets the one strip.
+        // Laid out as the one strip a thermal printer's roll is.
         ASSERT_EQ(d.paginas.size(), 1u);
         ASSERT_GT(d.paginas[0].altura_mm, 8000);
 
@@ -100,12 +126,7 @@ TEST(BobinaPdf, ListaLongaEmFolhasCortadasEntreAsLinhas) {
 
         // Every order once, in order, in the text as a reader gets it.
         const QString texto = Executar_Programa(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        std::vector<int> numeros;
-        const QRegularExpression entrega(QStringLiteral("Nº Entrega:\\s+(\\d+)"));
-        for (auto it = entrega.globalMatch(texto); it.hasNext();) numeros.push_back(it.next().captured(1).toInt());
-        std::vector<int> esperados;
-        for (int i = 1; i <= kPedidos; ++i) esperados.push_back(1000 + i);
-        EXPECT_EQ(numeros, esperados);
+        EXPECT_EQ(numerosEntrega(texto), numerosGravados());
         EXPECT_EQ(texto.count(QStringLiteral("*** ABERTO ***")), kPedidos);
         EXPECT_EQ(texto.count(QStringLiteral("Relatório Pedidos Delivery")), 1);
         EXPECT_EQ(texto.count(QStringLiteral("Quantidade de Entregas:")), 1);
@@ -148,6 +169,28 @@ TEST(BobinaPdf, ListaLongaEmFolhasCortadasEntreAsLinhas) {
         for (const BandaPosta &banda : d.paginas[0].bandas) maisAlta = std::max(maisAlta, banda.fundo - banda.topo);
         EXPECT_LE(folhas.size(), static_cast<size_t>(std::ceil(d.paginas[0].altura_mm / (Altura_Folha_Bobina_Mm(d) - Px_Para_Mm(maisAlta)))));
     }
+}
+
+// The same list printed on a real CUPS queue (cups-pdf): a job reaches CUPS as a PDF, and its
+// filters refused the one strip of some metres, after the program had handed the job over and
+// said nothing. The queue gets the sheets, all on paper of one size (CUPS fits every page of a job
+// into one), every order once, in order.
+TEST(BobinaPdf, ListaLongaImpressaChegaAFilaEmFolhas) {
+    CupsTeste &cups = CupsTeste::instancia();
+    ASSERT_TRUE(cups.ativo()) << cups.erro().toStdString();
+    BancoTeste b;
+    gravarPedidos(b);
+    Tform_rpt_delivery f;
+    ASSERT_NO_FATAL_FAILURE(prepararLista(f));
+    const QStringList antes = cups.pdfs();
+    ASSERT_EQ(Imprimir_Relatorio(f.RLReport1, cups.fila()), ResultadoImpressao::Impresso);
+    const QString pdf = cups.aguardarNovoPdf(antes);
+    ASSERT_FALSE(pdf.isEmpty()) << "nenhum PDF em " << cups.pastaSaida().toStdString();
+    QString info;
+    const std::vector<Pagina> folhas = paginas(pdf, &info);
+    ASSERT_GT(folhas.size(), 25u) << info.toStdString();
+    for (size_t i = 0; i < folhas.size(); ++i) EXPECT_NEAR(folhas[i].largura, pontos(73), 1) << "página " << i + 1;
+    EXPECT_EQ(numerosEntrega(Executar_Programa(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})), numerosGravados());
 }
 
 // One row's band taller than a sheet, in a list past the readers' limit: it keeps its lines
