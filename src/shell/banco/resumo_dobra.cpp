@@ -11,12 +11,6 @@
 
 namespace {
 
-QString lista(const std::set<QDate> &datas) {
-    QStringList l;
-    for (const QDate &d : datas) l << QStringLiteral("'%1'").arg(d.toString(Qt::ISODate));
-    return l.join(QStringLiteral(", "));
-}
-
 // Whether the group of sums `onde` picks holds more sets than a fold waits for.
 bool conjuntosDemais(const QString &tabela, const QString &onde) {
     auto q = DM2->Nova_Consulta();
@@ -30,17 +24,6 @@ bool conjuntosDemais(const QString &tabela, const QString &onde) {
 int &Conjuntos_Sem_Dobrar() {
     static int conjuntos = 4;
     return conjuntos;
-}
-
-QString Onde_Dobrar_Resumos(const std::vector<QDate> &dias) {
-    std::set<QDate> d, m;
-    for (const QDate &dia : dias) {
-        if (!dia.isValid()) continue;
-        d.insert(dia);
-        m.insert(QDate(dia.year(), dia.month(), 1));
-    }
-    if (d.empty()) return QStringLiteral("1 = 1");
-    return QStringLiteral("(NIVEL = 'D' AND DATA IN (%1)) OR (NIVEL = 'M' AND DATA IN (%2))").arg(lista(d), lista(m));
 }
 
 QStringList Ondes_Grupos_Resumos(const std::vector<QDate> &dias) {

@@ -18,9 +18,6 @@
 // sets costs a year's report little. Tests set 1 to fold at every archive.
 int &Conjuntos_Sem_Dobrar();
 
-// Which rows of sums the days `dias` and their months are, or every row when `dias` is empty.
-QString Onde_Dobrar_Resumos(const std::vector<QDate> &dias);
-
 // The groups of rows of sums of the days `dias`: each day's and its month's (dated its first day),
 // one condition each. A group is checked and folded on its own, on its range of the index: asked
 // for two days and a month at once (a close past midnight archives two dates), the engine grouped

@@ -117,6 +117,14 @@ protected:
     }
 };
 
+// The sums of a day and of its month in one condition: a fold of both in one statement, as a
+// workstation's fold of the day's groups does them one after the other.
+QString diaEMes(const QDate &dia) {
+    QStringList grupos;
+    for (const QString &onde : Ondes_Grupos_Resumos({dia})) grupos << QStringLiteral("(%1)").arg(onde);
+    return grupos.join(QStringLiteral(" OR "));
+}
+
 } // namespace
 
 TEST_F(ResumoVendidos, IguaisAoAgrupamentoDosItensEmCadaMudanca) {
@@ -330,7 +338,7 @@ void itemDoDia(const char *operador, const char *total) {
 [[maybe_unused]] const bool kDobraEmCurso = SegundaEstacao::Registrar("DobraFevereiroEmCurso", [] {
     const TSemEsperaTrava semEspera;
     DM2->IBTransaction1.StartTransaction();
-    for (const QString &sql : Comandos_Dobrar_Vendidos(Onde_Dobrar_Resumos({kDiaEstacoes}))) Executar_Comando(sql);
+    for (const QString &sql : Comandos_Dobrar_Vendidos(diaEMes(kDiaEstacoes))) Executar_Comando(sql);
     SegundaEstacao::Sinalizar(QStringLiteral("dobrando"));
     ASSERT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("confirmar")));
     DM2->IBTransaction1.Commit();
@@ -450,7 +458,7 @@ TEST(ResumoVendidosEstacoes, SomasQueOutraEstacaoConfirmaDuranteADobraFicam) {
     ASSERT_TRUE(outra.Iniciar()) << outra.saida();
     outra.Largar();
     // This fold sums what it sees, the other's archive commits, then this one deletes.
-    const QStringList dobra = Comandos_Dobrar_Vendidos(Onde_Dobrar_Resumos({kDiaEstacoes}));
+    const QStringList dobra = Comandos_Dobrar_Vendidos(diaEMes(kDiaEstacoes));
     ASSERT_EQ(dobra.size(), 2);
     {
         const TSemEsperaTrava semEspera;
