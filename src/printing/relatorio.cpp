@@ -14,7 +14,10 @@
 #include <QHash>
 #include <QImage>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -336,9 +339,13 @@ const QImage &dispositivoReferencia() {
 // values (a status, a date, a courier) in every band, and shaping them again cost more than the
 // rest of the layout.
 struct MetricasFonte {
-    explicit MetricasFonte(const QFont &fonte) : qt(fonte, &dispositivoReferencia()) {}
+    explicit MetricasFonte(const QFont &fonte) : qt(fonte, &dispositivoReferencia()) { avancos.fill(-1); }
     QFontMetricsF qt;
     QHash<QString, double> larguras;
+    // Widths of the plain Latin characters, each measured alone at its first use, and how much
+    // each pair of them set side by side adds to or takes from their two widths (kerning).
+    std::array<double, 0x250> avancos;
+    QHash<quint32, double> pares;
     double largura(const QString &texto) {
         const auto it = larguras.constFind(texto);
         if (it != larguras.constEnd()) return *it;
@@ -346,6 +353,50 @@ struct MetricasFonte {
         // Bounded for a run of distinct texts (names, addresses): those are measured each time.
         if (larguras.size() < 20000) larguras.insert(texto, l);
         return l;
+    }
+    // Whether the text is no wider than `limite`. Shaping a text costs far more than the rest of
+    // its layout, and a long list (50,000 customers) lays out as many distinct names and
+    // addresses. The report fonts shape a text of plain Latin characters to the sum of its
+    // characters' widths and of its neighbouring pairs' kerning: a text clearly inside or
+    // outside the element by that sum is answered from it; near the edge, and in any other
+    // script, the text is shaped.
+    bool cabe(const QString &texto, double limite) {
+        const auto it = larguras.constFind(texto);
+        if (it != larguras.constEnd()) return *it <= limite;
+        if (const std::optional<double> soma = somaDosCaracteres(texto)) {
+            if (*soma <= limite - kFolgaSoma * (1 + std::abs(limite))) return true;
+            if (*soma >= limite + kFolgaSoma * (1 + std::abs(limite))) return false;
+        }
+        return largura(texto) <= limite;
+    }
+    static constexpr double kFolgaSoma = 0.02;
+    static bool simples(char16_t u) { return u >= 0x20 && !(u >= 0x7f && u < 0xa0) && u != 0xad && u < 0x250; }
+    double avanco(char16_t u) {
+        double &a = avancos[u];
+        if (a < 0) a = qt.horizontalAdvance(QChar(u));
+        return a;
+    }
+    std::optional<double> somaDosCaracteres(const QString &texto) {
+        double soma = 0;
+        char16_t anterior = 0;
+        for (const QChar c : texto) {
+            // Controls, the soft hyphen (drawn only at a break) and everything past Latin
+            // Extended-B (combining marks, other scripts) are left to shaping.
+            const char16_t u = c.unicode();
+            if (!simples(u)) return std::nullopt;
+            soma += avanco(u);
+            if (anterior) {
+                const quint32 chave = (quint32(anterior) << 16) | u;
+                auto p = pares.constFind(chave);
+                if (p == pares.constEnd()) {
+                    const QChar par[] = {QChar(anterior), c};
+                    p = pares.insert(chave, qt.horizontalAdvance(QString(par, 2)) - avanco(anterior) - avanco(u));
+                }
+                soma += *p;
+            }
+            anterior = u;
+        }
+        return soma;
     }
 };
 
@@ -390,7 +441,7 @@ std::vector<LinhaQuebrada> quebrar(const QString &texto, const FonteRelatorio &f
     std::vector<LinhaQuebrada> r;
     MetricasFonte &fm = medidas(fonte);
     for (const QString &par : paragrafos(texto)) {
-        if (!quebra || largura <= 0 || fm.largura(par) <= largura) {
+        if (!quebra || largura <= 0 || fm.cabe(par, largura)) {
             r.push_back({par, false});
             continue;
         }
@@ -425,15 +476,13 @@ std::vector<LinhaQuebrada> quebrar(const QString &texto, const FonteRelatorio &f
 // smaller size (not under 8 px).
 FonteRelatorio fonteQueCabe(const QString &texto, const FonteRelatorio &fonte, double largura) {
     if (largura <= 0) return fonte;
-    double maior = 0;
     const std::vector<QString> pars = paragrafos(texto);
-    for (const QString &par : pars) maior = std::max(maior, medidas(fonte).largura(par));
+    const auto cabem = [&](const FonteRelatorio &f) {
+        MetricasFonte &fm = medidas(f);
+        return std::all_of(pars.begin(), pars.end(), [&](const QString &par) { return fm.cabe(par, largura); });
+    };
     FonteRelatorio f = fonte;
-    while (maior > largura && f.tamanho_px > 8) {
-        f.tamanho_px = std::max(8.0, f.tamanho_px - 0.5);
-        maior = 0;
-        for (const QString &par : pars) maior = std::max(maior, medidas(f).largura(par));
-    }
+    while (!cabem(f) && f.tamanho_px > 8) f.tamanho_px = std::max(8.0, f.tamanho_px - 0.5);
     return f;
 }
 

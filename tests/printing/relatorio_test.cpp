@@ -10,11 +10,14 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <tuple>
 
@@ -518,6 +521,53 @@ TEST(Relatorio, QuebraDeTextoDasMemos) {
     const QStringList partes = Quebrar_Texto(QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"), f, 60);
     ASSERT_GT(partes.size(), 1);
     EXPECT_EQ(partes.join(QString()), QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"));
+}
+
+// A text keeps its font and its one line exactly when its shaped width fits, however the
+// layout finds it out: kerned pairs (VA, r, F,) make a text far narrower than its letters'
+// widths, so a text just inside or outside its element, well inside or outside by its letters
+// alone, and one of another script each keep the answer of the shaped width. A line that does
+// not wrap takes a smaller font when it does not fit; a memo wraps.
+TEST(Relatorio, TextoCabeQuandoCabeNaLarguraMedida) {
+    QImage referencia(1, 1, QImage::Format_RGB32);
+    const int dpm = static_cast<int>(std::lround(96.0 / 0.0254));
+    referencia.setDotsPerMeterX(dpm);
+    referencia.setDotsPerMeterY(dpm);
+    const QStringList textos = {QStringLiteral("VAVAVAVAVAVAVA"), QStringLiteral("AVENIDA TAVARES, 77 - FUNDOS"),
+                                QStringLiteral("Tô à toa, r, F, Y."), QStringLiteral("José D'Ávila WAWA"),
+                                QStringLiteral("fi ffl ffi LTDA. - YPÊ"), QStringLiteral("Ωμέγα AV")};
+    FonteRelatorio serifa = FonteRelatorio::px(13);
+    serifa.familia = FamiliaFonte::Serif;
+    FonteRelatorio italica = FonteRelatorio::px(11);
+    italica.italico = true;
+    const FonteRelatorio fontes[] = {FonteRelatorio::px(12), FonteRelatorio::px(16, true), serifa, italica,
+                                     FonteRelatorio::mono(10)};
+    // Far from the edge first: a text measured once is answered by its kept width after.
+    const double fatores[] = {1.05, 0.95, 1.03, 0.97, 1.006, 0.994, 1.0001, 0.9999};
+    int caso = 0;
+    for (const bool memo : {false, true})
+        for (const FonteRelatorio &f : fontes)
+            for (const QString &base : textos) {
+                // A text of its own per case, so that no earlier measure answers for it.
+                const QString texto = base + QStringLiteral(" %1").arg(++caso);
+                const double medida = QFontMetricsF(Fonte_Qt(f), &referencia).horizontalAdvance(texto);
+                for (const double fator : fatores) {
+                    const bool cabe = fator >= 1;
+                    SCOPED_TRACE(texto.toStdString() + " em " + std::to_string(f.tamanho_px) + " px, largura " +
+                                 std::to_string(fator));
+                    if (memo) {
+                        EXPECT_EQ(Quebrar_Texto(texto, f, medida * fator).size() == 1, cabe);
+                        continue;
+                    }
+                    Relatorio rel(QStringLiteral("largura"), Papel::A4());
+                    rel.adicionarBanda(TipoBanda::Titulo, QStringLiteral("titulo"), 40)
+                        .rotulo(QStringLiteral("texto"), 0, 0, medida * fator, texto, f);
+                    const Disposicao d = Dispor_Relatorio(rel);
+                    const auto pecas = d.pecas(QStringLiteral("texto"));
+                    ASSERT_EQ(pecas.size(), 1u);
+                    EXPECT_EQ(pecas[0]->fonte.tamanho_px == f.tamanho_px, cabe);
+                }
+            }
 }
 
 TEST(Relatorio, PdfTemAsMesmasLinhasQueOTexto) {
