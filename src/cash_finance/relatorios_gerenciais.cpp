@@ -298,12 +298,12 @@ bool Relatorio_Produtos() {
 
 bool Relatorio_Clientes() {
     Tform_rdp_relatorios f;
-    // The name and the address line's columns, without their padding: the register's other
-    // columns (about sixty wide texts each) were read for every customer and never printed.
-    QStringList colunas;
-    for (const char *c : {"NOME", "ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE", "UF", "TELEFONE"})
-        colunas << QStringLiteral("trim(trailing from %1) as %1").arg(QLatin1String(c));
-    f.Qy_Clientes.SetSQL(QStringLiteral("select %1 from clientes").arg(colunas.join(QStringLiteral(", "))));
+    // The name and the address line's columns from the customers' narrow copy, kept by the
+    // database at every change of a customer (shell/banco/esquema_upgrade.cpp): the register's
+    // own rows carry about thirty texts of 1,000 bytes each, and reading them for 50,000
+    // customers took seconds. Customers come in the order they were registered in.
+    f.Qy_Clientes.SetSQL(QStringLiteral("select NOME, ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, CIDADE, UF, TELEFONE from CLIENTES_NOMES "
+                                        "order by ORDEM"));
     f.Qy_Clientes.Open();
     quadroA4(f.RLReport2, QStringLiteral("_02"));
     return mostrar(f.RLReport2);

@@ -117,32 +117,46 @@ TEST_F(ProcurarClientes, ParametrosDoRelatorioRecebemONome) {
     EXPECT_EQ(Delivery().Escolha_Pesquisa, QStringLiteral("000123"));
 }
 
-// The narrow copy the searches read follows every change of the customer register, including
-// customers sharing a key or without one, and is filled from the register when it is created.
+// The narrow copy the searches and the customers list read follows every change of the customer
+// register, including customers sharing a key or without one, in the order they were registered
+// in, and is filled from the register when it is created or gains columns.
 TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
+    const QString endereco = QStringLiteral(
+        " || ';' || coalesce(endereco, '-') || ';' || coalesce(numero, '-') || ';' || coalesce(complemento, '-') || ';' || "
+        "coalesce(bairro, '-') || ';' || coalesce(cidade, '-') || ';' || coalesce(uf, '-')");
     const QString copia = QStringLiteral(
         "select list(linha, '|') from (select coalesce(cd_cliente, 0) || ';' || coalesce(codigo, '-') || ';' || "
         "coalesce(nome, '-') || ';' || coalesce(fantasia, '-') || ';' || coalesce(telefone, '-') || ';' || "
-        "coalesce(celular, '-') || ';' || coalesce(nome_maiusc, '-') || ';' || coalesce(fantasia_maiusc, '-') as linha "
-        "from clientes_nomes order by 1)");
+        "coalesce(celular, '-') || ';' || coalesce(nome_maiusc, '-') || ';' || coalesce(fantasia_maiusc, '-') %1 as linha "
+        "from clientes_nomes order by 1)").arg(endereco);
     // The same row computed from the register itself.
     const QString cadastro = QStringLiteral(
         "select list(linha, '|') from (select coalesce(cd_cliente, 0) || ';' || coalesce(trim(codigo), '-') || ';' || "
         "coalesce(trim(nome), '-') || ';' || coalesce(trim(fantasia), '-') || ';' || coalesce(trim(telefone), '-') || ';' || "
         "coalesce(trim(celular), '-') || ';' || coalesce(upper(trim(nome)), '-') || ';' || "
-        "coalesce(upper(trim(fantasia)), '-') as linha from clientes order by 1)");
+        "coalesce(upper(trim(fantasia)), '-') %1 as linha from clientes order by 1)")
+                                 .arg(QString(endereco).replace(QRegularExpression(QStringLiteral("coalesce\\((\\w+),")),
+                                                                QStringLiteral("coalesce(trim(\\1),")));
+    // The customers as the list prints them, and as the register holds them.
+    const QString ordem = QStringLiteral(
+        "select list(linha, '|') from (select coalesce(cd_cliente, 0) || ';' || codigo as linha from clientes_nomes order by ordem)");
+    const QString registro = QStringLiteral(
+        "select list(linha, '|') from (select coalesce(cd_cliente, 0) || ';' || trim(codigo) as linha from clientes "
+        "order by rdb$db_key)");
     const struct {
         const char *passo;
         const char *sql;
     } passos[] = {
-        {"inclusão", "insert into clientes (cd_cliente, codigo, nome, fantasia, telefone) values (20, '000200', 'joão da silva', "
-                     "'Bar do João', '1930303030')"},
+        {"inclusão", "insert into clientes (cd_cliente, codigo, nome, fantasia, telefone, endereco, numero, cidade, uf) values (20, "
+                     "'000200', 'joão da silva', 'Bar do João', '1930303030', ' RUA DAS FLORES ', '12', 'CAMPINAS', 'SP')"},
         {"inclusão sem chave", "insert into clientes (codigo, nome) values ('000201', 'SEM CHAVE')"},
         {"mesma chave duas vezes", "insert into clientes (cd_cliente, codigo, nome) values (21, '000202', 'GÊMEO')"},
         {"mesma chave duas vezes (2)", "insert into clientes (cd_cliente, codigo, nome) values (21, '000202', 'GÊMEO')"},
         {"nome mudado", "update clientes set nome = 'JOANA DA SILVA' where cd_cliente = 20"},
         {"fantasia e telefones", "update clientes set fantasia = null, telefone = '', celular = '19999990000' where cd_cliente = 20"},
         {"só outra coluna", "update clientes set limite = 100 where cd_cliente = 20"},
+        {"só o endereço", "update clientes set endereco = 'AVENIDA BRASIL', numero = null, bairro = 'CENTRO' where cd_cliente = 20"},
+        {"endereço e nome", "update clientes set nome = 'JOANA DA SILVA SANTOS', complemento = 'FUNDOS' where cd_cliente = 20"},
         {"sem chave mudado", "update clientes set nome = 'AGORA COM CHAVE', cd_cliente = 22 where codigo = '000201'"},
         {"um dos gêmeos mudado", "update clientes set nome = 'GÊMEA' where cd_cliente = 21 and rdb$db_key = (select first 1 "
                                  "rdb$db_key from clientes where cd_cliente = 21)"},
@@ -160,16 +174,17 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
         EXPECT_EQ(db.valor(copia), db.valor(cadastro)) << passo;
         EXPECT_EQ(db.valor(posicoes), QStringLiteral("0")) << passo;
         EXPECT_EQ(db.valor(orfas), QStringLiteral("0")) << passo;
+        EXPECT_EQ(db.valor(ordem), db.valor(registro)) << passo;
     };
     emDia("início");
     for (const auto &p : passos) {
         db.executar(QString::fromUtf8(p.sql));
         emDia(p.passo);
     }
-    EXPECT_EQ(nomes(Clientes_Digitacao(QStringLiteral("JOANA"))), QStringLiteral("JOANA DA SILVA"));
+    EXPECT_EQ(nomes(Clientes_Digitacao(QStringLiteral("JOANA"))), QStringLiteral("JOANA DA SILVA SANTOS"));
     EXPECT_EQ(nomes(Clientes_Digitacao(QStringLiteral("JOÃO"))), QString()) << "the old name is gone";
     EXPECT_EQ(nomes(Clientes_Abertura(QStringLiteral("AGORA"))), QStringLiteral("AGORA COM CHAVE"));
-    EXPECT_EQ(nomes(*Clientes_Numero(QStringLiteral("200"))), QStringLiteral("JOANA DA SILVA"));
+    EXPECT_EQ(nomes(*Clientes_Numero(QStringLiteral("200"))), QStringLiteral("JOANA DA SILVA SANTOS"));
     EXPECT_EQ(nomes(*Clientes_Numero(QStringLiteral("123"))), QStringLiteral("ANA MARIA")) << "code 000123 deleted: the mobile holding 123";
 
     // A register of an earlier layout: the copy is made from the customers already there.
@@ -183,6 +198,25 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
     EXPECT_EQ(r.versao, kVersaoEsquemaAtual);
     emDia("cópia feita pela atualização");
     EXPECT_EQ(nomes(Clientes_Digitacao(QStringLiteral("ZÉ BAR"))), QStringLiteral("Zé"));
+
+    // A copy of the layout before it kept addresses: completed from the register in its rows'
+    // order; a copy left without its customer goes, a customer without a copy gets one.
+    db.executar(QStringLiteral("drop trigger CLIENTES_NOMES_AIUD"));
+    db.executar(QStringLiteral("drop index IDX_CLIENTES_NOMES_ORDEM"));
+    db.executar(QStringLiteral("alter table clientes_nomes drop endereco, drop numero, drop complemento, drop bairro, drop cidade, "
+                               "drop uf, drop ordem"));
+    db.executar(QStringLiteral("insert into clientes (cd_cliente, codigo, nome, endereco, uf) values (31, '000310', 'SEM CÓPIA', "
+                               "'RUA A', 'MG')"));
+    db.executar(QStringLiteral("update clientes set bairro = 'VILA NOVA' where cd_cliente = 20"));
+    db.executar(QStringLiteral("insert into clientes_nomes (id, cd_cliente, codigo, nome) values (9000, 99, '000990', 'SEM CLIENTE')"));
+    db.executar(QStringLiteral("insert into clientes_nomes_sufixos (id, tipo, sufixo) values (9000, 1, 'SEM CLIENT')"));
+    db.executar(QStringLiteral("update VERSAO_ESQUEMA set VERSAO = 44"));
+    const TResultadoUpgrade r45 = Criar_Campos_Novos({});
+    EXPECT_TRUE(r45.falhas.isEmpty()) << r45.falhas.join('\n').toStdString();
+    EXPECT_EQ(r45.versaoAnterior, 44);
+    emDia("endereços copiados pela atualização");
+    db.executar(QStringLiteral("update clientes set cidade = 'SUMARÉ' where cd_cliente = 31"));
+    emDia("endereço mudado depois da atualização");
 }
 
 // Rare texts are found through the rows of text positions, common ones by walking the names in

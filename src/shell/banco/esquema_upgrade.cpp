@@ -570,12 +570,120 @@ void versao5(Upgrade &u) {
 // trade name (2, only when it is not the name), phone (3) and mobile (4) starts a row holding
 // the next ten characters: a text is in a name exactly when a row of that name starts with the
 // text's first ten characters, which the index on (TIPO, SUFIXO) finds without reading the rest.
+// Columns of the copy taken from the customer's own row, whole but for the padding: the printed
+// customers list reads its names and address lines here (version 45).
+constexpr const char *kEnderecoCopiaCliente[] = {"ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE", "UF"};
+
+// The copy's columns a customer's values are found again by, each as the customer's row `de`
+// gives it: the copy of a customer is the one whose every column is these.
+QStringList valoresCopiaCliente(const QString &de, bool comEndereco) {
+    QStringList l = {QStringLiteral("CD_CLIENTE IS NOT DISTINCT FROM %1.CD_CLIENTE"),
+                     QStringLiteral("CODIGO IS NOT DISTINCT FROM TRIM(%1.CODIGO)"),
+                     QStringLiteral("NOME IS NOT DISTINCT FROM TRIM(TRAILING FROM %1.NOME)"),
+                     QStringLiteral("FANTASIA IS NOT DISTINCT FROM TRIM(TRAILING FROM %1.FANTASIA)"),
+                     QStringLiteral("TELEFONE IS NOT DISTINCT FROM TRIM(%1.TELEFONE)"),
+                     QStringLiteral("CELULAR IS NOT DISTINCT FROM TRIM(%1.CELULAR)")};
+    if (comEndereco)
+        for (const char *c : kEnderecoCopiaCliente) l << QStringLiteral("%2 IS NOT DISTINCT FROM TRIM(%1.%2)").arg(QStringLiteral("%1"), QLatin1String(c));
+    for (QString &c : l) c = c.arg(de);
+    return l;
+}
+
+QString enderecoCopiaCliente(const QString &de) {
+    QStringList l;
+    for (const char *c : kEnderecoCopiaCliente) l << QStringLiteral("%2 = TRIM(%1.%2)").arg(de, QLatin1String(c));
+    return l.join(QStringLiteral(", "));
+}
+
+// One customer's copy and its rows of text positions, from the customer's row `de`, with the
+// variables ID, ORDEM, NM and FM set.
+QString gravarCopiaCliente(const QString &de) {
+    QStringList colunas, valores;
+    for (const char *c : kEnderecoCopiaCliente) {
+        colunas << QLatin1String(c);
+        valores << QStringLiteral("TRIM(%1.%2)").arg(de, QLatin1String(c));
+    }
+    return QStringLiteral(
+               "    INSERT INTO CLIENTES_NOMES (ID, CD_CLIENTE, CODIGO, NOME, FANTASIA, TELEFONE, CELULAR, NOME_MAIUSC, FANTASIA_MAIUSC, "
+               "%2, ORDEM) VALUES (:ID, %1.CD_CLIENTE, TRIM(%1.CODIGO), TRIM(TRAILING FROM %1.NOME), TRIM(TRAILING FROM %1.FANTASIA), "
+               "TRIM(%1.TELEFONE), TRIM(%1.CELULAR), :NM, :FM, %3, :ORDEM);\n"
+               "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 1, :NM);\n"
+               "    IF (FM IS DISTINCT FROM NM) THEN EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 2, :FM);\n"
+               "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 3, UPPER(TRIM(%1.TELEFONE)));\n"
+               "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 4, UPPER(TRIM(%1.CELULAR)));\n")
+        .arg(de, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
+}
+
+// A changed customer's copy is found by all its old values and only one is replaced, so
+// customers sharing a key (or without one) keep one copy each. A change of the address alone
+// leaves the name's and phones' rows of text positions as they are; a replaced copy keeps its
+// place in the registration order.
+void gatilhoCopiaClientes(Upgrade &u) {
+    QStringList mesmos;
+    for (const char *c : {"CD_CLIENTE", "CODIGO", "NOME", "FANTASIA", "TELEFONE", "CELULAR"})
+        mesmos << QStringLiteral("NEW.%1 IS NOT DISTINCT FROM OLD.%1").arg(QLatin1String(c));
+    QStringList mesmoEndereco;
+    for (const char *c : kEnderecoCopiaCliente) mesmoEndereco << QStringLiteral("NEW.%1 IS NOT DISTINCT FROM OLD.%1").arg(QLatin1String(c));
+    const QString nomes = mesmos.join(QStringLiteral(" AND "));
+    u.executar(QStringLiteral(
+                   "CREATE OR ALTER TRIGGER CLIENTES_NOMES_AIUD FOR CLIENTES AFTER INSERT OR UPDATE OR DELETE AS\n"
+                   "DECLARE ID INTEGER;\n"
+                   "DECLARE ORDEM INTEGER;\n"
+                   "DECLARE NM VARCHAR(250);\n"
+                   "DECLARE FM VARCHAR(250);\n"
+                   "BEGIN\n"
+                   "  IF (UPDATING AND %1 AND %2) THEN EXIT;\n"
+                   "  IF (NOT INSERTING) THEN\n"
+                   "  BEGIN\n"
+                   "    ID = NULL;\n"
+                   "    ORDEM = NULL;\n"
+                   "    SELECT FIRST 1 ID, ORDEM FROM CLIENTES_NOMES WHERE %3 INTO :ID, :ORDEM;\n"
+                   "    IF (UPDATING AND ID IS NOT NULL AND %1) THEN\n"
+                   "    BEGIN\n"
+                   "      UPDATE CLIENTES_NOMES SET %4 WHERE ID = :ID;\n"
+                   "      EXIT;\n"
+                   "    END\n"
+                   "    DELETE FROM CLIENTES_NOMES_SUFIXOS WHERE ID = :ID;\n"
+                   "    DELETE FROM CLIENTES_NOMES WHERE ID = :ID;\n"
+                   "  END\n"
+                   "  IF (NOT DELETING) THEN\n"
+                   "  BEGIN\n"
+                   "    ID = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
+                   "    ORDEM = COALESCE(ORDEM, ID);\n"
+                   "    NM = UPPER(TRIM(TRAILING FROM NEW.NOME));\n"
+                   "    FM = UPPER(TRIM(TRAILING FROM NEW.FANTASIA));\n"
+                   "%5"
+                   "  END\n"
+                   "END")
+                   .arg(nomes, mesmoEndereco.join(QStringLiteral(" AND ")),
+                        valoresCopiaCliente(QStringLiteral("OLD"), true).join(QStringLiteral(" AND ")),
+                        enderecoCopiaCliente(QStringLiteral("NEW")), gravarCopiaCliente(QStringLiteral("NEW"))));
+}
+
+void colunasEnderecoCopiaCliente(Upgrade &u) {
+    for (const char *c : kEnderecoCopiaCliente) u.coluna(QStringLiteral("CLIENTES_NOMES"), c, "VARCHAR(250)");
+    u.coluna(QStringLiteral("CLIENTES_NOMES"), "ORDEM", "INTEGER");
+    criarIndice(u, "IDX_CLIENTES_NOMES_ORDEM", "CLIENTES_NOMES (ORDEM)");
+}
+
+// The customer search answers each key from a narrow copy of the columns it reads and shows,
+// kept by the database itself at every change of a customer: the customers' own rows are wide
+// and have no index, so every search used to read all of them, and a text found anywhere in a
+// name cannot use an index of the names. The copy's indexes give the name order without sorting,
+// the name beginnings of the opening search and the code of Enter on a number; the text searches
+// go through CLIENTES_NOMES_SUFIXOS, where every position of a copy's upper-cased name (TIPO 1),
+// trade name (2, only when it is not the name), phone (3) and mobile (4) starts a row holding
+// the next ten characters: a text is in a name exactly when a row of that name starts with the
+// text's first ten characters, which the index on (TIPO, SUFIXO) finds without reading the rest.
 void versao6(Upgrade &u) {
     if (!u.temGerador(QStringLiteral("GEN_CLIENTES_NOMES"))) u.executar(QStringLiteral("CREATE SEQUENCE GEN_CLIENTES_NOMES"));
-    if (!u.temTabela(QStringLiteral("CLIENTES_NOMES")))
+    if (!u.temTabela(QStringLiteral("CLIENTES_NOMES"))) {
         u.executar(QStringLiteral("CREATE TABLE CLIENTES_NOMES (ID INTEGER, CD_CLIENTE INTEGER, CODIGO VARCHAR(250), "
                                   "NOME VARCHAR(250), FANTASIA VARCHAR(250), TELEFONE VARCHAR(250), CELULAR VARCHAR(250), "
                                   "NOME_MAIUSC VARCHAR(250), FANTASIA_MAIUSC VARCHAR(250))"));
+        u.recarregarTabela(QStringLiteral("CLIENTES_NOMES"));
+    }
+    colunasEnderecoCopiaCliente(u);
     if (!u.temTabela(QStringLiteral("CLIENTES_NOMES_SUFIXOS")))
         u.executar(QStringLiteral("CREATE TABLE CLIENTES_NOMES_SUFIXOS (ID INTEGER, TIPO SMALLINT, SUFIXO VARCHAR(10))"));
     u.executar(QStringLiteral("CREATE OR ALTER PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR (ID INTEGER, TIPO SMALLINT, TEXTO VARCHAR(250)) AS\n"
@@ -587,15 +695,6 @@ void versao6(Upgrade &u) {
                               "    I = I + 1;\n"
                               "  END\n"
                               "END"));
-    // One customer's copy and its rows of text positions.
-    const QString gravar = QStringLiteral(
-        "    INSERT INTO CLIENTES_NOMES (ID, CD_CLIENTE, CODIGO, NOME, FANTASIA, TELEFONE, CELULAR, NOME_MAIUSC, FANTASIA_MAIUSC) "
-        "VALUES (:ID, %1.CD_CLIENTE, TRIM(%1.CODIGO), TRIM(TRAILING FROM %1.NOME), TRIM(TRAILING FROM %1.FANTASIA), "
-        "TRIM(%1.TELEFONE), TRIM(%1.CELULAR), :NM, :FM);\n"
-        "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 1, :NM);\n"
-        "    IF (FM IS DISTINCT FROM NM) THEN EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 2, :FM);\n"
-        "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 3, UPPER(TRIM(%1.TELEFONE)));\n"
-        "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 4, UPPER(TRIM(%1.CELULAR)));\n");
     // The start's own fix of customers without a trade name, before the copy is made rather than
     // after, when the trigger would make every such copy again.
     u.executar(QStringLiteral("update clientes set fantasia=nome where fantasia is null"));
@@ -604,19 +703,21 @@ void versao6(Upgrade &u) {
         // Selectable: the driver would read a block without an output row over and over.
         u.executar(QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS\n"
                                   "DECLARE ID INTEGER;\n"
+                                  "DECLARE ORDEM INTEGER;\n"
                                   "DECLARE NM VARCHAR(250);\n"
                                   "DECLARE FM VARCHAR(250);\n"
                                   "BEGIN\n"
-                                  "  FOR SELECT CD_CLIENTE, CODIGO, NOME, FANTASIA, TELEFONE, CELULAR FROM CLIENTES AS CURSOR C DO\n"
+                                  "  FOR SELECT * FROM CLIENTES AS CURSOR C DO\n"
                                   "  BEGIN\n"
                                   "    ID = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
+                                  "    ORDEM = ID;\n"
                                   "    NM = UPPER(TRIM(TRAILING FROM C.NOME));\n"
                                   "    FM = UPPER(TRIM(TRAILING FROM C.FANTASIA));\n"
                                   "%1"
                                   "  END\n"
                                   "  N = 1;\n"
                                   "  SUSPEND;\n"
-                                  "END").arg(gravar.arg(QStringLiteral("C"))));
+                                  "END").arg(gravarCopiaCliente(QStringLiteral("C"))));
     criarIndice(u, "IDX_CLIENTES_NOMES_ID", "CLIENTES_NOMES (ID)");
     criarIndice(u, "IDX_CLIENTES_NOMES_CD", "CLIENTES_NOMES (CD_CLIENTE)");
     criarIndice(u, "IDX_CLIENTES_NOMES_CODIGO", "CLIENTES_NOMES (CODIGO)");
@@ -625,35 +726,7 @@ void versao6(Upgrade &u) {
     criarIndice(u, "IDX_CLIENTES_NOMES_MAIUSC", "CLIENTES_NOMES (NOME_MAIUSC)");
     criarIndice(u, "IDX_CLIENTES_NOMES_SUFIXO", "CLIENTES_NOMES_SUFIXOS (TIPO, SUFIXO)");
     criarIndice(u, "IDX_CLIENTES_NOMES_SUFIXO_ID", "CLIENTES_NOMES_SUFIXOS (ID)");
-    // A changed customer's copy is found by all its old values and only one is replaced, so
-    // customers sharing a key (or without one) keep one copy each.
-    u.executar(QStringLiteral(
-        "CREATE OR ALTER TRIGGER CLIENTES_NOMES_AIUD FOR CLIENTES AFTER INSERT OR UPDATE OR DELETE AS\n"
-        "DECLARE ID INTEGER;\n"
-        "DECLARE NM VARCHAR(250);\n"
-        "DECLARE FM VARCHAR(250);\n"
-        "BEGIN\n"
-        "  IF (UPDATING AND NEW.CD_CLIENTE IS NOT DISTINCT FROM OLD.CD_CLIENTE AND NEW.CODIGO IS NOT DISTINCT FROM OLD.CODIGO "
-        "AND NEW.NOME IS NOT DISTINCT FROM OLD.NOME AND NEW.FANTASIA IS NOT DISTINCT FROM OLD.FANTASIA "
-        "AND NEW.TELEFONE IS NOT DISTINCT FROM OLD.TELEFONE AND NEW.CELULAR IS NOT DISTINCT FROM OLD.CELULAR) THEN EXIT;\n"
-        "  IF (NOT INSERTING) THEN\n"
-        "  BEGIN\n"
-        "    ID = NULL;\n"
-        "    SELECT FIRST 1 ID FROM CLIENTES_NOMES WHERE CD_CLIENTE IS NOT DISTINCT FROM OLD.CD_CLIENTE "
-        "AND CODIGO IS NOT DISTINCT FROM TRIM(OLD.CODIGO) AND NOME IS NOT DISTINCT FROM TRIM(TRAILING FROM OLD.NOME) "
-        "AND FANTASIA IS NOT DISTINCT FROM TRIM(TRAILING FROM OLD.FANTASIA) AND TELEFONE IS NOT DISTINCT FROM TRIM(OLD.TELEFONE) "
-        "AND CELULAR IS NOT DISTINCT FROM TRIM(OLD.CELULAR) INTO :ID;\n"
-        "    DELETE FROM CLIENTES_NOMES_SUFIXOS WHERE ID = :ID;\n"
-        "    DELETE FROM CLIENTES_NOMES WHERE ID = :ID;\n"
-        "  END\n"
-        "  IF (NOT DELETING) THEN\n"
-        "  BEGIN\n"
-        "    ID = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
-        "    NM = UPPER(TRIM(TRAILING FROM NEW.NOME));\n"
-        "    FM = UPPER(TRIM(TRAILING FROM NEW.FANTASIA));\n"
-        "%1"
-        "  END\n"
-        "END").arg(gravar.arg(QStringLiteral("NEW"))));
+    gatilhoCopiaClientes(u);
 }
 
 // The delivery screen looks customers up by code, whole name and key at every order and counts
@@ -1200,6 +1273,62 @@ void versao44(Upgrade &u, int anterior) {
     if (!juntos.isEmpty()) u.executarJuntos(juntos);
 }
 
+// The printed customers list read the name and address line of every customer from the
+// customers' own rows, about thirty columns of 1,000 bytes each: a register of 50,000 took
+// seconds. The narrow copy (version 6) keeps the address line's columns too, and each customer's
+// place in the registration order (ORDEM), which the list follows as it followed the rows' order.
+// The copies a store has are completed in one statement, in the order of the customers' rows; a
+// copy left over without a customer goes.
+void versao45(Upgrade &u) {
+    if (!u.temTabela(QStringLiteral("CLIENTES_NOMES")) || !u.temTabela(QStringLiteral("CLIENTES"))) return;
+    colunasEnderecoCopiaCliente(u);
+    if (!u.falhas.isEmpty()) return;
+    if (u.valor(QStringLiteral("select first 1 1 from CLIENTES_NOMES where ORDEM is null")).isValid()) {
+        Avisar_Etapa_Banco(QStringLiteral("Atualizando o banco de dados…\nCopiando os endereços dos clientes"));
+        const QString completar = QStringLiteral(
+            "EXECUTE BLOCK RETURNS (N INTEGER) AS\n"
+            "DECLARE ID INTEGER;\n"
+            "DECLARE ORDEM INTEGER;\n"
+            "DECLARE NM VARCHAR(250);\n"
+            "DECLARE FM VARCHAR(250);\n"
+            "BEGIN\n"
+            "  FOR SELECT * FROM CLIENTES AS CURSOR C DO\n"
+            "  BEGIN\n"
+            "    ID = NULL;\n"
+            "    SELECT FIRST 1 ID FROM CLIENTES_NOMES WHERE ORDEM IS NULL AND %1 INTO :ID;\n"
+            "    ORDEM = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
+            "    IF (ID IS NOT NULL) THEN\n"
+            "      UPDATE CLIENTES_NOMES SET ORDEM = :ORDEM, %2 WHERE ID = :ID;\n"
+            "    ELSE\n"
+            "    BEGIN\n"
+            "      ID = ORDEM;\n"
+            "      NM = UPPER(TRIM(TRAILING FROM C.NOME));\n"
+            "      FM = UPPER(TRIM(TRAILING FROM C.FANTASIA));\n"
+            "%3"
+            "    END\n"
+            "  END\n"
+            "  N = 1;\n"
+            "  SUSPEND;\n"
+            "END")
+                                     .arg(valoresCopiaCliente(QStringLiteral("C"), false).join(QStringLiteral(" AND ")),
+                                          enderecoCopiaCliente(QStringLiteral("C")), gravarCopiaCliente(QStringLiteral("C")));
+        // Each left-over copy's rows by their index: a DELETE with IN would read every row of
+        // text positions of the store (two million of 50,000 customers).
+        u.executarJuntos({completar, QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS\n"
+                                                    "DECLARE ID INTEGER;\n"
+                                                    "BEGIN\n"
+                                                    "  FOR SELECT ID FROM CLIENTES_NOMES WHERE ORDEM IS NULL INTO :ID DO\n"
+                                                    "  BEGIN\n"
+                                                    "    DELETE FROM CLIENTES_NOMES_SUFIXOS WHERE ID = :ID;\n"
+                                                    "    DELETE FROM CLIENTES_NOMES WHERE ID = :ID;\n"
+                                                    "  END\n"
+                                                    "  N = 1;\n"
+                                                    "  SUSPEND;\n"
+                                                    "END")});
+    }
+    gatilhoCopiaClientes(u);
+}
+
 // The order-pad tables the maintenance tool drops, each with its history twin where it has one.
 constexpr const char *kTabelasComanda[] = {"COMANDA", "COMANDA_DESCRICAO", "COMANDA_RECEBIMENTO", "COMANDA_MOV"};
 
@@ -1355,6 +1484,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 42) versao42(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 43) versao43(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 44) versao44(u, r.versaoAnterior);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 45) versao45(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
