@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 constexpr int kRegistros = 40;
@@ -27,6 +29,28 @@ void gravarMuitos(const QString &prefixo) {
         ASSERT_TRUE(Gravar_Fornecedor(f)) << i;
     }
 }
+
+// The customers both workstations change: even ones by address, every third by name as well.
+constexpr int kClientesMudados = 12;
+
+void mudarClientes(const QString &quem, int voltas) {
+    for (int v = 0; v < voltas; ++v)
+        for (int i = 0; i < kClientesMudados; ++i) {
+            std::optional<TCliente> c = Ler_Cliente(QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')));
+            if (!c) continue;
+            c->endereco = QStringLiteral("RUA %1 %2").arg(quem).arg(v);
+            c->bairro = QStringLiteral("BAIRRO %1").arg(i);
+            if (i % 3 == 0) c->nome = QStringLiteral("CLIENTE %1 DE %2 %3").arg(i).arg(quem).arg(v);
+            // A save the other workstation's holds refuse is simply not made.
+            Gravar_Cliente(*c, QDate::currentDate());
+        }
+}
+
+[[maybe_unused]] const bool kMudaClientes = SegundaEstacao::Registrar("MudaClientes", [] { mudarClientes(QStringLiteral("B"), 4); });
+[[maybe_unused]] const bool kMudaSemFim = SegundaEstacao::Registrar("MudaClientesSemFim", [] {
+    SegundaEstacao::Sinalizar(QStringLiteral("mudando"));
+    mudarClientes(QStringLiteral("C"), 1000000);
+});
 
 [[maybe_unused]] const bool kRegistrado =
     SegundaEstacao::Registrar("GravaPessoas", [] { gravarMuitos(QStringLiteral("ESTACAO B")); });
@@ -89,4 +113,62 @@ TEST(PessoasConcorrentes, EntradaSomaAoEstoqueSemApagarAVendaDeOutraEstacao) {
     // 10 - 3 sold + 24 received; the average of the stock the save found (7 at 2,00 and 24 at
     // 1,50), not of the 10 the screen read.
     EXPECT_EQ(q->Fields(0).AsString(), QStringLiteral("31.0000|1.61"));
+}
+
+// The customers' narrow copy (what the search and the printed list read) follows the register
+// while two workstations change the same customers' names and addresses at once, and when one of
+// them is killed in the middle of its saves: one copy per customer, of its values, in the order
+// the customers were registered in.
+TEST(PessoasConcorrentes, CopiaDosClientesSegueOCadastroComDuasEstacoesMudandoOsMesmos) {
+    BancoServidorTeste banco(QStringLiteral("copia_clientes.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    auto valor = [&](const QString &sql) {
+        auto q = banco.dm().Nova_Consulta();
+        q->SetSQL(sql);
+        q->Open();
+        return q->Fields(0).AsString();
+    };
+    for (int i = 0; i < kClientesMudados; ++i) {
+        TCliente c;
+        c.codigo = Proximo_Codigo_Cliente();
+        c.nome = QStringLiteral("CLIENTE %1").arg(i);
+        c.telefone = QStringLiteral("1930%1").arg(i, 4, 10, QLatin1Char('0'));
+        ASSERT_TRUE(Gravar_Cliente(c, QDate::currentDate())) << i;
+    }
+    const QString colunas = QStringLiteral(
+        "coalesce(cd_cliente, 0) || ';' || coalesce(%1(codigo), '-') || ';' || coalesce(%1(nome), '-') || ';' || "
+        "coalesce(%1(telefone), '-') || ';' || coalesce(%1(endereco), '-') || ';' || coalesce(%1(numero), '-') || ';' || "
+        "coalesce(%1(bairro), '-') || ';' || coalesce(%1(cidade), '-') || ';' || coalesce(%1(uf), '-')");
+    const auto emDia = [&](const char *fase) {
+        EXPECT_EQ(valor(QStringLiteral("select list(l, '|') from (select %1 as l from clientes_nomes order by ordem)").arg(colunas.arg(QString()))),
+                  valor(QStringLiteral("select list(l, '|') from (select %1 as l from clientes order by rdb$db_key)").arg(colunas.arg(QStringLiteral("trim")))))
+            << fase;
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from clientes_nomes_sufixos s where not exists "
+                                       "(select 1 from clientes_nomes n where n.id = s.id)")),
+                  QStringLiteral("0"))
+            << fase;
+    };
+
+    SegundaEstacao outra(QStringLiteral("MudaClientes"), banco);
+    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
+    mudarClientes(QStringLiteral("A"), 4);
+    ASSERT_TRUE(outra.Terminar()) << outra.saida();
+    emDia("duas estações");
+    EXPECT_NE(valor(QStringLiteral("select count(*) from clientes where endereco starting with 'RUA B'")), QStringLiteral("0"))
+        << "the other workstation's saves landed too";
+
+    SegundaEstacao morta(QStringLiteral("MudaClientesSemFim"), banco);
+    ASSERT_TRUE(morta.Iniciar()) << morta.saida();
+    morta.Largar();
+    ASSERT_TRUE(morta.Esperar_Sinal(QStringLiteral("mudando")));
+    // Kept busy until some of its saves have landed, then killed inside one of the next.
+    for (int espera = 0; espera < 2000 &&
+                         valor(QStringLiteral("select count(*) from clientes where endereco starting with 'RUA C'")) == QStringLiteral("0");
+         ++espera)
+        mudarClientes(QStringLiteral("A"), 1);
+    morta.Matar();
+    emDia("uma estação morta no meio");
+    mudarClientes(QStringLiteral("D"), 1);
+    emDia("depois");
 }
