@@ -16,6 +16,14 @@ namespace {
 
 constexpr int kRegistros = 40;
 
+// The first value of a statement's first row, as text.
+QString valorDe(BancoServidorTeste &banco, const QString &sql) {
+    auto q = banco.dm().Nova_Consulta();
+    q->SetSQL(sql);
+    q->Open();
+    return q->Fields(0).AsString().trimmed();
+}
+
 void gravarMuitos(const QString &prefixo) {
     for (int i = 0; i < kRegistros; ++i) {
         TCliente c;
@@ -62,12 +70,7 @@ void mudarClientes(const QString &quem, int voltas) {
 TEST(PessoasConcorrentes, DuasEstacoesGravandoClientesEFornecedoresNovosGuardamTodos) {
     BancoServidorTeste banco(QStringLiteral("pessoas.fdb"));
     ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
-    auto valor = [&](const QString &sql) {
-        auto q = banco.dm().Nova_Consulta();
-        q->SetSQL(sql);
-        q->Open();
-        return q->Fields(0).AsString().trimmed();
-    };
+    const auto valor = [&](const QString &sql) { return valorDe(banco, sql); };
     SegundaEstacao outra(QStringLiteral("GravaPessoas"), banco);
     ASSERT_TRUE(outra.Iniciar()) << outra.saida();
     outra.Largar();
@@ -122,12 +125,7 @@ TEST(PessoasConcorrentes, EntradaSomaAoEstoqueSemApagarAVendaDeOutraEstacao) {
 TEST(PessoasConcorrentes, CopiaDosClientesSegueOCadastroComDuasEstacoesMudandoOsMesmos) {
     BancoServidorTeste banco(QStringLiteral("copia_clientes.fdb"));
     ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
-    auto valor = [&](const QString &sql) {
-        auto q = banco.dm().Nova_Consulta();
-        q->SetSQL(sql);
-        q->Open();
-        return q->Fields(0).AsString();
-    };
+    const auto valor = [&](const QString &sql) { return valorDe(banco, sql); };
     for (int i = 0; i < kClientesMudados; ++i) {
         TCliente c;
         c.codigo = Proximo_Codigo_Cliente();

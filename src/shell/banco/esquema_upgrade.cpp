@@ -614,6 +614,26 @@ QString gravarCopiaCliente(const QString &de) {
         .arg(de, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
 }
 
+// A statement that goes through the customers' rows in their order, as cursor C, with `corpo`
+// for each (the variables ID, ORDEM, NM and FM declared). Selectable: the driver would read a
+// block without an output row over and over.
+QString porCliente(const QString &corpo) {
+    return QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS\n"
+                          "DECLARE ID INTEGER;\n"
+                          "DECLARE ORDEM INTEGER;\n"
+                          "DECLARE NM VARCHAR(250);\n"
+                          "DECLARE FM VARCHAR(250);\n"
+                          "BEGIN\n"
+                          "  FOR SELECT * FROM CLIENTES AS CURSOR C DO\n"
+                          "  BEGIN\n"
+                          "%1"
+                          "  END\n"
+                          "  N = 1;\n"
+                          "  SUSPEND;\n"
+                          "END")
+        .arg(corpo);
+}
+
 // A changed customer's copy is found by all its old values and only one is replaced, so
 // customers sharing a key (or without one) keep one copy each. A change of the address alone
 // leaves the name's and phones' rows of text positions as they are; a replaced copy keeps its
@@ -700,24 +720,11 @@ void versao6(Upgrade &u) {
     u.executar(QStringLiteral("update clientes set fantasia=nome where fantasia is null"));
     // Customers already registered, once, in one statement: a step cut short leaves no half copy.
     if (u.valor(QStringLiteral("select count(*) from rdb$database where exists (select 1 from CLIENTES_NOMES)")).toInt() == 0)
-        // Selectable: the driver would read a block without an output row over and over.
-        u.executar(QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS\n"
-                                  "DECLARE ID INTEGER;\n"
-                                  "DECLARE ORDEM INTEGER;\n"
-                                  "DECLARE NM VARCHAR(250);\n"
-                                  "DECLARE FM VARCHAR(250);\n"
-                                  "BEGIN\n"
-                                  "  FOR SELECT * FROM CLIENTES AS CURSOR C DO\n"
-                                  "  BEGIN\n"
-                                  "    ID = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
-                                  "    ORDEM = ID;\n"
-                                  "    NM = UPPER(TRIM(TRAILING FROM C.NOME));\n"
-                                  "    FM = UPPER(TRIM(TRAILING FROM C.FANTASIA));\n"
-                                  "%1"
-                                  "  END\n"
-                                  "  N = 1;\n"
-                                  "  SUSPEND;\n"
-                                  "END").arg(gravarCopiaCliente(QStringLiteral("C"))));
+        u.executar(porCliente(QStringLiteral("    ID = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
+                                             "    ORDEM = ID;\n"
+                                             "    NM = UPPER(TRIM(TRAILING FROM C.NOME));\n"
+                                             "    FM = UPPER(TRIM(TRAILING FROM C.FANTASIA));\n") +
+                              gravarCopiaCliente(QStringLiteral("C"))));
     criarIndice(u, "IDX_CLIENTES_NOMES_ID", "CLIENTES_NOMES (ID)");
     criarIndice(u, "IDX_CLIENTES_NOMES_CD", "CLIENTES_NOMES (CD_CLIENTE)");
     criarIndice(u, "IDX_CLIENTES_NOMES_CODIGO", "CLIENTES_NOMES (CODIGO)");
@@ -1285,33 +1292,21 @@ void versao45(Upgrade &u) {
     if (!u.falhas.isEmpty()) return;
     if (u.valor(QStringLiteral("select first 1 1 from CLIENTES_NOMES where ORDEM is null")).isValid()) {
         Avisar_Etapa_Banco(QStringLiteral("Atualizando o banco de dados…\nCopiando os endereços dos clientes"));
-        const QString completar = QStringLiteral(
-            "EXECUTE BLOCK RETURNS (N INTEGER) AS\n"
-            "DECLARE ID INTEGER;\n"
-            "DECLARE ORDEM INTEGER;\n"
-            "DECLARE NM VARCHAR(250);\n"
-            "DECLARE FM VARCHAR(250);\n"
-            "BEGIN\n"
-            "  FOR SELECT * FROM CLIENTES AS CURSOR C DO\n"
-            "  BEGIN\n"
-            "    ID = NULL;\n"
-            "    SELECT FIRST 1 ID FROM CLIENTES_NOMES WHERE ORDEM IS NULL AND %1 INTO :ID;\n"
-            "    ORDEM = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
-            "    IF (ID IS NOT NULL) THEN\n"
-            "      UPDATE CLIENTES_NOMES SET ORDEM = :ORDEM, %2 WHERE ID = :ID;\n"
-            "    ELSE\n"
-            "    BEGIN\n"
-            "      ID = ORDEM;\n"
-            "      NM = UPPER(TRIM(TRAILING FROM C.NOME));\n"
-            "      FM = UPPER(TRIM(TRAILING FROM C.FANTASIA));\n"
-            "%3"
-            "    END\n"
-            "  END\n"
-            "  N = 1;\n"
-            "  SUSPEND;\n"
-            "END")
-                                     .arg(valoresCopiaCliente(QStringLiteral("C"), false).join(QStringLiteral(" AND ")),
-                                          enderecoCopiaCliente(QStringLiteral("C")), gravarCopiaCliente(QStringLiteral("C")));
+        const QString completar = porCliente(
+            QStringLiteral("    ID = NULL;\n"
+                           "    SELECT FIRST 1 ID FROM CLIENTES_NOMES WHERE ORDEM IS NULL AND %1 INTO :ID;\n"
+                           "    ORDEM = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
+                           "    IF (ID IS NOT NULL) THEN\n"
+                           "      UPDATE CLIENTES_NOMES SET ORDEM = :ORDEM, %2 WHERE ID = :ID;\n"
+                           "    ELSE\n"
+                           "    BEGIN\n"
+                           "      ID = ORDEM;\n"
+                           "      NM = UPPER(TRIM(TRAILING FROM C.NOME));\n"
+                           "      FM = UPPER(TRIM(TRAILING FROM C.FANTASIA));\n"
+                           "%3"
+                           "    END\n")
+                .arg(valoresCopiaCliente(QStringLiteral("C"), false).join(QStringLiteral(" AND ")),
+                     enderecoCopiaCliente(QStringLiteral("C")), gravarCopiaCliente(QStringLiteral("C"))));
         // Each left-over copy's rows by their index: a DELETE with IN would read every row of
         // text positions of the store (two million of 50,000 customers).
         u.executarJuntos({completar, QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS\n"
