@@ -302,7 +302,7 @@ bool Relatorio_Clientes() {
     // database at every change of a customer (shell/banco/esquema_upgrade.cpp): the register's
     // own rows carry about thirty texts of 1,000 bytes each, and reading them for 50,000
     // customers took seconds. Customers come in the order they were registered in.
-    f.Qy_Clientes.SetSQL(QStringLiteral("select NOME, ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, CIDADE, UF, TELEFONE from CLIENTES_NOMES "
+    f.Qy_Clientes.SetSQL(QStringLiteral("select NOME, ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, CIDADE, UF, TELEFONE from CLIENTES_LISTA "
                                         "order by ORDEM"));
     f.Qy_Clientes.Open();
     quadroA4(f.RLReport2, QStringLiteral("_02"));

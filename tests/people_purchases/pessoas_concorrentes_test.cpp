@@ -133,16 +133,23 @@ TEST(PessoasConcorrentes, CopiaDosClientesSegueOCadastroComDuasEstacoesMudandoOs
         c.telefone = QStringLiteral("1930%1").arg(i, 4, 10, QLatin1Char('0'));
         ASSERT_TRUE(Gravar_Cliente(c, QDate::currentDate())) << i;
     }
-    const QString colunas = QStringLiteral(
-        "coalesce(cd_cliente, 0) || ';' || coalesce(%1(codigo), '-') || ';' || coalesce(%1(nome), '-') || ';' || "
-        "coalesce(%1(telefone), '-') || ';' || coalesce(%1(endereco), '-') || ';' || coalesce(%1(numero), '-') || ';' || "
-        "coalesce(%1(bairro), '-') || ';' || coalesce(%1(cidade), '-') || ';' || coalesce(%1(uf), '-')");
+    const auto linha = [](const QString &n, const QString &l, const QString &aparar) {
+        QStringList partes = {QStringLiteral("coalesce(%1cd_cliente, 0)").arg(n)};
+        for (const char *c : {"codigo"}) partes << QStringLiteral("coalesce(%2(%1%3), '-')").arg(n, aparar, QLatin1String(c));
+        for (const char *c : {"nome", "telefone", "endereco", "numero", "bairro", "cidade", "uf"})
+            partes << QStringLiteral("coalesce(%2(%1%3), '-')").arg(l, aparar, QLatin1String(c));
+        return partes.join(QStringLiteral(" || ';' || "));
+    };
     const auto emDia = [&](const char *fase) {
-        EXPECT_EQ(valor(QStringLiteral("select list(l, '|') from (select %1 as l from clientes_nomes order by ordem)").arg(colunas.arg(QString()))),
-                  valor(QStringLiteral("select list(l, '|') from (select %1 as l from clientes order by rdb$db_key)").arg(colunas.arg(QStringLiteral("trim")))))
+        EXPECT_EQ(valor(QStringLiteral("select list(x, '|') from (select %1 as x from clientes_lista l join clientes_nomes n "
+                                       "on n.id = l.id order by l.ordem)")
+                            .arg(linha(QStringLiteral("n."), QStringLiteral("l."), QString()))),
+                  valor(QStringLiteral("select list(x, '|') from (select %1 as x from clientes order by rdb$db_key)")
+                            .arg(linha(QString(), QString(), QStringLiteral("trim")))))
             << fase;
-        EXPECT_EQ(valor(QStringLiteral("select count(*) from clientes_nomes_sufixos s where not exists "
-                                       "(select 1 from clientes_nomes n where n.id = s.id)")),
+        EXPECT_EQ(valor(QStringLiteral("select (select count(*) from clientes_nomes_sufixos s where not exists (select 1 from "
+                                       "clientes_nomes n where n.id = s.id)) + (select count(*) from clientes_nomes n where not "
+                                       "exists (select 1 from clientes_lista l where l.id = n.id)) from rdb$database")),
                   QStringLiteral("0"))
             << fase;
     };

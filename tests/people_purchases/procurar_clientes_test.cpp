@@ -121,28 +121,32 @@ TEST_F(ProcurarClientes, ParametrosDoRelatorioRecebemONome) {
 // register, including customers sharing a key or without one, in the order they were registered
 // in, and is filled from the register when it is created or gains columns.
 TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
-    const QString endereco = QStringLiteral(
-        " || ';' || coalesce(endereco, '-') || ';' || coalesce(numero, '-') || ';' || coalesce(complemento, '-') || ';' || "
-        "coalesce(bairro, '-') || ';' || coalesce(cidade, '-') || ';' || coalesce(uf, '-')");
+    // The search's copy joined to its row of the list, and the same row computed from the register.
     const QString copia = QStringLiteral(
-        "select list(linha, '|') from (select coalesce(cd_cliente, 0) || ';' || coalesce(codigo, '-') || ';' || "
-        "coalesce(nome, '-') || ';' || coalesce(fantasia, '-') || ';' || coalesce(telefone, '-') || ';' || "
-        "coalesce(celular, '-') || ';' || coalesce(nome_maiusc, '-') || ';' || coalesce(fantasia_maiusc, '-') %1 as linha "
-        "from clientes_nomes order by 1)").arg(endereco);
-    // The same row computed from the register itself.
+        "select list(linha, '|') from (select coalesce(n.cd_cliente, 0) || ';' || coalesce(n.codigo, '-') || ';' || "
+        "coalesce(n.nome, '-') || ';' || coalesce(n.fantasia, '-') || ';' || coalesce(n.telefone, '-') || ';' || "
+        "coalesce(n.celular, '-') || ';' || coalesce(n.nome_maiusc, '-') || ';' || coalesce(n.fantasia_maiusc, '-') || ';' || "
+        "coalesce(l.nome, '-') || ';' || coalesce(l.telefone, '-') || ';' || coalesce(l.endereco, '-') || ';' || "
+        "coalesce(l.numero, '-') || ';' || coalesce(l.complemento, '-') || ';' || coalesce(l.bairro, '-') || ';' || "
+        "coalesce(l.cidade, '-') || ';' || coalesce(l.uf, '-') as linha from clientes_nomes n join clientes_lista l on l.id = n.id "
+        "order by 1)");
     const QString cadastro = QStringLiteral(
         "select list(linha, '|') from (select coalesce(cd_cliente, 0) || ';' || coalesce(trim(codigo), '-') || ';' || "
         "coalesce(trim(nome), '-') || ';' || coalesce(trim(fantasia), '-') || ';' || coalesce(trim(telefone), '-') || ';' || "
         "coalesce(trim(celular), '-') || ';' || coalesce(upper(trim(nome)), '-') || ';' || "
-        "coalesce(upper(trim(fantasia)), '-') %1 as linha from clientes order by 1)")
-                                 .arg(QString(endereco).replace(QRegularExpression(QStringLiteral("coalesce\\((\\w+),")),
-                                                                QStringLiteral("coalesce(trim(\\1),")));
+        "coalesce(upper(trim(fantasia)), '-') || ';' || coalesce(trim(nome), '-') || ';' || coalesce(trim(telefone), '-') || ';' || "
+        "coalesce(trim(endereco), '-') || ';' || coalesce(trim(numero), '-') || ';' || coalesce(trim(complemento), '-') || ';' || "
+        "coalesce(trim(bairro), '-') || ';' || coalesce(trim(cidade), '-') || ';' || coalesce(trim(uf), '-') as linha "
+        "from clientes order by 1)");
     // The customers as the list prints them, and as the register holds them.
     const QString ordem = QStringLiteral(
-        "select list(linha, '|') from (select coalesce(cd_cliente, 0) || ';' || codigo as linha from clientes_nomes order by ordem)");
+        "select list(linha, '|') from (select coalesce(n.cd_cliente, 0) || ';' || n.codigo as linha from clientes_lista l "
+        "join clientes_nomes n on n.id = l.id order by l.ordem)");
     const QString registro = QStringLiteral(
         "select list(linha, '|') from (select coalesce(cd_cliente, 0) || ';' || trim(codigo) as linha from clientes "
         "order by rdb$db_key)");
+    const QString sobras = QStringLiteral(
+        "select count(*) from clientes_lista l where not exists (select 1 from clientes_nomes n where n.id = l.id)");
     const struct {
         const char *passo;
         const char *sql;
@@ -175,6 +179,7 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
         EXPECT_EQ(db.valor(posicoes), QStringLiteral("0")) << passo;
         EXPECT_EQ(db.valor(orfas), QStringLiteral("0")) << passo;
         EXPECT_EQ(db.valor(ordem), db.valor(registro)) << passo;
+        EXPECT_EQ(db.valor(sobras), QStringLiteral("0")) << passo;
     };
     emDia("início");
     for (const auto &p : passos) {
@@ -199,12 +204,10 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
     emDia("cópia feita pela atualização");
     EXPECT_EQ(nomes(Clientes_Digitacao(QStringLiteral("ZÉ BAR"))), QStringLiteral("Zé"));
 
-    // A copy of the layout before it kept addresses: completed from the register in its rows'
-    // order; a copy left without its customer goes, a customer without a copy gets one.
+    // A store from before the list's copy: its rows made from the register in the rows' order; a
+    // search copy left without its customer goes, a customer without one gets one.
     db.executar(QStringLiteral("drop trigger CLIENTES_NOMES_AIUD"));
-    db.executar(QStringLiteral("drop index IDX_CLIENTES_NOMES_ORDEM"));
-    db.executar(QStringLiteral("alter table clientes_nomes drop endereco, drop numero, drop complemento, drop bairro, drop cidade, "
-                               "drop uf, drop ordem"));
+    db.executar(QStringLiteral("drop table CLIENTES_LISTA"));
     db.executar(QStringLiteral("insert into clientes (cd_cliente, codigo, nome, endereco, uf) values (31, '000310', 'SEM CÓPIA', "
                                "'RUA A', 'MG')"));
     db.executar(QStringLiteral("update clientes set bairro = 'VILA NOVA' where cd_cliente = 20"));
@@ -214,6 +217,7 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
     const TResultadoUpgrade r45 = Criar_Campos_Novos({});
     EXPECT_TRUE(r45.falhas.isEmpty()) << r45.falhas.join('\n').toStdString();
     EXPECT_EQ(r45.versaoAnterior, 44);
+    EXPECT_EQ(r45.versao, kVersaoEsquemaAtual);
     emDia("endereços copiados pela atualização");
     db.executar(QStringLiteral("update clientes set cidade = 'SUMARÉ' where cd_cliente = 31"));
     emDia("endereço mudado depois da atualização");

@@ -570,122 +570,6 @@ void versao5(Upgrade &u) {
 // trade name (2, only when it is not the name), phone (3) and mobile (4) starts a row holding
 // the next ten characters: a text is in a name exactly when a row of that name starts with the
 // text's first ten characters, which the index on (TIPO, SUFIXO) finds without reading the rest.
-// Columns of the copy taken from the customer's own row, whole but for the padding: the printed
-// customers list reads its names and address lines here (version 45).
-constexpr const char *kEnderecoCopiaCliente[] = {"ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE", "UF"};
-
-// The copy's columns a customer's values are found again by, each as the customer's row `de`
-// gives it: the copy of a customer is the one whose every column is these.
-QStringList valoresCopiaCliente(const QString &de, bool comEndereco) {
-    QStringList l = {QStringLiteral("CD_CLIENTE IS NOT DISTINCT FROM %1.CD_CLIENTE"),
-                     QStringLiteral("CODIGO IS NOT DISTINCT FROM TRIM(%1.CODIGO)"),
-                     QStringLiteral("NOME IS NOT DISTINCT FROM TRIM(TRAILING FROM %1.NOME)"),
-                     QStringLiteral("FANTASIA IS NOT DISTINCT FROM TRIM(TRAILING FROM %1.FANTASIA)"),
-                     QStringLiteral("TELEFONE IS NOT DISTINCT FROM TRIM(%1.TELEFONE)"),
-                     QStringLiteral("CELULAR IS NOT DISTINCT FROM TRIM(%1.CELULAR)")};
-    if (comEndereco)
-        for (const char *c : kEnderecoCopiaCliente) l << QStringLiteral("%2 IS NOT DISTINCT FROM TRIM(%1.%2)").arg(QStringLiteral("%1"), QLatin1String(c));
-    for (QString &c : l) c = c.arg(de);
-    return l;
-}
-
-QString enderecoCopiaCliente(const QString &de) {
-    QStringList l;
-    for (const char *c : kEnderecoCopiaCliente) l << QStringLiteral("%2 = TRIM(%1.%2)").arg(de, QLatin1String(c));
-    return l.join(QStringLiteral(", "));
-}
-
-// One customer's copy and its rows of text positions, from the customer's row `de`, with the
-// variables ID, ORDEM, NM and FM set.
-QString gravarCopiaCliente(const QString &de) {
-    QStringList colunas, valores;
-    for (const char *c : kEnderecoCopiaCliente) {
-        colunas << QLatin1String(c);
-        valores << QStringLiteral("TRIM(%1.%2)").arg(de, QLatin1String(c));
-    }
-    return QStringLiteral(
-               "    INSERT INTO CLIENTES_NOMES (ID, CD_CLIENTE, CODIGO, NOME, FANTASIA, TELEFONE, CELULAR, NOME_MAIUSC, FANTASIA_MAIUSC, "
-               "%2, ORDEM) VALUES (:ID, %1.CD_CLIENTE, TRIM(%1.CODIGO), TRIM(TRAILING FROM %1.NOME), TRIM(TRAILING FROM %1.FANTASIA), "
-               "TRIM(%1.TELEFONE), TRIM(%1.CELULAR), :NM, :FM, %3, :ORDEM);\n"
-               "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 1, :NM);\n"
-               "    IF (FM IS DISTINCT FROM NM) THEN EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 2, :FM);\n"
-               "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 3, UPPER(TRIM(%1.TELEFONE)));\n"
-               "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 4, UPPER(TRIM(%1.CELULAR)));\n")
-        .arg(de, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
-}
-
-// A statement that goes through the customers' rows in their order, as cursor C, with `corpo`
-// for each (the variables ID, ORDEM, NM and FM declared). Selectable: the driver would read a
-// block without an output row over and over.
-QString porCliente(const QString &corpo) {
-    return QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS\n"
-                          "DECLARE ID INTEGER;\n"
-                          "DECLARE ORDEM INTEGER;\n"
-                          "DECLARE NM VARCHAR(250);\n"
-                          "DECLARE FM VARCHAR(250);\n"
-                          "BEGIN\n"
-                          "  FOR SELECT * FROM CLIENTES AS CURSOR C DO\n"
-                          "  BEGIN\n"
-                          "%1"
-                          "  END\n"
-                          "  N = 1;\n"
-                          "  SUSPEND;\n"
-                          "END")
-        .arg(corpo);
-}
-
-// A changed customer's copy is found by all its old values and only one is replaced, so
-// customers sharing a key (or without one) keep one copy each. A change of the address alone
-// leaves the name's and phones' rows of text positions as they are; a replaced copy keeps its
-// place in the registration order.
-void gatilhoCopiaClientes(Upgrade &u) {
-    QStringList mesmos;
-    for (const char *c : {"CD_CLIENTE", "CODIGO", "NOME", "FANTASIA", "TELEFONE", "CELULAR"})
-        mesmos << QStringLiteral("NEW.%1 IS NOT DISTINCT FROM OLD.%1").arg(QLatin1String(c));
-    QStringList mesmoEndereco;
-    for (const char *c : kEnderecoCopiaCliente) mesmoEndereco << QStringLiteral("NEW.%1 IS NOT DISTINCT FROM OLD.%1").arg(QLatin1String(c));
-    const QString nomes = mesmos.join(QStringLiteral(" AND "));
-    u.executar(QStringLiteral(
-                   "CREATE OR ALTER TRIGGER CLIENTES_NOMES_AIUD FOR CLIENTES AFTER INSERT OR UPDATE OR DELETE AS\n"
-                   "DECLARE ID INTEGER;\n"
-                   "DECLARE ORDEM INTEGER;\n"
-                   "DECLARE NM VARCHAR(250);\n"
-                   "DECLARE FM VARCHAR(250);\n"
-                   "BEGIN\n"
-                   "  IF (UPDATING AND %1 AND %2) THEN EXIT;\n"
-                   "  IF (NOT INSERTING) THEN\n"
-                   "  BEGIN\n"
-                   "    ID = NULL;\n"
-                   "    ORDEM = NULL;\n"
-                   "    SELECT FIRST 1 ID, ORDEM FROM CLIENTES_NOMES WHERE %3 INTO :ID, :ORDEM;\n"
-                   "    IF (UPDATING AND ID IS NOT NULL AND %1) THEN\n"
-                   "    BEGIN\n"
-                   "      UPDATE CLIENTES_NOMES SET %4 WHERE ID = :ID;\n"
-                   "      EXIT;\n"
-                   "    END\n"
-                   "    DELETE FROM CLIENTES_NOMES_SUFIXOS WHERE ID = :ID;\n"
-                   "    DELETE FROM CLIENTES_NOMES WHERE ID = :ID;\n"
-                   "  END\n"
-                   "  IF (NOT DELETING) THEN\n"
-                   "  BEGIN\n"
-                   "    ID = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
-                   "    ORDEM = COALESCE(ORDEM, ID);\n"
-                   "    NM = UPPER(TRIM(TRAILING FROM NEW.NOME));\n"
-                   "    FM = UPPER(TRIM(TRAILING FROM NEW.FANTASIA));\n"
-                   "%5"
-                   "  END\n"
-                   "END")
-                   .arg(nomes, mesmoEndereco.join(QStringLiteral(" AND ")),
-                        valoresCopiaCliente(QStringLiteral("OLD"), true).join(QStringLiteral(" AND ")),
-                        enderecoCopiaCliente(QStringLiteral("NEW")), gravarCopiaCliente(QStringLiteral("NEW"))));
-}
-
-void colunasEnderecoCopiaCliente(Upgrade &u) {
-    for (const char *c : kEnderecoCopiaCliente) u.coluna(QStringLiteral("CLIENTES_NOMES"), c, "VARCHAR(250)");
-    u.coluna(QStringLiteral("CLIENTES_NOMES"), "ORDEM", "INTEGER");
-    criarIndice(u, "IDX_CLIENTES_NOMES_ORDEM", "CLIENTES_NOMES (ORDEM)");
-}
-
 // The customer search answers each key from a narrow copy of the columns it reads and shows,
 // kept by the database itself at every change of a customer: the customers' own rows are wide
 // and have no index, so every search used to read all of them, and a text found anywhere in a
@@ -697,13 +581,10 @@ void colunasEnderecoCopiaCliente(Upgrade &u) {
 // text's first ten characters, which the index on (TIPO, SUFIXO) finds without reading the rest.
 void versao6(Upgrade &u) {
     if (!u.temGerador(QStringLiteral("GEN_CLIENTES_NOMES"))) u.executar(QStringLiteral("CREATE SEQUENCE GEN_CLIENTES_NOMES"));
-    if (!u.temTabela(QStringLiteral("CLIENTES_NOMES"))) {
+    if (!u.temTabela(QStringLiteral("CLIENTES_NOMES")))
         u.executar(QStringLiteral("CREATE TABLE CLIENTES_NOMES (ID INTEGER, CD_CLIENTE INTEGER, CODIGO VARCHAR(250), "
                                   "NOME VARCHAR(250), FANTASIA VARCHAR(250), TELEFONE VARCHAR(250), CELULAR VARCHAR(250), "
                                   "NOME_MAIUSC VARCHAR(250), FANTASIA_MAIUSC VARCHAR(250))"));
-        u.recarregarTabela(QStringLiteral("CLIENTES_NOMES"));
-    }
-    colunasEnderecoCopiaCliente(u);
     if (!u.temTabela(QStringLiteral("CLIENTES_NOMES_SUFIXOS")))
         u.executar(QStringLiteral("CREATE TABLE CLIENTES_NOMES_SUFIXOS (ID INTEGER, TIPO SMALLINT, SUFIXO VARCHAR(10))"));
     u.executar(QStringLiteral("CREATE OR ALTER PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR (ID INTEGER, TIPO SMALLINT, TEXTO VARCHAR(250)) AS\n"
@@ -715,16 +596,36 @@ void versao6(Upgrade &u) {
                               "    I = I + 1;\n"
                               "  END\n"
                               "END"));
+    // One customer's copy and its rows of text positions.
+    const QString gravar = QStringLiteral(
+        "    INSERT INTO CLIENTES_NOMES (ID, CD_CLIENTE, CODIGO, NOME, FANTASIA, TELEFONE, CELULAR, NOME_MAIUSC, FANTASIA_MAIUSC) "
+        "VALUES (:ID, %1.CD_CLIENTE, TRIM(%1.CODIGO), TRIM(TRAILING FROM %1.NOME), TRIM(TRAILING FROM %1.FANTASIA), "
+        "TRIM(%1.TELEFONE), TRIM(%1.CELULAR), :NM, :FM);\n"
+        "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 1, :NM);\n"
+        "    IF (FM IS DISTINCT FROM NM) THEN EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 2, :FM);\n"
+        "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 3, UPPER(TRIM(%1.TELEFONE)));\n"
+        "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 4, UPPER(TRIM(%1.CELULAR)));\n");
     // The start's own fix of customers without a trade name, before the copy is made rather than
     // after, when the trigger would make every such copy again.
     u.executar(QStringLiteral("update clientes set fantasia=nome where fantasia is null"));
     // Customers already registered, once, in one statement: a step cut short leaves no half copy.
     if (u.valor(QStringLiteral("select count(*) from rdb$database where exists (select 1 from CLIENTES_NOMES)")).toInt() == 0)
-        u.executar(porCliente(QStringLiteral("    ID = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
-                                             "    ORDEM = ID;\n"
-                                             "    NM = UPPER(TRIM(TRAILING FROM C.NOME));\n"
-                                             "    FM = UPPER(TRIM(TRAILING FROM C.FANTASIA));\n") +
-                              gravarCopiaCliente(QStringLiteral("C"))));
+        // Selectable: the driver would read a block without an output row over and over.
+        u.executar(QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS\n"
+                                  "DECLARE ID INTEGER;\n"
+                                  "DECLARE NM VARCHAR(250);\n"
+                                  "DECLARE FM VARCHAR(250);\n"
+                                  "BEGIN\n"
+                                  "  FOR SELECT CD_CLIENTE, CODIGO, NOME, FANTASIA, TELEFONE, CELULAR FROM CLIENTES AS CURSOR C DO\n"
+                                  "  BEGIN\n"
+                                  "    ID = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
+                                  "    NM = UPPER(TRIM(TRAILING FROM C.NOME));\n"
+                                  "    FM = UPPER(TRIM(TRAILING FROM C.FANTASIA));\n"
+                                  "%1"
+                                  "  END\n"
+                                  "  N = 1;\n"
+                                  "  SUSPEND;\n"
+                                  "END").arg(gravar.arg(QStringLiteral("C"))));
     criarIndice(u, "IDX_CLIENTES_NOMES_ID", "CLIENTES_NOMES (ID)");
     criarIndice(u, "IDX_CLIENTES_NOMES_CD", "CLIENTES_NOMES (CD_CLIENTE)");
     criarIndice(u, "IDX_CLIENTES_NOMES_CODIGO", "CLIENTES_NOMES (CODIGO)");
@@ -733,7 +634,35 @@ void versao6(Upgrade &u) {
     criarIndice(u, "IDX_CLIENTES_NOMES_MAIUSC", "CLIENTES_NOMES (NOME_MAIUSC)");
     criarIndice(u, "IDX_CLIENTES_NOMES_SUFIXO", "CLIENTES_NOMES_SUFIXOS (TIPO, SUFIXO)");
     criarIndice(u, "IDX_CLIENTES_NOMES_SUFIXO_ID", "CLIENTES_NOMES_SUFIXOS (ID)");
-    gatilhoCopiaClientes(u);
+    // A changed customer's copy is found by all its old values and only one is replaced, so
+    // customers sharing a key (or without one) keep one copy each.
+    u.executar(QStringLiteral(
+        "CREATE OR ALTER TRIGGER CLIENTES_NOMES_AIUD FOR CLIENTES AFTER INSERT OR UPDATE OR DELETE AS\n"
+        "DECLARE ID INTEGER;\n"
+        "DECLARE NM VARCHAR(250);\n"
+        "DECLARE FM VARCHAR(250);\n"
+        "BEGIN\n"
+        "  IF (UPDATING AND NEW.CD_CLIENTE IS NOT DISTINCT FROM OLD.CD_CLIENTE AND NEW.CODIGO IS NOT DISTINCT FROM OLD.CODIGO "
+        "AND NEW.NOME IS NOT DISTINCT FROM OLD.NOME AND NEW.FANTASIA IS NOT DISTINCT FROM OLD.FANTASIA "
+        "AND NEW.TELEFONE IS NOT DISTINCT FROM OLD.TELEFONE AND NEW.CELULAR IS NOT DISTINCT FROM OLD.CELULAR) THEN EXIT;\n"
+        "  IF (NOT INSERTING) THEN\n"
+        "  BEGIN\n"
+        "    ID = NULL;\n"
+        "    SELECT FIRST 1 ID FROM CLIENTES_NOMES WHERE CD_CLIENTE IS NOT DISTINCT FROM OLD.CD_CLIENTE "
+        "AND CODIGO IS NOT DISTINCT FROM TRIM(OLD.CODIGO) AND NOME IS NOT DISTINCT FROM TRIM(TRAILING FROM OLD.NOME) "
+        "AND FANTASIA IS NOT DISTINCT FROM TRIM(TRAILING FROM OLD.FANTASIA) AND TELEFONE IS NOT DISTINCT FROM TRIM(OLD.TELEFONE) "
+        "AND CELULAR IS NOT DISTINCT FROM TRIM(OLD.CELULAR) INTO :ID;\n"
+        "    DELETE FROM CLIENTES_NOMES_SUFIXOS WHERE ID = :ID;\n"
+        "    DELETE FROM CLIENTES_NOMES WHERE ID = :ID;\n"
+        "  END\n"
+        "  IF (NOT DELETING) THEN\n"
+        "  BEGIN\n"
+        "    ID = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
+        "    NM = UPPER(TRIM(TRAILING FROM NEW.NOME));\n"
+        "    FM = UPPER(TRIM(TRAILING FROM NEW.FANTASIA));\n"
+        "%1"
+        "  END\n"
+        "END").arg(gravar.arg(QStringLiteral("NEW"))));
 }
 
 // The delivery screen looks customers up by code, whole name and key at every order and counts
@@ -1280,48 +1209,196 @@ void versao44(Upgrade &u, int anterior) {
     if (!juntos.isEmpty()) u.executarJuntos(juntos);
 }
 
+// Columns of the customers list's copy taken from the customer's own row as the list prints them.
+constexpr const char *kEnderecoLista[] = {"ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE", "UF"};
+
+// `coluna = TRIM(de.coluna), ...` of the address columns.
+QString enderecoLista(const QString &de) {
+    QStringList l;
+    for (const char *c : kEnderecoLista) l << QStringLiteral("%2 = TRIM(%1.%2)").arg(de, QLatin1String(c));
+    return l.join(QStringLiteral(", "));
+}
+
+// The list row of copy :ID at place :ORDEM, from the customer's row `de`.
+QString gravarLista(const QString &de) {
+    QStringList colunas, valores;
+    for (const char *c : kEnderecoLista) {
+        colunas << QLatin1String(c);
+        valores << QStringLiteral("TRIM(%1.%2)").arg(de, QLatin1String(c));
+    }
+    return QStringLiteral("    INSERT INTO CLIENTES_LISTA (ID, ORDEM, NOME, TELEFONE, %2) VALUES (:ID, :ORDEM, TRIM(TRAILING FROM %1.NOME), "
+                          "TRIM(%1.TELEFONE), %3);\n")
+        .arg(de, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
+}
+
+// The search's copy and its rows of text positions (as version 6 makes them), from `de`, with ID,
+// NM and FM set.
+QString gravarCopia(const QString &de) {
+    return QStringLiteral(
+               "    INSERT INTO CLIENTES_NOMES (ID, CD_CLIENTE, CODIGO, NOME, FANTASIA, TELEFONE, CELULAR, NOME_MAIUSC, FANTASIA_MAIUSC) "
+               "VALUES (:ID, %1.CD_CLIENTE, TRIM(%1.CODIGO), TRIM(TRAILING FROM %1.NOME), TRIM(TRAILING FROM %1.FANTASIA), "
+               "TRIM(%1.TELEFONE), TRIM(%1.CELULAR), :NM, :FM);\n"
+               "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 1, :NM);\n"
+               "    IF (FM IS DISTINCT FROM NM) THEN EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 2, :FM);\n"
+               "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 3, UPPER(TRIM(%1.TELEFONE)));\n"
+               "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 4, UPPER(TRIM(%1.CELULAR)));\n")
+        .arg(de);
+}
+
+// The search copy N holds the names and phones of the customer's row `de`.
+QString mesmoCliente(const QString &de) {
+    QStringList l = {QStringLiteral("N.CD_CLIENTE IS NOT DISTINCT FROM %1.CD_CLIENTE").arg(de)};
+    for (const char *c : {"CODIGO", "TELEFONE", "CELULAR"}) l << QStringLiteral("N.%2 IS NOT DISTINCT FROM TRIM(%1.%2)").arg(de, QLatin1String(c));
+    for (const char *c : {"NOME", "FANTASIA"}) l << QStringLiteral("N.%2 IS NOT DISTINCT FROM TRIM(TRAILING FROM %1.%2)").arg(de, QLatin1String(c));
+    return l.join(QStringLiteral(" AND "));
+}
+
+// The list row L holds the address of the customer's row `de`.
+QString mesmoEnderecoLista(const QString &de) {
+    QStringList l;
+    for (const char *c : kEnderecoLista) l << QStringLiteral("L.%2 IS NOT DISTINCT FROM TRIM(%1.%2)").arg(de, QLatin1String(c));
+    return l.join(QStringLiteral(" AND "));
+}
+
+// The columns a build of the version before kept in the search's copy for the list.
+void dropColunasAntigas(Upgrade &u) {
+    if (u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = 'IDX_CLIENTES_NOMES_ORDEM'")).toInt() > 0)
+        u.executar(QStringLiteral("DROP INDEX IDX_CLIENTES_NOMES_ORDEM"));
+    QStringList colunas;
+    for (const char *c : kEnderecoLista) colunas << QLatin1String(c);
+    colunas << QStringLiteral("ORDEM");
+    QStringList drops;
+    for (const QString &c : colunas)
+        if (u.coluna(QStringLiteral("CLIENTES_NOMES"), c)) drops << QStringLiteral("DROP ") + c;
+    if (!drops.isEmpty()) u.executar(QStringLiteral("ALTER TABLE CLIENTES_NOMES ") + drops.join(QStringLiteral(", ")));
+    u.recarregarTabela(QStringLiteral("CLIENTES_NOMES"));
+}
+
+// A statement that goes through the customers' rows in their order, as cursor C, with `corpo`
+// for each (the variables ID, ORDEM, NM and FM declared). Selectable: the driver would read a
+// block without an output row over and over.
+QString porCliente(const QString &corpo) {
+    return QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS\n"
+                          "DECLARE ID INTEGER;\n"
+                          "DECLARE ORDEM INTEGER;\n"
+                          "DECLARE NM VARCHAR(250);\n"
+                          "DECLARE FM VARCHAR(250);\n"
+                          "BEGIN\n"
+                          "  FOR SELECT * FROM CLIENTES AS CURSOR C DO\n"
+                          "  BEGIN\n"
+                          "%1"
+                          "  END\n"
+                          "  N = 1;\n"
+                          "  SUSPEND;\n"
+                          "END")
+        .arg(corpo);
+}
+
 // The printed customers list read the name and address line of every customer from the
 // customers' own rows, about thirty columns of 1,000 bytes each: a register of 50,000 took
-// seconds. The narrow copy (version 6) keeps the address line's columns too, and each customer's
-// place in the registration order (ORDEM), which the list follows as it followed the rows' order.
-// The copies a store has are completed in one statement, in the order of the customers' rows; a
-// copy left over without a customer goes.
-void versao45(Upgrade &u) {
+// seconds. It reads CLIENTES_LISTA, a copy of those columns beside the search's (one row per
+// search copy, by its ID), kept by the same trigger, with each customer's place in the order of
+// registration (ORDEM), which the list follows as it followed the rows' order and a customer
+// keeps through its changes. The search's copy stays as narrow as its searches need. The list
+// rows of the customers a store has are made in one statement, in the order of their rows; a
+// search copy left over without a customer goes, a customer without one gets one. (A build of
+// the version before kept these columns in the search's copy itself: they go.)
+void versao46(Upgrade &u) {
+    // Made by version 6 in this very start, perhaps.
+    u.recarregarTabela(QStringLiteral("CLIENTES_NOMES"));
     if (!u.temTabela(QStringLiteral("CLIENTES_NOMES")) || !u.temTabela(QStringLiteral("CLIENTES"))) return;
-    colunasEnderecoCopiaCliente(u);
+    if (!u.temTabela(QStringLiteral("CLIENTES_LISTA"))) {
+        QStringList colunas = {QStringLiteral("ID INTEGER"), QStringLiteral("ORDEM INTEGER"), QStringLiteral("NOME VARCHAR(250)"),
+                               QStringLiteral("TELEFONE VARCHAR(250)")};
+        for (const char *c : kEnderecoLista) colunas << QStringLiteral("%1 VARCHAR(250)").arg(QLatin1String(c));
+        if (!u.executar(QStringLiteral("CREATE TABLE CLIENTES_LISTA (%1)").arg(colunas.join(QStringLiteral(", "))))) return;
+        u.recarregarTabela(QStringLiteral("CLIENTES_LISTA"));
+    }
+    criarIndice(u, "IDX_CLIENTES_LISTA_ID", "CLIENTES_LISTA (ID)");
+    criarIndice(u, "IDX_CLIENTES_LISTA_ORDEM", "CLIENTES_LISTA (ORDEM)");
     if (!u.falhas.isEmpty()) return;
-    if (u.valor(QStringLiteral("select first 1 1 from CLIENTES_NOMES where ORDEM is null")).isValid()) {
-        Avisar_Etapa_Banco(QStringLiteral("Atualizando o banco de dados…\nCopiando os endereços dos clientes"));
-        const QString completar = porCliente(
-            QStringLiteral("    ID = NULL;\n"
-                           "    SELECT FIRST 1 ID FROM CLIENTES_NOMES WHERE ORDEM IS NULL AND %1 INTO :ID;\n"
-                           "    ORDEM = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
-                           "    IF (ID IS NOT NULL) THEN\n"
-                           "      UPDATE CLIENTES_NOMES SET ORDEM = :ORDEM, %2 WHERE ID = :ID;\n"
-                           "    ELSE\n"
-                           "    BEGIN\n"
-                           "      ID = ORDEM;\n"
-                           "      NM = UPPER(TRIM(TRAILING FROM C.NOME));\n"
-                           "      FM = UPPER(TRIM(TRAILING FROM C.FANTASIA));\n"
-                           "%3"
-                           "    END\n")
-                .arg(valoresCopiaCliente(QStringLiteral("C"), false).join(QStringLiteral(" AND ")),
-                     enderecoCopiaCliente(QStringLiteral("C")), gravarCopiaCliente(QStringLiteral("C"))));
-        // Each left-over copy's rows by their index: a DELETE with IN would read every row of
-        // text positions of the store (two million of 50,000 customers).
-        u.executarJuntos({completar, QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS\n"
+    QStringList mesmos, mesmoEndereco;
+    for (const char *c : {"CD_CLIENTE", "CODIGO", "NOME", "FANTASIA", "TELEFONE", "CELULAR"})
+        mesmos << QStringLiteral("NEW.%1 IS NOT DISTINCT FROM OLD.%1").arg(QLatin1String(c));
+    for (const char *c : kEnderecoLista) mesmoEndereco << QStringLiteral("NEW.%1 IS NOT DISTINCT FROM OLD.%1").arg(QLatin1String(c));
+    const QString nomes = mesmos.join(QStringLiteral(" AND "));
+    // A changed customer's copies are found by all its old values and only one is replaced, so
+    // customers sharing a key (or without one) keep one each. A change of the address alone
+    // changes the list row only; a replaced copy keeps its place in the registration order.
+    if (!u.executar(QStringLiteral(
+                        "CREATE OR ALTER TRIGGER CLIENTES_NOMES_AIUD FOR CLIENTES AFTER INSERT OR UPDATE OR DELETE AS\n"
+                        "DECLARE ID INTEGER;\n"
+                        "DECLARE ORDEM INTEGER;\n"
+                        "DECLARE NM VARCHAR(250);\n"
+                        "DECLARE FM VARCHAR(250);\n"
+                        "BEGIN\n"
+                        "  IF (UPDATING AND %1 AND %2) THEN EXIT;\n"
+                        "  IF (NOT INSERTING) THEN\n"
+                        "  BEGIN\n"
+                        "    ID = NULL;\n"
+                        "    ORDEM = NULL;\n"
+                        "    SELECT FIRST 1 N.ID, L.ORDEM FROM CLIENTES_NOMES N LEFT JOIN CLIENTES_LISTA L ON L.ID = N.ID WHERE %3 "
+                        "INTO :ID, :ORDEM;\n"
+                        "    IF (UPDATING AND ID IS NOT NULL AND ORDEM IS NOT NULL AND %1) THEN\n"
+                        "    BEGIN\n"
+                        "      UPDATE CLIENTES_LISTA SET %4 WHERE ID = :ID;\n"
+                        "      EXIT;\n"
+                        "    END\n"
+                        "    DELETE FROM CLIENTES_NOMES_SUFIXOS WHERE ID = :ID;\n"
+                        "    DELETE FROM CLIENTES_LISTA WHERE ID = :ID;\n"
+                        "    DELETE FROM CLIENTES_NOMES WHERE ID = :ID;\n"
+                        "  END\n"
+                        "  IF (NOT DELETING) THEN\n"
+                        "  BEGIN\n"
+                        "    ID = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
+                        "    ORDEM = COALESCE(ORDEM, ID);\n"
+                        "    NM = UPPER(TRIM(TRAILING FROM NEW.NOME));\n"
+                        "    FM = UPPER(TRIM(TRAILING FROM NEW.FANTASIA));\n"
+                        "%5%6"
+                        "  END\n"
+                        "END")
+                        .arg(nomes, mesmoEndereco.join(QStringLiteral(" AND ")),
+                             QStringLiteral("%1 AND (L.ID IS NULL OR (%2))")
+                                 .arg(mesmoCliente(QStringLiteral("OLD")), mesmoEnderecoLista(QStringLiteral("OLD"))),
+                             enderecoLista(QStringLiteral("NEW")), gravarCopia(QStringLiteral("NEW")), gravarLista(QStringLiteral("NEW")))))
+        return;
+    // Rows of search copies made again since (a copy rebuilt whole) are no one's.
+    u.executar(QStringLiteral("DELETE FROM CLIENTES_LISTA L WHERE NOT EXISTS (SELECT 1 FROM CLIENTES_NOMES N WHERE N.ID = L.ID)"));
+    if (u.valor(QStringLiteral("select first 1 1 from CLIENTES_LISTA")).isValid() ||
+        !u.valor(QStringLiteral("select first 1 1 from CLIENTES")).isValid()) {
+        dropColunasAntigas(u);
+        return;
+    }
+    Avisar_Etapa_Banco(QStringLiteral("Atualizando o banco de dados…\nCopiando os endereços dos clientes"));
+    const QString completar = porCliente(
+        QStringLiteral("    ID = NULL;\n"
+                       "    SELECT FIRST 1 N.ID FROM CLIENTES_NOMES N WHERE %1 AND NOT EXISTS (SELECT 1 FROM CLIENTES_LISTA L "
+                       "WHERE L.ID = N.ID) INTO :ID;\n"
+                       "    ORDEM = GEN_ID(GEN_CLIENTES_NOMES, 1);\n"
+                       "    IF (ID IS NULL) THEN\n"
+                       "    BEGIN\n"
+                       "      ID = ORDEM;\n"
+                       "      NM = UPPER(TRIM(TRAILING FROM C.NOME));\n"
+                       "      FM = UPPER(TRIM(TRAILING FROM C.FANTASIA));\n"
+                       "%2"
+                       "    END\n"
+                       "%3")
+            .arg(mesmoCliente(QStringLiteral("C")), gravarCopia(QStringLiteral("C")), gravarLista(QStringLiteral("C"))));
+    // Each left-over copy's rows by their index: a DELETE with IN would read every row of text
+    // positions of the store (two million of 50,000 customers).
+    if (u.executarJuntos({completar, QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS\n"
                                                     "DECLARE ID INTEGER;\n"
                                                     "BEGIN\n"
-                                                    "  FOR SELECT ID FROM CLIENTES_NOMES WHERE ORDEM IS NULL INTO :ID DO\n"
+                                                    "  FOR SELECT N.ID FROM CLIENTES_NOMES N WHERE NOT EXISTS (SELECT 1 FROM CLIENTES_LISTA L "
+                                                    "WHERE L.ID = N.ID) INTO :ID DO\n"
                                                     "  BEGIN\n"
                                                     "    DELETE FROM CLIENTES_NOMES_SUFIXOS WHERE ID = :ID;\n"
                                                     "    DELETE FROM CLIENTES_NOMES WHERE ID = :ID;\n"
                                                     "  END\n"
                                                     "  N = 1;\n"
                                                     "  SUSPEND;\n"
-                                                    "END")});
-    }
-    gatilhoCopiaClientes(u);
+                                                    "END")}))
+        dropColunasAntigas(u);
 }
 
 // The order-pad tables the maintenance tool drops, each with its history twin where it has one.
@@ -1479,7 +1556,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 42) versao42(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 43) versao43(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 44) versao44(u, r.versaoAnterior);
-        if (u.falhas.isEmpty() && r.versaoAnterior < 45) versao45(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 46) versao46(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
