@@ -667,18 +667,21 @@ std::optional<QByteArray> Escrever_Pdf_Proprio(const Disposicao &d, const QStrin
         const double k = 1000.0 / f->unidades;
         const auto s16 = [&](int i) { return static_cast<qint16>(u16(f->head, i)); };
         const double ascendente = static_cast<qint16>(u16(f->hhea, 4)) * k, descendente = static_cast<qint16>(u16(f->hhea, 6)) * k;
-        a.objeto(descritor, "<< /Type /FontDescriptor /FontName /" + etiqueta(f->numero) + '+' + ps + " /Flags 4 /FontBBox [" +
+        // A subset's name carries its tag in the font dictionaries as in the descriptor: readers
+        // tell by it that the font holds only the document's glyphs.
+        const QByteArray nome = etiqueta(f->numero) + '+' + ps;
+        a.objeto(descritor, "<< /Type /FontDescriptor /FontName /" + nome + " /Flags 4 /FontBBox [" +
                                 num(s16(36) * k) + ' ' + num(s16(38) * k) + ' ' + num(s16(40) * k) + ' ' + num(s16(42) * k) +
                                 "] /ItalicAngle 0 /Ascent " + num(ascendente) + " /Descent " + num(descendente) + " /CapHeight " +
                                 num(ascendente) + " /StemV 80 /FontFile2 " + QByteArray::number(arquivo) + " 0 R >>");
         QByteArray w = "[";
         for (const quint32 g : f->glifosUsados()) w += QByteArray::number(g) + " [" + num(f->largura(g)) + "] ";
         w += ']';
-        a.objeto(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + ps +
+        a.objeto(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + nome +
                           " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
                           QByteArray::number(descritor) + " 0 R /CIDToGIDMap /Identity /W " + w + " >>");
         a.fluxo(mapa, QByteArray(), toUnicode(*f));
-        a.objeto(tipo0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + ps + " /Encoding /Identity-H /DescendantFonts [" +
+        a.objeto(tipo0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + nome + " /Encoding /Identity-H /DescendantFonts [" +
                             QByteArray::number(cid) + " 0 R] /ToUnicode " + QByteArray::number(mapa) + " 0 R >>");
     }
     for (size_t i = 0; i < escritor.figuras().size(); ++i) {

@@ -61,13 +61,13 @@ void compararComOPintor(const Disposicao &d, const QString &titulo) {
     EXPECT_EQ(nossos, deles);
     EXPECT_EQ(nossos.size(), static_cast<int>(d.paginas.size()));
 
-    // The fonts embedded, with the map back to their characters.
+    // The fonts embedded as subsets, with the map back to their characters.
     const QString fontes = Executar_Programa(QStringLiteral("pdffonts"), {arquivo});
     int listadas = 0;
     for (const QString &l : fontes.split(QLatin1Char('\n')).mid(2)) {
         if (l.trimmed().isEmpty()) continue;
         ++listadas;
-        EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("CID TrueType\\s+Identity-H\\s+yes\\s+\\S+\\s+yes")))) << l.toStdString();
+        EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes")))) << l.toStdString();
     }
     EXPECT_GT(listadas, 0);
 
