@@ -363,13 +363,23 @@ struct MetricasFonte {
     bool cabe(const QString &texto, double limite) {
         const auto it = larguras.constFind(texto);
         if (it != larguras.constEnd()) return *it <= limite;
-        if (const std::optional<double> soma = somaDosCaracteres(texto)) {
+        if (const std::optional<double> soma = somaLembrada(texto)) {
             if (*soma <= limite - kFolgaSoma * (1 + std::abs(limite))) return true;
             if (*soma >= limite + kFolgaSoma * (1 + std::abs(limite))) return false;
         }
         return largura(texto) <= limite;
     }
     static constexpr double kFolgaSoma = 0.02;
+    // The sums of the texts laid out again and again (a ticket's captions, a status) are kept,
+    // as their widths were: summing a text costs more than finding it.
+    QHash<QString, std::optional<double>> somas;
+    std::optional<double> somaLembrada(const QString &texto) {
+        const auto it = somas.constFind(texto);
+        if (it != somas.constEnd()) return *it;
+        const std::optional<double> soma = somaDosCaracteres(texto);
+        if (somas.size() < 20000) somas.insert(texto, soma);
+        return soma;
+    }
     static bool simples(char16_t u) { return u >= 0x20 && !(u >= 0x7f && u < 0xa0) && u != 0xad && u < 0x250; }
     double avanco(char16_t u) {
         double &a = avancos[u];
