@@ -561,6 +561,20 @@ void versao5(Upgrade &u) {
     }
 }
 
+// One customer's search copy and its rows of text positions, from the customer's row `de`, with
+// ID, NM and FM set.
+QString gravarCopia(const QString &de) {
+    return QStringLiteral(
+               "    INSERT INTO CLIENTES_NOMES (ID, CD_CLIENTE, CODIGO, NOME, FANTASIA, TELEFONE, CELULAR, NOME_MAIUSC, FANTASIA_MAIUSC) "
+               "VALUES (:ID, %1.CD_CLIENTE, TRIM(%1.CODIGO), TRIM(TRAILING FROM %1.NOME), TRIM(TRAILING FROM %1.FANTASIA), "
+               "TRIM(%1.TELEFONE), TRIM(%1.CELULAR), :NM, :FM);\n"
+               "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 1, :NM);\n"
+               "    IF (FM IS DISTINCT FROM NM) THEN EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 2, :FM);\n"
+               "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 3, UPPER(TRIM(%1.TELEFONE)));\n"
+               "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 4, UPPER(TRIM(%1.CELULAR)));\n")
+        .arg(de);
+}
+
 // The customer search answers each key from a narrow copy of the columns it reads and shows,
 // kept by the database itself at every change of a customer: the customers' own rows are wide
 // and have no index, so every search used to read all of them, and a text found anywhere in a
@@ -596,15 +610,6 @@ void versao6(Upgrade &u) {
                               "    I = I + 1;\n"
                               "  END\n"
                               "END"));
-    // One customer's copy and its rows of text positions.
-    const QString gravar = QStringLiteral(
-        "    INSERT INTO CLIENTES_NOMES (ID, CD_CLIENTE, CODIGO, NOME, FANTASIA, TELEFONE, CELULAR, NOME_MAIUSC, FANTASIA_MAIUSC) "
-        "VALUES (:ID, %1.CD_CLIENTE, TRIM(%1.CODIGO), TRIM(TRAILING FROM %1.NOME), TRIM(TRAILING FROM %1.FANTASIA), "
-        "TRIM(%1.TELEFONE), TRIM(%1.CELULAR), :NM, :FM);\n"
-        "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 1, :NM);\n"
-        "    IF (FM IS DISTINCT FROM NM) THEN EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 2, :FM);\n"
-        "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 3, UPPER(TRIM(%1.TELEFONE)));\n"
-        "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 4, UPPER(TRIM(%1.CELULAR)));\n");
     // The start's own fix of customers without a trade name, before the copy is made rather than
     // after, when the trigger would make every such copy again.
     u.executar(QStringLiteral("update clientes set fantasia=nome where fantasia is null"));
@@ -625,7 +630,7 @@ void versao6(Upgrade &u) {
                                   "  END\n"
                                   "  N = 1;\n"
                                   "  SUSPEND;\n"
-                                  "END").arg(gravar.arg(QStringLiteral("C"))));
+                                  "END").arg(gravarCopia(QStringLiteral("C"))));
     criarIndice(u, "IDX_CLIENTES_NOMES_ID", "CLIENTES_NOMES (ID)");
     criarIndice(u, "IDX_CLIENTES_NOMES_CD", "CLIENTES_NOMES (CD_CLIENTE)");
     criarIndice(u, "IDX_CLIENTES_NOMES_CODIGO", "CLIENTES_NOMES (CODIGO)");
@@ -662,7 +667,7 @@ void versao6(Upgrade &u) {
         "    FM = UPPER(TRIM(TRAILING FROM NEW.FANTASIA));\n"
         "%1"
         "  END\n"
-        "END").arg(gravar.arg(QStringLiteral("NEW"))));
+        "END").arg(gravarCopia(QStringLiteral("NEW"))));
 }
 
 // The delivery screen looks customers up by code, whole name and key at every order and counts
@@ -1231,19 +1236,6 @@ QString gravarLista(const QString &de) {
         .arg(de, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
 }
 
-// The search's copy and its rows of text positions (as version 6 makes them), from `de`, with ID,
-// NM and FM set.
-QString gravarCopia(const QString &de) {
-    return QStringLiteral(
-               "    INSERT INTO CLIENTES_NOMES (ID, CD_CLIENTE, CODIGO, NOME, FANTASIA, TELEFONE, CELULAR, NOME_MAIUSC, FANTASIA_MAIUSC) "
-               "VALUES (:ID, %1.CD_CLIENTE, TRIM(%1.CODIGO), TRIM(TRAILING FROM %1.NOME), TRIM(TRAILING FROM %1.FANTASIA), "
-               "TRIM(%1.TELEFONE), TRIM(%1.CELULAR), :NM, :FM);\n"
-               "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 1, :NM);\n"
-               "    IF (FM IS DISTINCT FROM NM) THEN EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 2, :FM);\n"
-               "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 3, UPPER(TRIM(%1.TELEFONE)));\n"
-               "    EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 4, UPPER(TRIM(%1.CELULAR)));\n")
-        .arg(de);
-}
 
 // The search copy N holds the names and phones of the customer's row `de`.
 QString mesmoCliente(const QString &de) {
