@@ -1253,7 +1253,7 @@ QString mesmoEnderecoLista(const QString &de) {
 }
 
 // The columns a build of the version before kept in the search's copy for the list.
-void dropColunasAntigas(Upgrade &u) {
+void removerColunasAntigas(Upgrade &u) {
     if (u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = 'IDX_CLIENTES_NOMES_ORDEM'")).toInt() > 0)
         u.executar(QStringLiteral("DROP INDEX IDX_CLIENTES_NOMES_ORDEM"));
     QStringList colunas;
@@ -1358,7 +1358,7 @@ void versao46(Upgrade &u) {
     u.executar(QStringLiteral("DELETE FROM CLIENTES_LISTA L WHERE NOT EXISTS (SELECT 1 FROM CLIENTES_NOMES N WHERE N.ID = L.ID)"));
     if (u.valor(QStringLiteral("select first 1 1 from CLIENTES_LISTA")).isValid() ||
         !u.valor(QStringLiteral("select first 1 1 from CLIENTES")).isValid()) {
-        dropColunasAntigas(u);
+        removerColunasAntigas(u);
         return;
     }
     Avisar_Etapa_Banco(QStringLiteral("Atualizando o banco de dados…\nCopiando os endereços dos clientes"));
@@ -1390,7 +1390,7 @@ void versao46(Upgrade &u) {
                                                     "  N = 1;\n"
                                                     "  SUSPEND;\n"
                                                     "END")}))
-        dropColunasAntigas(u);
+        removerColunasAntigas(u);
 }
 
 // The order-pad tables the maintenance tool drops, each with its history twin where it has one.
