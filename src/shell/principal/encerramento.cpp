@@ -139,7 +139,8 @@ void moverNuvem(const std::vector<MoveNuvem> &tabelas) {
 Currency moedaDoCampo(const TCampo &campo) {
     const QString texto = campo.AsString().trimmed();
     if (texto.contains(QLatin1Char(','))) return Texto_Para_Moeda(texto).value_or(Currency());
-    return Currency::parseSql(texto.toStdString()).value_or(Currency());
+    // The driver hands a numeric column over as a double, which a million reads as "1e+06".
+    return campo.AsCurrency();
 }
 
 bool nuvemAtiva() { return Modo_Nuvem().Nivel_Estacao > 1 && Modo_Nuvem().Conectado_Nuvem && Nuvem_Conectada(); }
@@ -351,7 +352,15 @@ QString Texto_Status_Fechado() {
            Versao_Arquivo(QString(), QStringLiteral("%d.%d.%d.%d")) + QStringLiteral("   -   MOVIMENTO FECHADO");
 }
 
-void Mover_Dados_Para_TabMov() {
+namespace {
+
+// Each sold item takes its product's cost and stock of now. Run inside the archive's unit: two
+// statements a product, each its own transaction, cost the close two synchronous writes apiece.
+// A product whose rows cannot take them keeps its rows as they were, and its message is
+// returned, to be shown once the unit has ended; a conflict or a lost connection goes on to the
+// unit, which runs again or is undone.
+QStringList custosDosVendidos() {
+    QStringList avisos;
     std::unique_ptr<TConsulta> codigos = DM2->Nova_Consulta();
     codigos->SetSQL(QStringLiteral("select codigo from produtos_vendidos group by codigo"));
     codigos->Open();
@@ -376,14 +385,22 @@ void Mover_Dados_Para_TabMov() {
             u->ParamByName(QStringLiteral("codigo"), codigo);
             u->ExecSQL();
         } catch (const ErroBanco &e) {
-            dialogos().aviso(e.mensagem());
+            if (e.conflito() || e.conexaoPerdida()) throw;
+            avisos << e.mensagem();
         }
     }
+    return avisos;
+}
 
+} // namespace
+
+void Mover_Dados_Para_TabMov() {
     if (nuvemAtiva()) moverNuvem({{QStringLiteral("recebimento"), QStringLiteral("recebimento_mov"), QString()}});
 
     std::vector<QDate> arquivadas;
+    QStringList avisos;
     emUmBloco([&] {
+        avisos = custosDosVendidos();
         arquivadas = datasDe(QStringLiteral("produtos_vendidos"), QStringLiteral("data"));
         executar(QStringLiteral("insert into livro_caixa_mov select * from livro_caixa"));
         executar(QStringLiteral("insert into recebimento_mov select * from recebimento"));
@@ -394,4 +411,5 @@ void Mover_Dados_Para_TabMov() {
         executar(QStringLiteral("delete from produtos_vendidos"));
     });
     Dobrar_Resumos(arquivadas);
+    for (const QString &aviso : avisos) dialogos().aviso(aviso);
 }

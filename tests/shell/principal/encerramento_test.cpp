@@ -16,6 +16,7 @@
 #include "support/mariadb_servidor.h"
 #include "support/nuvem_app.h"
 #include "support/pasta_teste.h"
+#include "support/segunda_estacao.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -350,6 +351,40 @@ TEST_F(Encerramento, MoverParaHistoricoComCustoEEstoque) {
     EXPECT_EQ(db.valor(QStringLiteral("select count(*) from produtos_vendidos_mov")), QStringLiteral("2"));
 }
 
+// A product whose items cannot take its cost (their total overflows) keeps its items as they
+// were; the others take theirs (a stock in grams past a million included), the day is archived
+// whole, and the operator reads why once no transaction is left waiting on the answer.
+TEST_F(Encerramento, ProdutoQueNaoTomaOCustoNaoImpedeOArquivo) {
+    class Anotador final : public Dialogos {
+    public:
+        void aviso(const QString &texto, const QString &) override {
+            avisos << texto;
+            dentroDeTransacao = dentroDeTransacao || DM2->IBTransaction1.InTransaction();
+        }
+        void informacao(const QString &, const QString &) override {}
+        bool pergunta(BotaoPadrao, const QString &, const QString &) override { return false; }
+        QStringList avisos;
+        bool dentroDeTransacao = false;
+    } anotador;
+    db.executar(QStringLiteral("insert into produtos (codigo, nome, estoque, custo) values ('99', 'Granel', 5, 1000000)"));
+    db.executar(QStringLiteral("insert into produtos_vendidos (cd_desc, codigo, quantidade) values (55, '99', 1000000)"));
+    db.executar(QStringLiteral("insert into produtos (codigo, nome, estoque, custo) values ('30', 'Farinha', 2500000, 0.02)"));
+    db.executar(QStringLiteral("insert into produtos_vendidos (cd_desc, codigo, quantidade) values (56, '30', 1000)"));
+    definirDialogos(&anotador);
+    Mover_Dados_Para_TabMov();
+    definirDialogos(&dialogosTeste());
+    ASSERT_EQ(anotador.avisos.size(), 1) << anotador.avisos.join('|').toStdString();
+    EXPECT_FALSE(anotador.dentroDeTransacao);
+    EXPECT_EQ(db.valor(QStringLiteral("select count(*) from produtos_vendidos")), QStringLiteral("0"));
+    EXPECT_EQ(db.valor(QStringLiteral("select count(*) from produtos_vendidos_mov")), QStringLiteral("3"));
+    EXPECT_EQ(db.valor(QStringLiteral("select custo_total from produtos_vendidos_mov where codigo='10'")).toDouble(), 22.5);
+    EXPECT_EQ(db.valor(QStringLiteral("select est_atual || ' ' || custo_total from produtos_vendidos_mov where codigo='30'")),
+              QStringLiteral("2500000.0000 20.0000"));
+    EXPECT_EQ(db.valor(QStringLiteral("select coalesce(custo, -1) from produtos_vendidos_mov where codigo='99'")).toDouble(), -1.0);
+    EXPECT_EQ(db.valor(QStringLiteral("select count(*) from recebimento_mov")), QStringLiteral("1"));
+    EXPECT_FALSE(DM2->IBTransaction1.InTransaction());
+}
+
 TEST_F(Encerramento, PedidosDoAplicativoArquivadosNaNuvemNumaTransacao) {
     MariaDBServidor &s = mariadbServidor();
     ASSERT_TRUE(s.iniciado()) << s.erro().toStdString();
@@ -563,4 +598,74 @@ TEST(EncerramentoConcorrente, PagamentosDeOutraEstacaoNemPerdidosNemDobrados) {
 
     Definir_Armazem_Movimento(nullptr);
     armazem.Fechar();
+}
+
+// ---- a workstation killed while it archives the sold items
+
+namespace {
+
+[[maybe_unused]] const bool kArquivaSemFim = SegundaEstacao::Registrar("ArquivaOsVendidosSemFim", [] {
+    for (;;) Mover_Dados_Para_TabMov();
+});
+
+} // namespace
+
+// The other workstation archives again and again while this one sells, and is killed in the
+// middle of an archive: no sold item is lost or archived twice, and every archived one carries
+// its product's cost and stock.
+TEST(EncerramentoConcorrente, ArquivoDosVendidosInterrompidoNaoPerdeNemDobraItens) {
+    BancoServidorTeste banco(QStringLiteral("vendidos.fdb"));
+    ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
+    TDM2 &dm = banco.dm();
+    auto executar = [&](const QString &sql) {
+        auto q = dm.Nova_Consulta();
+        q->SetSQL(sql);
+        q->ExecSQL();
+    };
+    auto valor = [&](const QString &sql) {
+        auto q = dm.Nova_Consulta();
+        q->SetSQL(sql);
+        q->Open();
+        return q->Fields(0).AsString();
+    };
+    executar(QStringLiteral("insert into produtos (codigo, nome, estoque, custo) values ('10', 'X-Burguer', 40, 7.5)"));
+    executar(QStringLiteral("insert into produtos (codigo, nome, estoque, custo) values ('20', 'Coca', 100, 3)"));
+    int vendidos = 0;
+    auto vender = [&](int n) {
+        executar(QStringLiteral("insert into produtos_vendidos (cd_desc, codigo, nome, quantidade, data) with recursive a as "
+                                "(select 1 as i from rdb$database union all select i + 1 from a where i < %1) "
+                                "select %2 + i, iif(mod(i, 2) = 0, '10', '20'), 'ITEM', mod(i, 3) + 1, date '2026-03-05' from a")
+                     .arg(n)
+                     .arg(vendidos));
+        vendidos += n;
+    };
+
+    SegundaEstacao outra(QStringLiteral("ArquivaOsVendidosSemFim"), banco);
+    ASSERT_TRUE(outra.Iniciar()) << outra.saida();
+    outra.Largar();
+    // Killed once its archive is seen at work on the items.
+    bool noMeio = false;
+    QElapsedTimer espera;
+    espera.start();
+    while (!noMeio && espera.elapsed() < 60000) {
+        vender(300);
+        for (int olhada = 0; olhada < 50 && !noMeio; ++olhada)
+            noMeio = valor(QStringLiteral("select count(*) from mon$statements where mon$attachment_id <> current_connection "
+                                          "and mon$state = 1 and mon$sql_text containing 'produtos_vendidos'"))
+                         .toInt() > 0;
+    }
+    outra.Matar();
+    ASSERT_TRUE(noMeio);
+
+    const QString umaVez = QStringLiteral("select count(*) || ' ' || count(distinct cd_desc) from (select cd_desc from produtos_vendidos "
+                                          "union all select cd_desc from produtos_vendidos_mov)");
+    EXPECT_EQ(valor(umaVez), QStringLiteral("%1 %1").arg(vendidos));
+    Mover_Dados_Para_TabMov();
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from produtos_vendidos")), QStringLiteral("0"));
+    EXPECT_EQ(valor(umaVez), QStringLiteral("%1 %1").arg(vendidos));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from produtos_vendidos_mov where custo_total is distinct from quantidade * "
+                                   "iif(codigo = '10', 7.5, 3) or est_atual is distinct from iif(codigo = '10', 40, 100)")),
+              QStringLiteral("0"));
+    // The running sums of the products-sold reports count each item once.
+    EXPECT_EQ(valor(QStringLiteral("select sum(linhas) from produtos_vendidos_resumo where nivel = 'D'")), QString::number(vendidos));
 }
