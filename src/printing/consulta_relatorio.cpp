@@ -28,7 +28,6 @@ void ConsultaRelatorio::adicionarCalculado(const QString &nome, std::function<QV
 
 void ConsultaRelatorio::Close() {
     dados.limpar();
-    calculados_.clear();
     ativa_ = false;
 }
 
@@ -59,34 +58,24 @@ void ConsultaRelatorio::Open(TDM2 *dm) {
     int numero = 0;
     for (consulta->First(); !consulta->Eof(); consulta->Next()) {
         QVariantList valores;
-        valores.reserve(n + 1);
+        // Room for the calculated fields, which the row keeps once worked out.
+        valores.reserve(n + 2 + static_cast<qsizetype>(extras_.size()));
         for (int i = 0; i < n; ++i) valores << normalizar(consulta->Fields(i).Value());
         valores << numero++;
-        dados.adicionarLinha(valores);
+        dados.adicionarLinha(std::move(valores));
     }
     ativa_ = true;
     if (campo_.isEmpty() && extras_.empty()) return;
 
     // Every row is calculated once, in fetch order (a calculation may leave a value behind in
-    // the form, as the pizza ticket's waiter line does); the report then reads the kept values.
-    QStringList nomes;
-    if (!campo_.isEmpty()) nomes << campo_;
-    for (const auto &e : extras_) nomes << e.first;
-    calculados_.reserve(static_cast<size_t>(dados.quantidade()));
-    dados.aoCalcular([this, nomes](LinhaDados &l) {
+    // the form, as the pizza ticket's waiter line does); the rows keep the values, which the
+    // report then reads as it reads the stored ones.
+    dados.aoCalcular([this](LinhaDados &l) {
         if (!campo_.isEmpty()) l.definir(campo_, calcular ? calcular(l) : QString());
         for (const auto &e : extras_) l.definir(e.first, e.second ? e.second(l) : QVariant());
-        QVariantList valores;
-        for (const QString &n : nomes) valores << l.valor(n);
-        calculados_.push_back(valores);
     });
-    for (int i = 0; i < dados.quantidade(); ++i) dados.linha(i);
-    dados.aoCalcular([this, nomes](LinhaDados &l) {
-        const int i = l.valor(kColunaLinha).toInt();
-        if (i < 0 || i >= static_cast<int>(calculados_.size())) return;
-        const QVariantList &valores = calculados_[static_cast<size_t>(i)];
-        for (int k = 0; k < nomes.size(); ++k) l.definir(nomes[k], valores[k]);
-    });
+    for (int i = 0; i < dados.quantidade(); ++i) dados.guardarCalculados(i, dados.linha(i));
+    dados.aoCalcular({});
 }
 
 QVariant ConsultaRelatorio::valor(int linha, const QString &coluna) const {

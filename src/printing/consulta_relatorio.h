@@ -57,6 +57,5 @@ private:
     QString sql_;
     std::vector<std::pair<QString, QVariant>> parametros_;
     std::vector<std::pair<QString, std::function<QVariant(const LinhaDados &)>>> extras_;
-    std::vector<QVariantList> calculados_;
     bool ativa_ = false;
 };

@@ -18,21 +18,24 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <tuple>
 #include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
 // ---------------------------------------------------------------- datasets
 
 void ConjuntoDados::definirColunas(const QStringList &colunas) {
     colunas_.clear();
     indices_.clear();
+    exatos_.clear();
     tamanhos_.clear();
     linhas_.clear();
     for (const QString &c : colunas) {
-        indices_[c.toUpper()] = static_cast<int>(colunas_.size());
+        registrarNome(c, static_cast<int>(colunas_.size()));
         colunas_ << c;
     }
     armazenadas_ = static_cast<int>(colunas_.size());
@@ -40,19 +43,34 @@ void ConjuntoDados::definirColunas(const QStringList &colunas) {
 
 void ConjuntoDados::adicionarCalculado(const QString &nome, int tamanho) {
     const int i = static_cast<int>(colunas_.size());
-    indices_[nome.toUpper()] = i;
+    registrarNome(nome, i);
     colunas_ << nome;
     tamanhos_[i] = tamanho;
 }
 
-void ConjuntoDados::adicionarLinha(const QVariantList &valores) {
-    QVariantList linha = valores;
-    while (linha.size() < armazenadas_) linha << QVariant();
-    linha = linha.mid(0, armazenadas_);
-    linhas_.push_back(std::move(linha));
+void ConjuntoDados::registrarNome(const QString &nome, int i) {
+    indices_[nome.toUpper()] = i;
+    // A later name that differs only in case takes the column over, as in the map.
+    for (auto it = exatos_.begin(); it != exatos_.end();) {
+        if (it.key().compare(nome, Qt::CaseInsensitive) == 0) it = exatos_.erase(it);
+        else ++it;
+    }
+    exatos_.insert(nome, i);
+}
+
+void ConjuntoDados::adicionarLinha(QVariantList valores) {
+    valores.resize(armazenadas_);
+    linhas_.push_back(std::move(valores));
+}
+
+void ConjuntoDados::guardarCalculados(int i, const LinhaDados &l) {
+    QVariantList &linha = linhas_.at(static_cast<size_t>(i));
+    linha.resize(colunas_.size());
+    for (qsizetype c = armazenadas_; c < colunas_.size(); ++c) linha[c] = l.valores_[static_cast<size_t>(c)];
 }
 
 int ConjuntoDados::indice(const QString &coluna) const {
+    if (const auto e = exatos_.constFind(coluna); e != exatos_.constEnd()) return e.value();
     const auto it = indices_.find(coluna);
     return it == indices_.end() ? -1 : it->second;
 }
@@ -346,6 +364,24 @@ struct MetricasFonte {
     // each pair of them set side by side adds to or takes from their two widths (kerning).
     std::array<double, 0x250> avancos;
     QHash<quint32, double> pares;
+    // The pairs of Latin-1 characters, which nearly every text is made of, in a table: looking
+    // each pair of a 50,000-name list up in the hash cost more than the rest of its sum.
+    std::vector<float> paresLatin1 = std::vector<float>(0x100 * 0x100, std::numeric_limits<float>::quiet_NaN());
+    double par(char16_t anterior, char16_t u) {
+        if (anterior < 0x100 && u < 0x100) {
+            float &k = paresLatin1[(size_t(anterior) << 8) | u];
+            if (std::isnan(k)) k = static_cast<float>(medirPar(anterior, u));
+            return k;
+        }
+        const quint32 chave = (quint32(anterior) << 16) | u;
+        auto p = pares.constFind(chave);
+        if (p == pares.constEnd()) p = pares.insert(chave, medirPar(anterior, u));
+        return *p;
+    }
+    double medirPar(char16_t anterior, char16_t u) {
+        const QChar par[] = {QChar(anterior), QChar(u)};
+        return qt.horizontalAdvance(QString(par, 2)) - avanco(anterior) - avanco(u);
+    }
     double largura(const QString &texto) {
         const auto it = larguras.constFind(texto);
         if (it != larguras.constEnd()) return *it;
@@ -395,15 +431,7 @@ struct MetricasFonte {
             const char16_t u = c.unicode();
             if (!simples(u)) return std::nullopt;
             soma += avanco(u);
-            if (anterior) {
-                const quint32 chave = (quint32(anterior) << 16) | u;
-                auto p = pares.constFind(chave);
-                if (p == pares.constEnd()) {
-                    const QChar par[] = {QChar(anterior), c};
-                    p = pares.insert(chave, qt.horizontalAdvance(QString(par, 2)) - avanco(anterior) - avanco(u));
-                }
-                soma += *p;
-            }
+            if (anterior) soma += par(anterior, u);
             anterior = u;
         }
         return soma;

@@ -24,6 +24,7 @@
 #include <QColor>
 #include <QImage>
 #include <QSizeF>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -147,7 +148,10 @@ public:
     void aoCalcular(std::function<void(LinhaDados &)> handler) { calculo_ = std::move(handler); }
 
     // Values in column order (calculated fields excluded).
-    void adicionarLinha(const QVariantList &valores);
+    void adicionarLinha(QVariantList valores);
+    // Keeps row i's calculated fields as `l` worked them out: the row then comes with them,
+    // without running the handler again.
+    void guardarCalculados(int i, const LinhaDados &l);
     void limpar() { linhas_.clear(); }
     int quantidade() const { return static_cast<int>(linhas_.size()); }
     bool vazio() const { return linhas_.empty(); }
@@ -170,6 +174,7 @@ public:
 
 private:
     friend class LinhaDados;
+    void registrarNome(const QString &nome, int i);
     QStringList colunas_;
     // Column names are looked up whatever their case: every field of every row asks, and
     // upper-casing each name each time cost more than the look-up.
@@ -177,6 +182,9 @@ private:
         bool operator()(const QString &a, const QString &b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
     };
     std::map<QString, int, SemCaixa> indices_;
+    // The names as declared: nearly every look-up spells a name so, and hashing it once is
+    // cheaper than comparing it, letter by letter without case, down the map.
+    QHash<QString, int> exatos_;
     std::map<int, int> tamanhos_;  // calculated column index -> size
     int armazenadas_ = 0;
     std::vector<QVariantList> linhas_;
