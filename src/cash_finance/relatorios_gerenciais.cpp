@@ -298,12 +298,13 @@ bool Relatorio_Produtos() {
 
 bool Relatorio_Clientes() {
     Tform_rdp_relatorios f;
-    // The name and the address line's columns from the customers' narrow copy, kept by the
+    // The name and the address line's pieces from the customers' narrow copy, kept by the
     // database at every change of a customer (shell/banco/esquema_upgrade.cpp): the register's
     // own rows carry about thirty texts of 1,000 bytes each, and reading them for 50,000
-    // customers took seconds. Customers come in the order they were registered in.
-    f.Qy_Clientes.SetSQL(QStringLiteral("select NOME, ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, CIDADE, UF, TELEFONE from CLIENTES_LISTA "
-                                        "order by ORDEM"));
+    // customers took seconds; the pieces come in one text, as each column fetched costs more
+    // than what it brings. Customers come in the order they were registered in.
+    f.Qy_Clientes.SetSQL(QStringLiteral("select NOME, ENDERECO_PARTES from CLIENTES_LISTA order by ORDEM"));
+    f.Qy_Clientes.calcular = Calc_Endereco_Partes;
     f.Qy_Clientes.Open();
     quadroA4(f.RLReport2, QStringLiteral("_02"));
     return mostrar(f.RLReport2);

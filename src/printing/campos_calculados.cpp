@@ -8,11 +8,36 @@ namespace {
 
 const QString kSeparador = QStringLiteral(" - ");
 
+// The line's pieces: address, number, complement, district, city, state and phone.
+constexpr size_t kPartes = 7;
+
+QString linhaEndereco(const QStringView (&partes)[kPartes]) {
+    // A list of customers works this out for each of tens of thousands of rows: the line is made
+    // in one piece of memory.
+    static const QString kEntre[kPartes - 1] = {QStringLiteral(" "), QStringLiteral(" "), kSeparador, kSeparador, kSeparador,
+                                                QStringLiteral(" - Telefone: ")};
+    qsizetype tamanho = 0;
+    for (size_t i = 0; i < kPartes; ++i) tamanho += partes[i].size() + (i + 1 < kPartes ? kEntre[i].size() : 0);
+    QString linha;
+    linha.reserve(tamanho);
+    for (size_t i = 0; i < kPartes; ++i) {
+        linha += partes[i];
+        if (i + 1 < kPartes) linha += kEntre[i];
+    }
+    return linha;
+}
+
 QString endereco(const LinhaDados &l) {
-    auto t = [&](const char *c) { return Texto_Da_Linha(l, QString::fromLatin1(c)); };
-    return t("ENDERECO") + QLatin1Char(' ') + t("NUMERO") + QLatin1Char(' ') + t("COMPLEMENTO") + kSeparador +
-           t("BAIRRO") + kSeparador + t("CIDADE") + kSeparador + t("UF") + QStringLiteral(" - Telefone: ") +
-           t("TELEFONE");
+    static const QString kColunas[kPartes] = {QStringLiteral("ENDERECO"), QStringLiteral("NUMERO"), QStringLiteral("COMPLEMENTO"),
+                                              QStringLiteral("BAIRRO"),   QStringLiteral("CIDADE"), QStringLiteral("UF"),
+                                              QStringLiteral("TELEFONE")};
+    QString textos[kPartes];
+    QStringView partes[kPartes];
+    for (size_t i = 0; i < kPartes; ++i) {
+        textos[i] = Texto_Da_Linha(l, kColunas[i]);
+        partes[i] = textos[i];
+    }
+    return linhaEndereco(partes);
 }
 
 } // namespace
@@ -33,6 +58,25 @@ QString Numero_Da_Linha(const LinhaDados &linha, const QString &coluna) {
 }
 
 QString Calc_Endereco(const LinhaDados &linha) { return endereco(linha); }
+
+QString Calc_Endereco_Partes(const LinhaDados &linha) {
+    static const QString kColuna = QStringLiteral("ENDERECO_PARTES");
+    const QString texto = linha.valor(kColuna).toString();
+    QStringView partes[kPartes];
+    qsizetype pos = 0;
+    for (QStringView &parte : partes) {
+        const qsizetype marca = texto.indexOf(QLatin1Char(':'), pos);
+        if (marca < 0) break;
+        const int caracteres = QStringView(texto).mid(pos, marca - pos).toInt();
+        // The length counts characters: one beyond the 16-bit range takes two units here.
+        qsizetype fim = marca + 1;
+        for (int c = 0; c < caracteres && fim < texto.size(); ++c)
+            fim += texto.at(fim).isHighSurrogate() && fim + 1 < texto.size() && texto.at(fim + 1).isLowSurrogate() ? 2 : 1;
+        parte = QStringView(texto).mid(marca + 1, fim - marca - 1).trimmed();
+        pos = fim;
+    }
+    return linhaEndereco(partes);
+}
 
 QString Calc_Nome_Fornecedor(const LinhaDados &linha) {
     return Texto_Da_Linha(linha, QStringLiteral("NOME")) + QStringLiteral("\r\nCNPJ: ") +

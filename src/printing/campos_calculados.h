@@ -21,6 +21,9 @@ QString Numero_Da_Linha(const LinhaDados &linha, const QString &coluna);
 
 // ENDERECO NUMERO COMPLEMENTO - BAIRRO - CIDADE - UF - Telefone: TELEFONE (customers, suppliers).
 QString Calc_Endereco(const LinhaDados &linha);
+// The same line from column ENDERECO_PARTES: its seven pieces in one text, each as its length in
+// characters, ":" and the piece (the customers list's copy keeps them so).
+QString Calc_Endereco_Partes(const LinhaDados &linha);
 // NOME, a line break, then "CNPJ: " CNPJ " - IE: " IE (suppliers).
 QString Calc_Nome_Fornecedor(const LinhaDados &linha);
 // LUCRO + "%" (products).

@@ -6,6 +6,7 @@
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
 #include "support/firebird_servidor.h"
+#include "support/linhas_endereco_teste.h"
 #include "support/segunda_estacao.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,7 @@ TEST(PessoasConcorrentes, CopiaDosClientesSegueOCadastroComDuasEstacoesMudandoOs
                   valor(QStringLiteral("select list(x, '|') from (select %1 as x from clientes order by rdb$db_key)")
                             .arg(linha(QString(), QString(), QStringLiteral("trim")))))
             << fase;
+        EXPECT_EQ(Linhas_Endereco_Lista(&banco.dm()), Linhas_Endereco_Cadastro(&banco.dm())) << fase;
         EXPECT_EQ(valor(QStringLiteral("select (select count(*) from clientes_nomes_sufixos s where not exists (select 1 from "
                                        "clientes_nomes n where n.id = s.id)) + (select count(*) from clientes_nomes n where not "
                                        "exists (select 1 from clientes_lista l where l.id = n.id)) from rdb$database")),

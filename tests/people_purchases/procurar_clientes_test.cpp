@@ -8,6 +8,7 @@
 #include "shell/banco/dm2.h"
 #include "shell/banco/esquema_upgrade.h"
 #include "shell/controles/unit_parametros.h"
+#include "support/linhas_endereco_teste.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -164,6 +165,10 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
         {"sem chave mudado", "update clientes set nome = 'AGORA COM CHAVE', cd_cliente = 22 where codigo = '000201'"},
         {"um dos gêmeos mudado", "update clientes set nome = 'GÊMEA' where cd_cliente = 21 and rdb$db_key = (select first 1 "
                                  "rdb$db_key from clientes where cd_cliente = 21)"},
+        {"textos difíceis", "insert into clientes (cd_cliente, codigo, nome, endereco, numero, complemento, bairro, cidade, uf, "
+                            "telefone) values (24, '000240', 'CASA 🏠', ' RUA 10:20 🏠', '3:', ' 12 ' || ascii_char(9), '', null, "
+                            "'SÃO JOÃO', '(19) 3:3')"},
+        {"só o endereço difícil", "update clientes set endereco = '5:5 AVENIDA 😀😀', complemento = ':' where cd_cliente = 24"},
         {"exclusão", "delete from clientes where cd_cliente in (1, 21)"},
     };
     // Every copy has one row of text positions per character of its name, phone and mobile, and
@@ -180,6 +185,7 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
         EXPECT_EQ(db.valor(orfas), QStringLiteral("0")) << passo;
         EXPECT_EQ(db.valor(ordem), db.valor(registro)) << passo;
         EXPECT_EQ(db.valor(sobras), QStringLiteral("0")) << passo;
+        EXPECT_EQ(Linhas_Endereco_Lista(), Linhas_Endereco_Cadastro()) << passo;
     };
     emDia("início");
     for (const auto &p : passos) {
@@ -221,6 +227,18 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
     emDia("endereços copiados pela atualização");
     db.executar(QStringLiteral("update clientes set cidade = 'SUMARÉ' where cd_cliente = 31"));
     emDia("endereço mudado depois da atualização");
+
+    // A list copy of the version before, without the pieces in one text: they are made from its
+    // own columns.
+    db.executar(QStringLiteral("drop trigger CLIENTES_NOMES_AIUD"));
+    db.executar(QStringLiteral("alter table CLIENTES_LISTA drop ENDERECO_PARTES"));
+    db.executar(QStringLiteral("update VERSAO_ESQUEMA set VERSAO = 46"));
+    const TResultadoUpgrade r47 = Criar_Campos_Novos({});
+    EXPECT_TRUE(r47.falhas.isEmpty()) << r47.falhas.join('\n').toStdString();
+    EXPECT_EQ(r47.versao, kVersaoEsquemaAtual);
+    emDia("linhas de endereço feitas pela atualização");
+    db.executar(QStringLiteral("update clientes set uf = 'RJ' where cd_cliente = 24"));
+    emDia("endereço mudado depois da segunda atualização");
 }
 
 // Rare texts are found through the rows of text positions, common ones by walking the names in

@@ -1217,10 +1217,23 @@ void versao44(Upgrade &u, int anterior) {
 // Columns of the customers list's copy taken from the customer's own row as the list prints them.
 constexpr const char *kEnderecoLista[] = {"ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE", "UF"};
 
-// `coluna = TRIM(de.coluna), ...` of the address columns.
+// The pieces of the list's address line as one text, which the list reads instead of seven
+// columns (fetching a column of 50,000 rows costs more than the text it brings): each piece as
+// its length in characters, ":" and the piece, so that any text inside comes back whole.
+constexpr const char *kPartesLinha[] = {"ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE", "UF", "TELEFONE"};
+
+QString partesEndereco(const QString &de) {
+    QStringList l;
+    for (const char *c : kPartesLinha)
+        l << QStringLiteral("CHAR_LENGTH(COALESCE(TRIM(%1.%2), '')) || ':' || COALESCE(TRIM(%1.%2), '')").arg(de, QLatin1String(c));
+    return l.join(QStringLiteral(" || "));
+}
+
+// `coluna = TRIM(de.coluna), ...` of the address columns, and their pieces in one text.
 QString enderecoLista(const QString &de) {
     QStringList l;
     for (const char *c : kEnderecoLista) l << QStringLiteral("%2 = TRIM(%1.%2)").arg(de, QLatin1String(c));
+    l << QStringLiteral("ENDERECO_PARTES = ") + partesEndereco(de);
     return l.join(QStringLiteral(", "));
 }
 
@@ -1231,6 +1244,8 @@ QString gravarLista(const QString &de) {
         colunas << QLatin1String(c);
         valores << QStringLiteral("TRIM(%1.%2)").arg(de, QLatin1String(c));
     }
+    colunas << QStringLiteral("ENDERECO_PARTES");
+    valores << partesEndereco(de);
     return QStringLiteral("    INSERT INTO CLIENTES_LISTA (ID, ORDEM, NOME, TELEFONE, %2) VALUES (:ID, :ORDEM, TRIM(TRAILING FROM %1.NOME), "
                           "TRIM(%1.TELEFONE), %3);\n")
         .arg(de, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
@@ -1286,29 +1301,15 @@ QString porCliente(const QString &corpo) {
         .arg(corpo);
 }
 
-// The printed customers list read the name and address line of every customer from the
-// customers' own rows, about thirty columns of 1,000 bytes each: a register of 50,000 took
-// seconds. It reads CLIENTES_LISTA, a copy of those columns beside the search's (one row per
-// search copy, by its ID), kept by the same trigger, with each customer's place in the order of
-// registration (ORDEM), which the list follows as it followed the rows' order and a customer
-// keeps through its changes. The search's copy stays as narrow as its searches need. The list
-// rows of the customers a store has are made in one statement, in the order of their rows; a
-// search copy left over without a customer goes, a customer without one gets one. (A build of
-// the version before kept these columns in the search's copy itself: they go.)
-void versao46(Upgrade &u) {
-    // Made by version 6 in this very start, perhaps.
-    u.recarregarTabela(QStringLiteral("CLIENTES_NOMES"));
-    if (!u.temTabela(QStringLiteral("CLIENTES_NOMES")) || !u.temTabela(QStringLiteral("CLIENTES"))) return;
-    if (!u.temTabela(QStringLiteral("CLIENTES_LISTA"))) {
-        QStringList colunas = {QStringLiteral("ID INTEGER"), QStringLiteral("ORDEM INTEGER"), QStringLiteral("NOME VARCHAR(250)"),
-                               QStringLiteral("TELEFONE VARCHAR(250)")};
-        for (const char *c : kEnderecoLista) colunas << QStringLiteral("%1 VARCHAR(250)").arg(QLatin1String(c));
-        if (!u.executar(QStringLiteral("CREATE TABLE CLIENTES_LISTA (%1)").arg(colunas.join(QStringLiteral(", "))))) return;
+// Seven pieces of up to 250 characters, each with its length and ":".
+bool colunaPartes(Upgrade &u) {
+    if (u.coluna(QStringLiteral("CLIENTES_LISTA"), "ENDERECO_PARTES", "VARCHAR(1800)"))
         u.recarregarTabela(QStringLiteral("CLIENTES_LISTA"));
-    }
-    criarIndice(u, "IDX_CLIENTES_LISTA_ID", "CLIENTES_LISTA (ID)");
-    criarIndice(u, "IDX_CLIENTES_LISTA_ORDEM", "CLIENTES_LISTA (ORDEM)");
-    if (!u.falhas.isEmpty()) return;
+    return u.falhas.isEmpty();
+}
+
+// The trigger that keeps a customer's search copy and list row as the register changes.
+bool gatilhoClientes(Upgrade &u) {
     QStringList mesmos, mesmoEndereco;
     for (const char *c : {"CD_CLIENTE", "CODIGO", "NOME", "FANTASIA", "TELEFONE", "CELULAR"})
         mesmos << QStringLiteral("NEW.%1 IS NOT DISTINCT FROM OLD.%1").arg(QLatin1String(c));
@@ -1317,7 +1318,7 @@ void versao46(Upgrade &u) {
     // A changed customer's copies are found by all its old values and only one is replaced, so
     // customers sharing a key (or without one) keep one each. A change of the address alone
     // changes the list row only; a replaced copy keeps its place in the registration order.
-    if (!u.executar(QStringLiteral(
+    return u.executar(QStringLiteral(
                         "CREATE OR ALTER TRIGGER CLIENTES_NOMES_AIUD FOR CLIENTES AFTER INSERT OR UPDATE OR DELETE AS\n"
                         "DECLARE ID INTEGER;\n"
                         "DECLARE ORDEM INTEGER;\n"
@@ -1352,8 +1353,34 @@ void versao46(Upgrade &u) {
                         .arg(nomes, mesmoEndereco.join(QStringLiteral(" AND ")),
                              QStringLiteral("%1 AND (L.ID IS NULL OR (%2))")
                                  .arg(mesmoCliente(QStringLiteral("OLD")), mesmoEnderecoLista(QStringLiteral("OLD"))),
-                             enderecoLista(QStringLiteral("NEW")), gravarCopia(QStringLiteral("NEW")), gravarLista(QStringLiteral("NEW")))))
-        return;
+                             enderecoLista(QStringLiteral("NEW")), gravarCopia(QStringLiteral("NEW")), gravarLista(QStringLiteral("NEW"))));
+}
+
+// The printed customers list read the name and address line of every customer from the
+// customers' own rows, about thirty columns of 1,000 bytes each: a register of 50,000 took
+// seconds. It reads CLIENTES_LISTA, a copy of those columns beside the search's (one row per
+// search copy, by its ID), kept by the same trigger, with each customer's place in the order of
+// registration (ORDEM), which the list follows as it followed the rows' order and a customer
+// keeps through its changes. The search's copy stays as narrow as its searches need. The list
+// rows of the customers a store has are made in one statement, in the order of their rows; a
+// search copy left over without a customer goes, a customer without one gets one. (A build of
+// the version before kept these columns in the search's copy itself: they go.)
+void versao46(Upgrade &u) {
+    // Made by version 6 in this very start, perhaps.
+    u.recarregarTabela(QStringLiteral("CLIENTES_NOMES"));
+    if (!u.temTabela(QStringLiteral("CLIENTES_NOMES")) || !u.temTabela(QStringLiteral("CLIENTES"))) return;
+    if (!u.temTabela(QStringLiteral("CLIENTES_LISTA"))) {
+        QStringList colunas = {QStringLiteral("ID INTEGER"), QStringLiteral("ORDEM INTEGER"), QStringLiteral("NOME VARCHAR(250)"),
+                               QStringLiteral("TELEFONE VARCHAR(250)")};
+        for (const char *c : kEnderecoLista) colunas << QStringLiteral("%1 VARCHAR(250)").arg(QLatin1String(c));
+        if (!u.executar(QStringLiteral("CREATE TABLE CLIENTES_LISTA (%1)").arg(colunas.join(QStringLiteral(", "))))) return;
+        u.recarregarTabela(QStringLiteral("CLIENTES_LISTA"));
+    }
+    if (!colunaPartes(u)) return;
+    criarIndice(u, "IDX_CLIENTES_LISTA_ID", "CLIENTES_LISTA (ID)");
+    criarIndice(u, "IDX_CLIENTES_LISTA_ORDEM", "CLIENTES_LISTA (ORDEM)");
+    if (!u.falhas.isEmpty()) return;
+    if (!gatilhoClientes(u)) return;
     // Rows of search copies made again since (a copy rebuilt whole) are no one's.
     u.executar(QStringLiteral("DELETE FROM CLIENTES_LISTA L WHERE NOT EXISTS (SELECT 1 FROM CLIENTES_NOMES N WHERE N.ID = L.ID)"));
     if (u.valor(QStringLiteral("select first 1 1 from CLIENTES_LISTA")).isValid() ||
@@ -1391,6 +1418,15 @@ void versao46(Upgrade &u) {
                                                     "  SUSPEND;\n"
                                                     "END")}))
         removerColunasAntigas(u);
+}
+
+// The list rows made by the version before get their address line's pieces in one text, from
+// their own columns (trimmed already), and the trigger writes it from now on.
+void versao47(Upgrade &u) {
+    if (!u.temTabela(QStringLiteral("CLIENTES_LISTA")) || !u.temTabela(QStringLiteral("CLIENTES"))) return;
+    if (!colunaPartes(u) || !gatilhoClientes(u)) return;
+    u.executar(QStringLiteral("UPDATE CLIENTES_LISTA L SET ENDERECO_PARTES = %1 WHERE ENDERECO_PARTES IS NULL")
+                   .arg(partesEndereco(QStringLiteral("L"))));
 }
 
 // The order-pad tables the maintenance tool drops, each with its history twin where it has one.
@@ -1549,6 +1585,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 43) versao43(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 44) versao44(u, r.versaoAnterior);
         if (u.falhas.isEmpty() && r.versaoAnterior < 46) versao46(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 47) versao47(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
