@@ -187,6 +187,14 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
         EXPECT_EQ(db.valor(sobras), QStringLiteral("0")) << passo;
         EXPECT_EQ(Linhas_Endereco_Lista(), Linhas_Endereco_Cadastro()) << passo;
     };
+    // The start's upgrade run on a store of an older version: it gets to the current one.
+    const auto atualizarDe = [&](int versao) {
+        db.executar(QStringLiteral("update VERSAO_ESQUEMA set VERSAO = %1").arg(versao));
+        const TResultadoUpgrade r = Criar_Campos_Novos({});
+        EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join('\n').toStdString();
+        EXPECT_EQ(r.versaoAnterior, versao);
+        EXPECT_EQ(r.versao, kVersaoEsquemaAtual);
+    };
     emDia("início");
     for (const auto &p : passos) {
         db.executar(QString::fromUtf8(p.sql));
@@ -203,10 +211,7 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
     db.executar(QStringLiteral("drop table CLIENTES_NOMES"));
     db.executar(QStringLiteral("delete from CLIENTES_NOMES_SUFIXOS"));
     db.executar(QStringLiteral("insert into clientes (cd_cliente, codigo, nome, fantasia) values (30, '000300', 'Zé', 'zé bar')"));
-    db.executar(QStringLiteral("update VERSAO_ESQUEMA set VERSAO = 5"));
-    const TResultadoUpgrade r = Criar_Campos_Novos({});
-    EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join('\n').toStdString();
-    EXPECT_EQ(r.versao, kVersaoEsquemaAtual);
+    atualizarDe(5);
     emDia("cópia feita pela atualização");
     EXPECT_EQ(nomes(Clientes_Digitacao(QStringLiteral("ZÉ BAR"))), QStringLiteral("Zé"));
 
@@ -219,11 +224,7 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
     db.executar(QStringLiteral("update clientes set bairro = 'VILA NOVA' where cd_cliente = 20"));
     db.executar(QStringLiteral("insert into clientes_nomes (id, cd_cliente, codigo, nome) values (9000, 99, '000990', 'SEM CLIENTE')"));
     db.executar(QStringLiteral("insert into clientes_nomes_sufixos (id, tipo, sufixo) values (9000, 1, 'SEM CLIENT')"));
-    db.executar(QStringLiteral("update VERSAO_ESQUEMA set VERSAO = 44"));
-    const TResultadoUpgrade r45 = Criar_Campos_Novos({});
-    EXPECT_TRUE(r45.falhas.isEmpty()) << r45.falhas.join('\n').toStdString();
-    EXPECT_EQ(r45.versaoAnterior, 44);
-    EXPECT_EQ(r45.versao, kVersaoEsquemaAtual);
+    atualizarDe(44);
     emDia("endereços copiados pela atualização");
     db.executar(QStringLiteral("update clientes set cidade = 'SUMARÉ' where cd_cliente = 31"));
     emDia("endereço mudado depois da atualização");
@@ -232,10 +233,7 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
     // own columns.
     db.executar(QStringLiteral("drop trigger CLIENTES_NOMES_AIUD"));
     db.executar(QStringLiteral("alter table CLIENTES_LISTA drop ENDERECO_PARTES"));
-    db.executar(QStringLiteral("update VERSAO_ESQUEMA set VERSAO = 46"));
-    const TResultadoUpgrade r47 = Criar_Campos_Novos({});
-    EXPECT_TRUE(r47.falhas.isEmpty()) << r47.falhas.join('\n').toStdString();
-    EXPECT_EQ(r47.versao, kVersaoEsquemaAtual);
+    atualizarDe(46);
     emDia("linhas de endereço feitas pela atualização");
     db.executar(QStringLiteral("update clientes set uf = 'RJ' where cd_cliente = 24"));
     emDia("endereço mudado depois da segunda atualização");

@@ -196,8 +196,11 @@ void ServidorFirebird::parar() {
 
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/erro_banco.h"
 #include "shell/banco/esquema_upgrade.h"
 #include "support/pasta_teste.h"
+
+#include <gtest/gtest.h>
 
 BancoServidorTeste::BancoServidorTeste(const QString &arquivo, const QString &computador) {
     if (!servidor_.ativo()) return;
@@ -223,6 +226,28 @@ BancoServidorTeste::~BancoServidorTeste() {
     // The shared queries were bound to this container: they go with it.
     Liberar_Queries();
     if (dm_ && DM2 == dm_.get()) DM2 = anterior_;
+}
+
+void BancoServidorTeste::executar(const QString &sql) {
+    auto q = dm_->Nova_Consulta();
+    q->SetSQL(sql);
+    try {
+        q->ExecSQL();
+    } catch (const ErroBanco &e) {
+        ADD_FAILURE() << e.mensagem().toStdString();
+    }
+}
+
+QString BancoServidorTeste::valor(const QString &sql) {
+    auto q = dm_->Nova_Consulta();
+    q->SetSQL(sql);
+    try {
+        q->Open();
+    } catch (const ErroBanco &e) {
+        ADD_FAILURE() << e.mensagem().toStdString();
+        return {};
+    }
+    return q->Eof() ? QString() : q->Fields(0).AsString();
 }
 
 QString BancoServidorTeste::erro() const { return servidor_.ativo() ? erroUpgrade_ : servidor_.erro(); }

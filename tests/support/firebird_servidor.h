@@ -65,6 +65,10 @@ public:
     ServidorFirebird &servidor() { return servidor_; }
     EnderecoBanco endereco() const { return endereco_; }
     TDM2 &dm() { return *dm_; }
+    // Runs one statement on the database (fails the test on error).
+    void executar(const QString &sql);
+    // First column of the first row of a select, as text without padding.
+    QString valor(const QString &sql);
 
 private:
     ServidorFirebird servidor_;

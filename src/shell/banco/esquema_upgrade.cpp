@@ -1219,13 +1219,15 @@ constexpr const char *kEnderecoLista[] = {"ENDERECO", "NUMERO", "COMPLEMENTO", "
 
 // The pieces of the list's address line as one text, which the list reads instead of seven
 // columns (fetching a column of 50,000 rows costs more than the text it brings): each piece as
-// its length in characters, ":" and the piece, so that any text inside comes back whole.
-constexpr const char *kPartesLinha[] = {"ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE", "UF", "TELEFONE"};
-
+// its length in characters, ":" and the piece, so that any text inside comes back whole. The
+// address columns come first, the phone last.
 QString partesEndereco(const QString &de) {
     QStringList l;
-    for (const char *c : kPartesLinha)
+    const auto parte = [&](const char *c) {
         l << QStringLiteral("CHAR_LENGTH(COALESCE(TRIM(%1.%2), '')) || ':' || COALESCE(TRIM(%1.%2), '')").arg(de, QLatin1String(c));
+    };
+    for (const char *c : kEnderecoLista) parte(c);
+    parte("TELEFONE");
     return l.join(QStringLiteral(" || "));
 }
 
@@ -1303,8 +1305,7 @@ QString porCliente(const QString &corpo) {
 
 // Seven pieces of up to 250 characters, each with its length and ":".
 bool colunaPartes(Upgrade &u) {
-    if (u.coluna(QStringLiteral("CLIENTES_LISTA"), "ENDERECO_PARTES", "VARCHAR(1800)"))
-        u.recarregarTabela(QStringLiteral("CLIENTES_LISTA"));
+    u.coluna(QStringLiteral("CLIENTES_LISTA"), "ENDERECO_PARTES", "VARCHAR(1800)");
     return u.falhas.isEmpty();
 }
 
@@ -1585,7 +1586,8 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 43) versao43(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 44) versao44(u, r.versaoAnterior);
         if (u.falhas.isEmpty() && r.versaoAnterior < 46) versao46(u);
-        if (u.falhas.isEmpty() && r.versaoAnterior < 47) versao47(u);
+        // Version 46's step, run on an older store, writes the pieces itself.
+        if (u.falhas.isEmpty() && r.versaoAnterior == 46) versao47(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

@@ -530,7 +530,6 @@ TEST(EncerramentoConcorrente, PagamentosDeOutraEstacaoNemPerdidosNemDobrados) {
     ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
     ServidorFirebird &servidor = banco.servidor();
     const EnderecoBanco e = banco.endereco();
-    TDM2 &dm = banco.dm();
     TArmazemMovimento armazem;
     armazem.Abrir(e, servidor.usuario(), servidor.senha());
     Definir_Armazem_Movimento(&armazem);
@@ -539,17 +538,8 @@ TEST(EncerramentoConcorrente, PagamentosDeOutraEstacaoNemPerdidosNemDobrados) {
     estado.data_movimento = QDateTime(kDia, QTime(9, 0));
     armazem.Gravar_Estado(estado);
     Variaveis().movimento.Data_Movimento = estado.data_movimento;
-    auto executar = [&](const QString &sql) {
-        auto q = dm.Nova_Consulta();
-        q->SetSQL(sql);
-        q->ExecSQL();
-    };
-    auto valor = [&](const QString &sql) {
-        auto q = dm.Nova_Consulta();
-        q->SetSQL(sql);
-        q->Open();
-        return q->Fields(0).AsString();
-    };
+    const auto executar = [&](const QString &sql) { banco.executar(sql); };
+    const auto valor = [&](const QString &sql) { return banco.valor(sql); };
     diaDeVendas(executar);
     for (int i = 0; i < 300; ++i) executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido) values (%1, 1)").arg(1000 + i));
 
@@ -616,18 +606,8 @@ namespace {
 TEST(EncerramentoConcorrente, ArquivoDosVendidosInterrompidoNaoPerdeNemDobraItens) {
     BancoServidorTeste banco(QStringLiteral("vendidos.fdb"));
     ASSERT_TRUE(banco.pronto()) << banco.erro().toStdString();
-    TDM2 &dm = banco.dm();
-    auto executar = [&](const QString &sql) {
-        auto q = dm.Nova_Consulta();
-        q->SetSQL(sql);
-        q->ExecSQL();
-    };
-    auto valor = [&](const QString &sql) {
-        auto q = dm.Nova_Consulta();
-        q->SetSQL(sql);
-        q->Open();
-        return q->Fields(0).AsString();
-    };
+    const auto executar = [&](const QString &sql) { banco.executar(sql); };
+    const auto valor = [&](const QString &sql) { return banco.valor(sql); };
     executar(QStringLiteral("insert into produtos (codigo, nome, estoque, custo) values ('10', 'X-Burguer', 40, 7.5)"));
     executar(QStringLiteral("insert into produtos (codigo, nome, estoque, custo) values ('20', 'Coca', 100, 3)"));
     int vendidos = 0;
