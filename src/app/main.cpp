@@ -25,6 +25,7 @@
 #include "shell/inicio/sinais.h"
 #include "shell/inicio/traducoes.h"
 #include "shell/inicio/unit_criando_banco.h"
+#include "shell/backup/nuvem_restaurada.h"
 #include "shell/backup/unit_backup_restore.h"
 #include "shell/comum/unit_dialogos.h"
 #include "shell/principal/unit_navegacao.h"
@@ -111,6 +112,9 @@ int main(int argc, char *argv[]) {
 
     Variaveis().inicio.Instalacao_Nova = Detectar_Instalacao_Nova();
     const TResultadoRestauracao restauracao = Restaurar_Backup_Pendente();
+    // The cloud still holds what was written after the backup: brought back to the restored
+    // store at this workstation's first cloud connection.
+    Marcar_Nuvem_Restaurada(restauracao);
     QString erro;
     if (!Abrir_Configuracoes(&erro)) {
         dialogos().aviso(erro);

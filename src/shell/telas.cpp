@@ -5,6 +5,7 @@
 #include "shell/controles/aviso_sem_foco.h"
 #include <memory>
 
+#include "shell/backup/nuvem_restaurada.h"
 #include "shell/backup/unit_backup_restore.h"
 #include "shell/banco/movimento.h"
 #include "shell/principal/encerramento.h"
@@ -41,6 +42,7 @@ void Registrar_Telas_Shell() {
     // (with its entries and labels) is its "Login (8)".
     r.Registrar(QStringLiteral("Tform_login"), simples<Tform_login>());
     r.Registrar(QStringLiteral("Tform_backup_restore"), simples<Tform_backup_restore>());
+    Registrar_Nuvem_Restaurada();
     r.Registrar(QStringLiteral("Tform_gerar_qrcode"), simples<Tform_gerar_qrcode>());
     // The connection warning over overlay 5, with the panel Navegacao_Vars().Aviso_Painel names.
     // While the operator types in another window, the warning shows without taking the keyboard.
