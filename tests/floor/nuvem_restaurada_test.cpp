@@ -234,6 +234,9 @@ TEST_F(NuvemRestaurada, NuvemVoltaAoBancoRestauradoESemNumeroRepetido) {
     EXPECT_FALSE(removidas.contains(QStringLiteral("'COXINHA'"))) << "only what the store does not hold leaves the cloud";
     EXPECT_EQ(vendidosNuvem(), vendidosLoja());
     EXPECT_EQ(recebidoNuvem(), recebidoLoja());
+    // The payment row sent from the store carries its words as the writer sends them, without the
+    // padding of the store's fixed-width column.
+    EXPECT_EQ(nuvem(QStringLiteral("select group_concat(concat('[', fpagto, ']')) from pdv_recebimento")), QStringLiteral("[DINHEIRO]"));
     // Once equal, a second pass finds nothing to change: every column reads the same on both
     // sides.
     const TResultadoNuvemRestaurada outra = Igualar_Nuvem_Ao_Banco();

@@ -254,7 +254,11 @@ TDiferencaTabelaNuvem igualarTabela(TConexaoDireta &nuvem, const QString &tabela
             if (f == faltam.end() || f.value() == 0) continue;
             --f.value();
             QVariantList valores;
-            for (int i : indicesLocais) valores << local->Fields(i).Value();
+            for (int i : indicesLocais) {
+                // Text goes without the blank padding of fixed-width columns, as the writer sends it.
+                const TCampo c = local->Fields(i);
+                valores << (c.Value().typeId() == QMetaType::QString ? QVariant(c.AsString()) : c.Value());
+            }
             inserir.push_back(valores);
         }
     }
