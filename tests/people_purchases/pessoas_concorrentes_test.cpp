@@ -5,13 +5,22 @@
 #include "shell/registro/estoque.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/modo_nuvem.h"
+#include "support/base/prazo_teste.h"
 #include "support/firebird_servidor.h"
 #include "support/linhas_endereco_teste.h"
 #include "support/segunda_estacao.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -42,23 +51,67 @@ void gravarMuitos(const QString &prefixo) {
 // The customers both workstations change: even ones by address, every third by name as well.
 constexpr int kClientesMudados = 12;
 
-void mudarClientes(const QString &quem, int voltas) {
+// What one save writes into a customer's register: round `v` of workstation `quem` on the i-th
+// customer. A register holding the address of one save and the name of another was torn.
+struct TMudanca {
+    QString endereco, bairro, nome;
+    bool operator==(const TMudanca &) const = default;
+};
+TMudanca mudanca(const QString &quem, int v, int i) {
+    return {QStringLiteral("RUA %1 %2").arg(quem).arg(v), QStringLiteral("BAIRRO %1").arg(i),
+            i % 3 == 0 ? QStringLiteral("CLIENTE %1 DE %2 %3").arg(i).arg(quem).arg(v) : QStringLiteral("CLIENTE %1").arg(i)};
+}
+std::string texto(const TMudanca &m) { return (m.endereco + QLatin1Char('/') + m.bairro + QLatin1Char('/') + m.nome).toStdString(); }
+
+// Per customer, the last save of a workstation that reported success.
+using TUltimas = std::map<int, TMudanca>;
+
+// Each save that went through is told to `gravou` (customer, round), in the order they were made.
+void mudarClientes(const QString &quem, int voltas, const std::function<void(int, int)> &gravou = {}) {
     for (int v = 0; v < voltas; ++v)
         for (int i = 0; i < kClientesMudados; ++i) {
             std::optional<TCliente> c = Ler_Cliente(QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')));
             if (!c) continue;
-            c->endereco = QStringLiteral("RUA %1 %2").arg(quem).arg(v);
-            c->bairro = QStringLiteral("BAIRRO %1").arg(i);
-            if (i % 3 == 0) c->nome = QStringLiteral("CLIENTE %1 DE %2 %3").arg(i).arg(quem).arg(v);
+            const TMudanca m = mudanca(quem, v, i);
+            c->endereco = m.endereco;
+            c->bairro = m.bairro;
+            c->nome = m.nome;
             // A save the other workstation's holds refuse is simply not made.
-            Gravar_Cliente(*c, QDate::currentDate());
+            if (Gravar_Cliente(*c, QDate::currentDate()) && gravou) gravou(i, v);
         }
 }
 
-[[maybe_unused]] const bool kMudaClientes = SegundaEstacao::Registrar("MudaClientes", [] { mudarClientes(QStringLiteral("B"), 4); });
+TUltimas mudarClientesAnotando(const QString &quem, int voltas) {
+    TUltimas u;
+    mudarClientes(quem, voltas, [&](int i, int v) { u[i] = mudanca(quem, v, i); });
+    return u;
+}
+
+// The other workstation tells each save that went through on its output, one line each.
+constexpr const char *kGravou = "gravou|";
+[[maybe_unused]] const bool kMudaClientes = SegundaEstacao::Registrar("MudaClientes", [] {
+    mudarClientes(QStringLiteral("B"), 4, [](int i, int v) {
+        std::printf("%s%d|%d\n", kGravou, i, v);
+        std::fflush(stdout);
+    });
+});
+TUltimas ultimasDaSaida(const std::string &saida, const QString &quem) {
+    TUltimas u;
+    for (const QString &l : QString::fromStdString(saida).split(QLatin1Char('\n'))) {
+        const qsizetype k = l.indexOf(QLatin1String(kGravou));
+        if (k < 0) continue;
+        const QStringList p = l.mid(k + static_cast<qsizetype>(std::strlen(kGravou))).trimmed().split(QLatin1Char('|'));
+        if (p.size() == 2) u[p.at(0).toInt()] = mudanca(quem, p.at(1).toInt(), p.at(0).toInt());
+    }
+    return u;
+}
 [[maybe_unused]] const bool kMudaSemFim = SegundaEstacao::Registrar("MudaClientesSemFim", [] {
     SegundaEstacao::Sinalizar(QStringLiteral("mudando"));
-    mudarClientes(QStringLiteral("C"), 1000000);
+    bool primeira = true;
+    mudarClientes(QStringLiteral("C"), 1000000, [&primeira](int, int) {
+        if (primeira) SegundaEstacao::Sinalizar(QStringLiteral("gravou"));
+        primeira = false;
+    });
 });
 
 [[maybe_unused]] const bool kRegistrado =
@@ -156,26 +209,68 @@ TEST(PessoasConcorrentes, CopiaDosClientesSegueOCadastroComDuasEstacoesMudandoOs
             << fase;
     };
 
+    // What every order of the two workstations' saves leaves in a customer's register: the last
+    // save of one of them that reported success (whichever went last), or, when neither's went
+    // through, what it held before. Never a save that was not reported, nor half of one.
+    const auto registro = [&](int i) {
+        const std::optional<TCliente> c = Ler_Cliente(QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')));
+        return c ? TMudanca{c->endereco.trimmed(), c->bairro.trimmed(), c->nome.trimmed()} : TMudanca{};
+    };
+    const auto ultimaDeUma = [&](const char *fase, const std::vector<TMudanca> &antes, const std::vector<const TUltimas *> &estacoes,
+                                 const std::function<bool(int, const TMudanca &)> &outraAceita = {}) {
+        for (int i = 0; i < kClientesMudados; ++i) {
+            std::vector<TMudanca> podem;
+            for (const TUltimas *u : estacoes)
+                if (u->count(i)) podem.push_back(u->at(i));
+            if (podem.empty()) podem.push_back(antes.at(static_cast<size_t>(i)));
+            const TMudanca r = registro(i);
+            const bool uma = std::find(podem.begin(), podem.end(), r) != podem.end() || (outraAceita && outraAceita(i, r));
+            std::string esperadas;
+            for (const TMudanca &m : podem) esperadas += " " + texto(m);
+            EXPECT_TRUE(uma) << fase << ": cliente " << i << " tem " << texto(r) << ", esperado um de" << esperadas;
+        }
+    };
+    const auto registros = [&] {
+        std::vector<TMudanca> l;
+        for (int i = 0; i < kClientesMudados; ++i) l.push_back(registro(i));
+        return l;
+    };
+
+    std::vector<TMudanca> antes = registros();
     SegundaEstacao outra(QStringLiteral("MudaClientes"), banco);
     ASSERT_TRUE(outra.Iniciar()) << outra.saida();
     outra.Largar();
-    mudarClientes(QStringLiteral("A"), 4);
+    const TUltimas minhas = mudarClientesAnotando(QStringLiteral("A"), 4);
     ASSERT_TRUE(outra.Terminar()) << outra.saida();
+    const TUltimas dela = ultimasDaSaida(outra.saida(), QStringLiteral("B"));
     emDia("duas estações");
-    EXPECT_NE(valor(QStringLiteral("select count(*) from clientes where endereco starting with 'RUA B'")), QStringLiteral("0"))
-        << "the other workstation's saves landed too";
+    ultimaDeUma("duas estações", antes, {&minhas, &dela});
 
+    antes = registros();
     SegundaEstacao morta(QStringLiteral("MudaClientesSemFim"), banco);
     ASSERT_TRUE(morta.Iniciar()) << morta.saida();
     morta.Largar();
     ASSERT_TRUE(morta.Esperar_Sinal(QStringLiteral("mudando")));
-    // Kept busy until some of its saves have landed, then killed inside one of the next.
-    for (int espera = 0; espera < 2000 &&
-                         valor(QStringLiteral("select count(*) from clientes where endereco starting with 'RUA C'")) == QStringLiteral("0");
-         ++espera)
-        mudarClientes(QStringLiteral("A"), 1);
+    // Both busy until one of its saves went through, then it is killed inside one of the next.
+    TUltimas minhasAteAMorte;
+    QElapsedTimer espera;
+    espera.start();
+    do {
+        for (const auto &[i, m] : mudarClientesAnotando(QStringLiteral("A"), 1)) minhasAteAMorte[i] = m;
+    } while (!morta.Tem_Sinal(QStringLiteral("gravou")) && espera.elapsed() < kPrazoTeste);
+    ASSERT_TRUE(morta.Tem_Sinal(QStringLiteral("gravou"))) << morta.saida();
     morta.Matar();
     emDia("uma estação morta no meio");
-    mudarClientes(QStringLiteral("D"), 1);
+    // The killed one's saves are not all told (its last may have committed before its death): any
+    // whole save of its own may be the last.
+    ultimaDeUma("uma estação morta no meio", antes, {&minhasAteAMorte}, [](int i, const TMudanca &r) {
+        return r.endereco.startsWith(QLatin1String("RUA C ")) && r == mudanca(QStringLiteral("C"), r.endereco.mid(6).toInt(), i);
+    });
+
+    // Alone again: nothing holds the customers, every save goes through and is there.
+    antes = registros();
+    const TUltimas sozinha = mudarClientesAnotando(QStringLiteral("D"), 1);
+    EXPECT_EQ(sozinha.size(), static_cast<size_t>(kClientesMudados));
+    ultimaDeUma("depois", antes, {&sozinha});
     emDia("depois");
 }

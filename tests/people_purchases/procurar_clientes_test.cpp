@@ -161,6 +161,12 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
         {"fantasia e telefones", "update clientes set fantasia = null, telefone = '', celular = '19999990000' where cd_cliente = 20"},
         {"só outra coluna", "update clientes set limite = 100 where cd_cliente = 20"},
         {"só o endereço", "update clientes set endereco = 'AVENIDA BRASIL', numero = null, bairro = 'CENTRO' where cd_cliente = 20"},
+        {"só a fantasia", "update clientes set fantasia = 'Lanchonete Xodó da Joana' where cd_cliente = 20"},
+        {"outra fantasia", "update clientes set fantasia = 'BAR DA JOANA' where cd_cliente = 20"},
+        {"fantasia igual ao nome", "update clientes set fantasia = nome where cd_cliente = 20"},
+        {"fantasia vazia", "update clientes set fantasia = '' where cd_cliente = 20"},
+        {"fantasia e endereço", "update clientes set fantasia = 'Bar Joana', bairro = 'JARDIM' where cd_cliente = 20"},
+        {"fantasia e nome", "update clientes set fantasia = 'LANCHES', nome = 'JOSE 60% DESCONTO' where cd_cliente = 3"},
         {"endereço e nome", "update clientes set nome = 'JOANA DA SILVA SANTOS', complemento = 'FUNDOS' where cd_cliente = 20"},
         {"sem chave mudado", "update clientes set nome = 'AGORA COM CHAVE', cd_cliente = 22 where codigo = '000201'"},
         {"um dos gêmeos mudado", "update clientes set nome = 'GÊMEA' where cd_cliente = 21 and rdb$db_key = (select first 1 "
@@ -169,6 +175,8 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
                             "telefone) values (24, '000240', 'CASA 🏠', ' RUA 10:20 🏠', '3:', ' 12 ' || ascii_char(9), '', null, "
                             "'SÃO JOÃO', '(19) 3:3')"},
         {"só o endereço difícil", "update clientes set endereco = '5:5 AVENIDA 😀😀', complemento = ':' where cd_cliente = 24"},
+        {"inclusão sem fantasia", "insert into clientes (cd_cliente, codigo, nome, telefone) values (25, '000250', "
+                                  "'PADARIA SEM FANTASIA', '1933334444')"},
         {"exclusão", "delete from clientes where cd_cliente in (1, 21)"},
     };
     // Every copy has one row of text positions per character of its name, phone and mobile, and
@@ -205,6 +213,20 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
     EXPECT_EQ(nomes(Clientes_Abertura(QStringLiteral("AGORA"))), QStringLiteral("AGORA COM CHAVE"));
     EXPECT_EQ(nomes(*Clientes_Numero(QStringLiteral("200"))), QStringLiteral("JOANA DA SILVA SANTOS"));
     EXPECT_EQ(nomes(*Clientes_Numero(QStringLiteral("123"))), QStringLiteral("ANA MARIA")) << "code 000123 deleted: the mobile holding 123";
+    // The trade name changed in place is found by its text, the ones it had before are not.
+    EXPECT_EQ(nomes(Clientes_Digitacao(QStringLiteral("BAR JOANA"))), QStringLiteral("JOANA DA SILVA SANTOS"));
+    EXPECT_EQ(nomes(Clientes_Digitacao(QStringLiteral("XODÓ"))), QString());
+
+    // The start gives the customers without a trade name (one saved so, one whose trade name was
+    // taken away) their name as it, and the copies follow.
+    db.executar(QStringLiteral("update clientes set fantasia = null where cd_cliente = 20"));
+    emDia("sem fantasia");
+    const TResultadoUpgrade inicio = Criar_Campos_Novos({});
+    EXPECT_TRUE(inicio.falhas.isEmpty()) << inicio.falhas.join('\n').toStdString();
+    EXPECT_EQ(db.valor(QStringLiteral("select count(*) from clientes where fantasia is null or fantasia <> nome and cd_cliente in (20, 25)")),
+              QStringLiteral("0"));
+    emDia("fantasias preenchidas no início");
+    EXPECT_EQ(nomes(Clientes_Digitacao(QStringLiteral("BAR JOANA"))), QString());
 
     // A register of an earlier layout: the copy is made from the customers already there.
     db.executar(QStringLiteral("drop trigger CLIENTES_NOMES_AIUD"));
@@ -237,6 +259,13 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
     emDia("linhas de endereço feitas pela atualização");
     db.executar(QStringLiteral("update clientes set uf = 'RJ' where cd_cliente = 24"));
     emDia("endereço mudado depois da segunda atualização");
+
+    // The trigger of the version before, which made a customer's copy again for a new trade name:
+    // the upgrade gives the store the one that changes it in place.
+    db.executar(QStringLiteral("drop trigger CLIENTES_NOMES_AIUD"));
+    atualizarDe(47);
+    db.executar(QStringLiteral("update clientes set fantasia = 'Casa Nova' where cd_cliente = 24"));
+    emDia("fantasia mudada depois da atualização");
 }
 
 // Rare texts are found through the rows of text positions, common ones by walking the names in

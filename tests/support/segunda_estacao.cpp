@@ -113,6 +113,7 @@ bool esperarSinal(const QString &arquivo, bool laco = false) {
 void SegundaEstacao::Dar_Sinal(const QString &nome) const { QFile(arquivoSinal(largada_, nome)).open(QIODevice::WriteOnly); }
 
 bool SegundaEstacao::Esperar_Sinal(const QString &nome) const { return esperarSinal(arquivoSinal(largada_, nome)); }
+bool SegundaEstacao::Tem_Sinal(const QString &nome) const { return QFile::exists(arquivoSinal(largada_, nome)); }
 
 void SegundaEstacao::Sinalizar(const QString &nome) {
     QFile(arquivoSinal(qEnvironmentVariable(kLargada), nome)).open(QIODevice::WriteOnly);

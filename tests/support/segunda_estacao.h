@@ -45,6 +45,8 @@ public:
     // workstation uses the static forms from inside its body.
     void Dar_Sinal(const QString &nome) const;
     bool Esperar_Sinal(const QString &nome) const;
+    // Whether the signal was given, without waiting.
+    bool Tem_Sinal(const QString &nome) const;
     static void Sinalizar(const QString &nome);
     // With `laco`, the workstation's message loop runs while it waits (its timers tick).
     static bool Aguardar(const QString &nome, bool laco = false);

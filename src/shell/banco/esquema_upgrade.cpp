@@ -1312,21 +1312,27 @@ bool colunaPartes(Upgrade &u) {
 // The trigger that keeps a customer's search copy and list row as the register changes.
 bool gatilhoClientes(Upgrade &u) {
     QStringList mesmos, mesmoEndereco;
-    for (const char *c : {"CD_CLIENTE", "CODIGO", "NOME", "FANTASIA", "TELEFONE", "CELULAR"})
+    for (const char *c : {"CD_CLIENTE", "CODIGO", "NOME", "TELEFONE", "CELULAR"})
         mesmos << QStringLiteral("NEW.%1 IS NOT DISTINCT FROM OLD.%1").arg(QLatin1String(c));
     for (const char *c : kEnderecoLista) mesmoEndereco << QStringLiteral("NEW.%1 IS NOT DISTINCT FROM OLD.%1").arg(QLatin1String(c));
-    const QString nomes = mesmos.join(QStringLiteral(" AND "));
+    const QString semFantasia = mesmos.join(QStringLiteral(" AND "));
+    const QString mesmaFantasia = QStringLiteral("NEW.FANTASIA IS NOT DISTINCT FROM OLD.FANTASIA");
     // A changed customer's copies are found by all its old values and only one is replaced, so
-    // customers sharing a key (or without one) keep one each. A change of the address alone
-    // changes the list row only; a replaced copy keeps its place in the registration order.
+    // customers sharing a key (or without one) keep one each; a replaced copy keeps its place in
+    // the registration order. A change of the address or of the trade name alone (the start's
+    // fill of the trade names changes 50,000 at once) is made in place: the list row, or the
+    // copy's trade name and its text positions, which exist only for a trade name that is not
+    // the name. Rebuilding the copy with the rows of every position of its name and phones took
+    // most of a minute for such a fill.
     return u.executar(QStringLiteral(
                         "CREATE OR ALTER TRIGGER CLIENTES_NOMES_AIUD FOR CLIENTES AFTER INSERT OR UPDATE OR DELETE AS\n"
                         "DECLARE ID INTEGER;\n"
                         "DECLARE ORDEM INTEGER;\n"
                         "DECLARE NM VARCHAR(250);\n"
                         "DECLARE FM VARCHAR(250);\n"
+                        "DECLARE ANTES VARCHAR(250);\n"
                         "BEGIN\n"
-                        "  IF (UPDATING AND %1 AND %2) THEN EXIT;\n"
+                        "  IF (UPDATING AND %1 AND %7 AND %2) THEN EXIT;\n"
                         "  IF (NOT INSERTING) THEN\n"
                         "  BEGIN\n"
                         "    ID = NULL;\n"
@@ -1335,7 +1341,17 @@ bool gatilhoClientes(Upgrade &u) {
                         "INTO :ID, :ORDEM;\n"
                         "    IF (UPDATING AND ID IS NOT NULL AND ORDEM IS NOT NULL AND %1) THEN\n"
                         "    BEGIN\n"
-                        "      UPDATE CLIENTES_LISTA SET %4 WHERE ID = :ID;\n"
+                        "      IF (NOT (%7)) THEN\n"
+                        "      BEGIN\n"
+                        "        NM = UPPER(TRIM(TRAILING FROM NEW.NOME));\n"
+                        "        FM = UPPER(TRIM(TRAILING FROM NEW.FANTASIA));\n"
+                        "        ANTES = UPPER(TRIM(TRAILING FROM OLD.FANTASIA));\n"
+                        "        UPDATE CLIENTES_NOMES SET FANTASIA = TRIM(TRAILING FROM NEW.FANTASIA), FANTASIA_MAIUSC = :FM WHERE ID = :ID;\n"
+                        "        IF (ANTES IS DISTINCT FROM NM AND COALESCE(CHAR_LENGTH(ANTES), 0) > 0) THEN\n"
+                        "          DELETE FROM CLIENTES_NOMES_SUFIXOS WHERE ID = :ID AND TIPO = 2;\n"
+                        "        IF (FM IS DISTINCT FROM NM) THEN EXECUTE PROCEDURE CLIENTES_NOMES_SUFIXOS_GRAVAR(:ID, 2, :FM);\n"
+                        "      END\n"
+                        "      IF (NOT (%2)) THEN UPDATE CLIENTES_LISTA SET %4 WHERE ID = :ID;\n"
                         "      EXIT;\n"
                         "    END\n"
                         "    DELETE FROM CLIENTES_NOMES_SUFIXOS WHERE ID = :ID;\n"
@@ -1351,10 +1367,11 @@ bool gatilhoClientes(Upgrade &u) {
                         "%5%6"
                         "  END\n"
                         "END")
-                        .arg(nomes, mesmoEndereco.join(QStringLiteral(" AND ")),
+                        .arg(semFantasia, mesmoEndereco.join(QStringLiteral(" AND ")),
                              QStringLiteral("%1 AND (L.ID IS NULL OR (%2))")
                                  .arg(mesmoCliente(QStringLiteral("OLD")), mesmoEnderecoLista(QStringLiteral("OLD"))),
-                             enderecoLista(QStringLiteral("NEW")), gravarCopia(QStringLiteral("NEW")), gravarLista(QStringLiteral("NEW"))));
+                             enderecoLista(QStringLiteral("NEW")), gravarCopia(QStringLiteral("NEW")), gravarLista(QStringLiteral("NEW")),
+                             mesmaFantasia));
 }
 
 // The printed customers list read the name and address line of every customer from the
@@ -1430,6 +1447,11 @@ void versao47(Upgrade &u) {
                    .arg(partesEndereco(QStringLiteral("L"))));
 }
 
+// The customers' trigger changes a trade name in place (see gatilhoClientes).
+void versao48(Upgrade &u) {
+    if (u.temTabela(QStringLiteral("CLIENTES_LISTA")) && u.temTabela(QStringLiteral("CLIENTES"))) gatilhoClientes(u);
+}
+
 // The order-pad tables the maintenance tool drops, each with its history twin where it has one.
 constexpr const char *kTabelasComanda[] = {"COMANDA", "COMANDA_DESCRICAO", "COMANDA_RECEBIMENTO", "COMANDA_MOV"};
 
@@ -1454,6 +1476,14 @@ void refazerComandas(Upgrade &u) {
     indicesCaminhoPrincipal(u);
     indicesPeriodos(u);
     versao33(u);
+}
+
+// The look first: a start with nothing to fill (nearly every one) reads the customers once, as
+// the fill alone would, and shows nothing.
+void preencherFantasia(Upgrade &u) {
+    if (!u.valor(QStringLiteral("select first 1 1 from clientes where fantasia is null")).isValid()) return;
+    Avisar_Etapa_Banco(QStringLiteral("Atualizando o banco de dados…\nCompletando o nome fantasia dos clientes"));
+    u.executar(QStringLiteral("update clientes set fantasia=nome where fantasia is null"));
 }
 
 int lerVersao(Upgrade &u) {
@@ -1531,6 +1561,12 @@ const QStringList &Tabelas_Criadas_Pelo_Upgrade() {
     return lista;
 }
 
+void Preencher_Fantasia_Clientes(TDM2 &dm, QStringList *falhas) {
+    Upgrade u(dm);
+    preencherFantasia(u);
+    if (falhas) *falhas << u.falhas;
+}
+
 TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
     TContextoUpgrade contexto = contextoDado;
     if (contexto.Nome_Computador.trimmed().isEmpty()) contexto.Nome_Computador = Nome_Computador();
@@ -1588,6 +1624,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         if (u.falhas.isEmpty() && r.versaoAnterior < 46) versao46(u);
         // Version 46's step, run on an older store, writes the pieces itself.
         if (u.falhas.isEmpty() && r.versaoAnterior == 46) versao47(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 48) versao48(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));
@@ -1610,7 +1647,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
             r.Ip_Servidor_Comanda = contexto.Nome_Computador.trimmed();
     }
     u.executar(QStringLiteral("update parametros set cd_nota_pendente=0 where cd_nota_pendente is null"));
-    u.executar(QStringLiteral("update clientes set fantasia=nome where fantasia is null"));
+    preencherFantasia(u);
     DM2->IBTransaction1.CommitRetaining();
     r.falhas = u.falhas;
     return r;

@@ -22,7 +22,9 @@
 #include <QString>
 #include <QStringList>
 
-inline constexpr int kVersaoEsquemaAtual = 47;
+class TDM2;
+
+inline constexpr int kVersaoEsquemaAtual = 48;
 
 struct TContextoUpgrade {
     QString Nome_Computador;  // this computer's name; empty takes Nome_Computador()
@@ -41,6 +43,11 @@ struct TResultadoUpgrade {
 // The cloud upgrade, then the local one, on DM2. Never throws for a failing step; a lost
 // connection to the local database reaches the caller as ErroBanco.
 TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contexto);
+
+// The every-start fix of customers without a trade name (an import or an older build saved them
+// so): each gets its name. When there is any, the start-up's notice says so while it runs. A
+// failure is added to `falhas` when given.
+void Preencher_Fantasia_Clientes(TDM2 &dm, QStringList *falhas = nullptr);
 
 // The tables that the upgrade creates (a database of the earliest layout has only the others).
 const QStringList &Tabelas_Criadas_Pelo_Upgrade();

@@ -448,6 +448,73 @@ TEST_F(InicioTeste, UpgradeQueSomaOHistoricoMostraOAvisoAteOLogin) {
     EXPECT_EQ(Currency::parseSql(q->Fields(1).AsString().trimmed().toStdString()), Currency::parseSql("90"));
 }
 
+// Customers saved without a trade name (an import): the start that gives them their names as it
+// shows the start-up's notice, saying so, drawn before the fill is done, and gone at the login;
+// the next start has nothing to fill and shows none.
+TEST_F(InicioTeste, InicioQuePreencheAsFantasiasMostraOAvisoAteOLogin) {
+    prepararInstalacao();
+    const QString arquivo = pasta.arquivo(QStringLiteral("banco.fdb"));
+    const auto consultar = [&arquivo](const QString &sql) {
+        TBancoLocal banco;
+        banco.SetDatabaseName(arquivo);
+        banco.SetLogin(QStringLiteral("SYSDBA"), QString());
+        banco.Open();
+        QString r;
+        {
+            QSqlQuery q(banco.conexao());
+            EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+            r = q.next() ? q.value(0).toString() : QString();
+        }
+        banco.Close();
+        return r;
+    };
+    const auto iniciar = [this] {
+        ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
+        Responder_Login_Quando_Abrir();
+        principal->show();
+        QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
+        ASSERT_TRUE(pronto.wait(kPrazoTeste));
+    };
+    const auto encerrar = [this] {
+        principal.reset();
+        Liberar_Queries();
+        DM2 = nullptr;
+        dm.reset();
+    };
+    iniciar();
+    encerrar();
+    consultar(QStringLiteral("insert into clientes (cd_cliente, codigo, nome, telefone) with recursive a as (select 1 as n from "
+                             "rdb$database union all select n + 1 from a where n < 200) select n, lpad(cast(n as varchar(6)), 6, '0'), "
+                             "'CLIENTE ' || n, '1930' || lpad(cast(n as varchar(4)), 4, '0') from a"));
+    Instalar_Aviso_Criando_Banco();
+    struct Remover {
+        ~Remover() { Remover_Aviso_Criando_Banco(); }
+    } remover;
+    {
+        VigiaInicio vigia(arquivo);
+        // Read on a connection of its own: the customers still without one when the notice was drawn.
+        vigia.estadoDaObra = [&consultar] {
+            return consultar(QStringLiteral("select count(*) from clientes where fantasia is null")) + QStringLiteral(" sem fantasia");
+        };
+        iniciar();
+        vigia.estadoDaObra = {};
+        EXPECT_EQ(vigia.avisoVisto, QStringLiteral("banco já existe"));
+        EXPECT_EQ(vigia.avisoSobre, QStringLiteral("sobre a janela principal"));
+        EXPECT_TRUE(vigia.textos.contains(QStringLiteral("Atualizando o banco de dados…\nCompletando o nome fantasia dos clientes|200 sem fantasia")))
+            << vigia.textos.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(vigia.loginVisto, QStringLiteral("aviso fechado"));
+    }
+    auto q = DM2->Nova_Consulta();
+    q->SetSQL(QStringLiteral("select (select count(*) from clientes where fantasia is distinct from nome) || '|' || "
+                             "(select count(*) from clientes_nomes where fantasia is distinct from nome) from rdb$database"));
+    q->Open();
+    EXPECT_EQ(q->Fields(0).AsString().trimmed(), QStringLiteral("0|0"));
+    encerrar();
+    VigiaInicio vigia(arquivo);
+    iniciar();
+    EXPECT_EQ(vigia.avisoVisto, QString()) << vigia.textos.join(QStringLiteral(" / ")).toStdString();
+}
+
 TEST(Programa, TextosDoQtEmPortugues) {
     ASSERT_TRUE(Carregar_Traducoes_Qt());
     QMessageBox caixa(QMessageBox::Question, QStringLiteral("ATENÇÃO"), QStringLiteral("?"),

@@ -251,8 +251,21 @@ namespace {
 const char *kVarMonitor = "VELKARO_TESTE_MONITOR_ENDERECO";
 constexpr int kLancamentos = 150;
 
-void lancarMuitos(int base) {
-    for (int i = 0; i < kLancamentos; ++i) Lancar_Monitor_Producao(item(QString::number(base + i), QStringLiteral("10")));
+// After its first launch each workstation says so in the file `meu` and waits for the other's
+// `dela`: the two then launch at the same time however the machine schedules them, and each
+// one's later numbers come after the other's first.
+void lancarMuitos(int base, const QString &meu, const QString &dela) {
+    for (int i = 0; i < kLancamentos; ++i) {
+        Lancar_Monitor_Producao(item(QString::number(base + i), QStringLiteral("10")));
+        if (i > 0) continue;
+        QFile(meu).open(QIODevice::WriteOnly);
+        QElapsedTimer espera;
+        espera.start();
+        while (!QFile::exists(dela)) {
+            ASSERT_LT(espera.elapsed(), 60000) << "a outra estação não lançou";
+            QThread::usleep(500);
+        }
+    }
 }
 
 // The other workstation: its own connection, its own items, started by the signal file.
@@ -269,7 +282,7 @@ void estacaoMonitor() {
     QElapsedTimer espera;
     espera.start();
     while (!QFile::exists(largada) && espera.elapsed() < 60000) QThread::usleep(500);
-    lancarMuitos(200000);
+    lancarMuitos(200000, largada + QStringLiteral(".lancou_b"), largada + QStringLiteral(".lancou_a"));
     DM2 = nullptr;
 }
 
@@ -315,7 +328,7 @@ TEST(MonitorProducaoConcorrente, DuasEstacoesNuncaTiramAMesmaSequencia) {
         << "a outra estação não ficou pronta";
     ASSERT_TRUE(QFile::exists(largada + QStringLiteral(".pronta"))) << filho.readAll().toStdString();
     QFile(largada).open(QIODevice::WriteOnly);
-    lancarMuitos(100000);
+    lancarMuitos(100000, largada + QStringLiteral(".lancou_a"), largada + QStringLiteral(".lancou_b"));
     ASSERT_TRUE(filho.waitForFinished(120000));
     ASSERT_EQ(filho.exitCode(), 0) << filho.readAll().toStdString();
 
@@ -328,7 +341,8 @@ TEST(MonitorProducaoConcorrente, DuasEstacoesNuncaTiramAMesmaSequencia) {
     EXPECT_EQ(valor(QStringLiteral("select count(*) from monitor_producao")), QString::number(2 * kLancamentos));
     EXPECT_EQ(valor(QStringLiteral("select count(distinct sequencia) from monitor_producao")), QString::number(2 * kLancamentos));
     EXPECT_EQ(valor(QStringLiteral("select max(sequencia) from monitor_producao")), QString::number(2 * kLancamentos));
-    // Both really ran at once: the numbers of each workstation interleave.
+    // Both ran at once: the numbers of each workstation interleave (each waited for the other's
+    // first).
     EXPECT_LT(valor(QStringLiteral("select min(sequencia) from monitor_producao where cd_desc >= 200000")).toInt(),
               valor(QStringLiteral("select max(sequencia) from monitor_producao where cd_desc < 200000")).toInt());
 }
