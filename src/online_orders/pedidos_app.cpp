@@ -15,6 +15,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"
+#include "shell/registro/estoque_pedido.h"
 #include "shell/registro/gravar_registro.h"
 #include "shell/registro/monitor_producao.h"
 #include "shell/comum/mensagem_erro.h"
@@ -187,6 +188,10 @@ void gravarLocal(const TPedidoApp &a, const QDate &data, qint64 E) {
             par(ad, "CD_DESC", TValorSql::Inteiro(C));
             gravar(ad, "ID", TValorSql::Inteiro(Gerar_Chave(QStringLiteral("CD_DESC"))));
         }
+
+        // Out of stock as a store-made delivery's item, with the order's copy: once, and undone
+        // with it.
+        Estoque_Saida_Pedido_Importado(E, i.codigo, i.qtd);
 
         if (monitor) {
             TItemMonitor m;

@@ -22,7 +22,7 @@
 #include <QString>
 #include <QStringList>
 
-inline constexpr int kVersaoEsquemaAtual = 47;
+inline constexpr int kVersaoEsquemaAtual = 48;
 
 struct TContextoUpgrade {
     QString Nome_Computador;  // this computer's name; empty takes Nome_Computador()
