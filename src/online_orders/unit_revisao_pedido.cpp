@@ -26,7 +26,7 @@ TJanelaRevisao::TJanelaRevisao(QWidget *pai, const QString &fundo, int alturaMap
     WebBrowser1->setAlignment(Qt::AlignCenter);
     WebBrowser1->setWordWrap(true);
     WebBrowser1->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    WebBrowser1->setStyleSheet(QStringLiteral("background:#e8e8e8; color:#303030; font-size:15px;"));
+    WebBrowser1->setStyleSheet(QStringLiteral("background:#e8e8e8; color:#303030; font-size:15px; padding:12px;"));
     mostrarArea();
     Image4 = new QPushButton(QStringLiteral("Mapa"), WebBrowser1);
     Image4->setCursor(Qt::PointingHandCursor);
