@@ -43,6 +43,23 @@ QByteArray Bytes_Bmp(const QImage &imagem) {
     return bytes;
 }
 
+bool Imagem_Em_Branco(const QImage &imagem) {
+    if (imagem.width() != kLadoImagemProduto || imagem.height() != kLadoImagemProduto) return false;
+    const QImage rgb = imagem.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *linha = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if ((linha[x] & 0xFFFFFF) != 0xFFFFFF) return false;
+    }
+    return true;
+}
+
+QByteArray Imagem_Para_Gravar(const QImage &imagem) {
+    if (imagem.isNull()) return {};
+    const QImage recorte = Recortar_Imagem(imagem);
+    return Imagem_Em_Branco(recorte) ? QByteArray() : Bytes_Bmp(recorte);
+}
+
 QString Mensagem_Imagem_Invalida(const QString &arquivo) {
     return QStringLiteral("Não foi possível ler a imagem \"%1\": o arquivo não é uma imagem PNG, BMP ou JPEG.")
         .arg(QFileInfo(arquivo).fileName());
@@ -68,6 +85,9 @@ bool Gravar_Arquivos_Imagem(const QString &codigo, const QByteArray &bmp) {
     bool ok = true;
     const QString semImagem = pasta + QStringLiteral("/sem_imagem.png");
     if (!QFileInfo::exists(semImagem)) ok = gravar(semImagem, Imagem_Sem_Imagem()) && ok;
-    if (Codigo_Nome_Arquivo(codigo)) ok = gravar(pasta + QLatin1Char('/') + codigo + QStringLiteral(".bmp"), bmp) && ok;
+    if (!Codigo_Nome_Arquivo(codigo)) return ok;
+    const QString arquivo = pasta + QLatin1Char('/') + codigo + QStringLiteral(".bmp");
+    if (bmp.isEmpty()) return (!QFileInfo::exists(arquivo) || QFile::remove(arquivo)) && ok;
+    ok = gravar(arquivo, bmp) && ok;
     return ok;
 }

@@ -22,13 +22,22 @@ QImage Recortar_Imagem(const QImage &imagem);
 // The picture as the bytes of a 24-bit BMP file.
 QByteArray Bytes_Bmp(const QImage &imagem);
 
+// What a product save stores of the picture in its box: the 398 x 398 crop as BMP bytes, or
+// nothing when the box is empty or the crop is blank white (the bitmap earlier saves stored for
+// a product without a picture: nothing to show, nothing to upload).
+QByteArray Imagem_Para_Gravar(const QImage &imagem);
+// A 398 x 398 picture of white pixels only.
+bool Imagem_Em_Branco(const QImage &imagem);
+
 // Message for a picture file that none of the decoders reads.
 QString Mensagem_Imagem_Invalida(const QString &arquivo);
 
 // The picture files of a saved product: "<pasta_imagens>/<codigo>.bmp" with the stored bytes,
 // and the placeholder "sem_imagem.png" when the folder lacks it. The folder is created when
-// missing. A code that cannot name a file writes nothing. False when a file could not be
-// written (the save goes on: the record already holds the picture).
+// missing. A product without a picture (no bytes) has no "<codigo>.bmp": one left from a picture
+// it had is removed, so the upload thread sends nothing for it. A code that cannot name a file
+// writes nothing. False when a file could not be written or removed (the save goes on: the
+// record already holds the picture).
 bool Gravar_Arquivos_Imagem(const QString &codigo, const QByteArray &bmp);
 // The placeholder picture the program carries (80 x 80 PNG).
 QByteArray Imagem_Sem_Imagem();

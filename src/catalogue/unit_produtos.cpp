@@ -735,15 +735,15 @@ void Tform_produtos::bt_gravarClick() {
     p.codigo1_complemento = edit_opcional_codigo->text().trimmed();
     p.ficha = Ficha;
     p.opcionais = Lista_Opcionais;
-    // The picture is stored at every save, cropped to 398 x 398, also when the box is empty.
-    const QImage recorte = Recortar_Imagem(semImagem_ ? QImage() : imagem_);
-    p.imagem = Bytes_Bmp(recorte);
+    // The picture is stored cropped to 398 x 398; an empty box stores none (and uploads none).
+    p.imagem = Imagem_Para_Gravar(semImagem_ ? QImage() : imagem_);
     TGravacaoProduto g;
     g.codigoAnterior = Codigo_Anterior;
     g.estoqueAnterior = Valor_Ou_Zero(Estoque_Anterior);
     g.img115 = Forcar_Img115();
     if (!Gravar_Produto(p, g)) return;
-    definirImagem(recorte);
+    if (p.imagem.isEmpty()) bt_limparClick();
+    else if (auto img = Decodificar_Imagem(p.imagem)) definirImagem(*img);
     // The kitchen tickets are routed by the product's category, and a launch says nothing of a
     // product that goes to none: the one who saves it is told, once, where it is put right. A
     // combo's components go by their own categories.

@@ -19,6 +19,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"
 #include "shell/registro/estoque.h"
+#include "shell/registro/estoque_pedido.h"
 #include "shell/registro/gravar_registro.h"
 #include "shell/registro/monitor_producao.h"
 #include "shell/comum/mensagem_erro.h"
@@ -57,12 +58,7 @@ QString hhmm(const QTime &t) { return t.toString(QStringLiteral("hh:mm")); }
 // book lines, pending production rows, combo rows, payments, items, detail rows and receivables.
 void removerVersaoAnterior(qint64 chave, const QString &numero) {
     const TValorSql k = TValorSql::Inteiro(chave);
-    {
-        auto q = Abrir_Consulta(QStringLiteral("select codigo, quantidade from pedidos_descricao where cd_entrega = ?"), {chave});
-        std::vector<std::pair<QString, Currency>> devolver;
-        for (; !q->Eof(); q->Next()) devolver.emplace_back(q->Fields(0).AsString().trimmed(), q->Fields(1).AsCurrency());
-        for (const auto &[codigo, quant] : devolver) Estoque_Entrada(codigo, quant);
-    }
+    Devolver_Estoque_Pedido(chave);
     for (const char *t : {"produtos_vendidos", "produtos_vendidos_mov"}) {
         Modo_Nuvem().Replicar_Nuvem = 1;
         Excluir_Registro(QString::fromLatin1(t), QStringLiteral("cd_entrega"), k);

@@ -12,6 +12,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"
+#include "shell/registro/estoque_pedido.h"
 #include "shell/registro/gravar_registro.h"
 #include "shell/registro/monitor_producao.h"
 
@@ -77,6 +78,11 @@ void Gravar_Pedido_iFood(const QString &orderidDado) {
     const Currency recebido = troco > Currency() ? troco : total;
 
     const bool ok = Executar_Unidade([&] {
+        // Two workstations (the automatic confirmation and a review screen, or the turn's event)
+        // importing one order: the later one waits for the first, runs again and finds it here.
+        Travar_Chave(QStringLiteral("IFOOD_PEDIDO"), orderid);
+        if (Abrir_Consulta(QStringLiteral("select count(*) from pedidos where orderid = ?"), {orderid})->Fields(0).AsLargeInt() > 0)
+            throw ErroGravacao(QStringLiteral("O pedido iFood %1 já está nos pedidos de entrega; nada foi importado de novo.").arg(orderid));
         Gravar_Registro(QStringLiteral("IFOOD_PEDIDOS"), QStringLiteral("STATUS"), Status_Ifood::Confirmado, false);
         Modo_Nuvem().Replicar_Nuvem = 1;
         if (!Gravar_Registro(QStringLiteral("IFOOD_PEDIDOS"), QStringLiteral("orderid"), orderid, true)) return false;
@@ -190,6 +196,7 @@ void Gravar_Pedido_iFood(const QString &orderidDado) {
             Modo_Nuvem().Replicar_Nuvem = 0;
             if (!Gravar_Registro(desc, QStringLiteral("CD_DESC"), TValorSql::Inteiro(i.FieldByName(QStringLiteral("cd_desc")).AsLargeInt()), true))
                 return false;
+            Estoque_Saida_Pedido_Importado(entrega, codigo, valor(i, "quantidade"));
         }
 
         const auto opcoes = Abrir_Consulta(QStringLiteral("select * from IFOOD_PEDIDOS_DESCRICAO_ADICION where orderid = ?"), {orderid});

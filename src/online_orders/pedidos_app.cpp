@@ -15,6 +15,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"
+#include "shell/registro/estoque_pedido.h"
 #include "shell/registro/gravar_registro.h"
 #include "shell/registro/monitor_producao.h"
 #include "shell/comum/mensagem_erro.h"
@@ -187,6 +188,10 @@ void gravarLocal(const TPedidoApp &a, const QDate &data, qint64 E) {
             par(ad, "CD_DESC", TValorSql::Inteiro(C));
             gravar(ad, "ID", TValorSql::Inteiro(Gerar_Chave(QStringLiteral("CD_DESC"))));
         }
+
+        // Out of stock as a store-made delivery's item, with the order's copy: once, and undone
+        // with it.
+        Estoque_Saida_Pedido_Importado(E, i.codigo, i.qtd);
 
         if (monitor) {
             TItemMonitor m;
@@ -511,6 +516,28 @@ TTextoItemApp Texto_Item_App(const TItemApp &item) {
     t.autoDescricao += adicionais;
     t.autoTotal = item.total + item.qtd * soma;
     return t;
+}
+
+QString Resumo_Pedido_App(const TPedidoApp &a) {
+    QStringList linhas;
+    linhas << QStringLiteral("Pedido App nº %1").arg(a.cd_pedido) + (a.tipo_pedido.isEmpty() ? QString() : QStringLiteral(" - ") + a.tipo_pedido);
+    QString cliente = QStringLiteral("Cliente: ") + a.cliente;
+    if (!a.telefone.isEmpty()) cliente += QStringLiteral("    Telefone: ") + a.telefone;
+    linhas << cliente;
+    const QString endereco =
+        Endereco_Pedido_App_Texto(a.endereco, a.numero, a.bairro, a.complemento, a.ponto_referencia, a.cidade, a.tipo_pedido);
+    if (!endereco.isEmpty()) linhas << QStringLiteral("Endereço: ") + endereco;
+    QString pagamento = QStringLiteral("Pagamento: ") + a.f_pagto;
+    QStringList formas;
+    for (const TPagamentoApp &r : a.pagamentos) formas << (r.fpagto.isEmpty() ? QStringLiteral("(sem forma)") : r.fpagto) + QStringLiteral(" R$ ") + r.valor.formatQ(2);
+    if (!formas.isEmpty()) pagamento += QStringLiteral(" (") + formas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (const TValorSql troco = moedaDeTexto(a.troco_para); !troco.nulo() && troco.moeda() > Currency())
+        pagamento += QStringLiteral("    Troco para R$ ") + troco.moeda().formatQ(2);
+    linhas << pagamento;
+    if (!a.obs.isEmpty()) linhas << QStringLiteral("Observação: ") + a.obs;
+    linhas << QStringLiteral("SubTotal R$ %1    Taxa R$ %2    Total R$ %3")
+                  .arg(a.total.formatQ(2), a.taxa_entrega.formatQ(2), (a.total + a.taxa_entrega).formatQ(2));
+    return linhas.join(QLatin1Char('\n'));
 }
 
 QStringList Codigos_Desconhecidos_App(const std::vector<TItemApp> &itens) {

@@ -132,6 +132,12 @@ struct TTextoItemApp {
 };
 TTextoItemApp Texto_Item_App(const TItemApp &item);
 
+// What the review screen shows of the order beside its items, line by line: its number and kind,
+// the customer and telephone, the address (or "Retirar na loja"), the payment with each payment
+// row and the change asked for, the customer's note, and the amounts. Parts the app left empty are
+// left out.
+QString Resumo_Pedido_App(const TPedidoApp &pedido);
+
 // The item codes of an app order that no product of the local catalogue has (a pizza built in
 // the app excepted), each once, in item order; the review screen names them before the import.
 QStringList Codigos_Desconhecidos_App(const std::vector<TItemApp> &itens);

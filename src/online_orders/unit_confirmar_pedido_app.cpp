@@ -44,13 +44,17 @@ void Tform_confirmar_pedido_APP::FormShow() {
     Centralizar();
     DBGrid1->setRowCount(0);
     itens_.clear();
+    QString resumo;
     if (Nuvem_App_Responde()) {
         try {
-            itens_ = Ler_Pedido_App(numeroPedido()).itens;
+            TPedidoApp pedido = Ler_Pedido_App(numeroPedido());
+            if (pedido.cd_pedido != 0) resumo = Resumo_Pedido_App(pedido);
+            itens_ = std::move(pedido.itens);
         } catch (const ErroBanco &) {
             semNuvem();
         }
     }
+    Definir_Resumo(resumo);
     for (const TItemApp &i : itens_) {
         const TTextoItemApp t = Texto_Item_App(i);
         Adicionar_Linha(i.codigo, t.autoDescricao, Texto_Quantidade_App(i.qtd), t.autoTotal.formatQ(2));

@@ -26,8 +26,8 @@ TJanelaRevisao::TJanelaRevisao(QWidget *pai, const QString &fundo, int alturaMap
     WebBrowser1->setAlignment(Qt::AlignCenter);
     WebBrowser1->setWordWrap(true);
     WebBrowser1->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    WebBrowser1->setStyleSheet(QStringLiteral("background:#e8e8e8; color:#303030; font-size:15px;"));
-    WebBrowser1->setText(QStringLiteral("Clique em \"Mapa\" para ver a rota da entrega."));
+    WebBrowser1->setStyleSheet(QStringLiteral("background:#e8e8e8; color:#303030; font-size:15px; padding:12px;"));
+    mostrarArea();
     Image4 = new QPushButton(QStringLiteral("Mapa"), WebBrowser1);
     Image4->setCursor(Qt::PointingHandCursor);
     Image4->setAutoDefault(false);
@@ -98,13 +98,25 @@ void TJanelaRevisao::Adicionar_Linha(const QString &codigo, const QString &produ
 
 void TJanelaRevisao::Abrir_Mapa(const QString &link) {
     link_ = link;
-    WebBrowser1->setText(QStringLiteral("Rota aberta no navegador:\n") + link);
+    mostrarArea();
     const QUrl url(link, QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
         dialogos().aviso(QStringLiteral("Endereço do mapa inválido."));
         return;
     }
     if (!QDesktopServices::openUrl(url)) dialogos().aviso(QStringLiteral("Não foi possível abrir o navegador para mostrar o mapa."));
+}
+
+void TJanelaRevisao::Definir_Resumo(const QString &resumo) {
+    resumo_ = resumo;
+    mostrarArea();
+}
+
+void TJanelaRevisao::mostrarArea() {
+    const QString mapa = link_.isEmpty() ? QStringLiteral("Clique em \"Mapa\" para ver a rota da entrega.")
+                                         : QStringLiteral("Rota aberta no navegador:\n") + link_;
+    WebBrowser1->setAlignment(resumo_.isEmpty() ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    WebBrowser1->setText(resumo_.isEmpty() ? mapa : resumo_ + QStringLiteral("\n\n") + mapa);
 }
 
 void TJanelaRevisao::Centralizar() {

@@ -36,11 +36,16 @@ protected:
     void Adicionar_Linha(const QString &codigo, const QString &produto, const QString &quantidade, const QString &total);
     // Shows the link in the map's area and opens it in the system browser.
     void Abrir_Mapa(const QString &link);
+    // What the map's area shows of the order above the map's line (its customer, address,
+    // payment, note); empty: the map's line alone.
+    void Definir_Resumo(const QString &resumo);
     // Centred over the main window (top_centro/left_centro), normal state.
     void Centralizar();
 
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    void mostrarArea();
     QString link_;
+    QString resumo_;
 };

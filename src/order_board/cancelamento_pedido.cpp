@@ -8,7 +8,7 @@
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/funcoes.h"
-#include "shell/registro/estoque.h"
+#include "shell/registro/estoque_pedido.h"
 #include "shell/registro/gravar_registro.h"
 
 #include <QTime>
@@ -56,14 +56,6 @@ void removerMovimento(qint64 cd_entrega) {
     excluir("produtos_vendidos_mov", cd_entrega);
     excluir("recebimento_mov", cd_entrega);
     Executar_Comando(QStringLiteral("delete from livro_caixa_mov where cd_entrega=?"), {cd_entrega});
-}
-
-void devolverEstoque(qint64 cd_entrega) {
-    std::vector<std::pair<QString, QString>> itens;
-    auto q = Abrir_Consulta(QStringLiteral("select codigo, quantidade from pedidos_descricao where cd_entrega=?"), {cd_entrega});
-    for (; !q->Eof(); q->Next())
-        itens.emplace_back(q->Fields(0).AsString().trimmed(), q->Fields(1).IsNull() ? QStringLiteral("0") : q->Fields(1).AsCurrency().formatQ(4));
-    for (const auto &[codigo, quantidade] : itens) Estoque_Entrada(codigo, quantidade);
 }
 
 void fecharMonitor(qint64 numero_entrega) {
@@ -132,7 +124,7 @@ TFimCancelamento Cancelar_Pedido_Loja(const QString &orderid) {
     }
     exigir(Executar_Unidade([&] {
                removerMovimento(p.cd_entrega);
-               devolverEstoque(p.cd_entrega);
+               Devolver_Estoque_Pedido(p.cd_entrega);
                fecharMonitor(p.numero_entrega);
                gravarCancelado(p, true, false);
                return true;
@@ -149,7 +141,7 @@ void cancelar_pedido(const QString &orderid, bool marcar_linha_tempo) {
                const TPedidoCancelar p = lerPedido(orderid);
                removerMovimento(p.cd_entrega);
                fecharMonitor(p.numero_entrega);
-               devolverEstoque(p.cd_entrega);
+               Devolver_Estoque_Pedido(p.cd_entrega);
                gravarCancelado(p, marcar_linha_tempo, true);
                return true;
            }),

@@ -25,7 +25,8 @@ TColunaQuadro col(const char *titulo, const char *campo, int largura, Qt::Alignm
     return {QString::fromUtf8(titulo), QString::fromLatin1(campo), largura, al, pixels, negrito, cor};
 }
 TColunaQuadro numEntrega(int largura, Qt::Alignment al) { return col("Nº Entrega", "NUMERO_ENTREGA", largura, al, 21); }
-TColunaQuadro numPedido(int largura, Qt::Alignment al, const char *campo = "NUMERO_PEDIDO", QColor cor = kMarrom) {
+// The order's own number where it came from outside: iFood's, or the ordering app's.
+TColunaQuadro numPedido(int largura, Qt::Alignment al, const char *campo = "autoNumero_Pedido", QColor cor = kMarrom) {
     return col("Nº Ped.", campo, largura, al, 21, true, cor);
 }
 TColunaQuadro totais(const char *titulo = "Total R$") { return col(titulo, "autoTotais", 140, Qt::AlignRight, 13, true); }
@@ -109,11 +110,21 @@ QString textoTotais(int aba, const TCampoLinha &c) {
            QStringLiteral("Total R$ ") + Formatar_Valor(total) + kCrLf;
 }
 
-QString textoItens(int aba, const TCampoLinha &c) {
-    const QString prontos = QString::number(c(QStringLiteral("ITENS_PRONTOS")).AsLargeInt());
-    const QString total = QString::number(c(QStringLiteral("ITENS_TOTAL")).AsLargeInt());
-    if (aba == Aba_Producao && prontos == QLatin1String("0") && total == QLatin1String("0")) return texto(c, "TOTAL_ITENS");
-    return prontos + QLatin1Char('/') + total;
+// Ready of the items to prepare; an order with none counted to prepare (its products need no
+// preparation, or it came in without the counts) is read against all its items, so that a cell
+// never shows a bare count that reads as items ready.
+QString textoItens(const TCampoLinha &c) {
+    const qint64 prontos = c(QStringLiteral("ITENS_PRONTOS")).AsLargeInt();
+    qint64 total = c(QStringLiteral("ITENS_TOTAL")).AsLargeInt();
+    if (prontos == 0 && total == 0) total = c(QStringLiteral("TOTAL_ITENS")).AsLargeInt();
+    return QString::number(prontos) + QLatin1Char('/') + QString::number(total);
+}
+
+QString textoNumeroPedido(const TCampoLinha &c) {
+    const QString ifood = texto(c, "NUMERO_PEDIDO");
+    if (!ifood.isEmpty() && ifood != QLatin1String("0")) return ifood;
+    const qint64 app = c(QStringLiteral("CD_PEDIDO_APP")).AsLargeInt();
+    return app > 0 ? QString::number(app) : QString();
 }
 
 QString textoEndereco(int aba, const TCampoLinha &c) {
@@ -251,7 +262,7 @@ QString Sql_Aba_Quadro(int aba) {
     // their blank padding is most of a row); an order opened from a grid is read again whole.
     const auto lista = [](std::initializer_list<const char *> valores, std::initializer_list<const char *> textos) {
         QStringList c{QStringLiteral("CD_ENTREGA"), QStringLiteral("NUMERO_ENTREGA"), QStringLiteral("NUMERO_PEDIDO"),
-                      QStringLiteral("SUBTOTAL"), QStringLiteral("TX_ENTREGA"), QStringLiteral("trim(CLIENTE) as CLIENTE")};
+                      QStringLiteral("CD_PEDIDO_APP"), QStringLiteral("SUBTOTAL"), QStringLiteral("TX_ENTREGA"), QStringLiteral("trim(CLIENTE) as CLIENTE")};
         for (const char *v : valores) c << QLatin1String(v);
         for (const char *t : textos) c << QStringLiteral("trim(%1) as %1").arg(QLatin1String(t));
         return QStringLiteral("select ") + c.join(QStringLiteral(", ")) + QStringLiteral(" from pedidos where ");
@@ -294,7 +305,8 @@ QString Texto_Tempo_Decorrido(const QDate &data, const QTime &hora, const QDateT
 
 QString Texto_Calculado(int aba, const QString &coluna, const TCampoLinha &campo, const QDateTime &agora) {
     if (coluna == QLatin1String("autoTotais")) return textoTotais(aba, campo);
-    if (coluna == QLatin1String("autoItens_Prontos") && (aba == Aba_Producao || aba == Aba_Atraso)) return textoItens(aba, campo);
+    if (coluna == QLatin1String("autoItens_Prontos") && (aba == Aba_Producao || aba == Aba_Atraso)) return textoItens(campo);
+    if (coluna == QLatin1String("autoNumero_Pedido")) return textoNumeroPedido(campo);
     if (coluna == QLatin1String("autoTempo") && (aba == Aba_Producao || aba == Aba_Atraso))
         return Texto_Tempo_Decorrido(campo(QStringLiteral("DATA")).AsDate(), campo(QStringLiteral("HORA")).AsTime(), agora);
     if (coluna == QLatin1String("autoEndereco") && aba != Aba_Producao && aba != Aba_Atraso && aba != Aba_Ifood && aba != Aba_Agendados)

@@ -77,14 +77,15 @@ TEST_F(Imagens, ArquivoIlegivelLimparECategoriaComoPadrao) {
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("não é uma imagem PNG, BMP ou JPEG")));
     EXPECT_TRUE(f.Sem_Imagem());
 
-    // "Limpar" then a save still stores a 398 x 398 picture and writes the file.
+    // "Limpar" then a save stores no picture and writes no file for the upload to send.
     ASSERT_TRUE(f.Selecionar_Imagem(figura("PNG", 50, 50)));
     f.bt_limparClick();
     const QString codigo = f.edit_codigo->text();
     f.edit_nome->setText(QStringLiteral("Sem foto"));
     f.bt_gravarClick();
-    EXPECT_EQ(gravada(codigo).size(), QSize(398, 398));
-    EXPECT_TRUE(QFileInfo::exists(pasta().arquivo(QStringLiteral("fotos/") + codigo + QStringLiteral(".bmp"))));
+    EXPECT_EQ(local(QStringLiteral("select count(*) from produtos where codigo = '%1'").arg(codigo)), QStringLiteral("1"));
+    EXPECT_TRUE(localBytes(QStringLiteral("select imagem from produtos where codigo = '%1'").arg(codigo)).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pasta().arquivo(QStringLiteral("fotos/") + codigo + QStringLiteral(".bmp"))));
 
     // A category with a picture gives it to a new product without one.
     QFile c(figura("JPG", 30, 20));
@@ -128,6 +129,85 @@ TEST_F(Imagens, AbrirORegistroIniciaOEnvioEFecharOEncerra) {
     EXPECT_FALSE(thread) << "the upload thread did not end";
     EXPECT_TRUE(QFileInfo::exists(ftp.arquivo(QStringLiteral("www/img_cardapio/12345678000195_000001.bmp"))));
     EXPECT_EQ(local(QStringLiteral("select processar from produtos where codigo = '000001'")), QStringLiteral("0"));
+}
+
+// A product saved without a picture sends none: not a new one, not one whose picture was taken
+// out (its old file goes from the picture folder), and not one that an earlier build saved with
+// the blank white bitmap.
+TEST_F(Imagens, ProdutoSemImagemNaoEnviaImagem) {
+    ServidorFtpTeste ftp(QStringLiteral("cardapio"), QStringLiteral("s3nha"));
+    ASSERT_TRUE(ftp.iniciado()) << ftp.erro().toStdString();
+    pasta().definir(QStringLiteral("ftp_endereco_HOST"), QStringLiteral("127.0.0.1"));
+    pasta().definir(QStringLiteral("ftp_endereco_PORT"), QString::number(ftp.porta()));
+    pasta().definir(QStringLiteral("ftp_endereco_USER"), QStringLiteral("cardapio"));
+    pasta().definir(QStringLiteral("ftp_endereco_PASS"), QStringLiteral("s3nha"));
+    Variaveis().empresa.var_empresa_CNPJ = QStringLiteral("12.345.678/0001-95");
+    const auto enviada = [&ftp](const QString &codigo) {
+        return QFileInfo::exists(ftp.arquivo(QStringLiteral("www/img_cardapio/12345678000195_") + codigo + QStringLiteral(".bmp")));
+    };
+    const auto arquivoLocal = [this](const QString &codigo) {
+        return QFileInfo::exists(pasta().arquivo(QStringLiteral("fotos/") + codigo + QStringLiteral(".bmp")));
+    };
+    const auto aguardarEnvio = [this](QPointer<QThread> thread) {
+        QDeadlineTimer prazo(20000);
+        while (thread && !prazo.hasExpired()) QTest::qWait(50);
+        EXPECT_FALSE(thread) << "the upload thread did not end";
+        EXPECT_EQ(local(QStringLiteral("select count(*) from produtos where processar = 1")), QStringLiteral("0"));
+    };
+
+    QString semFoto, tirada;
+    {
+        Tform_produtos f;
+        f.show();
+        QPointer<QThread> thread = f.Envio_Imagens().Thread();
+        semFoto = f.edit_codigo->text();
+        f.edit_nome->setText(QStringLiteral("Sem foto"));
+        f.bt_gravarClick();
+        tirada = f.edit_codigo->text();
+        ASSERT_TRUE(f.Selecionar_Imagem(figura("PNG", 40, 40)));
+        f.edit_nome->setText(QStringLiteral("Com foto"));
+        f.bt_gravarClick();
+        f.reject();
+        aguardarEnvio(thread);
+    }
+    EXPECT_FALSE(enviada(semFoto));
+    EXPECT_FALSE(arquivoLocal(semFoto));
+    ASSERT_TRUE(enviada(tirada));
+    ASSERT_TRUE(QFile::remove(ftp.arquivo(QStringLiteral("www/img_cardapio/12345678000195_") + tirada + QStringLiteral(".bmp"))));
+
+    // The picture taken out, and the one saved blank before: neither goes up again.
+    QImage branca(kLadoImagemProduto, kLadoImagemProduto, QImage::Format_RGB32);
+    branca.fill(Qt::white);
+    {
+        auto q = DM2->Nova_Consulta();
+        q->SetSQL(QStringLiteral("update produtos set imagem = ? where codigo = ?"));
+        q->AddParam(Bytes_Bmp(branca));
+        q->AddParam(semFoto);
+        q->ExecSQL();
+        DM2->IBTransaction1.CommitRetaining();
+    }
+    {
+        Tform_produtos f;
+        f.show();
+        QPointer<QThread> thread = f.Envio_Imagens().Thread();
+        f.edit_codigo->setText(tirada);
+        f.edit_codigoExit();
+        ASSERT_FALSE(f.Imagem().isNull());
+        f.bt_limparClick();
+        dialogosTeste().responder(true);
+        f.bt_gravarClick();
+        f.edit_codigo->setText(semFoto);
+        f.edit_codigoExit();
+        ASSERT_FALSE(f.Imagem().isNull());
+        dialogosTeste().responder(true);
+        f.bt_gravarClick();
+        f.reject();
+        aguardarEnvio(thread);
+    }
+    EXPECT_FALSE(enviada(tirada));
+    EXPECT_FALSE(enviada(semFoto));
+    EXPECT_FALSE(arquivoLocal(tirada));
+    EXPECT_TRUE(localBytes(QStringLiteral("select imagem from produtos where codigo = '%1'").arg(semFoto)).isEmpty());
 }
 
 } // namespace

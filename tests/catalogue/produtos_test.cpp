@@ -271,7 +271,8 @@ TEST_F(Produtos, NuvemForaFilaEReplayDaoAsMesmasLinhas) {
         EXPECT_EQ(colNuvem(QStringLiteral("CD_PRODUTO"), codigo), q->Fields(2).AsString().trimmed());
         EXPECT_EQ(nuvemValor(QStringLiteral("select IMAGEM from produtos where codigo = '%1'").arg(codigo)).toByteArray(),
                   q->Fields(3).AsBytes());
-        EXPECT_FALSE(q->Fields(3).AsBytes().isEmpty());
+        // Saved without a picture: none on either side, nor in the outbox.
+        EXPECT_TRUE(q->Fields(3).AsBytes().isEmpty());
     }
 }
 

@@ -1,6 +1,7 @@
 // Two workstations as two program processes on one Firebird server and one cloud database, both
 // running the automatic acceptance of the same waiting app orders at the same moment: each order
-// is imported exactly once, with one delivery number and its local key in the cloud row.
+// is imported exactly once, with one delivery number and its local key in the cloud row, and its
+// item leaves the stock once.
 
 #include "online_orders/pedidos_app.h"
 #include "shell/banco/dm2.h"
@@ -67,6 +68,8 @@ TEST(EstacoesApp, DuasEstacoesAceitandoOsMesmosPedidosImportamCadaUmUmaVez) {
                                           "values (%1, %1, '10', 'X-BURGER', 1, 20, 20, 0, 'un')").arg(1000 + i)));
         ASSERT_TRUE(q.exec(QStringLiteral("insert into app_pedidos_recebimento (cd_pedido, fpagto, valor, recebido) values (%1, 'PIX', 20, 20)").arg(1000 + i)));
     }
+    banco.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, estoque) values (1, '10', 'X-BURGER', 100)"));
+    banco.dm().IBTransaction1.CommitRetaining();
     qputenv("VELKARO_TESTE_NUVEM_PORTA", QByteArray::number(s.porta()));
     qputenv("VELKARO_TESTE_NUVEM_USUARIO", s.usuario().toUtf8());
     qputenv("VELKARO_TESTE_NUVEM_SENHA", s.senha().toUtf8());
@@ -83,6 +86,10 @@ TEST(EstacoesApp, DuasEstacoesAceitandoOsMesmosPedidosImportamCadaUmUmaVez) {
     EXPECT_EQ(valor(QStringLiteral("select count(*) from pedidos_descricao")), QString::number(kPedidos));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from pedidos_recebimento")), QString::number(kPedidos));
     EXPECT_EQ(valor(QStringLiteral("select count(distinct numero_entrega) from pedidos")), QString::number(kPedidos));
+    // One X-BURGER out of stock per order, whichever workstation imported it.
+    EXPECT_EQ(valor(QStringLiteral("select cast(estoque as integer) from produtos where codigo = '10'")), QString::number(100 - kPedidos));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from estoque_pedido")), QString::number(kPedidos));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from estoque_pendente")), QStringLiteral("0"));
     // Both workstations took a share, each order's cloud row points at its one local order.
     EXPECT_EQ(valor(QStringLiteral("select count(distinct operador) from pedidos")), QStringLiteral("2"));
     q = QSqlQuery(QSqlDatabase::database(kConexao));

@@ -6,6 +6,7 @@
 
 #include "online_orders/ifood_importacao.h"
 #include "online_orders/ifood_pedidos.h"
+#include "order_board/cancelamento_pedido.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/registro/gravar_registro.h"
 #include "support/dialogos_teste.h"
@@ -359,3 +360,34 @@ TEST_F(PedidoIfood, FalhaNoMeioNaoDeixaNadaLocalNemNaNuvem) {
 }
 
 } // namespace
+
+// The import takes the known items out of stock as a store-made delivery's save does, once; the
+// cancellation gives back what it took, once; an iFood order imported by a build that took
+// nothing gives back nothing.
+TEST_F(PedidoIfood, ImportacaoTiraOEstoqueUmaVezECancelamentoDevolve) {
+    db.executar(QStringLiteral("insert into produtos (codigo, nome, estoque) values ('000123', 'Pizza Calabresa', 10)"));
+    db.executar(QStringLiteral("insert into produtos (codigo, nome, estoque) values ('REFRI-L', 'Refrigerante', 5)"));
+    const auto estoques = [this] {
+        return local(QStringLiteral("select list(trim(codigo) || '=' || cast(estoque as numeric(9,1)), ' ') from "
+                                    "(select codigo, estoque from produtos where codigo in ('000123', 'REFRI-L') order by codigo)"));
+    };
+    guardar(pedido(QStringLiteral("ped-1")));
+    Gravar_Pedido_iFood(QStringLiteral("ped-1"));
+    EXPECT_EQ(estoques(), QStringLiteral("000123=8.0 REFRI-L=4.0"));
+    EXPECT_THROW(Gravar_Pedido_iFood(QStringLiteral("ped-1")), ErroGravacao);
+    EXPECT_EQ(estoques(), QStringLiteral("000123=8.0 REFRI-L=4.0"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from estoque_pendente")), 0);
+
+    cancelar_pedido(QStringLiteral("ped-1"));
+    EXPECT_EQ(estoques(), QStringLiteral("000123=10.0 REFRI-L=5.0"));
+    cancelar_pedido(QStringLiteral("ped-1"));
+    EXPECT_EQ(estoques(), QStringLiteral("000123=10.0 REFRI-L=5.0"));
+
+    guardar(pedido(QStringLiteral("ped-2")));
+    Gravar_Pedido_iFood(QStringLiteral("ped-2"));
+    db.executar(QStringLiteral("delete from estoque_pedido"));
+    db.executar(QStringLiteral("update produtos set estoque = 10 where codigo = '000123'"));
+    db.executar(QStringLiteral("update produtos set estoque = 5 where codigo = 'REFRI-L'"));
+    cancelar_pedido(QStringLiteral("ped-2"));
+    EXPECT_EQ(estoques(), QStringLiteral("000123=10.0 REFRI-L=5.0"));
+}

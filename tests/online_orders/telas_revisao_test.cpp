@@ -62,6 +62,28 @@ TEST_F(TelaPedidoAppTeste, MostraOsItensComTextosETotais) {
                              "&destination=Rua%20das%20Flores%2C12%2CCentro%2CRecife"));
 }
 
+// Above the items, where the map would be, the order's customer, address, payment and note.
+TEST_F(TelaPedidoAppTeste, MostraClienteEnderecoPagamentoEObservacao) {
+    abrir(501);
+    const QString area = tela->WebBrowser1->text();
+    for (const char *parte : {"Pedido App nº 501 - DELIVERY", "Cliente: Ana O'Neil    Telefone: (81) 99999-0001",
+                              "Endereço: Rua das Flores, 12A, Centro - Apto 3 Perto da praça Recife",
+                              "Pagamento: PIX (PIX R$ 50,00, DINHEIRO R$ 54,00)    Troco para R$ 60,00", "Observação: Sem cebola",
+                              "SubTotal R$ 100,00    Taxa R$ 5,00    Total R$ 105,00", "Clique em \"Mapa\""})
+        EXPECT_TRUE(area.contains(QString::fromUtf8(parte))) << parte << "\n" << area.toStdString();
+    tela->Image4Click();
+    EXPECT_TRUE(tela->WebBrowser1->text().contains(QStringLiteral("Cliente: Ana O'Neil")));
+    EXPECT_TRUE(tela->WebBrowser1->text().contains(QStringLiteral("Rota aberta no navegador:")));
+
+    // A pick-up order without payment rows: no address line, the payment word alone.
+    tela.reset();
+    abrir(502);
+    const QString retirada = tela->WebBrowser1->text();
+    EXPECT_TRUE(retirada.contains(QStringLiteral("Endereço: Retirar na loja"))) << retirada.toStdString();
+    EXPECT_TRUE(retirada.contains(QStringLiteral("Pagamento: DINHEIRO\n"))) << retirada.toStdString();
+    EXPECT_FALSE(retirada.contains(QStringLiteral("Observação"))) << retirada.toStdString();
+}
+
 TEST_F(TelaPedidoAppTeste, ConfirmarSemReciboAindaImprimeAsComandas) {
     abrir(501);
     SaidaTicketsTeste saida;

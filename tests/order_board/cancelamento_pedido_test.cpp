@@ -44,6 +44,10 @@ protected:
             inserir(QStringLiteral("monitor_producao"), {{QStringLiteral("CD_DESC"), cd}, {QStringLiteral("MODULO"), QLatin1String(modulo)},
                                                          {QStringLiteral("NUMERO"), QString::number(numero)}, {QStringLiteral("PRONTO"), 0}});
         inserirNuvem(QStringLiteral("recebimento"), {{QStringLiteral("cd_desc"), cd}, {QStringLiteral("cd_entrega"), cd}});
+        // An order imported from the app or iFood keeps the note of what its import took.
+        db.executar(QStringLiteral("insert into estoque_pedido (cd_entrega, codigo, quantidade) select d.cd_entrega, d.codigo, d.quantidade "
+                                   "from pedidos_descricao d join pedidos p on p.cd_entrega = d.cd_entrega "
+                                   "where d.cd_entrega = %1 and trim(p.feito_por) in ('APP', 'IFOOD')").arg(cd));
     }
     QString linhasDoDia(qint64 cd) {
         QStringList r;
@@ -154,7 +158,7 @@ TEST_F(Cancelamento, CaminhoDoIfoodComPedidoAceitoERecusado) {
         db.executar(QStringLiteral("update ifood_pedidos set status='2 - CONFIRMADO'"));
         db.executar(QStringLiteral("update produtos set estoque=iif(codigo='A', 50, 10)"));
         for (const char *t : {"pedidos_descricao", "produtos_vendidos", "produtos_vendidos_mov", "recebimento", "recebimento_mov", "contas_receber",
-                              "livro_caixa", "livro_caixa_mov", "monitor_producao"})
+                              "livro_caixa", "livro_caixa_mov", "monitor_producao", "estoque_pedido"})
             db.executar(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         nuvem(QStringLiteral("delete from recebimento"));
         movimento(102, 1);

@@ -89,7 +89,7 @@ TEST_F(Quadro, CadaAbaListaExatamenteSuasLinhasNaSuaOrdem) {
     // Computed texts as the grids show them.
     const TModeloPedidos &producao = *form->modelos[Aba_Producao];
     EXPECT_EQ(producao.Texto(2, 4), QStringLiteral("SubTotal R$ 40,00\r\nTaxa R$ 5,00\r\nTotal R$ 35,00\r\n"));
-    EXPECT_EQ(producao.Texto(2, 3), QStringLiteral("4"));  // no ready-item counts: the item total
+    EXPECT_EQ(producao.Texto(2, 3), QStringLiteral("0/4"));  // no ready-item counts: none of the item total
     EXPECT_EQ(form->modelos[Aba_Aguardando_Saida]->Texto(0, 5), QStringLiteral("JOÃO\r\nTroco para R$ 100,00\r\nR$ 32,50"));
     EXPECT_EQ(form->modelos[Aba_Prontos]->Texto(0, 3), QStringLiteral("Rua das Flores 12A, Centro - Recife-PE"));
     EXPECT_EQ(form->modelos[Aba_Ifood]->Texto(0, 3), QStringLiteral("SubTotal R$ 50,00\r\nTaxa R$ 6,00\r\nTotal R$ 46,00\r\n"));

@@ -48,9 +48,17 @@ TEST(TextosQuadro, ItensProntosEntregadorComTrocoEEnderecos) {
         QVariantMap linha;
         const char *esperado;
     } casos[] = {
-        {Aba_Producao, "autoItens_Prontos", {{"ITENS_PRONTOS", 0}, {"ITENS_TOTAL", 0}, {"TOTAL_ITENS", 4}}, "4"},
+        // None ready of four items that need no preparation: read as none of four, never a bare
+        // "4" that looks like four ready.
+        {Aba_Producao, "autoItens_Prontos", {{"ITENS_PRONTOS", 0}, {"ITENS_TOTAL", 0}, {"TOTAL_ITENS", 4}}, "0/4"},
+        {Aba_Producao, "autoItens_Prontos", {{"ITENS_PRONTOS", 0}, {"ITENS_TOTAL", 3}, {"TOTAL_ITENS", 3}}, "0/3"},
         {Aba_Producao, "autoItens_Prontos", {{"ITENS_PRONTOS", 2}, {"ITENS_TOTAL", 5}, {"TOTAL_ITENS", 5}}, "2/5"},
-        {Aba_Atraso, "autoItens_Prontos", {{"ITENS_PRONTOS", 0}, {"ITENS_TOTAL", 0}, {"TOTAL_ITENS", 4}}, "0/0"},
+        {Aba_Atraso, "autoItens_Prontos", {{"ITENS_PRONTOS", 0}, {"ITENS_TOTAL", 0}, {"TOTAL_ITENS", 4}}, "0/4"},
+        {Aba_Atraso, "autoItens_Prontos", {{"ITENS_PRONTOS", 1}, {"ITENS_TOTAL", 2}, {"TOTAL_ITENS", 4}}, "1/2"},
+        // The order's number from outside: iFood's, else the ordering app's; a store order none.
+        {Aba_Producao, "autoNumero_Pedido", {{"NUMERO_PEDIDO", 4521}, {"CD_PEDIDO_APP", 0}}, "4521"},
+        {Aba_Prontos, "autoNumero_Pedido", {{"NUMERO_PEDIDO", QVariant()}, {"CD_PEDIDO_APP", 701}}, "701"},
+        {Aba_Todos, "autoNumero_Pedido", {{"NUMERO_PEDIDO", QVariant()}, {"CD_PEDIDO_APP", QVariant()}}, ""},
         {Aba_Aguardando_Saida, "autoEntregador",
          {{"ENTREGADOR_NOME", " JOÃO "}, {"TROCO_PARA", "100.00"}, {"SUBTOTAL", "62.50"}, {"TX_ENTREGA", "5.00"}},
          "JOÃO\r\nTroco para R$ 100,00\r\nR$ 32,50"},

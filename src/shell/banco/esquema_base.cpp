@@ -447,6 +447,9 @@ const std::vector<TabelaBase> kTabelas = {
     // short statement of their own once the save is committed.
     {"ESTOQUE_PENDENTE", nullptr,
      "ID BIGINT NOT NULL PRIMARY KEY, CODIGO D_STRING, QUANTIDADE MOEDA, ULTIMA_VENDA DATE"},
+    // What each delivery order imported from the ordering app or from iFood took out of stock,
+    // so that its cancellation gives back that and nothing more.
+    {"ESTOQUE_PEDIDO", nullptr, "CD_ENTREGA BIGINT NOT NULL, CODIGO D_STRING, QUANTIDADE MOEDA"},
     // The database's own identity, drawn once when it is made: a station tells by it that the
     // server's published name opens the store it opened before, whatever the path.
     {"IDENTIDADE_BANCO", nullptr, "CHAVE INTEGER NOT NULL PRIMARY KEY, ID VARCHAR(36) NOT NULL"},

@@ -1452,6 +1452,15 @@ void versao48(Upgrade &u) {
     if (u.temTabela(QStringLiteral("CLIENTES_LISTA")) && u.temTabela(QStringLiteral("CLIENTES"))) gatilhoClientes(u);
 }
 
+// The stock an imported delivery order took, kept by its key for its cancellation. The orders
+// imported before it took nothing, and have no rows.
+void versao49(Upgrade &u) {
+    u.tabela(QStringLiteral("ESTOQUE_PEDIDO"));
+    if (u.falhas.isEmpty() &&
+        u.valor(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = 'IDX_ESTOQUE_PEDIDO'")).toInt() == 0)
+        u.executar(QStringLiteral("CREATE INDEX IDX_ESTOQUE_PEDIDO ON ESTOQUE_PEDIDO (CD_ENTREGA)"));
+}
+
 // The order-pad tables the maintenance tool drops, each with its history twin where it has one.
 constexpr const char *kTabelasComanda[] = {"COMANDA", "COMANDA_DESCRICAO", "COMANDA_RECEBIMENTO", "COMANDA_MOV"};
 
@@ -1556,7 +1565,7 @@ const QStringList &Tabelas_Criadas_Pelo_Upgrade() {
         "PEDIDO_VENDA_DESCRICAO", "PEDIDO_VENDA_RECEBIMENTO", "NFE_RECEBIMENTO", "NFE", "NFE_DESCRICAO", "CADASTRO_CARTOES",
         "NOTA_FISCAL_COMPRA_DESCRICAO", "NOTA_FISCAL_COMPRA_RECEBIMENTO", "NATUREZA_OPERACAO", "FORNECEDOR", "DESPESAS", "LOG",
         "COMANDA_RESERVA", "ECOMANDA_ITENS_LANCADOS", "CH_PRIMARIA_CONTADORES", "TRAVAS_CHAVE",
-        "FECHAMENTOS_EM_CURSO", "ESTOQUE_PENDENTE", "RENOVACOES_FECHAMENTO", "IDENTIDADE_BANCO",
+        "FECHAMENTOS_EM_CURSO", "ESTOQUE_PENDENTE", "ESTOQUE_PEDIDO", "RENOVACOES_FECHAMENTO", "IDENTIDADE_BANCO",
         "PRODUTOS_VENDIDOS_CHAVES", "PRODUTOS_VENDIDOS_RESUMO", "GARCONS_CHAVES", "GARCONS_RESUMO", "GARCONS_PEDIDOS"};
     return lista;
 }
@@ -1625,6 +1634,7 @@ TResultadoUpgrade Criar_Campos_Novos(const TContextoUpgrade &contextoDado) {
         // Version 46's step, run on an older store, writes the pieces itself.
         if (u.falhas.isEmpty() && r.versaoAnterior == 46) versao47(u);
         if (u.falhas.isEmpty() && r.versaoAnterior < 48) versao48(u);
+        if (u.falhas.isEmpty() && r.versaoAnterior < 49) versao49(u);
         if (u.falhas.isEmpty()) {
             if (!u.temTabela(QStringLiteral("VERSAO_ESQUEMA")))
                 u.executar(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO INTEGER NOT NULL, DATA_HORA TIMESTAMP)"));

@@ -88,6 +88,7 @@ const QSet<QString> &tabelasSoLocais() {
     static const QSet<QString> s = {QStringLiteral("sql_pendente"),          QStringLiteral("ch_primaria_contadores"),
                                     QStringLiteral("travas_chave"),          QStringLiteral("fechamentos_em_curso"),
                                     QStringLiteral("renovacoes_fechamento"), QStringLiteral("estoque_pendente"),
+                                    QStringLiteral("estoque_pedido"),
                                     QStringLiteral("identidade_banco"),      QStringLiteral("log"),
                                     QStringLiteral("cidades")};
     return s;

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -385,7 +386,11 @@ void TNavegacaoPrincipal::Clicar_Entrada(const QString &titulo) {
             return;
         const QString host = Ler_Ini(Ini_Endereco(), kEnd_atualizacao_host).trimmed();
         if (host.isEmpty()) {
-            dialogos().informacao(QStringLiteral("Endereço do site não configurado."));
+            // No screen has this box: the message names the file and the key the store writes.
+            dialogos().informacao(QStringLiteral("Endereço do site não configurado.\n\nInforme o servidor do site em "
+                                                 "atualizacao_host, seção [velkarofood] do arquivo %1 (o mesmo servidor "
+                                                 "de onde vem o aviso de nova versão), e abra de novo.")
+                                      .arg(QDir::toNativeSeparators(Arquivo_Ini_Endereco())));
             return;
         }
         const QString pagina = (manuais ? QStringLiteral("manuais_") : QStringLiteral("compilacao_")) +

@@ -5,6 +5,8 @@
 
 #include "shell/banco/movimento.h"
 #include "shell/comum/nome_software.h"
+#include "shell/comum/pasta_programa.h"
+#include "support/dialogos_teste.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/portoes_venda.h"
 #include "shell/operadores/unit_login.h"
@@ -243,3 +245,24 @@ TEST_F(NavegacaoPrincipal, SubsistemaRegistraTelasPassosETarefas) {
     nav->timer_ping->start(1);
     QTRY_VERIFY(ticks > 0);
 }
+
+namespace {
+
+// The maker's pages without their server named say where the store names it: no screen has
+// that box.
+TEST_F(NavegacaoPrincipal, SiteNaoConfiguradoDizOndeConfigurar) {
+    entrar();
+    for (const char *entrada : {"HISTÓRICO ATUALIZAÇÃO", "MANUAIS E DOWNLOADS"}) {
+        SCOPED_TRACE(entrada);
+        dialogosTeste().limpar();
+        nav->Clicar_Entrada(QString::fromUtf8(entrada));
+        ASSERT_EQ(dialogosTeste().textos().size(), 1);
+        const QString m = dialogosTeste().textos().front();
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Endereço do site não configurado."))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("atualizacao_host, seção [velkarofood] do arquivo ") +
+                               QDir::toNativeSeparators(Arquivo_Ini_Endereco())))
+            << m.toStdString();
+    }
+}
+
+} // namespace
