@@ -16,8 +16,6 @@
 #include "floor/unit_pdv_comanda_fim.h"
 #include "floor/telas.h"
 #include "sales/unit_dialogos_salao.h"
-#include "shell/comum/ini_file.h"
-#include "shell/comum/variaveis_globais.h"
 #include "support/base/prazo_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/janelas_teste.h"
@@ -176,7 +174,7 @@ protected:
                                    "values (1001, %1, '000010', 'PIZZA MUSSARELA', 1, 12.5, 12.5, 0, '', 0)")
                         .arg(kPedido));
         db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), QStringLiteral("Nenhuma"));
-        Ini_Configuracoes().WriteString(QStringLiteral("velkarofood"), QStringLiteral("LANCAMENTO_SEM_GARCOM"), QStringLiteral("1"));
+        db.b().pasta().definir(QStringLiteral("LANCAMENTO_SEM_GARCOM"), QStringLiteral("1"));
         // The next table's order takes a key of its own, past the table closed.
         db.executar(QStringLiteral("update parametros set cd_pedido = %1").arg(kPedido));
         relogio = std::make_unique<TRelogioManual>();
