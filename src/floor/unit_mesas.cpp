@@ -614,6 +614,11 @@ bool Tform_mesas::eventFilter(QObject *o, QEvent *e) {
     // The number box's focus is the combo's own (its line edit passes focus to it): leaving
     // either one reads the table typed.
     const bool caixaMesa = o == Combo_Mesa || o == Combo_Mesa->lineEdit();
+    // The show's late focus into the number box stands down once the operator types or clicks
+    // here: on a busy machine it fired after the first keys and took the focus back from the box
+    // their Enter had moved to, so the next keys landed in the number box.
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) && Timer3 && Timer3->Enabled())
+        Timer3->SetEnabled(false);
     if (e->type() == QEvent::FocusOut && caixaMesa && criado_) {
         selecionarAoSoltar_ = false;
         const auto razao = static_cast<QFocusEvent *>(e)->reason();
@@ -659,6 +664,9 @@ bool Tform_mesas::eventFilter(QObject *o, QEvent *e) {
             return true;
         }
         if (o == Combo_Mesa || o == Combo_Mesa->lineEdit()) {
+            // No number, no table for a product to go onto: an Enter here is one more than the
+            // closing before took, and it keeps the box for the next table's number.
+            if (Combo_Mesa->currentText().trimmed().isEmpty()) return true;
             if (E_Numero(Combo_Mesa->currentText())) Combo_Mesa->setEditText(Numero_Mesa_000(Combo_Mesa->currentText()));
             Combo_Mesa->lineEdit()->selectAll();
         }

@@ -370,8 +370,12 @@ void Tform_mesas::Fechar_Pedido(int emitirDocumento) {
             return;
         }
 
-        Calcular_Total();
         Abrir_Mesa(Mesa_Fechamento, QStringLiteral("2 - FECHAR"));
+        // The map waits for the next table's number: the closed table's number left in the box
+        // went on with the operator's next Enter to the code box, and the next number typed
+        // there was launched as a product on the table just closed.
+        Combo_Mesa->setEditText(QString());
+        Calcular_Total();  // zeros and an empty grid
         Combo_Mesa->setFocus();
         if (Ler_Ini_Inteiro(Ini_Configuracoes(), kIni_HABILITAR_MODULO_NFE) != 0 || Fechamento().Emitir_Documento_Fiscal == 0) {
             VariaveisConta &v = Variaveis_Conta();

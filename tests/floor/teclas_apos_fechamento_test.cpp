@@ -8,11 +8,14 @@
 #include "floor/apoio_fechamento.h"
 
 #include "apoio_venda_comanda.h"
+#include "catalogue/unit_procurar_produtos.h"
+#include "floor/temporizador.h"
 #include "floor/unit_comanda_restaurante.h"
 #include "floor/unit_comanda_restaurante_fim.h"
 #include "floor/unit_pdv_comanda.h"
 #include "floor/unit_pdv_comanda_fim.h"
 #include "floor/telas.h"
+#include "sales/unit_dialogos_salao.h"
 #include "support/base/prazo_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/janelas_teste.h"
@@ -24,6 +27,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -84,17 +90,28 @@ protected:
 
 std::string Nome_Focado() { return Focado() ? Focado()->objectName().toStdString() : std::string("-"); }
 
+// The Enters the hurried operator types after paying: the one that ends the closing, and perhaps
+// one more than the screens take, before the next number.
+QStringList Enters(int n) {
+    QStringList r;
+    for (int i = 0; i < n; ++i) r << QStringLiteral("<Enter>");
+    return r;
+}
+
+class TeclasAposFechamentoEnters : public TeclasAposFechamento, public ::testing::WithParamInterface<int> {};
+
 } // namespace
 
-// Pad 015 closed with the SAT; "<Enter>16<Enter>" typed while its CF-e was issued: the Enter ends
-// the closing and pad 016 opens with the focus on "Código:", where its first item goes.
-TEST_F(TeclasAposFechamento, ONumeroDaComandaDigitadoDuranteOCupomAbreAComanda) {
+// Pad 015 closed with the SAT; "<Enter>16<Enter>" (or "<Enter><Enter>16<Enter>") typed while its
+// CF-e was issued: the first Enter ends the closing and pad 016 opens with the focus on "Código:",
+// where its first item goes.
+TEST_P(TeclasAposFechamentoEnters, ONumeroDaComandaDigitadoDuranteOCupomAbreAComanda) {
     Tform_comanda_restaurante f;
     Mostrar_Ativa(&f);
     ASSERT_EQ(Focado(), f.edit_comanda);
     Teclar({QStringLiteral("15"), QStringLiteral("<Enter>"), QStringLiteral("10"), QStringLiteral("<Enter>"), QStringLiteral("<Enter>")});
     ASSERT_EQ(f.lb_total->text(), QStringLiteral("TOTAL R$ 12,50"));
-    sat.teclas = {QStringLiteral("<Enter>"), QStringLiteral("16"), QStringLiteral("<Enter>")};
+    sat.teclas = Enters(GetParam()) << QStringLiteral("16") << QStringLiteral("<Enter>");
     auto fechamento = aoAbrir<Tform_comanda_restaurante_fim>([](Tform_comanda_restaurante_fim &fim) { Pagar_Em_Dinheiro(fim); });
     Teclar({QStringLiteral("<F9>")});
     ASSERT_TRUE(fechamento.usado());
@@ -113,14 +130,16 @@ TEST_F(TeclasAposFechamento, ONumeroDaComandaDigitadoDuranteOCupomAbreAComanda) 
 }
 
 // The counter: the next sale's first product code, typed while the CF-e was issued, is looked up
-// in "Código:" and its item goes into the new sale.
-TEST_F(TeclasAposFechamento, OCodigoDigitadoDuranteOCupomVaiAoProximoPedidoDoBalcao) {
+// in "Código:" and its item goes into the new sale; an Enter more in the empty box looks up nothing.
+TEST_P(TeclasAposFechamentoEnters, OCodigoDigitadoDuranteOCupomVaiAoProximoPedidoDoBalcao) {
     Tform_pdv_comanda f;
     Mostrar_Ativa(&f);
     ASSERT_EQ(Focado(), f.edit_codigo);
     Teclar({QStringLiteral("10"), QStringLiteral("<Enter>"), QStringLiteral("<Enter>")});
     ASSERT_EQ(f.lb_total->text(), QStringLiteral("TOTAL R$ 12,50"));
-    sat.teclas = {QStringLiteral("<Enter>"), QStringLiteral("20"), QStringLiteral("<Enter>")};
+    sat.teclas = Enters(GetParam()) << QStringLiteral("20") << QStringLiteral("<Enter>");
+    // The empty code box searches nothing; a search that opens is closed unanswered.
+    auto busca = Quando_Abrir<Tform_procurar_produtos>([](Tform_procurar_produtos &p) { p.reject(); }, UsoTratador::Opcional);
     auto fechamento = aoAbrir<Tform_pdv_comanda_fim>([](Tform_pdv_comanda_fim &fim) { Pagar_Em_Dinheiro(fim); });
     Teclar({QStringLiteral("<F9>")});
     ASSERT_TRUE(fechamento.usado());
@@ -134,48 +153,155 @@ TEST_F(TeclasAposFechamento, OCodigoDigitadoDuranteOCupomVaiAoProximoPedidoDoBal
     EXPECT_EQ(valor(QStringLiteral("select list(trim(codigo) || ':' || cast(total as numeric(9,2))) from pdv_descricao_temp")),
               QStringLiteral("000020:6.00"));
     EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_FALSE(busca.usado());
+    busca.cancelar();
 }
 
+
+INSTANTIATE_TEST_SUITE_P(UmOuDoisEnter, TeclasAposFechamentoEnters, ::testing::Values(1, 2));
+
+namespace {
+
+// The tables map with table 12 (one item) on screen and the focus in "Código:", as the operator
+// leaves it before F9. The map runs on a manual clock: its late focus at the show fires only when
+// the test moves the time on, after the keys, where a busy machine once fired it.
+class MapaAposFechamento : public TeclasAposFechamento {
+protected:
+    void SetUp() override {
+        TeclasAposFechamento::SetUp();
+        ASSERT_NO_FATAL_FAILURE(entrarComoSupervisora());
+        db.executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total, tx_servico, obs, pago) "
+                                   "values (1001, %1, '000010', 'PIZZA MUSSARELA', 1, 12.5, 12.5, 0, '', 0)")
+                        .arg(kPedido));
+        db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), QStringLiteral("Nenhuma"));
+        db.b().pasta().definir(QStringLiteral("LANCAMENTO_SEM_GARCOM"), QStringLiteral("1"));
+        // The next table's order takes a key of its own, past the table closed.
+        db.executar(QStringLiteral("update parametros set cd_pedido = %1").arg(kPedido));
+        relogio = std::make_unique<TRelogioManual>();
+        Reiniciar_Salao();
+        mapa = Form_Mesas();
+        Mostrar_Ativa(mapa);
+        mapa->Combo_Mesa->setFocus();
+        Teclar({QStringLiteral("12"), QStringLiteral("<Enter>")});
+        ASSERT_EQ(Focado(), mapa->edit_Codigo);
+    }
+    void TearDown() override {
+        if (mapa) mapa->hide();
+        Liberar_Form_Mesas();
+        relogio.reset();
+        TeclasAposFechamento::TearDown();
+    }
+
+    // F9, then cash by F1 on the closing screen, which has the keyboard; `confirmar` presses its
+    // Enter there once paid (the keys typed during the CF-e bring their own).
+    void Fechar_Mesa_12(bool confirmar) {
+        auto fechamento = aoAbrir<Tform_mesas_fim>([confirmar](Tform_mesas_fim &fim) {
+            fim.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == fim.windowHandle(); }, kPrazoTeste));
+            QTest::keyClick(&fim, Qt::Key_F1);
+            if (confirmar) QTest::keyClick(&fim, Qt::Key_Return);
+        });
+        Teclar({QStringLiteral("<F9>")});
+        ASSERT_TRUE(fechamento.usado());
+        EXPECT_TRUE(sat.chamadas.value(0).startsWith(QStringLiteral("SAT|MESA|%1").arg(kPedido))) << sat.chamadas.join('|').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return valor(QStringLiteral("select trim(status) from mesas where cd_pedido = %1").arg(kPedido)) == QLatin1String("FECHADO"); },
+                                    kPrazoTeste))
+            << dialogosTeste().textos().join('|').toStdString();
+    }
+
+    // The closing gone, the map has the keyboard back, as a window manager gives it (the
+    // offscreen platform gives it to no window by itself once the overlay under the closing
+    // hides); true once `pronto` holds.
+    bool Esperar_No_Mapa(const std::function<bool()> &pronto) {
+        return QTest::qWaitFor(
+            [&] {
+                if (!mapa->isActiveWindow()) mapa->activateWindow();
+                return mapa->isActiveWindow() && pronto();
+            },
+            kPrazoTeste);
+    }
+
+    std::string Estado() const {
+        return "Mesa: \"" + mapa->Combo_Mesa->currentText().toStdString() + "\", código: \"" + mapa->edit_Codigo->text().toStdString() +
+               "\", foco em " + Nome_Focado();
+    }
+
+    // The next table's first item by the keys: its code, Enter through quantity and observation,
+    // Enter in the waiter's box launches; the launch's confirmation is answered with Enter.
+    void Lancar_X_Burger() {
+        auto confirmacao = Quando_Abrir<Tform_confirmacao_lancamento>([](Tform_confirmacao_lancamento &c) { QTest::keyClick(&c, Qt::Key_Return); });
+        Teclar({QStringLiteral("10"), QStringLiteral("<Enter>"), QStringLiteral("<Enter>"), QStringLiteral("<Enter>"), QStringLiteral("<Enter>")});
+        EXPECT_TRUE(confirmacao.usado()) << dialogosTeste().textos().join('|').toStdString();
+    }
+
+    // Every order of the tables, "table:status:items" in the order they were opened.
+    QString Pedidos_Das_Mesas() {
+        return valor(QStringLiteral("select list(p, ', ') from (select trim(m.mesa) || ':' || trim(m.status) || ':' || "
+                                    "coalesce((select list(trim(d.codigo)) from mesas_descricao d where d.cd_pedido = m.cd_pedido), '') as p "
+                                    "from mesas m order by m.cd_pedido)"));
+    }
+
+    std::unique_ptr<TRelogioManual> relogio;
+    Tform_mesas *mapa = nullptr;
+};
+
+} // namespace
 
 // The tables map: table 12 closed with the SAT, "<Enter>14<Enter>" typed while its CF-e was
 // issued: the Enter ends the closing, and table 14 comes up in the number box with the focus in
-// "Código:", where its first item goes.
-TEST_F(TeclasAposFechamento, AMesaDigitadaDuranteOCupomVemNoMapa) {
-    ASSERT_NO_FATAL_FAILURE(entrarComoSupervisora());
-    db.executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total, tx_servico, obs, pago) "
-                               "values (1001, %1, '000010', 'PIZZA MUSSARELA', 1, 12.5, 12.5, 0, '', 0)")
-                    .arg(kPedido));
-    db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), QStringLiteral("Nenhuma"));
-    Reiniciar_Salao();
-    Tform_mesas *mapa = Form_Mesas();
-    Mostrar_Ativa(mapa);
-    mapa->Combo_Mesa->setFocus();
-    Teclar({QStringLiteral("12"), QStringLiteral("<Enter>")});
-    ASSERT_EQ(Focado(), mapa->edit_Codigo);
+// "Código:", where its first item goes. The map's late focus at its show, due only now, leaves the
+// focus where the keys put it.
+TEST_F(MapaAposFechamento, AMesaDigitadaDuranteOCupomVemNoMapa) {
     sat.teclas = {QStringLiteral("<Enter>"), QStringLiteral("14"), QStringLiteral("<Enter>")};
-    auto fechamento = aoAbrir<Tform_mesas_fim>([](Tform_mesas_fim &fim) {
-        // The operator pays on the closing screen: it has the keyboard.
-        fim.activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == fim.windowHandle(); }, kPrazoTeste));
-        QTest::keyClick(&fim, Qt::Key_F1);
-    });
-    Teclar({QStringLiteral("<F9>")});
-    ASSERT_TRUE(fechamento.usado());
-    EXPECT_TRUE(sat.chamadas.value(0).startsWith(QStringLiteral("SAT|MESA|%1").arg(kPedido))) << sat.chamadas.join('|').toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return valor(QStringLiteral("select trim(status) from mesas where cd_pedido = %1").arg(kPedido)) == QLatin1String("FECHADO"); },
-                                kPrazoTeste))
-        << dialogosTeste().textos().join('|').toStdString();
-
-    // The closing gone, the map has the keyboard back, as a window manager gives it (the
-    // offscreen platform gives it to no window by itself once the overlay under the closing hides).
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            if (!mapa->isActiveWindow()) mapa->activateWindow();
-            return mapa->Combo_Mesa->currentText().toInt() == 14 && Focado() == mapa->edit_Codigo;
-        },
-        kPrazoTeste))
-        << "Mesa: \"" << mapa->Combo_Mesa->currentText().toStdString() << "\", foco em " << Nome_Focado();
+    ASSERT_NO_FATAL_FAILURE(Fechar_Mesa_12(false));
+    EXPECT_TRUE(Esperar_No_Mapa([&] { return mapa->Combo_Mesa->currentText().toInt() == 14 && Focado() == mapa->edit_Codigo; })) << Estado();
+    relogio->Avancar(1000);
+    EXPECT_EQ(Focado(), mapa->edit_Codigo) << Estado();
+    EXPECT_EQ(mapa->Combo_Mesa->currentText(), QStringLiteral("014"));
     EXPECT_TRUE(mapa->edit_Codigo->text().isEmpty()) << mapa->edit_Codigo->text().toStdString();
-    mapa->hide();
-    Liberar_Form_Mesas();
 }
+
+// After the closing the number box waits for the next table: one Enter or one more than the
+// closing took, typed once the map is back or while the CF-e was issued, then "10" and Enter:
+// table 010 comes up with the focus in "Código:", and its first item goes onto table 010, never
+// onto the table just closed (the closed number carried into "Código:" had "10" launched there as
+// X-BURGER, reopening table 012).
+struct CasoProximaMesa {
+    const char *nome;
+    QStringList duranteCupom;  // the closing confirmed by these keys, or by its own Enter
+    QStringList noMapa;
+};
+
+void PrintTo(const CasoProximaMesa &c, std::ostream *o) { *o << c.nome; }
+
+class ProximaMesaAposFechamento : public MapaAposFechamento, public ::testing::WithParamInterface<CasoProximaMesa> {};
+
+TEST_P(ProximaMesaAposFechamento, ONumeroVaiASuaMesaENadaVaiAMesaFechada) {
+    const CasoProximaMesa &c = GetParam();
+    sat.teclas = c.duranteCupom;
+    ASSERT_NO_FATAL_FAILURE(Fechar_Mesa_12(c.duranteCupom.isEmpty()));
+    if (!c.noMapa.isEmpty()) {
+        ASSERT_TRUE(Esperar_No_Mapa([&] { return Focado() == mapa->Combo_Mesa; })) << Estado();
+        EXPECT_TRUE(mapa->Combo_Mesa->currentText().isEmpty()) << Estado();
+        Teclar(c.noMapa);
+    }
+    // The keys typed during the CF-e come when the map has the keyboard: they have taken the
+    // focus out of the number box once they are all in.
+    ASSERT_TRUE(Esperar_No_Mapa([&] { return Focado() && Focado() != mapa->Combo_Mesa; })) << Estado();
+    relogio->Avancar(1000);
+    EXPECT_EQ(mapa->Combo_Mesa->currentText(), QStringLiteral("010")) << Estado();
+    ASSERT_EQ(Focado(), mapa->edit_Codigo) << Estado();
+    EXPECT_TRUE(mapa->edit_Codigo->text().isEmpty()) << Estado();
+    Lancar_X_Burger();
+    EXPECT_EQ(Pedidos_Das_Mesas(), QStringLiteral("12:FECHADO:000010, 10:ABERTO:000010"));
+    EXPECT_EQ(mapa->Combo_Mesa->currentText(), QStringLiteral("010"));
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+}
+
+const QStringList kProxima{QStringLiteral("10"), QStringLiteral("<Enter>")};
+
+INSTANTIATE_TEST_SUITE_P(Enters, ProximaMesaAposFechamento,
+                         ::testing::Values(CasoProximaMesa{"UmEnter", {}, kProxima},
+                                           CasoProximaMesa{"DoisEnter", {}, Enters(1) + kProxima},
+                                           CasoProximaMesa{"DoisEnterDuranteOCupom", Enters(2) + kProxima, {}}),
+                         [](const ::testing::TestParamInfo<CasoProximaMesa> &i) { return std::string(i.param.nome); });
