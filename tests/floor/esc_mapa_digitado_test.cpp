@@ -7,10 +7,13 @@
 
 #include "sales/unit_dialogos_salao.h"
 #include "shell/comum/unit_dialogos.h"
+#include "shell/controles/unit_rotulo_uma_linha.h"
 #include "support/base/prazo_teste.h"
 #include "support/teclado_operador.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,11 +21,16 @@
 
 namespace {
 
+const QString kNomeLongo = QStringLiteral("PIZZA GIGANTE 1/2 CALABRESA ACEBOLADA COM CATUPIRY ORIGINAL E BORDA RECHEADA "
+                                          "1/2 PORTUGUESA ESPECIAL DA CASA COM OVOS E AZEITONAS");
+
 class EscMapaDigitado : public MapaTeste {
 protected:
     void Preparar() override {
         b.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, venda, grupo) values "
                                   "(51, '000013', 'CERVEJA LONG NECK', 9, 'BEBIDAS')"));
+        b.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, venda, grupo) values (52, '000014', '%1', 60, 'BEBIDAS')")
+                       .arg(kNomeLongo));
     }
     void abrir() {
         Mostrar_Ativa(f);
@@ -89,6 +97,32 @@ TEST_F(EscMapaDigitado, AposLancarEscNaoPergunta) {
     QTest::keyClick(f->focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+}
+
+// A product of 120 characters looked up: its band over the tiles reads from the name's start, cut
+// to the column, and the tiles and the side column keep their places inside the map at 1366x768.
+TEST_F(EscMapaDigitado, NomeLongoNaoAlargaOMapa) {
+    ASSERT_GE(kNomeLongo.size(), 120);
+    f->resize(1366, 768);
+    abrir();
+    const QRect tiles = f->p_100->geometry(), lateral = f->Panel7->geometry();
+    procurar(QStringLiteral("4"), QStringLiteral("14"));
+    ASSERT_EQ(f->lb_descricao->text(), kNomeLongo);
+    QApplication::processEvents();
+    EXPECT_EQ(f->p_100->geometry(), tiles);
+    EXPECT_EQ(f->Panel7->geometry(), lateral);
+    for (QWidget *w : {static_cast<QWidget *>(f->p_100), static_cast<QWidget *>(f->Panel7), static_cast<QWidget *>(f->lb_descricao)}) {
+        const QRect r(w->mapTo(f->p_centro, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(f->p_centro->rect().contains(r)) << w->objectName().toStdString();
+    }
+    const QRect centro(f->p_centro->mapTo(f, QPoint(0, 0)), f->p_centro->size());
+    EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(centro));
+    // The band reads the name from its start, cut with "…" where the column ends.
+    auto *banda = qobject_cast<TRotuloUmaLinha *>(f->lb_descricao);
+    ASSERT_NE(banda, nullptr);
+    EXPECT_TRUE(banda->Texto_Visivel().startsWith(QStringLiteral("PIZZA GIGANTE 1/2 CALABRESA"))) << banda->Texto_Visivel().toStdString();
+    EXPECT_TRUE(banda->Texto_Visivel().endsWith(QChar(0x2026)));
+    EXPECT_LE(banda->fontMetrics().horizontalAdvance(banda->Texto_Visivel()), banda->contentsRect().width());
 }
 
 } // namespace
