@@ -31,6 +31,7 @@
 #include "shell/controles/unit_selecionar_preco.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/controles/unit_teclado_alfa.h"
+#include "shell/controles/item_manual.h"
 #include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/registro_telas.h"
@@ -616,6 +617,10 @@ void Tform_delivery::Abrir_Mapa() {
 // ---------------------------------------------------------------- items
 
 void Tform_delivery::recalcularTotalEntrada() {
+    if (Quantidade_Sem_Total(edit_quantidade->text())) {
+        edit_total->clear();
+        return;
+    }
     const auto q = Valor_Entrega(edit_quantidade->text());
     const auto u = Valor_Entrega(edit_unitario->text());
     if (q && u) edit_total->setText(Texto_Valor_Entrega(*q * *u));

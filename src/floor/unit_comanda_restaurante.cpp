@@ -214,7 +214,7 @@ void Tform_comanda_restaurante::Excluir_Item() {
     Carregar_Pedido();
 }
 
-void Tform_comanda_restaurante::Esc() {
+void Tform_comanda_restaurante::Ao_Sair() {
     // Pending notes of a pad still open are what a closing left behind; a closed pad's stay.
     const qint64 chave = Salao().Cd_Comanda_Atual;
     if (chave != 0) {
@@ -224,7 +224,6 @@ void Tform_comanda_restaurante::Esc() {
             Excluir_Registro(QStringLiteral("CONTAS_RECEBER"), QStringLiteral("cd_pedido_comanda"), TValorSql::Inteiro(chave));
         }
     }
-    TFormVendaComanda::Esc();
 }
 
 void Tform_comanda_restaurante::reformatarQuantidade() {

@@ -34,7 +34,7 @@ public:
 protected:
     bool Tecla_Propria(QKeyEvent *e) override;
     void FormShow() override;
-    void Esc() override;
+    void Ao_Sair() override;
     bool eventFilter(QObject *o, QEvent *e) override;
     // Back in front: the pad on screen is read again (one query) and drawn again when another
     // workstation changed or closed it meanwhile.

@@ -10,6 +10,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/comum/servicos_sistema.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/controles/unit_rotulo_uma_linha.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/politica_excecoes.h"
@@ -197,6 +198,9 @@ Tform_mesas::Tform_mesas(QWidget *pai) : QDialog(pai) {
 
     Mesas_Abertas();
     ligarAcoes();
+    // Only the entry row is typing: the number, the waiter, the tiles and the grid show what is stored.
+    digitacao_.Somente({edit_Codigo, edit_Qtd, edit_Unitario, edit_obs});
+    for (QLineEdit *e : {edit_Qtd, edit_Unitario}) digitacao_.Comparar_Como_Valor(e);
     criado_ = true;
 }
 
@@ -267,7 +271,7 @@ void Tform_mesas::montar() {
     entrada->addWidget(combo_Garcon, 1, 5);
     esquerda->addLayout(entrada);
 
-    lb_descricao = new QLabel(p_centro);
+    lb_descricao = new TRotuloUmaLinha(QString(), p_centro);
     lb_descricao->setObjectName(QStringLiteral("lb_descricao"));
     lb_descricao->setAlignment(Qt::AlignCenter);
     lb_descricao->setFixedHeight(34);
@@ -349,7 +353,7 @@ void Tform_mesas::montarLateral() {
     img_fechar->setObjectName(QStringLiteral("img_fechar"));
     img_fechar->setFixedSize(32, 28);
     img_fechar->setFocusPolicy(Qt::NoFocus);
-    connect(img_fechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(img_fechar, &QPushButton::clicked, this, [this] { sair(); });
     l->addWidget(img_fechar, 0, Qt::AlignRight);
     for (const BotaoLateral &b : botoesLaterais()) {
         auto *bt = new QPushButton(b.legendas.join(QLatin1Char('\n')), Panel7);
@@ -543,6 +547,7 @@ void Tform_mesas::FormShow() {
     edit_senha->setGeometry(combo_Garcon->rect());
     edit_senha->setVisible(senha);
     edit_senha->clear();
+    digitacao_.Marcar();
     Timer3->SetEnabled(true);
 }
 
@@ -588,8 +593,7 @@ bool Tform_mesas::FormKeyDown(QKeyEvent *e) {
         return true;
     }
     if (k == Qt::Key_Escape) {
-        Salao().Valor_Taxa_Servico = Currency{};
-        reject();
+        sair();
         return true;
     }
     for (const Atalho &a : kAtalhos) {
@@ -599,6 +603,23 @@ bool Tform_mesas::FormKeyDown(QKeyEvent *e) {
         return true;
     }
     return false;
+}
+
+void Tform_mesas::sair() {
+    if (!digitacao_.Pode_Descartar()) return;
+    // The map lives on for the next opening: what was dropped must not come back there.
+    if (digitacao_.Pendente()) limparEntrada();
+    Salao().Valor_Taxa_Servico = Currency{};
+    reject();
+}
+
+void Tform_mesas::limparEntrada() {
+    edit_Codigo->clear();
+    edit_obs->clear();
+    edit_Qtd->setText(QStringLiteral("1"));
+    edit_Unitario->setText(QStringLiteral("0,00"));
+    lb_descricao->setText(Variaveis().empresa.var_empresa_fantasia);
+    digitacao_.Marcar();
 }
 
 bool Tform_mesas::Recusar_Quantidade_Mesa() { return Recusar_Quantidade_Invalida({{edit_Qtd, QStringLiteral("QUANT.")}}) != nullptr; }

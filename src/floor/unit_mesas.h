@@ -8,6 +8,7 @@
 #include "catalogue/unit_procurar_produtos.h"
 #include "floor/releitura.h"
 #include "sales/mapa_mesas.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QDialog>
 #include <QString>
@@ -135,6 +136,10 @@ private:
     void ajustarColunas();
     void ajustarAlturas();
     void filtrarTecla(QObject *o, QKeyEvent *e, bool *consumida);
+    // Esc and the close picture: a product looked up or typed in the entry row and not launched
+    // is dropped (the row emptied) only after the question ("Não", its default, keeps it).
+    void sair();
+    void limparEntrada();
     // The quantity box's refusal of what no sale has (a bar code read into it); true when refused.
     bool Recusar_Quantidade_Mesa();
     void clicarMesa(const QString &legenda);
@@ -155,6 +160,7 @@ private:
     std::map<QString, std::function<void()>> acoes_;
     std::map<QString, QPushButton *> botoes_;
     bool criado_ = false;
+    TDigitacaoPendente digitacao_{*this};
     int alturaLinha_ = 0;
     // The number box was just entered: the release of the click that entered it selects its text.
     bool selecionarAoSoltar_ = false;

@@ -155,6 +155,7 @@ void Tform_mesas::edit_CodigoKeyDown() {
             if (c.resultado == TCouvertManual::Lancado) {
                 Combo_MesaExit();
                 edit_Codigo->clear();
+                digitacao_.Marcar();
                 edit_Codigo->setFocus();
                 return;
             }
@@ -242,6 +243,7 @@ void Tform_mesas::combo_GarconKeyDown() {
         edit_obs->clear();
         edit_Qtd->setText(QStringLiteral("1"));
         edit_Unitario->setText(QStringLiteral("0,00"));
+        digitacao_.Marcar();
         if (ini(kIni_GARCOM_MESA) == QLatin1String("SENHA")) {
             combo_Garcon->setEditText(QString());
             edit_senha->clear();

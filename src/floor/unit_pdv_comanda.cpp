@@ -56,6 +56,9 @@ Tform_pdv_comanda::Tform_pdv_comanda(QWidget *pai) : TFormVendaComanda(pai, TTel
     Definir_Painel(QStringLiteral("F9"), QStringLiteral("Fechamento (F9)"), [this] { Fechamento(); });
     Painel(QStringLiteral("F2"))->setObjectName(QStringLiteral("Panel5"));
     bt_orcamento = Painel(QStringLiteral("F7"));
+    // The buffer keeps the sale for the next opening, but a sale not closed is still unpaid: Esc
+    // over it asks, as over a product typed.
+    digitacao_.Tambem_Pendente([] { return !Ler_Buffer_Balcao(Variaveis().principal.IP_Nome_Estacao).itens.empty(); });
     bt_orcamento->setObjectName(QStringLiteral("bt_orcamento"));
     Painel(QStringLiteral("F9"))->setObjectName(QStringLiteral("bt_fechamento"));
 }
@@ -194,10 +197,7 @@ void Tform_pdv_comanda::Receber_Pizza(const TPizzaPronta &pizza) {
     calcular_total();
 }
 
-void Tform_pdv_comanda::Esc() {
-    Excluir_Notas_Provisorias();
-    TFormVendaComanda::Esc();
-}
+void Tform_pdv_comanda::Ao_Sair() { Excluir_Notas_Provisorias(); }
 
 void Tform_pdv_comanda::Apos_Busca_Produto() {
     if (lancarNoEnter() &&

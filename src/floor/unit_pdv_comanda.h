@@ -39,7 +39,7 @@ public:
 protected:
     bool Tecla_Propria(QKeyEvent *e) override;
     void FormShow() override;
-    void Esc() override;
+    void Ao_Sair() override;
     void Apos_Busca_Produto() override;
     QString Dica_Codigo_Barras_Na_Quantidade() const override;
 };

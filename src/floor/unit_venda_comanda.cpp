@@ -18,6 +18,7 @@
 #include "shell/principal/registro_telas.h"
 #include "shell/comum/unit_dialogos.h"
 #include "shell/controles/unit_filtro_teclas.h"
+#include "shell/controles/unit_rotulo_uma_linha.h"
 #include "shell/controles/unit_valor_invalido.h"
 
 #include <QApplication>
@@ -71,6 +72,9 @@ TFormVendaComanda::TFormVendaComanda(QWidget *pai, TTelaVenda tela) : QDialog(pa
     setWindowFlag(Qt::FramelessWindowHint);
     setStyleSheet(QStringLiteral("QDialog{background:#1c2833;}"));
     montar();
+    // Only the entry row is typing: the view, the pad's number and the open pads show what is stored.
+    digitacao_.Somente({edit_codigo, edit_quantidade, edit_unitario});
+    for (QLineEdit *e : {edit_quantidade, edit_unitario}) digitacao_.Comparar_Como_Valor(e);
 
     Pedir_Texto = [this](const QString &prompt) -> std::optional<QString> {
         bool ok = false;
@@ -105,7 +109,7 @@ void TFormVendaComanda::montar() {
     Image2->setAlignment(Qt::AlignCenter);
     esquerda->addWidget(Image2);
 
-    lb_caixa = new QLabel(QStringLiteral("CAIXA LIVRE"), p_centro);
+    lb_caixa = new TRotuloUmaLinha(QStringLiteral("CAIXA LIVRE"), p_centro);
     lb_caixa->setObjectName(QStringLiteral("lb_caixa"));
     lb_caixa->setAlignment(Qt::AlignCenter);
     lb_caixa->setStyleSheet(QStringLiteral("background:#0b5394;color:white;font-size:26px;font-weight:bold;padding:6px;"));
@@ -308,6 +312,8 @@ void TFormVendaComanda::Limpar_Entrada() {
     edit_quantidade->setText(QStringLiteral("1"));
     edit_unitario->setText(QStringLiteral("0,00"));
     edit_total->setText(QStringLiteral("0,00"));
+    // An emptied entry row: launched, cleared, or just opened.
+    digitacao_.Marcar();
 }
 
 void TFormVendaComanda::Carregar_Logo() {
@@ -366,6 +372,8 @@ void TFormVendaComanda::Fechamento() {
 }
 
 void TFormVendaComanda::Esc() {
+    if (!digitacao_.Pode_Descartar()) return;
+    Ao_Sair();
     if (ini(kIni_MODO_PDV) != QLatin1String("1")) {
         reject();
         return;

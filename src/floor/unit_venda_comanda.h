@@ -7,6 +7,7 @@
 
 #include "catalogue/unit_procurar_produtos.h"
 #include "floor/venda_comanda.h"
+#include "shell/comum/unit_dialogos.h"
 
 #include <QDialog>
 #include <QString>
@@ -99,7 +100,11 @@ protected:
     // launch a scanned product without passing by the quantity.
     virtual QString Dica_Codigo_Barras_Na_Quantidade() const { return {}; }
     virtual void FormShow();
-    virtual void Esc();
+    // Esc and the close picture: a product typed or looked up and not launched (on the counter,
+    // a sale not closed too) is left only after the question ("Não", its default, keeps it).
+    void Esc();
+    // What the screen does on its way out, once the operator agreed to leave.
+    virtual void Ao_Sair() {}
 
     void Definir_Painel(const QString &tecla, const QString &legenda, std::function<void()> acao);
     bool Acionar(const QString &tecla);
@@ -124,6 +129,7 @@ protected:
     // The field a key came through (null: the form itself).
     QObject *Alvo_Tecla = nullptr;
     TTelaVenda tela_;
+    TDigitacaoPendente digitacao_{*this};
     std::map<QString, std::function<void()>> acoes_;
     std::map<QString, QPushButton *> paineis_;
 

@@ -219,6 +219,7 @@ std::optional<TProdutoVenda> Produto_Por_Codigo(const QString &codigo) {
 }
 
 QString Total_Linha(const QString &quantidade, const QString &unitario) {
+    if (Quantidade_Sem_Total(quantidade)) return {};
     return (moedaOu(quantidade, Currency::fromUnits(1)) * moedaOu(unitario, Currency{})).rounded(2).formatQ(2);
 }
 

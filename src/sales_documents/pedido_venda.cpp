@@ -5,6 +5,7 @@
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
+#include "shell/controles/item_manual.h"
 #include "shell/registro/gravar_registro.h"
 
 #include <cmath>
@@ -136,6 +137,7 @@ Currency Valor_Pedido(const QString &texto) {
 }
 
 QString Total_Linha_Pedido(const QString &quantidade, const QString &unitario) {
+    if (Quantidade_Sem_Total(quantidade)) return {};
     if (!E_Numero(quantidade.trimmed()) || !E_Numero(unitario.trimmed())) return QStringLiteral("0,00");
     return (Valor_Pedido(quantidade) * Valor_Pedido(unitario)).formatQ(2);
 }

@@ -289,6 +289,8 @@ TEST_F(ItensDelivery, CodigoDeBarrasNaQuantidadeERecusadoPeloNome) {
     EXPECT_TRUE(f.Itens.ClientDataSet1.empty());
     ASSERT_EQ(Focado(), f.edit_quantidade);
     EXPECT_EQ(f.edit_quantidade->selectedText(), QStringLiteral("7891000100103"));
+    // The line's amount behind the message: none for a quantity no sale has.
+    EXPECT_EQ(f.edit_total->text(), QString());
     dialogosTeste().limpar();
     Teclar({QStringLiteral("2"), QStringLiteral("<Enter>")});
     EXPECT_EQ(linha(0), QStringLiteral("000018|SUCO\r\n|2|8,00|16,00|1"));

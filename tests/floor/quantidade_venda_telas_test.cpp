@@ -75,6 +75,8 @@ protected:
         EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("\"") + kBarrasSuco + QStringLiteral("\" não é uma quantidade")));
         ASSERT_EQ(Focado(), f.edit_quantidade);
         EXPECT_EQ(f.edit_quantidade->selectedText(), kBarrasSuco);
+        // The line's amount behind the message: none for a quantity no sale has.
+        EXPECT_EQ(f.edit_total->text(), QString());
         dialogosTeste().limpar();
         // The quantity typed over the bar code.
         Teclar({QStringLiteral("2"), QStringLiteral("<Enter>")});

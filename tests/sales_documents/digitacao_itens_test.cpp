@@ -94,6 +94,8 @@ TEST_F(DigitacaoItens, CodigoDeBarrasNaQuantidadeDoPedidoERecusadoPeloNome) {
         << dialogosTeste().textos().join('|').toStdString();
     ASSERT_EQ(QApplication::focusWidget(), f.Edit_Qtd);
     EXPECT_EQ(f.Edit_Qtd->selectedText(), QStringLiteral("7891000100103"));
+    // The line's amount behind the message: none for a quantity no sale has.
+    EXPECT_EQ(f.edit_total->text(), QString());
     dialogosTeste().limpar();
     digitar(QStringLiteral("2"));
     enterAte(f.combo_operacao);

@@ -18,6 +18,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_selecionar_preco.h"
 #include "shell/controles/unit_sombra.h"
+#include "shell/controles/item_manual.h"
 #include "shell/controles/unit_valor_invalido.h"
 #include "shell/inicio/configuracao_fiscal.h"
 #include "shell/operadores/usuarios.h"
@@ -478,6 +479,11 @@ void Tform_nota_fiscal_eletronica::Responder_Busca_Produto(const QString &, cons
 
 void Tform_nota_fiscal_eletronica::Calcular_Linha() {
     const QString q = Edit_Qtd->text().trimmed(), u = edit_unitario->text().trimmed();
+    if (Quantidade_Sem_Total(q)) {
+        edit_total->clear();
+        edit_base_calc_icms->clear();
+        return;
+    }
     QString total = E_Numero(q) && E_Numero(u) ? Moeda_Nfe(moeda(q) * moeda(u)) : QStringLiteral("0,00");
     if (edit_desconto->text().trimmed().isEmpty()) {
         const QSignalBlocker b(edit_desconto);
@@ -494,7 +500,8 @@ void Tform_nota_fiscal_eletronica::edit_unitarioExit() {
         Edit_Qtd->setText(QStringLiteral("0"));
     }
     const QString q = Edit_Qtd->text().trimmed(), u = edit_unitario->text().trimmed();
-    edit_total->setText(E_Numero(q) && E_Numero(u) ? Moeda_Nfe(moeda(q) * moeda(u)) : QStringLiteral("0,00"));
+    if (Quantidade_Sem_Total(q)) edit_total->clear();
+    else edit_total->setText(E_Numero(q) && E_Numero(u) ? Moeda_Nfe(moeda(q) * moeda(u)) : QStringLiteral("0,00"));
     edit_base_calc_icms->setText(edit_total->text());
 }
 

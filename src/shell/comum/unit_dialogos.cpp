@@ -406,6 +406,12 @@ std::optional<QString> TDigitacaoPendente::conteudo(QWidget *w) const {
     for (const QWidget *p = w; p && p != &janela_; p = p->parentWidget())
         for (const QPointer<QWidget> &i : ignorados_)
             if (i == p) return std::nullopt;
+    if (!somente_.isEmpty()) {
+        bool dentro = false;
+        for (const QWidget *p = w; p && p != &janela_ && !dentro; p = p->parentWidget())
+            for (const QPointer<QWidget> &s : somente_) dentro = dentro || s == p;
+        if (!dentro) return std::nullopt;
+    }
     if (auto *c = qobject_cast<QComboBox *>(w)) return c->currentText();
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
         if (qobject_cast<QComboBox *>(e->parentWidget())) return std::nullopt;
@@ -445,6 +451,7 @@ void TDigitacaoPendente::Marcar() {
 }
 
 bool TDigitacaoPendente::Pendente() const {
+    if (alemDosCampos_ && alemDosCampos_()) return true;
     for (QWidget *w : janela_.findChildren<QWidget *>()) {
         const auto c = conteudo(w);
         if (!c) continue;

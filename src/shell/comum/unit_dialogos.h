@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -65,12 +66,20 @@ public:
 
     // A control whose content is not the operator's (a list of search results).
     void Ignorar(QWidget *controle) { ignorados_ << controle; }
+    // Only these controls (and what they hold) are the operator's typing: a sales screen whose
+    // other fields show what is already stored (a table's items, the pad's number).
+    void Somente(std::initializer_list<QWidget *> campos) {
+        for (QWidget *c : campos) somente_ << c;
+    }
     // A box whose texts are compared by `forma`: two texts with the same form (a code with or
     // without its leading zeros) are the same content, not typing.
     void Normalizar(QLineEdit *campo, std::function<QString(const QString &)> forma);
     // An amount box: an empty box, "0,00" and any text of the same amount are the same content
     // (leaving an empty price box writes "0,00" into it).
     void Comparar_Como_Valor(QLineEdit *campo);
+    // Rows the window keeps outside its fields and has not saved yet (a sale typed but not
+    // closed): pending while it answers true, whatever the fields hold.
+    void Tambem_Pendente(std::function<bool()> pendente) { alemDosCampos_ = std::move(pendente); }
     // The fields as they stand now hold nothing unsaved.
     void Marcar();
     bool Pendente() const;
@@ -99,6 +108,8 @@ private:
     mutable QHash<const QWidget *, Conteudo> marca_;
     QHash<const QWidget *, Forma> formas_;
     QList<QPointer<QWidget>> ignorados_;
+    QList<QPointer<QWidget>> somente_;
+    std::function<bool()> alemDosCampos_;
 };
 
 inline const QString kMsgSairSemGravar = QStringLiteral("Os dados digitados não foram gravados. Deseja sair sem gravar?");

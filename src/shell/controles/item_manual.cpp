@@ -19,6 +19,11 @@ bool E_Quantidade(const QString &texto) {
     return absoluto <= limite && q->rounded(kDecimaisQuantidade) == *q;
 }
 
+bool Quantidade_Sem_Total(const QString &texto) {
+    const QString t = texto.trimmed();
+    return E_Numero(t) && !E_Quantidade(t);
+}
+
 QString Texto_Quantidade_Invalida(const QString &digitado, const QString &rotulo, const QString &dica_codigo_barras) {
     const QString so = digitado.trimmed();
     bool codigoBarras = so.size() >= 8;

@@ -27,6 +27,10 @@ QString Texto_Valor_Invalido(const QString &digitado, const QString &rotulo = {}
 inline constexpr int kDigitosInteirosQuantidade = 5;
 inline constexpr int kDecimaisQuantidade = 3;
 bool E_Quantidade(const QString &texto);
+// A quantity box's text that is a number but no quantity (a bar code read into the box): the
+// line's amount box shows nothing for it, never the code's digits times the price, since the box
+// refuses it and no sale will charge it.
+bool Quantidade_Sem_Total(const QString &texto);
 // What a quantity box says of a text that is no quantity, naming the box.
 // `dica_codigo_barras` follows the words when the text looks like a bar code: where the screen can
 // launch what a scanner reads without passing by its quantity, it says how.

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace apoio_nfe;
 
@@ -53,6 +54,23 @@ TEST_F(NfeTeclas, TabEShiftTabPercorremAsCaixasDoItem) {
                   (QStringList{QStringLiteral("000010"), QString::fromLatin1(c.qtd), QString::fromLatin1(c.unitarioLinha),
                                QString::fromLatin1(c.descontoLinha), QString::fromLatin1(c.total)}));
     }
+}
+
+// A bar code read into the quantity box shows no amount in the line's "Total" (the box refuses it
+// at the launch); the quantity typed over it gives the line's amount again.
+TEST_F(NfeTeclas, CodigoDeBarrasNaQuantidadeNaoMostraValorDaLinha) {
+    ini("HABILITAR_CAMPO_UNITARIO_NFE", QStringLiteral("0"));
+    Tform_nota_fiscal_eletronica f;
+    mostrar(f);
+    f.combo_natureza->setFocus();
+    Teclar({QStringLiteral("<Enter>"), QStringLiteral("10"), QStringLiteral("<Tab>"), QStringLiteral("<Tab>"), QStringLiteral("<Tab>")});
+    ASSERT_EQ(Focado(), f.Edit_Qtd);
+    QTest::keyClick(Focado(), Qt::Key_A, Qt::ControlModifier);
+    Teclar({QStringLiteral("7891000100103")});
+    EXPECT_EQ(f.edit_total->text(), QString());
+    QTest::keyClick(Focado(), Qt::Key_A, Qt::ControlModifier);
+    Teclar({QStringLiteral("2")});
+    EXPECT_EQ(f.edit_total->text(), QStringLiteral("20,00"));
 }
 
 } // namespace
