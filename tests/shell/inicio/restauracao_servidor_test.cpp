@@ -15,6 +15,7 @@
 #include "support/servidor_ftp.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -220,4 +221,41 @@ TEST_F(RestauracaoServidor, EstacaoConectadaNaoPerdeVendaEOBancoRestauradoEDoSer
     ASSERT_TRUE(depois.Esperar_Sinal(QStringLiteral("vendeu")));
     ASSERT_TRUE(depois.Terminar()) << depois.saida();
     EXPECT_EQ(bairros(), (QStringList{QStringLiteral("Antes do backup"), QStringLiteral("Estação depois")}));
+}
+
+// A file the server may not open is named by its path in the message's chown, also when the
+// station asked for it by the published name: never the station's own working folder.
+TEST(RestauracaoServidorChown, MensagemDoChownNomeiaOArquivoDoBanco) {
+    PastaTeste pasta;
+    const QString alias = pasta.arquivo(QStringLiteral("databases.conf"));
+    pasta.definir(QStringLiteral("arquivo_alias_firebird"), alias);
+    pasta.definir(QStringLiteral("alias_banco"), QStringLiteral("loja_wp"));
+    const QString negado = QStringLiteral("I/O error during \"open\" operation for file \"loja_wp\"\n"
+                                          "-Error while trying to open file\n-Permission denied");
+    const QString semArquivo = QStringLiteral("Error while trying to open file\n-Permission denied");
+    const QString comando = QStringLiteral("chown firebird:firebird /srv/loja /srv/loja/banco.fdb");
+    const struct {
+        const char *caso;
+        QByteArray linhaAlias;   // the alias file of this computer (the server's)
+        QString descricao;       // the station's record of the store it opened last
+        const QString &texto;
+        QString espera;
+    } casos[] = {
+        {"no servidor, pelo arquivo de nomes", "loja_wp = \"/srv/loja/banco.fdb\"\n", {}, negado, comando},
+        {"na estação, pelo último banco aberto", "", QStringLiteral("Pizzaria (/srv/loja/banco.fdb)"), negado, comando},
+        {"sem o nome do arquivo no texto", "", QStringLiteral("Pizzaria (/srv/loja/banco.fdb)"), semArquivo, comando},
+        {"sem nada que diga o caminho", "", {}, negado,
+         QStringLiteral("chown firebird:firebird seguido do caminho do arquivo, o da linha loja_wp de /etc/firebird/3.0/databases.conf")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        gravarArquivo(alias, c.linhaAlias);
+        pasta.definir(QStringLiteral("descricao_banco"), c.descricao);
+        const QString motivo = Motivo_Recusa_Servidor(c.texto, QStringLiteral("loja_wp"));
+        EXPECT_TRUE(motivo.contains(c.espera)) << motivo.toStdString();
+        EXPECT_FALSE(motivo.contains(QDir::currentPath())) << motivo.toStdString();
+    }
+    // A station that starts while the server's program restores the store is told why.
+    const QString fechado = Motivo_Recusa_Servidor(QStringLiteral("database /srv/loja/banco.fdb shutdown"), QStringLiteral("loja_wp"));
+    EXPECT_TRUE(fechado.contains(QStringLiteral("um backup está sendo restaurado nele"))) << fechado.toStdString();
 }
