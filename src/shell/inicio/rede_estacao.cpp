@@ -328,8 +328,11 @@ QString Motivo_Recusa_Servidor(const QString &textoServidor, const QString &nome
                               "Com o programa encerrado, no computador servidor, como root: chown firebird:firebird %2 %1")
             .arg(caminho, pasta);
     }
-    if (t.contains(QLatin1String("SHUTDOWN")))
-        return QStringLiteral("O banco de dados da loja está fechado no servidor: um backup está sendo restaurado nele. "
+    // The database taken off line (the restore of a backup does so while it swaps the file), not
+    // the server itself stopping.
+    static const QRegularExpression foraDoAr(QStringLiteral("DATABASE .*SHUTDOWN"));
+    if (foraDoAr.match(t).hasMatch())
+        return QStringLiteral("O banco de dados da loja está fechado no servidor, como durante a restauração de um backup. "
                               "Nada foi gravado nesta estação.\nAguarde o fim da restauração no computador servidor e "
                               "abra o programa de novo.");
     if (t.contains(QLatin1String("I/O ERROR")) || t.contains(QLatin1String("NO SUCH FILE")) ||

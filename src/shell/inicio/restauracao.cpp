@@ -13,6 +13,9 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 struct ArquivoRestaurado {
     const char *atual;
@@ -38,6 +41,14 @@ std::optional<EnderecoBanco> bancoPeloServidor() {
     const EnderecoBanco e = Resolver_Endereco_Banco(Ler_Ini(ini, kIni_ip_servidor), Caminho_Banco_Fixo());
     if (e.embutido || QDir::cleanPath(e.caminho) != QDir::cleanPath(Caminho_Banco_Fixo())) return std::nullopt;
     return e;
+}
+
+// A database file copied in place keeps the account of the one it replaces (a Firebird server's,
+// when it ran while its server was away): the next start then opens it as it opened the former.
+void manterDono(const QString &arquivo, const struct stat &anterior) {
+    if (anterior.st_uid == ::geteuid()) return;
+    const QByteArray nome = QFile::encodeName(arquivo);
+    if (::chown(nome.constData(), anterior.st_uid, anterior.st_gid) == 0) ::chmod(nome.constData(), anterior.st_mode & 0777);
 }
 
 // The database's part of the swap through the server, asked again while other workstations are
@@ -100,6 +111,8 @@ TResultadoRestauracao Restaurar_Backup_Pendente(QTime (*agora)(), const std::fun
         const QString origem = Caminho_Programa(QStringLiteral("Backup/") + QLatin1String(a.atual));
         const QString guardado = nomeGuardado(a, agora);
         const bool existia = QFile::exists(atual);
+        struct stat anterior {};
+        const bool lido = existia && ::stat(QFile::encodeName(atual).constData(), &anterior) == 0;
         if (existia && !QFile::rename(atual, guardado)) {
             falhas << QLatin1String(a.atual);
             continue;
@@ -111,6 +124,7 @@ TResultadoRestauracao Restaurar_Backup_Pendente(QTime (*agora)(), const std::fun
             continue;
         }
         QFile::setPermissions(atual, QFile::ReadOwner | QFile::WriteOwner);
+        if (&a == &kArquivos[0] && lido) manterDono(atual, anterior);
         if (existia) r.guardados << guardado;
         QCoreApplication::processEvents();
     }

@@ -8,6 +8,7 @@
 #include "shell/backup/unit_backup_restore.h"
 #include "shell/banco/banco_criacao.h"
 #include "shell/banco/movimento.h"
+#include "shell/banco/servico_firebird.h"
 #include "shell/inicio/rede_estacao.h"
 #include "shell/inicio/unit_tela_servidor.h"
 #include "support/firebird_servidor.h"
@@ -257,5 +258,29 @@ TEST(RestauracaoServidorChown, MensagemDoChownNomeiaOArquivoDoBanco) {
     }
     // A station that starts while the server's program restores the store is told why.
     const QString fechado = Motivo_Recusa_Servidor(QStringLiteral("database /srv/loja/banco.fdb shutdown"), QStringLiteral("loja_wp"));
-    EXPECT_TRUE(fechado.contains(QStringLiteral("um backup está sendo restaurado nele"))) << fechado.toStdString();
+    EXPECT_TRUE(fechado.contains(QStringLiteral("fechado no servidor, como durante a restauração de um backup"))) << fechado.toStdString();
+    EXPECT_FALSE(Motivo_Recusa_Servidor(QStringLiteral("connection shutdown"), QStringLiteral("loja_wp")).contains(QStringLiteral("restauração")));
+}
+
+// While the restore holds the store's database off line, a station that starts is refused by the
+// server, and told why in the program's words.
+TEST_F(RestauracaoServidor, EstacaoQueAbreDuranteATrocaERecusadaComOMotivo) {
+    const QString nome = dm->banco.DatabaseName();
+    encerrar();
+    FalhaServicoFirebird falha;
+    ASSERT_TRUE(Fechar_Banco_No_Servidor(nome, servidor.usuario(), servidor.senha(), falha)) << falha.texto.toStdString();
+    QString motivo;
+    {
+        TBancoLocal estacao;
+        estacao.SetEndereco(Endereco_Servidor(servidor.ipServidor(), Alias_Banco()));
+        estacao.SetLogin(servidor.usuario(), servidor.senha());
+        try {
+            estacao.Open();
+        } catch (const ErroBanco &e) {
+            motivo = Motivo_Recusa_Servidor(e.textoServidor(), Alias_Banco());
+        }
+    }
+    EXPECT_TRUE(motivo.contains(QStringLiteral("fechado no servidor, como durante a restauração de um backup"))) << motivo.toStdString();
+    ASSERT_TRUE(Reabrir_Banco_No_Servidor(nome, servidor.usuario(), servidor.senha(), falha)) << falha.texto.toStdString();
+    EXPECT_TRUE(criar()) << ditos().toStdString();
 }
