@@ -111,7 +111,9 @@ int main(int argc, char *argv[]) {
     Tform_backup_restore::Pedir_Permissao = [](const QString &codigo) { return Pedir_Autorizacao(codigo, 3, 250); };
 
     Variaveis().inicio.Instalacao_Nova = Detectar_Instalacao_Nova();
-    const TResultadoRestauracao restauracao = Restaurar_Backup_Pendente();
+    // A restore through the server waits for the stations still attached to the store's database.
+    const TResultadoRestauracao restauracao =
+        Restaurar_Backup_Pendente(nullptr, [](const QString &pergunta) { return dialogos().pergunta(BotaoPadrao::Sim, pergunta); });
     // The cloud still holds what was written after the backup: brought back to the restored
     // store at this workstation's first cloud connection.
     Marcar_Nuvem_Restaurada(restauracao);

@@ -56,8 +56,11 @@ bool SegundaEstacao::Registrar(const char *nome, std::function<void()> corpo) {
 }
 
 SegundaEstacao::SegundaEstacao(const QString &nome, BancoServidorTeste &banco)
-    : nome_(nome), banco_(banco),
-      largada_(banco.servidor().endereco(QStringLiteral("largada-") + nome).caminho + QStringLiteral(".sinal")) {}
+    : SegundaEstacao(nome, banco.servidor(), banco.endereco().nomeConexao()) {}
+
+SegundaEstacao::SegundaEstacao(const QString &nome, ServidorFirebird &servidor, const QString &nomeBanco)
+    : nome_(nome), servidor_(servidor), nomeBanco_(nomeBanco),
+      largada_(servidor.endereco(QStringLiteral("largada-") + nome).caminho + QStringLiteral(".sinal")) {}
 
 SegundaEstacao::~SegundaEstacao() {
     if (processo_.state() != QProcess::NotRunning) {
@@ -68,10 +71,11 @@ SegundaEstacao::~SegundaEstacao() {
 
 bool SegundaEstacao::Iniciar() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    EnderecoBanco endereco = banco_.endereco();
-    if (porta_ > 0) endereco.porta = porta_;
-    env.insert(QString::fromLatin1(kEndereco), endereco.nomeConexao());
-    env.insert(QString::fromLatin1(kSenha), banco_.servidor().senha());
+    QString nomeBanco = nomeBanco_;
+    // Through a relay: the same name at another port of 127.0.0.1.
+    if (porta_ > 0) nomeBanco = servidor_.host() + QLatin1Char('/') + QString::number(porta_) + nomeBanco.mid(nomeBanco.indexOf(QLatin1Char(':')));
+    env.insert(QString::fromLatin1(kEndereco), nomeBanco);
+    env.insert(QString::fromLatin1(kSenha), servidor_.senha());
     env.insert(QString::fromLatin1(kLargada), largada_);
     processo_.setProcessEnvironment(env);
     processo_.setProcessChannelMode(QProcess::MergedChannels);

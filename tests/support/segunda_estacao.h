@@ -18,6 +18,7 @@
 #include <functional>
 
 class BancoServidorTeste;
+class ServidorFirebird;
 
 class SegundaEstacao {
 public:
@@ -25,6 +26,9 @@ public:
     static bool Registrar(const char *nome, std::function<void()> corpo);
 
     SegundaEstacao(const QString &nome, BancoServidorTeste &banco);
+    // A station of a store on `servidor` that opens `nomeBanco` there (the name a station opens,
+    // as the server publishes it).
+    SegundaEstacao(const QString &nome, ServidorFirebird &servidor, const QString &nomeBanco);
     ~SegundaEstacao();
     // The second workstation reaches the server through this 127.0.0.1 port (a relay) instead of
     // the server's own; before Iniciar.
@@ -53,7 +57,8 @@ public:
 
 private:
     QString nome_;
-    BancoServidorTeste &banco_;
+    ServidorFirebird &servidor_;
+    QString nomeBanco_;  // "host/port:path" or "host/port:alias"
     QString largada_;
     int porta_ = 0;
     QProcess processo_;

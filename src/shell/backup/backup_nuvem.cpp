@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -72,6 +73,34 @@ QString mensagemCopia(const FalhaServicoFirebird &f, const QString &pasta) {
     }
     return Mensagem_Servidor(QStringLiteral("Não foi possível copiar o banco de dados para o backup. %1\nNada foi enviado.").arg(causa),
                              f.texto, QStringLiteral("Mensagem do banco de dados"));
+}
+
+// Through a server, the stations still attached to the store's database would go on writing into
+// the file that the restore puts aside: the restore waits for them. Empty when none is attached.
+QString estacoesImpedem(TBancoLocal &banco) {
+    const QString nome = banco.DatabaseName();
+    if (nome.startsWith(QLatin1Char('/')) || !nome.contains(QLatin1Char(':'))) return {};
+    const QString conexao = QStringLiteral("restauracao_estacoes_tela");
+    QString texto;
+    try {
+        // A connection of its own: the server's list is read once per transaction.
+        QSqlDatabase c = banco.Nova_Conexao(conexao);
+        const std::optional<QStringList> estacoes = Estacoes_Conectadas(c);
+        if (!estacoes)
+            texto = QStringLiteral("Não foi possível saber no servidor de banco de dados quais estações estão conectadas à loja; "
+                                   "a restauração só é feita sem nenhuma. Nada foi alterado.");
+        else if (!estacoes->isEmpty())
+            texto = QStringLiteral("Feche o programa nas estações conectadas ao banco de dados da loja antes de restaurar o backup:\n"
+                                   "- %1\n\nAs vendas delas iriam para o banco de dados que a restauração substitui. "
+                                   "Nada foi alterado.")
+                        .arg(estacoes->join(QStringLiteral("\n- ")));
+        c.close();
+    } catch (const ErroBanco &erro) {
+        return QStringLiteral("Não foi possível consultar no servidor de banco de dados quais estações estão conectadas à loja. "
+                              "Nada foi alterado.\n") + erro.textoServidor();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    return texto;
 }
 
 bool substituirArquivo(const QString &origem, const QString &destino) {
@@ -271,6 +300,10 @@ ResultadoBackup TBackupNuvem::Iniciar_Restauracao() {
     const ConfiguracaoFtp cfg = Ler_Configuracao_Ftp();
     if (cfg.host.isEmpty()) {
         r.mensagem = QStringLiteral("Servidor FTP de backup não configurado.");
+        return r;
+    }
+    if (const QString impedem = estacoesImpedem(banco_); !impedem.isEmpty()) {
+        r.mensagem = impedem;
         return r;
     }
     const QString pasta = Caminho_Programa(QStringLiteral("Backup"));

@@ -70,6 +70,13 @@ void Tform_backup_restore::habilitar(bool sim) {
     for (QPushButton *b : {bt_backup, bt_restaurar, bt_fechar}) b->setEnabled(sim);
 }
 
+void Tform_backup_restore::redesenharJanelas() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->repaint();
+    repaint();
+}
+
 void Tform_backup_restore::progresso(qint64 bytes) {
     lb_encerramento->setText(QStringLiteral("Progresso: ") + QString::number(bytes));
     lb_encerramento->repaint();
@@ -83,6 +90,9 @@ std::optional<ResultadoBackup> Tform_backup_restore::executar(ResultadoBackup (T
         return std::nullopt;
     }
     habilitar(false);
+    // The transfer holds the message loop: what the permission prompt and its overlay covered is
+    // drawn again now, or their frame stays on screen beside the progress line until the end.
+    redesenharJanelas();
     TBackupNuvem backup(dm->banco, var_empresa_CNPJ);
     backup.definirProgresso([this](qint64 n) { progresso(n); });
     const ResultadoBackup r = (backup.*operacao)();

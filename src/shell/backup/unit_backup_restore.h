@@ -49,5 +49,6 @@ private:
     std::optional<ResultadoBackup> executar(ResultadoBackup (TBackupNuvem::*operacao)());
     void habilitar(bool sim);
     void progresso(qint64 bytes);
+    void redesenharJanelas();
     TDM2 *dm_;
 };

@@ -4,6 +4,10 @@
 #include "shell/banco/status_firebird.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QFile>
 #include <QStringList>
 
@@ -31,6 +35,7 @@ FalhaServicoFirebird::Tipo tipoStatus(const ISC_STATUS *status) {
             case isc_unavailable: return FalhaServicoFirebird::Rede;
             case isc_io_write_err:
             case isc_io_create_err: return FalhaServicoFirebird::Gravacao;
+            case isc_shutfail: return FalhaServicoFirebird::EmUso;
             default: break;
             }
         }
@@ -127,9 +132,20 @@ public:
         return true;
     }
 
+    // A query that also hands the service what it asked for on its standard input.
+    bool consultarEnviando(const std::string &envio, const std::string &itens, char *resposta, unsigned short tamanho,
+                           FalhaServicoFirebird &falha) {
+        ISC_STATUS_ARRAY status{};
+        if (isc_service_query(status, &handle_, nullptr, static_cast<unsigned short>(envio.size()), envio.data(),
+                              static_cast<unsigned short>(itens.size()), itens.data(), tamanho, resposta))
+            return falhou(status, falha);
+        return true;
+    }
+
 private:
     isc_svc_handle handle_ = 0;
 };
+
 
 // "host:path" / "host/port:path" -> the server's services manager and the path it knows; a bare
 // path is the file of this computer, opened by the engine of this process.
@@ -151,6 +167,36 @@ AlvoServico alvo(const QString &nomeBanco) {
         a.banco = QFile::encodeName(nomeBanco);
     }
     return a;
+}
+
+// A properties request (shutdown, online) on `nomeBanco` through its server.
+bool propriedades(const QString &nomeBanco, const QString &usuario, const QString &senha, char modo, char valor,
+                  bool comPrazo, FalhaServicoFirebird &falha) {
+    Preparar_Ambiente_Firebird();
+    falha = {};
+    const AlvoServico a = alvo(nomeBanco);
+    TServico servico;
+    if (!servico.anexar(a.servico, usuario, senha, a.servidor, falha)) return false;
+    std::string pedido(1, static_cast<char>(isc_action_svc_properties));
+    texto2(pedido, isc_spb_dbname, a.banco);
+    pedido.push_back(modo);
+    pedido.push_back(valor);
+    // No wait: an attachment still there makes the shutdown fail now, it is never forced out.
+    if (comPrazo) inteiro4(pedido, isc_spb_prp_attachments_shutdown, 0);
+    if (!servico.iniciar(pedido, falha)) return false;
+    // The properties service reports its failure on the first query.
+    QByteArray linha;
+    bool mais = true;
+    while (mais) {
+        if (!servico.consultar(isc_info_svc_line, linha, mais, falha)) return false;
+        if (linha.isEmpty()) break;
+    }
+    return true;
+}
+
+int inteiro4Lido(const char *p) {
+    return static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8) |
+           (static_cast<unsigned char>(p[2]) << 16) | (static_cast<unsigned char>(p[3]) << 24);
 }
 
 }  // namespace
@@ -251,4 +297,132 @@ bool Restaurar_Pelo_Servico(const QString &arquivo, const QString &destino, cons
         }
     }
     return true;
+}
+
+bool Restaurar_No_Servidor(const QString &arquivo, const QString &nomeBanco, const QString &usuario, const QString &senha,
+                           FalhaServicoFirebird &falha) {
+    Preparar_Ambiente_Firebird();
+    falha = {};
+    const AlvoServico a = alvo(nomeBanco);
+    QFile entrada(arquivo);
+    if (!entrada.open(QIODevice::ReadOnly)) {
+        falha = {FalhaServicoFirebird::Outra, entrada.errorString()};
+        return false;
+    }
+    TServico servico;
+    if (!servico.anexar(a.servico, usuario, senha, a.servidor, falha)) return false;
+    // The backup goes through the service ("stdin"): the server reads nothing of this computer's
+    // disk, so no file of ours needs to be given to its account.
+    std::string pedido(1, static_cast<char>(isc_action_svc_restore));
+    texto2(pedido, isc_spb_bkp_file, QByteArrayLiteral("stdin"));
+    texto2(pedido, isc_spb_dbname, a.banco);
+    inteiro4(pedido, isc_spb_options, isc_spb_res_create);
+    pedido.push_back(static_cast<char>(isc_spb_verbose));
+    if (!servico.iniciar(pedido, falha)) return false;
+    const std::string itens{static_cast<char>(isc_info_svc_line), static_cast<char>(isc_info_svc_stdin)};
+    QStringList ultimas;
+    int pedidos = 0;  // bytes the service asked for
+    for (;;) {
+        std::string envio;
+        if (pedidos > 0) {
+            const QByteArray bloco = entrada.read(qMin(pedidos, 30000));
+            if (bloco.isEmpty() && !entrada.atEnd()) {
+                falha = {FalhaServicoFirebird::Outra, entrada.errorString()};
+                return false;
+            }
+            texto2(envio, isc_info_svc_line, bloco);
+        }
+        char resposta[kTamanhoResposta];
+        if (!servico.consultarEnviando(envio, itens, resposta, sizeof resposta, falha)) {
+            if (falha.texto.isEmpty()) falha.texto = ultimas.join(QLatin1Char(' '));
+            return false;
+        }
+        pedidos = 0;
+        QByteArray linha;
+        bool pendente = false;
+        const char *p = resposta, *fim = resposta + sizeof resposta;
+        while (p < fim && *p != isc_info_end) {
+            const char item = *p++;
+            if (item == isc_info_truncated || item == isc_info_data_not_ready || item == isc_info_svc_timeout) {
+                pendente = true;
+                continue;
+            }
+            if (item == isc_info_svc_stdin && p + 4 <= fim) {
+                pedidos = inteiro4Lido(p);
+                p += 4;
+                continue;
+            }
+            if (item == isc_info_svc_line && p + 2 <= fim) {
+                const int n = tamanho2(p);
+                p += 2;
+                if (p + n > fim) break;
+                linha.append(p, n);
+                p += n;
+                continue;
+            }
+            break;
+        }
+        if (!linha.isEmpty()) {
+            ultimas << QString::fromUtf8(linha).trimmed();
+            if (ultimas.size() > 3) ultimas.removeFirst();
+        }
+        if (pedidos == 0 && linha.isEmpty() && !pendente) break;
+    }
+    // The service's last lines tell a failure the queries did not (a restore that stopped).
+    if (ultimas.join(QLatin1Char(' ')).contains(QLatin1String("ERROR"), Qt::CaseInsensitive)) {
+        falha = {FalhaServicoFirebird::Outra, ultimas.join(QLatin1Char(' '))};
+        return false;
+    }
+    return true;
+}
+
+bool Fechar_Banco_No_Servidor(const QString &nomeBanco, const QString &usuario, const QString &senha,
+                              FalhaServicoFirebird &falha) {
+    return propriedades(nomeBanco, usuario, senha, isc_spb_prp_shutdown_mode, isc_spb_prp_sm_full, true, falha);
+}
+
+bool Reabrir_Banco_No_Servidor(const QString &nomeBanco, const QString &usuario, const QString &senha,
+                               FalhaServicoFirebird &falha) {
+    return propriedades(nomeBanco, usuario, senha, isc_spb_prp_online_mode, isc_spb_prp_sm_normal, false, falha);
+}
+
+std::optional<QStringList> Estacoes_Conectadas(QSqlDatabase &conexao) {
+    QSqlQuery q(conexao);
+    q.setForwardOnly(true);
+    // The server's own attachments (garbage collector, cache writer) carry the system flag.
+    if (!q.exec(QStringLiteral("select trim(coalesce(a.MON$REMOTE_HOST, '')), trim(coalesce(a.MON$REMOTE_ADDRESS, '')), "
+                               "trim(coalesce(a.MON$REMOTE_PROCESS, '')), coalesce(a.MON$REMOTE_PID, 0), "
+                               "iif(a.MON$ATTACHMENT_ID = current_connection, 1, 0) from MON$ATTACHMENTS a "
+                               "where coalesce(a.MON$SYSTEM_FLAG, 0) = 0 order by a.MON$ATTACHMENT_ID")))
+        return std::nullopt;
+    struct Conexao {
+        QString host, endereco, programa;
+        qint64 pid;
+    };
+    // The address comes with the connection's own port: the computer is what comes before it.
+    const auto computador = [](const QString &endereco) { return endereco.section(QLatin1Char('/'), 0, 0); };
+    QList<Conexao> outras;
+    QString meuEndereco;
+    while (q.next()) {
+        const Conexao c{q.value(0).toString(), computador(q.value(1).toString()), QFileInfo(q.value(2).toString()).fileName(),
+                        q.value(3).toLongLong()};
+        if (q.value(4).toInt() == 1) meuEndereco = c.endereco;
+        else outras << c;
+    }
+    const qint64 meuPid = QCoreApplication::applicationPid();
+    QStringList estacoes, vistas;
+    for (const Conexao &c : outras) {
+        // This program's other connections (the business-day store, the side connection).
+        if (c.pid == meuPid && c.endereco == meuEndereco) continue;
+        // One workstation holds several connections: it is named once.
+        const QString chave = c.host + QLatin1Char('|') + c.endereco + QLatin1Char('|') + QString::number(c.pid);
+        if (vistas.contains(chave)) continue;
+        vistas << chave;
+        QString linha = c.host.isEmpty() ? c.endereco : c.host;
+        if (!c.host.isEmpty() && !c.endereco.isEmpty()) linha += QStringLiteral(" (%1)").arg(c.endereco);
+        if (linha.isEmpty()) linha = QStringLiteral("computador sem nome");
+        if (!c.programa.isEmpty()) linha += QStringLiteral(", programa %1").arg(c.programa);
+        estacoes << linha;
+    }
+    return estacoes;
 }

@@ -286,6 +286,23 @@ QString Motivo_Servidor_Ausente(const QString &ip, int porta) {
         .arg(ip).arg(porta);
 }
 
+namespace {
+// The database file behind the name the server was asked for: a published name (an alias, as a
+// station asks) is not a path of this computer. The server computer reads it in its alias file; a
+// station, in the record of the store it opened last (the server's own path of the file).
+QString arquivoPublicado(const QString &citado) {
+    if (QDir::isAbsolutePath(citado)) return citado;
+    const QString local = Caminho_Alias_Firebird(Arquivo_Alias_Firebird(), citado);
+    if (QDir::isAbsolutePath(local)) return local;
+    if (citado.compare(Alias_Banco(), Qt::CaseInsensitive) != 0) return {};
+    TIniFile ini(Arquivo_Ini_Configuracoes());
+    const QString descricao = ini.ReadString(kSecaoIni, kChaveDescricao, {}).trimmed();
+    const int abre = descricao.lastIndexOf(QLatin1Char('('));
+    const QString ultimo = abre >= 0 && descricao.endsWith(QLatin1Char(')')) ? descricao.mid(abre + 1).chopped(1).trimmed() : QString();
+    return QDir::isAbsolutePath(ultimo) ? ultimo : QString();
+}
+} // namespace
+
 QString Motivo_Recusa_Servidor(const QString &textoServidor, const QString &nome) {
     const QString t = textoServidor.toUpper();
     if (t.contains(QLatin1String("USER NAME AND PASSWORD")) || t.contains(QLatin1String("LOGIN")))
@@ -298,12 +315,26 @@ QString Motivo_Recusa_Servidor(const QString &textoServidor, const QString &nome
         // The file the server names, else the one asked for.
         static const QRegularExpression arquivo(QStringLiteral("for file \"([^\"]+)\""));
         const QRegularExpressionMatch m = arquivo.match(textoServidor);
-        const QString caminho = m.hasMatch() ? m.captured(1) : nome;
+        const QString citado = m.hasMatch() ? m.captured(1) : nome;
+        const QString caminho = arquivoPublicado(citado);
+        if (caminho.isEmpty())
+            return QStringLiteral("O servidor de banco de dados não tem acesso ao arquivo do banco de dados que publica como \"%1\": "
+                                  "o arquivo pertence a outra conta.\n"
+                                  "Com o programa encerrado, no computador servidor, como root: chown firebird:firebird seguido do "
+                                  "caminho do arquivo, o da linha %1 de %2 do servidor.")
+                .arg(citado, kArquivoAliasPadrao);
         const QString pasta = QFileInfo(caminho).absolutePath();
         return QStringLiteral("O servidor de banco de dados não tem acesso ao arquivo %1: o arquivo ou a pasta %2 pertence a outra conta.\n"
                               "Com o programa encerrado, no computador servidor, como root: chown firebird:firebird %2 %1")
             .arg(caminho, pasta);
     }
+    // The database taken off line (the restore of a backup does so while it swaps the file), not
+    // the server itself stopping.
+    static const QRegularExpression foraDoAr(QStringLiteral("DATABASE .*SHUTDOWN"));
+    if (foraDoAr.match(t).hasMatch())
+        return QStringLiteral("O banco de dados da loja está fechado no servidor, como durante a restauração de um backup. "
+                              "Nada foi gravado nesta estação.\nAguarde o fim da restauração no computador servidor e "
+                              "abra o programa de novo.");
     if (t.contains(QLatin1String("I/O ERROR")) || t.contains(QLatin1String("NO SUCH FILE")) ||
         t.contains(QLatin1String("ERROR WHILE TRYING TO OPEN")))
         return QStringLiteral("O servidor não publica o banco de dados \"%1\".\n"

@@ -1,11 +1,20 @@
 #include "shell/inicio/restauracao.h"
 
+#include "shell/banco/banco_criacao.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/ini_file.h"
 #include "shell/comum/pasta_programa.h"
+#include "shell/inicio/troca_banco_servidor.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct ArquivoRestaurado {
@@ -19,9 +28,55 @@ constexpr ArquivoRestaurado kArquivos[] = {
     {"endereco.ini", "endereco_", ".ini"},
     {"ini_configuracoes.ini", "velkarofood_", ".ini"},
 };
+
+QString nomeGuardado(const ArquivoRestaurado &a, QTime (*agora)()) {
+    const QTime t = agora ? agora() : QTime::currentTime();
+    return Caminho_Programa(QLatin1String(a.prefixoGuardado) + t.toString(QStringLiteral("HHmmss")) + QLatin1String(a.extensao));
+}
+
+// The database as the former settings open it, when that is through the Firebird server of this
+// computer (the store with stations); nothing for a file opened in-process.
+std::optional<EnderecoBanco> bancoPeloServidor() {
+    TIniFile ini(Arquivo_Ini_Configuracoes());
+    const EnderecoBanco e = Resolver_Endereco_Banco(Ler_Ini(ini, kIni_ip_servidor), Caminho_Banco_Fixo());
+    if (e.embutido || QDir::cleanPath(e.caminho) != QDir::cleanPath(Caminho_Banco_Fixo())) return std::nullopt;
+    return e;
+}
+
+// A database file copied in place keeps the account of the one it replaces (a Firebird server's,
+// when it ran while its server was away): the next start then opens it as it opened the former.
+void manterDono(const QString &arquivo, const struct stat &anterior) {
+    if (anterior.st_uid == ::geteuid()) return;
+    const QByteArray nome = QFile::encodeName(arquivo);
+    if (::chown(nome.constData(), anterior.st_uid, anterior.st_gid) == 0) ::chmod(nome.constData(), anterior.st_mode & 0777);
+}
+
+// The database's part of the swap through the server, asked again while other workstations are
+// attached and the operator wants to wait for them. False when it was not done (`r` says why).
+bool trocarBancoNoServidor(const EnderecoBanco &e, TResultadoRestauracao &r, QTime (*agora)(),
+                           const std::function<bool(const QString &)> &tentarDeNovo) {
+    const QString origem = Caminho_Programa(QStringLiteral("Backup/banco.fdb"));
+    for (;;) {
+        const QString guardado = nomeGuardado(kArquivos[0], agora);
+        const TTrocaServidor t = Trocar_Banco_No_Servidor(e, origem, guardado, Usuario_Banco(), Senha_Banco());
+        if (t.feita) {
+            if (QFileInfo::exists(guardado)) r.guardados << guardado;
+            return true;
+        }
+        if (t.estacoesConectadas && tentarDeNovo && tentarDeNovo(t.mensagem)) continue;
+        r.estacoesConectadas = t.estacoesConectadas;
+        r.mensagem = t.estacoesConectadas
+                         ? QStringLiteral("A restauração do backup ficou para a próxima vez que o programa for aberto: "
+                                          "estas estações estavam conectadas ao banco de dados da loja:\n- %1\n"
+                                          "Feche o programa nelas antes de abri-lo de novo neste computador.")
+                               .arg(t.estacoes.join(QStringLiteral("\n- ")))
+                         : t.mensagem;
+        return false;
+    }
+}
 } // namespace
 
-TResultadoRestauracao Restaurar_Backup_Pendente(QTime (*agora)()) {
+TResultadoRestauracao Restaurar_Backup_Pendente(QTime (*agora)(), const std::function<bool(const QString &)> &tentarDeNovo) {
     TResultadoRestauracao r;
     const QString marcador = Caminho_Programa(QStringLiteral("start_restore.bin"));
     if (!QFile::exists(marcador)) return r;
@@ -41,14 +96,23 @@ TResultadoRestauracao Restaurar_Backup_Pendente(QTime (*agora)()) {
         return r;
     }
 
+    // Through the server the database goes first: while stations hold it nothing is swapped, and
+    // the marker stays for the next start.
+    const std::optional<EnderecoBanco> servidor = bancoPeloServidor();
+    if (servidor && !trocarBancoNoServidor(*servidor, r, agora, tentarDeNovo)) {
+        if (!r.estacoesConectadas) QFile::remove(marcador);
+        return r;
+    }
+
     QStringList falhas;
     for (const auto &a : kArquivos) {
+        if (servidor && &a == &kArquivos[0]) continue;
         const QString atual = Caminho_Programa(QLatin1String(a.atual));
         const QString origem = Caminho_Programa(QStringLiteral("Backup/") + QLatin1String(a.atual));
-        const QTime t = agora ? agora() : QTime::currentTime();
-        const QString guardado =
-            Caminho_Programa(QLatin1String(a.prefixoGuardado) + t.toString(QStringLiteral("HHmmss")) + QLatin1String(a.extensao));
+        const QString guardado = nomeGuardado(a, agora);
         const bool existia = QFile::exists(atual);
+        struct stat anterior {};
+        const bool lido = existia && ::stat(QFile::encodeName(atual).constData(), &anterior) == 0;
         if (existia && !QFile::rename(atual, guardado)) {
             falhas << QLatin1String(a.atual);
             continue;
@@ -60,6 +124,7 @@ TResultadoRestauracao Restaurar_Backup_Pendente(QTime (*agora)()) {
             continue;
         }
         QFile::setPermissions(atual, QFile::ReadOwner | QFile::WriteOwner);
+        if (&a == &kArquivos[0] && lido) manterDono(atual, anterior);
         if (existia) r.guardados << guardado;
         QCoreApplication::processEvents();
     }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include <functional>
+
 class TIniFile;
 
 struct TResultadoRestauracao {
@@ -15,6 +17,9 @@ struct TResultadoRestauracao {
     QStringList ausentes;      // backup files that were missing (nothing swapped then)
     QStringList guardados;     // names the previous files were kept under
     QString mensagem;          // what the operator must be told; empty when all went well
+    // Through the server, other workstations held the database: nothing was swapped and the
+    // marker stays, so the next start tries again.
+    bool estacoesConectadas = false;
 };
 
 // When start_restore.bin exists: moves banco.fdb, endereco.ini and ini_configuracoes.ini aside
@@ -22,7 +27,12 @@ struct TResultadoRestauracao {
 // Backup/ in their place, then deletes the marker. A backup lacking any of the three files swaps
 // nothing, so the program keeps its database; a copy that fails puts the previous file back.
 // `agora` gives the time of each file's name (the current time when empty).
-TResultadoRestauracao Restaurar_Backup_Pendente(QTime (*agora)() = nullptr);
+// A database that the settings open through the Firebird server of this computer is swapped by
+// the server (troca_banco_servidor.h); while other workstations are attached to it, `tentarDeNovo`
+// is asked (with the question naming them) whether to try again, and without a yes nothing is
+// swapped.
+TResultadoRestauracao Restaurar_Backup_Pendente(QTime (*agora)() = nullptr,
+                                                const std::function<bool(const QString &)> &tentarDeNovo = {});
 
 // velkarofood.ini → ini_configuracoes.ini, velkarofood.fdb → banco.fdb, when the new name is free.
 void Mover_Nomes_Antigos();

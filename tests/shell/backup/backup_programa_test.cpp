@@ -11,7 +11,10 @@
 #include "support/servidor_ftp.h"
 #include "support/tela_com_moldura.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QPushButton>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
@@ -20,6 +23,19 @@
 namespace {
 
 const QString kCnpj = QStringLiteral("12.345.678/0001-95");
+
+// Sees every event of one object before it does.
+class Filtro_Eventos : public QObject {
+public:
+    Filtro_Eventos(QObject *alvo, std::function<void(QEvent *)> ver) : ver_(std::move(ver)) { alvo->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override {
+        ver_(e);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent *)> ver_;
+};
 
 class BackupNoPrograma : public PrincipalTeste {
 protected:
@@ -182,6 +198,75 @@ TEST(BackupNoProgramaComMoldura, SobOGerenciadorDeJanelas) {
     QString saida;
     const int codigo = tela.executar(QCoreApplication::applicationFilePath(),
                                      {QStringLiteral("--gtest_filter=BackupNoPrograma.TelaDeBackup*"), QStringLiteral("--gtest_color=no")},
+                                     &saida, 3 * kPrazoTeste);
+    EXPECT_EQ(codigo, 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << saida.toStdString();
+}
+
+// What the X server shows over the backup screen while a transfer runs (the message loop held):
+// the screen itself, not the frame of the permission prompt that stood over it a moment before.
+// Looked at on the first "Progresso: " line of a backup and of a restore.
+TEST_F(BackupNoPrograma, ProgressoMostraATelaSemAMolduraDoPedidoDeSenha) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "só sob um gerenciador de janelas";
+    entrarComoDono();
+    ASSERT_FALSE(HasFatalFailure());
+    Variaveis().empresa.var_empresa_CNPJ = kCnpj;
+    Variaveis().principal.Papel_Rede = QStringLiteral("1");
+    principal->showFullScreen();
+    (void)QTest::qWaitFor([&] { return principal->size() == principal->screen()->size(); }, kPrazoTeste);
+    // A framed prompt over the backup screen, answered as soon as the X server shows it.
+    Tform_backup_restore::Pedir_Permissao = [](const QString &) {
+        QDialog senha;
+        senha.setWindowTitle(QStringLiteral("Senha"));
+        senha.setStyleSheet(QStringLiteral("background: #3050c0;"));
+        senha.resize(420, 320);
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, &senha, [&] {
+            if (senha.windowHandle() && senha.windowHandle()->isExposed()) senha.accept();
+        });
+        vigia.start(20);
+        return senha.exec() == QDialog::Accepted;
+    };
+    QStringList vistos;
+    naTelaDeBackup([&](Tform_backup_restore &t) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&t, kPrazoTeste));
+        bool olhar = false, olhando = false;
+        // Below the header, which the progress line repaints on its own.
+        const auto diferentes = [&] {
+            const QImage tela = t.screen()->grabWindow(0, t.x(), t.y(), t.width(), t.height()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage propria = t.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if (tela.size() != propria.size()) return -1;
+            int n = 0;
+            for (int y = 64; y < tela.height(); y += 4)
+                for (int x = 0; x < tela.width(); x += 4)
+                    if (tela.pixel(x, y) != propria.pixel(x, y)) ++n;
+            return n;
+        };
+        Filtro_Eventos filtro(t.lb_encerramento, [&](QEvent *e) {
+            if (e->type() != QEvent::Paint || !olhar || olhando || !t.lb_encerramento->text().startsWith(QStringLiteral("Progresso: ")))
+                return;
+            olhando = true;
+            olhar = false;
+            vistos << QStringLiteral("%1 amostras diferentes").arg(diferentes());
+            olhando = false;
+        });
+        for (QPushButton *botao : {t.bt_backup, t.bt_restaurar}) {
+            olhar = true;
+            t.Encerrar_Programa = [] {};
+            QTest::mouseClick(botao, Qt::LeftButton);
+        }
+        Fotografar(t, QStringLiteral("backup_restore_progresso.png"));
+    });
+    EXPECT_EQ(vistos, QStringList(2, QStringLiteral("0 amostras diferentes"))) << dialogosTeste().textos().join('\n').toStdString();
+}
+
+TEST(BackupNoProgramaComMoldura, ProgressoSemAMolduraDoPedidoDeSenha) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) GTEST_SKIP() << "já sob o gerenciador de janelas";
+    TelaComMoldura tela;
+    ASSERT_TRUE(tela.iniciar(1366, 768, kPrazoTeste)) << tela.erro().toStdString();
+    QString saida;
+    const int codigo = tela.executar(QCoreApplication::applicationFilePath(),
+                                     {QStringLiteral("--gtest_filter=BackupNoPrograma.ProgressoMostraATela*"), QStringLiteral("--gtest_color=no")},
                                      &saida, 3 * kPrazoTeste);
     EXPECT_EQ(codigo, 0) << saida.toStdString();
     EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << saida.toStdString();

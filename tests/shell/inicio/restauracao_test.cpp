@@ -9,6 +9,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 void escrever(const QString &caminho, const QByteArray &conteudo) {
     QDir().mkpath(QFileInfo(caminho).absolutePath());
@@ -107,4 +110,25 @@ TEST(NomesAntigos, MovidosQuandoONovoNomeEstaLivre) {
     escrever(pasta.arquivo("velkarofood.fdb"), "outro antigo");
     Mover_Nomes_Antigos();
     EXPECT_EQ(ler(pasta.arquivo("banco.fdb")), QByteArray("banco antigo"));
+}
+
+// A database file copied in place keeps the account and mode of the one it replaces (a file the
+// Firebird server made, swapped while the server was away), so the next start opens it the same way.
+TEST_F(Restauracao, BancoCopiadoGuardaODonoDoAnterior) {
+    if (::geteuid() != 0) GTEST_SKIP() << "só como root se dá um arquivo a outra conta";
+    constexpr uint kConta = 65534;
+    const QByteArray atual = QFile::encodeName(pasta.arquivo("banco.fdb"));
+    ASSERT_EQ(::chown(atual.constData(), kConta, kConta), 0);
+    ASSERT_EQ(::chmod(atual.constData(), 0660), 0);
+    escrever(pasta.arquivo("Backup/banco.fdb"), "banco restaurado");
+    escrever(pasta.arquivo("Backup/endereco.ini"), "[velkarofood]\n");
+    escrever(pasta.arquivo("Backup/ini_configuracoes.ini"), "[velkarofood]\n");
+    const TResultadoRestauracao r = Restaurar_Backup_Pendente(&horaFixa);
+    ASSERT_TRUE(r.restaurado) << r.mensagem.toStdString();
+    struct stat novo {};
+    ASSERT_EQ(::stat(atual.constData(), &novo), 0);
+    EXPECT_EQ(novo.st_uid, kConta);
+    EXPECT_EQ(novo.st_gid, kConta);
+    EXPECT_EQ(novo.st_mode & 0777, 0660u);
+    EXPECT_EQ(ler(pasta.arquivo("banco.fdb")), QByteArray("banco restaurado"));
 }
