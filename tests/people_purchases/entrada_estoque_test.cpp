@@ -229,15 +229,21 @@ TEST_F(EntradaEstoque, EnterDuploNaoLancaLinhaSemOCustoDigitado) {
     EXPECT_EQ(f.DBGrid1->item(0, 5)->text(), QStringLiteral("4,00"));
     // The boxes stay blank for the next line: nothing there the next Enter could take for typing.
     for (QLineEdit *e : {f.edit_codigo, f.edit_quant, f.edit_unitario, f.edit_custo_medio}) EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+    // The second Enter left the focus in the code box, where the next line's code is typed.
+    EXPECT_EQ(QApplication::focusWidget(), f.edit_codigo);
+    teclar(QStringLiteral("40\n\n2\n1\n4,00\n"));
+    ASSERT_EQ(f.Linhas().size(), 2u);
+    EXPECT_EQ(f.Linhas()[1].quant, Currency::fromUnits(2));
+    EXPECT_EQ(QApplication::focusWidget(), f.edit_codigo);
 
     dialogosTeste().responder(true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja atualizar preço de custo para novo custo médio?")));
     EXPECT_EQ(local(QStringLiteral("select count(*) || '|' || cast(sum(quant_total) as numeric(18,2)) || '|' || "
                                    "cast(min(custo) as numeric(18,2)) || '|' || cast(min(custo_medio) as numeric(18,2)) from entrada_estoque")),
-              QStringLiteral("1|3.00|4.00|4.00"));
-    EXPECT_EQ(estoque("000040"), QStringLiteral("25.0000|4.00"));
-    EXPECT_EQ(estoqueNuvem("000040"), QStringLiteral("25.0000|4.0000"));
+              QStringLiteral("2|5.00|4.00|4.00"));
+    EXPECT_EQ(estoque("000040"), QStringLiteral("27.0000|4.00"));
+    EXPECT_EQ(estoqueNuvem("000040"), QStringLiteral("27.0000|4.0000"));
 }
 
 // What the preview was given, kept as a PDF file.
