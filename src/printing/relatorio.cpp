@@ -235,12 +235,6 @@ Papel Papel::Bobina73(double margemEsquerda) {
     return p;
 }
 
-Papel Papel::Relatorio73(double margemEsquerda) {
-    Papel p = Bobina73(margemEsquerda);
-    p.margem_direita_mm = kMargemDireitaRelatorio73;
-    return p;
-}
-
 Papel Papel::Bobina58(double margemEsquerda) {
     Papel p;
     p.largura_mm = 58;

@@ -239,10 +239,6 @@ struct Papel {
 
     // 73 mm roll (40 columns) and 58 mm roll (32 columns), 200 mm nominal height.
     static Papel Bobina73(double margemEsquerda = 3);
-    // The 73 mm roll of the reports: their money column is right-aligned, and at the roll's very
-    // edge a printer's head loses its last digits; it ends kMargemDireitaRelatorio73 short.
-    static Papel Relatorio73(double margemEsquerda = 3);
-    static constexpr double kMargemDireitaRelatorio73 = 3;
     static Papel Bobina58(double margemEsquerda);
     static Papel A4(double margem = 10);
     static Papel A4Paisagem(double margem = 10);
