@@ -195,6 +195,35 @@ TEST_F(EntradaEstoque, DelNaGradeEOProdutoPeloNome) {
     EXPECT_EQ(f.edit_descricao->text(), QStringLiteral("PRESUNTO"));
 }
 
+// The product found by name, typed as the operator types: part of the name and Enter in the name
+// box opens the search with the focus in its box; there the name and Enter list every product
+// holding it, and the next Enter picks the highlighted row, which lands in the entry with the
+// focus on the quantity.
+TEST_F(EntradaEstoque, BuscaPeloNomeEscolheComEnter) {
+    Tform_entrada_estoque f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QString visto;
+    auto busca = aoAbrir<Tform_procurar_produtos>([&visto](Tform_procurar_produtos &p) {
+        ASSERT_TRUE(QTest::qWaitFor([&p] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == &p; }, kPrazoTeste));
+        QWidget *foco = QApplication::focusWidget();
+        visto = foco->objectName();
+        QTest::keyClicks(foco, QStringLiteral("PRES"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (p.isVisible()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        visto += QLatin1Char('|') + (p.isVisible() ? QStringLiteral("aberta") : QStringLiteral("escolhida"));
+        if (p.isVisible()) p.reject();
+    });
+    f.edit_descricao->setFocus();
+    QTest::keyClicks(f.edit_descricao, QStringLiteral("PRES"));
+    QTest::keyClick(f.edit_descricao, Qt::Key_Return);
+    EXPECT_EQ(visto, QStringLiteral("Edit1|escolhida"));
+    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000020"));
+    EXPECT_EQ(f.edit_descricao->text(), QStringLiteral("PRESUNTO"));
+    EXPECT_EQ(f.focusWidget(), f.edit_quant);
+}
+
 // Typed as a hurried operator types, every key into the box that has the focus: the code and two
 // Enters, the quantity and Enter, the package and a double Enter, which passes the cost box. The
 // line waits for its cost (no cost of 0,00 taken for it, no average of it shown: 3,52 for a
