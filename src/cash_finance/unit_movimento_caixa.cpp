@@ -121,7 +121,7 @@ void Tform_movimento_caixa::showEvent(QShowEvent *e) {
                 const TEstadoMovimento estado = armazem->Ler_Estado();
                 if (estado.data_movimento.isValid())
                     Data_Movimento_Atual = estado.data_movimento.date().toString(QStringLiteral("dd/MM/yyyy"));
-                encerrado = estado.movimento_aberto != 1 && estado.data_movimento.isValid();
+                encerrado = estado.movimento_aberto != 1;
             }
         } catch (const std::exception &) {
             // The current day's totals then cannot be worked out; the period still can.
@@ -134,6 +134,9 @@ void Tform_movimento_caixa::showEvent(QShowEvent *e) {
             rb_periodo->setChecked(true);
             edit_data_inicial->setText(Data_Movimento_Atual);
             edit_data_final->setText(Data_Movimento_Atual);
+            // A store whose first day was never opened has no day to propose: the period waits
+            // for its dates instead of refusing empty ones at the opening.
+            if (Data_Movimento_Atual.isEmpty()) return;
             Data_Movimento_Atual.clear();
         } else {
             rb_atual->setText(QStringLiteral("Relatório do movimento atual: ") + Data_Movimento_Atual);
