@@ -130,7 +130,7 @@ void Tform_movimento_caixa::showEvent(QShowEvent *e) {
         // offered as a period, which reads its archived rows.
         rb_atual->setEnabled(!encerrado);
         if (encerrado) {
-            rb_atual->setText(QStringLiteral("Relatório do movimento atual: movimento encerrado"));
+            rb_atual->setText(QStringLiteral("Relatório do movimento atual: movimento fechado"));
             rb_periodo->setChecked(true);
             edit_data_inicial->setText(Data_Movimento_Atual);
             edit_data_final->setText(Data_Movimento_Atual);
