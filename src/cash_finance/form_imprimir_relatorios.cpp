@@ -2,6 +2,7 @@
 
 #include "printing/campos_calculados.h"
 #include "printing/layout_a4.h"
+#include "printing/papel_relatorio.h"
 
 #include "printing/etapas_impressao.h"
 #include "shell/banco/dm2.h"
@@ -79,13 +80,13 @@ void colunas(Relatorio &r, const QString &sufixo, const std::vector<std::pair<QS
 } // namespace
 
 Tform_imprimir_relatorios::Tform_imprimir_relatorios()
-    : RLReport1(QStringLiteral("Movimento do Caixa"), Papel::Bobina73(4)),
-      RLReport4(QStringLiteral("Apuração de Caixa"), Papel::Bobina73(6)),
-      Rpt_Produtos_Vendidos(QStringLiteral("Produtos Vendidos"), Papel::Bobina73()),
-      RLReport2(QStringLiteral("Produtos Cancelados"), Papel::Bobina73()),
-      RLReport3(QStringLiteral("Comissão de Garçons"), Papel::Bobina73()),
-      RLReport5(QStringLiteral("Comissão de Garçom"), Papel::Bobina73()),
-      RLReport6(QStringLiteral("Comissão de Entregador"), Papel::Bobina73()) {
+    : RLReport1(QStringLiteral("Movimento do Caixa"), Papel_Relatorio73(4)),
+      RLReport4(QStringLiteral("Apuração de Caixa"), Papel_Relatorio73(6)),
+      Rpt_Produtos_Vendidos(QStringLiteral("Produtos Vendidos"), Papel_Relatorio73()),
+      RLReport2(QStringLiteral("Produtos Cancelados"), Papel_Relatorio73()),
+      RLReport3(QStringLiteral("Comissão de Garçons"), Papel_Relatorio73()),
+      RLReport5(QStringLiteral("Comissão de Garçom"), Papel_Relatorio73()),
+      RLReport6(QStringLiteral("Comissão de Entregador"), Papel_Relatorio73()) {
     {
         Relatorio &r = RLReport1;
         const double w = r.papel.larguraUtilPx();

@@ -114,17 +114,34 @@ void Tform_movimento_caixa::showEvent(QShowEvent *e) {
         combo_operador->addItems(Lista_Operadores(Usuario_Tem_Permissao(QStringLiteral("99."))));
         combo_operador->setCurrentIndex(0);
         Data_Movimento_Atual.clear();
+        bool encerrado = false;
         try {
             TArmazemMovimento *armazem = Armazem_Movimento();
             if (armazem && armazem->Aberto()) {
                 const TEstadoMovimento estado = armazem->Ler_Estado();
                 if (estado.data_movimento.isValid())
                     Data_Movimento_Atual = estado.data_movimento.date().toString(QStringLiteral("dd/MM/yyyy"));
+                encerrado = estado.movimento_aberto != 1;
             }
         } catch (const std::exception &) {
             // The current day's totals then cannot be worked out; the period still can.
         }
-        rb_atual->setText(QStringLiteral("Relatório do movimento atual: ") + Data_Movimento_Atual);
+        // After the day's close there is no current movement to report: the day just closed is
+        // offered as a period, which reads its archived rows.
+        rb_atual->setEnabled(!encerrado);
+        if (encerrado) {
+            rb_atual->setText(QStringLiteral("Relatório do movimento atual: movimento fechado"));
+            rb_periodo->setChecked(true);
+            edit_data_inicial->setText(Data_Movimento_Atual);
+            edit_data_final->setText(Data_Movimento_Atual);
+            // A store whose first day was never opened has no day to propose: the period waits
+            // for its dates instead of refusing empty ones at the opening.
+            if (Data_Movimento_Atual.isEmpty()) return;
+            Data_Movimento_Atual.clear();
+        } else {
+            rb_atual->setText(QStringLiteral("Relatório do movimento atual: ") + Data_Movimento_Atual);
+            rb_atual->setChecked(true);
+        }
         processar();
     });
 }

@@ -48,6 +48,11 @@ Currency Total_Itens_Pedido(qint64 cd_pedido) {
     return soma(QStringLiteral("select sum(total) from mesas_descricao where cd_pedido = ?"), cd_pedido);
 }
 
+Currency Total_Conta_Pedido(qint64 cd_pedido) {
+    const TContaMesa c = Ler_Conta_Mesa(cd_pedido);
+    return c.subtotal + c.taxa;
+}
+
 Currency Total_Parciais_Pedido(qint64 cd_pedido) {
     return soma(QStringLiteral("select sum(valor) from PAGTO_PARCIAL where cd_pedido = ?"), cd_pedido);
 }

@@ -25,6 +25,9 @@ struct TPagamentoParcial {
 std::vector<TPagamentoParcial> Pagamentos_Parciais_Mesa(const QString &mesa);
 // Sum of the items of an order.
 Currency Total_Itens_Pedido(qint64 cd_pedido);
+// What the table owes as its closing reads the bill: the items and their service charge. An
+// operator splitting a bill of 77,00 was shown the 70,00 of the items alone.
+Currency Total_Conta_Pedido(qint64 cd_pedido);
 // Sum of the partial payments of an order.
 Currency Total_Parciais_Pedido(qint64 cd_pedido);
 

@@ -188,7 +188,7 @@ void Tform_pagto_parcial::recarregar() {
     Currency total;
     try {
         if (E_Numero(texto))
-            if (const qint64 pedido = Pedido_Aberto_Mesa(Numero_Mesa_000(texto))) total = Total_Itens_Pedido(pedido);
+            if (const qint64 pedido = Pedido_Aberto_Mesa(Numero_Mesa_000(texto))) total = Total_Conta_Pedido(pedido);
     } catch (const ErroBanco &) {
         // The total is only shown while typing; the confirmation reads the table again.
     }

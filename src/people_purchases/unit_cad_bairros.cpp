@@ -42,6 +42,8 @@ Tform_cad_bairros::Tform_cad_bairros(QWidget *pai) : QDialog(pai) {
     externo->addLayout(v);
     auto *f = new QFormLayout;
     f->setVerticalSpacing(8);
+    // The longest caption ("Tempo aproximado da entrega:") stood against its box.
+    f->setHorizontalSpacing(12);
     edit_codigo = new QLineEdit(this);
     edit_codigo->setReadOnly(true);
     edit_codigo->setFocusPolicy(Qt::NoFocus);

@@ -84,7 +84,11 @@ Tform_entrada_estoque::Tform_entrada_estoque(QWidget *pai) : TFormCadastroPessoa
     bt_produtos = b[2];
     bt_imprimir = b[3];
     bt_fechar = b[4];
-    Ao_Sair(edit_codigo, [this] { Proteger([this] { edit_codigoExit(); }); });
+    Ao_Sair(edit_codigo, [this] {
+        aguardandoCodigo_ = false;
+        Proteger([this] { edit_codigoExit(); });
+    });
+    connect(edit_codigo, &QLineEdit::textEdited, this, [this] { aguardandoCodigo_ = false; });
     resize(1000, 560);
 }
 
@@ -101,6 +105,9 @@ bool Tform_entrada_estoque::eventFilter(QObject *objeto, QEvent *evento) {
             Proteger([this] { edit_unitarioEnter(); });
             return true;
         }
+        // The Enter that follows a line's own (a double Enter on the cost) finds the code box
+        // empty: it stays there for the next product instead of carrying the focus to the name.
+        if (objeto == edit_codigo && enter && aguardandoCodigo_ && edit_codigo->text().trimmed().isEmpty()) return true;
         if (objeto == edit_descricao && enter) {
             Proteger([this] { edit_descricaoEnter(); });
             return true;
@@ -220,6 +227,7 @@ void Tform_entrada_estoque::edit_unitarioEnter() {
     linhas_.push_back(l);
     mostrarLinhas();
     limparEntrada();
+    aguardandoCodigo_ = true;
 }
 
 void Tform_entrada_estoque::mostrarLinhas() {

@@ -50,6 +50,8 @@ private:
     // The product of the code box becomes the current one (boxes, stock and cost).
     std::optional<TProdutoEntrada> lerProduto();
     std::vector<TLinhaEntrada> linhas_;
+    // A line was just added and nothing typed since: the code box waits for the next product.
+    bool aguardandoCodigo_ = false;
 };
 
 class Tform_entrada_estoque_imprimir : public QDialog {

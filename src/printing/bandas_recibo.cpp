@@ -41,6 +41,11 @@ Banda &Banda_Cliente(Relatorio &rel, const QString &banda, double largura, const
     return b;
 }
 
+QString Linha_Garcom(const QString &garcom) {
+    const QString nome = garcom.trimmed();
+    return QStringLiteral("Garçom: ") + (nome.isEmpty() ? QStringLiteral("SEM GARÇOM") : nome);
+}
+
 QString Texto_Data_Hora(const QDateTime &quando) {
     return QStringLiteral("Data: ") + quando.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Hora: ") +
            quando.time().toString(QStringLiteral("hh:mm:ss"));

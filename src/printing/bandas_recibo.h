@@ -44,6 +44,10 @@ Banda &Banda_Itens(Relatorio &rel, const QString &banda, const ConjuntoDados *da
 Banda &Banda_Cliente(Relatorio &rel, const QString &banda, double largura, const QString &slotTitulo,
                      const QString &titulo, const QString &slotMemo);
 
+// The waiter line of a table's tickets: "Garçom: " + the name, or "SEM GARÇOM" for an item launched
+// without one, as the waiter picker answers; the kitchen read an empty line as a missing name.
+QString Linha_Garcom(const QString &garcom);
+
 // "Data: dd/mm/yyyy Hora: hh:mm:ss".
 class QDateTime;
 QString Texto_Data_Hora(const QDateTime &quando);

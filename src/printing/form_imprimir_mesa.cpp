@@ -191,7 +191,7 @@ QString Tform_imprimir_MESA::Query_ComandaCalcFields(const LinhaDados &l) {
 QString Tform_imprimir_MESA::Query_Comanda_PizzaCalcFields(const LinhaDados &l) {
     // Every row writes the waiter line again: the ticket shows the last row's waiter.
     RLReport_Pizza.elemento(QStringLiteral("lb_numero_entrega_pizza"))
-        .definirTexto(QStringLiteral("Garçom: ") + l.texto(QStringLiteral("GARCOM")).trimmed());
+        .definirTexto(Linha_Garcom(l.texto(QStringLiteral("GARCOM"))));
     return Texto_Pizza(*DM2, l.texto(QStringLiteral("NOME")), l.texto(QStringLiteral("COMPLEMENTO")),
                        l.valor(QStringLiteral("CD_DESC")));
 }

@@ -1,4 +1,5 @@
 #include "printing/form_rpt_delivery.h"
+#include "printing/papel_relatorio.h"
 
 #include "shell/banco/leitura.h"
 
@@ -40,8 +41,8 @@ QString Cliente_Relatorio_Entrega(const QString &cliente, const QString &rua, co
 Currency Total_Relatorio_Entrega(Currency subtotal, Currency taxaEntrega) { return subtotal + taxaEntrega; }
 
 Tform_rpt_delivery::Tform_rpt_delivery()
-    : Qy_Pedidos(QStringLiteral("auto_cliente"), kTamanhoCliente), RLReport1(QStringLiteral("Relatório de Pedidos Delivery"), Papel::Bobina73(3)),
-      RLReport2(QStringLiteral("Pizzas Vendidas (Tamanhos)"), Papel::Bobina73(3)) {
+    : Qy_Pedidos(QStringLiteral("auto_cliente"), kTamanhoCliente), RLReport1(QStringLiteral("Relatório de Pedidos Delivery"), Papel_Relatorio73(3)),
+      RLReport2(QStringLiteral("Pizzas Vendidas (Tamanhos)"), Papel_Relatorio73(3)) {
     Qy_Pedidos.calcular = [this](const LinhaDados &l) { return Qy_PedidosCalcFields(l); };
     Qy_Pedidos.adicionarCalculado(QStringLiteral("auto_status"), [](const LinhaDados &l) {
         return Status_Relatorio_Entrega(l.texto(QStringLiteral("STATUS")));

@@ -33,10 +33,13 @@ Banda &Montar_Lista_A4(Relatorio &r, const QString &sufixo, const QString &nomeT
         const double largura = w * c.peso / total;
         const double texto = largura - 6;
         cab.rotulo(QStringLiteral("RLLabel_") + c.campo + sufixo, x, 3, texto, c.legenda, kNegrito, c.alinhamento);
-        if (c.memo) {
+        // A text too wide for its column prints smaller, as before, and what still does not fit
+        // goes on under it: cut at the column's edge, a name read as another ("JOAO VENDEDOI").
+        if (c.memo || c.formato == FormatoCampo::Texto) {
             Elemento &e = det.campoMemo(QStringLiteral("RLDBText_") + c.campo + sufixo, c.campo, x, 1, texto, kLinha - 2, kNormal,
                                         c.alinhamento);
             e.formato = c.formato;
+            e.encolher = !c.memo;
         } else {
             det.campo(QStringLiteral("RLDBText_") + c.campo + sufixo, c.campo, x, 1, texto, kNormal, c.alinhamento, c.formato);
         }

@@ -95,7 +95,7 @@ ResultadoTicket Impressao_Comanda_Interna_MESA_ITENS_COMBO(qint64 ORDERID, const
                    par);
     const QString garcom = g->Eof() ? QString() : g->Fields(0).AsString().trimmed();
     r.elemento(QStringLiteral("lb_numero_entrega_02"))
-        .definirTexto((var_mod == QLatin1String("MESA") ? QStringLiteral("Garçom: ") : QStringLiteral("Atendente: ")) + garcom);
+        .definirTexto(var_mod == QLatin1String("MESA") ? Linha_Garcom(garcom) : QStringLiteral("Atendente: ") + garcom);
     return Enviar(r, Destino, impressora, 40);
 }
 

@@ -100,7 +100,7 @@ void cabecalhoMesa(Relatorio &r, bool quarenta, const QString &Destino, const Va
     r.elemento(QStringLiteral("lb_impressao")).definirTexto(QStringLiteral("Impressão: ") + Destino);
     r.elemento(QStringLiteral("lb_data_hora_02")).definirTexto(Texto_Data_Hora(v.Agora()));
     r.elemento(quarenta ? QStringLiteral("lb_cliente_comanda1") : QStringLiteral("lb_cliente")).definirTexto(linhaComanda);
-    r.elemento(QStringLiteral("lb_numero_entrega_02")).definirTexto(QStringLiteral("Garçom: ") + garcom);
+    r.elemento(QStringLiteral("lb_numero_entrega_02")).definirTexto(Linha_Garcom(garcom));
     if (!quarenta) r.elemento(QStringLiteral("lb_senha_02")).definirTexto(QString());
 }
 

@@ -261,7 +261,21 @@ void Tform_pedidos_pagamento::Lancar_Linha() {
 }
 
 void Tform_pedidos_pagamento::Panel2Click() {
-    if (Valor_Processado_Orcamento() != Total()) return;
+    // The lines must add up to the order; a "Finalizar" that did nothing left the operator
+    // pressing it again with a line typed in the editor and never launched.
+    if (const Currency soma = Valor_Processado_Orcamento(); soma != Total()) {
+        const bool editor = MFG_FPagto->Editor_Visivel();
+        QString texto = soma < Total() ? QStringLiteral("Faltam R$ ") + (Total() - soma).formatQ(2) +
+                                             QStringLiteral(" para completar o total do pedido (R$ ") + Total().formatQ(2) + QStringLiteral(").")
+                                       : QStringLiteral("Valor total informado maior que total do pedido.");
+        if (editor && soma < Total()) texto += QStringLiteral("\nTecle Enter no vencimento para lançar a linha.");
+        dialogos().aviso(texto);
+        if (editor) {
+            mask_emissao->setFocus();
+            mask_emissao->selectAll();
+        }
+        return;
+    }
     lista_.clear();
     confirmadas_.clear();
     for (int r = 0; r < MFG_FPagto->rowCount(); ++r) {

@@ -344,7 +344,7 @@ Produto:               Quant.   Total R$
                             Comissão % 0
                         Comissão R$ 0,00
 
-  Relatório de Comissão de Entregador
+   Relatório de Comissão de Entregador
 
 ----------------------------------------
 BETO

@@ -97,7 +97,9 @@ TEST_F(Movimento, PeriodoETitulosInteirosDentroDoPapel) {
         for (const QString &t : c.inteiros) EXPECT_TRUE(b.texto.contains(t)) << t.toStdString() << "\n" << b.texto.toStdString();
         ASSERT_GT(b.largura, 100);
         // An 80 mm printer does not reach the paper's last millimetre.
-        EXPECT_LE(b.direita, b.largura - 72.0 / 25.4) << "words up to " << b.direita << " of " << b.largura;
+        // An 80 mm printer's head does not reach the roll's last millimetres: the money column
+        // ends short of the edge.
+        EXPECT_LE(b.direita, b.largura - 2.5 * 72.0 / 25.4) << "words up to " << b.direita << " of " << b.largura;
     }
 }
 
@@ -240,6 +242,30 @@ TEST_F(Movimento, OperadoresEBandeirasDeNomeLongoComoNoAgrupamentoInteiro) {
                                                           "group by bandeira")));
     EXPECT_TRUE(linhas(d.operadores).contains(longo + QStringLiteral("=7,00")));
     EXPECT_TRUE(linhas(d.bandeiras).contains(QStringLiteral("ÉLO=3,00")));
+}
+
+// Once the day is closed there is no current movement: the screen opens on the day just closed
+// as a period (its archived rows), and the current day cannot be chosen.
+TEST_F(Movimento, DiaEncerradoAbreComoPeriodoDoDiaFechado) {
+    TEstadoMovimento estado = armazem.Ler_Estado();
+    estado.movimento_aberto = 0;
+    estado.ultimo_movimento = kDia;
+    armazem.Gravar_Estado(estado);
+    Tform_movimento_caixa f;
+    f.show();
+    EXPECT_FALSE(f.rb_atual->isEnabled());
+    EXPECT_TRUE(f.rb_periodo->isChecked());
+    EXPECT_EQ(f.edit_data_inicial->text() + QLatin1Char(' ') + f.edit_data_final->text(), QStringLiteral("05/03/2026 05/03/2026"));
+    EXPECT_EQ(campos(f), kMariaDia);
+    EXPECT_FALSE(dialogosTeste().disse(QStringLiteral("inválida")));
+    f.reject();
+    // Opened again with the day open, the current movement is offered as before.
+    diaAberto(kDia);
+    Tform_movimento_caixa g;
+    g.show();
+    EXPECT_TRUE(g.rb_atual->isEnabled());
+    EXPECT_TRUE(g.rb_atual->isChecked());
+    EXPECT_EQ(g.rb_atual->text(), QStringLiteral("Relatório do movimento atual: 05/03/2026"));
 }
 
 TEST_F(Movimento, TelaPeriodoCliquesComModificadorEImpressao) {

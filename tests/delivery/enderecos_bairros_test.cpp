@@ -10,6 +10,8 @@
 #include "shell/registro/gravar_registro.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -99,6 +101,24 @@ TEST_F(EnderecoDelivery, TaxaDoBairroETaxaZeroPerguntada) {
     dialogosTeste().responder(true);
     ASSERT_TRUE(dlg->Confirmar());
     EXPECT_EQ(dlg->Taxa().formatQ(2), QStringLiteral("0,00"));
+}
+
+// The district register's captions stand whole and apart from their boxes, the longest
+// ("Tempo aproximado da entrega:") too.
+TEST_F(EnderecoDelivery, LegendasDoCadastroDeBairrosAfastadasDasCaixas) {
+    Tform_cad_bairros c;
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    auto *f = c.findChild<QFormLayout *>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->rowCount(), 4);
+    for (int i = 0; i < f->rowCount(); ++i) {
+        auto *rotulo = qobject_cast<QLabel *>(f->itemAt(i, QFormLayout::LabelRole)->widget());
+        QWidget *caixa = f->itemAt(i, QFormLayout::FieldRole)->widget();
+        ASSERT_TRUE(rotulo && caixa) << i;
+        const int fimTexto = rotulo->x() + rotulo->fontMetrics().horizontalAdvance(rotulo->text());
+        EXPECT_GE(caixa->x() - fimTexto, 8) << rotulo->text().toStdString();
+    }
 }
 
 TEST_F(EnderecoDelivery, BairroCadastradoPeloDialogoVoltaAoCampo) {

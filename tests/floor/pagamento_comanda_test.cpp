@@ -124,7 +124,8 @@ TEST_F(PagamentoComanda, ParcialRecusasCartaoCanceladoEExclusao) {
         QTest::keyClick(&f, Qt::Key_Escape);
     });
     QTest::keyClick(mapa->edit_Codigo, Qt::Key_F10);
-    EXPECT_EQ(visto, (QStringList{QStringLiteral("012"), QStringLiteral("013"), QStringLiteral("Total R$ 42,00"),
+    // The table's total is its bill as the closing reads it: 42,00 of items and 4,20 of service.
+    EXPECT_EQ(visto, (QStringList{QStringLiteral("012"), QStringLiteral("013"), QStringLiteral("Total R$ 46,20"),
                                   QStringLiteral("Informe o valor do pagamento parcial/0,00"),
                                   // A text that is no number is refused by its box's name and kept to be typed again.
                                   Texto_Valor_Invalido(QStringLiteral("abc"), QStringLiteral("Valor R$")) + QStringLiteral("/abc"),

@@ -195,6 +195,35 @@ TEST_F(EntradaEstoque, DelNaGradeEOProdutoPeloNome) {
     EXPECT_EQ(f.edit_descricao->text(), QStringLiteral("PRESUNTO"));
 }
 
+// The product found by name, typed as the operator types: part of the name and Enter in the name
+// box opens the search with the focus in its box; there the name and Enter list every product
+// holding it, and the next Enter picks the highlighted row, which lands in the entry with the
+// focus on the quantity.
+TEST_F(EntradaEstoque, BuscaPeloNomeEscolheComEnter) {
+    Tform_entrada_estoque f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QString visto;
+    auto busca = aoAbrir<Tform_procurar_produtos>([&visto](Tform_procurar_produtos &p) {
+        ASSERT_TRUE(QTest::qWaitFor([&p] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == &p; }, kPrazoTeste));
+        QWidget *foco = QApplication::focusWidget();
+        visto = foco->objectName();
+        QTest::keyClicks(foco, QStringLiteral("PRES"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (p.isVisible()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        visto += QLatin1Char('|') + (p.isVisible() ? QStringLiteral("aberta") : QStringLiteral("escolhida"));
+        if (p.isVisible()) p.reject();
+    });
+    f.edit_descricao->setFocus();
+    QTest::keyClicks(f.edit_descricao, QStringLiteral("PRES"));
+    QTest::keyClick(f.edit_descricao, Qt::Key_Return);
+    EXPECT_EQ(visto, QStringLiteral("Edit1|escolhida"));
+    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000020"));
+    EXPECT_EQ(f.edit_descricao->text(), QStringLiteral("PRESUNTO"));
+    EXPECT_EQ(f.focusWidget(), f.edit_quant);
+}
+
 // Typed as a hurried operator types, every key into the box that has the focus: the code and two
 // Enters, the quantity and Enter, the package and a double Enter, which passes the cost box. The
 // line waits for its cost (no cost of 0,00 taken for it, no average of it shown: 3,52 for a
@@ -229,15 +258,21 @@ TEST_F(EntradaEstoque, EnterDuploNaoLancaLinhaSemOCustoDigitado) {
     EXPECT_EQ(f.DBGrid1->item(0, 5)->text(), QStringLiteral("4,00"));
     // The boxes stay blank for the next line: nothing there the next Enter could take for typing.
     for (QLineEdit *e : {f.edit_codigo, f.edit_quant, f.edit_unitario, f.edit_custo_medio}) EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+    // The second Enter left the focus in the code box, where the next line's code is typed.
+    EXPECT_EQ(QApplication::focusWidget(), f.edit_codigo);
+    teclar(QStringLiteral("40\n\n2\n1\n4,00\n"));
+    ASSERT_EQ(f.Linhas().size(), 2u);
+    EXPECT_EQ(f.Linhas()[1].quant, Currency::fromUnits(2));
+    EXPECT_EQ(QApplication::focusWidget(), f.edit_codigo);
 
     dialogosTeste().responder(true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Deseja atualizar preço de custo para novo custo médio?")));
     EXPECT_EQ(local(QStringLiteral("select count(*) || '|' || cast(sum(quant_total) as numeric(18,2)) || '|' || "
                                    "cast(min(custo) as numeric(18,2)) || '|' || cast(min(custo_medio) as numeric(18,2)) from entrada_estoque")),
-              QStringLiteral("1|3.00|4.00|4.00"));
-    EXPECT_EQ(estoque("000040"), QStringLiteral("25.0000|4.00"));
-    EXPECT_EQ(estoqueNuvem("000040"), QStringLiteral("25.0000|4.0000"));
+              QStringLiteral("2|5.00|4.00|4.00"));
+    EXPECT_EQ(estoque("000040"), QStringLiteral("27.0000|4.00"));
+    EXPECT_EQ(estoqueNuvem("000040"), QStringLiteral("27.0000|4.0000"));
 }
 
 // What the preview was given, kept as a PDF file.

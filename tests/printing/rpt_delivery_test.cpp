@@ -68,10 +68,10 @@ TEST(RelatorioEntregas, ListagemDosPedidosComSeusCampos) {
     const QStringList linhas = Linhas_Texto(r, 40, false);
     const QString t = linhas.join(QLatin1Char('\n'));
     for (const char *trecho : {"Relatório Pedidos Delivery", "05/03/2026 a 06/03/2026", "*** ABERTO ***",
-                               "46,00", "30,50", "15,25", "3,25", "Entregador: PEDRO",
+                               "46,00", "30,50", "15,25", "3,25",
                                "RUA B - 20 -  - CAMPINAS -", "Quantidade de Entregas:", "0,00", "Total Geral R$", "91,75"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(trecho))) << trecho << "\n" << t.toStdString();
-    for (const char *trecho : {"Nº Entrega: 1 Data: 05/03/2026", "Nº Entrega: 3 Data: 06/03/2026"})
+    for (const char *trecho : {"Nº Entrega: 1 Data: 05/03/2026", "Nº Entrega: 3 Data: 06/03/2026", "Entregador: PEDRO"})
         EXPECT_TRUE(t.simplified().contains(QString::fromUtf8(trecho))) << trecho << "\n" << t.toStdString();
 
     f.Qy_Pedidos.SetSQL(QStringLiteral("select * from pedidos_mov where numero_entrega = 404"));

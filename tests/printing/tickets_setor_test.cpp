@@ -164,6 +164,23 @@ TEST(TicketsRota, TicketDaMesaTrintaEDuasColunas) {
     Conferir_Golden(t->linhas, QStringLiteral("ticket_mesa_lanche_32.txt"));
 }
 
+// A store that launches without a waiter: the table's kitchen ticket names no one the way the
+// pizza ticket does ("SEM GARÇOM"), on both widths, instead of a bare "Garçom:".
+TEST(TicketsRota, ItemSemGarcomSaiComoSemGarcom) {
+    for (const char *largura : {"40", "32"}) {
+        BancoTeste b;
+        Preencher_Setores(b);
+        Configurar_Impressoras(b);
+        b.pasta().definir(QStringLiteral("IMPRESSAO_TAMANHO"), QString::fromLatin1(largura));
+        Lancar_Item(b, 1, 201, "10", "X-BURGER", "1", kIpA, "", "");
+        SaidaTicketsTeste saida;
+        Imprimir_Ultimos_Mesa(201, Variaveis_Estacao(kIpA));
+        const TicketGravado *t = saida.do_setor(QStringLiteral("Lanche"));
+        ASSERT_TRUE(t) << largura;
+        EXPECT_TRUE(t->lista(QStringLiteral("Garçom: SEM GARÇOM"))) << largura << "\n" << t->linhas.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST(TicketsLote, DuasEstacoesNaMesmaMesa) {
     BancoTeste b;
     Preencher_Setores(b);

@@ -381,10 +381,15 @@ TEST_F(PagamentoPedido, ValorEmAbertoPropostoRecusaAcimaDoTotalEConfirmaNoTotalE
         EXPECT_EQ(d.MFG_FPagto->Celula(1, 1), QString());
         EXPECT_EQ(d.MFG_FPagto->Celula(0, 1), QStringLiteral("60,00"));
         EXPECT_EQ(QApplication::focusWidget(), d.Edit_Valor);
-        // "Finalizar" below the total does nothing.
+        // "Finalizar" below the total says what is missing and where the line is launched.
         QTest::keyClick(d.Edit_Valor, Qt::Key_F3);
         EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("Faltam R$ 40,00 para completar o total do pedido (R$ 100,00).\n"
+                                                         "Tecle Enter no vencimento para lançar a linha.")))
+;
+        EXPECT_EQ(QApplication::focusWidget(), d.mask_emissao);
         // Cash takes today's date; the exact total confirms at once.
+        d.Edit_Prazo->setFocus();
         d.Edit_Prazo->setText(QStringLiteral("10"));
         d.Edit_PrazoExit();
         EXPECT_EQ(d.mask_emissao->text(), hojeMais(10));

@@ -7,6 +7,11 @@
 
 #include "shell/comum/canais_dialogos.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <map>
+
 namespace {
 
 class Relatorios : public RelatoriosTeste {};
@@ -215,6 +220,30 @@ TEST_F(Relatorios, PedidosDeliveryCanceladosEEntregasPorEntregador) {
     // Exactly the open day: the live table.
     ASSERT_TRUE(Relatorio_Entregas_Entregador(Periodo_De(kAberto, kAberto, QStringLiteral("ZECA"))));
     contem(previas.ultimo(), {QStringLiteral("Quantidade de Entregas: 1"), QStringLiteral("Total Geral R$ 68,00")}, "zeca");
+}
+
+// A salesperson's name longer than its column goes on under it, whole: every word of it stays
+// left of the "Total R$" column, none runs under the next column to be cut at its edge.
+TEST_F(Relatorios, NomeDoVendedorInteiroNaSuaColuna) {
+    x(QStringLiteral("update pdv_mov set vendedor = 'JOAO VENDEDOR DE OLIVEIRA ALBUQUERQUE' where cd_pedido = 22"));
+    ASSERT_TRUE(Relatorio_Pedidos_Vendas_PDV(Periodo_De(kOntem, kOntem)));
+    QProcess pr;
+    pr.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), previas.arquivos.last(), QStringLiteral("-")});
+    ASSERT_TRUE(pr.waitForFinished(-1));
+    const QString html = QString::fromUtf8(pr.readAllStandardOutput());
+    const QRegularExpression palavra(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    double inicioTotal = 0;
+    std::map<QString, double> fim;
+    for (auto it = palavra.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(3) == QLatin1String("Total") && inicioTotal == 0) inicioTotal = m.captured(1).toDouble();
+        fim[m.captured(3)] = std::max(fim[m.captured(3)], m.captured(2).toDouble());
+    }
+    ASSERT_GT(inicioTotal, 0) << html.toStdString();
+    for (const char *p : {"JOAO", "VENDEDOR", "OLIVEIRA", "ALBUQUERQUE"}) {
+        ASSERT_TRUE(fim.count(QString::fromLatin1(p))) << p << "\n" << previas.ultimo().toStdString();
+        EXPECT_LT(fim[QString::fromLatin1(p)], inicioTotal) << p;
+    }
 }
 
 TEST_F(Relatorios, VendasPedidosOrcamentosENotas) {
