@@ -35,11 +35,6 @@ struct TDestinoEnvio {
     }
 };
 
-// A round that found rows another sender held tries again this soon, a few times, so that the
-// rows behind them still go without waiting for the next save.
-constexpr int kNovaTentativaOcupadasMs = 500;
-constexpr int kTentativasOcupadas = 6;
-
 class TEnvioNuvemThread final : public QThread {
 public:
     // Asks for the rows up to `ateId` (none for 0) and, with `sondar`, for one round trip to the
@@ -211,37 +206,27 @@ private:
     }
 
     void enviar(const TDestinoEnvio &d, qint64 ate) {
-        for (int tentativa = 0; tentativa < kTentativasOcupadas; ++tentativa) {
-            TResultadoReplay r;
-            try {
-                QSqlDatabase local = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nomeLocal_);
-                local.setDatabaseName(d.banco);
-                local.setUserName(d.usuario);
-                local.setPassword(d.senha);
-                local.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-                Preparar_Chamada_Firebird();
-                if (local.open()) {
-                    TConexaoDireta lateral(local, Dialeto_Firebird());
-                    TConexaoDireta nuvem(QSqlDatabase::database(nomeNuvem_, false), Dialeto_MySQL());
-                    r = Replicar_SQL_Pendente_Em(lateral, nuvem, ate);
-                }
-                Preparar_Chamada_Firebird();
-                local.close();
-            } catch (const std::exception &) {
-                // The local database went away: the rows stay in the outbox for its job.
-            } catch (...) {
+        TResultadoReplay r;
+        try {
+            QSqlDatabase local = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nomeLocal_);
+            local.setDatabaseName(d.banco);
+            local.setUserName(d.usuario);
+            local.setPassword(d.senha);
+            local.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+            Preparar_Chamada_Firebird();
+            if (local.open()) {
+                TConexaoDireta lateral(local, Dialeto_Firebird());
+                TConexaoDireta nuvem(QSqlDatabase::database(nomeNuvem_, false), Dialeto_MySQL());
+                r = Replicar_SQL_Pendente_Em(lateral, nuvem, ate);
             }
-            QSqlDatabase::removeDatabase(nomeLocal_);
-            if (r.nuvemPerdida) {
-                perder(r.ultimoErro);
-                return;
-            }
-            if (!r.adiadas) return;
-            QMutexLocker trava(&mutex_);
-            if (terminar_) return;
-            acordar_.wait(&mutex_, kNovaTentativaOcupadasMs);
-            if (terminar_) return;
+            Preparar_Chamada_Firebird();
+            local.close();
+        } catch (const std::exception &) {
+            // The local database went away: the rows stay in the outbox for its job.
+        } catch (...) {
         }
+        QSqlDatabase::removeDatabase(nomeLocal_);
+        if (r.nuvemPerdida) perder(r.ultimoErro);
     }
 
     QMutex mutex_;

@@ -3,7 +3,6 @@
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/esquema_base.h"
-#include "shell/banco/espera_trava.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/pasta_programa.h"
 
@@ -146,7 +145,7 @@ void executarNaNuvem(TConexaoDireta &nuvem, const TLinhaPendente &l, bool marcas
 enum class TTomada { Tomada, Ausente, Ocupada };
 
 // Takes the row in the side connection's open block: Ausente when it is not there any more (sent
-// meanwhile), Ocupada when another sender holds it (left to it).
+// meanwhile), Ocupada when another workstation held it past the wait (left to it).
 TTomada tomar(TConexaoDireta &lateral, const TLinhaPendente &l) {
     TConsulta apagar(lateral);
     apagar.SetSQL(QStringLiteral("delete from SQL_PENDENTE where ID = ?"));
@@ -173,16 +172,8 @@ bool replicarLote(TConexaoDireta &lateral, TConexaoDireta &nuvem, const TLinhaPe
     std::vector<const TLinhaPendente *> tomadas;
     try {
         tomada.emplace(lateral);
-        for (const TLinhaPendente *l = inicio; l != fim; ++l) {
-            const TTomada t = tomar(lateral, *l);
-            // The rows behind one that another sender holds wait for it: the cloud runs them in
-            // their order.
-            if (t == TTomada::Ocupada) {
-                r.adiadas = true;
-                break;
-            }
-            if (t == TTomada::Tomada) tomadas.push_back(l);
-        }
+        for (const TLinhaPendente *l = inicio; l != fim; ++l)
+            if (tomar(lateral, *l) == TTomada::Tomada) tomadas.push_back(l);
     } catch (const ErroBanco &e) {
         if (e.conexaoPerdida()) throw;
         return false;
@@ -220,9 +211,6 @@ TResultadoReplay Replicar_SQL_Pendente(qint64 ateId) {
 TResultadoReplay Replicar_SQL_Pendente_Em(TConexaoDireta &lateral, TConexaoDireta &nuvem, qint64 ateId) {
     TResultadoReplay r;
     r.conectado = true;
-    // A row another sender holds is its to send: taken at once or left, never waited for (that
-    // sender may itself be waiting on a cloud that stopped answering).
-    const TSemEsperaTrava semEspera;
     const std::vector<TLinhaPendente> linhas = lerFila(lateral, ateId);
     if (linhas.empty()) return r;
     bool marcas = false;
@@ -239,10 +227,7 @@ TResultadoReplay Replicar_SQL_Pendente_Em(TConexaoDireta &lateral, TConexaoDiret
     std::vector<const TLinhaPendente *> umaAUma;
     for (std::size_t i = 0; i < linhas.size(); i += kLinhasPorLote) {
         const std::size_t fim = std::min(linhas.size(), i + kLinhasPorLote);
-        if (fim - i > 1 && replicarLote(lateral, nuvem, &linhas[i], linhas.data() + fim, marcas, r)) {
-            if (r.adiadas) return r;
-            continue;
-        }
+        if (fim - i > 1 && replicarLote(lateral, nuvem, &linhas[i], linhas.data() + fim, marcas, r)) continue;
         for (std::size_t j = i; j < fim; ++j) umaAUma.push_back(&linhas[j]);
         // What follows the failed ones goes one by one as well, in its order behind them.
         for (std::size_t j = fim; j < linhas.size(); ++j) umaAUma.push_back(&linhas[j]);
@@ -251,16 +236,11 @@ TResultadoReplay Replicar_SQL_Pendente_Em(TConexaoDireta &lateral, TConexaoDiret
 
     for (const TLinhaPendente *pl : umaAUma) {
         const TLinhaPendente &l = *pl;
-        // Taken first: a row that another sender holds is left to it, and the rows behind it wait.
+        // Taken first: a row that another workstation holds is waited for and then left to it.
         std::optional<TBlocoSql> tomada;
         try {
             tomada.emplace(lateral);
-            const TTomada t = tomar(lateral, l);
-            if (t == TTomada::Ocupada) {
-                r.adiadas = true;
-                break;
-            }
-            if (t == TTomada::Ausente) continue;  // sent meanwhile
+            if (tomar(lateral, l) != TTomada::Tomada) continue;  // sent meanwhile, or another workstation's
         } catch (const ErroBanco &e) {
             if (e.conexaoPerdida()) throw;
             continue;

@@ -17,8 +17,7 @@
 // recognised and removed without running again.
 //
 // Sending takes each row first (deletes it in a block of its own on the data container's second
-// connection), so a row that another workstation is sending is left to it at once, with the rows
-// behind it (they go at the next sending, after it), and runs only once;
+// connection), so a row that another workstation is sending is left to it and runs only once;
 // the deletion is undone when the cloud refuses the statement, and the row stays for the next
 // time, its statement saved as SQL_PENDENTE.txt in the program folder for diagnosis.
 
@@ -38,7 +37,6 @@ struct TResultadoReplay {
     int falhas = 0;          // rows that failed and stay queued
     QString ultimoErro;      // the cloud's message for the last failure
     bool nuvemPerdida = false;  // the cloud stopped answering (or went away) while they were sent
-    bool adiadas = false;       // a row another sender held was left to it, and the rows behind it wait
 };
 
 // Runs the queued rows, in id order, up to `ateId`, on the cloud connection of Modo_Nuvem().
@@ -48,7 +46,7 @@ struct TResultadoReplay {
 TResultadoReplay Replicar_SQL_Pendente(qint64 ateId = std::numeric_limits<qint64>::max());
 // The same on the given connections: `lateral` a connection to the local database of its own
 // (the rows are taken there, each commit its own), `nuvem` a connection to the cloud, both of the
-// calling thread. A row another sender holds is left to it at once.
+// calling thread.
 TResultadoReplay Replicar_SQL_Pendente_Em(TConexaoDireta &lateral, TConexaoDireta &nuvem,
                                           qint64 ateId = std::numeric_limits<qint64>::max());
 
