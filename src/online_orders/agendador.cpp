@@ -17,6 +17,7 @@
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
 #include "shell/registro/gravar_registro.h"
+#include "shell/registro/envio_nuvem.h"
 #include "shell/registro/sql_pendente.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -88,7 +90,7 @@ void verificarPedidosApp() {
     if (a.Minutos_Pedidos_App < 5 || a.Verificando_Pedidos_App) return;
     if (Ler_Ini(Ini_Configuracoes(), kIni_PC_RECEBE_PEDIDO_APP_) != QLatin1String("1")) return;
     a.Minutos_Pedidos_App = 0;
-    if (!Nuvem_Conectada() || quadroAberto() || avisoNovoPedidoNaTela()) return;
+    if (!Nuvem_Conectada() || quadroAberto() || avisoNovoPedidoNaTela() || !Sondar_Nuvem()) return;
     const int tot = contarAguardandoApp();
     if (tot <= 0) return;
     a.Verificando_Pedidos_App = true;
@@ -130,6 +132,20 @@ void verificarInternet() {
     else mostrarAviso(2);
     a.Minutos_Reconexao = 0;
     Gravar_Log_Agendador(kLogSemServidorApp);
+}
+
+// When verificarInternet will next try the cloud: at the minute both its counters are due.
+void marcarProximaTentativa() {
+    TModoNuvem &m = Modo_Nuvem();
+    const TVarAgendador &a = Agendador_Vars();
+    if (m.Nivel_Replicacao < 2 || Nuvem_Conectada()) {
+        m.Proxima_Tentativa = QDateTime();
+        return;
+    }
+    const int minutos = std::max({1, 15 - a.Minutos_Reconexao, 5 - a.Minutos_Internet});
+    const QDateTime proxima = QDateTime::currentDateTime().addSecs(60 * minutos - a.Contador_Segundos);
+    // Kept to the minute, so the line does not change every second.
+    m.Proxima_Tentativa = QDateTime(proxima.date(), QTime(proxima.time().hour(), proxima.time().minute()));
 }
 
 // A job of the worker: its error leaves a LOG row and the worker goes on; a cloud that stopped
@@ -192,7 +208,7 @@ void Timer_1segundo_Tick() {
         ++a.Minutos_Reconexao;
         ++a.Minutos_Pedidos_App;
         ++a.Minutos_Pendentes;
-        if (Nuvem_Conectada()) {
+        if (Nuvem_Conectada() && Sondar_Nuvem()) {
             try {
                 Heartbeat_Nuvem();
             } catch (const ErroBanco &) {
@@ -204,12 +220,14 @@ void Timer_1segundo_Tick() {
     }
     if (a.Minutos_Pendentes >= 5) {
         a.Minutos_Pendentes = 0;
-        if (Nuvem_Conectada()) Replicar_SQL_Pendente();
+        // On the sending thread: a cloud that stopped answering must not freeze the screens.
+        if (Nuvem_Conectada()) Enviar_Fila_Nuvem();
     }
     verificarPedidosApp();
     verificarInternet();
     if (n.Aviso_Internet_Aberto) a.Minutos_Internet = 0;
     if (n.Aviso_Servidor_Aberto) a.Minutos_Reconexao = 0;
+    marcarProximaTentativa();
 }
 
 void Timer_Ping_Tick() { Verificar_Nuvem_Viva(); }
@@ -280,7 +298,9 @@ void Avisar_Novos_Pedidos() {
         Timer_Ping_Tick();
     }
     bool appAguarda = false;
-    if (m.Conectado_Nuvem && m.Nivel_Estacao >= 2 && Nuvem_Conectada()) {
+    // The cloud's own round trip first, on the sending thread: one gone silent costs this turn a
+    // moment, not the connection's read time-out.
+    if (m.Conectado_Nuvem && m.Nivel_Estacao >= 2 && Nuvem_Conectada() && Sondar_Nuvem()) {
         auto q = Nova_Consulta_Nuvem();
         q->SetSQL(QStringLiteral("select count(*) as tot,max(cd_pedido) as max_pedido  from app_pedidos where status = '01 - AGUARDANDO'"));
         q->Open();

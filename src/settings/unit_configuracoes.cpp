@@ -1,5 +1,7 @@
 #include "settings/unit_configuracoes.h"
 
+#include "shell/banco/modo_nuvem.h"
+
 #include "fiscal_engine/security/dfe_ssl.h"
 #include "fiscal_model/conversao_pcn.h"
 #include "printing/etapas_impressao.h"
@@ -136,7 +138,12 @@ Tform_configuracoes::Tform_configuracoes(TDM2 &dm, QWidget *parent) : QDialog(pa
     Centrar_Janela(*this);
     setStyleSheet(QString::fromLatin1(kEstilo));
     montar();
+    // The cloud tools tell their result in a message: the line behind it already shows the mode
+    // the station works in from then on, not the one before the cloud was reached.
+    ganchoNuvem_ = Ao_Reconectar_Nuvem([this] { atualizarLinhaNuvem(); });
 }
+
+Tform_configuracoes::~Tform_configuracoes() { Remover_Ao_Reconectar_Nuvem(ganchoNuvem_); }
 
 void Tform_configuracoes::montar() {
     auto *cabecalho = new QLabel(QStringLiteral("Configurações do sistema"), this);

@@ -30,6 +30,7 @@ class Tform_configuracoes : public QDialog {
     Q_OBJECT
 public:
     explicit Tform_configuracoes(TDM2 &dm, QWidget *parent = nullptr);
+    ~Tform_configuracoes() override;
 
     QTabWidget *PageControl1;
     QPushButton *bt_gravar;  // "Gravar (F3)"
@@ -134,6 +135,8 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // The reconnection's hook that keeps the "Nível" line current (removed with the screen).
+    int ganchoNuvem_ = 0;
     void montar();
     void montarFerramentas(QWidget *abaManutencao, QGroupBox *grupoNuvem);
     void mostrarCategoriasTamanhos();

@@ -16,6 +16,7 @@
 #include "shell/comum/pasta_programa.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"
+#include "shell/registro/envio_nuvem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -278,6 +279,9 @@ int Executar_Estacao(const TParametrosEstacao &p) {
             const TOrdemEstacao ordem = estado.ordem();
             if (ordem == TOrdemEstacao::Parar) break;
             if (ordem == TOrdemEstacao::Pausar) {
+                // Paused means nothing in flight: the sending thread done with what the saves
+                // handed it too (a round on a cloud that went silent ends by its time-outs).
+                Aguardar_Envio_Nuvem(60000);
                 estado.entrar(TFaseEstacao::Pausada);
                 while (estado.ordem() == TOrdemEstacao::Pausar) {
                     QCoreApplication::processEvents();

@@ -247,6 +247,45 @@ TEST_F(Agendador, NuvemCaiEVoltaComFilaReplicadaEUmSoWorker) {
     EXPECT_EQ(Agendador_Vars().Ultimo_Pedido_App, 503);
 }
 
+// The state line of a station whose cloud did not answer says when the scheduler tries again,
+// and that try is the one that finds the cloud back.
+TEST_F(Agendador, LinhaDaNuvemDizQuandoVemANovaTentativa) {
+    ServidorTcpTeste site(ServidorTcpTeste::Http200);
+    db.b().pasta().definir(QStringLiteral("SITE_INTERNET"), QStringLiteral("http://127.0.0.1:%1/").arg(site.porta()));
+    MariaDBServidor &s = mariadbServidor();
+    enderecoDaNuvem(s);
+    TModoNuvem &m = Modo_Nuvem();
+    m.Nivel_Replicacao = 2;
+    TelasGravadas telas({QStringLiteral("Tform_tela_AVISO"), QStringLiteral("Tform_tela_NOVO_PEDIDO")});
+    ASSERT_TRUE(s.desligar());
+    ReligarNuvemAoSair religarSempre;
+    Timer_Ping_Tick();
+    ASSERT_FALSE(Nuvem_Conectada());
+    // A failed reconnection turn, then three minutes of the next 15.
+    segundos(15 * 60);
+    segundos(3 * 60);
+    ASSERT_TRUE(m.Proxima_Tentativa.isValid());
+    const QString anunciada = m.Proxima_Tentativa.toString(QStringLiteral("HH:mm"));
+    EXPECT_TRUE(Texto_Estado_Nuvem(0).endsWith(
+        QStringLiteral("não respondeu: só banco local (nova tentativa às %1; \"Testar conexão\" nas Configurações tenta agora)")
+            .arg(anunciada)))
+        << Texto_Estado_Nuvem(0).toStdString();
+    const qint64 faltam = QDateTime::currentDateTime().secsTo(m.Proxima_Tentativa);
+
+    // The cloud back at once: the line keeps saying so until that try, which connects.
+    ASSERT_TRUE(s.religar());
+    int passados = 0;
+    while (!Nuvem_Conectada() && passados < 20 * 60) {
+        segundos(1);
+        ++passados;
+    }
+    ASSERT_TRUE(Nuvem_Conectada());
+    // The try came at the minute announced (the line shows whole minutes).
+    EXPECT_LE(std::abs(passados - faltam), 61) << passados << " s, anunciada em " << faltam << " s";
+    EXPECT_FALSE(m.Proxima_Tentativa.isValid());
+    EXPECT_TRUE(Texto_Estado_Nuvem(0).startsWith(QStringLiteral("Nuvem conectada"))) << Texto_Estado_Nuvem(0).toStdString();
+}
+
 TEST_F(Agendador, ReconexaoSemBancoAvisaEGravaLog) {
     ServidorTcpTeste site(ServidorTcpTeste::Http200);
     db.b().pasta().definir(QStringLiteral("SITE_INTERNET"), QStringLiteral("http://127.0.0.1:%1/").arg(site.porta()));

@@ -6,9 +6,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-void DialogosTeste::aviso(const QString &texto, const QString &titulo) { mensagens_.push_back({Mensagem::Aviso, texto, titulo}); }
+void DialogosTeste::aviso(const QString &texto, const QString &titulo) {
+    mensagens_.push_back({Mensagem::Aviso, texto, titulo});
+    if (aoMostrar) aoMostrar(texto);
+}
 void DialogosTeste::informacao(const QString &texto, const QString &titulo) {
     mensagens_.push_back({Mensagem::Informacao, texto, titulo});
+    if (aoMostrar) aoMostrar(texto);
 }
 
 bool DialogosTeste::pergunta(BotaoPadrao padrao, const QString &texto, const QString &titulo) {
@@ -26,6 +30,7 @@ void DialogosTeste::encerrarTeste() {
     if (!respostas_.empty())
         ADD_FAILURE() << respostas_.size() << " resposta(s) preparada(s) com responder() e nunca pedida(s) por uma pergunta";
     respostas_.clear();
+    aoMostrar = nullptr;
 }
 
 QStringList DialogosTeste::textos() const {

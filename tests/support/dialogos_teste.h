@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,9 @@ public:
     // The button Enter would press on the first question containing the text; none: not asked.
     std::optional<BotaoPadrao> padraoDe(const QString &trecho) const;
     void limpar() { mensagens_.clear(); respostas_.clear(); }
+    // Called with each message as it is shown: what the screens behind it show at that moment.
+    // Dropped at the test's end.
+    std::function<void(const QString &)> aoMostrar;
     // At a test's end: the answers queued and never asked for fail the test, and are dropped.
     void encerrarTeste();
 

@@ -22,6 +22,7 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/principal/navegacao.h"
 #include "shell/principal/registro_telas.h"
+#include "shell/registro/envio_nuvem.h"
 #include "shell/banco/modo_nuvem.h"
 #include "support/dialogos_teste.h"
 
@@ -57,6 +58,11 @@ void Reiniciar_Estado_Programa() {
     dialogosTeste().limpar();
     // No data container, and no shared queries bound to one, survives from an earlier test.
     Liberar_Queries();
+    // The sending thread of the last test lets its connections go; a test reads the cloud right
+    // after a save, so a save waits for its rows to be sent (the timing tests set the program's
+    // own wait).
+    Encerrar_Envio_Nuvem();
+    Espera_Envio_Nuvem_Ms() = 20000;
     DM2 = nullptr;
     Reiniciar_Variaveis();
     Modo_Nuvem() = TModoNuvem{};

@@ -37,6 +37,14 @@ std::unique_ptr<TConsulta> Nova_Consulta_Nuvem() { return std::make_unique<TCons
 
 TConexaoDireta &Conexao_Direta_Nuvem() { return *conexaoNuvem(); }
 
+void Marcar_Nuvem_Perdida(const QString &erro) {
+    TModoNuvem &m = Modo_Nuvem();
+    if (!erro.isEmpty()) m.Erro_Conexao = erro;
+    if (QSqlDatabase db = Conexao_Nuvem(); db.isValid()) db.close();
+    m.Conectado_Nuvem = false;
+    m.Nivel_Estacao = 1;
+}
+
 namespace {
 std::map<int, std::function<void()>> &ganchosReconexao() {
     static std::map<int, std::function<void()>> g;

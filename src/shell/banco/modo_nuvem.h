@@ -37,6 +37,8 @@ struct TModoNuvem {
     QString Erro_Conexao;
     QStringList Tabelas_Ausentes;
     bool Banco_Alheio = false;
+    // When the scheduler tries the cloud again (invalid: no try due, as when it is connected).
+    QDateTime Proxima_Tentativa;
 };
 
 TModoNuvem &Modo_Nuvem();
@@ -51,6 +53,10 @@ std::unique_ptr<TConsulta> Nova_Consulta_Nuvem();
 // The cloud connection for work that must land whole: TBlocoSql over it, and queries made with
 // TConsulta(conexao) run inside the block.
 TConexaoDireta &Conexao_Direta_Nuvem();
+
+// The cloud stopped answering: the connection is closed and the workstation turns local only
+// (online flag off, mode 1) until the reconnection; `erro`, when given, is kept for the state line.
+void Marcar_Nuvem_Perdida(const QString &erro = {});
 
 // Work that waits for the cloud (a delivery saved while it was away, whose app row is still to be
 // written) hooks here. The hooks run on the user-interface thread each time this workstation goes

@@ -384,6 +384,10 @@ QString Texto_Estado_Nuvem(int pendentes) {
         texto = QStringLiteral("Nuvem não configurada em endereco.ini (servidor_host)");
     } else {
         texto = QStringLiteral("Servidor da nuvem %1 não respondeu: só banco local").arg(servidor);
+        // The line says so until the scheduler's next try, even when the server is back by then.
+        if (m.Proxima_Tentativa.isValid())
+            texto += QStringLiteral(" (nova tentativa às %1; \"Testar conexão\" nas Configurações tenta agora)")
+                         .arg(m.Proxima_Tentativa.toString(QStringLiteral("HH:mm")));
     }
     if (pendentes > 0)
         texto += pendentes == 1 ? QStringLiteral(" - 1 gravação aguardando envio") : QStringLiteral(" - %1 gravações aguardando envio").arg(pendentes);

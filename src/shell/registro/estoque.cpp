@@ -166,7 +166,9 @@ void Estoque_Entrada(const QString &codigo, Currency quantidade) { moverEstoque(
 
 void Sincronizar_Estoque_Nuvem(const QString &codigo) {
     if (Ler_Ini(Ini_Configuracoes(), kIni_SINCRONIZAR_ESTOQUE_NUVEM) != QLatin1String("1")) return;
-    if (!Nuvem_Conectada() || Modo_Nuvem().Nivel_Replicacao < 2) return;
+    // Queued whether or not the cloud answers now, as every mirrored write is: a move made while
+    // it is away reaches it with the replay, in its place among the other statements.
+    if (Modo_Nuvem().Nivel_Replicacao < 2) return;
     try {
         // The stock as this save leaves it, queued with the save's rows: the cloud gets it once
         // they are committed, and never for a save that was rolled back.
@@ -187,12 +189,14 @@ void Sincronizar_Estoque_Nuvem(const QString &codigo) {
 }
 
 int Aplicar_Estoque_Pendente() {
-    std::vector<qint64> ids;
-    for (auto q = Abrir_Consulta(QStringLiteral("select id from estoque_pendente order by id")); !q->Eof(); q->Next())
-        ids.push_back(q->Fields(0).AsLargeInt());
-    for (const qint64 id : ids) {
+    std::vector<std::pair<qint64, QString>> moves;
+    for (auto q = Abrir_Consulta(QStringLiteral("select id, codigo from estoque_pendente order by id")); !q->Eof(); q->Next())
+        moves.emplace_back(q->Fields(0).AsLargeInt(), q->Fields(1).AsString());
+    QStringList aplicados;
+    for (const auto &[id, codigo] : moves) {
         try {
             aplicarPendente(id);
+            if (!aplicados.contains(codigo)) aplicados << codigo;
         } catch (const ErroBanco &e) {
             // The product stayed held by other workstations past the statement's own retries (one
             // that fell in the middle of a save holds it until the server lets its transaction
@@ -200,5 +204,7 @@ int Aplicar_Estoque_Pendente() {
             if (!e.conflito()) throw;
         }
     }
-    return static_cast<int>(ids.size());
+    // The workstation that made these moves went down before their cloud copy was queued.
+    for (const QString &codigo : aplicados) Sincronizar_Estoque_Nuvem(codigo);
+    return static_cast<int>(moves.size());
 }

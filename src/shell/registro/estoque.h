@@ -33,9 +33,10 @@ void Estoque_Entrada(const QString &codigo, const QString &quantidade);
 // weighed item (0,455 kg takes out 0,455), with no text on the way to round it.
 void Estoque_Saida(const QString &codigo, Currency quantidade);
 void Estoque_Entrada(const QString &codigo, Currency quantidade);
-// Copies the product's local stock to the cloud copy when the cloud is connected, the configured
-// mode mirrors and INI `SINCRONIZAR_ESTOQUE_NUVEM` is "1". Errors are swallowed: the next change
-// of the product corrects the copy.
+// Copies the product's local stock to the cloud copy when the configured mode mirrors and INI
+// `SINCRONIZAR_ESTOQUE_NUVEM` is "1": through the outbox like every mirrored write, so a move made
+// while the cloud is away reaches it with the replay. Errors are swallowed: the next change of
+// the product corrects the copy.
 void Sincronizar_Estoque_Nuvem(const QString &codigo);
 
 // Adds to their products the stock moves still waiting (a workstation that went down between a

@@ -1,5 +1,6 @@
 #include "shell/registro/gravar_registro.h"
 #include "shell/registro/gravar_nuvem_direto.h"
+#include "shell/registro/envio_nuvem.h"
 
 #include "shell/banco/chave_primaria.h"
 #include "shell/comum/dialogos.h"
@@ -253,15 +254,9 @@ void agendarEnvio(qint64 id) {
     }
     auto ate = std::make_shared<qint64>(id);
     g_envio = ate;
-    DM2->IBTransaction1.Apos_Commit([ate] {
-        try {
-            Replicar_SQL_Pendente(*ate);
-        } catch (const ErroBanco &e) {
-            // The save is in; what could not be sent now stays in the outbox for its job. A lost
-            // local database is the exception policy's.
-            if (e.conexaoPerdida()) throw;
-        }
-    });
+    // Sent by the sending thread: the save is in, and the cloud may take its time or never
+    // answer; what it does not take stays in the outbox for its job.
+    DM2->IBTransaction1.Apos_Commit([ate] { Enviar_Fila_Nuvem(*ate); });
 }
 
 // A cloud statement of a local write: into the outbox in the block that holds the write (the
@@ -270,7 +265,7 @@ void agendarEnvio(qint64 id) {
 void enfileirarDoBloco(const QString &sql, const QString &antes = {}, const QString &depois = {}) {
     const qint64 id = Enfileirar_SQL_Pendente(sql, antes, depois);
     if (DM2->IBTransaction1.InTransaction()) agendarEnvio(id);
-    else Replicar_SQL_Pendente(id);
+    else Enviar_Fila_Nuvem(id);
 }
 
 // A record as the cloud must have it: its update, then its insert when the cloud has no row with
@@ -824,10 +819,21 @@ QString Enviar_Comando_Nuvem(const QString &sql, const std::vector<TValorSql> &v
 
 bool Data_Hora_Servidor() {
     if (!g_modo.Conectado_Nuvem || !Nuvem_Conectada()) return false;
-    auto q = Nova_Consulta_Nuvem();
-    if (!executarNuvem(QStringLiteral("SELECT NOW() AS data"), nullptr, q.get()) || q->IsEmpty()) return false;
-    const QDateTime d = q->Fields(0).Value().toDateTime();
-    if (!d.isValid()) return false;
+    // Read on the sending thread: the closings stamp their receipts with it inside their unit,
+    // and a cloud gone silent must cost them a moment, not a read time-out. A cloud slower than
+    // that moment gives the clock it gave last, moved on by the time gone since (the first read
+    // of a run outside a save, as the start's, may wait for the thread's connection).
+    static std::optional<qint64> diferencaMs;
+    QDateTime d;
+    const bool primeiro = !diferencaMs && !TUnidadeTrabalho::Ativa();
+    if (Sondar_Nuvem(&d, primeiro ? std::max(Espera_Envio_Nuvem_Ms(), kEsperaPrimeiroRelogioMs) : Espera_Envio_Nuvem_Ms()) &&
+        d.isValid()) {
+        diferencaMs = QDateTime::currentDateTime().msecsTo(d);
+    } else if (diferencaMs && Nuvem_Conectada()) {
+        d = QDateTime::currentDateTime().addMSecs(*diferencaMs);
+    } else {
+        return false;
+    }
     g_modo.Data_Servidor = d;
     return true;
 }

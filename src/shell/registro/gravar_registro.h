@@ -194,8 +194,9 @@ void Apos_Confirmar(std::function<void()> envio);
 // buffer.
 void Gravar_SQL_Pendente(const QString &tabela, const QString &campo, const TValorSql &valor, const QString &operacao);
 
-// Reads the cloud server's clock into Modo_Nuvem().Data_Servidor; false when offline or on any
-// error (Data_Servidor unchanged).
+// Reads the cloud server's clock into Modo_Nuvem().Data_Servidor (on the sending thread, so a
+// silent cloud costs a moment: then the clock it gave last, moved on by the time since); false
+// when offline, on any error, or when it never answered in this run (Data_Servidor unchanged).
 bool Data_Hora_Servidor();
 
 // The cloud statements of a record (MySQL text; the table in lower case, dates 'yyyy-mm-dd').

@@ -6,10 +6,11 @@
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/pasta_programa.h"
 
-#include <QElapsedTimer>
+#include <QDateTime>
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -41,14 +42,15 @@ struct TLinhaPendente {
 // The cloud's table of the marks it has run: made when missing, once a run (again after a
 // statement on it failed). A cloud where it cannot be made still gets its statements, without
 // the guard against a second run.
+// The sending thread and the user-interface thread both send (each on connections of its own).
 enum class TMarcas { Desconhecido, Disponivel, Indisponivel };
-TMarcas g_marcas = TMarcas::Desconhecido;
+std::atomic<TMarcas> g_marcas{TMarcas::Desconhecido};
 constexpr int kDiasMarcas = 30;
 
-bool marcasDisponiveis() {
+bool marcasDisponiveis(TConexaoDireta &nuvem) {
     if (g_marcas == TMarcas::Desconhecido) {
         try {
-            auto q = Nova_Consulta_Nuvem();
+            auto q = std::make_unique<TConsulta>(nuvem);
             q->SetSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS sql_pendente_aplicado (MARCA varchar(36) NOT NULL, "
                                      "DATA datetime DEFAULT NULL, PRIMARY KEY (MARCA))") +
                       Dialeto_MySQL().Opcoes_Tabela());
@@ -63,12 +65,14 @@ bool marcasDisponiveis() {
 }
 
 // Marks older than a month belong to rows long gone from every outbox: dropped now and then.
-void podarMarcas() {
-    static QElapsedTimer ultima;
-    if (ultima.isValid() && ultima.elapsed() < 3600 * 1000) return;
-    ultima.start();
+void podarMarcas(TConexaoDireta &nuvem) {
+    static std::atomic<qint64> ultima{0};
+    const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+    qint64 antes = ultima.load();
+    if (antes != 0 && agora - antes < 3600 * 1000) return;
+    if (!ultima.compare_exchange_strong(antes, agora)) return;
     try {
-        auto q = Nova_Consulta_Nuvem();
+        auto q = std::make_unique<TConsulta>(nuvem);
         q->SetSQL(QStringLiteral("delete from sql_pendente_aplicado where DATA < date_sub(now(), interval %1 day)").arg(kDiasMarcas));
         q->ExecSQL();
     } catch (const ErroBanco &) {
@@ -138,9 +142,11 @@ void executarNaNuvem(TConexaoDireta &nuvem, const TLinhaPendente &l, bool marcas
     }
 }
 
-// Takes the row in the side connection's open block; false when it is not there to take (sent
-// meanwhile, or held by another workstation: waited for, then left to it).
-bool tomar(TConexaoDireta &lateral, const TLinhaPendente &l) {
+enum class TTomada { Tomada, Ausente, Ocupada };
+
+// Takes the row in the side connection's open block: Ausente when it is not there any more (sent
+// meanwhile), Ocupada when another workstation held it past the wait (left to it).
+TTomada tomar(TConexaoDireta &lateral, const TLinhaPendente &l) {
     TConsulta apagar(lateral);
     apagar.SetSQL(QStringLiteral("delete from SQL_PENDENTE where ID = ?"));
     apagar.AddParam(l.id);
@@ -148,9 +154,9 @@ bool tomar(TConexaoDireta &lateral, const TLinhaPendente &l) {
         apagar.ExecSQL();
     } catch (const ErroBanco &e) {
         if (e.conexaoPerdida()) throw;
-        return false;
+        return TTomada::Ocupada;
     }
-    return apagar.RowsAffected() > 0;
+    return apagar.RowsAffected() > 0 ? TTomada::Tomada : TTomada::Ausente;
 }
 
 // Rows sent together: one block of the side connection takes them, one cloud transaction runs
@@ -167,7 +173,7 @@ bool replicarLote(TConexaoDireta &lateral, TConexaoDireta &nuvem, const TLinhaPe
     try {
         tomada.emplace(lateral);
         for (const TLinhaPendente *l = inicio; l != fim; ++l)
-            if (tomar(lateral, *l)) tomadas.push_back(l);
+            if (tomar(lateral, *l) == TTomada::Tomada) tomadas.push_back(l);
     } catch (const ErroBanco &e) {
         if (e.conexaoPerdida()) throw;
         return false;
@@ -197,20 +203,24 @@ bool replicarLote(TConexaoDireta &lateral, TConexaoDireta &nuvem, const TLinhaPe
 } // namespace
 
 TResultadoReplay Replicar_SQL_Pendente(qint64 ateId) {
-    TResultadoReplay r;
-    if (!Nuvem_Conectada() || !DM2) return r;
-    r.conectado = true;
+    if (!Nuvem_Conectada() || !DM2) return {};
     TConexaoDireta lateral(DM2->banco.conexaoLateral(), Dialeto_Firebird());
+    return Replicar_SQL_Pendente_Em(lateral, Conexao_Direta_Nuvem(), ateId);
+}
+
+TResultadoReplay Replicar_SQL_Pendente_Em(TConexaoDireta &lateral, TConexaoDireta &nuvem, qint64 ateId) {
+    TResultadoReplay r;
+    r.conectado = true;
     const std::vector<TLinhaPendente> linhas = lerFila(lateral, ateId);
     if (linhas.empty()) return r;
     bool marcas = false;
     try {
-        marcas = marcasDisponiveis();
+        marcas = marcasDisponiveis(nuvem);
     } catch (const ErroBanco &) {
+        r.nuvemPerdida = true;
         return r;  // the cloud went away: the rows wait
     }
-    if (marcas && ateId == std::numeric_limits<qint64>::max()) podarMarcas();
-    TConexaoDireta &nuvem = Conexao_Direta_Nuvem();
+    if (marcas && ateId == std::numeric_limits<qint64>::max()) podarMarcas(nuvem);
 
     // The rows of a save (and what was queued before them) in one exchange; one by one where
     // that fails.
@@ -230,7 +240,7 @@ TResultadoReplay Replicar_SQL_Pendente(qint64 ateId) {
         std::optional<TBlocoSql> tomada;
         try {
             tomada.emplace(lateral);
-            if (!tomar(lateral, l)) continue;  // sent meanwhile, or another workstation's
+            if (tomar(lateral, l) != TTomada::Tomada) continue;  // sent meanwhile, or another workstation's
         } catch (const ErroBanco &e) {
             if (e.conexaoPerdida()) throw;
             continue;
@@ -252,7 +262,7 @@ TResultadoReplay Replicar_SQL_Pendente(qint64 ateId) {
                     !e.textoServidor().contains(QLatin1String("sql_pendente_aplicado"), Qt::CaseInsensitive))
                     throw;
                 g_marcas = TMarcas::Desconhecido;
-                marcas = marcasDisponiveis();
+                marcas = marcasDisponiveis(nuvem);
                 emCurso = l.sql;
                 executar();
             }
@@ -261,7 +271,10 @@ TResultadoReplay Replicar_SQL_Pendente(qint64 ateId) {
             r.ultimoErro = e.textoServidor();
             salvarDiagnostico(emCurso);
             // The row stays (its taking is undone); without the cloud the rest would fail alike.
-            if (e.conexaoPerdida()) break;
+            if (e.conexaoPerdida()) {
+                r.nuvemPerdida = true;
+                break;
+            }
             continue;
         }
 

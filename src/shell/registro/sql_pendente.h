@@ -25,6 +25,8 @@
 
 #include <limits>
 
+class TConexaoDireta;
+
 // Appends one statement (with the ones to run before and after it, may be empty) on the shared
 // transaction, joining its open block; returns its id. Throws ErroBanco.
 qint64 Enfileirar_SQL_Pendente(const QString &sql, const QString &antes = {}, const QString &depois = {});
@@ -34,6 +36,7 @@ struct TResultadoReplay {
     int executados = 0;      // rows run (or found already run) and removed
     int falhas = 0;          // rows that failed and stay queued
     QString ultimoErro;      // the cloud's message for the last failure
+    bool nuvemPerdida = false;  // the cloud stopped answering (or went away) while they were sent
 };
 
 // Runs the queued rows, in id order, up to `ateId`, on the cloud connection of Modo_Nuvem().
@@ -41,6 +44,11 @@ struct TResultadoReplay {
 // lost connection is counted as a failure and leaves the row; a lost connection reaches the
 // caller as ErroBanco.
 TResultadoReplay Replicar_SQL_Pendente(qint64 ateId = std::numeric_limits<qint64>::max());
+// The same on the given connections: `lateral` a connection to the local database of its own
+// (the rows are taken there, each commit its own), `nuvem` a connection to the cloud, both of the
+// calling thread.
+TResultadoReplay Replicar_SQL_Pendente_Em(TConexaoDireta &lateral, TConexaoDireta &nuvem,
+                                          qint64 ateId = std::numeric_limits<qint64>::max());
 
 // How many statements wait in the outbox (every workstation's: they share it); -1 when the local
 // database cannot be read.

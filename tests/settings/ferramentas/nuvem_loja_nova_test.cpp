@@ -107,7 +107,15 @@ TEST_F(NuvemLojaNova, BancoVazioFicaInteiroPelaFerramentaDasConfiguracoes) {
                               QStringLiteral("Nuvem %1 sem as tabelas do programa: \"Criar tabelas na nuvem\" nas Configurações").arg(servidor())))
         << principal->lb_nuvem->text().toStdString();
 
+    // The line beside the tool's answer shows the mode the station works in once the cloud is whole.
+    QString linhaNaMensagem;
+    const auto lerLinha = [&](const QString &texto) {
+        if (texto.contains(QStringLiteral("O banco tem todas as tabelas")))
+            linhaNaMensagem = tela->controle<QLineEdit>(QStringLiteral("edit_banco_dados_nuvem"))->text();
+    };
+    dialogosTeste().aoMostrar = lerLinha;
     clicarCriarTabelas();
+    EXPECT_EQ(linhaNaMensagem, QStringLiteral("Nível: 2 | 127.0.0.1 - %1").arg(kBanco));
     const QString feito = dialogosTeste().textos().join('\n');
     EXPECT_TRUE(feito.contains(QStringLiteral("O banco tem todas as tabelas do programa e do aplicativo."))) << feito.toStdString();
     EXPECT_TRUE(Nuvem_Conectada());
