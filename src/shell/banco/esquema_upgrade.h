@@ -24,7 +24,7 @@
 
 class TDM2;
 
-inline constexpr int kVersaoEsquemaAtual = 48;
+inline constexpr int kVersaoEsquemaAtual = 49;
 
 struct TContextoUpgrade {
     QString Nome_Computador;  // this computer's name; empty takes Nome_Computador()
