@@ -4,6 +4,7 @@
 #include "people_purchases/pessoas.h"
 #include "shell/registro/estoque.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/esquema_upgrade.h"
 #include "shell/banco/modo_nuvem.h"
 #include "support/base/prazo_teste.h"
 #include "support/firebird_servidor.h"
@@ -273,4 +274,55 @@ TEST(PessoasConcorrentes, CopiaDosClientesSegueOCadastroComDuasEstacoesMudandoOs
     EXPECT_EQ(sozinha.size(), static_cast<size_t>(kClientesMudados));
     ultimaDeUma("depois", antes, {&sozinha});
     emDia("depois");
+
+    // The start's fill of the trade names on this workstation, over and over, while the other
+    // changes the same customers and is killed in the middle of a save: each customer keeps one
+    // copy, with its trade name, and the other's whole saves. A fill that met the other's holds
+    // may fail; the next one, alone, fills every customer.
+    // Customers, copies, and customers with exactly one copy of their values and list row, and
+    // rows of text positions without their copy. (The imported customers take free places among
+    // the register's rows, not at the end of the list: the order is left out here.)
+    const auto fantasiasEmDia = [&](const char *fase) {
+        const QString n = valor(QStringLiteral("select count(*) from clientes"));
+        EXPECT_EQ(valor(QStringLiteral(
+                      "select (select count(*) from clientes_nomes) || '|' || (select count(*) from clientes c where (select "
+                      "count(*) from clientes_nomes n join clientes_lista l on l.id = n.id where n.cd_cliente = c.cd_cliente and "
+                      "n.codigo is not distinct from trim(c.codigo) and n.nome is not distinct from trim(trailing from c.nome) and "
+                      "n.fantasia is not distinct from trim(trailing from c.fantasia) and n.fantasia_maiusc is not distinct from "
+                      "upper(trim(trailing from c.fantasia)) and n.telefone is not distinct from trim(c.telefone) and l.endereco "
+                      "is not distinct from trim(c.endereco) and l.bairro is not distinct from trim(c.bairro)) = 1) || '|' || "
+                      "(select count(*) from clientes_nomes_sufixos s where not exists (select 1 from clientes_nomes n where n.id = "
+                      "s.id)) from rdb$database")),
+                  n + QLatin1Char('|') + n + QStringLiteral("|0"))
+            << fase;
+    };
+    banco.executar(QStringLiteral("insert into clientes (cd_cliente, codigo, nome, telefone) with recursive a as (select 1000 as n "
+                                  "from rdb$database union all select n + 1 from a where n < 1299) select n, lpad(cast(n as "
+                                  "varchar(6)), 6, '0'), 'Cliente Importado ' || n, '1931' || n from a"));
+    banco.executar(QStringLiteral("update clientes set fantasia = null"));
+    antes = registros();
+    SegundaEstacao durante(QStringLiteral("MudaClientesSemFim"), banco);
+    ASSERT_TRUE(durante.Iniciar()) << durante.saida();
+    durante.Largar();
+    ASSERT_TRUE(durante.Esperar_Sinal(QStringLiteral("mudando")));
+    QStringList falhasDuranteAs;
+    int preenchimentos = 0;
+    espera.restart();
+    while ((preenchimentos < 3 || !durante.Tem_Sinal(QStringLiteral("gravou"))) && espera.elapsed() < kPrazoTeste) {
+        Preencher_Fantasia_Clientes(banco.dm(), &falhasDuranteAs);
+        ++preenchimentos;
+        banco.executar(QStringLiteral("update clientes set fantasia = null where cd_cliente >= 1000"));
+    }
+    ASSERT_TRUE(durante.Tem_Sinal(QStringLiteral("gravou"))) << durante.saida();
+    Preencher_Fantasia_Clientes(banco.dm(), &falhasDuranteAs);
+    durante.Matar();
+    fantasiasEmDia("preenchimento com a outra estação");
+    ultimaDeUma("preenchimento com a outra estação", antes, {}, [](int i, const TMudanca &r) {
+        return r.endereco.startsWith(QLatin1String("RUA C ")) && r == mudanca(QStringLiteral("C"), r.endereco.mid(6).toInt(), i);
+    });
+    QStringList falhas;
+    Preencher_Fantasia_Clientes(banco.dm(), &falhas);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from clientes where fantasia is null")), QStringLiteral("0"));
+    fantasiasEmDia("preenchimento sozinho");
 }

@@ -177,6 +177,8 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
         {"só o endereço difícil", "update clientes set endereco = '5:5 AVENIDA 😀😀', complemento = ':' where cd_cliente = 24"},
         {"inclusão sem fantasia", "insert into clientes (cd_cliente, codigo, nome, telefone) values (25, '000250', "
                                   "'PADARIA SEM FANTASIA', '1933334444')"},
+        {"outra inclusão sem fantasia", "insert into clientes (cd_cliente, codigo, nome) values (29, '000290', 'Casa do Pão')"},
+        {"fantasia que faltava salva igual ao nome", "update clientes set fantasia = nome where cd_cliente = 29"},
         {"exclusão", "delete from clientes where cd_cliente in (1, 21)"},
     };
     // Every copy has one row of text positions per character of its name, phone and mobile, and
@@ -187,12 +189,15 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
         "iif(n.fantasia_maiusc is distinct from n.nome_maiusc, coalesce(char_length(n.fantasia_maiusc), 0), 0)");
     const QString orfas = QStringLiteral(
         "select count(*) from clientes_nomes_sufixos s where not exists (select 1 from clientes_nomes n where n.id = s.id)");
-    auto emDia = [&](const char *passo) {
+    auto copiasEmDia = [&](const char *passo) {
         EXPECT_EQ(db.valor(copia), db.valor(cadastro)) << passo;
         EXPECT_EQ(db.valor(posicoes), QStringLiteral("0")) << passo;
         EXPECT_EQ(db.valor(orfas), QStringLiteral("0")) << passo;
-        EXPECT_EQ(db.valor(ordem), db.valor(registro)) << passo;
         EXPECT_EQ(db.valor(sobras), QStringLiteral("0")) << passo;
+    };
+    auto emDia = [&](const char *passo) {
+        copiasEmDia(passo);
+        EXPECT_EQ(db.valor(ordem), db.valor(registro)) << passo;
         EXPECT_EQ(Linhas_Endereco_Lista(), Linhas_Endereco_Cadastro()) << passo;
     };
     // The start's upgrade run on a store of an older version: it gets to the current one.
@@ -227,6 +232,31 @@ TEST_F(ProcurarClientes, CopiaDosNomesAcompanhaOCadastro) {
               QStringLiteral("0"));
     emDia("fantasias preenchidas no início");
     EXPECT_EQ(nomes(Clientes_Digitacao(QStringLiteral("BAR JOANA"))), QString());
+
+    // A customer without a trade name whose copy went missing: the copies the fill finds no
+    // longer match the customers it fills, and the fill is made row by row, which gives it one.
+    // A customer without a name keeps no trade name. (Customers registered after the deletion
+    // above take its places among the register's rows, not in the list: the order is left out.)
+    db.executar(QStringLiteral("insert into clientes (cd_cliente, codigo, nome) values (27, '000270', 'Outra Sem Fantasia')"));
+    db.executar(QStringLiteral("insert into clientes (cd_cliente, codigo, telefone) values (28, '000280', '1932321111')"));
+    db.executar(QStringLiteral("insert into clientes (cd_cliente, codigo, nome, telefone) values (26, '000260', 'SEM CÓPIA NO INÍCIO', "
+                               "'1932320000')"));
+    for (const char *t : {"clientes_nomes_sufixos", "clientes_lista"})
+        db.executar(QStringLiteral("delete from %1 where id = (select id from clientes_nomes where cd_cliente = 26)").arg(QLatin1String(t)));
+    db.executar(QStringLiteral("delete from clientes_nomes where cd_cliente = 26"));
+    const TResultadoUpgrade semCopia = Criar_Campos_Novos({});
+    EXPECT_TRUE(semCopia.falhas.isEmpty()) << semCopia.falhas.join('\n').toStdString();
+    EXPECT_EQ(db.valor(QStringLiteral("select list(cd_cliente || ':' || coalesce(trim(fantasia), '-'), ' ') from (select cd_cliente, "
+                                      "fantasia from clientes where cd_cliente in (26, 27, 28) order by cd_cliente)")),
+              QStringLiteral("26:SEM CÓPIA NO INÍCIO 27:Outra Sem Fantasia 28:-"));
+    copiasEmDia("cópia que faltava feita no início");
+    EXPECT_EQ(nomes(Clientes_Digitacao(QStringLiteral("CÓPIA NO"))), QStringLiteral("SEM CÓPIA NO INÍCIO"));
+    // The next start, with the customer without a name still there, fills through the copies.
+    db.executar(QStringLiteral("update clientes set fantasia = null where cd_cliente in (26, 27)"));
+    const TResultadoUpgrade denovo = Criar_Campos_Novos({});
+    EXPECT_TRUE(denovo.falhas.isEmpty()) << denovo.falhas.join('\n').toStdString();
+    copiasEmDia("fantasias preenchidas com um cliente sem nome");
+    EXPECT_EQ(nomes(Clientes_Digitacao(QStringLiteral("OUTRA SEM"))), QStringLiteral("Outra Sem Fantasia"));
 
     // A register of an earlier layout: the copy is made from the customers already there.
     db.executar(QStringLiteral("drop trigger CLIENTES_NOMES_AIUD"));

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -119,6 +120,31 @@ public:
             t.Rollback();
             if (e.conexaoPerdida()) throw;
             falhas << QStringLiteral("gravar transação: ") + e.textoServidor();
+            return false;
+        }
+    }
+
+    // Runs a selectable statement in a transaction of its own and keeps its work only when
+    // `manter` accepts its first row. Returns whether it was kept; a failure is noted.
+    bool executarSe(const QString &sql, const std::function<bool(TConsulta &)> &manter) {
+        TTransacaoLocal &t = dm_.IBTransaction1;
+        if (t.InTransaction()) {
+            falhas << QStringLiteral("transação já aberta: ") + sql.left(300);
+            return false;
+        }
+        t.StartTransaction();
+        try {
+            abrir(sql);
+            const bool manterTrabalho = !q_->Eof() && manter(*q_);
+            q_->Close();
+            if (manterTrabalho) t.Commit();
+            else t.Rollback();
+            return manterTrabalho;
+        } catch (const ErroBanco &e) {
+            q_->Close();
+            t.Rollback();
+            if (e.conexaoPerdida()) throw;
+            falhas << sql.left(300) + QStringLiteral(": ") + e.textoServidor();
             return false;
         }
     }
@@ -1309,6 +1335,10 @@ bool colunaPartes(Upgrade &u) {
     return u.falhas.isEmpty();
 }
 
+// Set in the transaction of the start's fill of the trade names, which writes the copies of the
+// customers it fills itself, all in one statement (see preencherEmLote).
+constexpr const char *kFantasiaEmLote = "CLIENTES_FANTASIA_EM_LOTE";
+
 // The trigger that keeps a customer's search copy and list row as the register changes.
 bool gatilhoClientes(Upgrade &u) {
     QStringList mesmos, mesmoEndereco;
@@ -1323,7 +1353,9 @@ bool gatilhoClientes(Upgrade &u) {
     // fill of the trade names changes 50,000 at once) is made in place: the list row, or the
     // copy's trade name and its text positions, which exist only for a trade name that is not
     // the name. Rebuilding the copy with the rows of every position of its name and phones took
-    // most of a minute for such a fill.
+    // most of a minute for such a fill. That fill's own transaction leaves the copies of the
+    // customers it fills to the fill (the per-row work was still most of its time); every other
+    // change, another workstation's in the same moment too, comes through here as always.
     return u.executar(QStringLiteral(
                         "CREATE OR ALTER TRIGGER CLIENTES_NOMES_AIUD FOR CLIENTES AFTER INSERT OR UPDATE OR DELETE AS\n"
                         "DECLARE ID INTEGER;\n"
@@ -1333,6 +1365,8 @@ bool gatilhoClientes(Upgrade &u) {
                         "DECLARE ANTES VARCHAR(250);\n"
                         "BEGIN\n"
                         "  IF (UPDATING AND %1 AND %7 AND %2) THEN EXIT;\n"
+                        "  IF (UPDATING AND OLD.FANTASIA IS NULL AND NEW.FANTASIA IS NOT DISTINCT FROM NEW.NOME AND %1 AND %2 AND "
+                        "RDB$GET_CONTEXT('USER_TRANSACTION', '%8') IS NOT NULL) THEN EXIT;\n"
                         "  IF (NOT INSERTING) THEN\n"
                         "  BEGIN\n"
                         "    ID = NULL;\n"
@@ -1371,7 +1405,7 @@ bool gatilhoClientes(Upgrade &u) {
                              QStringLiteral("%1 AND (L.ID IS NULL OR (%2))")
                                  .arg(mesmoCliente(QStringLiteral("OLD")), mesmoEnderecoLista(QStringLiteral("OLD"))),
                              enderecoLista(QStringLiteral("NEW")), gravarCopia(QStringLiteral("NEW")), gravarLista(QStringLiteral("NEW")),
-                             mesmaFantasia));
+                             mesmaFantasia, QLatin1String(kFantasiaEmLote)));
 }
 
 // The printed customers list read the name and address line of every customer from the
@@ -1447,7 +1481,8 @@ void versao47(Upgrade &u) {
                    .arg(partesEndereco(QStringLiteral("L"))));
 }
 
-// The customers' trigger changes a trade name in place (see gatilhoClientes).
+// The customers' trigger changes a trade name in place and leaves the copies of the start's fill
+// of the trade names to the fill (see gatilhoClientes).
 void versao48(Upgrade &u) {
     if (u.temTabela(QStringLiteral("CLIENTES_LISTA")) && u.temTabela(QStringLiteral("CLIENTES"))) gatilhoClientes(u);
 }
@@ -1487,12 +1522,44 @@ void refazerComandas(Upgrade &u) {
     versao33(u);
 }
 
+// The fill of the trade names with the customers' copies written in one statement, not a row at
+// a time by the trigger: a copy of a customer without a trade name gets its own name and
+// upper-cased name as it, exactly what the trigger's change in place would write (a trade name
+// equal to the name has no text positions of its own). That holds while each such customer has
+// its copy and list row, as the trigger keeps them; the counts of customers filled and copies
+// written tell, and when they differ (a copy missing or left over, another workstation's save of
+// such a customer in between) nothing of it is kept and the trigger does the fill row by row.
+// Customers without a name keep a null trade name either way.
+bool preencherEmLote(Upgrade &u) {
+    if (u.valor(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name in ('CLIENTES_NOMES', 'CLIENTES_LISTA')"))
+            .toInt() != 2)
+        return false;
+    // A failure here (another workstation's lock, say) is the row-by-row fill's to meet again.
+    const qsizetype falhas = u.falhas.size();
+    const bool feito = u.executarSe(QStringLiteral("EXECUTE BLOCK RETURNS (CLIENTES INTEGER, COPIAS INTEGER) AS\n"
+                                       "DECLARE X INTEGER;\n"
+                                       "BEGIN\n"
+                                       "  X = RDB$SET_CONTEXT('USER_TRANSACTION', '%1', '1');\n"
+                                       "  UPDATE CLIENTES SET FANTASIA = NOME WHERE FANTASIA IS NULL AND NOME IS NOT NULL;\n"
+                                       "  CLIENTES = ROW_COUNT;\n"
+                                       "  X = RDB$SET_CONTEXT('USER_TRANSACTION', '%1', NULL);\n"
+                                       "  UPDATE CLIENTES_NOMES N SET FANTASIA = NOME, FANTASIA_MAIUSC = UPPER(NOME) WHERE FANTASIA IS NULL "
+                                       "AND NOME IS NOT NULL AND EXISTS (SELECT 1 FROM CLIENTES_LISTA L WHERE L.ID = N.ID);\n"
+                                       "  COPIAS = ROW_COUNT;\n"
+                                       "  SUSPEND;\n"
+                                       "END")
+                            .arg(QLatin1String(kFantasiaEmLote)),
+                        [](TConsulta &q) { return q.Fields(0).AsInteger() == q.Fields(1).AsInteger(); });
+    u.falhas.resize(falhas);
+    return feito;
+}
+
 // The look first: a start with nothing to fill (nearly every one) reads the customers once, as
 // the fill alone would, and shows nothing.
 void preencherFantasia(Upgrade &u) {
     if (!u.valor(QStringLiteral("select first 1 1 from clientes where fantasia is null")).isValid()) return;
     Avisar_Etapa_Banco(QStringLiteral("Atualizando o banco de dados…\nCompletando o nome fantasia dos clientes"));
-    u.executar(QStringLiteral("update clientes set fantasia=nome where fantasia is null"));
+    if (!preencherEmLote(u)) u.executar(QStringLiteral("update clientes set fantasia=nome where fantasia is null"));
 }
 
 int lerVersao(Upgrade &u) {
