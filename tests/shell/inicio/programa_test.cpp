@@ -383,15 +383,27 @@ TEST_F(InicioTeste, PrimeiroInicioDaPastaVaziaMostraOAvisoAteOLogin) {
         << dialogosTeste().textos().join('\n').toStdString();
 }
 
-// The first start after the upgrade that sums the sold items' history (minutes for a year of it):
-// the start-up's notice is up, saying what is being done, and drawn before the summing is done, not
-// a black screen; it is gone when the login opens, and the sums are there.
-TEST_F(InicioTeste, UpgradeQueSomaOHistoricoMostraOAvisoAteOLogin) {
-    prepararInstalacao();
-    const QString arquivo = pasta.arquivo(QStringLiteral("banco.fdb"));
-    const auto consultar = [&arquivo](const QStringList &sqls) {
+// Tests that end the program and start it again on the same database, reading it in between.
+class InicioDeNovo : public InicioTeste {
+protected:
+    void iniciar() {
+        ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
+        Responder_Login_Quando_Abrir();
+        principal->show();
+        QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
+        ASSERT_TRUE(pronto.wait(kPrazoTeste));
+    }
+    void encerrar() {
+        principal.reset();
+        Liberar_Queries();
+        DM2 = nullptr;
+        dm.reset();
+    }
+    // The statements in turn on a connection of their own to the folder's database (the program
+    // ended, or reading beside it); the first value of the last one's first row.
+    QString consultar(const QStringList &sqls) {
         TBancoLocal banco;
-        banco.SetDatabaseName(arquivo);
+        banco.SetDatabaseName(pasta.arquivo(QStringLiteral("banco.fdb")));
         banco.SetLogin(QStringLiteral("SYSDBA"), QString());
         banco.Open();
         QString ultimo;
@@ -404,20 +416,19 @@ TEST_F(InicioTeste, UpgradeQueSomaOHistoricoMostraOAvisoAteOLogin) {
         }
         banco.Close();
         return ultimo;
-    };
-    const auto iniciar = [this] {
-        ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
-        Responder_Login_Quando_Abrir();
-        principal->show();
-        QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
-        ASSERT_TRUE(pronto.wait(kPrazoTeste));
-    };
+    }
+    QString consultar(const QString &sql) { return consultar(QStringList{sql}); }
+};
+
+// The first start after the upgrade that sums the sold items' history (minutes for a year of it):
+// the start-up's notice is up, saying what is being done, and drawn before the summing is done, not
+// a black screen; it is gone when the login opens, and the sums are there.
+TEST_F(InicioDeNovo, UpgradeQueSomaOHistoricoMostraOAvisoAteOLogin) {
+    prepararInstalacao();
+    const QString arquivo = pasta.arquivo(QStringLiteral("banco.fdb"));
     // A store of the version before the sums, with sold items in its history.
     iniciar();
-    principal.reset();
-    Liberar_Queries();
-    DM2 = nullptr;
-    dm.reset();
+    encerrar();
     consultar({QStringLiteral("drop trigger PRODUTOS_VENDIDOS_RESUMO_AIUD"), QStringLiteral("drop table PRODUTOS_VENDIDOS_RESUMO"),
                QStringLiteral("drop table PRODUTOS_VENDIDOS_CHAVES"), QStringLiteral("delete from VERSAO_ESQUEMA"),
                QStringLiteral("insert into VERSAO_ESQUEMA (VERSAO) values (41)"),
@@ -429,7 +440,7 @@ TEST_F(InicioTeste, UpgradeQueSomaOHistoricoMostraOAvisoAteOLogin) {
     } remover;
     VigiaInicio vigia(arquivo);
     // Read on a connection of its own: the sums the upgrade had committed when the notice was drawn.
-    vigia.estadoDaObra = [&consultar] {
+    vigia.estadoDaObra = [this] {
         const QString n = consultar({QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'PRODUTOS_VENDIDOS_RESUMO'")});
         if (n.toInt() == 0) return QStringLiteral("sem tabela de somas");
         return QStringLiteral("%1 somas").arg(consultar({QStringLiteral("select count(*) from PRODUTOS_VENDIDOS_RESUMO")}));
@@ -451,36 +462,9 @@ TEST_F(InicioTeste, UpgradeQueSomaOHistoricoMostraOAvisoAteOLogin) {
 // Customers saved without a trade name (an import): the start that gives them their names as it
 // shows the start-up's notice, saying so, drawn before the fill is done, and gone at the login;
 // the next start has nothing to fill and shows none.
-TEST_F(InicioTeste, InicioQuePreencheAsFantasiasMostraOAvisoAteOLogin) {
+TEST_F(InicioDeNovo, InicioQuePreencheAsFantasiasMostraOAvisoAteOLogin) {
     prepararInstalacao();
     const QString arquivo = pasta.arquivo(QStringLiteral("banco.fdb"));
-    const auto consultar = [&arquivo](const QString &sql) {
-        TBancoLocal banco;
-        banco.SetDatabaseName(arquivo);
-        banco.SetLogin(QStringLiteral("SYSDBA"), QString());
-        banco.Open();
-        QString r;
-        {
-            QSqlQuery q(banco.conexao());
-            EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-            r = q.next() ? q.value(0).toString() : QString();
-        }
-        banco.Close();
-        return r;
-    };
-    const auto iniciar = [this] {
-        ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
-        Responder_Login_Quando_Abrir();
-        principal->show();
-        QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
-        ASSERT_TRUE(pronto.wait(kPrazoTeste));
-    };
-    const auto encerrar = [this] {
-        principal.reset();
-        Liberar_Queries();
-        DM2 = nullptr;
-        dm.reset();
-    };
     iniciar();
     encerrar();
     consultar(QStringLiteral("insert into clientes (cd_cliente, codigo, nome, telefone) with recursive a as (select 1 as n from "
@@ -493,7 +477,7 @@ TEST_F(InicioTeste, InicioQuePreencheAsFantasiasMostraOAvisoAteOLogin) {
     {
         VigiaInicio vigia(arquivo);
         // Read on a connection of its own: the customers still without one when the notice was drawn.
-        vigia.estadoDaObra = [&consultar] {
+        vigia.estadoDaObra = [this] {
             return consultar(QStringLiteral("select count(*) from clientes where fantasia is null")) + QStringLiteral(" sem fantasia");
         };
         iniciar();
