@@ -118,6 +118,16 @@ TEST_F(ContaParcialCartao, ContaFechadaMostraParcialEDescontoCadaUmNaSuaLinha) {
 // (and left without a card), the chooser closed without a card; the closing still owes it all.
 TEST_F(ContaParcialCartao, F2SemCartaoCadastradoDizOndeCadastrar) {
     ASSERT_EQ(valor(QStringLiteral("select count(*) from cadastro_cartoes")), QStringLiteral("0"));
+    // The chooser may close itself between two looks of the handlers below (the register's
+    // handler can answer first on a busy machine): its showing is seen where it happens.
+    struct VigiaEscolha : QObject {
+        bool mostrada = false;
+        bool eventFilter(QObject *o, QEvent *e) override {
+            if (e->type() == QEvent::Show && dynamic_cast<Tform_selecionar_cartao *>(o)) mostrada = true;
+            return false;
+        }
+    } vigia;
+    qApp->installEventFilter(&vigia);
     bool escolhaAberta = false;
     QString falta, faltaDepois;
     auto fechamento = Quando_Abrir<Tform_mesas_fim>([&](Tform_mesas_fim &f) {
@@ -142,7 +152,8 @@ TEST_F(ContaParcialCartao, F2SemCartaoCadastradoDizOndeCadastrar) {
     });
     QTest::keyClick(mapa->edit_Codigo, Qt::Key_F9);
     EXPECT_TRUE(fechamento.usado());
-    EXPECT_TRUE(escolhaAberta);
+    qApp->removeEventFilter(&vigia);
+    EXPECT_TRUE(vigia.mostrada || escolhaAberta);
     EXPECT_TRUE(dialogosTeste().disse(kMsgCadastreCartao)) << dialogosTeste().textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(dialogosTeste().tituloDe(kMsgCadastreCartao), QStringLiteral("ATENÇÃO"));
     EXPECT_EQ(faltaDepois, falta);
