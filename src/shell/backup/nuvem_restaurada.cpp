@@ -7,6 +7,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/pasta_programa.h"
 #include "shell/inicio/restauracao.h"
+#include "shell/registro/envio_nuvem.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -16,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -350,6 +352,13 @@ TResultadoNuvemRestaurada Igualar_Nuvem_Ao_Banco() {
         r.erro = QStringLiteral("O banco de dados da nuvem não está conectado.");
         return r;
     }
+    // A round of the sending thread still under way would write rows into the tables while they
+    // are compared, and they would stand twice once the comparison is done; no new round starts
+    // meanwhile, as saves and jobs ask for them from this thread.
+    if (!Aguardar_Envio_Nuvem((kTempoLimiteEnvioConexao + 2 * kTempoLimiteEnvioLeitura) * 1000)) {
+        r.erro = QStringLiteral("as gravações da fila ainda estavam sendo enviadas à nuvem.");
+        return r;
+    }
     TTransacaoLocal &t = DM2->IBTransaction1;
     const bool blocoProprio = !t.InTransaction();
     ArquivoRemovidas arquivo(QDateTime::currentDateTime());
@@ -403,7 +412,9 @@ TResultadoNuvemRestaurada Igualar_Nuvem_Ao_Banco() {
         r.erro = e.mensagem();
     } catch (const std::exception &e) {
         if (blocoProprio && t.InTransaction()) t.Rollback();
-        r.erro = QString::fromLocal8Bit(e.what());
+        // The library's own words are for the diagnosis, not for the operator.
+        fprintf(stderr, "Igualar_Nuvem_Ao_Banco: %s\n", e.what());
+        r.erro = QStringLiteral("ocorreu um erro interno ao comparar as tabelas.");
     }
     if (arquivo.aberto() || QFile::exists(arquivo.caminho())) r.arquivoRemovidas = arquivo.caminho();
     return r;
