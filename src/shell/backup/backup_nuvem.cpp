@@ -96,10 +96,14 @@ QString estacoesImpedem(TBancoLocal &banco) {
                         .arg(estacoes->join(QStringLiteral("\n- ")));
         c.close();
     } catch (const ErroBanco &erro) {
-        return QStringLiteral("Não foi possível consultar no servidor de banco de dados quais estações estão conectadas à loja. "
-                              "Nada foi alterado.\n") + erro.textoServidor();
+        texto = QStringLiteral("Não foi possível consultar no servidor de banco de dados quais estações estão conectadas à loja. "
+                               "Nada foi alterado.\n") + erro.textoServidor();
     }
-    QSqlDatabase::removeDatabase(conexao);
+    // Let go on every way out, so that the next try opens it anew.
+    if (QSqlDatabase::contains(conexao)) {
+        QSqlDatabase::database(conexao, false).close();
+        QSqlDatabase::removeDatabase(conexao);
+    }
     return texto;
 }
 
