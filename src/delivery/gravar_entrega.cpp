@@ -1,5 +1,7 @@
 #include "delivery/gravar_entrega.h"
 
+#include "shell/banco/movimento.h"
+
 #include "cash_finance/recebimentos.h"
 #include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/emissao_fiscal.h"
@@ -484,6 +486,7 @@ TResultadoGravacao Gravar_Pedido_Entrega(const TPedidoTela &tela, TVarEntrega &e
     try {
         const bool ok = Executar_Unidade([&] {
             novo = en;
+            Exigir_Movimento_Aberto();
             std::optional<qint64> numeroNovo;
             if (regravar) {
                 r.cd_entrega = novo.Cd_Entrega_Atual.trimmed().toLongLong();

@@ -1,5 +1,7 @@
 #include "floor/encerramento_mesa.h"
 
+#include "shell/banco/movimento.h"
+
 #include "cash_finance/recebimentos.h"
 #include "floor/fechamento_mesa.h"
 #include "sales/mapa_mesas.h"
@@ -119,11 +121,14 @@ void Remover_Tentativa_Mesa(qint64 cd_pedido, bool tudo) {
 QString Limpar_Tentativa_Fechamento(qint64 cd_pedido) {
     try {
         Executar_Unidade([&] {
+            Exigir_Movimento_Aberto();
             Assumir_Fechamento_Mesa(cd_pedido);
             Remover_Tentativa_Mesa(cd_pedido, true);
             return true;
         });
     } catch (const ErroFechamento &e) {
+        return e.mensagem();
+    } catch (const ErroMovimentoFechado &e) {
         return e.mensagem();
     } catch (const ErroBanco &e) {
         if (!Espera_Esgotada(e)) throw;
@@ -180,6 +185,7 @@ void Gravar_Pedido_Fechado(const TFechamentoPedido &f) {
     const QDate servidor = Modo_Nuvem().Data_Servidor.isValid() ? Modo_Nuvem().Data_Servidor.date() : QDate::currentDate();
     const int empresa = Variaveis().principal.Cd_Empresa;
     const bool ok = Executar_Unidade([&] {
+        Exigir_Movimento_Aberto();
         const TContaMesa conta = Assumir_Fechamento_Mesa(f.cd_pedido, f.conta.lida() ? &f.conta : nullptr);
         // Without the bill the screen read, its sub-total and service charge stand for it (the
         // charge may have been taken off on the screen).

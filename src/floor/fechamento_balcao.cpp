@@ -1,5 +1,7 @@
 #include "floor/fechamento_balcao.h"
 
+#include "shell/banco/movimento.h"
+
 #include "cash_finance/recebimentos.h"
 #include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/emissao_fiscal.h"
@@ -290,6 +292,7 @@ TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f) {
     r.erro = Falha_Do_Passo([&] {
         jaEmitido = Documento_Emitido_Venda(modulo, f.cd_pedido).has_value();
         const bool ok = Executar_Unidade([&] {
+            Exigir_Movimento_Aberto();
             // The pad becomes this workstation's closing; what an earlier attempt left of its own
             // (one cut off, or one that failed after its document) goes first.
             assumirComanda(f.cd_pedido, f.subtotal);
@@ -335,6 +338,7 @@ TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f) {
 
     r.erro = Falha_Do_Passo([&] {
         const bool ok = Executar_Unidade([&] {
+            Exigir_Movimento_Aberto();
             // Still this workstation's closing of an open pad, its claim never lost in between
             // (a take-over removed what the first unit wrote).
             if (!tomarComandaAberta(f.cd_pedido)) throw ErroFechamento(ErroFechamento::Motivo::Fechado, mensagemComandaFechada());
@@ -376,6 +380,7 @@ TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f) {
     r.erro = Falha_Do_Passo([&] {
         pendente = vendaPendenteBalcao(ip);
         const bool ok = Executar_Unidade([&] {
+            Exigir_Movimento_Aberto();
             // The sale is what the buffer holds now: the total the screen showed must still be it.
             auto soma = Abrir_Consulta(QStringLiteral("select coalesce(sum(total), 0) from pdv_descricao_temp where IP = ?"), {ip});
             if (soma->Fields(0).AsCurrency() != f.subtotal)
@@ -456,6 +461,7 @@ TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f) {
 
     r.erro = Falha_Do_Passo([&] {
         const bool ok = Executar_Unidade([&] {
+            Exigir_Movimento_Aberto();
             r.cd_pedido_interno = Gerar_Chave(QStringLiteral("cd_pedido_interno"));
             if (emitido) {
                 // The payment rows are mirrored: the cloud copy takes the fiscal mark too.

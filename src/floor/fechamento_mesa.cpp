@@ -1,5 +1,7 @@
 #include "floor/fechamento_mesa.h"
 
+#include "shell/banco/movimento.h"
+
 #include "cash_finance/recebimentos.h"
 #include "fiscal_issuing/documento_emitido.h"
 #include "fiscal_issuing/emissao_fiscal.h"
@@ -74,6 +76,7 @@ bool emitirDocumento(const TFechamentoMesa &f) {
 // with, in one unit.
 void gravarDepoisDoDocumento(const TFechamentoMesa &f, bool coberta) {
     const bool ok = Executar_Unidade([&] {
+        Exigir_Movimento_Aberto();
         if (coberta) Marcar_Recebimentos_Fiscais(TChaveVenda::Pedido, f.cd_pedido);
         Gravar_Registro(QStringLiteral("mesas"), QStringLiteral("EXCLUSIVO_CONTINGENCIA"), f.desconto, false);
         Modo_Nuvem().Replicar_Nuvem = 0;
@@ -109,6 +112,7 @@ std::vector<TPagtoParcial> Pagamentos_Parciais(qint64 cd_pedido) {
 QString Gravar_Fechamento_Mesa(const TFechamentoMesa &f) {
     QString erro = Falha_Do_Passo([&] {
         const bool ok = Executar_Unidade([&] {
+            Exigir_Movimento_Aberto();
             Assumir_Fechamento_Mesa(f.cd_pedido, f.conta.lida() ? &f.conta : nullptr);
             Remover_Tentativa_Mesa(f.cd_pedido, false);
             gravarPagamentosMesa(f);

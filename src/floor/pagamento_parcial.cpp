@@ -1,5 +1,7 @@
 #include "floor/pagamento_parcial.h"
 
+#include "shell/banco/movimento.h"
+
 #include "floor/encerramento_mesa.h"
 #include "sales/lancamento_mesa.h"
 #include "sales/mapa_mesas.h"
@@ -75,6 +77,7 @@ qint64 Gravar_Pagamento_Parcial(qint64 cd_pedido, const QString &mesa, const QSt
     qint64 chave = 0;
     // A payment taken while another workstation closes the table would be left on a closed bill.
     Executar_Unidade([&] {
+        Exigir_Movimento_Aberto();
         Exigir_Mesa_Fora_De_Fechamento(cd_pedido);
         chave = Gerar_Chave(QStringLiteral("CD_DESC"));
         Gravar_Linha_Salao(QStringLiteral("PAGTO_PARCIAL"),
@@ -130,6 +133,7 @@ TPagamentoComandas Pagar_Comandas(const std::vector<TComandaMesa> &comandas, con
     for (const TTenderComanda &t : tenders) pago += t.valor;
     r.troco = pago > devido ? pago - devido : Currency{};
     r.feito = Executar_Unidade([&] {
+        Exigir_Movimento_Aberto();
         for (const TComandaMesa &c : comandas)
             Executar_Comando(QStringLiteral("update mesas_descricao set pago = 1 where NUMERO_COMANDA = ? and cd_pedido = ?"),
                              {c.comanda, c.cd_pedido});

@@ -1,5 +1,7 @@
 #include "floor/transferencia_mesa.h"
 
+#include "shell/banco/movimento.h"
+
 #include "floor/encerramento_mesa.h"
 #include "sales/lancamento_mesa.h"
 #include "sales/mapa_mesas.h"
@@ -272,6 +274,7 @@ TResultadoTransferencia Transferir_Itens_Mesa(const QString &origem, const QStri
     bool feito = false;
     try {
         feito = Executar_Unidade([&] {
+            Exigir_Movimento_Aberto();
             r.destinoAberto = r.origemRemovida = false;
             const qint64 pedOrigem = Pedido_Aberto_Mesa(Numero_Mesa_000(QString::number(o)));
             if (pedOrigem == 0) return false;

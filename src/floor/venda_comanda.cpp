@@ -1,5 +1,7 @@
 #include "floor/venda_comanda.h"
 
+#include "shell/banco/movimento.h"
+
 #include "sales/complementos.h"
 #include "sales/exclusao_item.h"
 #include "floor/fechamento_balcao.h"
@@ -405,6 +407,7 @@ TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l) {
     bool feito = false;
     try {
         feito = Executar_Unidade([&] {
+            Exigir_Movimento_Aberto();
             r.criada = false;
             r.cd_pedido = Comanda_Aberta(r.comanda);
             if (r.cd_pedido == 0) {
@@ -476,6 +479,8 @@ TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l) {
     } catch (const ErroFechamento &e) {
         r.comandaFechada = e.motivo() == ErroFechamento::Motivo::Fechado;
         return recusa("comanda", e.mensagem());
+    } catch (const ErroMovimentoFechado &e) {
+        return recusa("comanda", e.mensagem());
     }
     if (!feito) return recusa("codigo");
     r.lancado = true;
@@ -490,6 +495,7 @@ TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l) {
 
 void Concluir_Fechamento_Comanda(qint64 cd_pedido, const QString &numero) {
     Executar_Unidade([&] {
+        Exigir_Movimento_Aberto();
         auto q = Abrir_Consulta(QStringLiteral("select quantidade, codigo from comanda_descricao where cd_pedido = ?"), {cd_pedido});
         for (; !q->Eof(); q->Next()) Estoque_Saida(q->Fields(1).AsString().trimmed(), Texto_Quantidade(q->Fields(0).AsCurrency()));
         Modo_Nuvem().Replicar_Nuvem = 0;
@@ -559,13 +565,19 @@ TResultadoBalcaoItem Lancar_Item_Balcao(const TLancamentoBalcao &l) {
     r.valorUnitario = unitario;
     r.valorTotal = total;
     const QString ip = Variaveis().principal.IP_Nome_Estacao;
-    const bool feito = Executar_Unidade([&] {
+    bool feito = false;
+    try {
+        feito = Executar_Unidade([&] {
+        Exigir_Movimento_Aberto();
         // The buffer's own highest number: a pizza written by the builder counts too.
         auto m = Abrir_Consulta(QStringLiteral("select max(item) from pdv_descricao_temp where ip = ?"), {ip});
         r.item = std::max(Venda_Comanda().Item_PDV, m->Eof() ? 0 : m->Fields(0).AsInteger()) + 1;
         gravarBuffer(ip, r.item, colunasItem(ip, r.codigo, r.nome, qtd, unitario, total, {{QStringLiteral("obs"), l.obs.trimmed()}}));
         return true;
-    });
+        });
+    } catch (const ErroMovimentoFechado &e) {
+        return recusa("codigo", e.mensagem());
+    }
     if (!feito) return recusa("codigo");
     Venda_Comanda().Item_PDV = r.item;
     r.lancado = true;
@@ -576,6 +588,7 @@ QString Carregar_Orcamento_Balcao(qint64 cd_orcamento) {
     QString vendedor;
     const QString ip = Variaveis().principal.IP_Nome_Estacao;
     Executar_Unidade([&] {
+        Exigir_Movimento_Aberto();
         auto o = Abrir_Consulta(QStringLiteral("select vendedor from orcamento where cd_orcamento = ?"), {cd_orcamento});
         vendedor = o->Eof() ? QString() : o->Fields(0).AsString().trimmed();
         Limpar_Buffer_Balcao(ip);
@@ -669,6 +682,7 @@ qint64 Concluir_Venda_Balcao(const TConclusaoBalcao &c) {
     qint64 interno = 0;
     const bool cozinha = ini(kIni_DESATIVAR_IMPRESSAO_CI_PDV) == QLatin1String("0");
     Executar_Unidade([&] {
+        Exigir_Movimento_Aberto();
         auto i = Abrir_Consulta(QStringLiteral("select cd_pedido_interno from pdv where cd_pedido = ?"), {c.cd_pedido});
         interno = i->Eof() ? 0 : i->Fields(0).AsLargeInt();
         // Pending notes written under the run's placeholder now belong to the sale.

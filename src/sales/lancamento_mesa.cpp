@@ -1,5 +1,7 @@
 #include "sales/lancamento_mesa.h"
 
+#include "shell/banco/movimento.h"
+
 #include "sales/complementos.h"
 #include "sales/mapa_mesas.h"
 #include "sales/reserva_fechamento.h"
@@ -180,6 +182,7 @@ TResultadoCouvert Lancar_Couvert_Manual(const QString &mesa, const QString &garc
     const int qtd = Salao().Qtd_Couvert;
     try {
         Executar_Unidade([&] {
+            Exigir_Movimento_Aberto();
             Exigir_Mesa_Fora_De_Fechamento(pedido);
             auto d = DM2->Nova_Consulta();
             d->SetSQL(QStringLiteral("delete from mesas_descricao where codigo = '999991' and cd_pedido = ?"));
@@ -189,6 +192,9 @@ TResultadoCouvert Lancar_Couvert_Manual(const QString &mesa, const QString &garc
             return true;
         });
     } catch (const ErroFechamento &e) {
+        r.mensagem = e.mensagem();
+        return r;
+    } catch (const ErroMovimentoFechado &e) {
         r.mensagem = e.mensagem();
         return r;
     }
@@ -203,6 +209,7 @@ TAberturaMesa Abrir_Pedido_Mesa(int mesa, const QString &nomeCliente) {
     // whole unit runs again on a fresh snapshot, where it finds the order the first one opened.
     Executar_Unidade([&] {
         a = {};
+        Exigir_Movimento_Aberto();
         abrirPedido(a, mesa, nomeCliente);
         return true;
     });
@@ -348,6 +355,7 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
     bool feito = false;
     try {
         feito = Executar_Unidade([&] {
+            Exigir_Movimento_Aberto();
             const TAberturaMesa a = Abrir_Pedido_Mesa(numero, cliente);
             r.cd_pedido = a.cd_pedido;
             r.mesaAberta = a.aberta;
@@ -429,6 +437,9 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
             }
             return true;
         });
+    } catch (const ErroMovimentoFechado &e) {
+        Salao().Numero_Comanda_Mesa.clear();
+        return recusar(e.mensagem(), "mesa", true);
     } catch (const ErroFechamento &e) {
         // Another workstation began closing the table between the look above and this unit.
         Salao().Numero_Comanda_Mesa.clear();

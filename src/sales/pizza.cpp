@@ -1,5 +1,7 @@
 #include "sales/pizza.h"
 
+#include "shell/banco/movimento.h"
+
 #include "catalogue/pizzas.h"
 #include "sales/lancamento_mesa.h"
 #include "sales/mapa_mesas.h"
@@ -89,6 +91,7 @@ TGravacaoMesa gravarPizzaMesa(TPizzaPronta &p, int numero) {
     std::vector<TAdicionalAcumulado> bordas;
     acumular(p, Salao().Item_Delivery, sabores, bordas);
     g.feito = Executar_Unidade([&] {
+        Exigir_Movimento_Aberto();
         g.conta = false;
         auto q = DM2->Nova_Consulta();
         q->SetSQL(QStringLiteral("select status from mesas where status in ('ABERTO','CONTA') and mesa = ?"));
@@ -379,6 +382,7 @@ QString Nome_Pizza_Mesa(const QString &tamanho) { return (QStringLiteral("PIZZA 
 
 bool Gravar_Pizza_Balcao(const TPizzaPronta &p, int item, const QString &ipEstacao) {
     return Executar_Unidade([&] {
+        Exigir_Movimento_Aberto();
         const std::vector<TParSql> pares = {{QStringLiteral("IP"), ipEstacao},
                                             {QStringLiteral("CODIGO"), kPizza},
                                             {QStringLiteral("DESCRICAO"), p.texto},

@@ -1,5 +1,7 @@
 #include "sales_documents/gravar_pedido.h"
 
+#include "shell/banco/movimento.h"
+
 #include "cash_finance/movimento_caixa.h"
 #include "cash_finance/recebimentos.h"
 #include "shell/banco/chave_primaria.h"
@@ -340,6 +342,7 @@ TResultadoPedido Gravar_Pedido_Venda(const TPedidoGravar &p, const TChecagemPedi
         // shared), once: a unit run again keeps its number and takes its row keys from the run.
         std::optional<Chaves> chaves;
         const bool ok = Executar_Unidade([&] {
+            Exigir_Movimento_Aberto();
             if (novo && numero == 0) numero = reservarNumero();
             if (!chaves) chaves.emplace(2 * linhas + static_cast<int>(p.pagamentos.size()));
             if (novo) {

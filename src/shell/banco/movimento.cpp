@@ -1,5 +1,7 @@
 #include "shell/banco/movimento.h"
 
+#include "shell/comum/variaveis_globais.h"
+
 namespace {
 TArmazemMovimento *g_armazem = nullptr;
 
@@ -137,4 +139,27 @@ void TArmazemMovimento::Marcar_Papel(bool servidor, const QString &caminhoServid
     executar(db, QStringLiteral("delete from ESTACAO_REDE"));
     executar(db, QStringLiteral("insert into ESTACAO_REDE (PAPEL, CAMINHO_SERVIDOR) values (?, ?)"),
              {servidor ? 1 : 0, caminhoServidor});
+}
+
+ErroMovimentoFechado::ErroMovimentoFechado(const QDate &dia) : ErroGravacao(Mensagem_Movimento_Fechado(dia)), dia_(dia) {}
+
+QString Mensagem_Movimento_Fechado(const QDate &dia) {
+    const QString data = dia.isValid() ? dia.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("--/--/----");
+    return QStringLiteral("MOVIMENTO FECHADO\n\nO movimento de %1 já foi encerrado: nada foi gravado e nenhum documento "
+                          "fiscal foi emitido.\n\nFaça a abertura do caixa do próximo dia para continuar os lançamentos.")
+        .arg(data);
+}
+
+void Exigir_Movimento_Aberto() {
+    TArmazemMovimento *armazem = Armazem_Movimento();
+    if (!armazem || !armazem->Aberto() || !DM2) return;
+    std::unique_ptr<TConsulta> q = DM2->Nova_Consulta();
+    q->SetSQL(Dialeto_Firebird().Bloquear_Linhas(QStringLiteral("select MOVIMENTO_ABERTO, DATA_MOVIMENTO from ESTADO_MOVIMENTO")));
+    q->Open();
+    if (!q->IsEmpty() && q->Fields(0).Value().toInt() == 1) return;
+    // The day the row names is the one that was closed (it keeps its date after the close); a
+    // row never opened names none, and the workstation's own day stands for it.
+    QDate dia = q->IsEmpty() ? QDate() : q->Fields(1).Value().toDateTime().date();
+    if (!dia.isValid()) dia = Variaveis().movimento.Data_Movimento.date();
+    throw ErroMovimentoFechado(dia);
 }

@@ -6,6 +6,7 @@
 
 #include "shell/banco/banco_criacao.h"
 #include "shell/banco/dm2.h"
+#include "shell/banco/erro_banco.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -54,3 +55,34 @@ private:
 // The store of the run; null before the start-up opens it.
 TArmazemMovimento *Armazem_Movimento();
 void Definir_Armazem_Movimento(TArmazemMovimento *armazem);
+
+// ---- A sale's save and the business day
+//
+// A sale stamps the business day into its rows, and the day's close moves those rows into the
+// history tables: a sale saved after the close would stay in the live tables, dated a day no
+// report counts any more. So every save that opens or closes a sale (a launch, a closing, the
+// counter's sale, a delivery order) reads the day's state inside its own unit of work, before its
+// first write and before any fiscal document, and the close changes the same row first thing in
+// its own unit. The row is taken with a lock: a save and a close meet on it and run one after the
+// other, and whichever comes second sees the other's work (the unit that waited runs again on a
+// fresh snapshot, Firebird's update conflict). The price is that two workstations' sales saves
+// wait on one another for as long as a save lasts.
+
+// A save refused because the business day was closed: nothing was written. `dia` is the day that
+// was closed.
+class ErroMovimentoFechado : public ErroGravacao {
+public:
+    explicit ErroMovimentoFechado(const QDate &dia);
+    const QDate &dia() const { return dia_; }
+
+private:
+    QDate dia_;
+};
+
+// What the operator reads when a save meets a closed day.
+QString Mensagem_Movimento_Fechado(const QDate &dia);
+
+// Inside the caller's unit of work: takes the business day's row and throws ErroMovimentoFechado
+// when the day is closed. Before the start-up has opened the business-day store there is no day
+// to hold the save to, and nothing is read.
+void Exigir_Movimento_Aberto();

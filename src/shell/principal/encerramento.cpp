@@ -271,8 +271,29 @@ void Procedimentos_encerrar_caixa() {
 
     int pendente = 0;
     std::vector<QDate> arquivadas;
+    const QDate servidor = Modo_Nuvem().Data_Servidor.date();
     emUmBloco([&] {
         arquivadas.clear();
+        // The day's row first: a sale's save holding it is waited for (and its rows are then in
+        // this unit's snapshot, the unit running again after the conflict), and every sale's save
+        // from here on finds the day closed. The day is marked closed in the same commit as its
+        // archive, so a close that does not land leaves the day open with its rows live.
+        {
+            std::unique_ptr<TConsulta> e = DM2->Nova_Consulta();
+            e->SetSQL(Dialeto_Firebird().Bloquear_Linhas(
+                QStringLiteral("select DATA_MOVIMENTO, ULTIMO_MOVIMENTO, ENCERRAMENTO from ESTADO_MOVIMENTO")));
+            e->Open();
+            if (e->IsEmpty()) throw ErroBanco(QStringLiteral("O registro do movimento está vazio; o dia não foi encerrado."), {}, false);
+            const QDateTime dataMovimento = e->Fields(0).Value().toDateTime();
+            const QDate ultimo = e->Fields(1).Value().toDate();
+            const int encerramento = e->Fields(2).Value().toInt();
+            const bool mesmoDia = ultimo.isValid() && servidor.isValid() && ultimo == servidor;
+            std::unique_ptr<TConsulta> u = DM2->Nova_Consulta();
+            u->SetSQL(QStringLiteral("update ESTADO_MOVIMENTO set MOVIMENTO_ABERTO = 0, ULTIMO_MOVIMENTO = ?, ENCERRAMENTO = ?"));
+            u->AddParam(dataMovimento.isValid() ? QVariant(dataMovimento.date()) : QVariant(QMetaType(QMetaType::QDate)));
+            u->AddParam(mesmoDia ? encerramento + 1 : 0);
+            u->ExecSQL();
+        }
         executar(QStringLiteral("update parametros set senha=0"));
         // The counters restart whatever their columns held (a draw does not write them).
         Definir_Contador(QStringLiteral("SENHA"), 0);
@@ -307,15 +328,6 @@ void Procedimentos_encerrar_caixa() {
         if (pendente == 0) arquivadas = arquivarDia();
     });
     Dobrar_Resumos(arquivadas);
-
-    // The day is marked closed only once its rows have landed.
-    TEstadoMovimento estado = armazem->Ler_Estado();
-    const QDate servidor = Modo_Nuvem().Data_Servidor.date();
-    const bool mesmoDia = estado.ultimo_movimento.isValid() && servidor.isValid() && estado.ultimo_movimento == servidor;
-    estado.ultimo_movimento = estado.data_movimento.date();
-    estado.movimento_aberto = 0;
-    estado.encerramento = mesmoDia ? estado.encerramento + 1 : 0;
-    armazem->Gravar_Estado(estado);
 
     Variaveis().movimento.Movimento_Aberto = false;
 
