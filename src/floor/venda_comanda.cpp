@@ -495,7 +495,6 @@ TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l) {
 
 void Concluir_Fechamento_Comanda(qint64 cd_pedido, const QString &numero) {
     Executar_Unidade([&] {
-        Exigir_Movimento_Aberto();
         auto q = Abrir_Consulta(QStringLiteral("select quantidade, codigo from comanda_descricao where cd_pedido = ?"), {cd_pedido});
         for (; !q->Eof(); q->Next()) Estoque_Saida(q->Fields(1).AsString().trimmed(), Texto_Quantidade(q->Fields(0).AsCurrency()));
         Modo_Nuvem().Replicar_Nuvem = 0;
@@ -568,12 +567,13 @@ TResultadoBalcaoItem Lancar_Item_Balcao(const TLancamentoBalcao &l) {
     bool feito = false;
     try {
         feito = Executar_Unidade([&] {
-        Exigir_Movimento_Aberto();
-        // The buffer's own highest number: a pizza written by the builder counts too.
-        auto m = Abrir_Consulta(QStringLiteral("select max(item) from pdv_descricao_temp where ip = ?"), {ip});
-        r.item = std::max(Venda_Comanda().Item_PDV, m->Eof() ? 0 : m->Fields(0).AsInteger()) + 1;
-        gravarBuffer(ip, r.item, colunasItem(ip, r.codigo, r.nome, qtd, unitario, total, {{QStringLiteral("obs"), l.obs.trimmed()}}));
-        return true;
+            Exigir_Movimento_Aberto();
+            // The buffer's own highest number: a pizza written by the builder counts too.
+            auto m = Abrir_Consulta(QStringLiteral("select max(item) from pdv_descricao_temp where ip = ?"), {ip});
+            r.item = std::max(Venda_Comanda().Item_PDV, m->Eof() ? 0 : m->Fields(0).AsInteger()) + 1;
+            gravarBuffer(ip, r.item,
+                         colunasItem(ip, r.codigo, r.nome, qtd, unitario, total, {{QStringLiteral("obs"), l.obs.trimmed()}}));
+            return true;
         });
     } catch (const ErroMovimentoFechado &e) {
         return recusa("codigo", e.mensagem());
@@ -682,7 +682,6 @@ qint64 Concluir_Venda_Balcao(const TConclusaoBalcao &c) {
     qint64 interno = 0;
     const bool cozinha = ini(kIni_DESATIVAR_IMPRESSAO_CI_PDV) == QLatin1String("0");
     Executar_Unidade([&] {
-        Exigir_Movimento_Aberto();
         auto i = Abrir_Consulta(QStringLiteral("select cd_pedido_interno from pdv where cd_pedido = ?"), {c.cd_pedido});
         interno = i->Eof() ? 0 : i->Fields(0).AsLargeInt();
         // Pending notes written under the run's placeholder now belong to the sale.
