@@ -21,8 +21,12 @@
 
 namespace {
 
+// The device's answer comes once the test lets it (bounded, so that a notice that never shows
+// fails the test instead of holding it).
 void esperarAte(const std::atomic<bool> &sinal) {
-    while (!sinal) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QElapsedTimer prazo;
+    prazo.start();
+    while (!sinal && prazo.elapsed() < kPrazoTeste) std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 QWidget *avisoNaTela() {
@@ -108,8 +112,11 @@ TEST(EsperaExterna, ChamadaRapidaSemAvisoErroAoChamadorETarefasParadas) {
     });
     timer.start(5);
     Aguardar_Externo(kAguardandoSEFAZ, [&] {
-        while (tiques < 3) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        QElapsedTimer prazo;
+        prazo.start();
+        while (tiques < 3 && prazo.elapsed() < kPrazoTeste) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     });
+    EXPECT_GE(tiques, 3);
     EXPECT_EQ(execucoes, 0);
     QTRY_VERIFY_WITH_TIMEOUT(execucoes > 0, kPrazoTeste);
     timer.stop();
