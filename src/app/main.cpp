@@ -28,6 +28,7 @@
 #include "shell/backup/nuvem_restaurada.h"
 #include "shell/backup/unit_backup_restore.h"
 #include "shell/comum/unit_dialogos.h"
+#include "shell/controles/unit_espera_externa.h"
 #include "shell/principal/unit_navegacao.h"
 #include "shell/principal/registro_telas.h"
 #include "shell/principal/unit_principal.h"
@@ -57,6 +58,7 @@ int main(int argc, char *argv[]) {
     instalarSelecaoAoEntrar();
     // And every dialog the program does not place itself opens centred: see unit_dialogos.h.
     Instalar_Centragem_Dialogos();
+    Instalar_Aviso_Espera();
 
     TDialogosTela telas;
     definirDialogos(&telas);

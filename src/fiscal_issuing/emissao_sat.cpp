@@ -1,5 +1,6 @@
 #include "fiscal_issuing/emissao_sat.h"
 
+#include "fiscal_issuing/arquivo_documento.h"
 #include "fiscal_issuing/documento_nfce.h"
 #include "fiscal_issuing/emissao_fiscal.h"
 #include "fiscal_issuing/emissao_nfce.h"
@@ -25,6 +26,8 @@
 #include "shell/comum/mensagem_erro.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <QHash>
 
 using namespace dfeCFe;
@@ -484,14 +487,27 @@ void Emitir_SAT(const QString &pedidoTexto, const QString &trocoTexto) {
     }
     checkpoint("A.3");
     const int n = sat.CFe.ide.nCFe;
-    const QString arquivo =
-        Caminho_Programa(QStringLiteral("NFe_NFC-e/VelkaroFood/AUTORIZADOS/CFe_SAT_%1.xml").arg(n, 6, 10, QLatin1Char('0')));
-    QFile::remove(arquivo);
+    const QString pasta = Caminho_Programa(QStringLiteral("NFe_NFC-e/VelkaroFood/AUTORIZADOS"));
+    const QString nome = QStringLiteral("CFe_SAT_%1").arg(n, 6, 10, QLatin1Char('0'));
     QStringList falhas;
     try {
-        sat.CFe.SaveToFile(s(arquivo));
+        // The number alone names the file, and it comes again (a second SAT, a device replaced):
+        // the CF-e stored under it stays, and this one is kept beside it and logged.
+        QByteArray xml;
+        {
+            QTemporaryFile provisorio(pasta + QStringLiteral("/.CFe_SAT_XXXXXX.xml"));
+            if (!provisorio.open()) throw std::runtime_error(("Não foi possível gravar em " + pasta).toStdString());
+            provisorio.close();
+            sat.CFe.SaveToFile(s(provisorio.fileName()));
+            xml = lerArquivo(provisorio.fileName());
+        }
+        const TArquivoDocumento arquivo = Gravar_Documento_Fiscal(pasta, nome, xml);
+        if (arquivo.aoLado)
+            sat.DoLog(QStringLiteral("  CF-e nº %1 gravado em %2: %3.xml já guarda outro CF-e de mesmo número")
+                          .arg(n)
+                          .arg(QFileInfo(arquivo.caminho).fileName(), nome));
         Executar_Comando(QStringLiteral("update %1 set NFCE = ?, XML = ? where %2 = ?").arg(tabelas.venda, tabelas.chave),
-                         {n, lerArquivo(arquivo), venda.pedido});
+                         {n, xml, venda.pedido});
     } catch (const ErroBanco &e) {
         falhas << e.mensagem();
     } catch (const std::exception &e) {

@@ -1,5 +1,7 @@
 #include "fiscal_issuing/exportacao_xml.h"
 
+#include "fiscal_issuing/arquivo_documento.h"
+
 #include "shell/banco/dm2.h"
 #include "shell/banco/erro_banco.h"
 #include "shell/comum/catalogo_ini.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <zip.h>
 
@@ -160,6 +163,11 @@ QString Mensagem_Exportacao_XML(const TResultadoExportacaoXML &r, int mes, int a
                      QString::fromUtf8(r.documentos == 1 ? "compactado" : "compactados"), QDir::toNativeSeparators(r.arquivoZip));
     else
         m = QStringLiteral("Nenhum arquivo XML foi gravado para %1.").arg(mesAno);
+    if (!r.aoLado.isEmpty())
+        m += QStringLiteral("\n\n%1 o número de outro documento já gravado (outro SAT ou outro computador): %2 ao lado, com a chave "
+                            "de acesso no nome: %3.")
+                 .arg(quantas(static_cast<int>(r.aoLado.size()), "documento tem", "documentos têm"),
+                      QString::fromUtf8(r.aoLado.size() == 1 ? "ficou" : "ficaram"), r.aoLado.join(QStringLiteral(", ")));
     QStringList fora;
     if (r.diaAberto > 0)
         fora << quantas(r.diaAberto, "nota do dia ainda em aberto", "notas do dia ainda em aberto") +
@@ -208,23 +216,29 @@ TResultadoExportacaoXML Exportar_XML_Mes(const TPedidoExportacaoXML &p) {
             Abrir_Arquivo(r.relatorio);
         }
 
+        // Each document is a file of its own, and the count said is the files that hold them: a
+        // number that comes again (two SATs, two computers) never replaces the file of another.
+        QSet<QString> gravados;
         for (const TFonteXML &f : kFontes) {
             auto q = Abrir_Consulta(QStringLiteral("select * from %1 where data between ? and ?").arg(QLatin1String(f.tabela)),
                                     {inicio, fim});
             for (; !q->Eof(); q->Next()) {
                 const QString numero = QString::number(inteiro(*q, f.numero));
-                if (cancelada(*q, f)) {
-                    const QByteArray xml = blob(*q, "XML_CANCELAMENTO");
-                    if (xml.isEmpty()) continue;
-                    gravar(r.pasta + QLatin1Char('/') + QLatin1String(f.prefixoCancelamento) + numero + QStringLiteral(".xml"), xml);
-                } else {
-                    const QByteArray xml = blob(*q, "XML");
-                    if (xml.isEmpty()) continue;
-                    gravar(r.pasta + QLatin1Char('/') + QLatin1String(f.prefixoNota) + numero + QStringLiteral(".xml"), xml);
+                const bool canc = cancelada(*q, f);
+                const QByteArray xml = blob(*q, canc ? "XML_CANCELAMENTO" : "XML");
+                if (xml.isEmpty()) continue;
+                TArquivoDocumento a;
+                try {
+                    a = Gravar_Documento_Fiscal(r.pasta, QLatin1String(canc ? f.prefixoCancelamento : f.prefixoNota) + numero, xml);
+                } catch (const std::runtime_error &e) {
+                    throw ErroExportacaoXML(QString::fromStdString(e.what()));
                 }
-                ++r.documentos;
+                if (gravados.contains(a.caminho)) continue;
+                gravados.insert(a.caminho);
+                if (a.aoLado) r.aoLado << QFileInfo(a.caminho).fileName();
             }
         }
+        r.documentos = static_cast<int>(gravados.size());
         contarForaDaExportacao(r, inicio, fim);
     } catch (const ErroBanco &e) {
         throw ErroExportacaoXML(e.mensagem());

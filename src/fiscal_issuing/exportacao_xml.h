@@ -22,7 +22,10 @@ struct TResultadoExportacaoXML {
     QString pasta;       // the month folder
     QString arquivoZip;  // the archive
     QString relatorio;   // the gap report written, empty when there was no gap
-    int documentos = 0;  // files written by this run (notes and cancellations)
+    int documentos = 0;  // files written by this run (notes and cancellations), each document once
+    // Files of documents whose name (the number) another document already held, e.g. a second
+    // SAT numbering from 1: kept beside it with the access key in the name.
+    QStringList aoLado;
     // What the month holds that this run could not write, and why:
     int diaAberto = 0;             // authorised notes (or cancellations) of the business day still open
     int contingencia = 0;          // notes of the open day issued offline and not yet sent

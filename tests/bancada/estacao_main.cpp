@@ -3,6 +3,7 @@
 #include "bancada/estacao.h"
 #include "shell/comum/unit_dialogos.h"
 #include "shell/controles/unit_selecao_caixas.h"
+#include "shell/controles/unit_espera_externa.h"
 
 #include <QApplication>
 
@@ -34,6 +35,7 @@ int main(int argc, char **argv) {
     // Its screens enter their boxes as the program's do.
     instalarSelecaoAoEntrar();
     Instalar_Centragem_Dialogos();
+    Instalar_Aviso_Espera();
     TParametrosEstacao p;
     QString erro;
     if (!Ler_Parametros_Estacao(app.arguments().mid(1), p, &erro)) {

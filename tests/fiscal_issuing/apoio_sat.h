@@ -22,7 +22,8 @@ struct AmbienteSAT {
     apoio_emissao::ConsumidorTeste consumidor;
     bool pronto = false;
 
-    AmbienteSAT() {
+    // Without the printer, the receipt's printer is none (no CUPS server started).
+    explicit AmbienteSAT(bool impressora = true) {
         pronto = estado.isValid() && sat_teste::Preparar_Emulador(sat, estado.path(), Pasta_Programa());
         // How the program reads the device's replies and keeps its log line, as the start sets it.
         Configurar_Comunicacao_SAT(sat);
@@ -33,10 +34,15 @@ struct AmbienteSAT {
         Registrar_Telas_Emissao_Fiscal();
         Criar_Pastas(Pastas_Fiscais());
         apoio_emissao::Empresa();
-        apoio_emissao::Ini(kIni_SAT_IMPRESSORA, CupsTeste::instancia().fila());
+        apoio_emissao::Ini(kIni_SAT_IMPRESSORA, impressora ? CupsTeste::instancia().fila() : QStringLiteral("Nenhuma"));
     }
     ~AmbienteSAT() { Definir_Motores_Fiscais(nullptr); }
 
+    // A line more of the emulator's settings (its serial number, a delay).
+    void configurar(const QByteArray &linha) {
+        QFile f(estado.path() + QStringLiteral("/emulador.cfg"));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(linha + "\n");
+    }
     // One line of the emulator's control file (a scripted fault).
     void controle(const QByteArray &linha) {
         QFile f(estado.path() + QStringLiteral("/controle.txt"));

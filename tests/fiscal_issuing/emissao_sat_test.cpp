@@ -1,5 +1,7 @@
 #include "apoio_sat.h"
 
+#include "fiscal_issuing/arquivo_documento.h"
+
 #include "sat/cfe/cfe.h"
 #include "support/banco_teste.h"
 #include "shell/comum/funcoes.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -204,6 +207,58 @@ TEST_F(EmissaoSAT, CadaModuloGuardaArquivoELinhaDaVenda) {
         EXPECT_EQ(Valores(msg, QStringLiteral("qCom")), QStringList{QStringLiteral("3.0000")});
         EXPECT_FALSE(msg.contains(QStringLiteral("DescAcrEntr")));
     }
+}
+
+// A SAT whose numbers come again (another device, or one replaced) never replaces the CF-e stored
+// under a number: the second is kept beside it, its access key in the name, logged, and is the one
+// its sale row holds. The same document written again lands on its own file.
+TEST_F(EmissaoSAT, NumeroQueVoltaGuardaOSegundoCFeAoLadoDoPrimeiro) {
+    const TModuloTeste &m = kModulos[1];
+    QStringList log;
+    a->sat.OnGravarLog = [&](const QString &l, bool &) { log << l; };
+    venda(m, 61);
+    item(m, 61, "10", "ESFIHA", "1", "42");
+    pagamento(m, 61, "DINHEIRO", "", "42", "42");
+    ASSERT_EQ(a->emitir(61), QString());
+    const QString pasta = Caminho_Programa(QStringLiteral("NFe_NFC-e/VelkaroFood/AUTORIZADOS"));
+    const QString primeiro = Arquivo(QStringLiteral("NFe_NFC-e/VelkaroFood/AUTORIZADOS/CFe_SAT_000001.xml"));
+    ASSERT_TRUE(primeiro.contains(QStringLiteral("<vCFe>42.00</vCFe>"))) << primeiro.toStdString();
+
+    // Another device, numbering from 1 as well.
+    QTemporaryDir outro;
+    ASSERT_TRUE(sat_teste::Preparar_Emulador(a->sat, outro.path(), Pasta_Programa()));
+    {
+        QFile cfg(outro.filePath(QStringLiteral("emulador.cfg")));
+        ASSERT_TRUE(cfg.open(QIODevice::Append));
+        cfg.write("numero_serie=900004020\n");
+    }
+    venda(m, 62);
+    item(m, 62, "10", "ESFIHA", "1", "26.25");
+    pagamento(m, 62, "DINHEIRO", "", "26.25", "26.25");
+    ASSERT_EQ(a->emitir(62), QString());
+    EXPECT_EQ(linha(m, 62, "nfce"), QStringLiteral("1"));
+
+    EXPECT_EQ(Arquivo(QStringLiteral("NFe_NFC-e/VelkaroFood/AUTORIZADOS/CFe_SAT_000001.xml")), primeiro);
+    const QByteArray segundo = xmlDaVenda(m, 62);
+    const QString chave = Chave_Acesso_Do_Xml(segundo);
+    ASSERT_EQ(chave.size(), 44) << segundo.toStdString();
+    EXPECT_EQ(chave.mid(22, 9), QStringLiteral("900004020"));
+    const QString nomeAoLado = QStringLiteral("CFe_SAT_000001_%1.xml").arg(chave);
+    QFile f(pasta + QLatin1Char('/') + nomeAoLado);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nomeAoLado.toStdString();
+    EXPECT_EQ(f.readAll(), segundo);
+    EXPECT_TRUE(segundo.contains("<vCFe>26.25</vCFe>"));
+    EXPECT_EQ(xmlDaVenda(m, 61), primeiro.toUtf8());
+    EXPECT_EQ(log.filter(nomeAoLado).size(), 1) << log.join('\n').toStdString();
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files).size(), 2) << QDir(pasta).entryList(QDir::Files).join(' ').toStdString();
+
+    // Written again, each document is found where it is, and nothing is added.
+    EXPECT_EQ(Gravar_Documento_Fiscal(pasta, QStringLiteral("CFe_SAT_000001"), primeiro.toUtf8()).caminho,
+              pasta + QStringLiteral("/CFe_SAT_000001.xml"));
+    const TArquivoDocumento denovo = Gravar_Documento_Fiscal(pasta, QStringLiteral("CFe_SAT_000001"), segundo);
+    EXPECT_EQ(denovo.caminho, pasta + QLatin1Char('/') + nomeAoLado);
+    EXPECT_TRUE(denovo.aoLado);
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(EmissaoSAT, ExtratoImpressoNaFilaComoPdf) {

@@ -1,10 +1,13 @@
 #include "apoio_sat.h"
 
 #include "../floor/apoio_fechamento.h"
+#include "shell/controles/unit_espera_externa.h"
+#include "support/base/prazo_teste.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 
 using namespace apoio_emissao;
 using namespace apoio_sat;
@@ -46,6 +49,34 @@ TEST_F(FechamentoComSAT, FechamentoDaMesaTerminaComOCFe) {
     EXPECT_FALSE(msg.contains(QStringLiteral("DescAcrEntr"))) << msg.toStdString();
     QTest::keyClick(f.get(), Qt::Key_Return);
     EXPECT_EQ(f->result(), QDialog::Accepted);
+}
+
+// A SAT that takes seconds to answer: the closing says it waits for it, and the Enter the operator
+// types meanwhile does nothing until the CF-e is stored, then ends the closing as it would have.
+TEST_F(FechamentoComSAT, SatLentoAvisaEATeclaDigitadaValeDepoisDaResposta) {
+    a->controle("atraso=1500");
+    auto f = abrir(R("30"), {}, {}, {}, 1);
+    QStringList avisos;
+    QString cfeNaEspera = QStringLiteral("?");
+    int resultadoNaEspera = -1;
+    Observar_Aviso_Espera([&](const QString &texto) {
+        avisos << texto;
+        if (avisos.size() > 1) return;
+        QTimer::singleShot(0, [&] {
+            QTest::keyClick(f.get(), Qt::Key_Return);
+            resultadoNaEspera = f->result();
+            cfeNaEspera = valor(QStringLiteral("select nfce from mesas where cd_pedido = %1").arg(kPedido));
+        });
+    });
+    QTest::keyClick(f.get(), Qt::Key_F1);
+
+    ASSERT_FALSE(avisos.isEmpty());
+    EXPECT_EQ(avisos.front(), QStringLiteral("Aguardando o SAT…"));
+    EXPECT_EQ(cfeNaEspera, QString());
+    EXPECT_EQ(resultadoNaEspera, 0);
+    EXPECT_EQ(valor(QStringLiteral("select nfce from mesas where cd_pedido = %1").arg(kPedido)), QStringLiteral("1"));
+    QTRY_COMPARE_WITH_TIMEOUT(f->result(), int(QDialog::Accepted), kPrazoTeste);
+    EXPECT_FALSE(Arquivo(QStringLiteral("NFe_NFC-e/VelkaroFood/AUTORIZADOS/CFe_SAT_000001.xml")).isEmpty());
 }
 
 TEST_F(FechamentoComSAT, RecusaDoSATDesfazOFechamento) {

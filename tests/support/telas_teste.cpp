@@ -18,6 +18,7 @@
 #include "settings/telas.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/banco/dm2.h"
+#include "shell/controles/unit_espera_externa.h"
 #include "shell/banco/nuvem.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/principal/navegacao.h"
@@ -65,6 +66,8 @@ void Reiniciar_Estado_Programa() {
     Espera_Envio_Nuvem_Ms() = 20000;
     DM2 = nullptr;
     Reiniciar_Variaveis();
+    Observar_Aviso_Espera({});
+    Definir_Atraso_Aviso_Espera(1000);
     Modo_Nuvem() = TModoNuvem{};
     Navegacao_Vars() = TVarNavegacao{};
     Registro_Telas().Limpar();

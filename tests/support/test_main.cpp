@@ -7,6 +7,7 @@
 #include "support/telas_teste.h"
 #include "shell/comum/unit_dialogos.h"
 #include "shell/controles/unit_selecao_caixas.h"
+#include "shell/controles/unit_espera_externa.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,6 +56,7 @@ int main(int argc, char **argv) {
     // The program's start-up installs it too: screens under test enter their boxes as they do.
     instalarSelecaoAoEntrar();
     Instalar_Centragem_Dialogos();
+    Instalar_Aviso_Espera();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ReiniciarEstado);
     return RUN_ALL_TESTS();

@@ -1,4 +1,5 @@
 #include "fiscal_engine/security/http_curl.h"
+#include "fiscal_engine/espera_externa.h"
 
 #include <curl/curl.h>
 #include <openssl/ssl.h>
@@ -278,7 +279,10 @@ void TDFeHttpCurl::Execute() {
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, AoProgredir);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &prog);
 
-    const CURLcode rc = curl_easy_perform(h);
+    // SEFAZ may take seconds to answer: the window says so meanwhile. The transfer touches only
+    // the handle and the buffers set above.
+    CURLcode rc = CURLE_OK;
+    Aguardar_Externo(kAguardandoSEFAZ, [&] { rc = curl_easy_perform(h); });
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     HTTPResultCode = static_cast<int>(status);

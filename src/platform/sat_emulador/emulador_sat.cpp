@@ -4,7 +4,8 @@
 // the tax authority: its messages say it is an emulator.
 //
 // State folder: $VELKARO_SAT_EMULADOR (default ~/.velkaro_sat_emulador). Files there:
-//   emulador.cfg  key=value settings (codigo_ativacao, numero_serie, tpAmb, cUF, xNome, xFant, ...);
+//   emulador.cfg  key=value settings (codigo_ativacao, numero_serie, tpAmb, cUF, xNome, xFant, ...,
+//                 atraso_ms: every command answers that many milliseconds late);
 //                 without tpAmb the emulator answers in the store's environment (see ambiente())
 //   estado.txt    the last CF-e number and the key of the last sale (and whether it was cancelled)
 //   sessoes/N     the reply given to session N
@@ -97,8 +98,11 @@ std::string controle(const std::string &chave) {
     return i == m.end() ? std::string() : i->second;
 }
 
+// A device that answers slowly: the control file's scripted delay, else the one the settings keep
+// (atraso_ms), for trying the program's wait by hand.
 void atrasar() {
-    const int ms = std::atoi(controle("atraso").c_str());
+    int ms = std::atoi(controle("atraso").c_str());
+    if (ms <= 0) ms = std::atoi(config("atraso_ms").c_str());
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 

@@ -3,6 +3,7 @@
 
 #include "fiscal_model/cp1252.h"
 #include "sat/device/sat_erro.h"
+#include "fiscal_engine/espera_externa.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -127,53 +128,74 @@ void *TZARuSATClass::funcao(int indice) const {
 // The library keeps its buffer; only a copy leaves here.
 QByteArray TZARuSATClass::copiar(const char *r) const { return r ? QByteArray(r) : QByteArray(); }
 
+namespace {
+
+// A device command can take seconds: the window is told meanwhile. Only the library call itself
+// goes to the runner (its arguments are ready, its reply copied there): the log, the settings and
+// the files stay on the caller's thread.
+template <class G> QByteArray naEspera(const TZARuSATClass &binding, G &&chamada) {
+    QByteArray r;
+    Aguardar_Externo(kAguardandoSAT, [&] { r = binding.Copia(chamada()); });
+    return r;
+}
+
+} // namespace
+
 QByteArray TZARuSATClass::codigo() const { return fpOwner->codigoDeAtivacao(); }
 
 QByteArray TZARuSATClass::AtivarSAT(int subComando, const QByteArray &cnpj, int cUF) {
     using F = const char *(*)(int, int, const char *, const char *, int);
     auto f = reinterpret_cast<F>(funcao(iAtivarSAT));
     const QByteArray c = codigo();
-    return copiar(f(fpOwner->numeroSessao(), subComando, c.constData(), cnpj.constData(), cUF));
+    const int sessao = fpOwner->numeroSessao();
+    return naEspera(*this, [&] { return f(sessao, subComando, c.constData(), cnpj.constData(), cUF); });
 }
 
 QByteArray TZARuSATClass::CancelarUltimaVenda(const QByteArray &chave, const QByteArray &dados) {
     using F = const char *(*)(int, const char *, const char *, const char *);
     auto f = reinterpret_cast<F>(funcao(iCancelarUltimaVenda));
     const QByteArray c = codigo();
-    return copiar(f(fpOwner->numeroSessao(), c.constData(), chave.constData(), dados.constData()));
+    const int sessao = fpOwner->numeroSessao();
+    return naEspera(*this, [&] { return f(sessao, c.constData(), chave.constData(), dados.constData()); });
 }
 
 QByteArray TZARuSATClass::ConsultarNumeroSessao(int cNumeroDeSessao) {
     using F = const char *(*)(int, const char *, int);
     auto f = reinterpret_cast<F>(funcao(iConsultarNumeroSessao));
     const QByteArray c = codigo();
-    return copiar(f(fpOwner->numeroSessao(), c.constData(), cNumeroDeSessao));
+    const int sessao = fpOwner->numeroSessao();
+    return naEspera(*this, [&] { return f(sessao, c.constData(), cNumeroDeSessao); });
 }
 
 QByteArray TZARuSATClass::ConsultarSAT() {
     using F = const char *(*)(int);
-    return copiar(reinterpret_cast<F>(funcao(iConsultarSAT))(fpOwner->numeroSessao()));
+    auto f = reinterpret_cast<F>(funcao(iConsultarSAT));
+    const int sessao = fpOwner->numeroSessao();
+    return naEspera(*this, [&] { return f(sessao); });
 }
 
 QByteArray TZARuSATClass::ConsultarStatusOperacional() {
     using F = const char *(*)(int, const char *);
     auto f = reinterpret_cast<F>(funcao(iConsultarStatusOperacional));
     const QByteArray c = codigo();
-    return copiar(f(fpOwner->numeroSessao(), c.constData()));
+    const int sessao = fpOwner->numeroSessao();
+    return naEspera(*this, [&] { return f(sessao, c.constData()); });
 }
 
 QByteArray TZARuSATClass::EnviarDadosVenda(const QByteArray &dados) {
     using F = const char *(*)(int, const char *, const char *);
     auto f = reinterpret_cast<F>(funcao(iEnviarDadosVenda));
     const QByteArray c = codigo();
-    return copiar(f(fpOwner->numeroSessao(), c.constData(), dados.constData()));
+    const int sessao = fpOwner->numeroSessao();
+    return naEspera(*this, [&] { return f(sessao, c.constData(), dados.constData()); });
 }
 
 QByteArray TZARuSATClass::ConsultarUltimaSessaoFiscal() {
     using F = const char *(*)(int, const char *);
     auto f = reinterpret_cast<F>(funcao(iConsultarUltimaSessaoFiscal));
     const QByteArray c = codigo();
-    return copiar(f(fpOwner->numeroSessao(), c.constData()));
+    const int sessao = fpOwner->numeroSessao();
+    return naEspera(*this, [&] { return f(sessao, c.constData()); });
 }
 
 // ---------------------------------------------------------------- manager

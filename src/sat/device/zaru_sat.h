@@ -45,6 +45,8 @@ public:
     QByteArray ConsultarUltimaSessaoFiscal();
 
     bool Resolvida(const char *nome) const;
+    // A copy of a reply the library keeps in its own buffer.
+    QByteArray Copia(const char *r) const { return copiar(r); }
 
 private:
     enum { kTotal = 16, kObrigatorias = 15 };

@@ -1,4 +1,5 @@
 #include "shell/principal/registro_telas.h"
+#include "fiscal_engine/espera_externa.h"
 
 #include "shell/comum/dialogos.h"
 #include "shell/principal/navegacao.h"
@@ -103,6 +104,9 @@ void TRegistroTarefas::Executar_Passos(TFaseInicio fase) const {
 }
 
 void TRegistroTarefas::Executar_Tarefas(const QString &timer) const {
+    // A tick during a wait for the SAT or SEFAZ is skipped: the step that waits may be in the
+    // middle of its own statements, and the next tick comes soon enough.
+    if (Espera_Externa_Em_Curso()) return;
     const auto i = tarefas_.find(timer);
     if (i == tarefas_.end()) return;
     const auto copia = i->second;
