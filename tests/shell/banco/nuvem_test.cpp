@@ -383,3 +383,4 @@ TEST(Atualizacao, RegistroDoServidorDeAtualizacao) {
     EXPECT_FALSE(Variaveis().inicio.Atualizacao_Pendente);
     Reiniciar_Variaveis();
 }
+
