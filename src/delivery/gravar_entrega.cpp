@@ -308,7 +308,7 @@ void gravarTotais(qint64 chave) {
     Gravar_Registro(t, QStringLiteral("TOTAL_ITENS"), quantidade(Qtd_Itens_Pedido(orderid)), false);
     Gravar_Registro(t, QStringLiteral("ITENS_TOTAL"), quantidade(Qtd_Itens_Preparo(orderid)), false);
     Gravar_Registro(t, QStringLiteral("ORDERID"), orderid, false);
-    gravar(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(chave), false);
+    gravar(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(chave), true);
 }
 
 // The app order counter, incremented and read back in one step of the cloud connection
@@ -401,39 +401,6 @@ void copiaApp(const TPedidoTela &tela, const TVarEntrega &en, const TValoresPaga
     gravarCopiaApp(a);
 }
 
-// The copy of a stored order, from its row as it stands now (its status included). The fee is the
-// one charged: a fee switched off on the screen was stored as 0.
-std::optional<TCopiaApp> copiaDoPedido(qint64 chave, qint64 app) {
-    auto q = Abrir_Consulta(QStringLiteral("select * from pedidos where cd_entrega = ?"), {chave});
-    if (q->IsEmpty()) return std::nullopt;
-    const auto campo = [&](const char *nome) { return q->FieldByName(QLatin1String(nome)).AsString().trimmed(); };
-    TCopiaApp a;
-    a.cd_pedido = app;
-    a.numero_entrega = campo("NUMERO_ENTREGA");
-    a.status1hora = campo("STATUS1HORA");
-    a.status = campo("STATUS");
-    a.status2 = campo("STATUS2");
-    a.status2hora = campo("STATUS2HORA");
-    a.data = q->FieldByName(QStringLiteral("DATA_MOVIMENTO")).AsDate();
-    a.hora = q->FieldByName(QStringLiteral("HORA")).AsTime().toString(QStringLiteral("hh:mm"));
-    a.complemento = campo("COMPLEMENTO");
-    a.referencia = campo("PONTO_REFERENCIA");
-    a.recebedor = campo("RECEBEDOR");
-    a.obs = campo("OBS");
-    a.endereco = campo("RUA");
-    a.numero = campo("NUMERO");
-    a.bairro = campo("BAIRRO");
-    a.cidade = campo("CIDADE");
-    a.tipo = campo("TIPO_PEDIDO");
-    a.cliente = campo("CLIENTE");
-    a.telefone = campo("TELEFONE");
-    a.total = q->FieldByName(QStringLiteral("SUBTOTAL")).AsCurrency();
-    a.taxa = q->FieldByName(QStringLiteral("TX_ENTREGA")).AsCurrency();
-    a.troco = q->FieldByName(QStringLiteral("TROCO_PARA")).AsCurrency();
-    a.cd_entrega = chave;
-    return a;
-}
-
 } // namespace
 
 void Gravar_Detalhes_Item(const QString &tabela, qint64 pedido, qint64 cdDesc, int item, const TVarEntrega &en) {
@@ -483,6 +450,11 @@ TResultadoGravacao Gravar_Pedido_Entrega(const TPedidoTela &tela, TVarEntrega &e
     const bool regravar = en.Cd_Entrega_Atual.trimmed() != QLatin1String("0") && !en.Cd_Entrega_Atual.trimmed().isEmpty();
     // What the order is stored under; `en` takes it only once the unit is committed.
     TVarEntrega novo = en;
+    // With the cloud away the app's copy goes into the outbox with the order's rows, ahead of
+    // whatever the board's steps send for it later: replayed, they make the row they make
+    // online. Only the app number waits for the cloud (Enviar_Entregas_Sem_App).
+    const bool nuvemAgora = Nuvem_Conectada() && Modo_Nuvem().Nivel_Estacao > 1;
+    const bool copiaNaFila = !nuvemAgora && Modo_Nuvem().Nivel_Replicacao >= 2;
     try {
         const bool ok = Executar_Unidade([&] {
             novo = en;
@@ -505,6 +477,7 @@ TResultadoGravacao Gravar_Pedido_Entrega(const TPedidoTela &tela, TVarEntrega &e
             for (const TItemEntrega &i : tela.itens) gravarItem(i, novo, r.cd_entrega, c);
             gravarPagamentos(novo, r.cd_entrega, c);
             gravarTotais(r.cd_entrega);
+            if (copiaNaFila) copiaApp(tela, novo, v, c, r.cd_entrega, std::nullopt);
             return true;
         });
         if (!ok) throw ErroGravacao(QStringLiteral("O pedido não foi gravado."));
@@ -528,12 +501,17 @@ TResultadoGravacao Gravar_Pedido_Entrega(const TPedidoTela &tela, TVarEntrega &e
     r.numero_entrega = en.Numero_Entrega_Atual.toLongLong();
 
     // The ordering app's side, once the order is stored.
-    if (Nuvem_Conectada() && Modo_Nuvem().Nivel_Estacao > 1) {
+    if (nuvemAgora) {
         r.cd_pedido_app = proximoPedidoApp();
         if (r.cd_pedido_app) {
             try {
-                Executar_Comando(QStringLiteral("update pedidos set cd_pedido_app = ? where cd_entrega = ?"),
-                                 {*r.cd_pedido_app, r.cd_entrega});
+                // Mirrored: the cloud's copy of the order carries the number the store's does.
+                Executar_Unidade([&] {
+                    Modo_Nuvem().Replicar_Nuvem = 1;
+                    Alterar_Registros(QStringLiteral("update pedidos set cd_pedido_app = ? where cd_entrega = ?"),
+                                      {TValorSql::Inteiro(*r.cd_pedido_app), TValorSql::Inteiro(r.cd_entrega)});
+                    return true;
+                });
             } catch (const ErroBanco &) {
                 // The copy below still carries the number; the local column is informative.
             }
@@ -566,7 +544,7 @@ int Enviar_Entregas_Sem_App() {
             minha = false;
             // The claim: of the workstations that saw the cloud come back (or a restart after one
             // was cut off here), the one whose change lands takes the order; the others find the
-            // number there and leave it. The copy goes into the outbox with the claim, so a
+            // number there and leave it. The number goes into the outbox with the claim, so a
             // workstation cut off after the commit still sends it at its outbox turn.
             auto q = DM2->Nova_Consulta();
             q->SetSQL(QStringLiteral("update pedidos set cd_pedido_app = ? where cd_entrega = ? and cd_pedido_app is null and "
@@ -576,9 +554,13 @@ int Enviar_Entregas_Sem_App() {
             for (const QVariant &v : abertos) q->AddParam(v);
             q->ExecSQL();
             if (q->RowsAffected() == 0) return true;
-            const std::optional<TCopiaApp> copia = copiaDoPedido(chave, *app);
-            if (!copia) return true;
-            gravarCopiaApp(*copia);
+            // The store's row and its cloud copy hold the same number.
+            Enviar_Comando_Nuvem(QStringLiteral("update pedidos set cd_pedido_app = ? where cd_entrega = ?"),
+                                 {TValorSql::Inteiro(*app), TValorSql::Inteiro(chave)});
+            // The copy went into the outbox with the order (or was made without a number when
+            // the cloud could not give one); the number follows it there.
+            Enviar_Comando_Nuvem(QStringLiteral("update app_pedidos set cd_pedido = ? where cd_entrega = ? and cd_pedido is null"),
+                                 {TValorSql::Inteiro(*app), TValorSql::Inteiro(chave)});
             minha = true;
             return true;
         });

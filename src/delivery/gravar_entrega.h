@@ -62,13 +62,14 @@ struct TResultadoGravacao {
 // the version it loaded (en.Versao_Pedido_Carregado), one changed since by another workstation.
 TResultadoGravacao Gravar_Pedido_Entrega(const TPedidoTela &tela, TVarEntrega &en);
 
-// The app's copy of the deliveries saved while the cloud was away: each stored store order
-// still open without an app number gets one drawn now from the cloud's counter (as the save draws
-// it) and its app_pedidos row made from its row as it stands, once whatever the number of
-// workstations doing it at the same time: the order is claimed by a conditional change of its
-// cd_pedido_app inside a unit, whose outbox carries the copy (sent after the commit, or at the
-// outbox turn when the workstation is cut off between). Only on a workstation in mode 2 with the
-// cloud connected. Returns how many this workstation sent.
+// The app numbers of the deliveries saved while the cloud was away: their app_pedidos rows went
+// into the outbox with them (ahead of the board's changes, so that replayed they are the rows an
+// online save makes); each stored store order still open without an app number gets one drawn now
+// from the cloud's counter (as the save draws it), its row taking it after them, once whatever
+// the number of workstations doing it at the same time: the order is claimed by a conditional
+// change of its cd_pedido_app inside a unit, whose outbox carries the number (sent after the
+// commit, or at the outbox turn when the workstation is cut off between). Only on a workstation
+// in mode 2 with the cloud connected. Returns how many this workstation numbered.
 int Enviar_Entregas_Sem_App();
 // The scheduler's job: at each tick, when the cloud is connected and was not at the tick before
 // (the start-up's connection, the scheduler's reconnection, the cloud tool's), the above.

@@ -474,9 +474,12 @@ TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f) {
             Executar_Comando(QStringLiteral("update pdv set desconto = ?, acrescimo = ?, troco = ?, cd_pedido_interno = ? "
                                             "where cd_pedido = ?"),
                              {moeda(desconto), moeda(acrescimo), moeda(f.troco), r.cd_pedido_interno, r.cd_pedido});
-            for (const char *tabela : {"pdv_descricao", "pdv_recebimento"})
-                Executar_Comando(QStringLiteral("update %1 set cd_pedido_interno = ? where cd_pedido = ?").arg(QLatin1String(tabela)),
-                                 {r.cd_pedido_interno, r.cd_pedido});
+            Executar_Comando(QStringLiteral("update pdv_descricao set cd_pedido_interno = ? where cd_pedido = ?"),
+                             {r.cd_pedido_interno, r.cd_pedido});
+            // The payment rows are mirrored: their cloud copies take the number too.
+            Modo_Nuvem().Replicar_Nuvem = 1;
+            Alterar_Registros(QStringLiteral("update pdv_recebimento set cd_pedido_interno = ? where cd_pedido = ?"),
+                              {TValorSql::Inteiro(r.cd_pedido_interno), TValorSql::Inteiro(r.cd_pedido)});
             gravarRecebimentos(kPdvRecebimento, r.cd_pedido, Modulo_Recebimento::Pdv_Comanda, TChaveVenda::Pedido);
             Modo_Nuvem().Replicar_Nuvem = 0;
             Excluir_Registro(QStringLiteral("PDV_DESCRICAO_TEMP"), QStringLiteral("IP"), TValorSql(ip));

@@ -53,8 +53,6 @@ TPedidoDespacho lerPedido(qint64 cd_entrega) {
     return r.front();
 }
 
-bool nuvemDisponivel() { return Nuvem_Quadro_Disponivel(); }
-
 // Whether the order has a row of its own in app_pedidos to change.
 bool temLinhaNuvem(const TPedidoDespacho &p) { return p.Endereco().valor > 0; }
 
@@ -81,23 +79,6 @@ std::vector<TItemEntregador> lerEntregadores(const QString &sql, bool doCpf) {
 void esconderEntregues(const QString &codigo) {
     nuvem(QStringLiteral("update app_pedidos set visivel=0 where visivel=1 and status_entrega in (?,?) and ENTREGADOR_CODIGO=?"),
           {Status_Entrega_App::Entregue, Status_Entrega_App::Entregue_Baixado, codigo});
-}
-
-// The courier's own row in the couriers' app, made once with his picture. A picture that does
-// not store is told and the run goes on without it.
-void garantirLinhaEntregador(const QString &codigo, const QByteArray &foto) {
-    // Not known (the cloud went away): nothing is made now.
-    const auto q = Nuvem_Quadro_Consultar(QStringLiteral("select count(*) from app_pedidos where cliente=? and ENTREGADOR_CODIGO=?"),
-                                          {kClienteEntregador, codigo});
-    if (!q || q->Fields(0).AsLargeInt() > 0) return;
-    nuvem(QStringLiteral("insert into app_pedidos (visivel, cliente, ENTREGADOR_CODIGO) values (1, ?, ?)"), {kClienteEntregador, codigo});
-    if (foto.isEmpty()) return;
-    try {
-        nuvem(QStringLiteral("update app_pedidos set imgMotoboy=? where cliente=? and ENTREGADOR_CODIGO=?"),
-              {TValorSql::Bytes(foto), kClienteEntregador, codigo});
-    } catch (const ErroBanco &e) {
-        dialogos().aviso(e.mensagem());
-    }
 }
 
 } // namespace
@@ -147,7 +128,9 @@ void Confirmar_Entregador(const TItemEntregador &entregador, const std::vector<q
                                         {QStringLiteral("ENTREGADOR_NOME"), entregador.nome},
                                         {QStringLiteral("STATUS"), Status_Pedido::Aguardando_Inicio}});
         const bool espelhado = p.feito_por.isEmpty() || Pedido_Espelhado(p.feito_por);
-        if (espelhado && nuvemDisponivel() && temLinhaNuvem(p)) {
+        // Sent now, or waiting in the outbox while the cloud is away: the courier's app gets the
+        // same change either way.
+        if (espelhado && temLinhaNuvem(p)) {
             const TEnderecoApp e = p.Endereco();
             nuvem(QStringLiteral("update app_pedidos set ENTREGADOR_CODIGO=? where %1=?").arg(e.coluna), {entregador.codigo, e.valor});
         }
@@ -180,20 +163,20 @@ int Iniciar_Entregas_Entregador(const QString &codigo, const QByteArray &foto) {
     const std::vector<TPedidoDespacho> pedidos = lerPedidos(
         QStringLiteral("select * from pedidos where status='4.1 - AGUARDANDO INICIO ENTREGA' and ENTREGADOR_CODIGO=?"), {codigo});
     const auto espelhado = [](const TPedidoDespacho &p) { return Pedido_Espelhado(p.feito_por); };
-    if (nuvemDisponivel() && std::any_of(pedidos.begin(), pedidos.end(), espelhado)) esconderEntregues(codigo);
+    if (std::any_of(pedidos.begin(), pedidos.end(), espelhado)) esconderEntregues(codigo);
     int saidas = 0;
     for (const TPedidoDespacho &p : pedidos) {
         Contexto_Pedido().Pedido_Atual = p.orderid;
         Contexto_Pedido().Pedido_App_Atual = QString::number(p.cd_pedido_app);
         const QString hora = horaMinuto();
-        if (espelhado(p) && nuvemDisponivel()) {
+        if (espelhado(p)) {
             if (temLinhaNuvem(p)) {
                 const TEnderecoApp e = p.Endereco();
                 nuvem(QStringLiteral("update app_pedidos set STATUS3=?, status3hora=?, status=?, visivel=1, ENTREGADOR_CODIGO=? where %1=?")
                           .arg(e.coluna),
                       {Linha_Tempo_App::Saiu_Para_Entrega, hora, Status_App::Saiu_Para_Entrega, codigo, e.valor});
             }
-            garantirLinhaEntregador(codigo, foto);
+            Garantir_Linha_Entregador(codigo, foto);
         }
         std::vector<TParSql> pares;
         if (p.Ifood() && Ifood_Ativo()) {
@@ -241,7 +224,7 @@ void Iniciar_Entrega_Menu(qint64 cd_entrega, const QByteArray &foto) {
                                     {QStringLiteral("DATA_SAIU_ENTREGA"), agora.date()},
                                     {QStringLiteral("HORA_SAIU_ENTREGA"), QTime(agora.time().hour(), agora.time().minute(), agora.time().second())},
                                     {QStringLiteral("STATUS"), Status_Pedido::Saiu_Para_Entrega}});
-    if (Pedido_Espelhado(p.feito_por) && nuvemDisponivel()) {
+    if (Pedido_Espelhado(p.feito_por)) {
         const QString codigo =
             Abrir_Consulta(QStringLiteral("select ENTREGADOR_CODIGO from pedidos where cd_entrega=?"), {cd_entrega})->Fields(0).AsString().trimmed();
         esconderEntregues(codigo);
@@ -250,7 +233,7 @@ void Iniciar_Entrega_Menu(qint64 cd_entrega, const QByteArray &foto) {
             nuvem(QStringLiteral("update app_pedidos set STATUS3=?, status3hora=?, status=?, visivel=1 where %1=?").arg(e.coluna),
                   {Linha_Tempo_App::Saiu_Para_Entrega, hora, Status_App::Saiu_Para_Entrega, e.valor});
         }
-        garantirLinhaEntregador(codigo, foto);
+        Garantir_Linha_Entregador(codigo, foto);
     }
     if (!p.Ifood()) Lancar_Recebimentos_Pedido(cd_entrega);
 }
@@ -261,7 +244,7 @@ void Definir_Entregador_Pedido(qint64 cd_entrega, const TItemEntregador &entrega
     v.Codigo_Entregador = entregador.codigo;
     v.Nome_Entregador = entregador.nome;
     Gravar_Pedido_Local(p.orderid, {{QStringLiteral("ENTREGADOR_CODIGO"), entregador.codigo}, {QStringLiteral("ENTREGADOR_NOME"), entregador.nome}});
-    if (p.Ifood() || !nuvemDisponivel() || !temLinhaNuvem(p)) return;
+    if (p.Ifood() || !temLinhaNuvem(p)) return;
     if (!Pedido_Espelhado(p.feito_por) && !p.feito_por.isEmpty()) return;
     const TEnderecoApp e = p.Endereco();
     nuvem(QStringLiteral("update app_pedidos set ENTREGADOR_CODIGO=? where %1=?").arg(e.coluna), {entregador.codigo, e.valor});

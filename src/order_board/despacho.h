@@ -7,8 +7,9 @@
 // Couriers travel with code and name apart (a cpf with punctuation or of another length still
 // gives the right courier); the out-for-delivery step still receives "<code> - <name>".
 //
-// Cloud statements run only with the cloud connection open and the station mode above 1, with
-// their values written by the MySQL quoting routine; an order without a cloud key (an app order
+// Cloud statements run at once with the cloud connection open and the station mode above 1, and
+// wait in the outbox otherwise on a store with a cloud, so that the couriers' app gets the same
+// rows either way; their values are written by the MySQL quoting routine. An order without a cloud key (an app order
 // without CD_PEDIDO_APP) has no cloud row to change and skips its statement. A cloud lost during a
 // run turns the station local only with an ordinary message, and the run goes on locally, its
 // cloud changes in the outbox (nuvem_quadro.h). Other errors (ErroBanco, ErroIfood, ErroGravacao)

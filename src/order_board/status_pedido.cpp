@@ -8,6 +8,7 @@
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/modo_nuvem.h"
 #include "shell/comum/catalogo_ini.h"
+#include "shell/comum/dialogos.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/registro/gravar_registro.h"
 
@@ -167,6 +168,20 @@ bool Pedido_Espelhado(const QString &feito_por) {
     return f == Origem_Pedido::Loja && Ini_Ligada(Ini_Configuracoes(), kIni_DELIVERY_MANUAL_INTEGRADO_COM_ENTREGADOR);
 }
 
+void Garantir_Linha_Entregador(const QString &codigo, const QByteArray &foto) {
+    // No look first: a look finds nothing while the cloud is away, and the row would never come.
+    nuvem(QStringLiteral("insert into app_pedidos (visivel, cliente, ENTREGADOR_CODIGO) select 1, ?, ? from dual where not exists "
+                         "(select 1 from app_pedidos where cliente=? and ENTREGADOR_CODIGO=?)"),
+          {kClienteEntregador, codigo, kClienteEntregador, codigo});
+    if (foto.isEmpty()) return;
+    try {
+        nuvem(QStringLiteral("update app_pedidos set imgMotoboy=? where cliente=? and ENTREGADOR_CODIGO=? and imgMotoboy is null"),
+              {TValorSql::Bytes(foto), kClienteEntregador, codigo});
+    } catch (const ErroBanco &e) {
+        dialogos().aviso(e.mensagem());
+    }
+}
+
 void Chamar_pedido_pronto(qint64 cd_entrega) {
     const TPedido p = lerPedido(cd_entrega);
     const QString hora = horaMinuto();
@@ -198,13 +213,7 @@ void Chamar_pedido_saiu_para_entrega(qint64 cd_entrega, const QString &entregado
         nuvem(QStringLiteral("update app_pedidos set STATUS3=?, status3hora=?, status=?, visivel=1, ENTREGADOR_CODIGO=? ") +
                   endereco(p).Where(),
               {Linha_Tempo_App::Saiu_Para_Entrega, hora, Status_App::Saiu_Para_Entrega, e.codigo});
-        const std::optional<QString> existe = nuvem(
-            QStringLiteral("select count(*) from app_pedidos where cliente=? and ENTREGADOR_CODIGO=?"), {kClienteEntregador, e.codigo}, true);
-        if (existe && existe->toLongLong() == 0)
-            nuvem(QStringLiteral("insert into app_pedidos(visivel,cliente,ENTREGADOR_CODIGO) values (1,?,?)"), {kClienteEntregador, e.codigo});
-        if (existe && !foto_entregador.isEmpty())
-            nuvem(QStringLiteral("update app_pedidos set imgMotoboy=? where cliente=? and ENTREGADOR_CODIGO=?"),
-                  {TValorSql::Bytes(foto_entregador), kClienteEntregador, e.codigo});
+        Garantir_Linha_Entregador(e.codigo, foto_entregador);
     }
     std::vector<TParSql> pares;
     if (ifoodLigado(p)) {

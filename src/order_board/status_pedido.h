@@ -96,6 +96,11 @@ void Chamar_pedido_pronto(qint64 cd_entrega);
 void Chamar_pedido_saiu_para_entrega(qint64 cd_entrega, const QString &entregador_escolhido,
                                      const QByteArray &foto_entregador = {});
 
+// The courier's own row in the couriers' app (cliente "*ENTREGADOR*"), made once with his picture
+// (empty: none). Written as statements that hold whatever the cloud has when they run, so that
+// the same ones go now or wait in the outbox while the cloud is away.
+void Garantir_Linha_Entregador(const QString &codigo, const QByteArray &foto);
+
 // The order's tenders (PEDIDOS_RECEBIMENTO) posted as cash-register receipts, unless they are
 // already among the receipts (live or archived): a tender is never posted twice.
 void Lancar_Recebimentos_Pedido(qint64 cd_entrega);

@@ -308,8 +308,12 @@ bool Testar_Conexao_Nuvem() {
     if (QSqlDatabase db = Conexao_Nuvem(); db.isValid()) db.close();
     if (!Reconectar_Nuvem()) {
         if (!m.Tabelas_Ausentes.isEmpty() && !m.Banco_Alheio) {
-            dialogos().aviso(QStringLiteral("Não conectado no banco app.\n\n") +
-                             Mensagem_Tabelas_Ausentes({m.Tabelas_Ausentes, {}}, Nome_Servidor_Nuvem()));
+            // The app's tables apart from the mirror tables, each told by its count.
+            TTabelasAusentesNuvem ausentes;
+            const QStringList app = Tabelas_App_Nuvem();
+            for (const QString &t : m.Tabelas_Ausentes)
+                (app.contains(t, Qt::CaseInsensitive) ? ausentes.app : ausentes.espelho) << t;
+            dialogos().aviso(QStringLiteral("Não conectado no banco app.\n\n") + Mensagem_Tabelas_Ausentes(ausentes, Nome_Servidor_Nuvem()));
         } else if (m.Banco_Alheio) {
             dialogos().aviso(kCnpjNaoConfere);
         } else {

@@ -6,9 +6,13 @@
 
 #include "delivery/telas.h"
 #include "online_orders/agendador.h"
+#include "order_board/despacho.h"
+#include "order_board/status_pedido.h"
 #include "shell/banco/dm2.h"
 #include "shell/banco/nuvem.h"
+#include "shell/registro/envio_nuvem.h"
 #include "shell/principal/registro_telas.h"
+#include "support/espelho_nuvem.h"
 #include "support/firebird_servidor.h"
 #include "support/segunda_estacao.h"
 
@@ -66,7 +70,9 @@ TEST_F(EntregaSemNuvem, EntregaGravadaComANuvemParadaChegaAoAppUmaVezQuandoElaVo
     ASSERT_TRUE(s.religar());
     ASSERT_TRUE(Reconectar_Nuvem());
     segundo();
-    EXPECT_EQ(nuvem(QStringLiteral("SELECT COUNT(*) FROM app_pedidos")), QStringLiteral("2"));
+    // Every save's copy, as an online save makes it; the open ones numbered.
+    EXPECT_EQ(nuvem(QStringLiteral("SELECT CONCAT(COUNT(*), '|', COUNT(CD_PEDIDO)) FROM app_pedidos")), QStringLiteral("4|2"));
+    EXPECT_EQ(nuvem(QStringLiteral("SELECT STATUS FROM app_pedidos WHERE CD_ENTREGA=%1").arg(chaves[2])), QStringLiteral("6 - PEDIDO ENTREGUE"));
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const QString app = valor(QStringLiteral("select cd_pedido_app from pedidos where cd_entrega=%1").arg(chaves[i]));
@@ -94,8 +100,83 @@ TEST_F(EntregaSemNuvem, EntregaGravadaComANuvemParadaChegaAoAppUmaVezQuandoElaVo
     segundo();
     EXPECT_EQ(Enviar_Entregas_Sem_App(), 0);
     EXPECT_EQ(nuvem(QStringLiteral("SELECT CONCAT(COUNT(*),'|',COUNT(DISTINCT CD_ENTREGA),'|',COUNT(DISTINCT CD_PEDIDO)) FROM app_pedidos")),
-              QStringLiteral("2|2|2"));
+              QStringLiteral("4|4|2"));
     EXPECT_EQ(nuvem(QStringLiteral("SELECT cd_pedido FROM app_parametros")), QStringLiteral("82"));
+}
+
+// A delivery dispatched while the cloud is away, against one dispatched online: the same board
+// steps (ready, courier confirmed, deliveries started), the same rows in the couriers' app once
+// the outbox is replayed, and every mirror table as the store holds it.
+TEST_F(EntregaSemNuvem, EntregaDespachadaNaQuedaChegaAoAppComoADespachadaOnline) {
+    db.executar(QStringLiteral("insert into funcionarios (cd_funcionario, nome, reduzido, cpf, funcao) values "
+                               "(1, 'PAULO SOUZA', 'PAULO', '111.222.333-44', 'ENTREGADOR')"));
+    db.executar(QStringLiteral("insert into funcionarios (cd_funcionario, nome, reduzido, cpf, funcao) values "
+                               "(2, 'JOAO LIMA', 'JOAO', '555.666.777-88', 'ENTREGADOR')"));
+    const auto despachar = [this](const QString &chave, const TItemEntregador &e) {
+        const qint64 cd = chave.toLongLong();
+        Chamar_pedido_pronto(cd);
+        Confirmar_Entregador(e, {cd});
+        EXPECT_EQ(Iniciar_Entregas_Entregador(e.codigo, Foto_Entregador()), 1);
+        EXPECT_EQ(pedido(QStringLiteral("trim(status)"), chave), QStringLiteral("5 - SAIU PARA ENTREGA"));
+    };
+    const TItemEntregador paulo{QStringLiteral("11122233344"), QStringLiteral("PAULO")};
+    const TItemEntregador joao{QStringLiteral("55566677788"), QStringLiteral("JOAO")};
+
+    MariaDBServidor &s = mariadbServidor();
+    {
+        ASSERT_TRUE(s.desligar());
+        ReligarNuvemAoSair religarSempre;
+        Timer_Ping_Tick();
+        ASSERT_FALSE(Nuvem_Conectada());
+        segundo();
+        gravar(QStringLiteral("02 - MOTOBOY"), QStringLiteral("000018"));
+        despachar(chaves.last(), paulo);
+        ASSERT_TRUE(s.religar());
+    }
+    ASSERT_TRUE(Reconectar_Nuvem());
+    segundo();
+    ASSERT_TRUE(Enviar_Fila_Nuvem());
+    EXPECT_EQ(pendentes(), 0);
+
+    gravar(QStringLiteral("02 - MOTOBOY"), QStringLiteral("000018"));
+    ASSERT_TRUE(Nuvem_Conectada());
+    despachar(chaves.last(), joao);
+    ASSERT_TRUE(Enviar_Fila_Nuvem());
+    EXPECT_EQ(pendentes(), 0);
+
+    // Column by column, but for what tells the two orders and their couriers apart (the keys,
+    // the numbers, the courier and the minutes they were stamped).
+    const QStringList distintas{QStringLiteral("id"), QStringLiteral("cd_pedido"), QStringLiteral("cd_entrega"),
+                                QStringLiteral("numero_entrega"), QStringLiteral("entregador_codigo"), QStringLiteral("hora"),
+                                QStringLiteral("status1hora"), QStringLiteral("status2hora"), QStringLiteral("status3hora")};
+    QSqlDatabase n = QSqlDatabase::database(kNuvem);
+    const QStringList naQueda = Linhas_Nuvem(n, QStringLiteral("app_pedidos"), QStringLiteral("cd_entrega=%1").arg(chaves[0]), distintas);
+    const QStringList online = Linhas_Nuvem(n, QStringLiteral("app_pedidos"), QStringLiteral("cd_entrega=%1").arg(chaves[1]), distintas);
+    ASSERT_EQ(online.size(), 1);
+    EXPECT_EQ(naQueda, online);
+    EXPECT_TRUE(online.first().contains(QStringLiteral("status='05 - SAIU PARA ENTREGA'"))) << online.first().toStdString();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QString onde = QStringLiteral("cd_entrega=%1").arg(chaves[i]);
+        EXPECT_EQ(nuvem(QStringLiteral("SELECT CONCAT(ENTREGADOR_CODIGO, '|', CD_PEDIDO IS NOT NULL, '|', status3hora IS NOT NULL) FROM "
+                                       "app_pedidos WHERE ") + onde),
+                  (i == 0 ? paulo.codigo : joao.codigo) + QStringLiteral("|1|1"));
+        EXPECT_EQ(nuvem(QStringLiteral("SELECT CD_PEDIDO FROM app_pedidos WHERE ") + onde), pedido(QStringLiteral("cd_pedido_app"), chaves[i]));
+    }
+    // Each courier's own row, with his picture, once.
+    const QStringList entregadores =
+        Linhas_Nuvem(n, QStringLiteral("app_pedidos"), QStringLiteral("cliente='*ENTREGADOR*'"), {QStringLiteral("id"), QStringLiteral("entregador_codigo")});
+    ASSERT_EQ(entregadores.size(), 2);
+    EXPECT_EQ(entregadores[0], entregadores[1]);
+    EXPECT_EQ(nuvem(QStringLiteral("SELECT GROUP_CONCAT(ENTREGADOR_CODIGO ORDER BY ENTREGADOR_CODIGO) FROM app_pedidos WHERE cliente='*ENTREGADOR*' "
+                                   "AND imgMotoboy IS NOT NULL")),
+              paulo.codigo + QLatin1Char(',') + joao.codigo);
+
+    // The store's mirrored rows and the cloud's, the same.
+    QStringList comparadas;
+    const QStringList diferencas = Diferencas_Espelho(n, tabelasEspelhoApp() << QStringLiteral("produtos_vendidos"), true, &comparadas);
+    EXPECT_TRUE(diferencas.isEmpty()) << diferencas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(comparadas.contains(QStringLiteral("pedidos"))) << comparadas.join(QLatin1Char(',')).toStdString();
 }
 
 namespace {
@@ -116,8 +197,9 @@ void gravarSemNuvem() {
         ASSERT_TRUE(r.gravado) << r.erro.toStdString();
         ASSERT_FALSE(r.cd_pedido_app.has_value());
     }
-    // The mirror statements of the saves are the outbox's business, not this test's.
-    Executar_Comando(QStringLiteral("delete from sql_pendente"));
+    // The mirror statements of the saves are the outbox's business, not this test's; the app's
+    // copies travel with them and stay.
+    Executar_Comando(QStringLiteral("delete from sql_pendente where sql not like 'insert into app_pedidos %'"));
 }
 
 [[maybe_unused]] const bool kCopia = SegundaEstacao::Registrar("CopiaEntregasSemApp", [] {

@@ -236,7 +236,8 @@ TEST_F(GravarEntrega, ComboOpcoesEPizzaComSeuTextoNoMonitor) {
               completo + QLatin1Char('#') + completo + QStringLiteral("#DELIVERY#42#Atendente: MARIA#0"));
 }
 
-TEST_F(GravarEntrega, NuvemForaSemNumeroDoAppNemCopiaEOsEspelhosNaFila) {
+// The cloud away: no app number yet, and the app's copy waits in the outbox with the mirrors.
+TEST_F(GravarEntrega, NuvemForaSemNumeroDoAppComACopiaEOsEspelhosNaFila) {
     Modo_Nuvem().Nivel_Estacao = 2;
     Modo_Nuvem().Nivel_Replicacao = 2;
     Modo_Nuvem().Conexao = QStringLiteral("nuvem_inexistente");
@@ -249,7 +250,8 @@ TEST_F(GravarEntrega, NuvemForaSemNumeroDoAppNemCopiaEOsEspelhosNaFila) {
     EXPECT_TRUE(fila.contains(QStringLiteral("pedidos"))) << fila.toStdString();
     EXPECT_TRUE(fila.contains(QStringLiteral("produtos_vendidos"))) << fila.toStdString();
     EXPECT_TRUE(fila.contains(QStringLiteral("recebimento"))) << fila.toStdString();
-    EXPECT_FALSE(fila.contains(QStringLiteral("app_pedidos"))) << "no app copy without the cloud";
+    EXPECT_TRUE(fila.contains(QStringLiteral("insert into app_pedidos (numero_entrega,"))) << fila.toStdString();
+    EXPECT_FALSE(fila.contains(QStringLiteral("app_pedidos (cd_pedido"))) << "the app number comes from the cloud";
     EXPECT_FALSE(fila.contains(QStringLiteral("pedidos_descricao"))) << "the items are local";
 }
 

@@ -365,7 +365,8 @@ TEST_F(FechamentoBalcao, NuvemRecebeAVendaEPerdeATentativaQueFalhou) {
                          "CD_DESC int) ENGINE=InnoDB"));
     for (const char *t : {"pdv_recebimento", "pdv", "pdv_descricao"}) nuvem(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));
     nuvem(QStringLiteral("CREATE TABLE pdv_recebimento (cd_pedido int, fpagto varchar(255), bandeira varchar(255), valor decimal(18,4), "
-                         "recebido decimal(18,4), DATA_MOVIMENTO date, cd_empresa int, operador varchar(255), cf int, cd_desc int) "
+                         "recebido decimal(18,4), DATA_MOVIMENTO date, cd_empresa int, operador varchar(255), cf int, cd_desc int, "
+                         "cd_pedido_interno int) "
                          "ENGINE=InnoDB"));
     nuvem(QStringLiteral("CREATE TABLE pdv (cd_pedido int) ENGINE=InnoDB"));
     nuvem(QStringLiteral("CREATE TABLE pdv_descricao (cd_pedido int, cd_desc int) ENGINE=InnoDB"));

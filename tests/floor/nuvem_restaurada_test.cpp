@@ -6,6 +6,7 @@
 
 #include "floor/apoio_fechamento.h"
 
+#include "floor/telas.h"
 #include "floor/unit_pdv_comanda_fim.h"
 #include "shell/backup/nuvem_restaurada.h"
 #include "shell/backup/unit_backup_restore.h"
@@ -13,8 +14,10 @@
 #include "shell/banco/modo_nuvem.h"
 #include "shell/banco/tabelas_nuvem.h"
 #include "shell/inicio/restauracao.h"
+#include "shell/registro/envio_nuvem.h"
 #include "shell/registro/sql_pendente.h"
 #include "support/dialogos_teste.h"
+#include "support/espelho_nuvem.h"
 #include "support/servidor_ftp.h"
 
 #include <QDir>
@@ -218,9 +221,9 @@ TEST_F(NuvemRestaurada, NuvemVoltaAoBancoRestauradoESemNumeroRepetido) {
     // The operator is told what left the cloud and where it was kept.
     const QString dito = dialogosTeste().textos().join('\n');
     EXPECT_TRUE(dito.contains(QStringLiteral("Banco restaurado: a nuvem agora é uma cópia do banco desta loja."))) << dito.toStdString();
-    // The given-up sale's three items and its receipt; its payment row with the kept sale's,
-    // which the cloud held without the internal number the store wrote afterwards.
-    for (const char *t : {"\nprodutos_vendidos: 3 removida(s)\n", "\nrecebimento: 1 removida(s)\n", "\npdv_recebimento: 2 removida(s), 1 enviada(s)\n"})
+    // The given-up sale's three items, its receipt and its payment row: the kept sale's rows
+    // are in the cloud as the store holds them, and stay.
+    for (const char *t : {"\nprodutos_vendidos: 3 removida(s)\n", "\nrecebimento: 1 removida(s)\n", "\npdv_recebimento: 1 removida(s)\n"})
         EXPECT_TRUE(dito.contains(QString::fromUtf8(t))) << t << "\n" << dito.toStdString();
     EXPECT_FALSE(Nuvem_Restaurada_Pendente());
     const QStringList guardadas = QDir(db.b().pasta().caminho()).entryList({QStringLiteral("nuvem_removidas_*.sql")});
@@ -232,6 +235,10 @@ TEST_F(NuvemRestaurada, NuvemVoltaAoBancoRestauradoESemNumeroRepetido) {
     EXPECT_TRUE(removidas.contains(QStringLiteral("INSERT INTO `produtos_vendidos`"))) << removidas.toStdString();
     EXPECT_TRUE(removidas.contains(QStringLiteral("'BOLO'"))) << removidas.toStdString();
     EXPECT_FALSE(removidas.contains(QStringLiteral("'COXINHA'"))) << "only what the store does not hold leaves the cloud";
+    // Every row of the file is one the restored store does not hold: put back, none would stand
+    // twice in the cloud.
+    EXPECT_EQ(removidas.count(QStringLiteral("INSERT INTO ")), 5) << removidas.toStdString();
+    EXPECT_EQ(removidas.count(QStringLiteral("INSERT INTO `pdv_recebimento`")), 1) << removidas.toStdString();
     EXPECT_EQ(vendidosNuvem(), vendidosLoja());
     EXPECT_EQ(recebidoNuvem(), recebidoLoja());
     // The payment row sent from the store carries its words as the writer sends them, without the
@@ -255,6 +262,41 @@ TEST_F(NuvemRestaurada, NuvemVoltaAoBancoRestauradoESemNumeroRepetido) {
     QStringList comparadas;
     EXPECT_EQ(diferencas(&comparadas), QStringList{});
     for (const char *t : {"produtos_vendidos", "recebimento", "pdv_recebimento"}) EXPECT_TRUE(comparadas.contains(QLatin1String(t))) << t;
+}
+
+// Counter sales and a table closed with the cloud connected: every mirror table of the cloud
+// holds the store's rows, column by column (the internal number of the counter's payment rows,
+// a card brand left empty as the store leaves it).
+TEST_F(NuvemRestaurada, VendaDoBalcaoEMesaDeixamNaNuvemAsLinhasDaLoja) {
+    venda({{QStringLiteral("COXINHA"), 2, 5}, {QStringLiteral("PASTEL"), 1, 10}});
+    venda({{QStringLiteral("SUCO"), 1, 7}});
+
+    // A table (its launches are the store's own), closed from the tables map.
+    ASSERT_NO_FATAL_FAILURE(entrarComoSupervisora());
+    // The operator's rows go to tables the cloud upgrade makes, which this cloud has not run.
+    db.executar(QStringLiteral("delete from sql_pendente"));
+    nuvem(QStringLiteral("CREATE TABLE IF NOT EXISTS app_pedido_eletronico (cd_pedido int, mesa varchar(3), senha varchar(10), "
+                         "logado int, mac varchar(10), status varchar(20), operador varchar(50), data date, hora time)"));
+    db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), QStringLiteral("Nenhuma"));
+    db.b().pasta().definir(QStringLiteral("DESTINO_IMPRESSAO_40COL"), QStringLiteral("IMP"));
+    db.executar(QStringLiteral("insert into produtos (cd_produto, codigo, nome, estoque, venda, custo) values (1, '10', 'X-BURGER', 10, 30, 12)"));
+    db.executar(QStringLiteral("insert into mesas_descricao (cd_desc, cd_pedido, codigo, nome, qtd, unitario, total, tx_servico, obs, "
+                               "pago) values (1001, %1, '10', 'X-BURGER', 2, 30, 60, 0, '', 0)")
+                    .arg(kPedido));
+    Reiniciar_Salao();
+    ASSERT_NO_FATAL_FAILURE(fecharMesaPeloMapa(QStringLiteral("12"), kPedido));
+    Reiniciar_Salao();
+    ASSERT_TRUE(Enviar_Fila_Nuvem());
+    EXPECT_EQ(Contar_SQL_Pendente(), 0) << valor(QStringLiteral("select list(cast(substring(sql from 1 for 300) as varchar(300)), ' ;; ') from sql_pendente")).toStdString();
+
+    QStringList comparadas;
+    const QStringList d = Diferencas_Espelho(QSqlDatabase::database(kConexao), Tabelas_Espelho_Nuvem(), true, &comparadas);
+    EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
+    for (const char *t : {"pdv_recebimento", "produtos_vendidos", "recebimento"})
+        EXPECT_TRUE(comparadas.contains(QLatin1String(t))) << t << ": " << comparadas.join(',').toStdString();
+    EXPECT_EQ(nuvem(QStringLiteral("select group_concat(concat(cd_pedido, ':', cd_pedido_interno) order by cd_desc) from pdv_recebimento")),
+              valor(QStringLiteral("select list(cd_pedido || ':' || cd_pedido_interno, ',') from (select cd_pedido, cd_pedido_interno from "
+                                   "pdv_recebimento order by cd_desc)")));
 }
 
 // The cloud away at the start: the restored store sells meanwhile (its writes wait in the

@@ -6,9 +6,12 @@
 #include "shell/banco/erro_banco.h"
 #include "shell/banco/esquema_base.h"
 #include "shell/banco/leitura.h"
+#include "shell/banco/nuvem.h"
 #include "shell/banco/resumo_garcons.h"
 #include "shell/banco/resumo_vendidos.h"
 #include "shell/comum/servicos_sistema.h"
+#include "shell/comum/variaveis_globais.h"
+#include "shell/registro/sql_pendente.h"
 
 #include <QHash>
 #include <QSet>
@@ -1559,6 +1562,11 @@ bool preencherEmLote(Upgrade &u) {
 void preencherFantasia(Upgrade &u) {
     if (!u.valor(QStringLiteral("select first 1 1 from clientes where fantasia is null")).isValid()) return;
     Avisar_Etapa_Banco(QStringLiteral("Atualizando o banco de dados…\nCompletando o nome fantasia dos clientes"));
+    // The cloud's copy of the customers takes the same fill, as any change of mirrored rows does.
+    // Queued first: a fill cut short here is made again at the next start, and queued again, and
+    // the cloud's statement fills only what is still empty there.
+    if (Nivel_Replicacao_Configurado(Ini_Configuracoes(), Ini_Endereco()) >= 2)
+        Enfileirar_SQL_Pendente(QStringLiteral("update clientes set fantasia=nome where fantasia is null and nome is not null"));
     if (!preencherEmLote(u)) u.executar(QStringLiteral("update clientes set fantasia=nome where fantasia is null"));
 }
 

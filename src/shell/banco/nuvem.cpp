@@ -321,6 +321,24 @@ QString Nome_Servidor_Nuvem() {
     return QStringLiteral("%1:%2/%3").arg(host).arg(porta).arg(banco);
 }
 
+namespace {
+
+// The login the server refused, as it names it ('loja'@'localhost': the address it saw tells
+// which of its accounts it matched), else the user endereco.ini gives.
+QString usuarioRecusado(const QString &textoServidor) {
+    static const QRegularExpression usuario(QStringLiteral("for user ('[^']*'@'[^']*'|'[^']*')"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = usuario.match(textoServidor);
+    if (m.hasMatch()) return m.captured(1);
+    const QSqlDatabase db = Conexao_Nuvem();
+    if (db.isValid() && !db.userName().isEmpty()) return QLatin1Char('\'') + db.userName() + QLatin1Char('\'');
+    if (Variaveis().inicio.Ini_Endereco) return QLatin1Char('\'') + Ler_Ini(Ini_Endereco(), kEnd_servidor_usuario).trimmed() + QLatin1Char('\'');
+    return QString();
+}
+
+bool loginRecusado(const QString &textoServidor) { return textoServidor.contains(QLatin1String("ACCESS DENIED"), Qt::CaseInsensitive); }
+
+} // namespace
+
 QString Mensagem_Erro_Nuvem(const QString &textoServidor, const QString &outroServidor) {
     const QString t = textoServidor.toUpper();
     const QString servidor = outroServidor.isEmpty() ? Nome_Servidor_Nuvem() : outroServidor;
@@ -335,9 +353,10 @@ QString Mensagem_Erro_Nuvem(const QString &textoServidor, const QString &outroSe
     if (contem({"NO DATABASE SELECTED"})) {
         portugues = QStringLiteral("endereco.ini não nomeia o banco de dados da nuvem (servidor_banco).");
     } else if (contem({"ACCESS DENIED"})) {
-        portugues = QStringLiteral("O servidor da nuvem %1 recusou o usuário ou a senha. Confira servidor_usuario e "
-                                   "servidor_senha em endereco.ini e se esse usuário tem acesso ao banco %2.")
-                        .arg(maquina, banco);
+        portugues = QStringLiteral("O servidor da nuvem %1 recusou o login do usuário %2: a senha não confere ou esse usuário "
+                                   "não tem acesso ao banco %3 a partir deste computador. Confira servidor_usuario e "
+                                   "servidor_senha em endereco.ini e a permissão desse usuário no servidor (GRANT).")
+                        .arg(maquina, usuarioRecusado(textoServidor), banco);
     } else if (contem({"UNKNOWN DATABASE"})) {
         portugues = QStringLiteral("O banco de dados %1 não existe no servidor da nuvem %2. Crie-o no servidor "
                                    "(CREATE DATABASE) ou corrija servidor_banco em endereco.ini; depois crie as tabelas em %3.")
@@ -382,6 +401,11 @@ QString Texto_Estado_Nuvem(int pendentes) {
         texto = QStringLiteral("Nuvem %1 sem as tabelas do programa: \"Criar tabelas na nuvem\" nas Configurações").arg(servidor);
     } else if (servidor.isEmpty()) {
         texto = QStringLiteral("Nuvem não configurada em endereco.ini (servidor_host)");
+    } else if (loginRecusado(m.Erro_Conexao)) {
+        texto = QStringLiteral("Servidor da nuvem %1 recusou o login do usuário %2: só banco local").arg(servidor, usuarioRecusado(m.Erro_Conexao));
+        if (m.Proxima_Tentativa.isValid())
+            texto += QStringLiteral(" (nova tentativa às %1; \"Testar conexão\" nas Configurações tenta agora)")
+                         .arg(m.Proxima_Tentativa.toString(QStringLiteral("HH:mm")));
     } else {
         texto = QStringLiteral("Servidor da nuvem %1 não respondeu: só banco local").arg(servidor);
         // The line says so until the scheduler's next try, even when the server is back by then.

@@ -371,14 +371,16 @@ TResultadoCriacaoNuvem Criar_Tabelas_Nuvem(TConexaoSql &nuvem) {
 
 QString Mensagem_Tabelas_Ausentes(const TTabelasAusentesNuvem &ausentes, const QString &servidor) {
     QString texto = QStringLiteral("O banco de dados da nuvem %1 não tem as tabelas de que o programa precisa").arg(servidor);
+    // The mirror tables by their count and the first names: an empty database lacks some hundred
+    // and fifty, and a box naming them all is taller than the screen, its OK out of reach.
+    const auto algumas = [](const QStringList &nomes) {
+        const QStringList primeiras = nomes.mid(0, 6);
+        return primeiras.join(QStringLiteral(", ")) + (nomes.size() > primeiras.size() ? QStringLiteral(", …") : QString());
+    };
     QStringList partes;
     if (!ausentes.app.isEmpty()) partes << QStringLiteral("as do aplicativo (%1)").arg(ausentes.app.join(QStringLiteral(", ")));
-    if (!ausentes.espelho.isEmpty()) {
-        const QStringList primeiras = ausentes.espelho.mid(0, 6);
-        partes << QStringLiteral("%1 tabela(s)-espelho das tabelas locais (%2%3)")
-                      .arg(ausentes.espelho.size())
-                      .arg(primeiras.join(QStringLiteral(", ")), ausentes.espelho.size() > primeiras.size() ? QStringLiteral(", …") : QString());
-    }
+    if (!ausentes.espelho.isEmpty())
+        partes << QStringLiteral("%1 tabela(s)-espelho das tabelas locais (%2)").arg(ausentes.espelho.size()).arg(algumas(ausentes.espelho));
     texto += QStringLiteral(": ") + partes.join(QStringLiteral(" e ")) + QStringLiteral(".\n\n");
     texto += QStringLiteral("Para criá-las: %1 (o programa cria todas, sem apagar nada).").arg(kCaminhoCriarTabelasNuvem);
     if (!ausentes.app.isEmpty()) texto += QStringLiteral("\nAté lá esta estação trabalha só com o banco local.");

@@ -403,6 +403,9 @@ bool TNavegacaoPrincipal::eventFilter(QObject *o, QEvent *e) {
     if (o == &p_) {
         if (e->type() == QEvent::KeyPress) {
             if (Tform_login::Aberto()) return false;
+            // Until the start's login is done nothing behind it takes keys: an operator typing
+            // the password as a message of the start closes would open menus under the pad.
+            if (!p_.Inicio_Concluido()) return true;
             const auto *k = static_cast<QKeyEvent *>(e);
             if (!k->text().isEmpty()) {
                 if (const auto b = Botao_Por_Tecla(k->text().at(0))) {

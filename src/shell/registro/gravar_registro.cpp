@@ -268,10 +268,22 @@ void enfileirarDoBloco(const QString &sql, const QString &antes = {}, const QStr
     else Enviar_Fila_Nuvem(id);
 }
 
+// A null text is bound as NULL on the local database (Qt's drivers take a null string for
+// NULL) while the cloud's text literal would be '': the copy takes what the store holds.
+TValorSql valorComoNaLoja(const TValorSql &v) {
+    return v.tipo() == TipoValorSql::Texto && v.texto().isNull() ? TValorSql::Nulo() : v;
+}
+std::vector<TParSql> paresComoNaLoja(const std::vector<TParSql> &pares) {
+    std::vector<TParSql> r = pares;
+    for (TParSql &p : r) p.valor = valorComoNaLoja(p.valor);
+    return r;
+}
+
 // A record as the cloud must have it: its update, then its insert when the cloud has no row with
 // the key, in one cloud transaction; the row's own statement is the one the local write made.
-void enfileirarRegistro(const QString &t, const QString &campo, const TValorSql &valor, const std::vector<TParSql> &pares,
+void enfileirarRegistro(const QString &t, const QString &campo, const TValorSql &valor, const std::vector<TParSql> &paresLocais,
                         const std::vector<TParSql> &condicoes, bool inseriu) {
+    const std::vector<TParSql> pares = paresComoNaLoja(paresLocais);
     const QString update = Sql_Nuvem_Update(t, pares, campo, valor, condicoes);
     const QString insert = Sql_Nuvem_Insert_Se_Ausente(t, pares, campo, valor, condicoes);
     if (inseriu) enfileirarDoBloco(insert, update);
@@ -674,7 +686,9 @@ int Alterar_Registros(const QString &sql, const std::vector<TValorSql> &valores)
         const bool espelhar = g_modo.Nivel_Replicacao >= 2 && g_modo.Replicar_Nuvem == 1;
         g_modo.Replicar_Nuvem = 0;
         // Checked before anything runs: the marks and the values agree.
-        const QString nuvem = Comando_Nuvem(sql, valores);
+        std::vector<TValorSql> valoresNuvem;
+        for (const TValorSql &v : valores) valoresNuvem.push_back(valorComoNaLoja(v));
+        const QString nuvem = Comando_Nuvem(sql, valoresNuvem);
         int linhas = 0;
         if (g_modo.Nivel_Estacao <= 2) {
             const auto alterar = [&] {

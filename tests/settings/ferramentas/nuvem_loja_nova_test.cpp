@@ -10,13 +10,17 @@
 #include "shell/banco/modo_nuvem.h"
 #include "shell/banco/nuvem.h"
 #include "shell/banco/tabelas_nuvem.h"
+#include "shell/comum/unit_dialogos.h"
 #include "shell/registro/gravar_registro.h"
+#include "support/dialogos_teste.h"
+#include "support/janelas_teste.h"
 #include "support/base/prazo_teste.h"
 #include "support/mariadb_servidor.h"
 #include "support/servidor_tcp_teste.h"
 
 #include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -134,6 +138,38 @@ TEST_F(NuvemLojaNova, BancoVazioFicaInteiroPelaFerramentaDasConfiguracoes) {
     clicarCriarTabelas();
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral(": 0 tabela(s) criada(s), 0 coluna(s) acrescentada(s)."))) << dialogosTeste().textos().join('\n').toStdString();
     EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("O banco tem todas as tabelas")));
+}
+
+// "Testar conexão" on the empty database: the box naming what is missing fits a 1366x768 screen,
+// its OK within reach, the mirror tables told by their count.
+TEST_F(NuvemLojaNova, TestarConexaoNoBancoVazioMostraOQueFaltaNumaCaixaQueCabeNaTela) {
+    iniciar();
+    tela = std::make_unique<Tform_configuracoes>(*dm);
+    tela->show();
+    TDialogosTela real;
+    definirDialogos(&real);
+    struct Devolver {
+        ~Devolver() { definirDialogos(&dialogosTeste()); }
+    } devolver;
+    QString texto;
+    int altura = 0;
+    bool okNaTela = false;
+    const TratadorJanela caixa = Quando_Abrir<QMessageBox>([&](QMessageBox &m) {
+        texto = m.text();
+        altura = m.frameGeometry().height();
+        QAbstractButton *ok = m.button(QMessageBox::Ok);
+        okNaTela = ok && QRect(0, 0, 1366, 768).contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()));
+        QTest::keyClick(&m, Qt::Key_Return);
+    });
+    tela->bt_testar_nuvem->click();
+    Encerrar_Tratadores_Janela();
+    definirDialogos(&dialogosTeste());
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Não conectado no banco app."))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("tabela(s)-espelho das tabelas locais"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("app_parametros"))) << texto.toStdString();
+    EXPECT_GT(altura, 0);
+    EXPECT_LE(altura, 768 - 80) << texto.toStdString();
+    EXPECT_TRUE(okNaTela);
 }
 
 TEST_F(NuvemLojaNova, NuvemParadaEDeVoltaNaJanelaETesteDaFerramentaConectaNaHora) {

@@ -277,6 +277,26 @@ TEST_F(NuvemInicio, EstadoDaNuvemNaJanelaDizSemInternetOuServidorNaoAlcancado) {
     const QString m = Mensagem_Erro_Nuvem(Modo_Nuvem().Erro_Conexao);
     EXPECT_TRUE(m.startsWith(QStringLiteral("O servidor da nuvem 127.0.0.1:%1 não respondeu.").arg(fechada))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("\n\nResposta do servidor: "))) << m.toStdString();
+
+    // The server answers and refuses the login: told so, with the user it refused, never as a
+    // server that did not answer.
+    encerrarPrograma();
+    enderecoNuvem(mariadbServidor().porta());
+    pasta.endereco().WriteString(kSecaoIni, QStringLiteral("servidor_senha"), QStringLiteral("senha errada"));
+    ASSERT_TRUE(Abrir_Configuracoes(&erro));
+    Verificar_Atualizacao_Inicio();
+    ASSERT_TRUE(criar());
+    principal->FormShow();
+    EXPECT_TRUE(principal->lb_nuvem->text().startsWith(QStringLiteral("Servidor da nuvem 127.0.0.1:%1/%2 recusou o login do usuário '%3'@")
+                                                          .arg(mariadbServidor().porta())
+                                                          .arg(mariadbServidor().banco(), mariadbServidor().usuario())))
+        << principal->lb_nuvem->text().toStdString();
+    EXPECT_FALSE(principal->lb_nuvem->text().contains(QStringLiteral("não respondeu"))) << principal->lb_nuvem->text().toStdString();
+    const QString recusa = Mensagem_Erro_Nuvem(Modo_Nuvem().Erro_Conexao);
+    EXPECT_TRUE(recusa.startsWith(QStringLiteral("O servidor da nuvem 127.0.0.1:%1 recusou o login do usuário '%2'@")
+                                      .arg(mariadbServidor().porta())
+                                      .arg(mariadbServidor().usuario())))
+        << recusa.toStdString();
 }
 
 TEST(MensagensNuvem, PortuguesPrimeiroComOCaminhoDepoisAsPalavrasDoServidor) {
@@ -284,7 +304,7 @@ TEST(MensagensNuvem, PortuguesPrimeiroComOCaminhoDepoisAsPalavrasDoServidor) {
         const char *servidor, *inicio, *caminho;
     };
     for (const Caso &c : {Caso{"Access denied for user 'v'@'localhost' (using password: YES) QMYSQL: Unable to connect",
-                               "O servidor da nuvem h:1 recusou o usuário ou a senha.", "servidor_senha"},
+                               "O servidor da nuvem h:1 recusou o login do usuário 'v'@'localhost':", "servidor_senha"},
                           Caso{"Table 'velkaro.app_parametros' doesn't exist QMYSQL: Unable to execute query",
                                "O banco de dados da nuvem h:1/b não tem a tabela app_parametros.", "Criar tabelas na nuvem"},
                           Caso{"Unknown column 'ID_DISPOSITIVO' in 'field list' QMYSQL: Unable to execute query",
@@ -363,3 +383,4 @@ TEST(Atualizacao, RegistroDoServidorDeAtualizacao) {
     EXPECT_FALSE(Variaveis().inicio.Atualizacao_Pendente);
     Reiniciar_Variaveis();
 }
+

@@ -12,6 +12,11 @@
 #include "shell/apoio/login_apoio.h"
 #include "support/base/prazo_teste.h"
 #include "support/banco_teste.h"
+#include "support/mariadb_servidor.h"
+#include "support/servidor_tcp_teste.h"
+#include "shell/banco/modo_nuvem.h"
+#include "shell/comum/pasta_programa.h"
+#include "shell/registro/sql_pendente.h"
 
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -497,6 +502,58 @@ TEST_F(InicioDeNovo, InicioQuePreencheAsFantasiasMostraOAvisoAteOLogin) {
     VigiaInicio vigia(arquivo);
     iniciar();
     EXPECT_EQ(vigia.avisoVisto, QString()) << vigia.textos.join(QStringLiteral(" / ")).toStdString();
+}
+
+// The same fill with the store's cloud away at that start: the cloud's customers get their trade
+// names too once it answers, as every change of mirrored rows reaches it.
+TEST_F(InicioDeNovo, PreenchimentoDasFantasiasChegaANuvem) {
+    MariaDBServidor &s = mariadbServidor();
+    ASSERT_TRUE(s.iniciado()) << s.erro().toStdString();
+    const QString conexao = QStringLiteral("fantasias_nuvem");
+    QSqlDatabase nuvem = s.conexao(conexao);
+    const auto naNuvem = [&](const QString &sql) {
+        QSqlQuery q(nuvem);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    naNuvem(QStringLiteral("DROP TABLE IF EXISTS clientes"));
+    naNuvem(QStringLiteral("CREATE TABLE clientes (Id int(11) NOT NULL AUTO_INCREMENT, CD_CLIENTE int(11), NOME varchar(250), "
+                           "FANTASIA varchar(250), PRIMARY KEY (Id))"));
+    naNuvem(QStringLiteral("INSERT INTO clientes (CD_CLIENTE, NOME, FANTASIA) VALUES (1, 'ANA', NULL), (2, 'BRUNO', NULL), "
+                           "(3, 'CARLA', 'DOCES DA CARLA')"));
+    prepararInstalacao();
+    iniciar();
+    encerrar();
+    consultar({QStringLiteral("insert into clientes (cd_cliente, codigo, nome) values (1, '000001', 'ANA')"),
+               QStringLiteral("insert into clientes (cd_cliente, codigo, nome) values (2, '000002', 'BRUNO')"),
+               QStringLiteral("insert into clientes (cd_cliente, codigo, nome, fantasia) values (3, '000003', 'CARLA', 'DOCES DA CARLA')"),
+               QStringLiteral("delete from sql_pendente")});
+    // endereco.ini names the cloud; the internet test fails at once, so it is not tried.
+    auto &e = pasta.endereco();
+    e.WriteString(kSecaoIni, QStringLiteral("servidor_host"), s.host());
+    e.WriteString(kSecaoIni, QStringLiteral("servidor_host_porta"), QString::number(s.porta()));
+    e.WriteString(kSecaoIni, QStringLiteral("servidor_usuario"), s.usuario());
+    e.WriteString(kSecaoIni, QStringLiteral("servidor_senha"), s.senha());
+    e.WriteString(kSecaoIni, QStringLiteral("servidor_banco"), s.banco());
+    pasta.definir(QStringLiteral("SITE_INTERNET"), QStringLiteral("http://127.0.0.1:%1/").arg(ServidorTcpTeste::portaFechada()));
+    iniciar();
+    EXPECT_EQ(consultar(QStringLiteral("select list(cd_cliente || ':' || trim(fantasia), ',') from (select cd_cliente, fantasia from clientes "
+                                       "order by cd_cliente)")),
+              QStringLiteral("1:ANA,2:BRUNO,3:DOCES DA CARLA"));
+    EXPECT_GT(Contar_SQL_Pendente(), 0);
+
+    TModoNuvem &m = Modo_Nuvem();
+    m.Conexao = conexao;
+    m.Conectado_Nuvem = true;
+    m.Nivel_Estacao = m.Nivel_Replicacao = 2;
+    const TResultadoReplay r = Replicar_SQL_Pendente();
+    EXPECT_EQ(r.falhas, 0) << r.ultimoErro.toStdString();
+    EXPECT_EQ(naNuvem(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(CD_CLIENTE, ':', FANTASIA) ORDER BY CD_CLIENTE) FROM clientes")),
+              QStringLiteral("1:ANA,2:BRUNO,3:DOCES DA CARLA"));
+    m = TModoNuvem{};
+    nuvem.close();
+    nuvem = QSqlDatabase();
+    QSqlDatabase::removeDatabase(conexao);
 }
 
 TEST(Programa, TextosDoQtEmPortugues) {

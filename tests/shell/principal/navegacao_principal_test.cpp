@@ -125,6 +125,32 @@ TEST_F(NavegacaoPrincipal, TeclasDosBotoesEPerguntaDeEncerrar) {
     EXPECT_TRUE(principal->isVisible());
 }
 
+// Keys typed before the login is done (right after a message of the start, while the login pad
+// is still to come) open nothing behind it; once logged in the same key opens its menu.
+TEST_F(NavegacaoPrincipal, TeclasAntesDoLoginNaoAbremNadaAtrasDele) {
+    prepararInstalacao();
+    ASSERT_TRUE(criar()) << dialogosTeste().textos().join('\n').toStdString();
+    principal->resize(1500, 768);
+    nav = TNavegacaoPrincipal::De(*principal);
+    ASSERT_TRUE(nav);
+    principal->show();
+    // The moment between the window enabled for the login and the pad on the screen.
+    principal->timer_sleep_quenzo->stop();
+    principal->setEnabled(true);
+    abertas.clear();
+    for (char c : std::string("14"))
+        tecla(c);
+    EXPECT_TRUE(abertas.isEmpty()) << abertas.join(',').toStdString();
+
+    Responder_Login_Quando_Abrir(QStringLiteral("Dono"), QStringLiteral("1234"));
+    QSignalSpy pronto(principal.get(), &Tform_principal::inicioConcluido);
+    principal->timer_sleep_quenzo->start();
+    ASSERT_TRUE(pronto.wait(kPrazoTeste));
+    abertas.clear();
+    tecla('1');
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("Tform_menu_cadastro")});
+}
+
 // "Encerrar (9)" answered "Sim" ends the program even with a notice standing on the screen in a
 // window of its own (one shown without taking the keyboard): the main window's close is the end.
 TEST_F(NavegacaoPrincipal, EncerrarTerminaOProgramaComUmAvisoAindaNaTela) {
