@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -229,23 +230,30 @@ qint64 venderDoisCafes() {
 }
 
 // The sale cancelled on this station's list of counter sales (no fiscal document: only the sale).
-void cancelarNaLista(qint64 venda) {
+// Both stations show it before either cancels: `antes` runs between the list's load and the click.
+void cancelarNaLista(qint64 venda, const std::function<void()> &antes) {
     Tform_pdv_notas notas;
     notas.show();
     ASSERT_TRUE(notas.Selecionar(venda));
+    antes();
     senhaDoGerente();
     dialogosTeste().responder(true);
     notas.Panel6->click();
+}
+
+bool canceladaOuAvisada(const QStringList &ditos) {
+    return ditos.contains(QStringLiteral("Nota cancelada.")) || ditos.contains(QStringLiteral("Esta venda já foi cancelada em outra estação."));
 }
 
 [[maybe_unused]] const bool kCancela = SegundaEstacao::Registrar("CancelaAMesmaVenda", [] {
     prepararEstacao();
     Variaveis().principal.IP_Nome_Estacao = QStringLiteral("192.168.0.62caixa");
     const qint64 venda = valor(QStringLiteral("select max(cd_pedido) from pdv")).toLongLong();
-    cancelarNaLista(venda);
-    const QStringList ditos = dialogosTeste().textos();
-    EXPECT_TRUE(ditos.contains(QStringLiteral("Nota cancelada.")) || ditos.contains(QStringLiteral("Esta venda já foi cancelada em outra estação.")))
-        << ditos.join('|').toStdString();
+    cancelarNaLista(venda, [] {
+        SegundaEstacao::Sinalizar(QStringLiteral("lista"));
+        ASSERT_TRUE(SegundaEstacao::Aguardar(QStringLiteral("cancele")));
+    });
+    EXPECT_TRUE(canceladaOuAvisada(dialogosTeste().textos())) << dialogosTeste().textos().join('|').toStdString();
 });
 
 } // namespace
@@ -263,11 +271,12 @@ TEST_F(EstoqueQuedaEstacoes, DuasEstacoesCancelandoAMesmaVendaDevolvemOEstoqueUm
     SegundaEstacao outra(QStringLiteral("CancelaAMesmaVenda"), banco);
     ASSERT_TRUE(outra.Iniciar()) << outra.saida();
     outra.Largar();
-    cancelarNaLista(venda);
+    cancelarNaLista(venda, [&] {
+        ASSERT_TRUE(outra.Esperar_Sinal(QStringLiteral("lista"))) << outra.saida();
+        outra.Dar_Sinal(QStringLiteral("cancele"));
+    });
     ASSERT_TRUE(outra.Terminar()) << outra.saida();
-    const QStringList ditos = dialogosTeste().textos();
-    EXPECT_TRUE(ditos.contains(QStringLiteral("Nota cancelada.")) || ditos.contains(QStringLiteral("Esta venda já foi cancelada em outra estação.")))
-        << ditos.join('|').toStdString();
+    EXPECT_TRUE(canceladaOuAvisada(dialogosTeste().textos())) << dialogosTeste().textos().join('|').toStdString();
     EXPECT_EQ(valor(QStringLiteral("select cancelado from pdv where cd_pedido = %1").arg(venda)), QStringLiteral("1"));
     EXPECT_EQ(estoqueCafe(), QStringLiteral("199"));
 }
