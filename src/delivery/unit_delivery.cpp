@@ -949,12 +949,22 @@ void Tform_delivery::bt_finalizarClick() {
     tela.taxa = moeda(lb_taxa->Hint);
     tela.taxa_ligada = lb_taxa->text().trimmed() != QLatin1String("R$ 0,00");
     tela.obs = memo_obs_pedido->toPlainText();
+    // The number a new order shows is the one its save expects to take; another workstation's
+    // save (or an imported order) may take it first.
+    const bool pedidoNovo = en.Cd_Entrega_Atual.trimmed().isEmpty() || en.Cd_Entrega_Atual.trimmed() == QLatin1String("0");
+    const QString numeroMostrado = lb_pedido->text().section(QLatin1Char(':'), 1).trimmed();
     const TResultadoGravacao r = Gravar_Pedido_Entrega(tela, en);
     if (!r.gravado) {
         // Nothing was stored: the order stays on the screen to be saved again.
         dialogos().aviso(r.erro, QStringLiteral("ATENÇÃO"));
         return;
     }
+    if (const QString numero = QStringLiteral("%1").arg(r.numero_entrega, 3, 10, QLatin1Char('0'));
+        pedidoNovo && numero != numeroMostrado)
+        dialogos().informacao(QStringLiteral("O pedido foi gravado como Entrega Nº %1: o Nº %2, que a tela mostrava, já foi "
+                                             "tomado por outro pedido.")
+                                  .arg(numero, numeroMostrado),
+                              QStringLiteral("ATENÇÃO"));
     var_cd_entrega_temp = QString::number(r.cd_entrega);
     // Stored: a fiscal issue that stops after this leaves nothing unsaved on the screen.
     digitacao_.Marcar();

@@ -140,7 +140,8 @@ void Estornar_Venda_Comanda(qint64 cd_pedido, bool fiscal, const QByteArray &xml
     bool jaCancelada = false;
     const bool ok = Executar_Unidade([&] {
         jaCancelada = false;
-        auto v = Abrir_Consulta(QStringLiteral("select numero, coalesce(cancelado, 0) from comanda where cd_pedido = ?"), {cd_pedido});
+        auto v = Abrir_Consulta(QStringLiteral("select numero, coalesce(cancelado, 0), coalesce(aberto, 0) from comanda where cd_pedido = ?"),
+                                {cd_pedido});
         // The list another workstation shows may be older than this sale's cancellation: the
         // sale is read again here, and its conditional update conflicts with a cancellation
         // running at the same time, so the undo (stock back included) happens once.
@@ -149,6 +150,8 @@ void Estornar_Venda_Comanda(qint64 cd_pedido, bool fiscal, const QByteArray &xml
             return true;
         }
         const QString numero = v->IsEmpty() ? QString() : v->Fields(0).AsString().trimmed();
+        // The stock leaves in the unit that closes the pad: a pad still open took none.
+        const bool estoqueTirado = !v->IsEmpty() && v->Fields(2).AsInteger() == 0;
         if (fiscal)
             Executar_Comando(QStringLiteral("update comanda set XML_CANCELAMENTO = ?, NFCE_CANCELADO = 1, cancelado = 1 "
                                             "where cd_pedido = ? and coalesce(cancelado, 0) = 0"),
@@ -168,7 +171,8 @@ void Estornar_Venda_Comanda(qint64 cd_pedido, bool fiscal, const QByteArray &xml
         std::vector<std::pair<QString, Currency>> lista;
         for (; !itens->Eof(); itens->Next())
             lista.emplace_back(itens->Fields(0).AsString().trimmed(), itens->Fields(1).IsNull() ? Currency{} : itens->Fields(1).AsCurrency());
-        for (const auto &[codigo, qtd] : lista) Estoque_Entrada(codigo, qtd);
+        if (estoqueTirado)
+            for (const auto &[codigo, qtd] : lista) Estoque_Entrada(codigo, qtd);
         return true;
     });
     if (ok && jaCancelada) throw ErroEmissaoFiscal(QStringLiteral("Esta venda já foi cancelada em outra estação."));

@@ -18,9 +18,11 @@
 #include "shell/comum/ini_file.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/operadores/usuarios.h"
+#include "shell/registro/estoque.h"
 #include "shell/registro/gravar_registro.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -135,6 +137,17 @@ void gravarRecebimentos(const QString &tabela, qint64 pedido, const QString &mod
         recebimentos.push_back(r);
     }
     Gravar_Recebimentos(recebimentos);
+}
+
+// The sale's items leave the stock in the unit that completes the sale, the one that empties the
+// buffer or closes the pad: a workstation that dies on the closing's last step ("Tecle enter para
+// finalizar") has taken them with it, or left them in ESTOQUE_PENDENTE for the next start, and a
+// cancellation of the completed sale gives back what was taken here.
+void tirarEstoque(const QString &sql, qint64 pedido) {
+    std::vector<std::pair<QString, Currency>> itens;
+    for (auto q = Abrir_Consulta(sql, {pedido}); !q->Eof(); q->Next())
+        itens.emplace_back(q->Fields(0).AsString().trimmed(), q->Fields(1).IsNull() ? Currency() : q->Fields(1).AsCurrency());
+    for (const auto &[codigo, quantidade] : itens) Estoque_Saida(codigo, quantidade);
 }
 
 // A receipt that cannot be read from the database does not undo a saved sale: the operator is told.
@@ -350,6 +363,8 @@ TResultadoBalcao Gravar_Fechamento_Comanda(const TFechamentoBalcao &f) {
             Executar_Comando(QStringLiteral("update comanda set aberto = 0, desconto = ?, troco = ? where cd_pedido = ?"),
                              {moeda(d >= Currency() ? d : Currency()), moeda(f.troco), f.cd_pedido});
             gravarRecebimentos(kComandaRecebimento, f.cd_pedido, Modulo_Recebimento::Comanda, TChaveVenda::Pedido_Comanda);
+            tirarEstoque(QStringLiteral("select codigo, sum(quantidade) from comanda_descricao where cd_pedido = ? group by codigo"),
+                         f.cd_pedido);
             Liberar_Fechamento(Modulo_Fechamento::Comanda, f.cd_pedido);
             return true;
         });
@@ -481,6 +496,8 @@ TResultadoBalcao Gravar_Fechamento_Balcao(const TFechamentoBalcao &f) {
             Alterar_Registros(QStringLiteral("update pdv_recebimento set cd_pedido_interno = ? where cd_pedido = ?"),
                               {TValorSql::Inteiro(r.cd_pedido_interno), TValorSql::Inteiro(r.cd_pedido)});
             gravarRecebimentos(kPdvRecebimento, r.cd_pedido, Modulo_Recebimento::Pdv_Comanda, TChaveVenda::Pedido);
+            tirarEstoque(QStringLiteral("select codigo, sum(quantidade) from pdv_descricao where cd_pedido = ? group by codigo"),
+                         r.cd_pedido);
             Modo_Nuvem().Replicar_Nuvem = 0;
             Excluir_Registro(QStringLiteral("PDV_DESCRICAO_TEMP"), QStringLiteral("IP"), TValorSql(ip));
             return true;

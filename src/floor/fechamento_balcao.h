@@ -3,7 +3,7 @@
 //
 // Order pad: the pad's header, its sold products (mirrored) and its payment rows (local) in one
 // unit; then the fiscal document when asked for ("COMANDA"); then the pad closed with its
-// discount and change and the cash register's receipts in a second unit; then the receipt when no
+// discount and change, the cash register's receipts and its items out of stock in a second unit; then the receipt when no
 // fiscal document was issued. A failed fiscal issue, or a failed second unit, removes the sold
 // products, payment rows, receivables and employee entries of the attempt; the header stays and
 // the pad stays open.
@@ -11,7 +11,8 @@
 // Counter sale: a new sale key, the sale's header, items and sold products from this
 // workstation's item buffer (PDV_DESCRICAO_TEMP of its IP; the pads' reservations live
 // elsewhere), its payment rows, in one unit; the fiscal document ("PDV"); then the internal
-// number, discount or surcharge, change, receipts and the buffer emptied in a second unit; then
+// number, discount or surcharge, change, receipts, the items out of stock and the buffer emptied
+// in a second unit (what a cancellation gives back); then
 // the receipt and the queue ticket. A failed fiscal issue, or a failed second unit, removes every
 // row of the attempt (locally and in the cloud) and the pending notes written under the
 // placeholder; the buffer stays, so the sale can be closed again (with a new key).

@@ -140,6 +140,7 @@ void Tform_comanda_restaurante::Registrar_item() {
             Carregar_Comanda_Abertas();
         }
         Recusar(r);
+        if (r.descartarItem) Limpar_Entrada();
         return;
     }
     Obs_Proximo_Item.clear();

@@ -215,6 +215,12 @@ void Tform_mesas::combo_GarconKeyDown() {
         if (!r.lancado) {
             if (r.mensagem.isEmpty()) return;
             avisar(r.mensagem, r.aviso);
+            if (r.descartarItem) {
+                edit_Codigo->clear();
+                lb_descricao->clear();
+                edit_Qtd->setText(QStringLiteral("1"));
+                edit_Unitario->setText(QStringLiteral("0,00"));
+            }
             if (r.foco == QLatin1String("mesa")) Combo_Mesa->setFocus();
             else if (r.foco == QLatin1String("codigo")) edit_Codigo->setFocus();
             else if (r.foco == QLatin1String("garcom")) combo_Garcon->setFocus();

@@ -20,7 +20,6 @@
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/item_manual.h"
 #include "shell/operadores/usuarios.h"
-#include "shell/registro/estoque.h"
 #include "shell/registro/gravar_registro.h"
 #include "shell/registro/monitor_producao.h"
 
@@ -390,6 +389,7 @@ TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l) {
     const auto fechadaNaTela = [&l](qint64 aberta) { return l.comandaTela != 0 && aberta != l.comandaTela; };
     if (const qint64 aberta = Comanda_Aberta(r.comanda); fechadaNaTela(aberta)) {
         r.comandaFechada = true;
+        r.descartarItem = true;
         return recusa("comanda", Mensagem_Comanda_Fechada_Outra_Estacao(r.comanda, aberta != 0));
     }
     QString cliente;
@@ -478,6 +478,7 @@ TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l) {
         });
     } catch (const ErroFechamento &e) {
         r.comandaFechada = e.motivo() == ErroFechamento::Motivo::Fechado;
+        r.descartarItem = true;
         return recusa("comanda", e.mensagem());
     } catch (const ErroMovimentoFechado &e) {
         return recusa("comanda", e.mensagem());
@@ -495,8 +496,7 @@ TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l) {
 
 void Concluir_Fechamento_Comanda(qint64 cd_pedido, const QString &numero) {
     Executar_Unidade([&] {
-        auto q = Abrir_Consulta(QStringLiteral("select quantidade, codigo from comanda_descricao where cd_pedido = ?"), {cd_pedido});
-        for (; !q->Eof(); q->Next()) Estoque_Saida(q->Fields(1).AsString().trimmed(), Texto_Quantidade(q->Fields(0).AsCurrency()));
+        // The stock left with the closing's own unit.
         Modo_Nuvem().Replicar_Nuvem = 0;
         Complemento_Where(QStringLiteral("modulo"), QStringLiteral("COMANDA"));
         Excluir_Registro(QStringLiteral("monitor_producao"), QStringLiteral("numero"), numero);
@@ -629,7 +629,7 @@ void monitorBalcao(const QString &codigo, const QString &nome, qint64 interno, c
 void monitorEstoqueBalcao(qint64 cd_pedido, qint64 interno, bool combos) {
     const QString modelo = ini(kIni_monitor_modelo_halmor);
     const bool monitor = ini(kIni_MONITOR_PRODUCAO_PDV) == QLatin1String("1");
-    // Stock leaves for every sold line, whatever the monitor model.
+    // The stock left with the closing's own unit; here only the monitor and the combos.
     auto linhas = Abrir_Consulta(QStringLiteral("select codigo, descricao, obs, sum(quantidade) from pdv_descricao "
                                                 "where cd_pedido = ? group by codigo, descricao, obs"),
                                  {cd_pedido});
@@ -638,7 +638,6 @@ void monitorEstoqueBalcao(qint64 cd_pedido, qint64 interno, bool combos) {
         const QString descricao = linhas->Fields(1).AsString().trimmed();
         const QString obs = linhas->Fields(2).AsString().trimmed();
         const Currency qtd = linhas->Fields(3).AsCurrency();
-        Estoque_Saida(codigo, Texto_Quantidade(qtd));
         if (modelo != QLatin1String("0")) continue;
         if (monitor && codigo != QLatin1String("PIZZA")) monitorBalcao(codigo, descricao, interno, Texto_Quantidade(qtd), obs, {});
         if (combos && !gravarCombo(codigo, qtd, obs, descricao, cd_pedido, QStringLiteral("PDV"))) TUnidadeTrabalho::Falhar();

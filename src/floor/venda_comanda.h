@@ -171,11 +171,14 @@ struct TResultadoComanda : TResultadoVendaItem {
     qint64 cd_desc = 0;
     bool criada = false;  // the pad opened with this item
     bool comandaFechada = false;  // refused: the pad on screen was closed meanwhile
+    // Refused because the pad takes no launch now (closed or being closed elsewhere): the screen
+    // drops the typed item, so that it does not go onto the next pad.
+    bool descartarItem = false;
 };
 TResultadoComanda Lancar_Item_Comanda(const TLancamentoComanda &l);
 
-// After the closing screen answered OK: stock out for each item, the pad's monitor rows and
-// reservation rows removed, in one unit.
+// After the closing screen answered OK: the pad's monitor rows and reservation rows removed, in
+// one unit (its stock left with the closing's own save, Gravar_Fechamento_Comanda).
 void Concluir_Fechamento_Comanda(qint64 cd_pedido, const QString &numero);
 
 // Order pads waiting in contingency are not counted: tables and counter sales.
@@ -210,8 +213,8 @@ struct TConclusaoBalcao {
     bool imprimir = true;
 };
 // After the closing screen answered OK: pending notes written under the placeholder re-linked to
-// the sale, the quote marked sold, monitor rows by model, stock out for every sold item, combo
-// rows, in one unit; then the kitchen tickets (DESATIVAR_IMPRESSAO_CI_PDV "0") and the queue
+// the sale, the quote marked sold, monitor rows by model, combo rows, in one unit (the stock left
+// with the closing's own save, Gravar_Fechamento_Balcao); then the kitchen tickets (DESATIVAR_IMPRESSAO_CI_PDV "0") and the queue
 // number (IMPRIMIR_SENHA_BALCAO "1"). Returns the sale's internal number.
 qint64 Concluir_Venda_Balcao(const TConclusaoBalcao &c);
 

@@ -255,6 +255,8 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
         r.mensagem = mensagem;
         r.foco = QString::fromLatin1(foco);
         r.aviso = aviso;
+        // The warnings about the table are the ones of a table that takes no launch now.
+        r.descartarItem = aviso && r.foco == QLatin1String("mesa");
         return r;
     };
     const QString rotulo = Salao().Rotulo_Mesa;

@@ -44,6 +44,9 @@ struct TResultadoLancamento {
     qint64 cd_pedido = 0;
     qint64 cd_desc = 0;
     bool mesaAberta = false;  // the table opened with this launch
+    // Refused because the table takes no launch now (in its bill check, being closed elsewhere,
+    // its save lost): the screen drops the typed item, so that it does not go onto the next table.
+    bool descartarItem = false;
 };
 
 // Runs the launch. Typed texts reach the database only as bound values.

@@ -8,6 +8,7 @@
 #include "delivery/unit_delivery_fim.h"
 #include "delivery/unit_selecionar_cliente.h"
 #include "delivery/unit_selecionar_fpagto_delivery.h"
+#include "shell/banco/chave_primaria.h"
 #include "shell/registro/monitor_producao.h"
 #include "support/cups_teste.h"
 
@@ -149,6 +150,23 @@ TEST_F(GravarEntrega, CabecalhoComClienteEnderecoEObservacao) {
     // The untouched note is not stored.
     f.bt_finalizarClick();
     EXPECT_EQ(pedido(QStringLiteral("coalesce(trim(obs), 'nulo')"), ultimoPedido()), QStringLiteral("nulo"));
+}
+
+// The screen shows the number its order is expected to take; another workstation's save draws it
+// first (the numbers are one sequence of the store's database): the save tells the number it took.
+TEST_F(GravarEntrega, NumeroTomadoPorOutraEstacaoEDitoNaGravacao) {
+    Tform_delivery &f = abrir();
+    ASSERT_EQ(f.lb_pedido->text(), QStringLiteral("Entrega Nº: 042"));
+    f.edit_cliente->setText(QStringLiteral("12"));
+    f.Buscar_Cliente();
+    lancar(QStringLiteral("000018"));
+    ASSERT_EQ(Gerar_Chave(QStringLiteral("NUMERO_ENTREGA")), 42);
+    f.bt_finalizarClick();
+    EXPECT_EQ(pedido(QStringLiteral("numero_entrega"), ultimoPedido()), QStringLiteral("43"));
+    EXPECT_TRUE(dialogosTeste().disse(QStringLiteral("O pedido foi gravado como Entrega Nº 043: o Nº 042, que a tela mostrava, já foi "
+                                                     "tomado por outro pedido.")))
+        << dialogosTeste().textos().join('|').toStdString();
+    EXPECT_EQ(f.lb_pedido->text(), QStringLiteral("Entrega Nº: 044"));
 }
 
 TEST_F(GravarEntrega, NadaSeGravaSemTotalSemConfirmarOClienteOuOPagamento) {

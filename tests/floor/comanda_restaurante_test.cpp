@@ -10,6 +10,7 @@
 #include "floor/unit_comanda_restaurante.h"
 #include "shell/controles/item_manual.h"
 #include "floor/unit_comanda_restaurante_fim.h"
+#include "floor/fechamento_balcao.h"
 #include "shell/banco/chave_primaria.h"
 #include "shell/principal/registro_telas.h"
 #include "support/dialogos_teste.h"
@@ -161,7 +162,15 @@ TEST_F(Comanda, VidaDaComandaDaCriacaoAoFechamentoENovaComandaComOMesmoNumero) {
     Tform_comanda_restaurante f;
     f.Exibir_Fechamento = [&](TFormFechamentoBalcao &fim) {
         EXPECT_EQ(static_cast<Tform_comanda_restaurante_fim &>(fim).Cd_Comanda_Atual, r1.cd_pedido);
-        b.executar(QStringLiteral("update comanda set aberto = 0"));  // what the closing screen's save does
+        // The closing screen's save, paid in cash without a fiscal document.
+        b.pasta().definir(QStringLiteral("HABILITAR_MODULO_NFE"), QStringLiteral("1"));
+        TFechamentoBalcao c;
+        c.cd_pedido = r1.cd_pedido;
+        c.vendedor = QStringLiteral("LOJA");
+        c.subtotal = c.total = Currency::fromUnits(34);
+        c.linhas = {{QStringLiteral("DINHEIRO"), c.total, c.total, QString()}};
+        c.emitir_documento = 1;
+        EXPECT_EQ(Gravar_Fechamento_Comanda(c).erro, QString());
         return int(QDialog::Accepted);
     };
     f.edit_comanda->setText(QStringLiteral("7"));

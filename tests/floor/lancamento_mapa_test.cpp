@@ -114,6 +114,25 @@ TEST_F(LancamentoMapa, CodigoPrecoGarcomConfirmacaoEImpressao) {
     EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join(QLatin1Char('\n')).toStdString();
 }
 
+// Table 70 in its bill check takes no launch: the refusal drops the typed item from the entry, so
+// that the next table's Enter does not launch it there; nothing is written.
+TEST_F(LancamentoMapa, LancamentoRecusadoPelaMesaEsvaziaOCodigo) {
+    b.executar(QStringLiteral("insert into mesas (cd_pedido, mesa, status) values (900, 70, 'CONTA')"));
+    f->Combo_Mesa->setEditText(QStringLiteral("70"));
+    Quando_Abrir<Tform_selecionar_preco>([](Tform_selecionar_preco &p) { p.bt_preco1->click(); });
+    digitar(f->edit_Codigo, QStringLiteral("12"));
+    ASSERT_EQ(f->edit_Codigo->text(), QStringLiteral("000012"));
+    digitar(f->combo_Garcon, QStringLiteral("joao"));
+    EXPECT_EQ(dialogosTeste().textos(),
+              QStringList{QStringLiteral("Lançamento não permitido pois MESA encontra-se com status de conferência.")});
+    EXPECT_TRUE(f->edit_Codigo->text().isEmpty()) << f->edit_Codigo->text().toStdString();
+    EXPECT_TRUE(f->lb_descricao->text().isEmpty());
+    EXPECT_EQ(f->edit_Unitario->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(f->edit_Qtd->text(), QStringLiteral("1"));
+    EXPECT_TRUE(foco(f->Combo_Mesa));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from mesas_descricao")), 0);
+}
+
 // A store that launches without a waiter: the confirmation has no "Garçom:" line when the waiter
 // box is empty, and keeps it when a waiter was typed all the same.
 TEST_F(LancamentoMapa, ConfirmacaoSemGarcomNaoTemLinhaDeGarcom) {

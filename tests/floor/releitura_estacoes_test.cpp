@@ -251,6 +251,8 @@ TEST_F(ReleituraEstacoes, MapaEComandaMostramOQueOutraEstacaoLancouEFechou) {
     EXPECT_EQ(comandas(14), QStringLiteral("1"));
     EXPECT_EQ(c.lb_total->text(), QStringLiteral("TOTAL R$ 0,00"));
     EXPECT_EQ(c.edit_comanda->text(), QStringLiteral("014"));
+    // The refused item left the entry: nothing of it goes onto the next pad by a mere Enter.
+    EXPECT_TRUE(c.edit_codigo->text().isEmpty()) << c.edit_codigo->text().toStdString();
     // Told, the operator launches again: the new sale on the number.
     dialogosTeste().limpar();
     lancarNaTela(14);

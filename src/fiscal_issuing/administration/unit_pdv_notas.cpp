@@ -35,6 +35,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 const QString kAtencao = QStringLiteral("ATENÇÃO");
@@ -360,19 +363,29 @@ void Tform_pdv_notas::cancelarNfce(const TVenda &v) {
 }
 
 void Tform_pdv_notas::estornar(const TVenda &v, bool fiscal, const QByteArray &xmlCancelamento) {
-    std::vector<std::pair<QString, QString>> itens;
-    {
-        auto q = Abrir_Consulta(QStringLiteral("select codigo, quantidade from pdv_descricao where cd_pedido = ?"), {v.cd_pedido});
-        for (; !q->Eof(); q->Next())
-            itens.emplace_back(q->Fields(0).AsString().trimmed(),
-                               q->Fields(1).IsNull() ? QStringLiteral("0") : q->Fields(1).AsCurrency().formatQ(4));
-    }
+    bool jaCancelada = false;
     const bool gravado = Executar_Unidade([&] {
+        jaCancelada = false;
+        // The list may be older than another workstation's cancellation of this sale: it is read
+        // again here, and the conditional update conflicts with a cancellation running at the
+        // same time, so the sale is undone (its stock back included) once.
+        auto venda = Abrir_Consulta(QStringLiteral("select coalesce(cancelado, 0), cd_pedido_interno from pdv where cd_pedido = ?"),
+                                    {v.cd_pedido});
+        if (venda->Eof() || venda->Fields(0).AsInteger() != 0) {
+            jaCancelada = true;
+            return true;
+        }
+        // The stock leaves in the unit that completes the sale, the one that gives it its number:
+        // a sale whose closing never got that far took none, and gives none back.
+        const bool estoqueTirado = !venda->Fields(1).IsNull();
+        venda.reset();
         if (fiscal) {
-            Executar_Comando(QStringLiteral("update pdv set XML_CANCELAMENTO = ?, NFCE_CANCELADO = 1, cancelado = 1 where cd_pedido = ?"),
+            Executar_Comando(QStringLiteral("update pdv set XML_CANCELAMENTO = ?, NFCE_CANCELADO = 1, cancelado = 1 "
+                                            "where cd_pedido = ? and coalesce(cancelado, 0) = 0"),
                              {xmlCancelamento, v.cd_pedido});
         } else {
-            Executar_Comando(QStringLiteral("update pdv set cancelado = 1 where cd_pedido = ?"), {v.cd_pedido});
+            Executar_Comando(QStringLiteral("update pdv set cancelado = 1 where cd_pedido = ? and coalesce(cancelado, 0) = 0"),
+                             {v.cd_pedido});
         }
         for (const char *tabela : {"contas_receber", "RECEBIMENTO", "RECEBIMENTO_MOV", "produtos_vendidos", "produtos_vendidos_mov"}) {
             Modo_Nuvem().Replicar_Nuvem = 1;
@@ -382,9 +395,17 @@ void Tform_pdv_notas::estornar(const TVenda &v, bool fiscal, const QByteArray &x
         Modo_Nuvem().Replicar_Nuvem = 0;
         // The monitor keeps the sale's number as text.
         Excluir_Registro(QStringLiteral("monitor_producao"), QStringLiteral("numero"), QString::number(v.interno));
+        if (!estoqueTirado) return true;
+        std::vector<std::pair<QString, Currency>> itens;
+        auto q = Abrir_Consulta(QStringLiteral("select codigo, sum(quantidade) from pdv_descricao where cd_pedido = ? group by codigo"),
+                                {v.cd_pedido});
+        for (; !q->Eof(); q->Next())
+            itens.emplace_back(q->Fields(0).AsString().trimmed(), q->Fields(1).IsNull() ? Currency() : q->Fields(1).AsCurrency());
+        q.reset();
         for (const auto &[codigo, quantidade] : itens) Estoque_Entrada(codigo, quantidade);
         return true;
     });
+    if (gravado && jaCancelada) throw ErroEmissaoFiscal(QStringLiteral("Esta venda já foi cancelada em outra estação."));
     if (!gravado)
         throw ErroEmissaoFiscal(fiscal ? QStringLiteral("A nota foi cancelada, mas o estorno da venda nº %1 não pôde ser gravado.")
                                              .arg(v.interno)

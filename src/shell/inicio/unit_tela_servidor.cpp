@@ -2,6 +2,7 @@
 
 #include "shell/comum/edicao.h"
 #include "shell/banco/banco_criacao.h"
+#include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
 #include "shell/inicio/rede_estacao.h"
 #include "shell/comum/variaveis_globais.h"
@@ -84,9 +85,13 @@ Tform_tela_servidor::Tform_tela_servidor(TArmazemMovimento &armazem, QWidget *pa
     connect(bt_confirmar, &QPushButton::clicked, this, &Tform_tela_servidor::bt_confirmarClick);
     connect(bt_cancelar, &QPushButton::clicked, this, &QDialog::reject);
     PerguntarIp = [this] {
+        // The address the settings file already names (typed before the first start, or the
+        // station's former server), its port included: "192.168.0.10/3051" stays as written.
+        QString padrao = Ler_Ini(Ini_Configuracoes(), kIni_ip_servidor).trimmed();
+        if (padrao.isEmpty()) padrao = QStringLiteral("127.0.0.1");
         bool ok = false;
-        const QString ip = Perguntar_Texto(this, QStringLiteral("ATENÇÃO"), QStringLiteral("Informe o ip do servidor:"), QStringLiteral("127.0.0.1"), &ok);
-        return ok ? ip : QStringLiteral("127.0.0.1");
+        const QString ip = Perguntar_Texto(this, QStringLiteral("ATENÇÃO"), QStringLiteral("Informe o ip do servidor:"), padrao, &ok);
+        return ok ? ip : padrao;
     };
     Variaveis().principal.Rede_Em_Configuracao = 1;
 }

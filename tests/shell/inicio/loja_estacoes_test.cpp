@@ -10,12 +10,16 @@
 #include "shell/comum/estacao_reserva.h"
 #include "shell/inicio/rede_estacao.h"
 #include "shell/inicio/unit_tela_servidor.h"
+#include "support/base/prazo_teste.h"
 #include "support/firebird_servidor.h"
+#include "support/janelas_teste.h"
 #include "support/segunda_estacao.h"
 
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <functional>
 #include <optional>
@@ -169,12 +173,20 @@ TEST_F(LojaEstacoes, LoginDigitadoNaTelaDeRedeFazOBanco) {
     EXPECT_EQ(dm->banco.DatabaseName(), servidor.ipServidor() + QLatin1Char(':') + pasta.arquivo(QStringLiteral("banco.fdb")));
     encerrarServidor(servidor);
 
-    // A station in a folder of its own: the same screen takes its login.
+    // A station in a folder of its own: the same screen takes its login. The server's address
+    // was written into its settings file before the first start, port and all: the address box
+    // opens on it and the operator's Enter takes it.
     PastaTeste estacao;
+    estacao.definir(QStringLiteral("ip_servidor"), servidor.ipServidor());
+    auto caixaIp = Quando_Abrir<QInputDialog>([&](QInputDialog &d) {
+        EXPECT_EQ(d.labelText(), QStringLiteral("Informe o ip do servidor:"));
+        EXPECT_EQ(d.textValue(), servidor.ipServidor());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.focusWidget() != nullptr; }, kPrazoTeste));
+        QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+    });
     {
         TArmazemMovimento a;
         Tform_tela_servidor tela(a);
-        tela.PerguntarIp = [&] { return servidor.ipServidor(); };
         tela.show();
         tela.op_estacao->setChecked(true);
         tela.edt_usuario_banco->setText(servidor.usuario());
@@ -182,6 +194,8 @@ TEST_F(LojaEstacoes, LoginDigitadoNaTelaDeRedeFazOBanco) {
         tela.bt_confirmar->click();
         EXPECT_EQ(tela.result(), QDialog::Accepted) << ditos().toStdString();
     }
+    EXPECT_TRUE(caixaIp.usado());
+    EXPECT_EQ(estacao.ini().ReadString(kSecaoIni, QStringLiteral("ip_servidor"), {}), servidor.ipServidor());
     EXPECT_EQ(estacao.ini().ReadString(kSecaoIni, QStringLiteral("senha_banco"), {}), servidor.senha());
     EXPECT_TRUE(QFile::exists(estacao.arquivo(QStringLiteral("config_est.bin"))));
 }
