@@ -374,8 +374,7 @@ struct TItemNuvemApp {
     QString codigo;
     Currency qtd, total, adicionais;
 };
-// The cloud connected: the order's items in the app's order (the import numbers the local items
-// 1, 2, ... in that order). No value when they cannot be read.
+// The order's items in the app's tables, the cloud connected; no value when they cannot be read.
 std::optional<std::vector<TItemNuvemApp>> lerItensApp(std::optional<qint64> app) {
     if (!app) return std::nullopt;
     try {
@@ -403,27 +402,37 @@ struct TItensApp {
 
 // The app's copy of a changed app order, in the save's unit (its outbox goes with the rows): the
 // amounts of its row, found by its app number, and its items. An item the screen still holds as
-// the import left it (its place, code, quantity and total) keeps its rows as the app wrote them;
-// the rows of the others go, and what the screen holds instead is written in the app's form (the
-// total without the additions, the additions' value). The app's number, origin, customer, phone
-// and status are the app's and stay. Without the app's items (the cloud away at the save) only
-// the amounts are queued.
+// the app's tables have it (its code, quantity and total with the additions, as the import
+// copied it) keeps its rows as the app wrote them; the order's other rows go, whatever the cloud
+// holds by the time the outbox reaches it (a save of another workstation sent meanwhile
+// included), and what the screen holds instead is written in the app's form (the total without
+// the additions, the additions' value). The app's number, origin, customer, phone and status are
+// the app's and stay. Without the app's items (the cloud away at the save) only the amounts are
+// queued.
 void copiaPedidoApp(const TPedidoTela &tela, const TVarEntrega &en, qint64 app, const std::optional<TItensApp> &itens) {
     Enviar_Comando_Nuvem(QStringLiteral("update app_pedidos set total=?, valor_taxa_entrega=? where cd_pedido=? and feito_por=?"),
                          {tela.subtotal, tela.taxa, app, Feito_Por::App});
     if (!itens) return;
-    std::vector<bool> mantido(tela.itens.size(), false);
-    for (size_t k = 0; k < itens->nuvem.size(); ++k) {
-        const TItemNuvemApp &n = itens->nuvem[k];
-        const auto local = std::find_if(tela.itens.begin(), tela.itens.end(), [&](const TItemEntrega &i) { return i.item == static_cast<int>(k) + 1; });
-        if (local != tela.itens.end() && local->codigo.trimmed() == n.codigo && local->Quantidade == n.qtd &&
-            local->total.rounded(2) == (n.total + n.adicionais).rounded(2)) {
-            mantido[static_cast<size_t>(local - tela.itens.begin())] = true;
-            continue;
+    std::vector<bool> mantido(tela.itens.size(), false), usada(itens->nuvem.size(), false);
+    QStringList mantidas;
+    for (size_t x = 0; x < tela.itens.size(); ++x) {
+        const TItemEntrega &i = tela.itens[x];
+        for (size_t k = 0; k < itens->nuvem.size(); ++k) {
+            const TItemNuvemApp &n = itens->nuvem[k];
+            if (usada[k] || i.codigo.trimmed() != n.codigo || i.Quantidade != n.qtd || i.total.rounded(2) != (n.total + n.adicionais).rounded(2))
+                continue;
+            usada[k] = mantido[x] = true;
+            mantidas << QString::number(n.cd_desc);
+            break;
         }
-        Enviar_Comando_Nuvem(QStringLiteral("delete from app_pedidos_descricao_adicion where cd_desc=?"), {n.cd_desc});
-        Enviar_Comando_Nuvem(QStringLiteral("delete from app_pedidos_descricao where Id=?"), {n.id});
     }
+    // Kept numbers are the cloud's own integers, written as numbers.
+    const QString fora = mantidas.isEmpty() ? QString() : QStringLiteral(" and CD_DESC not in (%1)").arg(mantidas.join(QLatin1Char(',')));
+    Enviar_Comando_Nuvem(QStringLiteral("delete from app_pedidos_descricao_adicion where cd_desc in "
+                                        "(select CD_DESC from app_pedidos_descricao where cd_pedido=?%1)")
+                             .arg(fora),
+                         {app});
+    Enviar_Comando_Nuvem(QStringLiteral("delete from app_pedidos_descricao where cd_pedido=?%1").arg(fora), {app});
     qint64 cdDesc = itens->primeiro;
     for (size_t x = 0; x < tela.itens.size(); ++x) {
         if (mantido[x]) continue;
