@@ -5,6 +5,7 @@
 #include "shell/comum/ini_file.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_sombra.h"
+#include "shell/principal/navegacao.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/portoes_venda.h"
 #include "shell/principal/registro_telas.h"
@@ -246,6 +247,7 @@ Tform_menu_atendimento_store::Tform_menu_atendimento_store(QWidget *pai)
     Label1 = entrada(QStringLiteral("(5) Pedidos APP"), 4, [this] {
         if (!portaoMovimento()) return;
         if (!portaoCaixa()) return;
+        Navegacao_Vars().Pedido_Reabrir.clear();
         abrir(QStringLiteral("Tform_pedidos"), 1);
     });
 }

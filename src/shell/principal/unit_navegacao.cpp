@@ -317,6 +317,7 @@ void TNavegacaoPrincipal::Clicar_Botao(BotaoPrincipal b) {
         TServicosPortoes s;
         s.Abrir_Caixa = [this](bool esconder) { return abrirCaixa(esconder); };
         if (!TPortoesVenda(armazem(), s).Pedidos()) return;
+        Navegacao_Vars().Pedido_Reabrir.clear();
         const bool food = Variaveis().principal.Edicao_Software != QLatin1String("VELKAROSTORE");
         abrir(food ? QStringLiteral("Tform_pedidos") : QStringLiteral("Tform_pedido_venda"), 1, 0, false);
         break;
