@@ -24,6 +24,7 @@ inline const QString Pedido_Venda = QStringLiteral("PEDIDO_VENDA");
 // RECEBIMENTO.FEITO_POR: who took the order.
 namespace Feito_Por {
 inline const QString Loja = QStringLiteral("LOJA");
+inline const QString App = QStringLiteral("APP");
 inline const QString IFood = QStringLiteral("IFOOD");
 } // namespace Feito_Por
 

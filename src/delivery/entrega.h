@@ -49,6 +49,9 @@ struct TVarEntrega {
     // The stored version of a loaded order (Versao_Pedido_Entrega): its re-save is refused once
     // another workstation changed it. Empty for a new order.
     QString Versao_Pedido_Carregado;
+    // Who made the loaded order (PEDIDOS.FEITO_POR): an order made in the app keeps the app's
+    // customer and status at its re-save, so the save asks neither. Empty for a new order.
+    QString Feito_Por_Carregado;
     QString Numero_Entrega_Atual;
     QDateTime Data_Pedido;
     QString Modalidade_Pagamento;

@@ -107,8 +107,11 @@ struct Contexto {
     QTime agora = QTime::currentTime();
 };
 
+// `doApp`: a change of an order made in the app, which stays the app customer's order: its
+// origin, customer, phone, payment words, status and times are the app's and the board's, and
+// only what the screen changes (items, amounts, note, address) is written.
 void gravarCabecalho(const TPedidoTela &tela, const TVarEntrega &en, const TValoresPagamento &v, const Contexto &c,
-                     qint64 chave, std::optional<qint64> numeroNovo) {
+                     qint64 chave, std::optional<qint64> numeroNovo, bool doApp) {
     const QString &t = kPedidos;
     if (numeroNovo) {
         Gravar_Registro(t, QStringLiteral("NUMERO_ENTREGA"), TValorSql::Inteiro(*numeroNovo), false);
@@ -117,24 +120,28 @@ void gravarCabecalho(const TPedidoTela &tela, const TVarEntrega &en, const TValo
     const QString modalidade = en.Modalidade_Pagamento;
     const bool caixa = modalidade == QLatin1String("01 - CAIXA");
     Gravar_Registro(t, QStringLiteral("TX_ENTREGA_CODIGO"), en.Entrega_Taxa_Codigo, false);
-    Gravar_Registro(t, QStringLiteral("CD_CLIENTE"), TValorSql::Inteiro(en.Cd_Cliente_Entrega.trimmed().toLongLong()), false);
-    Gravar_Registro(t, QStringLiteral("MODALIDADE_PAGTO"), modalidade, false);
-    Gravar_Registro(t, QStringLiteral("STATUS1"), QStringLiteral("Recebido"), false);
-    Gravar_Registro(t, QStringLiteral("status1hora"), hhmm(c.agora), false);
+    if (!doApp) {
+        Gravar_Registro(t, QStringLiteral("CD_CLIENTE"), TValorSql::Inteiro(en.Cd_Cliente_Entrega.trimmed().toLongLong()), false);
+        Gravar_Registro(t, QStringLiteral("MODALIDADE_PAGTO"), modalidade, false);
+        Gravar_Registro(t, QStringLiteral("STATUS1"), QStringLiteral("Recebido"), false);
+        Gravar_Registro(t, QStringLiteral("status1hora"), hhmm(c.agora), false);
+    }
     Gravar_Registro(t, QStringLiteral("DATA_MOVIMENTO"), c.movimento, false);
     const bool dinheiro = std::any_of(en.Pagamentos_Entrega.begin(), en.Pagamentos_Entrega.end(),
                                       [](const TPagtoEntrega &p) { return p.fpagto.trimmed() == Forma_Pagto::Dinheiro; });
-    if (dinheiro) Gravar_Registro(t, QStringLiteral("PAGTO_METODO"), QStringLiteral("CASH"), false);
-    Gravar_Registro(t, QStringLiteral("FEITO_POR"), Feito_Por::Loja, false);
-    Gravar_Registro(t, QStringLiteral("STATUS"), Status_Da_Modalidade(modalidade), false);
-    if (caixa) {
-        Gravar_Registro(t, QStringLiteral("STATUS2"), QStringLiteral("Entregue"), false);
-        Gravar_Registro(t, QStringLiteral("status2hora"), hhmm(c.agora), false);
+    if (dinheiro && !doApp) Gravar_Registro(t, QStringLiteral("PAGTO_METODO"), QStringLiteral("CASH"), false);
+    if (!doApp) {
+        Gravar_Registro(t, QStringLiteral("FEITO_POR"), Feito_Por::Loja, false);
+        Gravar_Registro(t, QStringLiteral("STATUS"), Status_Da_Modalidade(modalidade), false);
+        if (caixa) {
+            Gravar_Registro(t, QStringLiteral("STATUS2"), QStringLiteral("Entregue"), false);
+            Gravar_Registro(t, QStringLiteral("status2hora"), hhmm(c.agora), false);
+        }
+        Gravar_Registro(t, QStringLiteral("DATA"), en.Data_Pedido.date(), false);
+        Gravar_Registro(t, QStringLiteral("hora"), c.agora, false);
+        const QTime padrao = QTime::fromString(Variaveis().principal.Hora_Padrao, QStringLiteral("hh:mm:ss"));
+        Gravar_Registro(t, QStringLiteral("HORA_FIM"), c.agora.addSecs(padrao.isValid() ? QTime(0, 0).secsTo(padrao) : 600), false);
     }
-    Gravar_Registro(t, QStringLiteral("DATA"), en.Data_Pedido.date(), false);
-    Gravar_Registro(t, QStringLiteral("hora"), c.agora, false);
-    const QTime padrao = QTime::fromString(Variaveis().principal.Hora_Padrao, QStringLiteral("hh:mm:ss"));
-    Gravar_Registro(t, QStringLiteral("HORA_FIM"), c.agora.addSecs(padrao.isValid() ? QTime(0, 0).secsTo(padrao) : 600), false);
     Gravar_Registro(t, QStringLiteral("complemento"), texto(en.Entrega_Complemento), false);
     Gravar_Registro(t, QStringLiteral("PONTO_REFERENCIA"), texto(en.Entrega_Referencia), false);
     Gravar_Registro(t, QStringLiteral("RECEBEDOR"), texto(en.Entrega_Recebedor), false);
@@ -146,14 +153,16 @@ void gravarCabecalho(const TPedidoTela &tela, const TVarEntrega &en, const TValo
     Gravar_Registro(t, QStringLiteral("BAIRRO"), texto(en.Entrega_Bairro), false);
     Gravar_Registro(t, QStringLiteral("CIDADE"), texto(en.Entrega_Cidade), false);
     const QString tipo = Tipo_Da_Modalidade(modalidade);
-    if (!tipo.isEmpty()) {
+    if (!tipo.isEmpty() && !doApp) {
         Gravar_Registro(t, QStringLiteral("TIPO_PEDIDO"), tipo, false);
         Gravar_Registro(t, QStringLiteral("AGENDADO_OU_IMEDIATO"), QStringLiteral("IMMEDIATE"), false);
     }
     Gravar_Registro(t, QStringLiteral("ESTADO"), texto(Variaveis().empresa.var_empresa_UF), false);
     Gravar_Registro(t, QStringLiteral("PAIS"), QStringLiteral("BRASIL"), false);
-    Gravar_Registro(t, QStringLiteral("CLIENTE"), texto(en.Entrega_Cliente_Nome), false);
-    Gravar_Registro(t, QStringLiteral("TELEFONE"), texto(en.Entrega_Telefone), false);
+    if (!doApp) {
+        Gravar_Registro(t, QStringLiteral("CLIENTE"), texto(en.Entrega_Cliente_Nome), false);
+        Gravar_Registro(t, QStringLiteral("TELEFONE"), texto(en.Entrega_Telefone), false);
+    }
     Gravar_Registro(t, QStringLiteral("SUBTOTAL"), tela.subtotal, false);
     Gravar_Registro(t, QStringLiteral("TX_ENTREGA"), tela.taxa_ligada ? tela.taxa : Currency(), false);
     Gravar_Registro(t, QStringLiteral("TOTAL_ITENS"), TValorSql::Inteiro(0), false);
@@ -164,8 +173,8 @@ void gravarCabecalho(const TPedidoTela &tela, const TVarEntrega &en, const TValo
     Gravar_Registro(t, QStringLiteral("CD_EMPRESA"), c.empresa, false);
     Gravar_Registro(t, QStringLiteral("operador"), c.operador, false);
     // Mirrored: the order board's status writes mirror too, so a cloud-only workstation's board
-    // finds the order it shows.
-    gravar(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(chave), true);
+    // finds the order it shows. An app order's header stays local, as its import wrote it.
+    gravar(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(chave), !doApp);
 }
 
 // Pending notes that the payment screen wrote under this run's placeholder number become the
@@ -328,7 +337,139 @@ std::optional<qint64> proximoPedidoApp() {
     }
 }
 
-// The ordering app's copy of a store order's header (app_pedidos, addressed by CD_ENTREGA).
+// `n` consecutive item numbers of the app's tables from the cloud's counter, in one step as the
+// order number is drawn; the first of them. No value when they cannot be drawn.
+std::optional<qint64> reservarItensApp(int n) {
+    if (n <= 0) return std::nullopt;
+    try {
+        auto q = Nova_Consulta_Nuvem();
+        q->SetSQL(QStringLiteral("update app_parametros set cd_desc = last_insert_id(coalesce(cd_desc, 0) + %1)").arg(n));
+        q->ExecSQL();
+        if (q->RowsAffected() < 1) return std::nullopt;
+        q->SetSQL(QStringLiteral("select last_insert_id()"));
+        q->Open();
+        if (q->Eof()) return std::nullopt;
+        return q->Fields(0).AsLargeInt() - n + 1;
+    } catch (const ErroBanco &) {
+        return std::nullopt;
+    }
+}
+
+// What a re-saved order was: who made it and its number in the app's tables.
+struct TOrigemPedido {
+    QString feito_por;
+    std::optional<qint64> cd_pedido_app;
+    bool doApp() const { return feito_por == Feito_Por::App; }
+};
+TOrigemPedido lerOrigem(qint64 chave) {
+    TOrigemPedido o;
+    auto q = Abrir_Consulta(QStringLiteral("select feito_por, cd_pedido_app from pedidos where cd_entrega = ?"), {chave});
+    if (q->Eof()) return o;
+    o.feito_por = q->Fields(0).AsString().trimmed();
+    if (!q->Fields(1).IsNull()) o.cd_pedido_app = q->Fields(1).AsLargeInt();
+    return o;
+}
+
+// An item of an app order as the app's tables hold it, read before a change of the order.
+struct TItemNuvemApp {
+    qint64 id = 0, cd_desc = 0;
+    QString codigo;
+    Currency qtd, total, adicionais;
+};
+// The order's items in the app's tables, the cloud connected; no value when they cannot be read.
+std::optional<std::vector<TItemNuvemApp>> lerItensApp(std::optional<qint64> app) {
+    if (!app) return std::nullopt;
+    try {
+        auto q = Nova_Consulta_Nuvem();
+        q->SetSQL(QStringLiteral("select Id, CD_DESC, codigo, qtd, total, adicionais from app_pedidos_descricao where cd_pedido=? order by Id"));
+        q->AddParam(*app);
+        q->Open();
+        std::vector<TItemNuvemApp> l;
+        for (; !q->Eof(); q->Next())
+            l.push_back({q->Fields(0).AsLargeInt(), q->Fields(1).AsLargeInt(), q->Fields(2).AsString().trimmed(), q->Fields(3).AsCurrency(),
+                         q->Fields(4).AsCurrency(), q->Fields(5).AsCurrency()});
+        return l;
+    } catch (const ErroBanco &) {
+        return std::nullopt;
+    }
+}
+
+// What a changed app order needs of the app's tables, gathered before the save's unit: its items
+// there and numbers for the items that change (drawn as every key is: a save rolled back leaves
+// them unused).
+struct TItensApp {
+    std::vector<TItemNuvemApp> nuvem;
+    qint64 primeiro = 0;
+};
+
+// The app's copy of a changed app order, in the save's unit (its outbox goes with the rows): the
+// amounts of its row, found by its app number, and its items. An item the screen still holds as
+// the app's tables have it (its code, quantity and total with the additions, as the import
+// copied it) keeps its rows as the app wrote them; the order's other rows go, whatever the cloud
+// holds by the time the outbox reaches it (a save of another workstation sent meanwhile
+// included), and what the screen holds instead is written in the app's form (the total without
+// the additions, the additions' value). The app's number, origin, customer, phone and status are
+// the app's and stay. Without the app's items (the cloud away at the save) only the amounts are
+// queued.
+void copiaPedidoApp(const TPedidoTela &tela, const TVarEntrega &en, qint64 app, const std::optional<TItensApp> &itens) {
+    Enviar_Comando_Nuvem(QStringLiteral("update app_pedidos set total=?, valor_taxa_entrega=? where cd_pedido=? and feito_por=?"),
+                         {tela.subtotal, tela.taxa, app, Feito_Por::App});
+    if (!itens) return;
+    std::vector<bool> mantido(tela.itens.size(), false), usada(itens->nuvem.size(), false);
+    QStringList mantidas;
+    for (size_t x = 0; x < tela.itens.size(); ++x) {
+        const TItemEntrega &i = tela.itens[x];
+        for (size_t k = 0; k < itens->nuvem.size(); ++k) {
+            const TItemNuvemApp &n = itens->nuvem[k];
+            if (usada[k] || i.codigo.trimmed() != n.codigo || i.Quantidade != n.qtd || i.total.rounded(2) != (n.total + n.adicionais).rounded(2))
+                continue;
+            usada[k] = mantido[x] = true;
+            mantidas << QString::number(n.cd_desc);
+            break;
+        }
+    }
+    // Kept numbers are the cloud's own integers, written as numbers.
+    const QString fora = mantidas.isEmpty() ? QString() : QStringLiteral(" and CD_DESC not in (%1)").arg(mantidas.join(QLatin1Char(',')));
+    Enviar_Comando_Nuvem(QStringLiteral("delete from app_pedidos_descricao_adicion where cd_desc in "
+                                        "(select CD_DESC from app_pedidos_descricao where cd_pedido=?%1)")
+                             .arg(fora),
+                         {app});
+    Enviar_Comando_Nuvem(QStringLiteral("delete from app_pedidos_descricao where cd_pedido=?%1").arg(fora), {app});
+    qint64 cdDesc = itens->primeiro;
+    for (size_t x = 0; x < tela.itens.size(); ++x) {
+        if (mantido[x]) continue;
+        const TItemEntrega &i = tela.itens[x];
+        const bool pizza = i.codigo.trimmed() == kPizza;
+        struct Adicao {
+            QString codigo, nome;
+            Currency quant, preco;
+        };
+        std::vector<Adicao> adicoes;
+        Currency porUnidade;
+        for (const TPizzaAcumulada &p : en.Client_Pizza_Acumulado)
+            if (p.item == i.item) adicoes.push_back({p.codigo, p.sabor, Currency::fromUnits(1), p.adicional_valor});
+        for (const TAdicionalAcumulado &a : en.Client_Adicionais_Acumulado) {
+            if (a.item != i.item) continue;
+            const Currency quant = a.quant == Currency() ? Currency::fromUnits(1) : a.quant;
+            adicoes.push_back({a.codigo.trimmed().isEmpty() ? kAdicional : a.codigo, a.adicional, quant, a.valor});
+            // A pizza's flavours are in its price; its paid extras and every other item's options add.
+            if (!pizza || a.codigo.trimmed().isEmpty() || a.codigo.trimmed() == kAdicional) porUnidade += quant * a.valor;
+        }
+        Currency adicionais = (i.Quantidade * porUnidade).rounded(2);
+        if (adicionais > i.total) adicionais = Currency();
+        Enviar_Comando_Nuvem(QStringLiteral("insert into app_pedidos_descricao (CD_DESC, CD_PEDIDO, codigo, nome, obs, qtd, unitario, total, "
+                                            "adicionais, UNIDADE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             {cdDesc, app, i.codigo.trimmed(), i.nome.trimmed(), i.descricao.trimmed(), i.Quantidade, i.unitario,
+                              i.total - adicionais, adicionais, QStringLiteral("un")});
+        for (const Adicao &a : adicoes)
+            Enviar_Comando_Nuvem(QStringLiteral("insert into app_pedidos_descricao_adicion (cd_desc, CD_PEDIDO, codigo, nome, QUANT, PRECO) "
+                                                "values (?, ?, ?, ?, ?, ?)"),
+                                 {cdDesc, app, a.codigo, a.nome.trimmed(), a.quant, a.preco});
+        ++cdDesc;
+    }
+}
+
+// The ordering app's copy of a store order's header (app_pedidos).
 struct TCopiaApp {
     std::optional<qint64> cd_pedido;
     QString numero_entrega, status1hora, status, status2, status2hora, hora, complemento, referencia, recebedor, obs, endereco,
@@ -338,9 +479,15 @@ struct TCopiaApp {
     qint64 cd_entrega = 0;
 };
 
+// Found by its own app number, which the cloud's counter gives once: the local key may be one the
+// cloud already holds for another row (an app order imported under it, or a delivery the store
+// lost to a restore, whose numbers the restored counters give again), and that row stays as it
+// is. A copy made without a number (the cloud away, or giving none) is found by the local key
+// until the catch-up of the deliveries without one gives it its number (Enviar_Entregas_Sem_App):
+// the restore hands a returned app order's row back without its local key.
 void gravarCopiaApp(const TCopiaApp &a) {
     const QString t = QStringLiteral("APP_PEDIDOS");
-    if (a.cd_pedido) Gravar_Registro_Nuvem(t, QStringLiteral("cd_pedido"), TValorSql::Inteiro(*a.cd_pedido), false);
+    if (a.cd_pedido) Gravar_Registro_Nuvem(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(a.cd_entrega), false);
     if (E_Numero(a.numero_entrega)) Gravar_Registro_Nuvem(t, QStringLiteral("numero_entrega"), a.numero_entrega, false);
     Gravar_Registro_Nuvem(t, QStringLiteral("STATUS1"), QStringLiteral("Recebido"), false);
     Gravar_Registro_Nuvem(t, QStringLiteral("status1hora"), a.status1hora, false);
@@ -366,7 +513,10 @@ void gravarCopiaApp(const TCopiaApp &a) {
     Gravar_Registro_Nuvem(t, QStringLiteral("total"), a.total, false);
     Gravar_Registro_Nuvem(t, QStringLiteral("valor_taxa_entrega"), a.taxa, false);
     Gravar_Registro_Nuvem(t, QStringLiteral("TROCO_PARA"), a.troco, false);
-    Gravar_Registro_Nuvem(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(a.cd_entrega), true);
+    if (a.cd_pedido)
+        Gravar_Registro_Nuvem(t, QStringLiteral("cd_pedido"), TValorSql::Inteiro(*a.cd_pedido), true);
+    else
+        Gravar_Registro_Nuvem(t, QStringLiteral("CD_ENTREGA"), TValorSql::Inteiro(a.cd_entrega), true);
 }
 
 // The copy as the save makes it, from what the screen holds.
@@ -455,14 +605,27 @@ TResultadoGravacao Gravar_Pedido_Entrega(const TPedidoTela &tela, TVarEntrega &e
     // online. Only the app number waits for the cloud (Enviar_Entregas_Sem_App).
     const bool nuvemAgora = Nuvem_Conectada() && Modo_Nuvem().Nivel_Estacao > 1;
     const bool copiaNaFila = !nuvemAgora && Modo_Nuvem().Nivel_Replicacao >= 2;
+    TOrigemPedido origem;
+    std::optional<TItensApp> itensApp;
     try {
+        if (regravar && nuvemAgora) {
+            const TOrigemPedido antes = lerOrigem(en.Cd_Entrega_Atual.trimmed().toLongLong());
+            if (antes.doApp()) {
+                const auto nuvem = lerItensApp(antes.cd_pedido_app);
+                const auto primeiro = nuvem ? reservarItensApp(static_cast<int>(std::max<size_t>(tela.itens.size(), 1))) : std::nullopt;
+                if (nuvem && primeiro) itensApp = TItensApp{*nuvem, *primeiro};
+            }
+        }
         const bool ok = Executar_Unidade([&] {
             novo = en;
+            origem = {};
             Exigir_Movimento_Aberto();
             std::optional<qint64> numeroNovo;
             if (regravar) {
                 r.cd_entrega = novo.Cd_Entrega_Atual.trimmed().toLongLong();
                 assumirPedidoEntrega(r.cd_entrega, novo.Versao_Pedido_Carregado);
+                // Read with the row held: what it is, not what the screen loaded.
+                origem = lerOrigem(r.cd_entrega);
                 removerVersaoAnterior(r.cd_entrega, novo.Numero_Entrega_Atual.trimmed());
             } else {
                 const QDateTime servidor = Modo_Nuvem().Data_Servidor;
@@ -472,12 +635,16 @@ TResultadoGravacao Gravar_Pedido_Entrega(const TPedidoTela &tela, TVarEntrega &e
                 r.cd_entrega = Gerar_Chave(QStringLiteral("CD_ENTREGA"));
                 novo.Cd_Entrega_Atual = QString::number(r.cd_entrega);
             }
-            gravarCabecalho(tela, novo, v, c, r.cd_entrega, numeroNovo);
+            gravarCabecalho(tela, novo, v, c, r.cd_entrega, numeroNovo, origem.doApp());
             assumirProvisorio(r.cd_entrega);
             for (const TItemEntrega &i : tela.itens) gravarItem(i, novo, r.cd_entrega, c);
             gravarPagamentos(novo, r.cd_entrega, c);
             gravarTotais(r.cd_entrega);
-            if (copiaNaFila) copiaApp(tela, novo, v, c, r.cd_entrega, std::nullopt);
+            if (origem.doApp()) {
+                if (origem.cd_pedido_app) copiaPedidoApp(tela, novo, *origem.cd_pedido_app, itensApp);
+            } else if (copiaNaFila) {
+                copiaApp(tela, novo, v, c, r.cd_entrega, origem.cd_pedido_app);
+            }
             return true;
         });
         if (!ok) throw ErroGravacao(QStringLiteral("O pedido não foi gravado."));
@@ -500,10 +667,15 @@ TResultadoGravacao Gravar_Pedido_Entrega(const TPedidoTela &tela, TVarEntrega &e
     r.gravado = true;
     r.numero_entrega = en.Numero_Entrega_Atual.toLongLong();
 
-    // The ordering app's side, once the order is stored.
+    // The ordering app's side, once the order is stored. An app order's went with its rows; a
+    // changed store order keeps the number its row has in the app's tables.
+    if (origem.doApp()) {
+        r.cd_pedido_app = origem.cd_pedido_app;
+        return r;
+    }
     if (nuvemAgora) {
-        r.cd_pedido_app = proximoPedidoApp();
-        if (r.cd_pedido_app) {
+        r.cd_pedido_app = origem.cd_pedido_app ? origem.cd_pedido_app : proximoPedidoApp();
+        if (r.cd_pedido_app && !origem.cd_pedido_app) {
             try {
                 // Mirrored: the cloud's copy of the order carries the number the store's does.
                 Executar_Unidade([&] {
@@ -706,7 +878,7 @@ QString Versao_Pedido_Entrega(qint64 cd_entrega) {
 std::optional<TPedidoLido> Ler_Pedido_Entrega(const QString &orderid) {
     auto h = Abrir_Consulta(QStringLiteral("select cd_entrega, numero_entrega, orderid, data, cd_cliente, cliente, telefone, obs, rua, "
                                            "numero, bairro, cidade, estado, complemento, ponto_referencia, recebedor, "
-                                           "tx_entrega_codigo, modalidade_pagto, tx_entrega from pedidos where orderid = ?"),
+                                           "tx_entrega_codigo, modalidade_pagto, tx_entrega, feito_por from pedidos where orderid = ?"),
                             {orderid});
     if (h->Eof()) return std::nullopt;
     TPedidoLido p;
@@ -719,6 +891,7 @@ std::optional<TPedidoLido> Ler_Pedido_Entrega(const QString &orderid) {
                          &p.ponto_referencia, &p.recebedor, &p.tx_entrega_codigo, &p.modalidade_pagto};
     for (int i = 0; i < 13; ++i) *textos[i] = h->Fields(5 + i).AsString().trimmed();
     p.tx_entrega = h->Fields(18).AsCurrency();
+    p.feito_por = h->Fields(19).AsString().trimmed();
 
     auto q = Abrir_Consulta(QStringLiteral("select item, codigo, nome, complemento, quantidade, unitario, total, cd_desc "
                                            "from pedidos_descricao where orderid = ? order by item, cd_desc"),

@@ -7,8 +7,10 @@
 //
 // The local rows of a save, and of a re-save with the removal of its old version, land in one
 // unit of work: a failure anywhere leaves the database as it was before the save. The mirrored
-// statements of the unit go out after its commit; the app order number and the app's copy of the
-// header follow the commit too, so nothing reaches the app for an order that was not stored.
+// statements of the unit go out after its commit; the app order number and the app's copy of a
+// store order's header follow the commit too, so nothing reaches the app for an order that was
+// not stored. That copy is found by its own app number, never by the local key, which the cloud
+// may hold for another row (an imported app order, or a delivery a restore took back).
 
 #include "base/currency.h"
 #include "delivery/entrega.h"
@@ -60,6 +62,11 @@ struct TResultadoGravacao {
 // one after the other, and refuses (nothing stored, the message in `erro`) an order that no
 // longer exists, one cancelled meanwhile (its stock is already back) and, when the screen knows
 // the version it loaded (en.Versao_Pedido_Carregado), one changed since by another workstation.
+//
+// A re-saved order keeps its number in the app's tables, and its cloud row is found by it. An
+// order made in the app (FEITO_POR "APP", read with its row held) stays the app customer's: its
+// origin, customer, phone, payment words, status and times stay as they are, locally and in its
+// cloud row, and only its items and amounts change there, in the unit's outbox.
 TResultadoGravacao Gravar_Pedido_Entrega(const TPedidoTela &tela, TVarEntrega &en);
 
 // The app numbers of the deliveries saved while the cloud was away: their app_pedidos rows went
@@ -123,7 +130,7 @@ struct TPedidoLido {
     QDateTime data;
     qint64 cd_cliente = 0;
     QString cliente, telefone, obs, rua, numero, bairro, cidade, estado, complemento, ponto_referencia, recebedor,
-        tx_entrega_codigo, modalidade_pagto;
+        tx_entrega_codigo, modalidade_pagto, feito_por;
     Currency tx_entrega;
     std::vector<TItemLido> itens;
     QString versao;  // Versao_Pedido_Entrega as read

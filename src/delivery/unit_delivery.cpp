@@ -4,6 +4,7 @@
 #include "delivery/entrega.h"
 #include "delivery/espera.h"
 #include "delivery/gravar_entrega.h"
+#include "cash_finance/recebimentos.h"
 #include "people_purchases/bairros.h"
 #include "people_purchases/procurar_clientes.h"
 #include "shell/controles/unit_filtro_teclas.h"
@@ -352,6 +353,7 @@ void Tform_delivery::bt_novoClick() {
     pintar(bt_imprimir, kCorCinza);
     en.Cd_Entrega_Atual = QStringLiteral("0");
     en.Versao_Pedido_Carregado.clear();
+    en.Feito_Por_Carregado.clear();
     en.Troco_Para_Importacao = QStringLiteral("0");
     timer_data_hora_Timer();
     Limpar_Bloco_Cliente();
@@ -929,11 +931,14 @@ void Tform_delivery::bt_finalizarClick() {
     Fechamento().Emitir_Documento_Fiscal = Ler_Ini_Inteiro(Ini_Configuracoes(), kIni_HABILITAR_MODULO_NFE) == 1 ? 0 : 1;
     if (Pedido_Vazio()) return;
     TVarEntrega &en = Entrega();
-    if (en.Cd_Cliente_Entrega.trimmed() == QLatin1String("0") &&
+    // An app order changed here stays the app customer's, with the status the board gave it: its
+    // customer and its payment moment are not asked.
+    const bool doApp = en.Cd_Entrega_Atual.trimmed() != QLatin1String("0") && en.Feito_Por_Carregado == Feito_Por::App;
+    if (!doApp && en.Cd_Cliente_Entrega.trimmed() == QLatin1String("0") &&
         abrirTela(QStringLiteral("Tform_selecionar_cliente"), 2) != QDialog::Accepted)
         return;
     // The customer dialog may have brought the district's fee: the total is read after it.
-    abrirTela(QStringLiteral("Tform_selecionar_fpagto_delivery"), 2);
+    if (!doApp) abrirTela(QStringLiteral("Tform_selecionar_fpagto_delivery"), 2);
     const Currency total = moeda(lb_total->Hint);
     en.Pagamentos_Entrega.clear();
     en.Base_Pagamento_Entrega = total;
@@ -1005,6 +1010,7 @@ void Tform_delivery::Carregar_Pedido(const QString &orderid) {
     en.Data_Pedido = p->data;
     en.Cd_Entrega_Atual = QString::number(p->cd_entrega);
     en.Versao_Pedido_Carregado = p->versao;
+    en.Feito_Por_Carregado = p->feito_por;
     lb_pedido->setText(QStringLiteral("Entrega Nº: ") + QStringLiteral("%1").arg(p->numero_entrega, 3, 10, QLatin1Char('0')));
     edit_cliente->setText(p->cliente);
     en.Entrega_Cliente_Nome = p->cliente;

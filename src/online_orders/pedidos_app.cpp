@@ -21,6 +21,7 @@
 #include "shell/comum/mensagem_erro.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTime>
 
 namespace {
@@ -568,4 +569,57 @@ bool Cancelar_Pedido_App(qint64 cd_pedido) {
     // order of the store now and is cancelled from the board.
     return Executar_Nuvem_App(QStringLiteral("update app_pedidos set feito_por=?, status=?, quem_cancelou=? where cd_pedido=? and status=?"),
                          {Feito_Por_App::App, Status_App::Cancelado, kQuemCancelouLoja, cd_pedido, Status_App::Aguardando}) > 0;
+}
+
+std::vector<qint64> Devolver_Pedidos_App_Ausentes(TConexaoDireta &nuvem) {
+    struct Linha {
+        qint64 id = 0, cd_pedido = 0;
+        QString status;
+    };
+    std::vector<Linha> tomadas;
+    {
+        TConsulta q(nuvem);
+        q.SetSQL(QStringLiteral("select Id, cd_pedido, status from app_pedidos where coalesce(feito_por, '') <> ? and "
+                                "coalesce(cliente, '') <> ? and cd_pedido is not null and status is not null and status not in (?, ?) "
+                                "order by Id"));
+        for (const QString &v : {Feito_Por_App::Loja, kClienteEntregador, Status_App::Aguardando, Status_App::Cancelado}) q.AddParam(v);
+        q.Open();
+        for (; !q.Eof(); q.Next()) tomadas.push_back({q.Fields(0).AsLargeInt(), q.Fields(1).AsLargeInt(), q.Fields(2).AsString()});
+    }
+    if (tomadas.empty()) return {};
+    // The copies the store holds, on the snapshot the caller compares with.
+    QSet<qint64> naLoja;
+    for (const char *t : {"pedidos", "pedidos_mov"}) {
+        auto l = Abrir_Consulta(QStringLiteral("select distinct cd_pedido_app from %1 where feito_por = ? and cd_pedido_app is not null")
+                                    .arg(QLatin1String(t)),
+                                {Feito_Por_App::App});
+        for (; !l->Eof(); l->Next()) naLoja.insert(l->Fields(0).AsLargeInt());
+    }
+    std::vector<qint64> devolvidos;
+    TConsulta u(nuvem);
+    u.SetSQL(QStringLiteral("update app_pedidos set status=?, status1=null, status1hora=null, status2=null, status2hora=null, "
+                            "status3=null, status3hora=null, status4=null, status4hora=null, NUMERO_ENTREGA=null, CD_ENTREGA=null, "
+                            "entregando_pedido=null, status_entrega=null, ENTREGADOR_CODIGO=null, visivel=0 "
+                            "where Id=? and cd_pedido=? and status=?"));
+    for (const Linha &l : tomadas) {
+        if (naLoja.contains(l.cd_pedido)) continue;
+        u.ClearParams();
+        u.AddParam(Status_App::Aguardando);
+        u.AddParam(l.id);
+        u.AddParam(l.cd_pedido);
+        u.AddParam(l.status);
+        u.ExecSQL();
+        if (u.RowsAffected() == 1) devolvidos.push_back(l.cd_pedido);
+    }
+    return devolvidos;
+}
+
+QStringList Mensagem_Pedidos_App_Devolvidos(const std::vector<qint64> &numeros) {
+    if (numeros.empty()) return {};
+    QStringList n;
+    for (const qint64 v : numeros) n << QString::number(v);
+    return {QStringLiteral("%1 pedido(s) App que o banco restaurado não tem voltaram a aguardar em \"Pedidos App\" para serem "
+                           "importados de novo: %2.")
+                .arg(numeros.size())
+                .arg(n.join(QStringLiteral(", ")))};
 }

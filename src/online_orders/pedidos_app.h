@@ -53,6 +53,7 @@ struct TPedidoApp {
 };
 
 class TConsulta;
+class TConexaoDireta;
 
 // A select on the cloud connection with its values bound, opened; and any other statement, with
 // the number of rows it changed. Throw ErroBanco.
@@ -147,3 +148,13 @@ QString Pergunta_Codigos_Desconhecidos_App(const QStringList &codigos);
 // Sends the cancellation of a waiting app order (the store refuses it). False when the row no
 // longer waited (nothing changed). Throws ErroBanco for a cloud failure.
 bool Cancelar_Pedido_App(qint64 cd_pedido);
+
+// After a restore: the app orders the cloud holds as taken by the store (confirmed or further
+// along, not cancelled) of which the restored store holds no copy, live or archived, are put back
+// as the app left them ("01 - AGUARDANDO", without the store's delivery number, local key,
+// timeline and courier marks), so that "Pedidos App" offers them to be imported again and no
+// statement that finds a store order by its local key reaches them. A row changes only while it
+// still holds what was read. Returns their numbers in the server's order. Throws ErroBanco.
+std::vector<qint64> Devolver_Pedidos_App_Ausentes(TConexaoDireta &nuvem);
+// The operator's line about them (none when there are none).
+QStringList Mensagem_Pedidos_App_Devolvidos(const std::vector<qint64> &numeros);

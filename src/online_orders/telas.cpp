@@ -11,6 +11,7 @@
 #include "online_orders/ponte_comanda.h"
 #include "online_orders/unit_novo_pedido.h"
 #include "shell/banco/modo_nuvem.h"
+#include "shell/banco/passos_nuvem_restaurada.h"
 #include "shell/controles/unit_sombra.h"
 #include "online_orders/ifood_turno.h"
 #include "online_orders/unit_cancelamento_ifood.h"
@@ -71,6 +72,10 @@ void Registrar_Telas_Pedidos_Online() {
     // through these.
     Servicos_Quadro().Aceitar_Pedidos_App = [] { Aceitar_Pedidos_App(); };
     Servicos_Quadro().Confirmar_Pedidos_iFood = [] { Confirmar_Pedidos_iFood(); };
+    // A restore gives the app orders imported after its backup back to "Pedidos App".
+    Registrar_Passo_Nuvem_Restaurada(QStringLiteral("pedidos_app"), [](TConexaoDireta &nuvem) {
+        return Mensagem_Pedidos_App_Devolvidos(Devolver_Pedidos_App_Ausentes(nuvem));
+    });
     Registro_Telas().Registrar(QStringLiteral("Tform_pedidos_confirmar"), abrirModal<Tform_pedidos_confirmar>);
     Registro_Telas().Registrar(QStringLiteral("Tform_cancelamento_ifood"), abrirModal<Tform_cancelamento_ifood>);
     Registro_Telas().Registrar(QStringLiteral("Tform_confirmar_pedido_APP"), abrirModal<Tform_confirmar_pedido_APP>);

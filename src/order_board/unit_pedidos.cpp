@@ -14,6 +14,7 @@
 #include "printing/recibo_pedido.h"
 #include "shell/comum/catalogo_ini.h"
 #include "shell/comum/dialogos.h"
+#include "shell/comum/funcoes.h"
 #include "shell/comum/variaveis_globais.h"
 #include "shell/controles/unit_sombra.h"
 #include "shell/principal/navegacao.h"
@@ -169,9 +170,17 @@ void TPainelBotao::leaveEvent(QEvent *e) {
 Tform_pedidos *Form_Pedidos() { return formAtual.data(); }
 
 int Abrir_Quadro_Pedidos(QWidget *pai, const QString &modo) {
-    Tform_pedidos f(pai);
-    f.Hint = modo;
-    return f.exec();
+    Navegacao_Vars().Pedido_Reabrir.clear();
+    int r = QDialog::Rejected;
+    {
+        Tform_pedidos f(pai);
+        f.Hint = modo;
+        r = f.exec();
+    }
+    // "Alterar pedido" closed the board with the order to change: the delivery screen opens on it
+    // (its opening loads Pedido_Reabrir), whichever menu or notice opened the board.
+    if (E_Numero(Navegacao_Vars().Pedido_Reabrir.trimmed())) Registro_Telas().Abrir(QStringLiteral("Tform_delivery"), pai);
+    return r;
 }
 
 Tform_pedidos::Tform_pedidos(QWidget *pai) : QDialog(pai) {

@@ -180,4 +180,5 @@ private:
 Tform_pedidos *Form_Pedidos();
 // Creates the board with its opening mode ("DELIVERY": the page Aba_Inicial_Pedidos; "8": the
 // app inbox; anything else: production), shows it modally over `pai` and frees it; its result.
+// When its "Alterar pedido" closed it with an order, the delivery screen then opens on that order.
 int Abrir_Quadro_Pedidos(QWidget *pai, const QString &modo = {});

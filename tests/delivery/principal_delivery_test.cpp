@@ -8,6 +8,7 @@
 #include "people_purchases/unit_cad_bairros.h"
 #include "delivery/entrega.h"
 #include "delivery/unit_delivery.h"
+#include "order_board/unit_pedidos.h"
 #include "shell/principal/registro_telas.h"
 #include "shell/banco/movimento.h"
 #include "shell/principal/navegacao.h"
@@ -94,11 +95,8 @@ TEST_F(DeliveryPrincipal, PedidosComPedidoParaAlterarAbreATelaCarregadaComOClien
                             "'SAO PAULO', 'SP', 4, '1 - ABERTO')"));
     executar(QStringLiteral("insert into pedidos_descricao (cd_desc, cd_entrega, orderid, item, codigo, nome, quantidade, unitario, total) "
                             "values (880, 88, '88', 1, '000018', 'SUCO', 2, 8, 16)"));
-    // The board leaves the order chosen for change as it closes.
-    Registro_Telas().Registrar(QStringLiteral("Tform_pedidos"), [](QWidget *) {
-        Navegacao_Vars().Pedido_Reabrir = QStringLiteral(" 88 ");
-        return 0;
-    });
+    // The board closes with the order chosen for change, as its menu's "Alterar pedido" closes it.
+    Quando_Abrir<Tform_pedidos>([](Tform_pedidos &q) { q.Devolver_Pedido(QStringLiteral(" 88 ")); });
     bool aberta = false;
     Quando_Abrir<Tform_delivery>([&](Tform_delivery &f) {
         aberta = true;

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -333,7 +334,17 @@ TDiferencaTabelaNuvem igualarTabela(TConexaoDireta &nuvem, const QString &tabela
     return d;
 }
 
+QMap<QString, TPassoNuvemRestaurada> &passosRegistrados() {
+    static QMap<QString, TPassoNuvemRestaurada> p;
+    return p;
+}
+
 }  // namespace
+
+void Registrar_Passo_Nuvem_Restaurada(const QString &nome, TPassoNuvemRestaurada passo) {
+    if (passo) passosRegistrados().insert(nome, std::move(passo));
+    else passosRegistrados().remove(nome);
+}
 
 void Marcar_Nuvem_Restaurada(const TResultadoRestauracao &troca) {
     if (!troca.restaurado) return;
@@ -381,6 +392,7 @@ TResultadoNuvemRestaurada Igualar_Nuvem_Ao_Banco() {
                 r.acrescentadas += d.acrescentadas;
             }
         }
+        for (const TPassoNuvemRestaurada &passo : passosRegistrados()) r.passos += passo(nuvem);
         // The queued statements of the compared tables describe rows the cloud now holds as the
         // store does (those of the backup's moment, and those saved since while the cloud was
         // away): run again they would write them twice.
@@ -447,6 +459,7 @@ QString Mensagem_Nuvem_Restaurada(const TResultadoNuvemRestaurada &r) {
         if (!r.arquivoRemovidas.isEmpty())
             s += QStringLiteral("\nAs linhas removidas estão guardadas em %1.").arg(r.arquivoRemovidas);
     }
+    for (const QString &l : r.passos) s += QLatin1Char('\n') + l;
     if (r.filaDescartada)
         s += QStringLiteral("\n%1 gravação(ões) da fila de envio já contida(s) nas linhas igualadas não será(ão) enviada(s) de novo.").arg(r.filaDescartada);
     return s;

@@ -16,6 +16,8 @@
 // the reconnection when the cloud was away at the start), and the marker goes only when all of it
 // landed, so a cloud lost midway is brought back whole at the next connection.
 
+#include "shell/banco/passos_nuvem_restaurada.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,12 +43,14 @@ struct TResultadoNuvemRestaurada {
     int acrescentadas = 0;
     int filaDescartada = 0;           // outbox statements the compared rows already held
     QString arquivoRemovidas;         // where the removed rows were kept (empty: none removed)
+    QStringList passos;               // what the registered steps did (passos_nuvem_restaurada.h), as the operator reads it
     QString erro;                     // why it did not finish
 };
 
+
 // Makes the mirror tables of the program's cloud connection equal to the local database's (DM2),
-// on a snapshot of the local database taken at the start; the tables of the app server and the
-// program's own bookkeeping are left alone. Each table is changed in one cloud transaction. Never
+// on a snapshot of the local database taken at the start; the tables of the app server are left
+// to the registered steps, the program's own bookkeeping alone. Each table is changed in one cloud transaction. Never
 // throws: a failure stops it and is told in `erro`, with the tables done so far kept (a second
 // run finds them equal).
 TResultadoNuvemRestaurada Igualar_Nuvem_Ao_Banco();

@@ -320,7 +320,6 @@ void TNavegacaoPrincipal::Clicar_Botao(BotaoPrincipal b) {
         Navegacao_Vars().Pedido_Reabrir.clear();
         const bool food = Variaveis().principal.Edicao_Software != QLatin1String("VELKAROSTORE");
         abrir(food ? QStringLiteral("Tform_pedidos") : QStringLiteral("Tform_pedido_venda"), 1, 0, false);
-        if (E_Numero(Navegacao_Vars().Pedido_Reabrir)) abrir(QStringLiteral("Tform_delivery"), 1, 0, false);
         break;
     }
     case BotaoPrincipal::Relatorios: abrir(QStringLiteral("Tform_menu_relatorios"), 1, 0, false); break;
