@@ -2,6 +2,7 @@
 
 #include "sales/complementos.h"
 #include "sales/mapa_mesas.h"
+#include "sales/preco_venda.h"
 #include "sales/reserva_fechamento.h"
 #include "sales/taxas.h"
 #include "printing/tickets_combo.h"
@@ -266,6 +267,12 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
     if (produto->Eof()) return recusar(QStringLiteral("Produto não cadastrado."), "codigo");
     const QString codigo = produto->FieldByName(QStringLiteral("codigo")).AsString().trimmed();
     r.nomeProduto = produto->FieldByName(QStringLiteral("nome")).AsString().trimmed();
+    // A product without a price is never put on a table bill for nothing; a price the operator
+    // may type goes back to its box.
+    if (const TRecusaPreco preco = Recusar_Preco_Venda(r.nomeProduto, Texto_Para_Moeda(l.unitario).value_or(Currency{}), l.unitarioHabilitado)) {
+        r.semPreco = true;
+        return recusar(preco.mensagem, preco.digitarPreco ? "unitario" : "codigo");
+    }
 
     r.garcom = l.garcom.trimmed();
     if (ini(kIni_LANCAMENTO_SEM_GARCOM) == QLatin1String("0")) {

@@ -19,6 +19,7 @@ struct TLancamentoMesa {
     QString codigo;      // the code box
     QString quantidade;  // the quantity box
     QString unitario;    // the unit price box ("##,##0.00")
+    bool unitarioHabilitado = false;  // the operator may type the price (HABILITAR_UNITARIO_MESAS)
     QString obs;
     QString garcom;      // the waiter box (short name, code or password by GARCOM_MESA)
     std::vector<TOpcionalEscolhido> opcionais;
@@ -36,7 +37,7 @@ struct TResultadoLancamento {
     bool lancado = false;
     QString mensagem;      // a refusal's text (caption "ATENÇÃO")
     bool aviso = false;    // the refusal takes the warning icon
-    QString foco;          // the box to focus after a refusal: "mesa", "codigo", "garcom", "qtd"
+    QString foco;          // the box to focus after a refusal: "mesa", "codigo", "garcom", "qtd", "unitario"
     QString garcom;        // the waiter's short name as found
     QString quantidade;    // the quantity launched
     QString mesa;          // the table "000"
@@ -44,6 +45,7 @@ struct TResultadoLancamento {
     qint64 cd_pedido = 0;
     qint64 cd_desc = 0;
     bool mesaAberta = false;  // the table opened with this launch
+    bool semPreco = false;    // refused for a unit price not above 0
 };
 
 // Runs the launch. Typed texts reach the database only as bound values.
