@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 enum class Tela { Mapa, Comanda, Balcao };
@@ -66,8 +68,12 @@ protected:
         for (int i = 0; i < 4 && Focado() != m.combo_Garcon && Focado() != m.combo_Garcon->lineEdit(); ++i) Teclar({QStringLiteral("<Enter>")});
         ASSERT_TRUE(Focado() == m.combo_Garcon || Focado() == m.combo_Garcon->lineEdit());
         m.combo_Garcon->lineEdit()->selectAll();
-        if (lancado) Quando_Abrir<Tform_confirmacao_lancamento>([](Tform_confirmacao_lancamento &c) { QTest::keyClick(&c, Qt::Key_Return); });
+        // A refused launch opens no confirmation; one that comes all the same is answered, so
+        // that what it wrote is counted instead of holding the test.
+        TratadorJanela confirma = Quando_Abrir<Tform_confirmacao_lancamento>(
+            [](Tform_confirmacao_lancamento &c) { QTest::keyClick(&c, Qt::Key_Return); }, lancado ? UsoTratador::Obrigatorio : UsoTratador::Opcional);
         Teclar({QStringLiteral("JOAO"), QStringLiteral("<Enter>")});
+        if (!lancado) confirma.cancelar();
         // The map is the active window again once the confirmation has gone.
         EXPECT_TRUE(QTest::qWaitFor([] { return Focado() != nullptr; }, kPrazoTeste));
     }
@@ -166,6 +172,12 @@ TEST_F(ProdutoSemPreco, RecusadoPeloNomeEmCadaCaminhoDaVendaEOProdutoComPrecoLan
 
         irAoCodigo();
         if (HasFatalFailure()) return;
+        // A launch of the price-0 product would be confirmed: answered, so that it is counted
+        // below instead of holding the test.
+        std::optional<TratadorJanela> seLancar;
+        if (m)
+            seLancar.emplace(Quando_Abrir<Tform_confirmacao_lancamento>([](Tform_confirmacao_lancamento &j) { QTest::keyClick(&j, Qt::Key_Return); },
+                                                                        UsoTratador::Opcional));
         if (c.pelaBusca) {
             QString falha;
             Quando_Abrir<Tform_procurar_produtos>([&falha](Tform_procurar_produtos &p) {
@@ -198,6 +210,7 @@ TEST_F(ProdutoSemPreco, RecusadoPeloNomeEmCadaCaminhoDaVendaEOProdutoComPrecoLan
         }
         EXPECT_EQ(lidas(), antes);
         EXPECT_EQ(total->text(), totalAntes);
+        if (seLancar) seLancar->cancelar();
         dialogosTeste().limpar();
 
         lancarXBurger();
