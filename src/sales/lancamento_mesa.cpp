@@ -267,12 +267,6 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
     if (produto->Eof()) return recusar(QStringLiteral("Produto não cadastrado."), "codigo");
     const QString codigo = produto->FieldByName(QStringLiteral("codigo")).AsString().trimmed();
     r.nomeProduto = produto->FieldByName(QStringLiteral("nome")).AsString().trimmed();
-    // A product without a price is never put on a table bill for nothing; a price the operator
-    // may type goes back to its box.
-    if (const TRecusaPreco preco = Recusar_Preco_Venda(r.nomeProduto, Texto_Para_Moeda(l.unitario).value_or(Currency{}), l.unitarioHabilitado)) {
-        r.semPreco = true;
-        return recusar(preco.mensagem, preco.digitarPreco ? "unitario" : "codigo");
-    }
 
     r.garcom = l.garcom.trimmed();
     if (ini(kIni_LANCAMENTO_SEM_GARCOM) == QLatin1String("0")) {
@@ -298,6 +292,13 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
         const Currency estoque = produto->FieldByName(QStringLiteral("estoque")).AsCurrency();
         if (estoque < reservado + qtd)
             return recusar(QStringLiteral("Produto sem estoque suficiente.\rEstoque disponível: ") + Texto_Quantidade(estoque - reservado), "qtd");
+    }
+
+    // A product without a price is never put on a table bill for nothing; a price the operator
+    // may type goes back to its box. Told before any question about the launch is asked.
+    if (const TRecusaPreco preco = Recusar_Preco_Venda(r.nomeProduto, Texto_Para_Moeda(l.unitario).value_or(Currency{}), l.unitarioHabilitado)) {
+        r.semPreco = true;
+        return recusar(preco.mensagem, preco.digitarPreco ? "unitario" : "codigo");
     }
 
     Salao().Numero_Comanda_Mesa.clear();
