@@ -15,6 +15,7 @@
 #include "delivery/unit_selecionar_cliente.h"
 #include "sales/complementos.h"
 #include "sales/pagamento.h"
+#include "sales/preco_venda.h"
 #include "sales/salao.h"
 #include "sales/unit_lancar_complemento_opcional.h"
 #include "fiscal_issuing/emissao_fiscal.h"
@@ -754,6 +755,19 @@ bool Tform_delivery::Add_Produto() {
     }
     // A bar code read into the quantity is no quantity: refused by the box's name, never sold.
     if (Recusar_Quantidade_Invalida({{edit_quantidade, QStringLiteral("Quantidade")}})) return false;
+    // The register's price, when the operator may not type one: a product without it is refused
+    // by its name, the entry emptied for the next code. A price typed in an open box is the
+    // operator's, as the delivery has always taken it.
+    if (!edit_unitario->isEnabled()) {
+        const std::vector<TProdutoLido> p = produtos(QStringLiteral("codigo"), edit_codigo->text().trimmed());
+        const QString nome = p.empty() ? edit_descricao->text() : p.front().nome;
+        if (const TRecusaPreco r = Recusar_Preco_Venda(nome, Valor_Entrega(edit_unitario->text()).value_or(Currency()), false)) {
+            dialogos().informacao(r.mensagem, QStringLiteral("ATENÇÃO"));
+            limparEntrada();
+            edit_codigo->setFocus();
+            return false;
+        }
+    }
     if (!Valor_Entrega(edit_unitario->text())) edit_unitario->setText(QStringLiteral("0"));
     if (!Valor_Entrega(edit_quantidade->text())) edit_quantidade->setText(QStringLiteral("1"));
     TEntradaItem e;

@@ -153,7 +153,10 @@ private:
     void redesenharMesa(const TResumoMesa &agora);
     // A dialog of the map over the dimming overlay.
     int exibir(QDialog &d, int opacidade);
-    void aplicarProduto(const TProdutoMesa &p);
+    // False when the product was refused for its price (told, entry cleared, focus in the code).
+    bool aplicarProduto(const TProdutoMesa &p);
+    bool recusarSemPreco(const QString &nome, const QString &preco);
+    bool buscaRecusada_ = false;  // the product search's answer was refused for its price
     void avisar(const QString &mensagem, bool aviso = false);
 
     std::unique_ptr<TConsulta> Qy_Mesas;  // the recolouring's own work query

@@ -9,6 +9,7 @@
 #include "floor/encerramento_mesa.h"
 #include "sales/lancamento_mesa.h"
 #include "sales/pagamento.h"
+#include "sales/preco_venda.h"
 #include "sales/reserva_fechamento.h"
 #include "sales/salao.h"
 #include "sales/unit_dialogos_salao.h"
@@ -121,9 +122,20 @@ qint64 Tform_mesas::checarMesa() {
 
 // ---- code box and launch
 
-void Tform_mesas::aplicarProduto(const TProdutoMesa &p) {
-    edit_Codigo->setText(p.codigo);
-    lb_descricao->setText(p.nome);
+// A product the register left without a price is told by its name where it is looked up, with
+// the entry emptied and the focus back in the code for the next one; a price the operator may
+// type is left to the launch, which sends him to its box.
+bool Tform_mesas::recusarSemPreco(const QString &nome, const QString &preco) {
+    const TRecusaPreco r = Recusar_Preco_Venda(nome, Texto_Para_Moeda(preco).value_or(Currency{}), edit_Unitario->isEnabled());
+    if (!r || r.digitarPreco) return false;
+    avisar(r.mensagem);
+    limparEntrada();
+    edit_Codigo->setFocus();
+    return true;
+}
+
+bool Tform_mesas::aplicarProduto(const TProdutoMesa &p) {
+    QString preco = Texto_Valor(p.venda);
     if (p.doisPrecos()) {
         Tform_selecionar_preco f(this);
         f.bt_preco1->setText(QStringLiteral("R$ ") + Texto_Valor(p.venda));
@@ -132,11 +144,14 @@ void Tform_mesas::aplicarProduto(const TProdutoMesa &p) {
         f.bt_preco2->Hint = Texto_Valor(p.preco2);
         f.Hint = Texto_Valor(p.venda);
         exibir(f, 220);
-        edit_Unitario->setText(f.Hint);
-    } else {
-        edit_Unitario->setText(Texto_Valor(p.venda));
+        preco = f.Hint;
     }
+    if (recusarSemPreco(p.nome, preco)) return false;
+    edit_Codigo->setText(p.codigo);
+    lb_descricao->setText(p.nome);
+    edit_Unitario->setText(preco);
     if (!E_Numero(edit_Qtd->text().trimmed())) edit_Qtd->setText(QStringLiteral("1"));
+    return true;
 }
 
 void Tform_mesas::edit_CodigoKeyDown() {
@@ -162,21 +177,24 @@ void Tform_mesas::edit_CodigoKeyDown() {
         }
         if (E_Numero(texto)) edit_Codigo->setText(Numero_Com_Digitos(texto, 6));
         if (const auto p = Procurar_Produto_Mesa(edit_Codigo->text())) {
-            aplicarProduto(*p);
-            edit_Qtd->setFocus();
+            if (aplicarProduto(*p)) edit_Qtd->setFocus();
             return;
         }
         Busca_Produto().Preparar(edit_Codigo->text());
+        buscaRecusada_ = false;
         Tform_procurar_produtos busca(this);
         exibir(busca, 220);
         show();
-        edit_Qtd->setFocus();
+        if (buscaRecusada_) edit_Codigo->setFocus();
+        else edit_Qtd->setFocus();
     });
 }
 
 QString Tform_mesas::Modo_Busca_Produto() const { return kModoMesa; }
 
 void Tform_mesas::Responder_Busca_Produto(const QString &, const TProdutoEscolhido &produto) {
+    buscaRecusada_ = recusarSemPreco(produto.nome, produto.preco);
+    if (buscaRecusada_) return;
     edit_Codigo->setText(produto.codigo);
     lb_descricao->setText(produto.nome);
     edit_Unitario->setText(produto.preco);
@@ -191,6 +209,7 @@ void Tform_mesas::combo_GarconKeyDown() {
         l.codigo = edit_Codigo->text();
         l.quantidade = edit_Qtd->text();
         l.unitario = edit_Unitario->text();
+        l.unitarioHabilitado = edit_Unitario->isEnabled();
         l.obs = edit_obs->text();
         l.garcom = combo_Garcon->currentText();
         l.opcionais = Salao().ClientDataSet_Opcionais;
@@ -213,6 +232,11 @@ void Tform_mesas::combo_GarconKeyDown() {
         };
         const TResultadoLancamento r = Lancar_Item_Mesa(l);
         if (!r.lancado) {
+            if (r.foco == QLatin1String("unitario")) {
+                edit_Unitario->setFocus();
+                edit_Unitario->selectAll();
+                return;
+            }
             if (r.mensagem.isEmpty()) return;
             avisar(r.mensagem, r.aviso);
             if (r.descartarItem) {
@@ -221,6 +245,8 @@ void Tform_mesas::combo_GarconKeyDown() {
                 edit_Qtd->setText(QStringLiteral("1"));
                 edit_Unitario->setText(QStringLiteral("0,00"));
             }
+            // As at the look-up: the entry emptied for the next product.
+            if (r.semPreco) limparEntrada();
             if (r.foco == QLatin1String("mesa")) Combo_Mesa->setFocus();
             else if (r.foco == QLatin1String("codigo")) edit_Codigo->setFocus();
             else if (r.foco == QLatin1String("garcom")) combo_Garcon->setFocus();

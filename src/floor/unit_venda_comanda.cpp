@@ -517,8 +517,9 @@ bool TFormVendaComanda::Buscar_produto() {
     // A product without a price, where none can be typed, can never be launched: said at once,
     // with the entry cleared and the focus where the next bar code goes, never left in the
     // quantity to take that bar code as a quantity.
-    if (!edit_unitario->isEnabled() && Texto_Para_Moeda(preco).value_or(Currency{}) <= Currency{}) {
-        Avisar(Mensagem_Produto_Sem_Preco(b.produto.nome));
+    if (const TRecusaPreco recusa = Recusar_Preco_Venda(b.produto.nome, Texto_Para_Moeda(preco).value_or(Currency{}), false);
+        recusa && !edit_unitario->isEnabled()) {
+        Avisar(recusa.mensagem);
         Limpar_Entrada();
         Focar(edit_codigo);
         return false;

@@ -148,9 +148,18 @@ bool normalizarEntrada(TResultadoVendaItem &r, const QString &unitario, const QS
     valorUnitario = moedaOu(r.unitario, Currency{});
     if (valorUnitario <= Currency{}) {
         // With a price the operator may type, the box is where it goes; otherwise the product has
-        // none and nothing typed here can sell it: said, and the next code goes into "Código".
-        if (unitarioHabilitado) recusar(r, "unitario");
-        else recusar(r, "codigo", Mensagem_Produto_Sem_Preco());
+        // none and nothing typed here can sell it: said by its name, and the next code goes into
+        // "Código".
+        QString nome;
+        if (!unitarioHabilitado) {
+            const QString c = codigo.trimmed();
+            const TEtiquetaPesavel e = Ler_Etiqueta_Pesavel(c);
+            const auto p = e.valida ? produtoOnde(QStringLiteral("codigo = ?"), e.codigo)
+                                    : Produto_Por_Codigo(E_Numero(c) ? Numero_Com_Digitos(c, 6) : c);
+            if (p) nome = p->nome;
+        }
+        const TRecusaPreco recusa = Recusar_Preco_Venda(nome, valorUnitario, unitarioHabilitado);
+        recusar(r, recusa.digitarPreco ? "unitario" : "codigo", recusa.mensagem);
         return false;
     }
     r.codigo = codigo.trimmed();
@@ -208,11 +217,6 @@ TEtiquetaPesavel Ler_Etiqueta_Pesavel(const QString &codigo, const QString &inic
 
 TEtiquetaPesavel Ler_Etiqueta_Pesavel(const QString &codigo) {
     return Ler_Etiqueta_Pesavel(codigo, ini(kIni_PESAVEL_INICIAL), ini(kIni_PESAVEL_TAMANHO));
-}
-
-QString Mensagem_Produto_Sem_Preco(const QString &nome) {
-    const QString produto = nome.trimmed().isEmpty() ? QStringLiteral("O produto") : QStringLiteral("O produto \"%1\"").arg(nome.trimmed());
-    return produto + QStringLiteral(" está sem preço de venda (R$ 0,00) e não pode ser vendido. Informe o preço no cadastro de produtos.");
 }
 
 std::optional<TProdutoVenda> Produto_Por_Codigo(const QString &codigo) {

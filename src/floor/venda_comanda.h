@@ -15,6 +15,7 @@
 // number meet on the counters row the same way, and the later one finds the pad the first opened.
 
 #include "base/currency.h"
+#include "sales/preco_venda.h"
 #include "sales/salao.h"
 
 #include <QString>
@@ -54,10 +55,6 @@ struct TEtiquetaPesavel {
 };
 TEtiquetaPesavel Ler_Etiqueta_Pesavel(const QString &codigo, const QString &inicial, const QString &tamanho);
 TEtiquetaPesavel Ler_Etiqueta_Pesavel(const QString &codigo);  // settings of the settings file
-
-// What the till says of a product without a sale price where the price cannot be typed (the
-// name when known).
-QString Mensagem_Produto_Sem_Preco(const QString &nome = {});
 
 inline const QString kEtiquetaInvalida = QStringLiteral("Etiqueta de balança inválida: o código do produto ou o preço não é um número.");
 

@@ -4,6 +4,7 @@
 
 #include "sales/complementos.h"
 #include "sales/mapa_mesas.h"
+#include "sales/preco_venda.h"
 #include "sales/reserva_fechamento.h"
 #include "sales/taxas.h"
 #include "printing/tickets_combo.h"
@@ -300,6 +301,13 @@ TResultadoLancamento Lancar_Item_Mesa(const TLancamentoMesa &l) {
         const Currency estoque = produto->FieldByName(QStringLiteral("estoque")).AsCurrency();
         if (estoque < reservado + qtd)
             return recusar(QStringLiteral("Produto sem estoque suficiente.\rEstoque disponível: ") + Texto_Quantidade(estoque - reservado), "qtd");
+    }
+
+    // A product without a price is never put on a table bill for nothing; a price the operator
+    // may type goes back to its box. Told before any question about the launch is asked.
+    if (const TRecusaPreco preco = Recusar_Preco_Venda(r.nomeProduto, Texto_Para_Moeda(l.unitario).value_or(Currency{}), l.unitarioHabilitado)) {
+        r.semPreco = true;
+        return recusar(preco.mensagem, preco.digitarPreco ? "unitario" : "codigo");
     }
 
     Salao().Numero_Comanda_Mesa.clear();

@@ -19,6 +19,7 @@ struct TLancamentoMesa {
     QString codigo;      // the code box
     QString quantidade;  // the quantity box
     QString unitario;    // the unit price box ("##,##0.00")
+    bool unitarioHabilitado = false;  // the operator may type the price (HABILITAR_UNITARIO_MESAS)
     QString obs;
     QString garcom;      // the waiter box (short name, code or password by GARCOM_MESA)
     std::vector<TOpcionalEscolhido> opcionais;
@@ -36,7 +37,7 @@ struct TResultadoLancamento {
     bool lancado = false;
     QString mensagem;      // a refusal's text (caption "ATENÇÃO")
     bool aviso = false;    // the refusal takes the warning icon
-    QString foco;          // the box to focus after a refusal: "mesa", "codigo", "garcom", "qtd"
+    QString foco;          // the box to focus after a refusal: "mesa", "codigo", "garcom", "qtd", "unitario"
     QString garcom;        // the waiter's short name as found
     QString quantidade;    // the quantity launched
     QString mesa;          // the table "000"
@@ -47,6 +48,7 @@ struct TResultadoLancamento {
     // Refused because the table takes no launch now (in its bill check, being closed elsewhere,
     // its save lost): the screen drops the typed item, so that it does not go onto the next table.
     bool descartarItem = false;
+    bool semPreco = false;    // refused for a unit price not above 0
 };
 
 // Runs the launch. Typed texts reach the database only as bound values.

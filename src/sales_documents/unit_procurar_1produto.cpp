@@ -1,6 +1,7 @@
 #include "sales_documents/unit_procurar_1produto.h"
 
 #include "catalogue/busca_produtos.h"
+#include "sales/preco_venda.h"
 #include "sales/produto_touch.h"
 #include "sales_documents/pedido_venda.h"
 #include "shell/banco/dm2.h"
@@ -192,6 +193,14 @@ void Tform_1produto::bt_novoClick() {
         return;
     }
     if (Recusar_Quantidade_Invalida({{edit_quantidade, QStringLiteral("Quantidade")}})) return;
+    // Told here, with the dialog still open on that product, rather than "Item adicionado" over
+    // an order that refused it.
+    if (const TRecusaPreco r = Recusar_Preco_Venda(p->nome, p->venda, false)) {
+        dialogos().informacao(r.mensagem, QStringLiteral("ATENÇÃO"));
+        edit_codigo->setFocus();
+        edit_codigo->selectAll();
+        return;
+    }
     const QString qtd = E_Numero(edit_quantidade->text().trimmed()) ? edit_quantidade->text().trimmed() : QStringLiteral("1");
     TItemUmProduto item;
     item.codigo = p->codigo;

@@ -148,7 +148,10 @@ TEST_F(ItensDelivery, LinhasDaGradeDepoisDeExclusoes) {
     EXPECT_EQ(f.lb_sub->text(), QStringLiteral("R$ 5,00 "));
 }
 
+// The price typed in an open "Unitário R$": empty is 0,00 (a price left to the register, with
+// the box closed, is its own rule: a product without one is refused).
 TEST_F(ItensDelivery, UnitarioVazioValeZeroEQuantidadeVaziaValeUm) {
+    Gravar_Ini(Ini_Configuracoes(), kIni_HABILITAR_UNITARIO_DELIVERY, QStringLiteral("1"));
     Tform_delivery &f = abrir();
     f.edit_codigo->setText(QStringLiteral("000018"));
     f.edit_descricao->setText(QStringLiteral("SUCO"));
@@ -156,7 +159,6 @@ TEST_F(ItensDelivery, UnitarioVazioValeZeroEQuantidadeVaziaValeUm) {
     f.Add_Produto();
     EXPECT_EQ(linha(0), QStringLiteral("000018|SUCO\r\n|1|0,00|0,00|1"));
     // With the unit price enabled, Enter on the quantity goes to it; Enter there adds.
-    Gravar_Ini(Ini_Configuracoes(), kIni_HABILITAR_UNITARIO_DELIVERY, QStringLiteral("1"));
     f.bt_novoClick();
     EXPECT_TRUE(f.edit_unitario->isEnabled());
     f.activateWindow();

@@ -213,8 +213,9 @@ TEST_F(Comanda, RecusasNaoGravamNada) {
     } casos[] = {
         {"comanda zero", item("0", "10", "1"), QStringLiteral("Núméro comanda inválido."), "comanda"},
         {"comanda texto", item("abc", "10", "1"), QStringLiteral("Núméro comanda inválido."), "comanda"},
-        // No price, and none can be typed: said, and the next code goes into "Código".
-        {"preço zero", item("5", "10", "1", "0,00"), Mensagem_Produto_Sem_Preco(), "codigo"},
+        // No price, and none can be typed: said by the product's name, and the next code goes
+        // into "Código".
+        {"preço zero", item("5", "10", "1", "0,00"), Mensagem_Produto_Sem_Preco(QStringLiteral("X-BURGER")), "codigo"},
         {"produto desconhecido", item("5", "999", "1"), QString(), "codigo"},
         {"estoque curto", item("5", "10", "3"), QStringLiteral("Produto sem estoque suficiente.\rEstoque disponível: 2"), "quantidade"},
         {"código de barras na quantidade", item("5", "10", "7891000100103"),

@@ -294,6 +294,7 @@ TEST_F(FecharPedido, OutraEstacaoFechandoAMesaRecusaOF9EOsLancamentos) {
     TLancamentoMesa l;
     l.mesa = QStringLiteral("12");
     l.codigo = QStringLiteral("10");
+    l.unitario = QStringLiteral("12,50");
     l.garcom = QStringLiteral("X");
     db.b().pasta().definir(QStringLiteral("LANCAMENTO_SEM_GARCOM"), QStringLiteral("1"));
     const TResultadoLancamento r = Lancar_Item_Mesa(l);
