@@ -1,5 +1,7 @@
 #include "printing/aviso_trabalho.h"
 
+#include "shell/controles/janela_aviso.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QElapsedTimer>
@@ -56,32 +58,7 @@ AvisoTrabalho::AvisoTrabalho(const QString &texto) {
     // A notice already up (the report's, while its preview saves the PDF) stays the one shown.
     if (e.janela || !qobject_cast<QApplication *>(QCoreApplication::instance())) return;
     proprio_ = true;
-    // Above every window, the screens' shades included (they are laid over the screen without the
-    // window manager, and a window it manages would be drawn under them).
-    auto *j = new QFrame(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint);
-    j->setObjectName(QStringLiteral("aviso_trabalho"));
-    j->setAttribute(Qt::WA_DeleteOnClose);
-    j->setFrameShape(QFrame::Box);
-    j->setLineWidth(2);
-    auto *rotulo = new QLabel(texto, j);
-    rotulo->setObjectName(QStringLiteral("lb_aviso_trabalho"));
-    QFont f = rotulo->font();
-    f.setPointSize(12);
-    f.setBold(true);
-    rotulo->setFont(f);
-    rotulo->setAlignment(Qt::AlignCenter);
-    auto *espera = new QLabel(QStringLiteral("Aguarde..."), j);
-    espera->setAlignment(Qt::AlignCenter);
-    auto *layout = new QVBoxLayout(j);
-    layout->setContentsMargins(24, 16, 24, 16);
-    layout->addWidget(rotulo);
-    layout->addWidget(espera);
-    j->adjustSize();
-    if (const QScreen *tela = QGuiApplication::primaryScreen()) {
-        const QRect area = tela->availableGeometry();
-        j->move(area.center() - QPoint(j->width() / 2, j->height() / 2));
-    }
-    j->show();
+    QFrame *j = Mostrar_Janela_Aviso(texto, QStringLiteral("aviso_trabalho"));
     e.janela = j;
     QCoreApplication::instance()->installEventFilter(&e.fimNoDialogo);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,6 +1,7 @@
 #include "shell/controles/unit_espera_externa.h"
 
 #include "fiscal_engine/espera_externa.h"
+#include "shell/controles/janela_aviso.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -88,30 +89,7 @@ class TAvisoEspera {
 public:
     explicit TAvisoEspera(const QString &texto) {
         if (estado().observador) estado().observador(texto);
-        janela_ = new QFrame(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint);
-        janela_->setObjectName(QStringLiteral("aviso_espera"));
-        janela_->setAttribute(Qt::WA_DeleteOnClose);
-        janela_->setFrameShape(QFrame::Box);
-        janela_->setLineWidth(2);
-        auto *rotulo = new QLabel(texto, janela_);
-        rotulo->setObjectName(QStringLiteral("lb_aviso_espera"));
-        QFont f = rotulo->font();
-        f.setPointSize(12);
-        f.setBold(true);
-        rotulo->setFont(f);
-        rotulo->setAlignment(Qt::AlignCenter);
-        auto *espera = new QLabel(QStringLiteral("Aguarde..."), janela_);
-        espera->setAlignment(Qt::AlignCenter);
-        auto *layout = new QVBoxLayout(janela_);
-        layout->setContentsMargins(24, 16, 24, 16);
-        layout->addWidget(rotulo);
-        layout->addWidget(espera);
-        janela_->adjustSize();
-        if (const QScreen *tela = QGuiApplication::primaryScreen()) {
-            const QRect area = tela->availableGeometry();
-            janela_->move(area.center() - QPoint(janela_->width() / 2, janela_->height() / 2));
-        }
-        janela_->show();
+        janela_ = Mostrar_Janela_Aviso(texto, QStringLiteral("aviso_espera"));
         janela_->raise();
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
