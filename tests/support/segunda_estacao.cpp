@@ -9,8 +9,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 const char *kEndereco = "VELKARO_TESTE_ESTACAO_ENDERECO";
@@ -93,11 +97,56 @@ bool SegundaEstacao::Iniciar() {
 
 void SegundaEstacao::Largar() { QFile(largada_).open(QIODevice::WriteOnly); }
 
+namespace {
+// Whether the server still holds a connection of process `pid` to `nomeBanco`: a workstation
+// killed while its commit was on its way has that commit land on the server after the process is
+// gone, and one killed inside a save keeps its rows held until the server has undone it. Either
+// ends with the connection. Each look is a transaction of its own (the monitoring tables are one
+// snapshot per transaction).
+std::optional<bool> conectada(const QString &nomeBanco, const QString &senha, qint64 pid) {
+    const QString nome = QStringLiteral("segunda-estacao-vigia-%1").arg(pid);
+    std::optional<bool> r;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+        db.setDatabaseName(nomeBanco);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setPassword(senha);
+        if (db.open() && db.transaction()) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("select count(*) from mon$attachments where mon$remote_pid = ? and mon$attachment_id <> current_connection"));
+            q.addBindValue(pid);
+            if (q.exec() && q.next()) r = q.value(0).toInt() > 0;
+            q.finish();
+            db.commit();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return r;
+}
+} // namespace
+
 void SegundaEstacao::Matar() {
     if (processo_.state() == QProcess::NotRunning) return;
+    const qint64 pid = processo_.processId();
     processo_.kill();
     processo_.waitForFinished(kPrazoTeste);
     saida_ = QString::fromLocal8Bit(processo_.readAll());
+    // Behind a relay the server sees the death only as the relay passes it on, which is what such
+    // a test looks at itself.
+    if (porta_ > 0 || !servidor_.ativo()) return;
+    QElapsedTimer espera;
+    espera.start();
+    for (;;) {
+        const std::optional<bool> ainda = conectada(nomeBanco_, servidor_.senha(), pid);
+        if (ainda == false) return;
+        if (espera.elapsed() > kPrazoTeste) {
+            ADD_FAILURE() << "o servidor ainda tem a conexão da segunda estação morta (" << nome_.toStdString() << ")"
+                          << (ainda ? "" : ", ou não respondeu");
+            return;
+        }
+        QThread::msleep(10);
+    }
 }
 
 namespace {

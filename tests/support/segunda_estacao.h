@@ -40,7 +40,10 @@ public:
     // Waits for the second workstation's end; true when its body passed.
     bool Terminar();
     // Ends the second workstation at once (SIGKILL), as a power cut would: its connections die
-    // with it and the server undoes what it left uncommitted.
+    // with it and the server undoes what it left uncommitted. Returns once the server has let its
+    // connections go, so that what the test reads next is the same in every order of the server's
+    // work (a commit on its way lands first, a held row is free); behind a relay, which passes the
+    // death on only as the test has it do, the test watches the server itself.
     void Matar();
     std::string saida() const { return saida_.toStdString(); }
 
