@@ -57,6 +57,8 @@ int main(int argc, char *argv[]) {
     instalarSelecaoAoEntrar();
     // And every dialog the program does not place itself opens centred: see unit_dialogos.h.
     Instalar_Centragem_Dialogos();
+    // And no question is answered by a letter typed without Alt: see unit_dialogos.h.
+    Instalar_Respostas_De_Proposito();
 
     TDialogosTela telas;
     definirDialogos(&telas);

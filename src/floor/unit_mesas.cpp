@@ -16,6 +16,7 @@
 #include "shell/principal/politica_excecoes.h"
 #include "shell/controles/unit_filtro_teclas.h"
 #include "shell/controles/unit_valor_invalido.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -647,7 +648,7 @@ bool Tform_mesas::eventFilter(QObject *o, QEvent *e) {
         return false;
     }
     if (e->type() == QEvent::FocusIn && caixaMesa) {
-        QTimer::singleShot(0, Combo_Mesa->lineEdit(), &QLineEdit::selectAll);
+        if (!Caixa_Devolvida(o) && !Caixa_Devolvida(Combo_Mesa->lineEdit())) QTimer::singleShot(0, Combo_Mesa->lineEdit(), &QLineEdit::selectAll);
         selecionarAoSoltar_ = true;
         return false;
     }

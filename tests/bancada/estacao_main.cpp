@@ -34,6 +34,7 @@ int main(int argc, char **argv) {
     // Its screens enter their boxes as the program's do.
     instalarSelecaoAoEntrar();
     Instalar_Centragem_Dialogos();
+    Instalar_Respostas_De_Proposito();
     TParametrosEstacao p;
     QString erro;
     if (!Ler_Parametros_Estacao(app.arguments().mid(1), p, &erro)) {

@@ -55,6 +55,7 @@ int main(int argc, char **argv) {
     // The program's start-up installs it too: screens under test enter their boxes as they do.
     instalarSelecaoAoEntrar();
     Instalar_Centragem_Dialogos();
+    Instalar_Respostas_De_Proposito();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ReiniciarEstado);
     return RUN_ALL_TESTS();
