@@ -16,7 +16,6 @@
 #include "shell/principal/politica_excecoes.h"
 #include "shell/controles/unit_filtro_teclas.h"
 #include "shell/controles/unit_valor_invalido.h"
-#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -648,7 +647,7 @@ bool Tform_mesas::eventFilter(QObject *o, QEvent *e) {
         return false;
     }
     if (e->type() == QEvent::FocusIn && caixaMesa) {
-        if (!Caixa_Devolvida(o) && !Caixa_Devolvida(Combo_Mesa->lineEdit())) QTimer::singleShot(0, Combo_Mesa->lineEdit(), &QLineEdit::selectAll);
+        QTimer::singleShot(0, Combo_Mesa->lineEdit(), &QLineEdit::selectAll);
         selecionarAoSoltar_ = true;
         return false;
     }
