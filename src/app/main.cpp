@@ -59,6 +59,8 @@ int main(int argc, char *argv[]) {
     // And every dialog the program does not place itself opens centred: see unit_dialogos.h.
     Instalar_Centragem_Dialogos();
     Instalar_Aviso_Espera();
+    // And no question is answered by a letter typed without Alt: see unit_dialogos.h.
+    Instalar_Respostas_De_Proposito();
 
     TDialogosTela telas;
     definirDialogos(&telas);

@@ -13,6 +13,7 @@
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -257,7 +258,7 @@ bool Tform_produtos_store::eventFilter(QObject *o, QEvent *e) {
         if (!linha) continue;
         auto *caixa = static_cast<QLineEdit *>(o);
         // Entering a box of a combo line selects its text (after the click that placed the caret).
-        if (e->type() == QEvent::FocusIn) QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
+        if (e->type() == QEvent::FocusIn && !Caixa_Devolvida(caixa)) QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
         if (e->type() == QEvent::KeyPress && o == edit_produto[n]) {
             const int tecla = static_cast<QKeyEvent *>(e)->key();
             if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {

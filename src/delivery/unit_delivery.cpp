@@ -38,6 +38,7 @@
 #include "shell/principal/navegacao.h"
 #include "shell/principal/registro_telas.h"
 #include "shell/registro/gravar_registro.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -894,7 +895,7 @@ bool Tform_delivery::enter(QObject *alvo) {
 
 bool Tform_delivery::eventFilter(QObject *alvo, QEvent *e) {
     if (alvo == edit_codigo && e->type() == QEvent::FocusOut) edit_codigoExit();
-    if ((alvo == edit_cliente || alvo == edit_celular || alvo == edit_telefone) && e->type() == QEvent::FocusIn) {
+    if ((alvo == edit_cliente || alvo == edit_celular || alvo == edit_telefone) && e->type() == QEvent::FocusIn && !Caixa_Devolvida(alvo)) {
         auto *campo = static_cast<QLineEdit *>(alvo);
         QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });
     }

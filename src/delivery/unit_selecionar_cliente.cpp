@@ -18,6 +18,7 @@
 #include "shell/controles/unit_sombra.h"
 #include "shell/controles/unit_teclado_alfa.h"
 #include "shell/principal/registro_telas.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -495,7 +496,8 @@ bool Tform_selecionar_cliente::eventFilter(QObject *alvo, QEvent *e) {
     const bool rua = alvo == Edit_Endereco || alvo == Edit_Endereco->lineEdit();
     if ((bairro || rua) && e->type() == QEvent::MouseButtonPress) Atualizar_Taxa();
     if (e->type() == QEvent::FocusIn || (alvo == edit_nome && e->type() == QEvent::MouseButtonRelease)) {
-        if (auto *campo = qobject_cast<QLineEdit *>(alvo)) QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });
+        if (auto *campo = qobject_cast<QLineEdit *>(alvo); campo && !Caixa_Devolvida(campo))
+            QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });
     }
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(alvo, e);
     auto *k = static_cast<QKeyEvent *>(e);

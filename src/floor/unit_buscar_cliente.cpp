@@ -5,6 +5,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/principal/politica_excecoes.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -181,7 +182,7 @@ void TFormBuscarCliente::keyPressEvent(QKeyEvent *e) {
 }
 
 bool TFormBuscarCliente::eventFilter(QObject *o, QEvent *e) {
-    if (e->type() == QEvent::FocusIn && (o == edit_numero_mesa || o == edit_cliente)) {
+    if (e->type() == QEvent::FocusIn && (o == edit_numero_mesa || o == edit_cliente) && !Caixa_Devolvida(o)) {
         auto *caixa = static_cast<QLineEdit *>(o);
         QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
     }

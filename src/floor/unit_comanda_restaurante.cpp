@@ -164,7 +164,7 @@ void Tform_comanda_restaurante::Fechar_Pedido() {
     const qint64 chave = Salao().Cd_Comanda_Atual;
     const QString numero = edit_comanda->text();
     Venda_Comanda().Numero_Comanda_Fechamento = numero;
-    TTeclasAdiantadas adiantadas;
+    TTeclasAdiantadas adiantadas(this);
     int ok = QDialog::Rejected;
     {
         Tform_comanda_restaurante_fim f(this);

@@ -374,7 +374,7 @@ void Tform_mesas::Fechar_Pedido(int emitirDocumento) {
         if (p.conta.subtotal != valorHint(lb_sub) || p.conta.taxa != valorHint(lb_taxa)) Calcular_Total();
         const Currency sub = p.conta.subtotal;
         const Currency taxa = p.conta.taxa;
-        TTeclasAdiantadas adiantadas;
+        TTeclasAdiantadas adiantadas(this);
         Tform_mesas_fim fim(this);
         fim.Preparar(pedido, sub, taxa, p.couvert, p.parciais, emitirDocumento);
         fim.Conta = p.conta;

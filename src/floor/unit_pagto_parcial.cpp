@@ -13,6 +13,7 @@
 #include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/controles/unit_filtro_teclas.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -74,7 +75,7 @@ QComboBox *comboFormas(QWidget *pai) {
 // amount stays as typed, for the confirmation to refuse it by name). True: consumed.
 bool filtrarCaixa(QLineEdit *caixa, QEvent *e, bool valor) {
     if (e->type() == QEvent::FocusIn && valor) {
-        QTimer::singleShot(0, caixa, &QLineEdit::selectAll);
+        if (!Caixa_Devolvida(caixa)) QTimer::singleShot(0, caixa, &QLineEdit::selectAll);
         return false;
     }
     if (e->type() == QEvent::FocusOut && valor) {

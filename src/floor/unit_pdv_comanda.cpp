@@ -136,7 +136,7 @@ void Tform_pdv_comanda::Fechar_Pedido() {
     }
     if (ini(kIni_SOLICITAR_VENDEDOR) == QLatin1String("1") && Cd_Orcamento == 0)
         Abrir_Tela(QStringLiteral("Tform_selecionar_vendedor"), 240);
-    TTeclasAdiantadas adiantadas;
+    TTeclasAdiantadas adiantadas(this);
     int ok = QDialog::Rejected;
     qint64 venda = 0;
     {

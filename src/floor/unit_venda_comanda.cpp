@@ -20,6 +20,7 @@
 #include "shell/controles/unit_filtro_teclas.h"
 #include "shell/controles/unit_rotulo_uma_linha.h"
 #include "shell/controles/unit_valor_invalido.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QApplication>
 #include <QFile>
@@ -438,7 +439,7 @@ bool TFormVendaComanda::eventFilter(QObject *o, QEvent *e) {
         return true;
     }
     if (e->type() == QEvent::FocusIn) {
-        if (auto *l = qobject_cast<QLineEdit *>(o)) QTimer::singleShot(0, l, [l] { l->selectAll(); });
+        if (auto *l = qobject_cast<QLineEdit *>(o); l && !Caixa_Devolvida(l)) QTimer::singleShot(0, l, [l] { l->selectAll(); });
         return false;
     }
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);

@@ -5,6 +5,7 @@
 #include "shell/comum/funcoes.h"
 #include "shell/controles/unit_teclado_alfa.h"
 #include "shell/controles/unit_valor_invalido.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <memory>
 
@@ -82,7 +83,7 @@ bool TDialogoAjuste::eventFilter(QObject *alvo, QEvent *e) {
     const bool porcento = campo == edit_desconto_porcento;
     switch (e->type()) {
     case QEvent::FocusIn:
-        QTimer::singleShot(0, campo, &QLineEdit::selectAll);
+        if (!Caixa_Devolvida(campo)) QTimer::singleShot(0, campo, &QLineEdit::selectAll);
         break;
     case QEvent::FocusOut: {
         // Only the field the operator stays in carries a value.

@@ -16,6 +16,7 @@
 #include "shell/operadores/usuarios.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -563,7 +564,7 @@ bool TTelaDocumentoItens::eventFilter(QObject *objeto, QEvent *evento) {
         });
     } else if (evento->type() == QEvent::FocusIn) {
         if (objeto == Edit_Qtd) aoEntrarNaQuantidade();
-        else if (objeto == edit_unitario) edit_unitario->selectAll();
+        else if (objeto == edit_unitario && !Caixa_Devolvida(edit_unitario)) edit_unitario->selectAll();
     }
     return QDialog::eventFilter(objeto, evento);
 }

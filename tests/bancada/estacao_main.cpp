@@ -36,6 +36,7 @@ int main(int argc, char **argv) {
     instalarSelecaoAoEntrar();
     Instalar_Centragem_Dialogos();
     Instalar_Aviso_Espera();
+    Instalar_Respostas_De_Proposito();
     TParametrosEstacao p;
     QString erro;
     if (!Ler_Parametros_Estacao(app.arguments().mid(1), p, &erro)) {

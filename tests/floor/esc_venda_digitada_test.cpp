@@ -199,3 +199,57 @@ TEST_F(EscVendaDigitada, BalcaoComNomeLongoCabeEm1366x768) {
 }
 
 } // namespace
+
+namespace {
+
+// Esc over a code half typed, "Não" by Enter or by a click, then the rest of the code: the box
+// holds what was typed with the cursor after it, so the rest goes on after it (it was handed back
+// selected, and the next key replaced it: "789100" then "0100103" left "100103").
+class EscNaoContinuaDigitando : public EscVendaDigitada {
+protected:
+    ::testing::AssertionResult naoEContinuar(QWidget &f, QLineEdit *caixa, bool clicar) {
+        // What the box's entry left to do is done before the operator types.
+        QCoreApplication::processEvents();
+        Teclar({QStringLiteral("789100")});
+        if (caixa->text() != QLatin1String("789100") || caixa->hasSelectedText())
+            return ::testing::AssertionFailure() << "digitado: " << caixa->text().toStdString();
+        {
+            auto enter = clicar ? EnterNaPergunta(QMessageBox::No) : EnterNaPergunta();
+            QTest::keyClick(Focado(), Qt::Key_Escape);
+            if (!enter.feita()) return ::testing::AssertionFailure() << "Esc não perguntou";
+            if (enter.pressionado() != QMessageBox::No) return ::testing::AssertionFailure() << "não foi o Não";
+        }
+        f.activateWindow();
+        if (!QTest::qWaitFor([&] { return f.isActiveWindow() && Focado() == caixa; }, kPrazoTeste))
+            return ::testing::AssertionFailure() << "o foco não voltou à caixa";
+        if (caixa->hasSelectedText()) return ::testing::AssertionFailure() << "selecionado: " << caixa->selectedText().toStdString();
+        if (caixa->cursorPosition() != caixa->text().size()) return ::testing::AssertionFailure() << "cursor em " << caixa->cursorPosition();
+        Teclar({QStringLiteral("0100103")});
+        if (caixa->text() != QLatin1String("7891000100103")) return ::testing::AssertionFailure() << caixa->text().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+};
+
+} // namespace
+
+TEST_F(EscNaoContinuaDigitando, BalcaoDasDuasEdicoesEComanda) {
+    for (const bool clicar : {false, true}) {
+        SCOPED_TRACE(clicar ? "clique no Não" : "Enter no Não");
+        for (const char *edicao : {"VELKAROFOOD", "VELKAROSTORE"}) {
+            SCOPED_TRACE(edicao);
+            Variaveis().principal.Edicao_Software = QString::fromLatin1(edicao);
+            Tform_pdv_comanda f;
+            Mostrar_Ativa(&f);
+            ASSERT_EQ(Focado(), f.edit_codigo);
+            EXPECT_TRUE(naoEContinuar(f, f.edit_codigo, clicar));
+            // The whole code is the bar code of a product: Enter finds it.
+            Teclar({QStringLiteral("<Enter>")});
+            EXPECT_EQ(f.lb_caixa->text(), QStringLiteral("SUCO DE LARANJA"));
+        }
+        Tform_comanda_restaurante f;
+        Mostrar_Ativa(&f);
+        Teclar({QStringLiteral("12"), QStringLiteral("<Enter>")});
+        ASSERT_EQ(Focado(), f.edit_codigo);
+        EXPECT_TRUE(naoEContinuar(f, f.edit_codigo, clicar));
+    }
+}

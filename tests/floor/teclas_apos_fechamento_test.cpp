@@ -305,3 +305,119 @@ INSTANTIATE_TEST_SUITE_P(Enters, ProximaMesaAposFechamento,
                                            CasoProximaMesa{"DoisEnter", {}, Enters(1) + kProxima},
                                            CasoProximaMesa{"DoisEnterDuranteOCupom", Enters(2) + kProxima, {}}),
                          [](const ::testing::TestParamInfo<CasoProximaMesa> &i) { return std::string(i.param.nome); });
+
+namespace {
+
+// Keys typed with nothing between them, the closing's own keys and at once a scanner's code and
+// its Enter, each into the widget that holds the focus when it comes ("<F1>" and "<Enter>" are
+// keys; anything else is typed character by character). The paid closing holds no box that takes
+// typing: its window takes the key. Once the closing's window is gone and before any window is
+// active again, the window system hands a key to the window under it, `debaixo`, as an X server
+// does when the focus window goes (the window manager gives the keyboard to another a moment
+// later).
+void Digitar_Sem_Pausa(QWidget &debaixo, const QStringList &passos) {
+    const auto teclar = [&](Qt::Key tecla, char letra) {
+        if (QWidget *alvo = Focado() ? Focado() : QApplication::activeWindow()) {
+            if (letra) QTest::keyClick(alvo, letra);
+            else QTest::keyClick(alvo, tecla);
+            return;
+        }
+        ASSERT_NE(debaixo.windowHandle(), nullptr);
+        if (letra) QTest::keyClick(debaixo.windowHandle(), letra);
+        else QTest::keyClick(debaixo.windowHandle(), tecla);
+    };
+    for (const QString &passo : passos) {
+        const bool enter = passo == QLatin1String("<Enter>");
+        if (enter || passo == QLatin1String("<F1>")) {
+            ASSERT_NO_FATAL_FAILURE(teclar(enter ? Qt::Key_Return : Qt::Key_F1, 0));
+            continue;
+        }
+        for (const QChar c : passo) ASSERT_NO_FATAL_FAILURE(teclar(Qt::Key_unknown, c.toLatin1()));
+    }
+}
+
+// The closing confirmed with nothing printed: no fiscal document, no receipt.
+class ScanAposFechamento : public FechamentoTeste, public ::testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override {
+        FechamentoTeste::SetUp();
+        Preencher_Loja(db.b());
+        db.executar(QStringLiteral("update parametros set cd_pedido = 500, cd_pedido_interno = 50"));
+        Variaveis().principal.Codigo_Provisorio = -777;
+        Variaveis().principal.Edicao_Software = QString::fromLatin1(GetParam());
+        db.b().pasta().definir(QStringLiteral("porta_imp_caixa"), QStringLiteral("Nenhuma"));
+    }
+    void TearDown() override {
+        Variaveis().principal.Edicao_Software = QStringLiteral("VELKAROFOOD");
+        FechamentoTeste::TearDown();
+    }
+    QString buffer() {
+        return valor(QStringLiteral("select list(trim(codigo) || ':' || cast(total as numeric(9,2)), ',') from "
+                                    "(select * from pdv_descricao_temp where ip = '%1' order by item)")
+                         .arg(kNomeEstacaoA));
+    }
+};
+
+} // namespace
+
+// A till read by a scanner ("Registrar produto após ENTER…" ticked): F9, F1, Enter and the next
+// customer's bar code with its Enter straight after. The code reaches "Código:" whole and its
+// product goes into the next sale; nothing is searched (a code cut by its first digit is another
+// code, the search opened for it).
+TEST_P(ScanAposFechamento, OCodigoLidoLogoAposOFechamentoChegaInteiroAoBalcao) {
+    db.b().pasta().definir(QStringLiteral("LANCAR_PRODUTO_NO_ENTER_PDV"), QStringLiteral("1"));
+    Tform_pdv_comanda f;
+    Mostrar_Ativa(&f);
+    Teclar({QStringLiteral("10"), QStringLiteral("<Enter>")});
+    ASSERT_EQ(buffer(), QStringLiteral("000010:12.50"));
+    auto busca = Quando_Abrir<Tform_procurar_produtos>([](Tform_procurar_produtos &p) { p.reject(); }, UsoTratador::Opcional);
+    auto fechamento = aoAbrir<Tform_pdv_comanda_fim>([&f](Tform_pdv_comanda_fim &fim) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Focado() == fim.edit_recebido; }, kPrazoTeste));
+        Digitar_Sem_Pausa(f, {QStringLiteral("<F1>"), QStringLiteral("<Enter>"), QStringLiteral("7891000100103"), QStringLiteral("<Enter>")});
+    });
+    Teclar({QStringLiteral("<F9>")});
+    ASSERT_TRUE(fechamento.usado());
+    ASSERT_EQ(valor(QStringLiteral("select list(trim(codigo)) from pdv_descricao")), QStringLiteral("000010"));
+    // The closing gone, the till has the keyboard back, as the window manager gives it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!f.isActiveWindow()) f.activateWindow();
+            return buffer() == QLatin1String("000020:6.00");
+        },
+        kPrazoTeste))
+        << "buffer: " << buffer().toStdString() << ", Código: \"" << f.edit_codigo->text().toStdString() << "\", foco em " << Nome_Focado();
+    EXPECT_EQ(f.lb_total->text(), QStringLiteral("TOTAL R$ 6,00"));
+    EXPECT_EQ(Focado(), f.edit_codigo) << Nome_Focado();
+    EXPECT_TRUE(f.edit_codigo->text().isEmpty()) << f.edit_codigo->text().toStdString();
+    EXPECT_FALSE(busca.usado());
+    busca.cancelar();
+    EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();
+}
+
+// The food edition's counter without the launch at Enter: the code typed at once after the
+// closing is looked up whole and waits for its quantity.
+TEST_P(ScanAposFechamento, OCodigoDigitadoLogoAposOFechamentoEProcuradoInteiro) {
+    Tform_pdv_comanda f;
+    Mostrar_Ativa(&f);
+    Teclar({QStringLiteral("10"), QStringLiteral("<Enter>"), QStringLiteral("<Enter>")});
+    ASSERT_EQ(buffer(), QStringLiteral("000010:12.50"));
+    auto busca = Quando_Abrir<Tform_procurar_produtos>([](Tform_procurar_produtos &p) { p.reject(); }, UsoTratador::Opcional);
+    auto fechamento = aoAbrir<Tform_pdv_comanda_fim>([&f](Tform_pdv_comanda_fim &fim) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Focado() == fim.edit_recebido; }, kPrazoTeste));
+        Digitar_Sem_Pausa(f, {QStringLiteral("<F1>"), QStringLiteral("<Enter>"), QStringLiteral("000020"), QStringLiteral("<Enter>")});
+    });
+    Teclar({QStringLiteral("<F9>")});
+    ASSERT_TRUE(fechamento.usado());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!f.isActiveWindow()) f.activateWindow();
+            return f.lb_caixa->text() == QLatin1String("SUCO DE LARANJA") && Focado() == f.edit_quantidade;
+        },
+        kPrazoTeste))
+        << "Código: \"" << f.edit_codigo->text().toStdString() << "\", foco em " << Nome_Focado();
+    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000020"));
+    EXPECT_FALSE(busca.usado());
+    busca.cancelar();
+}
+
+INSTANTIATE_TEST_SUITE_P(Edicoes, ScanAposFechamento, ::testing::Values("VELKAROFOOD", "VELKAROSTORE"));

@@ -63,6 +63,16 @@ DialogosTeste &dialogosTeste() {
 }
 
 EnterNaPergunta::EnterNaPergunta(Qt::Key tecla) : real_(std::make_unique<TDialogosTela>()) {
+    esperar([tecla](QMessageBox &m) { QTest::keyClick(m.focusWidget() ? m.focusWidget() : &m, tecla); });
+}
+
+EnterNaPergunta::EnterNaPergunta(QMessageBox::StandardButton clicar) : real_(std::make_unique<TDialogosTela>()) {
+    esperar([clicar](QMessageBox &m) {
+        if (QAbstractButton *b = m.button(clicar)) QTest::mouseClick(b, Qt::LeftButton);
+    });
+}
+
+void EnterNaPergunta::esperar(std::function<void(QMessageBox &)> responder) {
     definirDialogos(real_.get());
     tratador_ = Registrar_Tratador_Janela(
         QStringLiteral("EnterNaPergunta"),
@@ -71,13 +81,13 @@ EnterNaPergunta::EnterNaPergunta(Qt::Key tecla) : real_(std::make_unique<TDialog
             auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             return m && m->isVisible() && m->icon() == QMessageBox::Question ? m : nullptr;
         },
-        [this, tecla](QWidget *w) {
+        [this, responder](QWidget *w) {
             auto &m = *static_cast<QMessageBox *>(w);
             feita_ = true;
             texto_ = m.text();
             auto *focado = qobject_cast<QAbstractButton *>(m.focusWidget());
             foco_ = focado ? m.standardButton(focado) : QMessageBox::NoButton;
-            QTest::keyClick(m.focusWidget() ? m.focusWidget() : &m, tecla);
+            responder(m);
             botao_ = m.clickedButton() ? m.standardButton(m.clickedButton()) : QMessageBox::NoButton;
             if (m.isVisible()) m.reject();
         },

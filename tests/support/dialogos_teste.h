@@ -54,6 +54,8 @@ DialogosTeste &dialogosTeste();
 class EnterNaPergunta {
 public:
     explicit EnterNaPergunta(Qt::Key tecla = Qt::Key_Return);
+    // The box answered by a mouse click on one of its buttons instead.
+    explicit EnterNaPergunta(QMessageBox::StandardButton clicar);
     ~EnterNaPergunta();
     EnterNaPergunta(const EnterNaPergunta &) = delete;
     EnterNaPergunta &operator=(const EnterNaPergunta &) = delete;
@@ -64,6 +66,8 @@ public:
     QMessageBox::StandardButton pressionado() const { return botao_; }  // the button the key pressed
 
 private:
+    void esperar(std::function<void(QMessageBox &)> responder);
+
     std::unique_ptr<Dialogos> real_;
     TratadorJanela tratador_;
     bool feita_ = false;

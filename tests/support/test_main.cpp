@@ -57,6 +57,7 @@ int main(int argc, char **argv) {
     instalarSelecaoAoEntrar();
     Instalar_Centragem_Dialogos();
     Instalar_Aviso_Espera();
+    Instalar_Respostas_De_Proposito();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ReiniciarEstado);
     return RUN_ALL_TESTS();

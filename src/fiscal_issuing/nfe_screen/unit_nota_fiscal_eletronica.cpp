@@ -25,6 +25,7 @@
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
 #include "shell/comum/unit_dialogos.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -985,7 +986,9 @@ bool Tform_nota_fiscal_eletronica::eventFilter(QObject *objeto, QEvent *evento) 
         });
     } else if (evento->type() == QEvent::FocusIn) {
         Proteger([&] {
-            if (objeto == edit_unitario) edit_unitario->selectAll();
+            if (objeto == edit_unitario) {
+                if (!Caixa_Devolvida(edit_unitario)) edit_unitario->selectAll();
+            }
             else if (objeto == edit_valor_icms) edit_valor_icmsEnter();
             else if (objeto == edit_cfop) edit_cfopEnter();
             else if (objeto == edit_total_produtos) Calcular_Total_Produto();

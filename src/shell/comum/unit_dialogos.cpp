@@ -12,6 +12,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -324,6 +326,40 @@ void Instalar_Centragem_Dialogos() {
     static TCentragemDialogos *instalada = nullptr;
     if (instalada || !qApp) return;
     instalada = new TCentragemDialogos(qApp);
+    qApp->installEventFilter(instalada);
+}
+
+namespace {
+// A key without Alt (nor Ctrl or Meta) that is some button's letter: QMessageBox would click that
+// button. The key goes nowhere else either: the box holds no box to type into.
+bool letraDeBotaoSemAlt(const QMessageBox &caixa, const QKeyEvent &tecla) {
+    if (tecla.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
+    const int k = tecla.key() & ~int(Qt::KeyboardModifierMask);
+    if (!k) return false;
+    const QList<QAbstractButton *> botoes = caixa.buttons();
+    return std::any_of(botoes.begin(), botoes.end(), [k](const QAbstractButton *b) {
+        const QKeySequence atalho = b->shortcut();
+        return !atalho.isEmpty() && atalho[0].key() == k;
+    });
+}
+
+class TRespostasDeProposito final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *e) override {
+        if (e->type() != QEvent::KeyPress || !objeto->isWidgetType()) return false;
+        auto *caixa = qobject_cast<QMessageBox *>(static_cast<QWidget *>(objeto)->window());
+        return caixa && letraDeBotaoSemAlt(*caixa, *static_cast<QKeyEvent *>(e));
+    }
+};
+} // namespace
+
+void Instalar_Respostas_De_Proposito() {
+    static TRespostasDeProposito *instalada = nullptr;
+    if (instalada || !qApp) return;
+    instalada = new TRespostasDeProposito(qApp);
     qApp->installEventFilter(instalada);
 }
 

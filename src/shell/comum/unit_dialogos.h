@@ -41,6 +41,14 @@ void Centrar_Janela(QWidget &janela);
 // Installed once by the program's start-up (and by the tests' main); a second call does nothing.
 void Instalar_Centragem_Dialogos();
 
+// A message box answers only what the operator meant as an answer: Enter (its default button),
+// Esc, the arrows and Enter, a click, or a button's letter with Alt. Qt's message box also takes a
+// button's letter alone ("s" for "&Sim"), and a hurried operator typing a code or a word into a
+// box goes on typing into the question that has just come over it: a word's "s" answered "Sim".
+// For every message box of the program at once (Qt's own static ones included). Installed once by
+// the program's start-up (and by the tests' main); a second call does nothing.
+void Instalar_Respostas_De_Proposito();
+
 // Keeps a window at least as wide as its caption needs in a window manager's title bar (with the
 // program's name Qt adds and the bar's buttons), so the caption is not cut.
 void Caber_Titulo(QWidget &janela);

@@ -58,7 +58,12 @@ void soltarSelecaoDeEntradaNoEnter(QLineEdit *caixa) {
         caixa->deselect();
 }
 
+// The box being handed back, until the focus moves again.
+QPointer<QObject> g_devolvida;
+
 } // namespace
+
+bool Caixa_Devolvida(const QObject *caixa) { return caixa && g_devolvida && g_devolvida.data() == caixa; }
 
 bool valorPreenchidoPeloPrograma(const QLineEdit *caixa) {
     if (!caixa || caixa->isModified() || caixa->isReadOnly()) return false;
@@ -71,12 +76,14 @@ bool TSelecaoAoEntrar::eventFilter(QObject *alvo, QEvent *evento) {
     switch (evento->type()) {
     case QEvent::FocusIn: {
         if (alvo == entregando_) break;
+        g_devolvida = nullptr;
         const Qt::FocusReason razao = static_cast<QFocusEvent *>(evento)->reason();
         // The window getting the keyboard back (a question answered, a message closed) hands it
         // to the box the operator was typing in: no new entry, and what was typed stays as it
         // was (selected whole, the next key wiped it).
         if (razao == Qt::ActiveWindowFocusReason && interrompida_ && alvo == interrompida_.data()) {
             interrompida_ = nullptr;
+            g_devolvida = alvo;
             break;
         }
         // Another box of that window entered meanwhile: the interrupted one is left for good
@@ -90,6 +97,7 @@ bool TSelecaoAoEntrar::eventFilter(QObject *alvo, QEvent *evento) {
         break;
     }
     case QEvent::FocusOut:
+        if (alvo == g_devolvida.data()) g_devolvida = nullptr;
         // Its window lost the keyboard to another (a question over it) while this box had it.
         if (static_cast<QFocusEvent *>(evento)->reason() == Qt::ActiveWindowFocusReason && caixaDe(alvo))
             interrompida_ = static_cast<QWidget *>(alvo);

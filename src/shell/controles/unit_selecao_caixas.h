@@ -45,5 +45,11 @@ private:
 // Installs the rule on the running application (once; a second call does nothing).
 void instalarSelecaoAoEntrar();
 
+// Whether the box is the one its window is handing the keyboard back to after a question or a
+// message, with what the operator typed there kept as it was (the cursor where it stood): asked
+// while the box's focus-in event is being delivered. A window that selects a box's text when the
+// box is entered leaves that one alone, or the next key wipes what was typed.
+bool Caixa_Devolvida(const QObject *caixa);
+
 // Whether a click into the box selects its text: an amount set by the program, not typed.
 bool valorPreenchidoPeloPrograma(const QLineEdit *caixa);

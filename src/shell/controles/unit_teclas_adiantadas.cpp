@@ -93,7 +93,7 @@ private:
 
 } // namespace
 
-TTeclasAdiantadas::TTeclasAdiantadas() {
+TTeclasAdiantadas::TTeclasAdiantadas(QWidget *frente) : frente_(frente ? frente->window() : nullptr) {
     if (QCoreApplication *app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
@@ -102,7 +102,8 @@ TTeclasAdiantadas::~TTeclasAdiantadas() {
 }
 
 bool TTeclasAdiantadas::eventFilter(QObject *alvo, QEvent *evento) {
-    if (!ativo_ || !eTecla(evento) || !paraJanelaOculta(alvo)) return false;
+    if (!ativo_ || !eTecla(evento)) return false;
+    if (!paraJanelaOculta(alvo) && !(frente_ && paraJanela(alvo, frente_))) return false;
     // The press carries the key; its release is typed again with it.
     if (evento->type() == QEvent::KeyPress) teclas_.emplace_back(static_cast<QKeyEvent *>(evento->clone()));
     return true;

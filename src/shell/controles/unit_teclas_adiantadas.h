@@ -14,12 +14,20 @@
 // Keys typed meanwhile wait behind them. A window still on screen (the closing itself, a message
 // or a printer choice the operator must answer) gets its keys as always.
 //
+// The front's own window is kept from too, until the box has the keyboard: once the closing's
+// window is gone the window system may hand the next keys to the front before the program has
+// activated it (no window has the keyboard for a moment, and the key goes to the window under it),
+// while the front still finishes the sale and empties its boxes for the next one: a scanner's first
+// digit went into the box about to be emptied, or was replaced by the next, and a cut code is
+// another product's. While the closing is open the front is blocked under it and gets no key.
+//
 // The pattern of every front that opens a closing:
-//     TTeclasAdiantadas adiantadas;          // before the closing screen is shown
+//     TTeclasAdiantadas adiantadas(this);    // before the closing screen is shown
 //     ... show the closing, finish it, focus the next box ...
 //     adiantadas.Entregar(caixa);           // the last step of every way out
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -29,7 +37,8 @@ class QWidget;
 
 class TTeclasAdiantadas : public QObject {
 public:
-    TTeclasAdiantadas();
+    // `frente`: the window that opens the closing and gets the keys back.
+    explicit TTeclasAdiantadas(QWidget *frente);
     ~TTeclasAdiantadas() override;
     TTeclasAdiantadas(const TTeclasAdiantadas &) = delete;
     TTeclasAdiantadas &operator=(const TTeclasAdiantadas &) = delete;
@@ -43,5 +52,6 @@ protected:
 
 private:
     std::vector<std::unique_ptr<QKeyEvent>> teclas_;
+    QPointer<QWidget> frente_;
     bool ativo_ = true;
 };

@@ -13,9 +13,12 @@
 #include "floor/unit_pdv_comanda.h"
 #include "sales/unit_pizza.h"
 #include "shell/comum/unit_dialogos.h"
+#include "shell/inicio/traducoes.h"
+#include "support/base/prazo_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/janelas_teste.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,7 +26,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -214,4 +219,64 @@ TEST_F(PerguntasDaEstrada, PizzaDoTamanhoAEntregaComEnterNaPergunta) {
     ASSERT_EQ(pizza.sabores.size(), 2u);
     EXPECT_EQ(pizza.sabores[0].sabor + QLatin1Char('|') + pizza.sabores[1].sabor, QStringLiteral("CALABRESA|MUSSARELA"));
     EXPECT_EQ(pizza.tamanho, QStringLiteral("GRANDE"));
+}
+
+// A question answers what the operator meant as an answer: a letter typed into it, as part of a
+// word or a code the operator goes on typing, answers nothing (Qt's box clicked the button of
+// that letter, and a word's "s" chose "Sim"); Enter, Esc, an arrow and Enter and a click do. On the program's real box, with Qt's Portuguese buttons ("&Sim", "&Não") and
+// with the untranslated ones.
+TEST(PerguntaTela, SoRespondeAoQueEDeProposito) {
+    struct Caso {
+        const char *nome;
+        QList<QKeyCombination> teclas;       // typed into the box's focused widget, one after the other
+        std::optional<QMessageBox::StandardButton> clicar;  // then a click on this button
+        std::optional<bool> resposta;        // what answered; none: the box was still open
+    };
+    const auto k = [](Qt::Key t, Qt::KeyboardModifiers m = Qt::NoModifier) { return QKeyCombination(m, t); };
+    const Caso casos[] = {
+        {"letras soltas", {k(Qt::Key_S), k(Qt::Key_N), k(Qt::Key_Y), k(Qt::Key_I), k(Qt::Key_M)}, std::nullopt, std::nullopt},
+        {"Enter", {k(Qt::Key_S), k(Qt::Key_Return)}, std::nullopt, false},
+        {"Esc", {k(Qt::Key_S), k(Qt::Key_Escape)}, std::nullopt, false},
+        {"seta e Enter", {k(Qt::Key_Left), k(Qt::Key_Return)}, std::nullopt, true},
+        {"clique no Sim", {k(Qt::Key_N)}, QMessageBox::Yes, true},
+    };
+    for (const bool portugues : {true, false}) {
+        if (portugues) ASSERT_TRUE(Carregar_Traducoes_Qt());
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + (portugues ? " (português)" : " (inglês)"));
+            const QString sim = portugues ? QStringLiteral("&Sim|Alt+S") : QStringLiteral("&Yes|Alt+Y");
+            bool aberta = false;
+            QString botaoSim;
+            auto tratador = aoAbrir<QMessageBox>([&](QMessageBox &m) {
+                botaoSim = m.button(QMessageBox::Yes)->text() + QLatin1Char('|') + m.button(QMessageBox::Yes)->shortcut().toString();
+                for (const QKeyCombination &t : c.teclas) {
+                    QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &m;
+                    const QString texto = t.keyboardModifiers() == Qt::NoModifier && t.key() >= Qt::Key_A && t.key() <= Qt::Key_Z
+                                              ? QString(QChar(char('a' + (t.key() - Qt::Key_A))))
+                                              : QString();
+                    QTest::sendKeyEvent(QTest::Click, alvo, t.key(), texto, t.keyboardModifiers());
+                }
+                if (c.clicar) QTest::mouseClick(m.button(*c.clicar), Qt::LeftButton);
+                // A button's letter clicks it animated: the button goes down at once and the box
+                // answers a moment later.
+                const QList<QAbstractButton *> botoes = m.buttons();
+                const bool apertado = std::any_of(botoes.begin(), botoes.end(), [](QAbstractButton *b) { return b->isDown(); });
+                if (c.resposta) QTest::qWaitFor([&] { return !m.isVisible(); }, kPrazoTeste);
+                aberta = m.isVisible() && !apertado;
+            });
+            TDialogosTela real;
+            const bool r = real.pergunta(BotaoPadrao::Nao, kMsgSairSemGravar);
+            ASSERT_TRUE(tratador.usado());
+            EXPECT_EQ(botaoSim, sim);
+            if (c.resposta) {
+                EXPECT_FALSE(aberta);
+                EXPECT_EQ(r, *c.resposta);
+            } else {
+                // Left open by the keys: the handler's end closed it unanswered.
+                EXPECT_TRUE(aberta);
+                EXPECT_FALSE(r);
+            }
+        }
+        if (portugues) Remover_Traducoes_Qt();
+    }
 }
