@@ -16,16 +16,15 @@ Resultado gravarSeLivre(const QString &caminho, const QByteArray &xml) {
             const QString erro = f.errorString();
             f.close();
             f.remove();
-            throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, erro).toStdString());
+            throw ErroArquivoDocumento(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, erro));
         }
         return Resultado::Gravado;
     }
     if (!f.exists())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f.errorString()).toStdString());
+        throw ErroArquivoDocumento(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f.errorString()));
     QFile existente(caminho);
     if (!existente.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, existente.errorString()).toStdString());
+        throw ErroArquivoDocumento(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, existente.errorString()));
     return existente.readAll() == xml ? Resultado::Igual : Resultado::Outro;
 }
 

@@ -10,6 +10,16 @@
 
 #include <stdexcept>
 
+// A document's file that could not be written or read; what() is the operator's message.
+class ErroArquivoDocumento : public std::runtime_error {
+public:
+    explicit ErroArquivoDocumento(const QString &mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
+    const QString &mensagem() const { return mensagem_; }
+
+private:
+    QString mensagem_;
+};
+
 struct TArquivoDocumento {
     QString caminho;     // the file that holds the document now
     bool aoLado = false; // the name asked for held another document: kept beside it
@@ -20,5 +30,5 @@ struct TArquivoDocumento {
 QString Chave_Acesso_Do_Xml(const QByteArray &xml);
 
 // Writes `xml` as `pasta`/`nome`.xml, or beside it as above; `nome` without the extension.
-// Throws std::runtime_error (the operator's message) when the file cannot be written.
+// Throws ErroArquivoDocumento when the file cannot be written.
 TArquivoDocumento Gravar_Documento_Fiscal(const QString &pasta, const QString &nome, const QByteArray &xml);

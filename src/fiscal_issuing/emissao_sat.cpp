@@ -510,6 +510,8 @@ void Emitir_SAT(const QString &pedidoTexto, const QString &trocoTexto) {
                          {n, xml, venda.pedido});
     } catch (const ErroBanco &e) {
         falhas << e.mensagem();
+    } catch (const ErroArquivoDocumento &e) {
+        falhas << e.mensagem();
     } catch (const std::exception &e) {
         falhas << Mensagem_Do_Erro(e, QStringLiteral("gravar o CF-e na venda"));
     }

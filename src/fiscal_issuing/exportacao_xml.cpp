@@ -230,8 +230,8 @@ TResultadoExportacaoXML Exportar_XML_Mes(const TPedidoExportacaoXML &p) {
                 TArquivoDocumento a;
                 try {
                     a = Gravar_Documento_Fiscal(r.pasta, QLatin1String(canc ? f.prefixoCancelamento : f.prefixoNota) + numero, xml);
-                } catch (const std::runtime_error &e) {
-                    throw ErroExportacaoXML(QString::fromStdString(e.what()));
+                } catch (const ErroArquivoDocumento &e) {
+                    throw ErroExportacaoXML(e.mensagem());
                 }
                 if (gravados.contains(a.caminho)) continue;
                 gravados.insert(a.caminho);
