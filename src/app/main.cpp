@@ -61,6 +61,7 @@ int main(int argc, char *argv[]) {
     Instalar_Aviso_Espera();
     // And no question is answered by a letter typed without Alt: see unit_dialogos.h.
     Instalar_Respostas_De_Proposito();
+    Instalar_Passagem_Do_Teclado();
 
     TDialogosTela telas;
     definirDialogos(&telas);

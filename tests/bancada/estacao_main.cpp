@@ -37,6 +37,7 @@ int main(int argc, char **argv) {
     Instalar_Centragem_Dialogos();
     Instalar_Aviso_Espera();
     Instalar_Respostas_De_Proposito();
+    Instalar_Passagem_Do_Teclado();
     TParametrosEstacao p;
     QString erro;
     if (!Ler_Parametros_Estacao(app.arguments().mid(1), p, &erro)) {

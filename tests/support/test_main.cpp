@@ -58,6 +58,7 @@ int main(int argc, char **argv) {
     Instalar_Centragem_Dialogos();
     Instalar_Aviso_Espera();
     Instalar_Respostas_De_Proposito();
+    Instalar_Passagem_Do_Teclado();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ReiniciarEstado);
     return RUN_ALL_TESTS();

@@ -3,6 +3,7 @@
 #include "shell/comum/funcoes.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
@@ -25,7 +27,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <vector>
 
 namespace {
 const QString kTitulo = QStringLiteral("ATENÇÃO");
@@ -361,6 +366,90 @@ void Instalar_Respostas_De_Proposito() {
     if (instalada || !qApp) return;
     instalada = new TRespostasDeProposito(qApp);
     qApp->installEventFilter(instalada);
+}
+
+namespace {
+// `janela` would take keys once `saindo` is gone: every other modal window on screen is `janela`
+// itself or one it was opened over.
+bool livreDepoisDe(const QWidget &janela, const QWidget &saindo) {
+    const auto acima = [&janela](const QWidget *modal) {
+        for (const QWidget *w = &janela; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+            if (w == modal) return true;
+        return false;
+    };
+    const QWidgetList janelas = QApplication::topLevelWidgets();
+    return std::all_of(janelas.begin(), janelas.end(), [&](const QWidget *m) {
+        return m == &saindo || !m->isVisible() || !m->isModal() || acima(m);
+    });
+}
+
+// The window system addresses each key to the window that has the keyboard as the key reaches
+// it; the program reads it a moment later. A key addressed to a closing screen the program has
+// since closed and destroyed (the screens are short-lived objects of the window that opened them)
+// would find no window and be dropped without a trace: it goes to the window the keyboard was
+// handed to, where it would have gone had it come a moment later, in its place among the others.
+class TPassagemDoTeclado final : public QObject, public QAbstractNativeEventFilter {
+public:
+    using QObject::QObject;
+
+    bool nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr *) override {
+        if (tipo != "xcb_generic_event_t" || passagens_.empty()) return false;
+        auto *evento = static_cast<xcb_generic_event_t *>(mensagem);
+        const uint8_t t = evento->response_type & 0x7f;
+        if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return false;
+        auto *tecla = reinterpret_cast<xcb_key_press_event_t *>(evento);
+        for (auto p = passagens_.rbegin(); p != passagens_.rend(); ++p) {
+            if (p->de != tecla->event) continue;
+            if (existe(tecla->event)) return false;
+            QWidget *sob = p->para;
+            if (sob && sob->isVisible() && sob->windowHandle() && sob->windowHandle()->handle())
+                tecla->event = static_cast<xcb_window_t>(sob->winId());
+            return false;
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *e) override {
+        // Qt takes the activation from a window it hides just before it unmaps it, and marks it
+        // no longer mapped before that: the moment to move the keyboard on, while the window
+        // system still gives it to this window.
+        if (e->type() != QEvent::WindowDeactivate || !objeto->isWidgetType()) return false;
+        auto *saindo = static_cast<QWidget *>(objeto);
+        if (!saindo->isWindow() || !saindo->isModal() || saindo->testAttribute(Qt::WA_Mapped) || !saindo->windowHandle()) return false;
+        QWidget *sob = saindo->parentWidget() ? saindo->parentWidget()->window() : nullptr;
+        if (!sob || !sob->isVisible() || sob->isMinimized() || !sob->windowHandle() || !livreDepoisDe(*sob, *saindo)) return false;
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->connection()) return false;
+        xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(sob->winId()), XCB_CURRENT_TIME);
+        xcb_flush(x11->connection());
+        // Only the last few closings can still have keys on their way.
+        if (passagens_.size() >= 8) passagens_.erase(passagens_.begin());
+        passagens_.push_back({static_cast<xcb_window_t>(saindo->winId()), sob});
+        return false;
+    }
+
+private:
+    // A window of the program still has this id.
+    static bool existe(xcb_window_t id) {
+        const QWindowList janelas = QGuiApplication::allWindows();
+        return std::any_of(janelas.begin(), janelas.end(), [id](QWindow *j) { return j->handle() && j->winId() == id; });
+    }
+
+    struct Passagem {
+        xcb_window_t de;
+        QPointer<QWidget> para;
+    };
+    std::vector<Passagem> passagens_;
+};
+} // namespace
+
+void Instalar_Passagem_Do_Teclado() {
+    static TPassagemDoTeclado *instalada = nullptr;
+    if (instalada || !qApp) return;
+    instalada = new TPassagemDoTeclado(qApp);
+    qApp->installEventFilter(instalada);
+    qApp->installNativeEventFilter(instalada);
 }
 
 void Caber_Titulo(QWidget &janela) {

@@ -49,6 +49,18 @@ void Instalar_Centragem_Dialogos();
 // the program's start-up (and by the tests' main); a second call does nothing.
 void Instalar_Respostas_De_Proposito();
 
+// A modal window that closes hands the keyboard to the window under it before it goes. Under a
+// window manager the keyboard otherwise passes through no window of the program between the two:
+// the window system reverts it when the modal window is unmapped and the window manager gives it
+// to the window under it only once it has seen the unmap, and a key typed in that moment went to
+// neither (a scanner's digit in the middle of a code read right after a closing, and a cut code is
+// another product's). A key the window system addressed to the modal window just before, which
+// the program reads only once that window is destroyed, goes to the window under it too. Only when
+// the window under it takes keys once the modal window is gone (no other modal window blocks it);
+// without X11 it does nothing. Installed once by the program's start-up (and by the tests' main);
+// a second call does nothing.
+void Instalar_Passagem_Do_Teclado();
+
 // Keeps a window at least as wide as its caption needs in a window manager's title bar (with the
 // program's name Qt adds and the bar's buttons), so the caption is not cut.
 void Caber_Titulo(QWidget &janela);
