@@ -5,6 +5,7 @@
 #include "apoio_entrega.h"
 
 #include "shell/comum/unit_dialogos.h"
+#include "support/base/prazo_teste.h"
 #include "support/dialogos_teste.h"
 
 #include <QPushButton>
@@ -54,6 +55,31 @@ TEST_F(EscPedidoDigitado, EscPerguntaAntesDePerderClienteEItens) {
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(valor(QStringLiteral("select count(*) from pedidos")), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from pedidos_descricao")), QStringLiteral("0"));
+}
+
+// Part of a code typed, Esc, "Não" by Enter, and the rest of the code: the box holds the code
+// as typed, the cursor after it (the box filled "0000" out to "000000" as the question took the
+// focus, and "02" then made "00000002").
+TEST_F(EscPedidoDigitado, NaoDevolveOCodigoComoFoiDigitado) {
+    Tform_delivery &f = abrir();
+    f.edit_cliente->setText(QStringLiteral("12"));
+    f.Buscar_Cliente();
+    lancar(QStringLiteral("000017"), QStringLiteral("2"));
+    f.edit_codigo->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.edit_codigo->hasFocus(); }, kPrazoTeste));
+    f.edit_codigo->clear();
+    QTest::keyClicks(f.edit_codigo, QStringLiteral("0000"));
+    {
+        EnterNaPergunta enter;
+        QTest::keyClick(f.edit_codigo, Qt::Key_Escape);
+        ASSERT_TRUE(enter.feita());
+        EXPECT_EQ(enter.pressionado(), QMessageBox::No);
+    }
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.isActiveWindow() && f.edit_codigo->hasFocus(); }, kPrazoTeste));
+    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("0000"));
+    QTest::keyClicks(f.edit_codigo, QStringLiteral("17"));
+    EXPECT_EQ(f.edit_codigo->text(), QStringLiteral("000017"));
 }
 
 } // namespace

@@ -151,7 +151,9 @@ TEST_F(TecladoAposFechamento, CadaNumeroDeComandaDigitadoLogoAposOFechamentoCheg
         const bool pronto = Fechar<Tform_comanda_restaurante_fim>({QString::number(n + 1), QStringLiteral("<Enter>")}, [&] {
             return f.edit_comanda->text() == proxima && Focado() == f.edit_codigo;
         });
-        ASSERT_TRUE(pronto) << "Comanda: \"" << f.edit_comanda->text().toStdString() << "\", foco em " << Nome_Do_Foco();
+        ASSERT_TRUE(pronto) << "Comanda: \"" << f.edit_comanda->text().toStdString() << "\", Código: \"" << f.edit_codigo->text().toStdString()
+                            << "\", foco em " << Nome_Do_Foco() << ", comandas " << valor(QStringLiteral("select list(trim(numero) || ':' || aberto) from comanda")).toStdString()
+                            << ", " << dialogosTeste().textos().join('|').toStdString();
         EXPECT_EQ(valor(QStringLiteral("select aberto from comanda where numero = '%1'").arg(n, 3, 10, QLatin1Char('0'))), QStringLiteral("0"));
     }
     EXPECT_TRUE(dialogosTeste().mensagens().empty()) << dialogosTeste().textos().join('|').toStdString();

@@ -1,6 +1,7 @@
 #include "shell/comum/unit_dialogos.h"
 
 #include "shell/comum/funcoes.h"
+#include "shell/controles/unit_teclas_adiantadas.h"
 
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
@@ -411,6 +412,7 @@ public:
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *e) override {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) return teclaParaFechada(objeto, *static_cast<QKeyEvent *>(e));
         // Qt takes the activation from a window it hides just before it unmaps it, and marks it
         // no longer mapped before that: the moment to move the keyboard on, while the window
         // system still gives it to this window.
@@ -425,11 +427,33 @@ protected:
         xcb_flush(x11->connection());
         // Only the last few closings can still have keys on their way.
         if (passagens_.size() >= 8) passagens_.erase(passagens_.begin());
-        passagens_.push_back({static_cast<xcb_window_t>(saindo->winId()), sob});
+        passagens_.push_back({static_cast<xcb_window_t>(saindo->winId()), sob, saindo});
         return false;
     }
 
 private:
+    // Keys the program reads together with the one that closed a modal window (an Enter and the
+    // digits typed on at once) still reach the closed window: they go to the window under it,
+    // once it has the keyboard. A closing screen's front keeps such keys itself
+    // (TTeclasAdiantadas) before they get here.
+    // So do keys that reach the window under it before Qt has made that window active again (on a
+    // busy machine the window manager's passing of the keyboard can reach the program late):
+    // typed into an inactive window, an Enter that moves the focus on moves it without the boxes
+    // knowing, and a pad number went unread.
+    bool teclaParaFechada(QObject *objeto, const QKeyEvent &tecla) {
+        if (!objeto->isWidgetType() || passagens_.empty()) return false;
+        QWidget *janela = static_cast<QWidget *>(objeto)->window();
+        const bool fechada = !janela->isVisible();
+        if (!fechada && janela->isActiveWindow()) return false;
+        for (auto p = passagens_.rbegin(); p != passagens_.rend(); ++p) {
+            if (fechada ? p->saindo != janela : p->para != janela) continue;
+            if (!p->para || !p->para->isVisible()) return false;
+            if (tecla.type() == QEvent::KeyPress) Entregar_Tecla_Depois(p->para, tecla);
+            return true;
+        }
+        return false;
+    }
+
     // A window of the program still has this id.
     static bool existe(xcb_window_t id) {
         const QWindowList janelas = QGuiApplication::allWindows();
@@ -439,6 +463,7 @@ private:
     struct Passagem {
         xcb_window_t de;
         QPointer<QWidget> para;
+        QPointer<QWidget> saindo;
     };
     std::vector<Passagem> passagens_;
 };

@@ -55,7 +55,9 @@ void Instalar_Respostas_De_Proposito();
 // to the window under it only once it has seen the unmap, and a key typed in that moment went to
 // neither (a scanner's digit in the middle of a code read right after a closing, and a cut code is
 // another product's). A key the window system addressed to the modal window just before, which
-// the program reads only once that window is destroyed, goes to the window under it too. Only when
+// the program reads only once that window is hidden or destroyed, and a key that reaches the window
+// under it before Qt has made that window active again, are typed into it once it has the keyboard,
+// in their order. Only when
 // the window under it takes keys once the modal window is gone (no other modal window blocks it);
 // without X11 it does nothing. Installed once by the program's start-up (and by the tests' main);
 // a second call does nothing.

@@ -37,6 +37,10 @@ public:
         QCoreApplication::instance()->installEventFilter(this);
         if (janela->isActiveWindow()) agendar();
     }
+    // Still taking keys to hand on: another may join them.
+    bool Aberta() const { return !entregando_; }
+    void Juntar(const QKeyEvent &k) { teclas_.emplace_back(static_cast<QKeyEvent *>(k.clone())); }
+
     ~TEntregaTeclas() override {
         if (QCoreApplication *app = QCoreApplication::instance()) app->removeEventFilter(this);
     }
@@ -117,4 +121,19 @@ void TTeclasAdiantadas::Entregar(QWidget *caixa) {
     teclas_.clear();
     if (!caixa || teclas.empty()) return;
     new TEntregaTeclas(caixa->window(), caixa, std::move(teclas));
+}
+
+void Entregar_Tecla_Depois(QWidget *janela, const QKeyEvent &tecla) {
+    if (!janela) return;
+    janela = janela->window();
+    // The class has no meta-object of its own: findChildren would take any child for it.
+    for (QObject *filho : janela->children()) {
+        auto *e = dynamic_cast<TEntregaTeclas *>(filho);
+        if (!e || !e->Aberta()) continue;
+        e->Juntar(tecla);
+        return;
+    }
+    std::vector<std::unique_ptr<QKeyEvent>> teclas;
+    teclas.emplace_back(static_cast<QKeyEvent *>(tecla.clone()));
+    new TEntregaTeclas(janela, janela->focusWidget(), std::move(teclas));
 }

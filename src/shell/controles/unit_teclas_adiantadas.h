@@ -55,3 +55,9 @@ private:
     QPointer<QWidget> frente_;
     bool ativo_ = true;
 };
+
+// A key the program reads only after the window it was typed into has closed (a question answered
+// with Enter and the next keys typed at once reach the program together): typed again into
+// `janela`'s focused box once that window has the keyboard, behind any such key before it and
+// ahead of the keys typed after it.
+void Entregar_Tecla_Depois(QWidget *janela, const QKeyEvent &tecla);
