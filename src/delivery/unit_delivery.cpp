@@ -897,10 +897,7 @@ bool Tform_delivery::enter(QObject *alvo) {
 bool Tform_delivery::eventFilter(QObject *alvo, QEvent *e) {
     // Only when the operator leaves the box: a question over the screen (Esc's) hands the box
     // back as it was typed, not filled out to six digits.
-    if (alvo == edit_codigo && e->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(e)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) edit_codigoExit();
-    }
+    if (alvo == edit_codigo && Saida_Pelo_Operador(*e)) edit_codigoExit();
     if ((alvo == edit_cliente || alvo == edit_celular || alvo == edit_telefone) && e->type() == QEvent::FocusIn && !Caixa_Devolvida(alvo)) {
         auto *campo = static_cast<QLineEdit *>(alvo);
         QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });

@@ -16,6 +16,7 @@
 #include "shell/principal/politica_excecoes.h"
 #include "shell/controles/unit_filtro_teclas.h"
 #include "shell/controles/unit_valor_invalido.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -642,8 +643,7 @@ bool Tform_mesas::eventFilter(QObject *o, QEvent *e) {
         Timer3->SetEnabled(false);
     if (e->type() == QEvent::FocusOut && caixaMesa && criado_) {
         selecionarAoSoltar_ = false;
-        const auto razao = static_cast<QFocusEvent *>(e)->reason();
-        if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason) Combo_MesaExit();
+        if (Saida_Pelo_Operador(*e)) Combo_MesaExit();
         return false;
     }
     if (e->type() == QEvent::FocusIn && caixaMesa) {

@@ -247,8 +247,7 @@ bool Tform_pagto_parcial::eventFilter(QObject *o, QEvent *e) {
     if (o == edit_valor) return filtrarCaixa(edit_valor, e, true);
     if (o == combo_mesa->lineEdit()) {
         if (e->type() == QEvent::FocusOut) {
-            const auto razao = static_cast<QFocusEvent *>(e)->reason();
-            if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason) Proteger([this] { combo_mesaExit(); });
+            if (Saida_Pelo_Operador(*e)) Proteger([this] { combo_mesaExit(); });
             return false;
         }
         return filtrarCaixa(combo_mesa->lineEdit(), e, false);

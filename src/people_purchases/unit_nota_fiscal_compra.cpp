@@ -11,6 +11,7 @@
 #include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
 #include "shell/principal/registro_telas.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -714,9 +715,7 @@ bool Tform_nota_fiscal_compra::eventFilter(QObject *objeto, QEvent *evento) {
         Proteger([&] {
             if (objeto == Edit_Codigo) Edit_CodigoExit();
             else if (objeto == edit_numero) {
-                // Only when the operator leaves the number, not when a message or another window takes the focus.
-                const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
-                if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) Aviso_Duplicada();
+                if (Saida_Pelo_Operador(*evento)) Aviso_Duplicada();
             }
             else if (objeto == Edit_Qtd) Edit_QtdChange();
             else if (objeto == edit_unitario) {

@@ -87,8 +87,7 @@ bool TDialogoAjuste::eventFilter(QObject *alvo, QEvent *e) {
         break;
     case QEvent::FocusOut: {
         // Only the field the operator stays in carries a value.
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(e)->reason();
-        if (!isVisible() || motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) break;
+        if (!isVisible() || !Saida_Pelo_Operador(*e)) break;
         campo->setText(porcento ? QStringLiteral("0") : QStringLiteral("0,00"));
         break;
     }

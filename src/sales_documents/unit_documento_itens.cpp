@@ -548,9 +548,7 @@ bool TTelaDocumentoItens::eventFilter(QObject *objeto, QEvent *evento) {
         return true;
     }
     if (evento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
-        // Only when the operator leaves the box, not when a message or another window takes the focus.
-        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return QDialog::eventFilter(objeto, evento);
+        if (!Saida_Pelo_Operador(*evento)) return QDialog::eventFilter(objeto, evento);
         Proteger([&] {
             if (objeto == Edit_Codigo) Edit_CodigoExit();
             else if (objeto == edit_cliente) edit_clienteExit();

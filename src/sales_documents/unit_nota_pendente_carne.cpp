@@ -5,6 +5,7 @@
 #include "shell/comum/dialogos.h"
 #include "shell/comum/funcoes.h"
 #include "shell/principal/politica_excecoes.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -130,9 +131,8 @@ bool Tform_nota_pendente_carne::eventFilter(QObject *objeto, QEvent *evento) {
             edit_prazo->selectAll();
             return true;
         }
-    } else if (objeto == edit_prazo && evento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) edit_prazoExit();
+    } else if (objeto == edit_prazo && Saida_Pelo_Operador(*evento)) {
+        edit_prazoExit();
     }
     return QDialog::eventFilter(objeto, evento);
 }

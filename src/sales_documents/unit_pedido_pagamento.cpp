@@ -12,6 +12,7 @@
 #include "shell/controles/unit_sombra.h"
 #include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -355,8 +356,7 @@ bool Tform_pedidos_pagamento::eventFilter(QObject *objeto, QEvent *evento) {
         return true;
     }
     if (evento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
-        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return QDialog::eventFilter(objeto, evento);
+        if (!Saida_Pelo_Operador(*evento)) return QDialog::eventFilter(objeto, evento);
         Proteger([&] {
             if (objeto == Edit_Prazo) Edit_PrazoExit();
             // A mistyped amount stays as typed for the line's launch to refuse by name.

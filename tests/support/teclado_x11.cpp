@@ -13,19 +13,23 @@
 namespace {
 xcb_connection_t *conexao(void *c) { return static_cast<xcb_connection_t *>(c); }
 
-// The server's key that types `keysym` without a modifier, 0 when none does.
-xcb_keycode_t Codigo_Da_Tecla(xcb_connection_t *c, unsigned keysym) {
+// The server's keys that type `simbolos` without a modifier, in order (0 where none does): the
+// server's keyboard is read once for them all.
+std::vector<xcb_keycode_t> Codigos_Das_Teclas(xcb_connection_t *c, const std::vector<unsigned> &simbolos) {
+    std::vector<xcb_keycode_t> codigos(simbolos.size(), 0);
     const xcb_setup_t *setup = xcb_get_setup(c);
     const int quantas = setup->max_keycode - setup->min_keycode + 1;
     std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapa(
         xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<uint8_t>(quantas)), nullptr),
         &std::free);
-    if (!mapa) return 0;
-    const xcb_keysym_t *simbolos = xcb_get_keyboard_mapping_keysyms(mapa.get());
-    for (int i = 0; i < quantas; ++i)
-        if (simbolos[i * mapa->keysyms_per_keycode] == keysym) return static_cast<xcb_keycode_t>(setup->min_keycode + i);
-    return 0;
+    if (!mapa) return codigos;
+    const xcb_keysym_t *tabela = xcb_get_keyboard_mapping_keysyms(mapa.get());
+    for (size_t n = 0; n < simbolos.size(); ++n)
+        for (int i = 0; i < quantas && !codigos[n]; ++i)
+            if (tabela[i * mapa->keysyms_per_keycode] == simbolos[n]) codigos[n] = static_cast<xcb_keycode_t>(setup->min_keycode + i);
+    return codigos;
 }
+
 // The keysyms of `passos` in order; false when one is not a key this keyboard types.
 bool Simbolos(const QStringList &passos, std::vector<unsigned> &simbolos) {
     for (const QString &passo : passos) {
@@ -68,17 +72,15 @@ void TecladoX11::Mover_Ponteiro(QPoint ponto) {
     xcb_flush(conexao(conexao_));
 }
 
-void TecladoX11::tecla(unsigned keysym) {
-    const xcb_keycode_t codigo = Codigo_Da_Tecla(conexao(conexao_), keysym);
-    ASSERT_NE(codigo, 0) << "o teclado do servidor X não tem a tecla " << std::hex << keysym;
-    Pressionar(conexao(conexao_), codigo);
-}
-
 void TecladoX11::Digitar(const QStringList &passos) {
     ASSERT_TRUE(disponivel());
     std::vector<unsigned> simbolos;
     ASSERT_TRUE(Simbolos(passos, simbolos)) << passos.join('|').toStdString();
-    for (const unsigned s : simbolos) ASSERT_NO_FATAL_FAILURE(tecla(s));
+    const std::vector<xcb_keycode_t> codigos = Codigos_Das_Teclas(conexao(conexao_), simbolos);
+    for (size_t n = 0; n < codigos.size(); ++n) {
+        ASSERT_NE(codigos[n], 0) << "o teclado do servidor X não tem a tecla " << std::hex << simbolos[n];
+        Pressionar(conexao(conexao_), codigos[n]);
+    }
     xcb_flush(conexao(conexao_));
 }
 
@@ -88,8 +90,8 @@ std::thread TecladoX11::Digitar_Aos_Poucos(const QStringList &passos, std::chron
     return std::thread([simbolos, intervalo] {
         xcb_connection_t *c = xcb_connect(nullptr, nullptr);
         if (!xcb_connection_has_error(c)) {
-            for (const unsigned s : simbolos) {
-                if (const xcb_keycode_t codigo = Codigo_Da_Tecla(c, s)) Pressionar(c, codigo);
+            for (const xcb_keycode_t codigo : Codigos_Das_Teclas(c, simbolos)) {
+                if (codigo) Pressionar(c, codigo);
                 // Each key on the server before the pause, as a keyboard's would be.
                 free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
                 std::this_thread::sleep_for(intervalo);

@@ -32,7 +32,6 @@ public:
     static std::thread Digitar_Aos_Poucos(const QStringList &passos, std::chrono::microseconds intervalo);
 
 private:
-    void tecla(unsigned keysym);
     void *conexao_ = nullptr;
     unsigned raiz_ = 0;
 };

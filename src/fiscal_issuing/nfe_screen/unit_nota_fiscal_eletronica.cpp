@@ -81,12 +81,6 @@ void saidaValor(QLineEdit *e) {
     if (t.isEmpty() || E_Numero(t)) e->setText(Moeda_Nfe(e->text()));
 }
 
-// Only the operator leaving a box runs its exit rule, not a message or another window taking the focus.
-bool saidaDoOperador(QEvent *evento) {
-    const Qt::FocusReason r = static_cast<QFocusEvent *>(evento)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
-
 TZARuNFe *motor() {
     const TMotoresFiscais *m = Motores_Fiscais();
     return m ? m->ZARuNFe1 : nullptr;
@@ -970,7 +964,7 @@ bool Tform_nota_fiscal_eletronica::eventFilter(QObject *objeto, QEvent *evento) 
         });
         return true;
     }
-    if (evento->type() == QEvent::FocusOut && saidaDoOperador(evento)) {
+    if (Saida_Pelo_Operador(*evento)) {
         Proteger([&] {
             if (objeto == edit_cliente) edit_clienteExit();
             else if (objeto == Edit_Codigo) Edit_CodigoExit();

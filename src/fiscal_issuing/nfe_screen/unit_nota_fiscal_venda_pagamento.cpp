@@ -11,6 +11,7 @@
 #include "shell/controles/unit_sombra.h"
 #include "shell/controles/unit_valor_invalido.h"
 #include "shell/principal/politica_excecoes.h"
+#include "shell/controles/unit_selecao_caixas.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -438,8 +439,7 @@ bool Tform_nota_fiscal_venda_pagamento::eventFilter(QObject *objeto, QEvent *eve
         return true;
     }
     if (evento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason r = static_cast<QFocusEvent *>(evento)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+        if (Saida_Pelo_Operador(*evento)) {
             if (objeto == Edit_Prazo) Edit_PrazoExit();
             else if (objeto == Edit_Valor) Edit_ValorExit();
         }

@@ -36,6 +36,15 @@
 namespace {
 const QString kTitulo = QStringLiteral("ATENÇÃO");
 
+// One filter of kind `Filtro` for every window of the program, made the first time only.
+template <class Filtro> Filtro *instalarUmaVez() {
+    static Filtro *instalada = nullptr;
+    if (instalada || !qApp) return nullptr;
+    instalada = new Filtro(qApp);
+    qApp->installEventFilter(instalada);
+    return instalada;
+}
+
 // Room the window manager takes from a title bar besides the caption: its close, maximise and
 // minimise buttons, the icon and the margins.
 constexpr int kMolduraTitulo = 140;
@@ -328,12 +337,7 @@ protected:
 };
 } // namespace
 
-void Instalar_Centragem_Dialogos() {
-    static TCentragemDialogos *instalada = nullptr;
-    if (instalada || !qApp) return;
-    instalada = new TCentragemDialogos(qApp);
-    qApp->installEventFilter(instalada);
-}
+void Instalar_Centragem_Dialogos() { instalarUmaVez<TCentragemDialogos>(); }
 
 namespace {
 // A key without Alt (nor Ctrl or Meta) that is some button's letter: QMessageBox would click that
@@ -362,12 +366,7 @@ protected:
 };
 } // namespace
 
-void Instalar_Respostas_De_Proposito() {
-    static TRespostasDeProposito *instalada = nullptr;
-    if (instalada || !qApp) return;
-    instalada = new TRespostasDeProposito(qApp);
-    qApp->installEventFilter(instalada);
-}
+void Instalar_Respostas_De_Proposito() { instalarUmaVez<TRespostasDeProposito>(); }
 
 namespace {
 // `janela` would take keys once `saindo` is gone: every other modal window on screen is `janela`
@@ -470,11 +469,7 @@ private:
 } // namespace
 
 void Instalar_Passagem_Do_Teclado() {
-    static TPassagemDoTeclado *instalada = nullptr;
-    if (instalada || !qApp) return;
-    instalada = new TPassagemDoTeclado(qApp);
-    qApp->installEventFilter(instalada);
-    qApp->installNativeEventFilter(instalada);
+    if (TPassagemDoTeclado *instalada = instalarUmaVez<TPassagemDoTeclado>()) qApp->installNativeEventFilter(instalada);
 }
 
 void Caber_Titulo(QWidget &janela) {

@@ -63,6 +63,12 @@ QPointer<QObject> g_devolvida;
 
 } // namespace
 
+bool Saida_Pelo_Operador(const QEvent &evento) {
+    if (evento.type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason motivo = static_cast<const QFocusEvent &>(evento).reason();
+    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+}
+
 bool Caixa_Devolvida(const QObject *caixa) { return caixa && g_devolvida && g_devolvida.data() == caixa; }
 
 bool valorPreenchidoPeloPrograma(const QLineEdit *caixa) {

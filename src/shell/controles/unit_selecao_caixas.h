@@ -51,5 +51,11 @@ void instalarSelecaoAoEntrar();
 // box is entered leaves that one alone, or the next key wipes what was typed.
 bool Caixa_Devolvida(const QObject *caixa);
 
+// Whether a focus-out event (`evento`) is the operator leaving the box (Tab, Enter, a click
+// elsewhere), not a question, a search or a list taking the focus for a moment: a box's exit rule
+// (a code filled out, a number looked up, an amount reformatted) runs only then, so the box comes
+// back as it was typed.
+bool Saida_Pelo_Operador(const QEvent &evento);
+
 // Whether a click into the box selects its text: an amount set by the program, not typed.
 bool valorPreenchidoPeloPrograma(const QLineEdit *caixa);
