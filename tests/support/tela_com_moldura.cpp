@@ -73,13 +73,20 @@ bool TelaComMoldura::iniciar(int largura, int altura, int milissegundos) {
     }
     display_ = QLatin1Char(':') + QString::fromLatin1(numero.trimmed());
 
-    openbox_ = std::make_unique<QProcess>();
-    openbox_->setProcessEnvironment(ambiente());
-    openbox_->setProcessChannelMode(QProcess::MergedChannels);
-    openbox_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!openbox_->waitForStarted(10000)) {
-        erro_ = QStringLiteral("openbox não iniciou: ") + openbox_->errorString();
-        return false;
+    // On a busy machine a client's first connection can still be refused a moment after Xvfb
+    // named its display (openbox: "Failed to open the display"): openbox starts again then.
+    for (int tentativa = 1;; ++tentativa) {
+        openbox_ = std::make_unique<QProcess>();
+        openbox_->setProcessEnvironment(ambiente());
+        openbox_->setProcessChannelMode(QProcess::MergedChannels);
+        openbox_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!openbox_->waitForStarted(10000)) {
+            erro_ = QStringLiteral("openbox não iniciou: ") + openbox_->errorString();
+            return false;
+        }
+        while (!gerenciadorPronto() && openbox_->state() != QProcess::NotRunning && !prazo.hasExpired())
+            openbox_->waitForReadyRead(100);  // wakes early when it writes something
+        if (openbox_->state() != QProcess::NotRunning || tentativa == 3 || prazo.hasExpired()) break;
     }
     // Ready once it manages the screen: it names its check window on the root window.
     while (!gerenciadorPronto()) {

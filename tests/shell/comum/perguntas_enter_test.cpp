@@ -248,6 +248,10 @@ TEST(PerguntaTela, SoRespondeAoQueEDeProposito) {
             bool aberta = false;
             QString botaoSim;
             auto tratador = aoAbrir<QMessageBox>([&](QMessageBox &m) {
+                // The operator types into the box once it has the keyboard: before, an arrow went
+                // to no button (on a busy machine the box is on top before it is active).
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&m, kPrazoTeste));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == &m; }, kPrazoTeste));
                 botaoSim = m.button(QMessageBox::Yes)->text() + QLatin1Char('|') + m.button(QMessageBox::Yes)->shortcut().toString();
                 for (const QKeyCombination &t : c.teclas) {
                     QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &m;
